@@ -7,7 +7,9 @@
 #include "app/ContextMenuSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
+#include "app/DocPropertiesSeams.h"
 #include "app/FindSeams.h"
+#include "app/GoToSeams.h"
 #include "app/FormatDialogSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
@@ -138,10 +140,14 @@ void InstallSeams() {
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
     InstallFormatDialogSeams();  // File > Page Settings
+    InstallGoToSeams();  // Edit > Go To and its window
+    InstallDocPropertiesSeams();  // File > Properties, also asked before a first save
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
 }
 
 void RemoveSeams() {
+    RemoveGoToSeams();
+    RemoveDocPropertiesSeams();
     RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
     RemoveFindSeams();

@@ -1,5 +1,5 @@
-// The table commands. Each change is one edit operation of the document; the dialogs they open are not built
-// yet, so the commands that need one stay unavailable, and "Insert table" runs its refusals only.
+// The table commands. Each change is one edit operation of the document; the commands whose dialogs are not
+// built yet stay unavailable.
 #include "commands/executors/TableCommands.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "commands/executors/PartlyBuiltCommands.h"
 #include "commands/procedures/Procedures.h"
 #include "commands/executors/ViewModeCommands.h"
+#include "dialogs/insert/InsTableForm.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/tables/TableRow.h"
@@ -40,8 +41,8 @@ void Execute(int32_t id) {
     CommandManager().ExecuteCommand(id);
 }
 
-// The refusals of "Insert table"; the table dialog itself is not built.
-void InsertTable(TDoc& doc, int32_t id) {
+// "Insert table": its refusals, then the dialog, which converts the selected text or inserts a new table.
+void InsertTable(TDoc& doc) {
     if (doc.HasSelection() && doc.Selection->GetCount() >= 2) {
         TPooledFragment normalized;
         normalized->Assign(*doc.Selection);
@@ -59,7 +60,12 @@ void InsertTable(TDoc& doc, int32_t id) {
             return;
         }
     }
-    SayNotAvailableYet(id);
+    TInsertTableChoice choice;
+    if (!ShowInsertTableDialog(doc, choice)) return;
+    if (choice.convert)
+        RunOperation(doc, TTextToTableArgs{.columns = choice.columns, .rows = choice.rows, .separator = choice.separator});
+    else
+        RunOperation(doc, TInsertEmptyTableArgs{.rows = choice.rows, .columns = choice.columns});
 }
 
 // After a table part was selected: the mouse tool applies to the new selection.
@@ -280,7 +286,7 @@ void ExecuteTable(int32_t id, void*) {
         doc->AccumulateEditTime();
         doc->DeactivateOvertypeMulSelection();
         switch (id) {
-            case kCmdInsertTable: InsertTable(*doc, id); break;
+            case kCmdInsertTable: InsertTable(*doc); break;
             case kCmdInsertRowsAbove: RunOperation(*doc, TInsertRowsAboveArgs{}); break;
             case kCmdInsertRowsBelow: RunOperation(*doc, TInsertRowsBelowArgs{}); break;
             case kCmdInsertColumnsToTheLeft: RunOperation(*doc, TInsertColumnsLeftArgs{}); break;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/ExecutorTestSupport.h"
+#include "dialogs/format/ModalDriver.h"
 #include "document/paragraphs/Par.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/undo/UndoHistory.h"
@@ -96,6 +97,45 @@ TEST_F(TableCommandsTest, InsertTableRefusesTwoSeparateRanges) {
               "be applied to such a multiple selection.\r\rPlease, select a single fragment and try again.",
               exectest::gMessages[0]);
     EXPECT_EQ(steps, doc->UndoHistory().Count());
+}
+
+// The dialog's OK inserts the table it was given as one step; Esc inserts nothing.
+TEST_F(TableCommandsTest, InsertTableInsertsTheDialogsTableInOneStepAndEscNothing) {
+    Add("text{2}");
+    Select(0, 0, 0, 0);
+    const int32_t steps = doc->UndoHistory().Count();
+    {
+        TModalDriver driver("Insert Table", {[](HWND d) { TModalDriver::PressEscape(d); }});
+        Run(15900);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    EXPECT_EQ(0, doc->TableRows.Count());
+    {
+        TModalDriver driver("Insert Table", {TModalDriver::TypeInto("ColEdt", "3"), TModalDriver::TypeInto("RowEdt", "2"),
+                                             TModalDriver::ClickOn("OK")});
+        Run(15900);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_TRUE(exectest::gMessages.empty());
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    ASSERT_EQ(2, doc->TableRows.Count());
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(3, static_cast<TTableRow*>(doc->TableRows[i])->GetCellCount());
+}
+
+// Selected text becomes the table the dialog proposes: two commas in each of three paragraphs, three by three.
+TEST_F(TableCommandsTest, InsertTableOnSelectedTextConvertsItAtTheProposedSeparator) {
+    Add("a,b,c{2}");
+    Add("d,e,f{2}");
+    Add("g,h,i{2}");
+    Add("after{2}");
+    Select(0, 0, 2, 5);
+    TModalDriver driver("Convert Text to Table", {TModalDriver::ClickOn("OK")});
+    Run(15900);
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(3, doc->TableRows.Count());
+    EXPECT_EQ(3, static_cast<TTableRow*>(doc->TableRows[0])->GetCellCount());
+    EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(0)).find("a")) << doctest::Dump(*doc->GetPar(0));
 }
 
 TEST_F(TableCommandsTest, CellAlignmentSetsVerticalAlignmentOfTouchedCellsOnly) {
