@@ -15,6 +15,7 @@
 #include "commands/procedures/Procedures.h"
 #include "commands/executors/ViewModeCommands.h"
 #include "dialogs/insert/InsTableForm.h"
+#include "dialogs/tables/TablePropsForm.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/tables/TableRow.h"
@@ -227,6 +228,27 @@ bool SelectionCoversAllRows(TDoc& doc) {
     return static_cast<int>(TouchedRows(doc).rows.size()) == rows.Count();
 }
 
+// The dialog edits copies of the table's rows; OK hands them back as one step.
+void TableProperties(TDoc& doc) {
+    if (!InTableAt(doc, CaretPar(doc))) return;
+    const TTouchedRows touched = TouchedRows(doc);
+    TList all;
+    TDocRangeRec table;
+    doc.GetTableRows(touched.tablePar, all, table);
+    TFormatRowsRec rec;
+    std::vector<int32_t> selected;
+    for (int i = 0; i < all.Count(); ++i) {
+        auto* row = static_cast<TTableRow*>(all[i]);
+        rec.Rows.push_back(row);
+        rec.Images.push_back(row->GetImage());
+        if (std::find(touched.rows.begin(), touched.rows.end(), row) != touched.rows.end()) selected.push_back(i);
+    }
+    if (selected.empty()) selected.push_back(0);
+    if (!ShowTablePropertiesDialog(rec.Images, selected, doc.GetTableSelType() == tsRows)) return;
+    rec.TablePar = table.StartPos.ParIndex;
+    RunOperation(doc, TFormatRowsArgs{.format = &rec});
+}
+
 void DeleteCells(TDoc& doc, int32_t id) {
     const int sel = doc.GetTableSelType();
     if (sel == tsNone && !InTableAt(doc, CaretPar(doc))) return;
@@ -272,7 +294,6 @@ bool HandlesTable(int32_t id) {
         case kCmdInsertCells:
         case kCmdInsertItem:
         case kCmdSelectItem:
-        case kCmdTableProperties:
         case kCmdSplitCells:
         case kCmdConvertTableToText:
         case kCmdCellAlignment: return false;  // their dialogs and the command bar band are not built
@@ -302,6 +323,7 @@ void ExecuteTable(int32_t id, void*) {
             case kCmdMergeCells: RunOperation(*doc, TMergeCellsArgs{}); break;
             case kCmdSplitTable: RunOperation(*doc, TSplitTableArgs{}); break;
             case kCmdDeleteCells: DeleteCells(*doc, id); break;
+            case kCmdTableProperties: TableProperties(*doc); break;
             case kCmdDistributeRowsEvenly: RunOperation(*doc, TDistributeRowsArgs{}); break;
             case kCmdDistributeColumnsEvenly: RunOperation(*doc, TDistributeColumnsArgs{}); break;
             case kCmdRepeatAsHeaderRow: RepeatAsHeaderRow(*doc); break;

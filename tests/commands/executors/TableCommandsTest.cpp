@@ -4,6 +4,12 @@
 
 #include "commands/ExecutorTestSupport.h"
 #include "dialogs/format/ModalDriver.h"
+#include "dialogs/tables/TablePropsForm.h"
+#include "foundation/OptionsScope.h"
+#include "framework/base/WndProcObject.h"
+#include "framework/controls/TabControls.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
 #include "document/paragraphs/Par.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/undo/UndoHistory.h"
@@ -138,6 +144,40 @@ TEST_F(TableCommandsTest, InsertTableOnSelectedTextConvertsItAtTheProposedSepara
     EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(0)).find("a")) << doctest::Dump(*doc->GetPar(0));
 }
 
+// Table Properties on the caret's row: the height typed reaches that row only, as one step; Esc changes nothing.
+TEST_F(TableCommandsTest, TablePropertiesSetsTheCaretRowsHeightInOneStep) {
+    TOptionsScope options;
+    Options().measurementUnit = muInches;
+    ThreeRows();
+    Select(3, 0, 3, 0);  // in the second row
+    ASSERT_TRUE(Enabled(16000));
+    const int32_t steps = doc->UndoHistory().Count();
+    {
+        TModalDriver driver("Table Properties", {[](HWND d) { TModalDriver::PressEscape(d); }});
+        Run(16000);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    {
+        TModalDriver driver("Table Properties",
+                            {[](HWND d) {
+                                 auto* form = dynamic_cast<TTablePropsForm*>(FindControl(d));
+                                 ASSERT_NE(form, nullptr);
+                                 form->Pages->SetActivePage(form->RowSheet);
+                             },
+                             [](HWND d) { TModalDriver::Click(TModalDriver::Control(d, "RowHeightChkBx")); },
+                             TModalDriver::TypeInto("RowHeightEdt", "1"), TModalDriver::ClickOn("OK")});
+        Run(16000);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    EXPECT_EQ(0, rows_[0]->GetImage().Height);
+    EXPECT_EQ(1440, rows_[1]->GetImage().Height);
+    EXPECT_EQ(0, rows_[2]->GetImage().Height);
+    doc->Undo(true);
+    EXPECT_EQ(0, rows_[1]->GetImage().Height);
+}
+
 TEST_F(TableCommandsTest, CellAlignmentSetsVerticalAlignmentOfTouchedCellsOnly) {
     ThreeRows();
     Select(1, 0, 4, 1);  // from b down to d
@@ -179,10 +219,10 @@ TEST_F(TableCommandsTest, CompareFormattingWithThreeRangesSwitchesTheComparisonO
     ForgetFormatComparison(*doc);
 }
 
-TEST_F(TableCommandsTest, DialogAndBandCommandsAreUnavailableAndIdsWithoutACaseOnlyRefresh) {
+TEST_F(TableCommandsTest, UnbuiltDialogAndBandCommandsAreUnavailableAndIdsWithoutACaseOnlyRefresh) {
     ThreeRows();
     Select(0, 0, 0, 0);
-    for (int32_t id : {15930, 16000, 16111, 16160}) {
+    for (int32_t id : {15930, 16111, 16160}) {
         if (Enabled(id)) ADD_FAILURE() << id;
     }
     exectest::gUpdates = 0;
