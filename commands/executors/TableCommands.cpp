@@ -11,9 +11,9 @@
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
 #include "commands/CommandServices.h"
-#include "commands/executors/PartlyBuiltCommands.h"
 #include "commands/procedures/Procedures.h"
 #include "commands/executors/ViewModeCommands.h"
+#include "dialogs/insert/CellShiftForms.h"
 #include "dialogs/insert/InsTableForm.h"
 #include "dialogs/tables/TablePropsForm.h"
 #include "document/Doc.h"
@@ -228,6 +228,12 @@ bool SelectionCoversAllRows(TDoc& doc) {
     return static_cast<int>(TouchedRows(doc).rows.size()) == rows.Count();
 }
 
+void InsertCells(TDoc& doc) {
+    if (!InTableAt(doc, CaretPar(doc))) return;
+    bool shiftDown = false;
+    if (AskInsertCellsShift(shiftDown)) RunOperation(doc, TInsertCellsArgs{.shiftDown = static_cast<uint8_t>(shiftDown)});
+}
+
 // The dialog edits copies of the table's rows; OK hands them back as one step.
 void TableProperties(TDoc& doc) {
     if (!InTableAt(doc, CaretPar(doc))) return;
@@ -249,15 +255,17 @@ void TableProperties(TDoc& doc) {
     RunOperation(doc, TFormatRowsArgs{.format = &rec});
 }
 
-void DeleteCells(TDoc& doc, int32_t id) {
+void DeleteCells(TDoc& doc) {
     const int sel = doc.GetTableSelType();
     if (sel == tsNone && !InTableAt(doc, CaretPar(doc))) return;
     const int32_t kind = DeleteCellsKind(sel, sel == tsCells && SelectionCoversAllRows(doc));
-    if (kind < 0) {
-        SayNotAvailableYet(id);  // the "Delete Cells" dialog chooses the direction
+    if (kind >= 0) {
+        RunOperation(doc, TDeleteTablePartsArgs{.kind = static_cast<TDeleteTableKind>(kind)});
         return;
     }
-    RunOperation(doc, TDeleteTablePartsArgs{.kind = static_cast<TDeleteTableKind>(kind)});
+    bool shiftLeft = false;
+    if (!AskDeleteCellsShift(shiftLeft)) return;
+    RunOperation(doc, TDeleteTablePartsArgs{.kind = shiftLeft ? dtShiftLeft : dtShiftUp});
 }
 
 struct TComparison {
@@ -291,7 +299,6 @@ void CompareFormatting(TDoc& doc) {
 
 bool HandlesTable(int32_t id) {
     switch (id) {
-        case kCmdInsertCells:
         case kCmdInsertItem:
         case kCmdSelectItem:
         case kCmdSplitCells:
@@ -322,8 +329,9 @@ void ExecuteTable(int32_t id, void*) {
                 break;
             case kCmdMergeCells: RunOperation(*doc, TMergeCellsArgs{}); break;
             case kCmdSplitTable: RunOperation(*doc, TSplitTableArgs{}); break;
-            case kCmdDeleteCells: DeleteCells(*doc, id); break;
+            case kCmdDeleteCells: DeleteCells(*doc); break;
             case kCmdTableProperties: TableProperties(*doc); break;
+            case kCmdInsertCells: InsertCells(*doc); break;
             case kCmdDistributeRowsEvenly: RunOperation(*doc, TDistributeRowsArgs{}); break;
             case kCmdDistributeColumnsEvenly: RunOperation(*doc, TDistributeColumnsArgs{}); break;
             case kCmdRepeatAsHeaderRow: RepeatAsHeaderRow(*doc); break;

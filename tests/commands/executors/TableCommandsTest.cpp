@@ -79,15 +79,52 @@ TEST_F(TableCommandsTest, DeleteCellsOnWholeRowsDeletesThemWithoutAsking) {
     EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(3)).find("e")) << doctest::Dump(*doc->GetPar(3));
 }
 
-TEST_F(TableCommandsTest, DeleteCellsThatNeedsTheChoiceSaysSoAndChangesNothing) {
+// Part of a cell needs the direction: Esc deletes nothing; the choice deletes the cell as asked, in one step, and
+// the next time the dialog starts from it.
+TEST_F(TableCommandsTest, DeleteCellsThatNeedsTheChoiceAsksItAndEscChangesNothing) {
     ThreeRows();
     Select(0, 0, 0, 1);  // part of one cell
     const int32_t steps = doc->UndoHistory().Count();
-    Run(16150);
-    ASSERT_EQ(1u, exectest::gMessages.size());
-    EXPECT_NE(std::string::npos, exectest::gMessages[0].find("not available yet"));
+    {
+        TModalDriver driver("Delete Cells", {[](HWND d) { TModalDriver::PressEscape(d); }});
+        Run(16150);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_TRUE(exectest::gMessages.empty());
     EXPECT_EQ(steps, doc->UndoHistory().Count());
     EXPECT_EQ(3, doc->TableRows.Count());
+    {
+        TModalDriver driver("Delete Cells", {TModalDriver::ClickOn("Shift cells &left"), TModalDriver::ClickOn("OK")});
+        Run(16150);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    EXPECT_EQ(1, rows_[0]->GetCellCount()) << "the first row lost its first cell";
+    EXPECT_EQ(2, rows_[1]->GetCellCount());
+    Select(3, 0, 3, 1);
+    bool leftChecked = false;
+    {
+        TModalDriver driver("Delete Cells", {[&](HWND d) {
+                                                 leftChecked = SendMessageA(TModalDriver::Control(d, "LeftRadBtn"),
+                                                                            BM_GETCHECK, 0, 0) == BST_CHECKED;
+                                             },
+                                             TModalDriver::ClickOn("Cancel")});
+        Run(16150);
+    }
+    EXPECT_TRUE(leftChecked) << "the last choice comes back";
+}
+
+// Insert Cells: the cells below move down when asked, as one step.
+TEST_F(TableCommandsTest, InsertCellsShiftingDownAddsARowInOneStep) {
+    ThreeRows();
+    Select(0, 0, 0, 0);
+    ASSERT_TRUE(Enabled(15930));
+    const int32_t steps = doc->UndoHistory().Count();
+    TModalDriver driver("Insert Cells", {TModalDriver::ClickOn("Shift cells &down"), TModalDriver::ClickOn("OK")});
+    Run(15930);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    EXPECT_EQ(4, doc->TableRows.Count());
 }
 
 TEST_F(TableCommandsTest, InsertTableRefusesTwoSeparateRanges) {
@@ -222,7 +259,7 @@ TEST_F(TableCommandsTest, CompareFormattingWithThreeRangesSwitchesTheComparisonO
 TEST_F(TableCommandsTest, UnbuiltDialogAndBandCommandsAreUnavailableAndIdsWithoutACaseOnlyRefresh) {
     ThreeRows();
     Select(0, 0, 0, 0);
-    for (int32_t id : {15930, 16111, 16160}) {
+    for (int32_t id : {16111, 16160}) {
         if (Enabled(id)) ADD_FAILURE() << id;
     }
     exectest::gUpdates = 0;
