@@ -15,11 +15,13 @@
 #include "commands/executors/ViewModeCommands.h"
 #include "dialogs/insert/CellShiftForms.h"
 #include "dialogs/insert/InsTableForm.h"
+#include "dialogs/insert/TableToTextForm.h"
 #include "dialogs/tables/TablePropsForm.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/tables/TableRow.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/tables/TableConversion.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/undo/UndoHistory.h"
@@ -234,6 +236,15 @@ void InsertCells(TDoc& doc) {
     if (AskInsertCellsShift(shiftDown)) RunOperation(doc, TInsertCellsArgs{.shiftDown = static_cast<uint8_t>(shiftDown)});
 }
 
+// The separator chosen is remembered for the next conversion.
+void ConvertTableToText(TDoc& doc) {
+    if (!InTableAt(doc, CaretPar(doc))) return;
+    int32_t separator = TableToTextSeparator();
+    if (!AskTableToTextSeparator(separator)) return;
+    TableToTextSeparator() = separator;
+    RunOperation(doc, TTableToTextArgs{.separator = separator});
+}
+
 // The dialog edits copies of the table's rows; OK hands them back as one step.
 void TableProperties(TDoc& doc) {
     if (!InTableAt(doc, CaretPar(doc))) return;
@@ -302,7 +313,6 @@ bool HandlesTable(int32_t id) {
         case kCmdInsertItem:
         case kCmdSelectItem:
         case kCmdSplitCells:
-        case kCmdConvertTableToText:
         case kCmdCellAlignment: return false;  // their dialogs and the command bar band are not built
         default: return true;
     }
@@ -332,6 +342,7 @@ void ExecuteTable(int32_t id, void*) {
             case kCmdDeleteCells: DeleteCells(*doc); break;
             case kCmdTableProperties: TableProperties(*doc); break;
             case kCmdInsertCells: InsertCells(*doc); break;
+            case kCmdConvertTableToText: ConvertTableToText(*doc); break;
             case kCmdDistributeRowsEvenly: RunOperation(*doc, TDistributeRowsArgs{}); break;
             case kCmdDistributeColumnsEvenly: RunOperation(*doc, TDistributeColumnsArgs{}); break;
             case kCmdRepeatAsHeaderRow: RepeatAsHeaderRow(*doc); break;

@@ -114,6 +114,34 @@ TEST_F(TableCommandsTest, DeleteCellsThatNeedsTheChoiceAsksItAndEscChangesNothin
     EXPECT_TRUE(leftChecked) << "the last choice comes back";
 }
 
+// Convert Table to Text: the chosen separator joins the cells' texts, and the next time the dialog starts from it.
+TEST_F(TableCommandsTest, ConvertTableToTextJoinsTheCellsWithTheChosenSeparator) {
+    ThreeRows();
+    Select(0, 0, 0, 0);
+    ASSERT_TRUE(Enabled(16160));
+    {
+        TModalDriver driver("Convert Table to Text",
+                            {TModalDriver::ClickOn("&Other:"), TModalDriver::TypeInto("Edt", ""), TModalDriver::ClickOn("OK"),
+                             TModalDriver::TypeInto("Edt", ";"), TModalDriver::ClickOn("OK")});
+        Run(16160);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ((std::vector<std::string>{"Please specify character to separate cells."}), exectest::gMessages);
+    EXPECT_EQ(0, doc->TableRows.Count());
+    EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(0)).find("a;b")) << doctest::Dump(*doc->GetPar(0));
+    doc->Undo(true);
+    ASSERT_EQ(3, doc->TableRows.Count());
+    bool otherChecked = false;
+    TModalDriver driver("Convert Table to Text", {[&](HWND d) {
+                                                      otherChecked = SendMessageA(TModalDriver::Control(d, "OtherRadBtn"),
+                                                                                  BM_GETCHECK, 0, 0) == BST_CHECKED;
+                                                  },
+                                                  TModalDriver::ClickOn("Cancel")});
+    Run(16160);
+    EXPECT_TRUE(otherChecked);
+    EXPECT_EQ(3, doc->TableRows.Count()) << "Cancel converts nothing";
+}
+
 // Insert Cells: the cells below move down when asked, as one step.
 TEST_F(TableCommandsTest, InsertCellsShiftingDownAddsARowInOneStep) {
     ThreeRows();
@@ -259,7 +287,7 @@ TEST_F(TableCommandsTest, CompareFormattingWithThreeRangesSwitchesTheComparisonO
 TEST_F(TableCommandsTest, UnbuiltDialogAndBandCommandsAreUnavailableAndIdsWithoutACaseOnlyRefresh) {
     ThreeRows();
     Select(0, 0, 0, 0);
-    for (int32_t id : {16111, 16160}) {
+    for (int32_t id : {16111}) {
         if (Enabled(id)) ADD_FAILURE() << id;
     }
     exectest::gUpdates = 0;
