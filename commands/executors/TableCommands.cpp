@@ -15,6 +15,7 @@
 #include "commands/executors/ViewModeCommands.h"
 #include "dialogs/insert/CellShiftForms.h"
 #include "dialogs/insert/InsTableForm.h"
+#include "dialogs/insert/SplitCellsForm.h"
 #include "dialogs/insert/TableToTextForm.h"
 #include "dialogs/tables/TablePropsForm.h"
 #include "document/Doc.h"
@@ -236,6 +237,20 @@ void InsertCells(TDoc& doc) {
     if (AskInsertCellsShift(shiftDown)) RunOperation(doc, TInsertCellsArgs{.shiftDown = static_cast<uint8_t>(shiftDown)});
 }
 
+// One column and one row split nothing; the next dialog then offers two columns.
+void SplitCells(TDoc& doc) {
+    if (!InTableAt(doc, CaretPar(doc))) return;
+    int32_t columns = Options().splitCellColumns, rows = Options().splitCellRows;
+    if (!AskSplitCells(doc, columns, rows)) return;
+    Options().splitCellColumns = columns;
+    Options().splitCellRows = rows;
+    if (columns == 1 && rows == 1) {
+        Options().splitCellColumns = 2;
+        return;
+    }
+    RunOperation(doc, TSplitCellsArgs{});
+}
+
 // The separator chosen is remembered for the next conversion.
 void ConvertTableToText(TDoc& doc) {
     if (!InTableAt(doc, CaretPar(doc))) return;
@@ -312,7 +327,6 @@ bool HandlesTable(int32_t id) {
     switch (id) {
         case kCmdInsertItem:
         case kCmdSelectItem:
-        case kCmdSplitCells:
         case kCmdCellAlignment: return false;  // their dialogs and the command bar band are not built
         default: return true;
     }
@@ -342,6 +356,7 @@ void ExecuteTable(int32_t id, void*) {
             case kCmdDeleteCells: DeleteCells(*doc); break;
             case kCmdTableProperties: TableProperties(*doc); break;
             case kCmdInsertCells: InsertCells(*doc); break;
+            case kCmdSplitCells: SplitCells(*doc); break;
             case kCmdConvertTableToText: ConvertTableToText(*doc); break;
             case kCmdDistributeRowsEvenly: RunOperation(*doc, TDistributeRowsArgs{}); break;
             case kCmdDistributeColumnsEvenly: RunOperation(*doc, TDistributeColumnsArgs{}); break;

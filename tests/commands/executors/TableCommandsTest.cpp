@@ -284,12 +284,9 @@ TEST_F(TableCommandsTest, CompareFormattingWithThreeRangesSwitchesTheComparisonO
     ForgetFormatComparison(*doc);
 }
 
-TEST_F(TableCommandsTest, UnbuiltDialogAndBandCommandsAreUnavailableAndIdsWithoutACaseOnlyRefresh) {
+TEST_F(TableCommandsTest, IdsWithoutACaseOnlyRefresh) {
     ThreeRows();
     Select(0, 0, 0, 0);
-    for (int32_t id : {16111}) {
-        if (Enabled(id)) ADD_FAILURE() << id;
-    }
     exectest::gUpdates = 0;
     const int32_t steps = doc->UndoHistory().Count();
     Run(15999);
@@ -298,4 +295,34 @@ TEST_F(TableCommandsTest, UnbuiltDialogAndBandCommandsAreUnavailableAndIdsWithou
     EXPECT_TRUE(exectest::gMessages.empty());
 }
 
+// Split Cells: a split past the cells a row holds is refused and the dialog stays; 1 by 1 changes nothing and
+// leaves two columns for the next time; 2 columns split the caret's cell in one step.
+TEST_F(TableCommandsTest, SplitCellsRefusesTooManyColumnsAndSplitsAsAsked) {
+    TOptionsScope options;
+    ThreeRows();
+    Select(0, 0, 0, 0);
+    ASSERT_TRUE(Enabled(16111));
+    const int32_t steps = doc->UndoHistory().Count();
+    {
+        TModalDriver driver("Split Cells", {TModalDriver::TypeInto("ColEdt", "63"), TModalDriver::ClickOn("OK"),
+                                            TModalDriver::TypeInto("ColEdt", "1"), TModalDriver::TypeInto("RowEdt", "1"),
+                                            TModalDriver::ClickOn("OK")});
+        Run(16111);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ((std::vector<std::string>{"This operation would exceed the maximum number of columns in a table row."}),
+              exectest::gMessages);
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    EXPECT_EQ(2, Options().splitCellColumns);
+    {
+        TModalDriver driver("Split Cells", {TModalDriver::ClickOn("OK")});
+        Run(16111);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(3, rows_[0]->GetCellCount());
+    EXPECT_EQ(2, rows_[1]->GetCellCount());
+    const int32_t after = doc->UndoHistory().Count();
+    doc->Undo(true);
+    EXPECT_EQ(2, rows_[0]->GetCellCount()) << "one undo takes the split back; steps " << steps << " to " << after;
+}
 }  // namespace
