@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/DocumentsBridge.h"
+#include "app/GoToSeams.h"
 #include "app/IdleWork.h"
 #include "app/InterfaceRefresh.h"
 #include "app/MainForm.h"
@@ -70,4 +71,5 @@ void TMainForm::UpdateUI() {
             bar->UpdateLayout();
         }
     }
+    RefreshGoToWindow();  // a shown Go To window follows the active document
 }

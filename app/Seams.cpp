@@ -11,6 +11,8 @@
 #include "app/FindSeams.h"
 #include "app/StyleNameSeams.h"
 #include "app/SymbolSeams.h"
+#include "app/DocPropertiesSeams.h"
+#include "app/GoToSeams.h"
 #include "app/FormatDialogSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
@@ -146,10 +148,14 @@ void InstallSeams() {
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
     InstallFormatDialogSeams();  // File > Page Settings
+    InstallGoToSeams();  // Edit > Go To and its window
+    InstallDocPropertiesSeams();  // File > Properties, also asked before a first save
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
 }
 
 void RemoveSeams() {
+    RemoveGoToSeams();
+    RemoveDocPropertiesSeams();
     RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
     RemoveStyleNameSeams();

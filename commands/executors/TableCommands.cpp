@@ -1,5 +1,5 @@
-// The table commands. Each change is one edit operation of the document; the dialogs they open are not built
-// yet, so the commands that need one stay unavailable, and "Insert table" runs its refusals only.
+// The table commands. Each change is one edit operation of the document; the commands whose dialogs are not
+// built yet stay unavailable.
 #include "commands/executors/TableCommands.h"
 
 #include <algorithm>
@@ -11,13 +11,18 @@
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
 #include "commands/CommandServices.h"
-#include "commands/executors/PartlyBuiltCommands.h"
 #include "commands/procedures/Procedures.h"
 #include "commands/executors/ViewModeCommands.h"
+#include "dialogs/insert/CellShiftForms.h"
+#include "dialogs/insert/InsTableForm.h"
+#include "dialogs/insert/SplitCellsForm.h"
+#include "dialogs/insert/TableToTextForm.h"
+#include "dialogs/tables/TablePropsForm.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/tables/TableRow.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/tables/TableConversion.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/undo/UndoHistory.h"
@@ -40,8 +45,8 @@ void Execute(int32_t id) {
     CommandManager().ExecuteCommand(id);
 }
 
-// The refusals of "Insert table"; the table dialog itself is not built.
-void InsertTable(TDoc& doc, int32_t id) {
+// "Insert table": its refusals, then the dialog, which converts the selected text or inserts a new table.
+void InsertTable(TDoc& doc) {
     if (doc.HasSelection() && doc.Selection->GetCount() >= 2) {
         TPooledFragment normalized;
         normalized->Assign(*doc.Selection);
@@ -59,7 +64,12 @@ void InsertTable(TDoc& doc, int32_t id) {
             return;
         }
     }
-    SayNotAvailableYet(id);
+    TInsertTableChoice choice;
+    if (!ShowInsertTableDialog(doc, choice)) return;
+    if (choice.convert)
+        RunOperation(doc, TTextToTableArgs{.columns = choice.columns, .rows = choice.rows, .separator = choice.separator});
+    else
+        RunOperation(doc, TInsertEmptyTableArgs{.rows = choice.rows, .columns = choice.columns});
 }
 
 // After a table part was selected: the mouse tool applies to the new selection.
@@ -221,15 +231,67 @@ bool SelectionCoversAllRows(TDoc& doc) {
     return static_cast<int>(TouchedRows(doc).rows.size()) == rows.Count();
 }
 
-void DeleteCells(TDoc& doc, int32_t id) {
+void InsertCells(TDoc& doc) {
+    if (!InTableAt(doc, CaretPar(doc))) return;
+    bool shiftDown = false;
+    if (AskInsertCellsShift(shiftDown)) RunOperation(doc, TInsertCellsArgs{.shiftDown = static_cast<uint8_t>(shiftDown)});
+}
+
+// One column and one row split nothing; the next dialog then offers two columns.
+void SplitCells(TDoc& doc) {
+    if (!InTableAt(doc, CaretPar(doc))) return;
+    int32_t columns = Options().splitCellColumns, rows = Options().splitCellRows;
+    if (!AskSplitCells(doc, columns, rows)) return;
+    Options().splitCellColumns = columns;
+    Options().splitCellRows = rows;
+    if (columns == 1 && rows == 1) {
+        Options().splitCellColumns = 2;
+        return;
+    }
+    RunOperation(doc, TSplitCellsArgs{});
+}
+
+// The separator chosen is remembered for the next conversion.
+void ConvertTableToText(TDoc& doc) {
+    if (!InTableAt(doc, CaretPar(doc))) return;
+    int32_t separator = TableToTextSeparator();
+    if (!AskTableToTextSeparator(separator)) return;
+    TableToTextSeparator() = separator;
+    RunOperation(doc, TTableToTextArgs{.separator = separator});
+}
+
+// The dialog edits copies of the table's rows; OK hands them back as one step.
+void TableProperties(TDoc& doc) {
+    if (!InTableAt(doc, CaretPar(doc))) return;
+    const TTouchedRows touched = TouchedRows(doc);
+    TList all;
+    TDocRangeRec table;
+    doc.GetTableRows(touched.tablePar, all, table);
+    TFormatRowsRec rec;
+    std::vector<int32_t> selected;
+    for (int i = 0; i < all.Count(); ++i) {
+        auto* row = static_cast<TTableRow*>(all[i]);
+        rec.Rows.push_back(row);
+        rec.Images.push_back(row->GetImage());
+        if (std::find(touched.rows.begin(), touched.rows.end(), row) != touched.rows.end()) selected.push_back(i);
+    }
+    if (selected.empty()) selected.push_back(0);
+    if (!ShowTablePropertiesDialog(rec.Images, selected, doc.GetTableSelType() == tsRows)) return;
+    rec.TablePar = table.StartPos.ParIndex;
+    RunOperation(doc, TFormatRowsArgs{.format = &rec});
+}
+
+void DeleteCells(TDoc& doc) {
     const int sel = doc.GetTableSelType();
     if (sel == tsNone && !InTableAt(doc, CaretPar(doc))) return;
     const int32_t kind = DeleteCellsKind(sel, sel == tsCells && SelectionCoversAllRows(doc));
-    if (kind < 0) {
-        SayNotAvailableYet(id);  // the "Delete Cells" dialog chooses the direction
+    if (kind >= 0) {
+        RunOperation(doc, TDeleteTablePartsArgs{.kind = static_cast<TDeleteTableKind>(kind)});
         return;
     }
-    RunOperation(doc, TDeleteTablePartsArgs{.kind = static_cast<TDeleteTableKind>(kind)});
+    bool shiftLeft = false;
+    if (!AskDeleteCellsShift(shiftLeft)) return;
+    RunOperation(doc, TDeleteTablePartsArgs{.kind = shiftLeft ? dtShiftLeft : dtShiftUp});
 }
 
 struct TComparison {
@@ -263,12 +325,8 @@ void CompareFormatting(TDoc& doc) {
 
 bool HandlesTable(int32_t id) {
     switch (id) {
-        case kCmdInsertCells:
         case kCmdInsertItem:
         case kCmdSelectItem:
-        case kCmdTableProperties:
-        case kCmdSplitCells:
-        case kCmdConvertTableToText:
         case kCmdCellAlignment: return false;  // their dialogs and the command bar band are not built
         default: return true;
     }
@@ -280,7 +338,7 @@ void ExecuteTable(int32_t id, void*) {
         doc->AccumulateEditTime();
         doc->DeactivateOvertypeMulSelection();
         switch (id) {
-            case kCmdInsertTable: InsertTable(*doc, id); break;
+            case kCmdInsertTable: InsertTable(*doc); break;
             case kCmdInsertRowsAbove: RunOperation(*doc, TInsertRowsAboveArgs{}); break;
             case kCmdInsertRowsBelow: RunOperation(*doc, TInsertRowsBelowArgs{}); break;
             case kCmdInsertColumnsToTheLeft: RunOperation(*doc, TInsertColumnsLeftArgs{}); break;
@@ -295,7 +353,11 @@ void ExecuteTable(int32_t id, void*) {
                 break;
             case kCmdMergeCells: RunOperation(*doc, TMergeCellsArgs{}); break;
             case kCmdSplitTable: RunOperation(*doc, TSplitTableArgs{}); break;
-            case kCmdDeleteCells: DeleteCells(*doc, id); break;
+            case kCmdDeleteCells: DeleteCells(*doc); break;
+            case kCmdTableProperties: TableProperties(*doc); break;
+            case kCmdInsertCells: InsertCells(*doc); break;
+            case kCmdSplitCells: SplitCells(*doc); break;
+            case kCmdConvertTableToText: ConvertTableToText(*doc); break;
             case kCmdDistributeRowsEvenly: RunOperation(*doc, TDistributeRowsArgs{}); break;
             case kCmdDistributeColumnsEvenly: RunOperation(*doc, TDistributeColumnsArgs{}); break;
             case kCmdRepeatAsHeaderRow: RepeatAsHeaderRow(*doc); break;

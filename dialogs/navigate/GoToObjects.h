@@ -24,5 +24,10 @@ TGoToObjects GoToSections(TDoc& doc);
 TGoToObjects GoToTables(TDoc& doc);
 // The start of each note's text of the story (footnotes or endnotes); current: the note holding the caret.
 TGoToObjects GoToNotes(TDoc& doc, bool endnotes);
+// Each page's first text line, a page without one taking the next page's that has one (the last text line
+// when none follows); current: the caret's page. Pagination is completed first.
+TGoToObjects GoToPages(TDoc& doc);
+// The start of every text line of every page, page after page; current: the caret's line.
+TGoToObjects GoToLines(TDoc& doc);
 // The position the object with the index goes to; the last one past the end, the document start with none.
 TDocPosRec GoToObjectStart(const TGoToObjects& objects, int32_t index);

@@ -3,6 +3,13 @@
 #include <vector>
 
 #include "commands/ExecutorTestSupport.h"
+#include "dialogs/format/ModalDriver.h"
+#include "dialogs/tables/TablePropsForm.h"
+#include "foundation/OptionsScope.h"
+#include "framework/base/WndProcObject.h"
+#include "framework/controls/TabControls.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
 #include "document/paragraphs/Par.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/undo/UndoHistory.h"
@@ -72,15 +79,80 @@ TEST_F(TableCommandsTest, DeleteCellsOnWholeRowsDeletesThemWithoutAsking) {
     EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(3)).find("e")) << doctest::Dump(*doc->GetPar(3));
 }
 
-TEST_F(TableCommandsTest, DeleteCellsThatNeedsTheChoiceSaysSoAndChangesNothing) {
+// Part of a cell needs the direction: Esc deletes nothing; the choice deletes the cell as asked, in one step, and
+// the next time the dialog starts from it.
+TEST_F(TableCommandsTest, DeleteCellsThatNeedsTheChoiceAsksItAndEscChangesNothing) {
     ThreeRows();
     Select(0, 0, 0, 1);  // part of one cell
     const int32_t steps = doc->UndoHistory().Count();
-    Run(16150);
-    ASSERT_EQ(1u, exectest::gMessages.size());
-    EXPECT_NE(std::string::npos, exectest::gMessages[0].find("not available yet"));
+    {
+        TModalDriver driver("Delete Cells", {[](HWND d) { TModalDriver::PressEscape(d); }});
+        Run(16150);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_TRUE(exectest::gMessages.empty());
     EXPECT_EQ(steps, doc->UndoHistory().Count());
     EXPECT_EQ(3, doc->TableRows.Count());
+    {
+        TModalDriver driver("Delete Cells", {TModalDriver::ClickOn("Shift cells &left"), TModalDriver::ClickOn("OK")});
+        Run(16150);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    EXPECT_EQ(1, rows_[0]->GetCellCount()) << "the first row lost its first cell";
+    EXPECT_EQ(2, rows_[1]->GetCellCount());
+    Select(3, 0, 3, 1);
+    bool leftChecked = false;
+    {
+        TModalDriver driver("Delete Cells", {[&](HWND d) {
+                                                 leftChecked = SendMessageA(TModalDriver::Control(d, "LeftRadBtn"),
+                                                                            BM_GETCHECK, 0, 0) == BST_CHECKED;
+                                             },
+                                             TModalDriver::ClickOn("Cancel")});
+        Run(16150);
+    }
+    EXPECT_TRUE(leftChecked) << "the last choice comes back";
+}
+
+// Convert Table to Text: the chosen separator joins the cells' texts, and the next time the dialog starts from it.
+TEST_F(TableCommandsTest, ConvertTableToTextJoinsTheCellsWithTheChosenSeparator) {
+    ThreeRows();
+    Select(0, 0, 0, 0);
+    ASSERT_TRUE(Enabled(16160));
+    {
+        TModalDriver driver("Convert Table to Text",
+                            {TModalDriver::ClickOn("&Other:"), TModalDriver::TypeInto("Edt", ""), TModalDriver::ClickOn("OK"),
+                             TModalDriver::TypeInto("Edt", ";"), TModalDriver::ClickOn("OK")});
+        Run(16160);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ((std::vector<std::string>{"Please specify character to separate cells."}), exectest::gMessages);
+    EXPECT_EQ(0, doc->TableRows.Count());
+    EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(0)).find("a;b")) << doctest::Dump(*doc->GetPar(0));
+    doc->Undo(true);
+    ASSERT_EQ(3, doc->TableRows.Count());
+    bool otherChecked = false;
+    TModalDriver driver("Convert Table to Text", {[&](HWND d) {
+                                                      otherChecked = SendMessageA(TModalDriver::Control(d, "OtherRadBtn"),
+                                                                                  BM_GETCHECK, 0, 0) == BST_CHECKED;
+                                                  },
+                                                  TModalDriver::ClickOn("Cancel")});
+    Run(16160);
+    EXPECT_TRUE(otherChecked);
+    EXPECT_EQ(3, doc->TableRows.Count()) << "Cancel converts nothing";
+}
+
+// Insert Cells: the cells below move down when asked, as one step.
+TEST_F(TableCommandsTest, InsertCellsShiftingDownAddsARowInOneStep) {
+    ThreeRows();
+    Select(0, 0, 0, 0);
+    ASSERT_TRUE(Enabled(15930));
+    const int32_t steps = doc->UndoHistory().Count();
+    TModalDriver driver("Insert Cells", {TModalDriver::ClickOn("Shift cells &down"), TModalDriver::ClickOn("OK")});
+    Run(15930);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    EXPECT_EQ(4, doc->TableRows.Count());
 }
 
 TEST_F(TableCommandsTest, InsertTableRefusesTwoSeparateRanges) {
@@ -96,6 +168,79 @@ TEST_F(TableCommandsTest, InsertTableRefusesTwoSeparateRanges) {
               "be applied to such a multiple selection.\r\rPlease, select a single fragment and try again.",
               exectest::gMessages[0]);
     EXPECT_EQ(steps, doc->UndoHistory().Count());
+}
+
+// The dialog's OK inserts the table it was given as one step; Esc inserts nothing.
+TEST_F(TableCommandsTest, InsertTableInsertsTheDialogsTableInOneStepAndEscNothing) {
+    Add("text{2}");
+    Select(0, 0, 0, 0);
+    const int32_t steps = doc->UndoHistory().Count();
+    {
+        TModalDriver driver("Insert Table", {[](HWND d) { TModalDriver::PressEscape(d); }});
+        Run(15900);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    EXPECT_EQ(0, doc->TableRows.Count());
+    {
+        TModalDriver driver("Insert Table", {TModalDriver::TypeInto("ColEdt", "3"), TModalDriver::TypeInto("RowEdt", "2"),
+                                             TModalDriver::ClickOn("OK")});
+        Run(15900);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_TRUE(exectest::gMessages.empty());
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    ASSERT_EQ(2, doc->TableRows.Count());
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(3, static_cast<TTableRow*>(doc->TableRows[i])->GetCellCount());
+}
+
+// Selected text becomes the table the dialog proposes: two commas in each of three paragraphs, three by three.
+TEST_F(TableCommandsTest, InsertTableOnSelectedTextConvertsItAtTheProposedSeparator) {
+    Add("a,b,c{2}");
+    Add("d,e,f{2}");
+    Add("g,h,i{2}");
+    Add("after{2}");
+    Select(0, 0, 2, 5);
+    TModalDriver driver("Convert Text to Table", {TModalDriver::ClickOn("OK")});
+    Run(15900);
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(3, doc->TableRows.Count());
+    EXPECT_EQ(3, static_cast<TTableRow*>(doc->TableRows[0])->GetCellCount());
+    EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(0)).find("a")) << doctest::Dump(*doc->GetPar(0));
+}
+
+// Table Properties on the caret's row: the height typed reaches that row only, as one step; Esc changes nothing.
+TEST_F(TableCommandsTest, TablePropertiesSetsTheCaretRowsHeightInOneStep) {
+    TOptionsScope options;
+    Options().measurementUnit = muInches;
+    ThreeRows();
+    Select(3, 0, 3, 0);  // in the second row
+    ASSERT_TRUE(Enabled(16000));
+    const int32_t steps = doc->UndoHistory().Count();
+    {
+        TModalDriver driver("Table Properties", {[](HWND d) { TModalDriver::PressEscape(d); }});
+        Run(16000);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    {
+        TModalDriver driver("Table Properties",
+                            {[](HWND d) {
+                                 auto* form = dynamic_cast<TTablePropsForm*>(FindControl(d));
+                                 ASSERT_NE(form, nullptr);
+                                 form->Pages->SetActivePage(form->RowSheet);
+                             },
+                             [](HWND d) { TModalDriver::Click(TModalDriver::Control(d, "RowHeightChkBx")); },
+                             TModalDriver::TypeInto("RowHeightEdt", "1"), TModalDriver::ClickOn("OK")});
+        Run(16000);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    EXPECT_EQ(0, rows_[0]->GetImage().Height);
+    EXPECT_EQ(1440, rows_[1]->GetImage().Height);
+    EXPECT_EQ(0, rows_[2]->GetImage().Height);
+    doc->Undo(true);
+    EXPECT_EQ(0, rows_[1]->GetImage().Height);
 }
 
 TEST_F(TableCommandsTest, CellAlignmentSetsVerticalAlignmentOfTouchedCellsOnly) {
@@ -139,12 +284,9 @@ TEST_F(TableCommandsTest, CompareFormattingWithThreeRangesSwitchesTheComparisonO
     ForgetFormatComparison(*doc);
 }
 
-TEST_F(TableCommandsTest, DialogAndBandCommandsAreUnavailableAndIdsWithoutACaseOnlyRefresh) {
+TEST_F(TableCommandsTest, IdsWithoutACaseOnlyRefresh) {
     ThreeRows();
     Select(0, 0, 0, 0);
-    for (int32_t id : {15930, 16000, 16111, 16160}) {
-        if (Enabled(id)) ADD_FAILURE() << id;
-    }
     exectest::gUpdates = 0;
     const int32_t steps = doc->UndoHistory().Count();
     Run(15999);
@@ -153,4 +295,34 @@ TEST_F(TableCommandsTest, DialogAndBandCommandsAreUnavailableAndIdsWithoutACaseO
     EXPECT_TRUE(exectest::gMessages.empty());
 }
 
+// Split Cells: a split past the cells a row holds is refused and the dialog stays; 1 by 1 changes nothing and
+// leaves two columns for the next time; 2 columns split the caret's cell in one step.
+TEST_F(TableCommandsTest, SplitCellsRefusesTooManyColumnsAndSplitsAsAsked) {
+    TOptionsScope options;
+    ThreeRows();
+    Select(0, 0, 0, 0);
+    ASSERT_TRUE(Enabled(16111));
+    const int32_t steps = doc->UndoHistory().Count();
+    {
+        TModalDriver driver("Split Cells", {TModalDriver::TypeInto("ColEdt", "63"), TModalDriver::ClickOn("OK"),
+                                            TModalDriver::TypeInto("ColEdt", "1"), TModalDriver::TypeInto("RowEdt", "1"),
+                                            TModalDriver::ClickOn("OK")});
+        Run(16111);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ((std::vector<std::string>{"This operation would exceed the maximum number of columns in a table row."}),
+              exectest::gMessages);
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    EXPECT_EQ(2, Options().splitCellColumns);
+    {
+        TModalDriver driver("Split Cells", {TModalDriver::ClickOn("OK")});
+        Run(16111);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(3, rows_[0]->GetCellCount());
+    EXPECT_EQ(2, rows_[1]->GetCellCount());
+    const int32_t after = doc->UndoHistory().Count();
+    doc->Undo(true);
+    EXPECT_EQ(2, rows_[0]->GetCellCount()) << "one undo takes the split back; steps " << steps << " to " << after;
+}
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "dialogs/navigate/GoToObjects.h"
 #include "dialogs/navigate/GoToTargets.h"
+#include "document/sections/PageParams.h"
+#include "layout/view/DocView.h"
 #include "document/sections/Section.h"
 #include "editing/UndoTestSupport.h"
 
@@ -114,4 +116,73 @@ TEST_F(GoToObjectsTest, NotesAreFoundByTheirTextAndTheCaretsNoteIsTheOneHoldingI
     EXPECT_EQ(-1, GoToNotes(*doc, false).current) << "the caret in the main text is in no note";
     EXPECT_EQ(0, GoToNotes(*doc, true).count);
     EXPECT_EQ(0, GoToObjectStart(GoToNotes(*doc, true), 0).ParIndex) << "no notes: the document start";
+}
+
+namespace {
+
+// Three pages of one paragraph split by page breaks, on a page layout small enough to be quick.
+class GoToPagesTest : public undotest::UndoFixture {
+protected:
+    void SetUp() override {
+        UndoFixture::SetUp();
+        doc->ViewMode = vmPageLayout;
+        TPageParamsRec& pp = static_cast<TSection*>(doc->Sections[0])->PageParams;
+        InitPageParams(pp);
+        pp.PageWidth = pp.PageHeight = 4320;
+        pp.LeftMargin = pp.RightMargin = pp.TopMargin = pp.BottomMargin = 720;
+        pp.HeaderDistance = pp.FooterDistance = 360;
+    }
+    void Paginate() {
+        doc->RebuildSectionIndex();
+        doc->UpdateSectionPixelMetrics();
+        doc->PaginateToEnd();
+    }
+    void Caret(int32_t par, int32_t chr) { SetDocPos(par, chr, doc->CaretPos); }
+    std::vector<int32_t> Chars(const TGoToObjects& objects) {
+        std::vector<int32_t> chars;
+        for (const TDocPosRec& pos : objects.starts) chars.push_back(pos.CharIndex);
+        return chars;
+    }
+};
+
+}  // namespace
+
+TEST_F(GoToPagesTest, EachPageGoesToItsFirstLineAndTheCaretsPageIsCurrent) {
+    Add("Page one{8}Page two{8}Page three{2}");
+    Paginate();
+    ASSERT_EQ(3, doc->GetPageCount());
+    struct Case {
+        int32_t caretChar, current;
+    } const cases[] = {{0, 0}, {12, 1}, {20, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caretChar);
+        Caret(0, c.caretChar);
+        const TGoToObjects pages = GoToPages(*doc);
+        EXPECT_EQ(3, pages.count);
+        EXPECT_EQ(c.current, pages.current);
+        EXPECT_EQ((std::vector<int32_t>{0, 9, 18}), Chars(pages));
+    }
+    // From page 3, "-2" is page 1 and "+20" stays at the last page; "4" is no page.
+    Caret(0, 20);
+    const TGoToObjects pages = GoToPages(*doc);
+    EXPECT_EQ(0, GoToObjectStart(pages, GoToTargetOf("-2", pages.current, pages.count).index).CharIndex);
+    EXPECT_EQ(18, GoToObjectStart(pages, GoToTargetOf("+20", pages.current, pages.count).index).CharIndex);
+    EXPECT_EQ("The number must be between 1 and 3.", GoToTargetOf("4", pages.current, pages.count).refusal);
+}
+
+TEST_F(GoToPagesTest, LinesRunPageAfterPageAndTheCaretsLineIsCurrent) {
+    Add("First{2}");
+    Add("Second{8}Third{2}");
+    Paginate();
+    ASSERT_EQ(2, doc->GetPageCount());
+    Caret(1, 8);  // in "Third", on the second page
+    const TGoToObjects lines = GoToLines(*doc);
+    ASSERT_EQ(3, lines.count);
+    EXPECT_EQ(2, lines.current);
+    EXPECT_EQ(1, lines.starts[1].ParIndex);
+    EXPECT_EQ(0, lines.starts[1].CharIndex);
+    EXPECT_EQ(1, lines.starts[2].ParIndex);
+    EXPECT_EQ(7, lines.starts[2].CharIndex);
+    Caret(0, 3);
+    EXPECT_EQ(0, GoToLines(*doc).current);
 }
