@@ -9,6 +9,7 @@
 #include "app/HyperlinkTargets.h"
 #include "app/FindSeams.h"
 #include "app/FormatDialogSeams.h"
+#include "app/InsertDialogSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
@@ -138,12 +139,14 @@ void InstallSeams() {
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
     InstallFormatDialogSeams();  // File > Page Settings
+    InstallInsertDialogSeams();  // Insert > Date and Time, Field and Hyperlink with their dialogs
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
 }
 
 void RemoveSeams() {
     RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
+    RemoveInsertDialogSeams();
     RemoveFindSeams();
     RemoveWordInstanceMatching();
     RemoveSpellingSeams();
