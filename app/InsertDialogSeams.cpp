@@ -1,6 +1,7 @@
 // Insert > Date and Time opens its dialog on the active document's typing language and inserts the chosen format
 // as Insert Date does (a field or text, in the chosen case); Insert > Field inserts the chosen field, and the field
-// menu's properties edit the field at the caret, each one undo step. Cancel changes nothing.
+// menu's properties edit the field at the caret; Insert > Hyperlink and the link menu's Edit write or rewrite a
+// hyperlink. Each is one undo step; Cancel changes nothing.
 #include "app/InsertDialogSeams.h"
 
 #include "app/DocDispatcher.h"
@@ -8,6 +9,7 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/insert/DateTimeForm.h"
 #include "dialogs/insert/FieldForm.h"
+#include "dialogs/insert/HyperlinkForm.h"
 #include "document/Doc.h"
 #include "document/fields/Field.h"
 #include "document/fields/FieldIndex.h"
@@ -55,12 +57,18 @@ void RunEditFieldCommand(int32_t) {
     RunOperation(*doc, TFieldPropertiesArgs{.fields = &fields, .type = type, .instructions = &instructions});
 }
 
+void RunHyperlinkCommand(int32_t id) {
+    if (TDoc* doc = ActiveDoc()) ShowHyperlinkDialog(*doc, id);
+}
+
 }  // namespace
 
 void InstallInsertDialogSeams() {
     SetCommandHook(kCmdInsertDateAndTime, RunDateAndTimeCommand);
     SetCommandHook(kCmdInsertField, RunInsertFieldCommand);
     SetCommandHook(kCmdModifyFieldProperties, RunEditFieldCommand);
+    SetCommandHook(kCmdInsertHyperlink, RunHyperlinkCommand);
+    SetCommandHook(kCmdEditHyperlink, RunHyperlinkCommand);
 }
 
 void RemoveInsertDialogSeams() {
@@ -68,4 +76,6 @@ void RemoveInsertDialogSeams() {
     if (CommandHook(kCmdInsertField) == RunInsertFieldCommand) SetCommandHook(kCmdInsertField, nullptr);
     if (CommandHook(kCmdModifyFieldProperties) == RunEditFieldCommand)
         SetCommandHook(kCmdModifyFieldProperties, nullptr);
+    for (int32_t id : {kCmdInsertHyperlink, kCmdEditHyperlink})
+        if (CommandHook(id) == RunHyperlinkCommand) SetCommandHook(id, nullptr);
 }

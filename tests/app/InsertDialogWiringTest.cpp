@@ -161,3 +161,43 @@ TEST(InsertDialogWiring, InsertFieldAddsTheChosenFieldAndPropertiesEditIt) {
     EXPECT_EQ(CommandHook(kCmdInsertField), nullptr);
     EXPECT_EQ(CommandHook(kCmdModifyFieldProperties), nullptr);
 }
+
+// Insert > Hyperlink through the start-up wiring: Esc makes no link, OK links the selection to the typed address.
+TEST(InsertDialogWiring, InsertHyperlinkLinksTheSelectionAndEscLinksNothing) {
+    TOptionsScope options;
+    InstallSeams();
+    const TCommandHook hook = CommandHook(kCmdInsertHyperlink);
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(hook, CommandHook(kCmdEditHyperlink));
+    {
+        TDoc doc(true);
+        doc.SetStateFlag(sfHeadless, false);
+        bool firstUsed = false;
+        doctest::AddParagraph(doc, firstUsed, "Alpha beta{0}", stMain, DefaultParFormat);
+        SetActiveDoc(&doc);
+        auto typeTarget = [](HWND d) {
+            const HWND edit = TModalDriver::Control(d, "URLEdt");
+            TModalDriver::Type(edit, "http://example.com/");
+        };
+        doc.Select(0, 0, 0, 5);
+        {
+            TModalDriver driver("Insert Hyperlink", {typeTarget, [](HWND d) { TModalDriver::PressEscape(d); }});
+            hook(kCmdInsertHyperlink);
+            EXPECT_TRUE(driver.Finished());
+        }
+        EXPECT_EQ(0, doc.Fields.Count());
+        {
+            TModalDriver driver("Insert Hyperlink", {typeTarget, TModalDriver::ClickOn("OK")});
+            hook(kCmdInsertHyperlink);
+            EXPECT_TRUE(driver.Finished());
+        }
+        ASSERT_EQ(1, doc.Fields.Count());
+        auto* link = static_cast<TField*>(doc.Fields[0]);
+        EXPECT_EQ(ftHyperlink, link->Type);
+        EXPECT_NE(std::wstring::npos, link->Instruction.find(L"\"http://example.com/\""));
+        SetActiveDoc(nullptr);
+    }
+    RemoveSeams();
+    EXPECT_EQ(CommandHook(kCmdInsertHyperlink), nullptr);
+    EXPECT_EQ(CommandHook(kCmdEditHyperlink), nullptr);
+}
