@@ -145,7 +145,8 @@ void THyperlinkForm::Apply() {
     }
     // The linked text keeps its formatting unless the user typed another text for it.
     const bool severalRanges = doc_->HasSelection() && doc_->Selection->GetCount() > 1;
-    const bool keepText = placeholder_ || severalRanges || (Editing() && displayText_ == shownText_);
+    const bool keepText =
+        placeholder_ || severalRanges || (displayText_ == shownText_ && (Editing() || !shownText_.empty()));
     RunOperation(*doc_, TSetHyperlinkArgs{.instruction = &instruction_, .displayText = keepText ? nullptr
                                                                                                  : &displayText_});
 }
