@@ -8,6 +8,7 @@
 #include "dialogs/insert/HyperlinkTargetChecks.h"
 #include "dialogs/navigate/BookmarkForm.h"
 #include "document/Doc.h"
+#include "document/DocPos.h"
 #include "document/fields/Field.h"
 #include "document/fields/FieldIndex.h"
 #include "document/fields/FieldInstr.h"
@@ -34,6 +35,20 @@ bool ShowableAsText(const std::wstring& text) {
     for (wchar_t c : text)
         if (c < 32 && c != kNoteStartChar) return false;
     return true;
+}
+
+// A selection that ends past its paragraph's mark loses the mark: a link never holds a paragraph end. A
+// selection of the mark alone leaves the caret where it ended.
+void KeepParagraphMarkOut(TDoc& doc) {
+    const TDocRangeRec range = *doc.Selection->GetRange(0);
+    if (IsDocRangeEmpty(range) || range.EndPos.CharIndex < doc.GetParLength(range.EndPos.ParIndex)) return;
+    TDocRangeRec shorter = range;
+    --shorter.EndPos.CharIndex;
+    if (IsDocRangeEmpty(shorter))
+        doc.MoveCaretTo(shorter.EndPos.ParIndex, shorter.EndPos.CharIndex, 0, cpfClearSelection);
+    else
+        doc.Select(shorter.StartPos.ParIndex, shorter.StartPos.CharIndex, shorter.EndPos.ParIndex,
+                   shorter.EndPos.CharIndex);
 }
 
 }  // namespace
@@ -84,6 +99,7 @@ void THyperlinkForm::Open(TDoc& doc, int32_t command) {
     } else {
         SetText("Insert Hyperlink");
         RmvBtn->SetVisible(false);
+        if (singleRange && doc.HasSelection()) KeepParagraphMarkOut(doc);
     }
     if (singleRange && doc.HasSelection()) {
         std::wstring text;

@@ -157,3 +157,22 @@ TEST_F(HyperlinkFormTest, ASelectionWithATabShowsThePlaceholderAndEscChangesNoth
     ASSERT_NE(nullptr, link);
     EXPECT_NE(std::string::npos, Text(0).find("Al{9}ph]" + H(link))) << "the linked text keeps its tab: " << Text(0);
 }
+
+// A whole paragraph selected with its mark: the link holds the text and the paragraphs stay as they were.
+TEST_F(HyperlinkFormTest, TheParagraphMarkStaysOutOfTheLink) {
+    Add("Alpha{2}");
+    Add("Beta{2}");
+    doc->Select(0, 0, 0, doc->GetParLength(0));
+    std::wstring shown;
+    EXPECT_TRUE(Run("Insert Hyperlink", {[&](HWND d) { shown = TextOf(D::Control(d, "TextEdt")); },
+                                         Target(L"http://example.com"), D::ClickOn("OK")}));
+    EXPECT_EQ(L"Alpha", shown);
+    TField* link = Link();
+    ASSERT_NE(nullptr, link);
+    EXPECT_EQ(2, doc->GetParCount());
+    TDocRangeRec range;
+    ASSERT_TRUE(doc->GetFieldRange(link, range));
+    EXPECT_EQ(0, range.EndPos.ParIndex);
+    EXPECT_EQ("Beta{2}", Text(1));
+    EXPECT_NE(std::string::npos, Text(0).find("Alpha]" + H(link))) << Text(0);
+}
