@@ -313,10 +313,15 @@ void RegisterDateForms() {
 
 }  // namespace
 
-bool ShowDateTimeDialog(int32_t& language) {
+TDateTimeForm* NewDateTimeForm(int32_t language) {
     RegisterDateForms();
-    std::unique_ptr<TDateTimeForm> form(NewForm<TDateTimeForm>(nullptr));
+    TDateTimeForm* form = NewForm<TDateTimeForm>(nullptr);
     form->Open(language);
+    return form;
+}
+
+bool ShowDateTimeDialog(int32_t& language) {
+    std::unique_ptr<TDateTimeForm> form(NewDateTimeForm(language));
     if (form->ShowModal() != mrOK) return false;
     form->Accept();
     language = form->ChosenLanguage();

@@ -87,6 +87,8 @@ private:
     int32_t locale_ = 0;
 };
 
+// The dialog read from its resource and opened on the language; the caller owns it.
+TDateTimeForm* NewDateTimeForm(int32_t language);
 // The Date & Time dialog on the language (the typing language of the active document); on OK language holds the
 // chosen one, whose last-used format is the one to insert.
 bool ShowDateTimeDialog(int32_t& language);

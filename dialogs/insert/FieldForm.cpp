@@ -358,13 +358,18 @@ void TFieldForm::DoubleClick() {
     if (CanConfirm()) SetModalResult(mrOK);
 }
 
-bool ShowFieldDialog(TDoc& doc, uint8_t& type, std::vector<std::wstring>& instructions) {
+TFieldForm* NewFieldForm(TDoc& doc, uint8_t type, const std::vector<std::wstring>& instructions) {
     RegisterClassList({&TFieldForm::StaticClass(), &TLabel::StaticClass(), &TListBox::StaticClass(),
                        &TListBoxW::StaticClass(), &TCheckBox::StaticClass(), &TRadioButton::StaticClass(),
                        &TComboBox::StaticClass(), &TPanel::StaticClass()});
-    std::unique_ptr<TFieldForm> form(NewForm<TFieldForm>(nullptr));
+    TFieldForm* form = NewForm<TFieldForm>(nullptr);
     form->Open(doc);
     form->LoadInstructions(type, instructions);
+    return form;
+}
+
+bool ShowFieldDialog(TDoc& doc, uint8_t& type, std::vector<std::wstring>& instructions) {
+    std::unique_ptr<TFieldForm> form(NewFieldForm(doc, type, instructions));
     if (form->ShowModal() != mrOK) return false;
     const TFieldChoice choice = form->Choice();
     type = FieldDialogEntries[choice.Entry].Type;

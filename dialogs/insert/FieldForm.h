@@ -81,6 +81,8 @@ private:
     std::vector<TField*> footnotes_, endnotes_;              // by row: the note references
 };
 
+// The dialog read from its resource, filled from the document and loaded with the instructions; the caller owns it.
+TFieldForm* NewFieldForm(TDoc& doc, uint8_t type, const std::vector<std::wstring>& instructions);
 // OK rewrites every instruction (without the field name) and sets type; Cancel changes nothing. The row chosen
 // is remembered for the next time.
 bool ShowFieldDialog(TDoc& doc, uint8_t& type, std::vector<std::wstring>& instructions);

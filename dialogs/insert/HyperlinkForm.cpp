@@ -173,11 +173,16 @@ void THyperlinkForm::Restore() {
     doc_->MoveCaretTo(end.ParIndex, end.CharIndex, 0, cpfClearSelection);
 }
 
-bool ShowHyperlinkDialog(TDoc& doc, int32_t command) {
+THyperlinkForm* NewHyperlinkForm(TDoc& doc, int32_t command) {
     RegisterClassList({&THyperlinkForm::StaticClass(), &TLabel::StaticClass(), &TEditW::StaticClass(),
                        &TButton::StaticClass()});
-    std::unique_ptr<THyperlinkForm> form(NewForm<THyperlinkForm>(nullptr));
+    THyperlinkForm* form = NewForm<THyperlinkForm>(nullptr);
     form->Open(doc, command);
+    return form;
+}
+
+bool ShowHyperlinkDialog(TDoc& doc, int32_t command) {
+    std::unique_ptr<THyperlinkForm> form(NewHyperlinkForm(doc, command));
     if (form->ShowModal() != mrOK) {
         form->Restore();
         return false;

@@ -56,5 +56,7 @@ private:
     std::wstring displayText_;   // on OK
 };
 
+// The dialog read from its resource and opened on the document for the command; the caller owns it.
+THyperlinkForm* NewHyperlinkForm(TDoc& doc, int32_t command);
 // The dialog of the command (4540 insert, 4541 edit) on the document; true when OK changed it.
 bool ShowHyperlinkDialog(TDoc& doc, int32_t command);
