@@ -164,6 +164,7 @@ void TFieldForm::Open(TDoc& doc) {
     const TStringList& bookmarks = doc.GetBookmarkList();
     for (int i = 0; i < bookmarks.Count(); ++i) BookmarkLstBx->Items().Add(bookmarks[i]);
     if (bookmarks.Count() > 0) BookmarkLstBx->SetItemIndex(0);
+    RelPosChkBx->SetEnabled(doc.EditedHeaderFooter == nullptr);  // "above" or "below" means nothing there
     FillNotes();
     NoteRefCmbBx->SetItemIndex(0);
     FieldLstBx->SetItemIndex(RememberedFieldRow());
