@@ -14,6 +14,7 @@
 #include "app/DocPropertiesSeams.h"
 #include "app/GoToSeams.h"
 #include "app/FormatDialogSeams.h"
+#include "app/InsertDialogSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
@@ -150,6 +151,7 @@ void InstallSeams() {
     InstallFormatDialogSeams();  // File > Page Settings
     InstallGoToSeams();  // Edit > Go To and its window
     InstallDocPropertiesSeams();  // File > Properties, also asked before a first save
+    InstallInsertDialogSeams();  // Insert > Date and Time, Field and Hyperlink with their dialogs
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
 }
 
@@ -160,6 +162,7 @@ void RemoveSeams() {
     RemoveFormatDialogSeams();
     RemoveStyleNameSeams();
     RemoveSymbolSeams();
+    RemoveInsertDialogSeams();
     RemoveFindSeams();
     RemoveWordInstanceMatching();
     RemoveSpellingSeams();

@@ -26,3 +26,6 @@ constexpr int32_t kHelpEditStyle = 13000;         // the Edit Style and New Styl
 constexpr int32_t kHelpStyleFont = 14000;         // the Font Format dialog on a style's format
 constexpr int32_t kHelpStylePar = 15000;          // the Paragraph Format dialog on a style's format
 constexpr int32_t kHelpInsertSymbol = 7000;       // the Symbols & Characters window
+constexpr int32_t kHelpDateTime = 8000;          // the Date & Time dialog
+constexpr int32_t kHelpField = 8050;             // the Field dialog
+constexpr int32_t kHelpHyperlink = 8150;         // the Insert and Edit Hyperlink dialog

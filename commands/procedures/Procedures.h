@@ -107,6 +107,9 @@ void InsertDateTime(TDoc& doc, int32_t id);
 std::string DateTimeFieldInstruction(const std::string& picture, uint8_t caseFormat);
 // 1 upper case, 2 lower case, 3 the first character capital, 4 every word's first letter capital; 0 as it is.
 std::wstring ApplyDateTimeCase(const std::wstring& text, uint8_t caseFormat);
+// The date or time in the language's format number index (its default date when the language has no such
+// format), as a field or as text the way InsertDateTime writes it; the Date & Time dialog ends here.
+void InsertDateTimeFormat(TDoc& doc, int32_t language, int32_t index);
 // 4225, 4226: to the previous or next object of the options' browse object (bit 0x4 of the manager's flags
 // raised meanwhile); only the objects BrowseObjectBuilt answers are browsed here.
 void BrowseObject(TDoc& doc, int32_t id);

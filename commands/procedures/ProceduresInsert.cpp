@@ -14,6 +14,7 @@
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/numbers/DateTimeFormatInfo.h"
 #include "document/fields/DatePicture.h"
+#include "document/fields/DateTimeLocale.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "editing/EditOperationArgs.h"
@@ -68,26 +69,38 @@ bool IsLastOfStory(TDoc& doc, int32_t par) {
 
 }  // namespace
 
+namespace {
+
+void InsertDateTimeIn(TDoc& doc, int32_t language, int32_t index, bool timeFallback) {
+    TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(language);
+    const std::string picture = DateTimePictureOf(info, language, index, timeFallback);
+    const uint8_t caseFormat = Options().misc.lastUsedDateTimeCaseFormat;
+    if (Options().misc.updDtTm) {
+        // An updating field: DATE for the language's date formats, TIME for the others.
+        const bool date = index >= 0 && index < info.FormatCount() ? index < info.DateFormatCount() : !timeFallback;
+        const std::string instruction = DateTimeFieldInstruction(picture, caseFormat);
+        const uint8_t type = date ? kDateFieldType : kTimeFieldType;
+        RunOperation(doc, TInsertFieldCodeArgs{.type = type, .instruction = &instruction});
+    } else {
+        const std::wstring widePicture = CodePageToWide(picture, DefaultCodePage());
+        TypeWide(doc, ApplyDateTimeCase(FormatDateTimeLocale(widePicture, language, CurrentDateTime()), caseFormat));
+    }
+    PlayEventSound(psDateInserted);
+}
+
+}  // namespace
+
 void InsertDateTime(TDoc& doc, int32_t id) {
     const int32_t language = doc.GetCurrentLanguage();
     TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(language);
     const int32_t index = id == kCmdInsertCurrentDate   ? info.defaultDate
                           : id == kCmdInsertCurrentTime ? info.defaultTime
                                                         : id - kCmdFirstDateTimeFormat;
-    const std::string picture = DateTimePictureOf(info, language, index, id == kCmdInsertCurrentTime);
-    const uint8_t caseFormat = Options().misc.lastUsedDateTimeCaseFormat;
-    if (Options().misc.updDtTm) {
-        // An updating field: DATE for the language's date formats, TIME for the others.
-        const bool date =
-            index >= 0 && index < info.FormatCount() ? index < info.DateFormatCount() : id != kCmdInsertCurrentTime;
-        const std::string instruction = DateTimeFieldInstruction(picture, caseFormat);
-        const uint8_t type = date ? kDateFieldType : kTimeFieldType;
-        RunOperation(doc, TInsertFieldCodeArgs{.type = type, .instruction = &instruction});
-    } else {
-        const std::wstring widePicture = CodePageToWide(picture, DefaultCodePage());
-        TypeWide(doc, ApplyDateTimeCase(FormatDateTimePicture(widePicture, Now(), language), caseFormat));
-    }
-    PlayEventSound(psDateInserted);
+    InsertDateTimeIn(doc, language, index, id == kCmdInsertCurrentTime);
+}
+
+void InsertDateTimeFormat(TDoc& doc, int32_t language, int32_t index) {
+    InsertDateTimeIn(doc, language, index, false);
 }
 
 std::string DateTimeFieldInstruction(const std::string& picture, uint8_t caseFormat) {

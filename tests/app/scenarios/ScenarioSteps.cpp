@@ -16,6 +16,7 @@
 #include "app/DocFormats.h"
 #include "dialogs/bars/CommandBar.h"
 #include "document/Doc.h"
+#include "document/fields/DateTimeLocale.h"
 #include "document/HandleTable.h"
 #include "document/lists/AutoList.h"
 #include "document/paragraphs/Par.h"
@@ -645,6 +646,18 @@ void FileAnyStoryHasStep(TRun& run, const std::string& argument) {
     for (int32_t i = 0; i < doc->GetParCount(); ++i) all += apptest::ParText(*doc, i) + L"\n";
     const std::wstring want(text.begin(), text.end());
     EXPECT_NE(all.find(want), std::wstring::npos) << name << " lacks \"" << text << "\" in every story";
+}
+
+// "name picture": the file's main text holds today's date written with the picture in the user's language.
+void FileHasTodayStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    const std::string name = argument.substr(0, space), picture = argument.substr(space + 1);
+    const std::wstring today = FormatDateTimeLocale(std::wstring(picture.begin(), picture.end()), 0, CurrentDateTime());
+    auto doc = ReadRowFile(run, name);
+    if (!doc) return;
+    std::wstring all;
+    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) all += apptest::ParText(*doc, i) + L"\n";
+    EXPECT_NE(all.find(today), std::wstring::npos) << name << " lacks today's date written as " << picture;
 }
 
 void FileLacksStep(TRun& run, const std::string& argument) {
@@ -1470,6 +1483,7 @@ const TVerb kVerbs[] = {
     {"dialog-file-type", DialogFileTypeStep},
     {"file-format", FileFormatStep},
     {"file-has", FileHasStep},
+    {"file-has-today", FileHasTodayStep},
     {"file-lacks", FileLacksStep},
     {"file-holds", FileHoldsStep},
     {"file-any-story-has", FileAnyStoryHasStep},

@@ -1,0 +1,98 @@
+// The Insert dialogs of dates, fields and hyperlinks, each read from its resource, filled and painted (target
+// 50 ms each): the Date & Time dialog renders every format of the language, the Field dialog lists the styles,
+// bookmarks and notes of a document of 1,000 paragraphs with 500 bookmarks, the hyperlink dialog opens on a
+// selection.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bench.h"
+#include "BenchHelpers.h"
+#include "dialogs/insert/DateTimeForm.h"
+#include "dialogs/insert/FieldForm.h"
+#include "dialogs/insert/HyperlinkForm.h"
+#include "document/Doc.h"
+#include "formats/DocFormat.h"
+#include "formats/DocOpen.h"
+#include "formats/rtf/RtfReader.h"
+#include "foundation/CommandIds.h"
+#include "foundation/numbers/DateTimeFormatInfo.h"
+#include "framework/application/App.h"
+#include "framework/application/StartupClasses.h"
+#include "layout/LayoutEngine.h"
+
+namespace {
+
+constexpr int kParagraphs = 1000;
+constexpr int kBookmarkEvery = 2;
+constexpr uint8_t kNoFieldType = 255;
+
+std::string MarkedRtf() {
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < kParagraphs; ++i) {
+        const std::string name = "mark" + std::to_string(i);
+        if (i % kBookmarkEvery == 0)
+            rtf += "{\\*\\bkmkstart " + name + "}Text " + std::to_string(i) + "{\\*\\bkmkend " + name + "}\\par ";
+        else
+            rtf += "Plain text of a paragraph\\par ";
+    }
+    return rtf + "}";
+}
+
+// The best of five rounds, after one that warms up; each round's form is freed untimed.
+double BestOfRounds(const std::function<TForm*()>& round, TApp& app) {
+    double best = 1e9;
+    for (int i = 0; i < 6; ++i) {
+        TForm* form = nullptr;
+        const double ms = TimeOnce([&] {
+            form = round();
+            RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        });
+        if (i > 0) best = std::min(best, ms);
+        delete form;
+        app.ProcessMessages();
+    }
+    return best;
+}
+
+void Report(const char* label, double ms) {
+    NoteFigure(label, ms);
+    std::printf("%-60s %8.1f ms  (target 50 ms: %s)\n", label, ms, ms < 50 ? "met" : "MISSED");
+}
+
+void RunInsertDialogBenchmarks() {
+    InitLayoutEngine();
+    RegisterDocReader(ffRtf, ReadRtf);
+    RegisterStartupClasses();
+    auto app = std::make_unique<TApp>();
+    std::unique_ptr<TDoc> doc = OpenFromMemory(MarkedRtf());
+    if (!doc) {
+        std::printf("insert dialogs: the document did not open\n");
+        return;
+    }
+    Report("date and time dialog: every format rendered, painted", BestOfRounds([] {
+               TDateTimeForm* form = NewDateTimeForm(UserDateLanguage());
+               form->Show();
+               return form;
+           }, *app));
+    Report("field dialog: 500 bookmarks and the styles listed, painted", BestOfRounds([&] {
+               TFieldForm* form = NewFieldForm(*doc, kNoFieldType, {std::wstring()});
+               form->Show();
+               return form;
+           }, *app));
+    doc->Select(0, 0, 0, 4);
+    Report("hyperlink dialog: opened on a selection, painted", BestOfRounds([&] {
+               THyperlinkForm* form = NewHyperlinkForm(*doc, kCmdInsertHyperlink);
+               form->Show();
+               return form;
+           }, *app));
+}
+
+}  // namespace
+
+VELMORAN_BENCH_GROUP("insert-dialogs", RunInsertDialogBenchmarks);
