@@ -12,6 +12,7 @@
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
+#include "app/SidePanelWiring.h"
 #include "app/WindowCommandSeams.h"
 #include "app/OptionsHolder.h"
 #include "dialogs/lists/ListGallery.h"
@@ -106,6 +107,7 @@ std::string StoredListGallery() {
 // Each installs only its own entries of a shared set, so the other parts' entries stay.
 void InstallSeams() {
     InstallShellWatcher();  // the main window and the dispatcher follow what documents tell
+    InstallSidePanelWiring();  // the Control Board and the document bar follow the documents
     Install<TPreviewPictureServices>({PaletteColors});
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
@@ -142,6 +144,7 @@ void InstallSeams() {
 }
 
 void RemoveSeams() {
+    RemoveSidePanelWiring();
     RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
     RemoveFindSeams();

@@ -12,6 +12,7 @@
 #include "commands/executors/ParagraphCommands.h"
 #include "commands/executors/PictureCommands.h"
 #include "dialogs/format/ZoomForm.h"
+#include "docwindow/panels/DocMap.h"
 #include "document/Doc.h"
 #include "foundation/settings/Options.h"
 
@@ -25,8 +26,6 @@ bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdOpenZoomListBox:
         case kCmdDerodiZori:
-        case kCmdExpandDocMap:
-        case kCmdCollapseDocMap:
         case kCmdDeleteHeadingS:
         case kCmdDeleteHeadingSAndAssociatedBodyText:
         case kCmdConvertHeadingSToBodyText:
@@ -34,7 +33,6 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdSelectHeadingSAndAssociatedBodyTextInTheDocumentWindow:
         case kCmdPromoteHeadingS:
         case kCmdDemoteHeadingS:
-        case kCmdCopyDocMap:
         case kCmdExpandHyperBox:
         case kCmdCollapseHyperBox: return true;
         default: return false;
@@ -200,6 +198,20 @@ void ExecuteViewCommand(int32_t id, void*) {
                 }
                 break;
             case kCmdMouseHoverPreviews: ToggleViewFlag(0x200); break;
+            case kCmdExpandDocMap:
+                if (TDocMap* map = TheDocMap()) map->ExpandAll();
+                break;
+            case kCmdCollapseDocMap:
+                if (TDocMap* map = TheDocMap()) map->CollapseAll();
+                break;
+            case kCmdCopyDocMap:
+                if (TDocMap* map = TheDocMap()) {
+                    map->CopyOutline();
+                } else {
+                    // The map has not been shown yet: the text it would copy.
+                    TDocMap::CopyText(kDocMapNoHeadings);
+                }
+                break;
             default: break;  // no case: the refresh only
         }
     }
