@@ -7,6 +7,7 @@
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/MainForm.h"
+#include "app/SoundManager.h"
 #include "commands/state/CommandContext.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoard.h"
@@ -111,6 +112,11 @@ void MoveDoc(int32_t from, int32_t to) {
         d->MoveDoc(from, to);
         DocCaptionsChanged();
     }
+}
+
+void ActivateDocQuietly(TDoc* doc) {
+    TMutedSounds muted;
+    ActivateDocument(doc);
 }
 
 void ShowDocBarMenu(int32_t x, int32_t y) {
@@ -229,6 +235,7 @@ void InstallSidePanelWiring() {
     TDocBarServices bar;
     bar.listDocs = ListDocs;
     bar.activateDoc = ActivateDocument;
+    bar.activateDocQuietly = ActivateDocQuietly;
     bar.selectedDocs = SelectedDocs;
     bar.setSelectedDocs = SetSelectedDocs;
     bar.moveDoc = MoveDoc;

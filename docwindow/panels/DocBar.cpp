@@ -2,6 +2,7 @@
 #include "docwindow/panels/DocBar.h"
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "docwindow/panels/DocBarSelection.h"
 #include "foundation/CommandIds.h"
 #include "foundation/settings/Options.h"
+#include "framework/msgbox/MessageBox.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
 #include "graphics/DrawUtils.h"
@@ -23,7 +25,7 @@ TCanvas* gMeasure = nullptr;
 
 constexpr TColorValue kModifiedCaption = RGB(255, 0, 0);
 constexpr uint32_t kKeepExtensions = 0x80;
-constexpr uint32_t kPlainVerticalButtons = 0x800;
+constexpr uint32_t kDragAndDropOption = 0x1;  // "&Drag && Drop" of the editing options' flags word
 
 int32_t MeasureCaption(const std::string& text) {
     return gMeasure ? gMeasure->TextWidth(text) : static_cast<int32_t>(text.size()) * 6;
@@ -62,6 +64,76 @@ TDocBar::TDocBar(TComponent* owner) : TCustomControl(owner), m_(ScaledMetrics())
 
 TDocBar::~TDocBar() {
     if (gBar == this) gBar = nullptr;
+}
+
+void TDocBar::CreateWindowHandle(const TWindowParams& params) {
+    TCustomControl::CreateWindowHandle(params);
+    if (!HandleAllocated() || registered_) return;
+    dropTarget_ = NewDocBarDropTarget(*this);
+    // Without OLE on this thread the bar takes no drops; everything else works.
+    registered_ = SUCCEEDED(RegisterDragDrop(Handle(), dropTarget_));
+    if (!registered_) {
+        dropTarget_->Release();
+        dropTarget_ = nullptr;
+    }
+}
+
+void TDocBar::DestroyWindowHandle() {
+    if (registered_ && HandleAllocated()) RevokeDragDrop(Handle());
+    registered_ = false;
+    if (dropTarget_) dropTarget_->Release();
+    dropTarget_ = nullptr;
+    if (timerSet_ && HandleAllocated()) KillTimer(Handle(), kDocBarHoverTimer);
+    timerSet_ = false;
+    TCustomControl::DestroyWindowHandle();
+}
+
+void TDocBar::SyncHoverTimer() {
+    if (!HandleAllocated()) return;
+    if (timerSet_) KillTimer(Handle(), kDocBarHoverTimer);
+    timerSet_ = hover_.TimerRunning() && SetTimer(Handle(), kDocBarHoverTimer, kDocBarHoverMs, nullptr) != 0;
+}
+
+uint32_t TDocBar::DragEnterAt(uint32_t keys, int32_t x, int32_t y, uint32_t allowed) {
+    hover_.Enter(allowed);
+    return DragOverAt(keys, x, y);
+}
+
+uint32_t TDocBar::DragOverAt(uint32_t keys, int32_t x, int32_t y) {
+    const bool on = (Options().optionFlags & kDragAndDropOption) != 0;
+    POINT p{x, y};
+    if (HandleAllocated()) ::ScreenToClient(Handle(), &p);
+    const int32_t i = ButtonAt(p.x, p.y);
+    TDoc* under = i >= 0 ? entries_[static_cast<size_t>(i)].doc : nullptr;
+    if (on) {
+        const bool wasRunning = hover_.TimerRunning();
+        TDoc* before = hover_.DragOverDoc();
+        hover_.Over(under, selected_ >= 0 ? entries_[static_cast<size_t>(selected_)].doc : nullptr);
+        if (before != hover_.DragOverDoc() || wasRunning != hover_.TimerRunning()) SyncHoverTimer();
+    }
+    return hover_.Effect(keys, on, under != nullptr);
+}
+
+void TDocBar::DragLeft() {
+    hover_.Leave();
+    SyncHoverTimer();
+}
+
+void TDocBar::Dropped() {
+    hover_.Leave();
+    SyncHoverTimer();
+    // Nothing is inserted from a drop on the bar, files no more than other data: the way to do it is explained.
+    MsgBoxQueued(kDocBarDropNotice, mkInformation, mbOK);
+}
+
+void TDocBar::CheckHover() {
+    if (hover_index_ < 0 || !HandleAllocated()) return;
+    POINT p{};
+    GetCursorPos(&p);
+    ::ScreenToClient(Handle(), &p);
+    if (ButtonAt(p.x, p.y) == hover_index_) return;
+    hover_index_ = -1;
+    Invalidate();
 }
 
 bool TDocBar::Vertical() const {
@@ -219,6 +291,11 @@ void TDocBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 
 void TDocBar::MouseMove(TShiftState shift, int x, int y) {
     TCustomControl::MouseMove(shift, x, y);
+    const int32_t hovered = ButtonAt(x, y);
+    if (hovered != hover_index_) {
+        hover_index_ = hovered;
+        Invalidate();
+    }
     if (pressed_ < 0 || !(shift & ssLeft)) return;
     if (std::abs(x - pressX_) > 4 || std::abs(y - pressY_) > 4) reordering_ = true;
 }
@@ -266,6 +343,15 @@ void TDocBar::Dispatch(TMessage& m) {
         m.result = 1;
         return;
     }
+    if (m.msg == WM_TIMER && m.wParam == kDocBarHoverTimer) {
+        TDoc* doc = hover_.Fire();
+        SyncHoverTimer();
+        const TDocBarServices& s = Answers<TDocBarServices>();
+        if (doc && s.activateDocQuietly) s.activateDocQuietly(doc);
+        m.result = 0;
+        return;
+    }
+    if (m.msg == WM_MOUSELEAVE) hover_index_ = -1;
     if (m.msg == WM_CANCELMODE) {
         pressed_ = -1;
         reordering_ = false;
@@ -304,7 +390,7 @@ void TDocBar::Paint() {
         c.Brush().SetStyle(bsSolid);
         c.Brush().SetColor(active ? RGB(255, 224, 200) : picked ? RGB(220, 232, 250) : look.barColor);
         c.FillRect(r);
-        c.Brush().SetColor(active ? RGB(192, 128, 128) : kColorBtnShadow);
+        c.Brush().SetColor(active ? RGB(192, 128, 128) : static_cast<int32_t>(i) == hover_index_ ? look.hotFrame : kColorBtnShadow);
         c.FrameRect(r);
         c.Brush().SetStyle(bsClear);
         c.Font().SetColor(entries_[i].modified ? kModifiedCaption : RGB(0, 0, 0));

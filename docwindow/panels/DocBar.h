@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "docwindow/panels/DocBarDrop.h"
 #include "docwindow/panels/DocBarLayout.h"
 #include "foundation/Seam.h"
 #include "framework/base/CustomControl.h"
@@ -26,6 +27,8 @@ struct TDocBarServices {
     // The open documents in the dispatcher's order and the active one.
     void (*listDocs)(std::vector<TDocBarEntry>& entries, TDoc*& active) = nullptr;
     void (*activateDoc)(TDoc* doc) = nullptr;
+    // The same with the event sounds muted (a drag that rested over its button).
+    void (*activateDocQuietly)(TDoc* doc) = nullptr;
     // The dispatcher's selected documents, read and replaced.
     std::vector<TDoc*> (*selectedDocs)() = nullptr;
     void (*setSelectedDocs)(const std::vector<TDoc*>& docs) = nullptr;
@@ -46,6 +49,8 @@ public:
     ~TDocBar() override;
 
     void Dispatch(TMessage& message) override;
+    void CreateWindowHandle(const TWindowParams& params) override;
+    void DestroyWindowHandle() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -68,11 +73,24 @@ public:
     bool Vertical() const;
     const TDocBarMetrics& Metrics() const { return m_; }
 
+    // The drop target's events, screen coordinates; each answers the DROPEFFECT offered.
+    uint32_t DragEnterAt(uint32_t keys, int32_t x, int32_t y, uint32_t allowed);
+    uint32_t DragOverAt(uint32_t keys, int32_t x, int32_t y);
+    void DragLeft();
+    void Dropped();
+    const TDocBarDragHover& DragHover() const { return hover_; }
+    // The drop target is registered for the bar's window (OLE runs on the thread).
+    bool AcceptsDrops() const { return registered_; }
+    // The hovered button's frame goes when the pointer has left it (the idle step).
+    void CheckHover();
+    int32_t HoverIndex() const { return hover_index_; }
+
 protected:
     void Paint() override;
 
 private:
     void Click(int32_t i, TShiftState shift);
+    void SyncHoverTimer();
 
     TDocBarMetrics m_;
     std::vector<TDocBarEntry> entries_;
@@ -82,6 +100,11 @@ private:
     int32_t pressed_ = -1;
     int32_t pressX_ = 0, pressY_ = 0;
     bool reordering_ = false;
+    TDocBarDragHover hover_;
+    IDropTarget* dropTarget_ = nullptr;  // one reference held while registered
+    bool registered_ = false;
+    bool timerSet_ = false;
+    int32_t hover_index_ = -1;
 };
 
 // The bar of the main window (nil before it is made).

@@ -1,10 +1,12 @@
 // The document bar's window over a document list of the test's own: few documents on two rows stand in the
 // lower row, a long caption is cut with "...", a modified document's caption is painted red, a click activates,
 // a double click saves, a button dragged far away closes its document, one dropped on another place reorders
-// the list, and Ctrl clicks build a selection.
+// the list, Ctrl clicks build a selection, and an OLE drag resting a second over another document's button
+// activates it while a drop only explains itself.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
+#include "framework/msgbox/MessageBox.h"
 #include "tests/docwindow/DocWindowFixture.h"
 
 namespace {
@@ -244,6 +247,66 @@ TEST_F(DocBarTest, ManyDocumentsScrollAndTheActiveOneIsBroughtIntoView) {
     const int32_t first = bar.Arrangement().firstShown;
     bar.ScrollBy(-1);
     EXPECT_LT(bar.Arrangement().firstShown, first);
+}
+
+}  // namespace
+
+namespace {
+
+int gQuiet = 0;
+void ActivateQuietly(TDoc* doc) {
+    ++gQuiet;
+    gList->active = doc;
+}
+
+TEST_F(DocBarTest, ADragRestingOverAnotherDocumentsButtonActivatesItAndADropIsExplained) {
+    AddDocs({"A.rtf", "B.rtf", "C.rtf"});
+    TDocBarServices s = Answers<TDocBarServices>();
+    s.activateDocQuietly = ActivateQuietly;
+    TSeamScope<TDocBarServices> quiet(s);
+    gQuiet = 0;
+    Options().optionFlags |= 0x1;  // drag and drop on
+    const bool ole = SUCCEEDED(OleInitialize(nullptr));
+    TDocBar& bar = Bar();
+    EXPECT_EQ(bar.AcceptsDrops(), ole) << "registered as a drop target with OLE on the thread";
+    auto screen = [&](int32_t i) {
+        POINT p = Centre(i);
+        ClientToScreen(bar.Handle(), &p);
+        return p;
+    };
+    // Over the active document's button: nothing runs.
+    POINT p = screen(0);
+    EXPECT_EQ(bar.DragEnterAt(0, p.x, p.y, DROPEFFECT_COPY | DROPEFFECT_MOVE), static_cast<uint32_t>(DROPEFFECT_MOVE));
+    EXPECT_FALSE(bar.DragHover().TimerRunning());
+    p = screen(2);
+    EXPECT_EQ(bar.DragOverAt(MK_CONTROL, p.x, p.y), static_cast<uint32_t>(DROPEFFECT_COPY)) << "Ctrl alone copies";
+    EXPECT_TRUE(bar.DragHover().TimerRunning());
+    // The timer's second has passed: that document is activated, quietly, once.
+    SendMessageA(bar.Handle(), WM_TIMER, kDocBarHoverTimer, 0);
+    EXPECT_EQ(list_.active, list_.order[2]);
+    EXPECT_EQ(gQuiet, 1);
+    EXPECT_FALSE(bar.DragHover().TimerRunning());
+    // Leaving and coming back over the same button does not start it again.
+    bar.DragLeft();
+    list_.active = list_.order[0];
+    EXPECT_EQ(bar.DragOverAt(0, p.x, p.y), static_cast<uint32_t>(DROPEFFECT_MOVE));
+    EXPECT_FALSE(bar.DragHover().TimerRunning());
+    // Off the buttons: no effect.
+    EXPECT_EQ(bar.DragOverAt(0, p.x, p.y + 200), static_cast<uint32_t>(DROPEFFECT_NONE));
+    // A drop inserts nothing; files get the explanation as well as other data.
+    const int queued = QueuedMsgBoxCount();
+    bar.Dropped();
+    EXPECT_EQ(QueuedMsgBoxCount(), queued + 1);
+    const bool suppressed = SuppressMsgBoxes;
+    SuppressMsgBoxes = true;  // the queue is emptied without a box on the screen
+    ShowQueuedMsgBox();
+    SuppressMsgBoxes = suppressed;
+    // Without the drag-and-drop option nothing is offered.
+    Options().optionFlags &= ~0x1u;
+    EXPECT_EQ(bar.DragOverAt(0, p.x, p.y), static_cast<uint32_t>(DROPEFFECT_NONE));
+    delete bar_;
+    bar_ = nullptr;
+    if (ole) OleUninitialize();
 }
 
 }  // namespace
