@@ -28,11 +28,8 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdDerodiZori:
         case kCmdDeleteHeadingS:
         case kCmdDeleteHeadingSAndAssociatedBodyText:
-        case kCmdConvertHeadingSToBodyText:
         case kCmdSelectHeadingSInTheDocumentWindow:
         case kCmdSelectHeadingSAndAssociatedBodyTextInTheDocumentWindow:
-        case kCmdPromoteHeadingS:
-        case kCmdDemoteHeadingS:
         case kCmdExpandHyperBox:
         case kCmdCollapseHyperBox: return true;
         default: return false;
@@ -203,6 +200,13 @@ void ExecuteViewCommand(int32_t id, void*) {
                 break;
             case kCmdCollapseDocMap:
                 if (TDocMap* map = TheDocMap()) map->CollapseAll();
+                break;
+            case kCmdPromoteHeadingS:
+            case kCmdDemoteHeadingS:
+                if (TDocMap* map = TheDocMap()) map->ShiftLevels(id == kCmdPromoteHeadingS ? -1 : 1);
+                break;
+            case kCmdConvertHeadingSToBodyText:
+                if (TDocMap* map = TheDocMap()) map->MakeBodyText();
                 break;
             case kCmdCopyDocMap:
                 if (TDocMap* map = TheDocMap()) {

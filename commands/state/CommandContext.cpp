@@ -198,9 +198,11 @@ void FillFromOptions(const TOptions& o, TCommandContext& c) {
     c.cbAlign = v.cbAlign;
     c.docMapLevels = static_cast<uint8_t>(v.docMapLvls);
     c.docMapFontSize = v.docMapFntSize;
-    if (const TDocMap* map = TheDocMap(); map && map->Visible()) {
+    if (TDocMap* map = TheDocMap(); map && map->Visible()) {
         c.docMapShown = true;
         c.docMapListsHeadings = map->Items() && !map->VisibleItems().empty();
+        c.docMapCanPromote = map->CanShiftLevels(-1);
+        c.docMapCanDemote = map->CanShiftLevels(1);
     }
     c.fsGui = v.fsGui;
     c.hRuler = v.ruler;

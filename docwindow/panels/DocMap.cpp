@@ -8,6 +8,11 @@
 
 #include "dialogs/bars/CommandBarServices.h"
 #include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/formatting/FormatOps.h"
+#include "editing/fields/OutlineLevel.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "foundation/settings/Options.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
@@ -252,6 +257,55 @@ bool TDocMap::CopyOutline() {
 
 bool TDocMap::CopyText(const std::wstring& text) {
     return PutTextOnClipboard(text);
+}
+
+bool TDocMap::CanShiftLevels(int32_t delta) {
+    return items_ && items_->CountMarked() > 0 && ::CanShiftLevels(*items_, delta, MaxLevel());
+}
+
+bool TDocMap::ShiftLevels(int32_t delta) {
+    if (!doc_ || !CanShiftLevels(delta)) return false;
+    std::vector<std::pair<int32_t, int32_t>> levels;
+    for (int32_t i : SelectedHeadings(*items_))
+        levels.emplace_back(items_->items[static_cast<size_t>(i)].ParIndex, items_->items[static_cast<size_t>(i)].NewLevel);
+    return ApplyLevels(levels);
+}
+
+bool TDocMap::MakeBodyText() {
+    if (!doc_ || !items_) return false;
+    const std::vector<int32_t> selected = SelectedHeadings(*items_);
+    std::vector<std::pair<int32_t, int32_t>> levels;
+    for (auto i = selected.rbegin(); i != selected.rend(); ++i)
+        levels.emplace_back(items_->items[static_cast<size_t>(*i)].ParIndex, kBodyTextLevel);
+    return ApplyLevels(levels);
+}
+
+bool TDocMap::ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels) {
+    if (parLevels.empty()) return false;
+    TDoc& doc = *doc_;
+    auto* op = new TOperation(&doc, 5);  // "format paragraph"
+    TPooledFragment selection;
+    if (doc.Selection) selection->Assign(*doc.Selection);
+    const TDocPosRec caret = doc.CaretPos;
+    try {
+        TOperationScope open(doc, op);
+        TDocChangeScope change(doc);
+        for (const auto& [par, level] : parLevels) SetOutlineLevel(doc, par, par, level);
+    } catch (...) {
+        op->Undo();
+        delete op;
+        throw;
+    }
+    if (op->Count() == 0) {
+        delete op;
+        return false;
+    }
+    doc.CaretPos = caret;
+    if (doc.Selection) doc.Selection->Assign(*selection);
+    doc.ProcessPostActions();
+    doc.CommitOperation(op);
+    Refresh(&doc);
+    return true;
 }
 
 void TDocMap::ScrollBy(int32_t rows) {

@@ -41,6 +41,13 @@ public:
     bool CopyOutline();
     // A text put on the clipboard as CF_UNICODETEXT and CF_TEXT; false when the clipboard stayed closed.
     static bool CopyText(const std::wstring& text);
+    // Whether every selected heading can move delta levels and stay within the shown levels (promote -1,
+    // demote +1).
+    bool CanShiftLevels(int32_t delta);
+    // Each selected heading delta levels up or down, or all of them made body text, as one undo step; false when
+    // nothing changed.
+    bool ShiftLevels(int32_t delta);
+    bool MakeBodyText();
 
     // The active document's list (nil without one) and the shown rows, for the board's commands and tests.
     TDocMapItems* Items() const { return items_; }
@@ -59,6 +66,8 @@ private:
     int32_t PageRows() const;
     void ScrollBy(int32_t rows);
     int32_t TextWidthOf(const std::wstring& text);
+    // The paragraphs given their levels in one operation; the caret and the selection stay.
+    bool ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels);
 
     TDoc* doc_ = nullptr;
     TDocMapItems* items_ = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "docwindow/panels/DocMap.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
 #include "tests/docwindow/DocWindowFixture.h"
@@ -171,6 +172,38 @@ TEST_F(DocMapTest, EachDocumentKeepsItsOwnCollapsedState) {
     map_->Refresh(first);
     EXPECT_TRUE(map_->Items()->items[1].Collapsed) << "the first document's list came back with its state";
     map_->ForgetDoc(second);
+}
+
+TEST_F(DocMapTest, PromoteDemoteAndBodyTextAreOneUndoStepEachWithinTheShownLevels) {
+    OpenOutline();
+    Click(2);  // "Detail", level 2
+    const int32_t steps = doc_->UndoHistory().Count();
+    struct TCase {
+        int32_t delta;
+        int32_t maxLevel;
+        bool allowed;
+    };
+    // Level 2 can go up to 1, and down to 3 unless only levels 1 and 2 are shown.
+    for (const TCase& c : {TCase{-1, 8, true}, TCase{1, 8, true}, TCase{1, 1, false}, TCase{-1, 1, true}}) {
+        Options().view.docMapLvls = c.maxLevel;
+        EXPECT_EQ(map_->CanShiftLevels(c.delta), c.allowed) << c.delta << " within " << c.maxLevel;
+    }
+    Options().view.docMapLvls = 8;
+    ASSERT_TRUE(map_->ShiftLevels(-1));
+    EXPECT_EQ(doc_->GetPar(3)->Format.OutlineLevel, 0);
+    EXPECT_EQ(doc_->UndoHistory().Count(), steps + 1) << "one undo step";
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 3) << "the caret stays";
+    EXPECT_EQ(map_->Items()->items[2].Level, 0) << "the map follows at once";
+    doc_->Undo(true);
+    EXPECT_EQ(doc_->GetPar(3)->Format.OutlineLevel, 1);
+    // The first heading cannot go up.
+    map_->Refresh(doc_);
+    Click(0);
+    EXPECT_FALSE(map_->ShiftLevels(-1));
+    EXPECT_EQ(doc_->UndoHistory().Count(), steps + 1) << "nothing changed, no step";
+    ASSERT_TRUE(map_->MakeBodyText());
+    EXPECT_EQ(doc_->GetPar(0)->Format.OutlineLevel, kBodyTextLevel);
+    EXPECT_EQ(map_->VisibleItems().size(), 3u);
 }
 
 }  // namespace
