@@ -155,6 +155,30 @@ TEST_F(SidePanelWiring, TheBoardShowsTheMapAndTheControlBoardCommandHidesAndShow
     EXPECT_EQ(board->ShownTab(), btHeadings);
 }
 
+TEST_F(SidePanelWiring, LeftAndRightPutsTheSecondBoardAtTheRightEdgeWithItsOwnTabs) {
+    Open("two-boards.rtf", kHeadings);
+    ASSERT_NE(ControlBoard(), nullptr);
+    EXPECT_EQ(SecondControlBoard(), nullptr);
+    Run(kCmdBoardsLeftAndRight);
+    ASSERT_EQ(Options().view.cbAlign, 2);
+    TControlBoard* second = SecondControlBoard();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->Visible());
+    EXPECT_EQ(second->Align(), alRight);
+    EXPECT_NE(Options().view.cbTabs2 & (1u << btSelection), 0u) << "the selection tab moved to the right";
+    EXPECT_EQ(second->ShownTab(), btSelection) << "the one moved tab whose pane exists";
+    EXPECT_EQ(ControlBoard()->ShownTab(), btHeadings);
+    RECT left{}, right{};
+    GetWindowRect(ControlBoard()->Handle(), &left);
+    GetWindowRect(second->Handle(), &right);
+    EXPECT_LT(left.right, right.left);
+    // Back to one board: the second goes.
+    Run(kCmdBoardsLeft);
+    EXPECT_EQ(SecondControlBoard(), nullptr);
+    EXPECT_FALSE(second->Visible());
+    EXPECT_EQ(Options().view.cbTabs2, 0);
+}
+
 TEST_F(SidePanelWiring, TheMapsCopyCommandPutsTheShownOutlineOnTheClipboard) {
     Open("copy.rtf", kHeadings);
     ASSERT_NE(TheDocMap(), nullptr);
