@@ -26,10 +26,6 @@ bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdOpenZoomListBox:
         case kCmdDerodiZori:
-        case kCmdDeleteHeadingS:
-        case kCmdDeleteHeadingSAndAssociatedBodyText:
-        case kCmdSelectHeadingSInTheDocumentWindow:
-        case kCmdSelectHeadingSAndAssociatedBodyTextInTheDocumentWindow:
         case kCmdExpandHyperBox:
         case kCmdCollapseHyperBox: return true;
         default: return false;
@@ -205,16 +201,20 @@ void ExecuteViewCommand(int32_t id, void*) {
             case kCmdDemoteHeadingS:
                 if (TDocMap* map = TheDocMap()) map->ShiftLevels(id == kCmdPromoteHeadingS ? -1 : 1);
                 break;
+            case kCmdDeleteHeadingS:
+            case kCmdDeleteHeadingSAndAssociatedBodyText:
+                if (TDocMap* map = TheDocMap()) map->DeleteHeadings(id == kCmdDeleteHeadingSAndAssociatedBodyText);
+                break;
+            case kCmdSelectHeadingSInTheDocumentWindow:
+            case kCmdSelectHeadingSAndAssociatedBodyTextInTheDocumentWindow:
+                if (TDocMap* map = TheDocMap())
+                    map->SelectHeadings(id == kCmdSelectHeadingSAndAssociatedBodyTextInTheDocumentWindow);
+                break;
             case kCmdConvertHeadingSToBodyText:
                 if (TDocMap* map = TheDocMap()) map->MakeBodyText();
                 break;
             case kCmdCopyDocMap:
-                if (TDocMap* map = TheDocMap()) {
-                    map->CopyOutline();
-                } else {
-                    // The map has not been shown yet: the text it would copy.
-                    TDocMap::CopyText(kDocMapNoHeadings);
-                }
+                if (TDocMap* map = TheDocMap()) map->CopyOutline();
                 break;
             default: break;  // no case: the refresh only
         }

@@ -10,7 +10,13 @@
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/EditPrimitives.h"
+#include "editing/OperationArgs.h"
 #include "editing/fields/OutlineLevel.h"
+#include "layout/view/CollapsedOutline.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "foundation/settings/Options.h"
@@ -305,6 +311,60 @@ bool TDocMap::ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLev
     doc.ProcessPostActions();
     doc.CommitOperation(op);
     Refresh(&doc);
+    return true;
+}
+
+void TDocMap::SelectedRanges(bool withBody, TCompoundFragment& ranges) const {
+    ranges.Clear();
+    if (!doc_ || !items_) return;
+    const int32_t maxLevel = MaxLevel();
+    const int32_t last = doc_->GetStoryLastPar(stMain);
+    for (int32_t i : SelectedHeadings(*items_)) {
+        const int32_t first = items_->items[static_cast<size_t>(i)].ParIndex;
+        int32_t end = first;
+        if (withBody)
+            while (end < last) {
+                const int32_t level = doc_->GetPar(end + 1)->Format.OutlineLevel;
+                if (level >= 0 && level <= maxLevel) break;
+                ++end;
+            }
+        TDocRangeRec range{};
+        SetDocPos(first, 0, range.StartPos);
+        // Whole paragraphs: up to the next paragraph's start, the last one up to its mark.
+        if (end < last)
+            SetDocPos(end + 1, 0, range.EndPos);
+        else
+            SetDocPos(end, std::max(0, doc_->GetPar(end)->GetCharCount() - 1), range.EndPos);
+        ranges.Add(range);
+    }
+    doc_->NormalizeRanges(ranges);
+}
+
+bool TDocMap::SelectHeadings(bool withBody) {
+    if (!doc_) return false;
+    TPooledFragment ranges;
+    SelectedRanges(withBody, *ranges);
+    if (ranges->GetCount() == 0 || !doc_->Selection) return false;
+    ExpandHeadingsInRange(*doc_, *ranges);
+    doc_->Selection->Assign(*ranges);
+    doc_->SelectionChanged();
+    const TDocRangeRec& first = *ranges->GetRange(0);
+    doc_->CaretPos = first.StartPos;
+    doc_->InvalidateAllPars();
+    doc_->ScrollCaretIntoView(smContextBelow);
+    return true;
+}
+
+bool TDocMap::DeleteHeadings(bool withBody) {
+    if (!doc_) return false;
+    TPooledFragment ranges;
+    SelectedRanges(withBody, *ranges);
+    if (ranges->GetCount() == 0) return false;
+    TDocPosRec start{}, end{};
+    int32_t flags = dfFinalParRules;
+    void* const items[] = {ranges.operator->(), &start, &end, &flags};
+    doc_->ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    Refresh(doc_);
     return true;
 }
 

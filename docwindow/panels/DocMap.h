@@ -15,6 +15,8 @@
 // coordinates, or -1 when no such row shows. Programs that drive the map from outside (the scenario harness) use it.
 constexpr const char* kDocMapRowPointMessage = "VelmoranDocMapRowPoint";
 
+class TCompoundFragment;
+
 class TDocMap : public TCustomControl, public TBoardPane {
     VELMORAN_COMPONENT_CLASS()
 public:
@@ -48,6 +50,13 @@ public:
     // nothing changed.
     bool ShiftLevels(int32_t delta);
     bool MakeBodyText();
+    // The selected headings' paragraphs, with their body text when asked (the following paragraphs up to the next
+    // shown heading level), as normalised ranges.
+    void SelectedRanges(bool withBody, TCompoundFragment& ranges) const;
+    // The ranges become the document's selection, collapsed headings in them expanded, the caret at their start.
+    bool SelectHeadings(bool withBody);
+    // The ranges deleted as one undo step.
+    bool DeleteHeadings(bool withBody);
 
     // The active document's list (nil without one) and the shown rows, for the board's commands and tests.
     TDocMapItems* Items() const { return items_; }

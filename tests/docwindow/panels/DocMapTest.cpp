@@ -206,4 +206,37 @@ TEST_F(DocMapTest, PromoteDemoteAndBodyTextAreOneUndoStepEachWithinTheShownLevel
     EXPECT_EQ(map_->VisibleItems().size(), 3u);
 }
 
+TEST_F(DocMapTest, SelectingAndDeletingHeadingsTakeTheirBodyTextWhenAsked) {
+    OpenOutline();
+    Click(0);  // "Intro": its body text is the next paragraph, up to the heading "Part A"
+    struct TCase {
+        bool withBody;
+        int32_t lastPar;
+    };
+    for (const TCase& c : {TCase{false, 0}, TCase{true, 1}}) {
+        ASSERT_TRUE(map_->SelectHeadings(c.withBody));
+        ASSERT_EQ(doc_->Selection->GetCount(), 1);
+        const TDocRangeRec& r = *doc_->Selection->GetRange(0);
+        EXPECT_EQ(r.StartPos.ParIndex, 0);
+        EXPECT_EQ(r.StartPos.CharIndex, 0);
+        EXPECT_EQ(r.EndPos.ParIndex, c.lastPar + 1) << "to the next paragraph's start";
+        EXPECT_EQ(r.EndPos.CharIndex, 0);
+        EXPECT_EQ(doc_->CaretPos.ParIndex, 0);
+    }
+    // A heading with a deeper heading under it: its body stops at that heading.
+    map_->Refresh(doc_);
+    Click(1);
+    ASSERT_TRUE(map_->SelectHeadings(true));
+    EXPECT_EQ(doc_->Selection->GetRange(0)->EndPos.ParIndex, 3);
+    Click(0);
+    const int32_t pars = doc_->GetParCount();
+    const int32_t steps = doc_->UndoHistory().Count();
+    ASSERT_TRUE(map_->DeleteHeadings(true));
+    EXPECT_EQ(doc_->GetParCount(), pars - 2);
+    EXPECT_EQ(doc_->UndoHistory().Count(), steps + 1) << "one undo step";
+    EXPECT_EQ(map_->VisibleItems().size(), 3u) << "Part A, Detail and Part B are left";
+    doc_->Undo(true);
+    EXPECT_EQ(doc_->GetParCount(), pars);
+}
+
 }  // namespace
