@@ -79,9 +79,16 @@ void TSelPanel::GoToPiece(int32_t i) {
     const TCompoundFragment* list = content_.locked ? doc_->LockedRanges : doc_->Selection;
     if (!list || i >= list->GetCount()) return;
     const TDocRangeRec piece = *list->GetRange(i);
-    // The locked selection stays when the caret moves into one of its pieces.
-    doc_->MoveCaretTo(piece.StartPos.ParIndex, piece.StartPos.CharIndex, 0, content_.locked ? 0 : cpfClearSelection);
+    // The listed pieces stay selected (or locked) while the caret goes to one of them.
+    doc_->MoveCaretTo(piece.StartPos.ParIndex, piece.StartPos.CharIndex, 0, 0);
     doc_->ScrollCaretIntoView(smContextBelow);
+}
+
+std::vector<int32_t> TSelPanel::SelectedRows() const {
+    std::vector<int32_t> rows;
+    for (size_t i = 0; i < selected_.size(); ++i)
+        if (selected_[i]) rows.push_back(static_cast<int32_t>(i));
+    return rows;
 }
 
 void TSelPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

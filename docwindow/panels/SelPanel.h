@@ -28,6 +28,8 @@ public:
     int32_t RowAt(int32_t y) const;
     // Moves the caret to the start of row i's piece.
     void GoToPiece(int32_t i);
+    // The chosen rows, in order.
+    std::vector<int32_t> SelectedRows() const;
     bool Hosted = true;
 
 protected:
