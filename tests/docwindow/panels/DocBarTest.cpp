@@ -310,3 +310,38 @@ TEST_F(DocBarTest, ADragRestingOverAnotherDocumentsButtonActivatesItAndADropIsEx
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocBarTest, ACancelledDragChangesNothing) {
+    AddDocs({"A.rtf", "B.rtf", "C.rtf"});
+    TDocBar& bar = Bar();
+    const POINT from = Centre(0);
+    const POINT away{from.x, bar.Height() + bar.Metrics().farAway + 30};
+    const TDocBarPlace& last = bar.Arrangement().buttons[2];
+    const POINT end{last.x + last.width - 3, last.y + last.height / 2};
+    struct TCase {
+        const char* name;
+        POINT to;
+        bool rightClick;  // else WM_CANCELMODE, as Esc or another window taking the capture sends
+    };
+    for (const TCase& c : {TCase{"far away, cancelled", away, false}, TCase{"reorder, cancelled", end, false},
+                           TCase{"far away, right click", away, true}, TCase{"reorder, right click", end, true}}) {
+        SCOPED_TRACE(c.name);
+        list_.events.clear();
+        Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, c.to, MK_LBUTTON);
+        if (c.rightClick) {
+            Send(WM_RBUTTONDOWN, c.to, MK_LBUTTON | MK_RBUTTON);
+            Send(WM_RBUTTONUP, c.to, MK_LBUTTON);
+        } else {
+            SendMessageA(bar.Handle(), WM_CANCELMODE, 0, 0);
+        }
+        Send(WM_LBUTTONUP, c.to);
+        EXPECT_TRUE(list_.events.empty());
+        EXPECT_EQ(list_.order[0], list_.docs[0].get()) << "the order stays";
+        EXPECT_EQ(GetCapture(), nullptr) << "the capture is released";
+    }
+}
+
+}  // namespace
