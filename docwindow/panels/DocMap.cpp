@@ -20,6 +20,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "foundation/settings/Options.h"
+#include "framework/panels/ScrollBarEx.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
 #include "graphics/Font.h"
@@ -106,6 +107,36 @@ const TClassInfo& TDocMap::StaticClass() {
 TDocMap::TDocMap(TComponent* owner) : TCustomControl(owner) {
     gMap = this;
     SetVisible(false);
+    vertBar_ = new TScrollBarEx(this);
+    vertBar_->Vertical = true;
+    vertBar_->SetVisible(false);
+    vertBar_->SetParent(this);
+    vertBar_->OnChange = [this](TObject*) {
+        if (scrollSync_ || !items_) return;
+        items_->TopIndex = vertBar_->Position;
+        Invalidate();
+    };
+}
+
+void TDocMap::LayoutScrollBar() {
+    const int32_t rows = static_cast<int32_t>(rows_.size());
+    const int32_t page = PageRows();
+    if (!items_ || rows <= page || Width() <= 0 || Height() <= 0) {
+        if (vertBar_->Visible()) vertBar_->SetVisible(false);
+        return;
+    }
+    const int32_t cx = GetSystemMetrics(SM_CXVSCROLL);
+    scrollSync_ = true;
+    vertBar_->SetBounds(Width() - cx - 2, 2, cx, Height() - 4);
+    vertBar_->Min = 0;
+    vertBar_->Max = rows - 1;
+    vertBar_->PageSize = page;
+    vertBar_->LargeChange = std::max<int32_t>(1, page * 9 / 10);
+    vertBar_->Position = std::clamp(items_->TopIndex, 0, std::max(0, rows - page));
+    vertBar_->Layout();
+    vertBar_->Invalidate();
+    if (!vertBar_->Visible()) vertBar_->SetVisible(true);
+    scrollSync_ = false;
 }
 
 TDocMap::~TDocMap() {
@@ -151,6 +182,7 @@ void TDocMap::Refresh(TDoc* doc) {
             doc_ = nullptr;
             items_ = nullptr;
             rows_.clear();
+            LayoutScrollBar();
             Invalidate();
         }
         return;
@@ -169,6 +201,7 @@ void TDocMap::Refresh(TDoc* doc) {
     RebuildMapRows(list, caretMoved || headingsChanged ? caretHeading : list.Current, maxLevel, rows_);
     MarkCurrentHeading(list, true);
     list.TopIndex = KeepCurrentVisible(list, rows_, PageRows());
+    LayoutScrollBar();
     Invalidate();
 }
 
@@ -178,6 +211,7 @@ void TDocMap::Rebuild(int32_t k) {
     RebuildMapRows(*items_, k, MaxLevel(), rows_);
     MarkCurrentHeading(*items_, false);
     items_->TopIndex = KeepCurrentVisible(*items_, rows_, PageRows());
+    LayoutScrollBar();
     Invalidate();
 }
 
@@ -374,6 +408,7 @@ void TDocMap::ScrollBy(int32_t rows) {
     const int32_t top = std::clamp(items_->TopIndex + rows, 0, last);
     if (top == items_->TopIndex) return;
     items_->TopIndex = top;
+    LayoutScrollBar();
     Invalidate();
 }
 
@@ -414,6 +449,7 @@ void TDocMap::Dispatch(TMessage& m) {
         TCustomControl::Dispatch(m);
         if (items_) {
             items_->TopIndex = KeepCurrentVisible(*items_, rows_, PageRows());
+            LayoutScrollBar();
             Invalidate();
         }
         return;

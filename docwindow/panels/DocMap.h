@@ -16,6 +16,7 @@
 constexpr const char* kDocMapRowPointMessage = "VelmoranDocMapRowPoint";
 
 class TCompoundFragment;
+class TScrollBarEx;
 
 class TDocMap : public TCustomControl, public TBoardPane {
     VELMORAN_COMPONENT_CLASS()
@@ -62,6 +63,8 @@ public:
     TDocMapItems* Items() const { return items_; }
     const std::vector<int32_t>& VisibleItems() const { return rows_; }
     int32_t RowHeight() const { return rowHeight_; }
+    // The vertical scroll bar, shown while the rows do not fit.
+    TScrollBarEx* VertBar() const { return vertBar_; }
     // Where row j's text starts in client coordinates at level (without scrolling).
     static int32_t TextLeft(int32_t level) { return (level + 1) * kDocMapIndent + 7 - 11; }
     // The row under a client y, -1 none.
@@ -75,6 +78,8 @@ private:
     int32_t PageRows() const;
     void ScrollBy(int32_t rows);
     int32_t TextWidthOf(const std::wstring& text);
+    // The vertical bar's range, page and position from the rows; hidden when they fit.
+    void LayoutScrollBar();
     // The paragraphs given their levels in one operation; the caret and the selection stay.
     bool ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels);
 
@@ -86,6 +91,8 @@ private:
     int32_t rowHeight_ = 16;
     int fontSize_ = -1;
     int32_t maxLevel_ = 8;
+    TScrollBarEx* vertBar_ = nullptr;  // owned as a component
+    bool scrollSync_ = false;          // the bar's callback is ignored while the map sets it
 };
 
 // The map of the board (nil until its tab was first shown).

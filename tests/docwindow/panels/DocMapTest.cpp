@@ -9,6 +9,7 @@
 
 #include "docwindow/panels/DocMap.h"
 #include "editing/undo/UndoHistory.h"
+#include "framework/panels/ScrollBarEx.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
 #include "tests/docwindow/DocWindowFixture.h"
@@ -237,6 +238,39 @@ TEST_F(DocMapTest, SelectingAndDeletingHeadingsTakeTheirBodyTextWhenAsked) {
     EXPECT_EQ(map_->VisibleItems().size(), 3u) << "Part A, Detail and Part B are left";
     doc_->Undo(true);
     EXPECT_EQ(doc_->GetParCount(), pars);
+}
+
+TEST_F(DocMapTest, ManyHeadingsGetAScrollBarThatFollowsTheCaretsHeading) {
+    New();
+    for (int i = 0; i < 60; ++i) Add("Heading " + std::to_string(i) + "{2}", stMain, Heading(static_cast<int8_t>(i % 2)));
+    Show();
+    map_ = new TDocMap(nullptr);
+    map_->SetParent(frame_);
+    map_->SetBounds(0, 0, 200, 160);
+    map_->SetVisible(true);
+    map_->Refresh(doc_);
+    Pump();
+    TScrollBarEx& bar = *map_->VertBar();
+    ASSERT_TRUE(bar.Visible());
+    EXPECT_EQ(bar.Max, 59);
+    const int32_t page = bar.PageSize;
+    EXPECT_GT(page, 0);
+    EXPECT_LT(page, 60);
+    EXPECT_EQ(bar.Position, 0);
+    // The bar scrolls the rows.
+    bar.SetPosition(20);
+    EXPECT_EQ(map_->Items()->TopIndex, 20);
+    // The caret's heading far below: the map and its bar follow it.
+    doc_->MoveCaretTo(55, 0, 0, 0);
+    map_->Refresh(doc_);
+    EXPECT_EQ(map_->Items()->Current, 55);
+    EXPECT_EQ(map_->Items()->TopIndex, bar.Position);
+    EXPECT_GE(55, map_->Items()->TopIndex);
+    EXPECT_LT(55, map_->Items()->TopIndex + page);
+    // Taller than the rows need: no bar.
+    map_->SetBounds(0, 0, 200, 2000);
+    Pump();
+    EXPECT_FALSE(bar.Visible());
 }
 
 }  // namespace
