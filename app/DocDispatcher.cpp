@@ -3,6 +3,7 @@
 // saved document for the recent list).
 #include "app/DocDispatcher.h"
 
+
 #include <shlobj.h>
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include "app/SafeCopies.h"
 #include "commands/DocSetServices.h"
 #include "commands/executors/TableCommands.h"
+#include "docwindow/panels/DocBarSelection.h"
 #include "document/Doc.h"
 #include "document/services/DocServices.h"
 #include "document/services/DocViewServices.h"
@@ -180,6 +182,10 @@ TDocDispatcher::~TDocDispatcher() {
 int32_t TDocDispatcher::IndexOf(const TDoc* doc) const {
     const auto it = std::find(docs_.begin(), docs_.end(), doc);
     return it == docs_.end() ? -1 : static_cast<int32_t>(it - docs_.begin());
+}
+
+bool TDocDispatcher::MoveDoc(int32_t from, int32_t to) {
+    return ReorderDocs(docs_, from, to);
 }
 
 bool TDocDispatcher::CanOpenMoreDocuments() const {

@@ -98,6 +98,8 @@ public:
     int32_t DocCount() const { return static_cast<int32_t>(docs_.size()); }
     TDoc* Doc(int32_t index) const { return docs_[static_cast<size_t>(index)]; }
     int32_t IndexOf(const TDoc* doc) const;
+    // The document at from goes before the one at to (to == count: to the end); false when it stays.
+    bool MoveDoc(int32_t from, int32_t to);
 
     int32_t DocsMade = 0;                 // documents created or opened in this run; never decreases
     uint16_t Flags = 0;                   // TDispatcherFlags

@@ -13,6 +13,7 @@
 #include "app/SafeCopies.h"
 #include "app/SpellingSeams.h"
 #include "app/StatusBar.h"
+#include "docwindow/panels/DocBar.h"
 #include "document/Doc.h"
 #include "document/fonts/FontManager.h"
 #include "editing/fields/FieldUpdate.h"
@@ -196,4 +197,6 @@ void AppIdle() {
     ShowQueuedMsgBox();
     // Step 15: statistics for the status bar.
     StatisticsStep();
+    // Step 17: the document bar's hovered button loses its frame once the pointer has left it.
+    if (TDocBar* bar = DocBar()) bar->CheckHover();
 }

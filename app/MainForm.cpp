@@ -10,6 +10,7 @@
 #include "app/MainFormBand.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
+#include "app/SidePanelWiring.h"
 #include "app/StartupTiming.h"
 #include "app/StatusBar.h"
 #include "formats/save/SaveCommands.h"
@@ -69,6 +70,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
 // The base destroys the window without reaching DestroyWindowHandle here, so the links go first.
 TMainForm::~TMainForm() {
     ReleaseWindowLinks();
+    FreeSidePanels();
     FreeStatusBar();
     FreeCommandBand();
     if (gMainForm == this) {
@@ -101,6 +103,7 @@ void TMainForm::AfterFormLoad() {
     minHeight_ = MulDiv(370, dpi, 96);
     CreateStatusBar(*this);
     CreateCommandBand(*this);
+    CreateSidePanels(*this);
 }
 
 // Idle: the shell's idle work, then the refresh that requests asked for. Nothing while starting up.

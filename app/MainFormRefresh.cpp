@@ -9,6 +9,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormBand.h"
 #include "app/ShellState.h"
+#include "app/SidePanelWiring.h"
 #include "app/StatusBar.h"
 #include "commands/menus/DynamicMenus.h"
 #include "docwindow/DocForm.h"
@@ -44,6 +45,8 @@ void TMainForm::UpdateUI() {
     TUpdateUIScope scope;
     uiUpdatePending_ = false;
     ++updateCount_;
+    // The side panels first: the command states below read what the headings map lists.
+    RefreshSidePanels(doc);
     // The band shows the bars of the mask; the menu bar is redrawn for changed states.
     const TOptions& o = Options();
     TBandMaskInput in;

@@ -18,6 +18,7 @@
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
+#include "app/SidePanelWiring.h"
 #include "app/WindowCommandSeams.h"
 #include "app/OptionsHolder.h"
 #include "dialogs/lists/ListGallery.h"
@@ -114,6 +115,7 @@ std::string StoredListGallery() {
 void InstallSeams() {
     InstallShellWatcher();  // the main window and the dispatcher follow what documents tell
     WatchPaneMemories();    // each document's reveal and sections pane memories go with the document
+    InstallSidePanelWiring();  // the Control Board and the document bar follow the documents
     Install<TPreviewPictureServices>({PaletteColors});
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
@@ -158,6 +160,7 @@ void InstallSeams() {
 void RemoveSeams() {
     RemoveGoToSeams();
     RemoveDocPropertiesSeams();
+    RemoveSidePanelWiring();
     RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
     RemoveStyleNameSeams();

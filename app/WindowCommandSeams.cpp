@@ -9,6 +9,7 @@
 #include "app/DocDispatcher.h"
 #include "app/MainFormBand.h"
 #include "app/OptionsHolder.h"
+#include "app/SidePanelWiring.h"
 #include "app/WindowCommandSeamsInternal.h"
 #include "commands/state/CommandContext.h"
 #include "commands/CommandServices.h"
@@ -183,6 +184,8 @@ void InstallWindowCommandSeams() {
     hooks.invalidateBand = InvalidateCommandBand;
     hooks.bandVisible = CommandBandVisible;
     hooks.activateBarCommand = ActivateBarCommand;
+    hooks.layoutBoard = LayoutControlBoard;
+    hooks.rebuildDocBar = RebuildDocumentBar;
     gOldHooks = Install<TViewCommandHooks>(hooks);
 
     // Layout reads the same word the view commands switch.

@@ -13,6 +13,7 @@
 #include "commands/executors/PictureCommands.h"
 #include "dialogs/format/ZoomForm.h"
 #include "dialogs/panes/HyperBoxMenuTarget.h"
+#include "docwindow/panels/DocMap.h"
 #include "document/Doc.h"
 #include "foundation/settings/Options.h"
 
@@ -21,21 +22,11 @@ constexpr int32_t kFirstViewCommand = kCmdFirstView, kLastViewCommand = kCmdColl
 
 uint16_t Bit(int tab) { return static_cast<uint16_t>(1u << tab); }
 
-// The commands whose every path needs the band, the Derodi Zori window, the document map or a hyper-text box.
+// The commands whose every path needs the band's zoom box or the Derodi Zori window.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdOpenZoomListBox:
-        case kCmdDerodiZori:
-        case kCmdExpandDocMap:
-        case kCmdCollapseDocMap:
-        case kCmdDeleteHeadingS:
-        case kCmdDeleteHeadingSAndAssociatedBodyText:
-        case kCmdConvertHeadingSToBodyText:
-        case kCmdSelectHeadingSInTheDocumentWindow:
-        case kCmdSelectHeadingSAndAssociatedBodyTextInTheDocumentWindow:
-        case kCmdPromoteHeadingS:
-        case kCmdDemoteHeadingS:
-        case kCmdCopyDocMap: return true;
+        case kCmdDerodiZori: return true;
         default: return false;
     }
 }
@@ -203,6 +194,31 @@ void ExecuteViewCommand(int32_t id, void*) {
                 }
                 break;
             case kCmdMouseHoverPreviews: ToggleViewFlag(0x200); break;
+            case kCmdExpandDocMap:
+                if (TDocMap* map = TheDocMap()) map->ExpandAll();
+                break;
+            case kCmdCollapseDocMap:
+                if (TDocMap* map = TheDocMap()) map->CollapseAll();
+                break;
+            case kCmdPromoteHeadingS:
+            case kCmdDemoteHeadingS:
+                if (TDocMap* map = TheDocMap()) map->ShiftLevels(id == kCmdPromoteHeadingS ? -1 : 1);
+                break;
+            case kCmdDeleteHeadingS:
+            case kCmdDeleteHeadingSAndAssociatedBodyText:
+                if (TDocMap* map = TheDocMap()) map->DeleteHeadings(id == kCmdDeleteHeadingSAndAssociatedBodyText);
+                break;
+            case kCmdSelectHeadingSInTheDocumentWindow:
+            case kCmdSelectHeadingSAndAssociatedBodyTextInTheDocumentWindow:
+                if (TDocMap* map = TheDocMap())
+                    map->SelectHeadings(id == kCmdSelectHeadingSAndAssociatedBodyTextInTheDocumentWindow);
+                break;
+            case kCmdConvertHeadingSToBodyText:
+                if (TDocMap* map = TheDocMap()) map->MakeBodyText();
+                break;
+            case kCmdCopyDocMap:
+                if (TDocMap* map = TheDocMap()) map->CopyOutline();
+                break;
             default: break;  // no case: the refresh only
         }
     }

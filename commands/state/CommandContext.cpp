@@ -4,6 +4,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "docwindow/panels/DocMap.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/lists/AutoList.h"
@@ -197,6 +198,12 @@ void FillFromOptions(const TOptions& o, TCommandContext& c) {
     c.cbAlign = v.cbAlign;
     c.docMapLevels = static_cast<uint8_t>(v.docMapLvls);
     c.docMapFontSize = v.docMapFntSize;
+    if (TDocMap* map = TheDocMap(); map && map->Visible()) {
+        c.docMapShown = true;
+        c.docMapListsHeadings = map->Items() && !map->VisibleItems().empty();
+        c.docMapCanPromote = map->CanShiftLevels(-1);
+        c.docMapCanDemote = map->CanShiftLevels(1);
+    }
     c.fsGui = v.fsGui;
     c.hRuler = v.ruler;
     c.vRuler = v.verticalRuler;

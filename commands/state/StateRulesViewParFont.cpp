@@ -68,6 +68,7 @@ bool GetViewCommandState(int32_t id, const TCommandContext& c, uint8_t& r) {
         case kCmdBoardsLeft:
         case kCmdBoardsRight:
         case kCmdBoardsLeftAndRight: return c.controlBoard && CommandManager().IsCommandEnabled(kCmdControlBoard);
+        case kCmdCopyDocMap: return NeedDoc(c, r) && c.docMapShown;
         case kCmdExpandDocMap:
         case kCmdCollapseDocMap: return NeedDoc(c, r) && c.docMapListsHeadings && c.docMapLevels > 0;
         case kCmdExpandHyperBox:

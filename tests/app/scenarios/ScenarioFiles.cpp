@@ -77,6 +77,12 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "{\\field{\\*\\fldinst SYMBOL 169 \\\\f \"Courier New\"}{\\fldrslt \\'a9}} Alpha beta\\par}";
         return true;
     }
+    if (name == "headings.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+                "\\pard\\outlinelevel0 Intro\\par \\pard Body one\\par \\pard\\outlinelevel1 Detail\\par "
+                "\\pard Body two\\par \\pard\\outlinelevel0 Closing\\par \\pard Body three\\par}";
+        return true;
+    }
     if (name == "plain.rtf" || name == "second.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";

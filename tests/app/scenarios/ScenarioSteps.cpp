@@ -15,6 +15,8 @@
 #include "ScreenPixels.h"
 #include "app/DocFormats.h"
 #include "dialogs/bars/CommandBar.h"
+#include "docwindow/panels/DocBar.h"
+#include "docwindow/panels/DocMap.h"
 #include "document/Doc.h"
 #include "document/fields/DateTimeLocale.h"
 #include "document/HandleTable.h"
@@ -1421,7 +1423,80 @@ void BarsHiddenStep(TRun& run, const std::string&) {
     EXPECT_TRUE(Children(run.program.main, "TCommandBar").empty()) << "a command bar still shows";
 }
 
+// ==== side panels
+// The Control Board shows beside the document area, not over it, with the headings map.
+void BoardShownStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    const std::vector<HWND> boards = Children(run.program.main, "TControlBoard");
+    if (boards.empty()) return run.Fail("no Control Board shows");
+    EXPECT_FALSE(Children(boards.front(), "TDocMap").empty()) << "the board shows no headings map";
+    RECT board{}, area{};
+    GetWindowRect(boards.front(), &board);
+    GetWindowRect(run.program.client, &area);
+    EXPECT_TRUE(board.right <= area.left || board.left >= area.right) << "the board overlaps the document area";
+}
+
+void BoardHiddenStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    EXPECT_TRUE(Children(run.program.main, "TControlBoard").empty()) << "the Control Board still shows";
+}
+
+// "row": a real click on the text of that shown row of the headings map.
+void MapClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const std::vector<HWND> maps = Children(run.program.main, "TDocMap");
+    if (maps.empty()) return run.Fail("no headings map shows");
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kDocMapRowPointMessage);
+    if (!SendMessageTimeoutA(maps.front(), query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0,
+                             SMTO_ABORTIFHUNG, 5000, &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the map shows no row " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(maps.front(), &at);
+    ClickScreen(run, at);
+}
+
+// The document bar's shown buttons, each as a screen point.
+std::vector<POINT> DocBarButtons(TRun& run) {
+    std::vector<POINT> buttons;
+    const std::vector<HWND> bars = Children(run.program.main, "TDocBar");
+    if (bars.empty()) return buttons;
+    const UINT query = RegisterWindowMessageA(kDocBarButtonCentreMessage);
+    for (WPARAM i = 0; i < 200; ++i) {
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutA(bars.front(), query, i, 0, SMTO_ABORTIFHUNG, 5000, &answer) ||
+            static_cast<LRESULT>(answer) == -1)
+            break;
+        POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+        ClientToScreen(bars.front(), &at);
+        buttons.push_back(at);
+    }
+    return buttons;
+}
+
+// "count": the document bar shows that many buttons.
+void DocBarButtonsStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    EXPECT_EQ(DocBarButtons(run).size(), static_cast<size_t>(std::atoi(argument.c_str())));
+}
+
+// "index": a real click on that button of the document bar.
+void DocBarClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const std::vector<POINT> buttons = DocBarButtons(run);
+    const size_t i = static_cast<size_t>(std::atoi(argument.c_str()));
+    if (i >= buttons.size()) return run.Fail("the document bar shows no button " + argument);
+    ClickScreen(run, buttons[i]);
+}
+// ==== side panels: end
+
 const TVerb kVerbs[] = {
+    {"board-shown", BoardShownStep},
+    {"board-hidden", BoardHiddenStep},
+    {"map-click", MapClickStep},
+    {"docbar-buttons", DocBarButtonsStep},
+    {"docbar-click", DocBarClickStep},
     {"zip-holds", ZipHoldsStep},
     {"ruler-shown", RulersShownStep},
     {"ruler-click", RulerClickStep},

@@ -1,0 +1,17 @@
+// The Control Board and the document bar in the main window: made with it, shown and filled by its interface
+// refresh, re-laid out by the view commands, and told when documents open, close or change.
+#pragma once
+
+class TDoc;
+class TForm;
+
+void CreateSidePanels(TForm& mainForm);
+void FreeSidePanels();
+// The refresh's step: the boards and the bar shown as the options say, the active pane and the buttons current.
+void RefreshSidePanels(TDoc* activeDoc);
+// The view commands' hooks.
+void LayoutControlBoard(int board, int activateTab);
+void RebuildDocumentBar();
+// The answers the boards and the bar ask for.
+void InstallSidePanelWiring();
+void RemoveSidePanelWiring();

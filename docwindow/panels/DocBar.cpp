@@ -1,0 +1,432 @@
+// The document bar's window: buttons drawn by the bar itself, arranged by the bar's layout arithmetic.
+#include "docwindow/panels/DocBar.h"
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "dialogs/bars/CommandBarServices.h"
+#include "docwindow/panels/DocBarSelection.h"
+#include "foundation/CommandIds.h"
+#include "foundation/settings/Options.h"
+#include "framework/msgbox/MessageBox.h"
+#include "framework/themes/ToolbarLook.h"
+#include "graphics/Brush.h"
+#include "graphics/DrawUtils.h"
+#include "graphics/Font.h"
+#include "graphics/Pen.h"
+
+namespace {
+
+TDocBar* gBar = nullptr;
+TCanvas* gMeasure = nullptr;
+
+constexpr TColorValue kModifiedCaption = RGB(255, 0, 0);
+constexpr uint32_t kKeepExtensions = 0x80;
+constexpr uint32_t kDragAndDropOption = 0x1;  // "&Drag && Drop" of the editing options' flags word
+
+int32_t MeasureCaption(const std::string& text) {
+    return gMeasure ? gMeasure->TextWidth(text) : static_cast<int32_t>(text.size()) * 6;
+}
+
+std::string WithoutExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+TDocBarMetrics ScaledMetrics() {
+    TDocBarMetrics m;
+    for (int32_t* v : {&m.rowHeight, &m.margin, &m.standardWidth, &m.narrowWidth, &m.largestWidth, &m.scrollWidth,
+                       &m.captionRoom, &m.captionCut, &m.farAway})
+        *v = ScaleToScreenDpi(*v);
+    return m;
+}
+
+int32_t Rows() {
+    return std::clamp<int32_t>(Options().view.docBarRows, 1, 5);
+}
+
+}  // namespace
+
+const TClassInfo& TDocBar::StaticClass() {
+    static const TClassInfo info("TDocBar", &TCustomControl::StaticClass(), ClassCreator<TDocBar>());
+    return info;
+}
+
+TDocBar::TDocBar(TComponent* owner) : TCustomControl(owner), m_(ScaledMetrics()) {
+    SetTag(kCmdDocumentBar);
+    SetVisible(false);
+    SetAlign(alBottom);
+    SetHeight(DocBarThickness(1, m_));
+}
+
+TDocBar::~TDocBar() {
+    if (gBar == this) gBar = nullptr;
+}
+
+void TDocBar::CreateWindowHandle(const TWindowParams& params) {
+    TCustomControl::CreateWindowHandle(params);
+    if (!HandleAllocated() || registered_) return;
+    dropTarget_ = NewDocBarDropTarget(*this);
+    // Without OLE on this thread the bar takes no drops; everything else works.
+    registered_ = SUCCEEDED(RegisterDragDrop(Handle(), dropTarget_));
+    if (!registered_) {
+        dropTarget_->Release();
+        dropTarget_ = nullptr;
+    }
+}
+
+void TDocBar::DestroyWindowHandle() {
+    if (registered_ && HandleAllocated()) RevokeDragDrop(Handle());
+    registered_ = false;
+    if (dropTarget_) dropTarget_->Release();
+    dropTarget_ = nullptr;
+    if (timerSet_ && HandleAllocated()) KillTimer(Handle(), kDocBarHoverTimer);
+    timerSet_ = false;
+    TCustomControl::DestroyWindowHandle();
+}
+
+void TDocBar::SyncHoverTimer() {
+    if (!HandleAllocated()) return;
+    if (timerSet_) KillTimer(Handle(), kDocBarHoverTimer);
+    timerSet_ = hover_.TimerRunning() && SetTimer(Handle(), kDocBarHoverTimer, kDocBarHoverMs, nullptr) != 0;
+}
+
+uint32_t TDocBar::DragEnterAt(uint32_t keys, int32_t x, int32_t y, uint32_t allowed) {
+    hover_.Enter(allowed);
+    return DragOverAt(keys, x, y);
+}
+
+uint32_t TDocBar::DragOverAt(uint32_t keys, int32_t x, int32_t y) {
+    const bool on = (Options().optionFlags & kDragAndDropOption) != 0;
+    POINT p{x, y};
+    if (HandleAllocated()) ::ScreenToClient(Handle(), &p);
+    const int32_t i = ButtonAt(p.x, p.y);
+    TDoc* under = i >= 0 ? entries_[static_cast<size_t>(i)].doc : nullptr;
+    if (on) {
+        const bool wasRunning = hover_.TimerRunning();
+        TDoc* before = hover_.DragOverDoc();
+        hover_.Over(under, selected_ >= 0 ? entries_[static_cast<size_t>(selected_)].doc : nullptr);
+        if (before != hover_.DragOverDoc() || wasRunning != hover_.TimerRunning()) SyncHoverTimer();
+    }
+    return hover_.Effect(keys, on, under != nullptr);
+}
+
+void TDocBar::DragLeft() {
+    hover_.Leave();
+    SyncHoverTimer();
+}
+
+void TDocBar::Dropped() {
+    hover_.Leave();
+    SyncHoverTimer();
+    // Nothing is inserted from a drop on the bar, files no more than other data: the way to do it is explained.
+    MsgBoxQueued(kDocBarDropNotice, mkInformation, mbOK);
+}
+
+void TDocBar::CheckHover() {
+    if (hover_index_ < 0 || !HandleAllocated()) return;
+    POINT p{};
+    GetCursorPos(&p);
+    ::ScreenToClient(Handle(), &p);
+    if (ButtonAt(p.x, p.y) == hover_index_) return;
+    hover_index_ = -1;
+    Invalidate();
+}
+
+bool TDocBar::Vertical() const {
+    return Align() == alLeft || Align() == alRight;
+}
+
+void TDocBar::Rebuild() {
+    entries_.clear();
+    TDoc* active = nullptr;
+    if (Answers<TDocBarServices>().listDocs) Answers<TDocBarServices>().listDocs(entries_, active);
+    if (!(Options().viewFlags & kKeepExtensions))
+        for (TDocBarEntry& e : entries_) e.caption = WithoutExtension(e.caption);
+    selected_ = -1;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].doc == active) selected_ = static_cast<int32_t>(i);
+    pressed_ = -1;
+    reordering_ = false;
+    Arrange(true);
+}
+
+void TDocBar::Arrange(bool ensureVisible) {
+    const int32_t count = static_cast<int32_t>(entries_.size());
+    const int32_t rows = Rows();
+    if (Vertical()) {
+        if (Width() != Options().view.docBarWidth && Options().view.docBarWidth >= 60) SetWidth(Options().view.docBarWidth);
+        // Plain stacked buttons, one per row, scrolled by whole rows.
+        TDocBarArrangement a;
+        const int32_t fit = std::max(1, (Height() - 5) / m_.rowHeight);
+        a.perLine = fit;
+        a.buttonWidth = std::max(0, Width() - 4);
+        if (ensureVisible && selected_ >= 0) {
+            if (selected_ < firstShown_) firstShown_ = selected_;
+            else if (selected_ >= firstShown_ + fit) firstShown_ = selected_ - fit + 1;
+        }
+        firstShown_ = std::clamp(firstShown_, 0, std::max(0, count - fit));
+        a.firstShown = firstShown_;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t at = i - firstShown_;
+            a.buttons.push_back({2, 2 + at * m_.rowHeight, a.buttonWidth, m_.rowHeight, at >= 0 && at < fit});
+        }
+        arrangement_ = std::move(a);
+    } else {
+        const int32_t thickness = DocBarThickness(rows, m_);
+        if (Height() != thickness) SetHeight(thickness);
+        arrangement_ = ArrangeHorizontalDocBar(count, Width(), rows, firstShown_, selected_, ensureVisible, m_);
+        firstShown_ = arrangement_.firstShown;
+    }
+    Invalidate();
+}
+
+void TDocBar::RefreshStates() {
+    std::vector<TDocBarEntry> now;
+    TDoc* active = nullptr;
+    if (Answers<TDocBarServices>().listDocs) Answers<TDocBarServices>().listDocs(now, active);
+    if (now.size() != entries_.size()) {
+        Rebuild();
+        return;
+    }
+    bool changed = false;
+    int32_t selected = -1;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i].doc != entries_[i].doc || now[i].path != entries_[i].path) {
+            Rebuild();
+            return;
+        }
+        if (now[i].modified != entries_[i].modified) {
+            entries_[i].modified = now[i].modified;
+            changed = true;
+        }
+        if (now[i].doc == active) selected = static_cast<int32_t>(i);
+    }
+    if (selected != selected_) {
+        selected_ = selected;
+        Arrange(true);
+        return;
+    }
+    if (changed) Invalidate();
+}
+
+void TDocBar::ScrollBy(int direction) {
+    const int32_t count = static_cast<int32_t>(entries_.size());
+    const int32_t page = Vertical() ? arrangement_.perLine : Rows() * arrangement_.perLine;
+    firstShown_ = ScrollDocBar(firstShown_, count, page, direction);
+    Arrange(false);
+}
+
+int32_t TDocBar::ButtonAt(int32_t x, int32_t y) const {
+    for (size_t i = 0; i < arrangement_.buttons.size(); ++i) {
+        const TDocBarPlace& p = arrangement_.buttons[i];
+        if (p.shown && x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+std::string TDocBar::ShownCaption(int32_t i) {
+    if (i < 0 || i >= static_cast<int32_t>(entries_.size())) return {};
+    Canvas().Font().SetColor(0);
+    gMeasure = HandleAllocated() ? &Canvas() : nullptr;
+    // The icon's place stays free before the caption.
+    const int32_t width = arrangement_.buttons[static_cast<size_t>(i)].width;
+    std::string shown = FitDocBarCaption(entries_[static_cast<size_t>(i)].caption, width, &MeasureCaption, m_);
+    gMeasure = nullptr;
+    return shown;
+}
+
+void TDocBar::Click(int32_t i, TShiftState shift) {
+    if (i < 0 || i >= static_cast<int32_t>(entries_.size())) return;
+    const TDocBarServices& s = Answers<TDocBarServices>();
+    if ((shift & (ssShift | ssCtrl)) && s.selectedDocs && s.setSelectedDocs) {
+        std::vector<TDoc*> docs;
+        for (const TDocBarEntry& e : entries_) docs.push_back(e.doc);
+        std::vector<TDoc*> chosen = s.selectedDocs();
+        TDoc* active = selected_ >= 0 ? entries_[static_cast<size_t>(selected_)].doc : nullptr;
+        SelectDocsByClick(chosen, docs, active, entries_[static_cast<size_t>(i)].doc,
+                          (shift & ssShift) ? dbcShift : dbcCtrl);
+        s.setSelectedDocs(chosen);
+    }
+    if (s.activateDoc) s.activateDoc(entries_[static_cast<size_t>(i)].doc);
+    RefreshStates();
+}
+
+void TDocBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (button == mbRight) {
+        reordering_ = false;
+        pressed_ = -1;
+        return;
+    }
+    if (button != mbLeft) return;
+    const TDocBarArrangement& a = arrangement_;
+    if (a.scrollButtons && !Vertical()) {
+        if (x < m_.margin + m_.scrollWidth) {
+            if (a.prevEnabled) ScrollBy(-1);
+            return;
+        }
+        if (x >= Width() - m_.margin - m_.scrollWidth) {
+            if (a.nextEnabled) ScrollBy(1);
+            return;
+        }
+    }
+    const int32_t i = ButtonAt(x, y);
+    if (i < 0) return;
+    if (shift & ssDouble) {
+        // A double click saves the document.
+        if (Answers<TDocBarServices>().activateDoc) Answers<TDocBarServices>().activateDoc(entries_[static_cast<size_t>(i)].doc);
+        RunBarCommand(kCmdSaveDocument);
+        pressed_ = -1;
+        return;
+    }
+    pressed_ = i;
+    pressX_ = x;
+    pressY_ = y;
+    reordering_ = false;
+}
+
+void TDocBar::MouseMove(TShiftState shift, int x, int y) {
+    TCustomControl::MouseMove(shift, x, y);
+    const int32_t hovered = ButtonAt(x, y);
+    if (hovered != hover_index_) {
+        hover_index_ = hovered;
+        Invalidate();
+    }
+    if (pressed_ < 0 || !(shift & ssLeft)) return;
+    if (std::abs(x - pressX_) > 4 || std::abs(y - pressY_) > 4) reordering_ = true;
+}
+
+void TDocBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomControl::MouseUp(button, shift, x, y);
+    if (button != mbLeft || pressed_ < 0) return;
+    const int32_t from = pressed_;
+    pressed_ = -1;
+    if (!reordering_) {
+        if (ButtonAt(x, y) == from) Click(from, shift);
+        return;
+    }
+    reordering_ = false;
+    const TDocBarDragZone zone = DocBarDragZone(x, y, 0, 0, Width(), Height(), m_);
+    TDoc* doc = entries_[static_cast<size_t>(from)].doc;
+    if (zone == dzFarAway) {
+        // Dragged away from the bar: the document closes, with its close query.
+        if (Answers<TDocBarServices>().activateDoc) Answers<TDocBarServices>().activateDoc(doc);
+        RunBarCommand(kCmdCloseActiveDocument);
+        return;
+    }
+    if (zone != dzInside || (Options().viewFlags & 0x400)) return;  // sorted buttons keep their order
+    int32_t to = ButtonAt(x, y);
+    if (to < 0) return;
+    const TDocBarPlace& target = arrangement_.buttons[static_cast<size_t>(to)];
+    if (Vertical() ? y >= target.y + target.height / 2 : x >= target.x + target.width / 2) ++to;
+    if (to == from || to == from + 1) return;
+    if (Answers<TDocBarServices>().moveDoc) Answers<TDocBarServices>().moveDoc(from, to);
+    Rebuild();
+}
+
+void TDocBar::Dispatch(TMessage& m) {
+    static const UINT centre = RegisterWindowMessageA(kDocBarButtonCentreMessage);
+    if (m.msg == centre && centre != 0) {
+        m.result = -1;
+        const auto i = static_cast<size_t>(m.wParam);
+        if (i < arrangement_.buttons.size() && arrangement_.buttons[i].shown) {
+            const TDocBarPlace& p = arrangement_.buttons[i];
+            m.result = MAKELONG(p.x + p.width / 2, p.y + p.height / 2);
+        }
+        return;
+    }
+    if (m.msg == WM_ERASEBKGND) {
+        m.result = 1;
+        return;
+    }
+    if (m.msg == WM_TIMER && m.wParam == kDocBarHoverTimer) {
+        TDoc* doc = hover_.Fire();
+        SyncHoverTimer();
+        const TDocBarServices& s = Answers<TDocBarServices>();
+        if (doc && s.activateDocQuietly) s.activateDocQuietly(doc);
+        m.result = 0;
+        return;
+    }
+    if (m.msg == WM_MOUSELEAVE) hover_index_ = -1;
+    if (m.msg == WM_CANCELMODE) {
+        pressed_ = -1;
+        reordering_ = false;
+    }
+    if (m.msg == WM_SIZE) {
+        TCustomControl::Dispatch(m);
+        Arrange(false);
+        return;
+    }
+    if (m.msg == WM_CONTEXTMENU) {
+        if (Answers<TDocBarServices>().showMenu)
+            Answers<TDocBarServices>().showMenu(static_cast<int16_t>(LOWORD(m.lParam)), static_cast<int16_t>(HIWORD(m.lParam)));
+        m.result = 0;
+        return;
+    }
+    TCustomControl::Dispatch(m);
+}
+
+void TDocBar::Paint() {
+    TCanvas& c = Canvas();
+    const TToolbarLook look = CurrentToolbarLook();
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(look.barColor);
+    c.FillRect({0, 0, Width(), Height()});
+    c.Pen().SetColor(kColorBtnShadow);
+    c.MoveTo(0, 0);
+    c.LineTo(Width(), 0);
+    std::vector<TDoc*> chosen;
+    if (Answers<TDocBarServices>().selectedDocs) chosen = Answers<TDocBarServices>().selectedDocs();
+    for (size_t i = 0; i < arrangement_.buttons.size() && i < entries_.size(); ++i) {
+        const TDocBarPlace& p = arrangement_.buttons[i];
+        if (!p.shown) continue;
+        const TRect r{p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.height - 1};
+        const bool active = static_cast<int32_t>(i) == selected_;
+        const bool picked = std::find(chosen.begin(), chosen.end(), entries_[i].doc) != chosen.end();
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(active ? RGB(255, 224, 200) : picked ? RGB(220, 232, 250) : look.barColor);
+        c.FillRect(r);
+        c.Brush().SetColor(active ? RGB(192, 128, 128) : static_cast<int32_t>(i) == hover_index_ ? look.hotFrame : kColorBtnShadow);
+        c.FrameRect(r);
+        c.Brush().SetStyle(bsClear);
+        c.Font().SetColor(entries_[i].modified ? kModifiedCaption : RGB(0, 0, 0));
+        const std::string caption = ShownCaption(static_cast<int32_t>(i));
+        const int32_t s = ScaleToScreenDpi(16), k = (p.height - s) / 2;
+        c.Font().SetColor(entries_[i].modified ? kModifiedCaption : RGB(0, 0, 0));
+        // A page mark stands where the file's icon goes.
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(RGB(255, 255, 255));
+        const TRect icon{p.x + k + 2, p.y + k, p.x + k + s - 2, p.y + k + s};
+        c.FillRect(icon);
+        c.Brush().SetColor(RGB(90, 110, 160));
+        c.FrameRect(icon);
+        c.Brush().SetStyle(bsClear);
+        c.TextOut(p.x + 2 * k + s, p.y + (p.height - c.TextHeight("A")) / 2, caption);
+    }
+    if (arrangement_.scrollButtons && !Vertical()) {
+        c.Font().SetColor(RGB(0, 0, 0));
+        const int32_t h = Rows() * m_.rowHeight;
+        const TRect prev{m_.margin, 3, m_.margin + m_.scrollWidth, 3 + h};
+        const TRect next{Width() - m_.margin - m_.scrollWidth, 3, Width() - m_.margin, 3 + h};
+        c.Brush().SetColor(kColorBtnShadow);
+        c.FrameRect(prev);
+        c.FrameRect(next);
+        c.Brush().SetStyle(bsClear);
+        c.Font().SetColor(arrangement_.prevEnabled ? RGB(0, 0, 0) : RGB(160, 160, 160));
+        c.TextOut(prev.left + 10, prev.top + (h - c.TextHeight("<")) / 2, "<");
+        c.Font().SetColor(arrangement_.nextEnabled ? RGB(0, 0, 0) : RGB(160, 160, 160));
+        c.TextOut(next.left + 10, next.top + (h - c.TextHeight(">")) / 2, ">");
+    }
+}
+
+TDocBar* DocBar() {
+    return gBar;
+}
+
+void SetDocBar(TDocBar* bar) {
+    gBar = bar;
+}

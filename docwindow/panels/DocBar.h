@@ -1,0 +1,112 @@
+// TDocBar: one button per open document along an edge of the main window. A click activates the document, the
+// active one shows pressed, a modified one has a red caption, a double click saves, Shift and Ctrl clicks select
+// several documents, a button dropped elsewhere on the bar reorders the documents and one dragged far away
+// closes its document. Too many buttons for the bar get scroll buttons.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "docwindow/panels/DocBarDrop.h"
+#include "docwindow/panels/DocBarLayout.h"
+#include "foundation/Seam.h"
+#include "framework/base/CustomControl.h"
+
+class TDoc;
+
+// One open document as the bar shows it.
+struct TDocBarEntry {
+    TDoc* doc = nullptr;
+    std::string caption;  // the file name without its folder
+    std::string path;     // the full path (the hint)
+    bool modified = false;
+};
+
+// What the bar asks of the document list above it; null entries: nothing happens.
+struct TDocBarServices {
+    // The open documents in the dispatcher's order and the active one.
+    void (*listDocs)(std::vector<TDocBarEntry>& entries, TDoc*& active) = nullptr;
+    void (*activateDoc)(TDoc* doc) = nullptr;
+    // The same with the event sounds muted (a drag that rested over its button).
+    void (*activateDocQuietly)(TDoc* doc) = nullptr;
+    // The dispatcher's selected documents, read and replaced.
+    std::vector<TDoc*> (*selectedDocs)() = nullptr;
+    void (*setSelectedDocs)(const std::vector<TDoc*>& docs) = nullptr;
+    // Moves the document at from before the one at to in the dispatcher's list.
+    void (*moveDoc)(int32_t from, int32_t to) = nullptr;
+    // The bar's pop-up menu ("DOCBAR") at a screen point.
+    void (*showMenu)(int32_t x, int32_t y) = nullptr;
+};
+
+// The registered message the bar answers with the centre of button wParam, as MAKELONG(x, y) in client
+// coordinates, or -1 when that button does not show. The scenario harness finds the buttons by it.
+constexpr const char* kDocBarButtonCentreMessage = "VelmoranDocBarButtonCentre";
+
+class TDocBar : public TCustomControl {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TDocBar(TComponent* owner);
+    ~TDocBar() override;
+
+    void Dispatch(TMessage& message) override;
+    void CreateWindowHandle(const TWindowParams& params) override;
+    void DestroyWindowHandle() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+    // The buttons from the document list, then arranged.
+    void Rebuild();
+    // The active document's button pressed and scrolled into view.
+    void Arrange(bool ensureVisible = true);
+    // Repaints when a caption's colour (modified) or the active document changed since the last look.
+    void RefreshStates();
+    void ScrollBy(int direction);
+
+    const std::vector<TDocBarEntry>& Entries() const { return entries_; }
+    const TDocBarArrangement& Arrangement() const { return arrangement_; }
+    int32_t SelectedIndex() const { return selected_; }
+    // The button under a client point, -1 none.
+    int32_t ButtonAt(int32_t x, int32_t y) const;
+    // A button's shown caption at its width.
+    std::string ShownCaption(int32_t i);
+    bool Vertical() const;
+    const TDocBarMetrics& Metrics() const { return m_; }
+
+    // The drop target's events, screen coordinates; each answers the DROPEFFECT offered.
+    uint32_t DragEnterAt(uint32_t keys, int32_t x, int32_t y, uint32_t allowed);
+    uint32_t DragOverAt(uint32_t keys, int32_t x, int32_t y);
+    void DragLeft();
+    void Dropped();
+    const TDocBarDragHover& DragHover() const { return hover_; }
+    // The drop target is registered for the bar's window (OLE runs on the thread).
+    bool AcceptsDrops() const { return registered_; }
+    // The hovered button's frame goes when the pointer has left it (the idle step).
+    void CheckHover();
+    int32_t HoverIndex() const { return hover_index_; }
+
+protected:
+    void Paint() override;
+
+private:
+    void Click(int32_t i, TShiftState shift);
+    void SyncHoverTimer();
+
+    TDocBarMetrics m_;
+    std::vector<TDocBarEntry> entries_;
+    TDocBarArrangement arrangement_;
+    int32_t selected_ = -1;
+    int32_t firstShown_ = 0;
+    int32_t pressed_ = -1;
+    int32_t pressX_ = 0, pressY_ = 0;
+    bool reordering_ = false;
+    TDocBarDragHover hover_;
+    IDropTarget* dropTarget_ = nullptr;  // one reference held while registered
+    bool registered_ = false;
+    bool timerSet_ = false;
+    int32_t hover_index_ = -1;
+};
+
+// The bar of the main window (nil before it is made).
+TDocBar* DocBar();
+void SetDocBar(TDocBar* bar);

@@ -1,0 +1,515 @@
+// The headings map's window: rows of headings with expand boxes, following the caret, clicks that jump to a
+// heading, and the outline put on the clipboard.
+#include "docwindow/panels/DocMap.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "dialogs/bars/CommandBarServices.h"
+#include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/EditPrimitives.h"
+#include "editing/OperationArgs.h"
+#include "editing/fields/OutlineLevel.h"
+#include "layout/view/CollapsedOutline.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
+#include "foundation/settings/Options.h"
+#include "framework/panels/ScrollBarEx.h"
+#include "framework/themes/ToolbarLook.h"
+#include "graphics/Brush.h"
+#include "graphics/Font.h"
+#include "graphics/Pen.h"
+#include "layout/pagination/Pagination.h"
+#include "tools/clipboard/ClipboardManager.h"
+
+namespace {
+
+TDocMap* gMap = nullptr;
+
+constexpr int32_t kTopMargin = 5;
+constexpr int32_t kBoxSize = 9;
+constexpr int kFontPoints[5] = {16, 14, 11, 9, 8};
+
+struct TMapColors {
+    TColorValue text, grey, selText, selBack;
+};
+
+TMapColors ColorsFor(TColorValue toolbar) {
+    const bool dark = GetRValue(toolbar) <= 80 && GetGValue(toolbar) <= 80 && GetBValue(toolbar) <= 80;
+    if (dark) return {RGB(240, 240, 240), RGB(192, 192, 192), RGB(0, 0, 0), RGB(200, 223, 247)};
+    return {RGB(0, 0, 0), RGB(128, 128, 128), RGB(255, 255, 255), RGB(42, 144, 255)};
+}
+
+int32_t MaxLevel() {
+    return std::clamp<int32_t>(Options().view.docMapLvls, 0, 8);
+}
+
+// Whether row j's heading has a shown sub-heading: a deeper item within the shown levels before the next item
+// of its level or shallower.
+bool HasShownChild(const TDocMapItems& list, int32_t item, int32_t maxLevel) {
+    const int32_t level = list.items[static_cast<size_t>(item)].Level;
+    for (int32_t i = item + 1; i < list.Count(); ++i) {
+        const int32_t l = list.items[static_cast<size_t>(i)].Level;
+        if (l <= level) return false;
+        if (l <= maxLevel) return true;
+    }
+    return false;
+}
+
+bool PutTextOnClipboard(const std::wstring& text) {
+    TClipboardManager* manager = ClipboardManager();
+    bool opened = false;
+    if (manager) {
+        opened = manager->Open(500);
+    } else {
+        opened = OpenClipboard(nullptr) != 0;
+    }
+    if (!opened) return false;
+    EmptyClipboard();
+    const size_t wideBytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL wide = GlobalAlloc(GMEM_MOVEABLE, wideBytes)) {
+        memcpy(GlobalLock(wide), text.c_str(), wideBytes);
+        GlobalUnlock(wide);
+        if (!SetClipboardData(CF_UNICODETEXT, wide)) GlobalFree(wide);
+    }
+    const int narrowBytes = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (narrowBytes > 0)
+        if (HGLOBAL narrow = GlobalAlloc(GMEM_MOVEABLE, static_cast<size_t>(narrowBytes))) {
+            WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, static_cast<char*>(GlobalLock(narrow)), narrowBytes,
+                                nullptr, nullptr);
+            GlobalUnlock(narrow);
+            if (!SetClipboardData(CF_TEXT, narrow)) GlobalFree(narrow);
+        }
+    if (manager)
+        manager->Close();
+    else
+        CloseClipboard();
+    return true;
+}
+
+}  // namespace
+
+int DocMapFontPoints(int sizeIndex) {
+    return kFontPoints[std::clamp(sizeIndex, 0, 4)];
+}
+
+const TClassInfo& TDocMap::StaticClass() {
+    static const TClassInfo info("TDocMap", &TCustomControl::StaticClass(), ClassCreator<TDocMap>());
+    return info;
+}
+
+TDocMap::TDocMap(TComponent* owner) : TCustomControl(owner) {
+    gMap = this;
+    SetVisible(false);
+    vertBar_ = new TScrollBarEx(this);
+    vertBar_->Vertical = true;
+    vertBar_->SetVisible(false);
+    vertBar_->SetParent(this);
+    vertBar_->OnChange = [this](TObject*) {
+        if (scrollSync_ || !items_) return;
+        items_->TopIndex = vertBar_->Position;
+        Invalidate();
+    };
+}
+
+void TDocMap::LayoutScrollBar() {
+    const int32_t rows = static_cast<int32_t>(rows_.size());
+    const int32_t page = PageRows();
+    if (!items_ || rows <= page || Width() <= 0 || Height() <= 0) {
+        if (vertBar_->Visible()) vertBar_->SetVisible(false);
+        return;
+    }
+    const int32_t cx = GetSystemMetrics(SM_CXVSCROLL);
+    scrollSync_ = true;
+    vertBar_->SetBounds(Width() - cx - 2, 2, cx, Height() - 4);
+    vertBar_->Min = 0;
+    vertBar_->Max = rows - 1;
+    vertBar_->PageSize = page;
+    vertBar_->LargeChange = std::max<int32_t>(1, page * 9 / 10);
+    vertBar_->Position = std::clamp(items_->TopIndex, 0, std::max(0, rows - page));
+    vertBar_->Layout();
+    vertBar_->Invalidate();
+    if (!vertBar_->Visible()) vertBar_->SetVisible(true);
+    scrollSync_ = false;
+}
+
+TDocMap::~TDocMap() {
+    BoardPaneDestroyed(this);
+    if (gMap == this) gMap = nullptr;
+}
+
+void TDocMap::ForgetDoc(const TDoc& doc) {
+    lists_.erase(&doc);
+    caretHeading_.erase(&doc);
+    if (doc_ == &doc) {
+        doc_ = nullptr;
+        items_ = nullptr;
+        rows_.clear();
+        Invalidate();
+    }
+}
+
+void TDocMap::MeasureRows() {
+    const int size = Options().view.docMapFntSize;
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    Canvas().Font().SetName("Arial");
+    Canvas().Font().SetSize(DocMapFontPoints(size));
+    rowHeight_ = std::max<int32_t>(kBoxSize + 2, HandleAllocated() ? Canvas().TextHeight("A") : DocMapFontPoints(size) * 4 / 3);
+}
+
+int32_t TDocMap::TextWidthOf(const std::wstring& text) {
+    Canvas().Font().SetName("Arial");
+    Canvas().Font().SetSize(DocMapFontPoints(Options().view.docMapFntSize));
+    return Canvas().TextWidthW(text);
+}
+
+int32_t TDocMap::PageRows() const {
+    return std::max<int32_t>(1, (Height() - 2 * kTopMargin) / std::max<int32_t>(1, rowHeight_));
+}
+
+void TDocMap::Refresh(TDoc* doc) {
+    MeasureRows();
+    const int32_t maxLevel = MaxLevel();
+    if (!doc) {
+        if (doc_ || items_) {
+            doc_ = nullptr;
+            items_ = nullptr;
+            rows_.clear();
+            LayoutScrollBar();
+            Invalidate();
+        }
+        return;
+    }
+    TDocMapItems& list = lists_[doc];
+    const bool docChanged = doc != doc_ || items_ != &list || maxLevel != maxLevel_;
+    doc_ = doc;
+    items_ = &list;
+    maxLevel_ = maxLevel;
+    const bool headingsChanged = RefreshMapHeadings(*doc, list);
+    const int32_t caretHeading = list.FindHeadingOfPar(doc->CaretPos.ParIndex, maxLevel);
+    auto last = caretHeading_.find(doc);
+    const bool caretMoved = last == caretHeading_.end() || last->second != caretHeading;
+    caretHeading_[doc] = caretHeading;
+    if (!docChanged && !headingsChanged && !caretMoved) return;
+    RebuildMapRows(list, caretMoved || headingsChanged ? caretHeading : list.Current, maxLevel, rows_);
+    MarkCurrentHeading(list, true);
+    list.TopIndex = KeepCurrentVisible(list, rows_, PageRows());
+    LayoutScrollBar();
+    Invalidate();
+}
+
+void TDocMap::Rebuild(int32_t k) {
+    if (!items_) return;
+    MeasureRows();
+    RebuildMapRows(*items_, k, MaxLevel(), rows_);
+    MarkCurrentHeading(*items_, false);
+    items_->TopIndex = KeepCurrentVisible(*items_, rows_, PageRows());
+    LayoutScrollBar();
+    Invalidate();
+}
+
+int32_t TDocMap::RowAt(int32_t y) const {
+    if (!items_ || y < kTopMargin) return -1;
+    const int32_t row = (y - kTopMargin) / std::max<int32_t>(1, rowHeight_) + items_->TopIndex;
+    return row < static_cast<int32_t>(rows_.size()) ? row : -1;
+}
+
+void TDocMap::ClickAt(int32_t x, int32_t y, bool doubleClick, TShiftState shift) {
+    if (!items_ || !doc_) return;
+    const int32_t row = RowAt(y);
+    if (row < 0) return;
+    const int32_t k = rows_[static_cast<size_t>(row)];
+    TDocMapItem& item = items_->items[static_cast<size_t>(k)];
+    const int32_t textX = TextLeft(item.Level) - items_->HorzPos;
+    const int32_t textW = TextWidthOf(item.Text);
+    if (x >= textX && x < textX + textW + 4) {
+        if (doubleClick) {
+            item.Collapsed = !item.Collapsed;
+            Rebuild(k);
+            return;
+        }
+        if (shift & ssCtrl) {
+            item.Marked = !item.Marked;
+        } else if (shift & ssShift) {
+            const auto from = std::find(rows_.begin(), rows_.end(), items_->Current);
+            const int32_t a = from == rows_.end() ? row : static_cast<int32_t>(from - rows_.begin());
+            for (int32_t r = std::min(a, row); r <= std::max(a, row); ++r)
+                items_->items[static_cast<size_t>(rows_[static_cast<size_t>(r)])].Marked = true;
+        } else {
+            items_->ClearMarks();
+        }
+        Rebuild(k);
+        caretHeading_[doc_] = k;
+        doc_->MoveCaretTo(item.ParIndex, 0, 0, cpfClearSelection);
+        doc_->ScrollCaretIntoView(smContextBelow);
+        // The user goes on writing where the map took the caret.
+        if (HandleAllocated() && IsWindowVisible(Handle()) && Answers<TCommandBarServices>().focusDocument)
+            Answers<TCommandBarServices>().focusDocument();
+        return;
+    }
+    if (!doubleClick && x >= textX - kBoxSize - 2 && x < textX - 2 && k + 1 < items_->Count() &&
+        items_->items[static_cast<size_t>(k + 1)].Level > item.Level) {
+        item.Collapsed = !item.Collapsed;
+        Rebuild(items_->Current);
+        // The only marked heading collapsed out of sight: nothing stays marked.
+        if (items_->CountMarked() == 1) {
+            const auto marked = std::find_if(items_->items.begin(), items_->items.end(),
+                                             [](const TDocMapItem& i) { return i.Marked; });
+            const int32_t index = static_cast<int32_t>(marked - items_->items.begin());
+            if (std::find(rows_.begin(), rows_.end(), index) == rows_.end()) {
+                items_->ClearMarks();
+                Rebuild(items_->Current);
+            }
+        }
+    }
+}
+
+void TDocMap::ExpandAll() {
+    if (!items_) return;
+    for (TDocMapItem& item : items_->items) item.Collapsed = false;
+    Rebuild(items_->Current);
+}
+
+void TDocMap::CollapseAll() {
+    if (!items_) return;
+    for (TDocMapItem& item : items_->items) {
+        item.Collapsed = true;
+        item.Marked = false;
+    }
+    Rebuild(items_->Current);
+}
+
+std::wstring TDocMap::OutlineText() const {
+    if (!items_ || rows_.empty()) return kDocMapNoHeadings;
+    return MapOutlineText(*items_, rows_);
+}
+
+bool TDocMap::CopyOutline() {
+    return PutTextOnClipboard(OutlineText());
+}
+
+bool TDocMap::CopyText(const std::wstring& text) {
+    return PutTextOnClipboard(text);
+}
+
+bool TDocMap::CanShiftLevels(int32_t delta) {
+    return items_ && items_->CountMarked() > 0 && ::CanShiftLevels(*items_, delta, MaxLevel());
+}
+
+bool TDocMap::ShiftLevels(int32_t delta) {
+    if (!doc_ || !CanShiftLevels(delta)) return false;
+    std::vector<std::pair<int32_t, int32_t>> levels;
+    for (int32_t i : SelectedHeadings(*items_))
+        levels.emplace_back(items_->items[static_cast<size_t>(i)].ParIndex, items_->items[static_cast<size_t>(i)].NewLevel);
+    return ApplyLevels(levels);
+}
+
+bool TDocMap::MakeBodyText() {
+    if (!doc_ || !items_) return false;
+    const std::vector<int32_t> selected = SelectedHeadings(*items_);
+    std::vector<std::pair<int32_t, int32_t>> levels;
+    for (auto i = selected.rbegin(); i != selected.rend(); ++i)
+        levels.emplace_back(items_->items[static_cast<size_t>(*i)].ParIndex, kBodyTextLevel);
+    return ApplyLevels(levels);
+}
+
+bool TDocMap::ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels) {
+    if (parLevels.empty()) return false;
+    TDoc& doc = *doc_;
+    auto* op = new TOperation(&doc, 5);  // "format paragraph"
+    TPooledFragment selection;
+    if (doc.Selection) selection->Assign(*doc.Selection);
+    const TDocPosRec caret = doc.CaretPos;
+    try {
+        TOperationScope open(doc, op);
+        TDocChangeScope change(doc);
+        for (const auto& [par, level] : parLevels) SetOutlineLevel(doc, par, par, level);
+    } catch (...) {
+        op->Undo();
+        delete op;
+        throw;
+    }
+    if (op->Count() == 0) {
+        delete op;
+        return false;
+    }
+    doc.CaretPos = caret;
+    if (doc.Selection) doc.Selection->Assign(*selection);
+    doc.ProcessPostActions();
+    doc.CommitOperation(op);
+    Refresh(&doc);
+    return true;
+}
+
+void TDocMap::SelectedRanges(bool withBody, TCompoundFragment& ranges) const {
+    ranges.Clear();
+    if (!doc_ || !items_) return;
+    const int32_t maxLevel = MaxLevel();
+    const int32_t last = doc_->GetStoryLastPar(stMain);
+    for (int32_t i : SelectedHeadings(*items_)) {
+        const int32_t first = items_->items[static_cast<size_t>(i)].ParIndex;
+        int32_t end = first;
+        if (withBody)
+            while (end < last) {
+                const int32_t level = doc_->GetPar(end + 1)->Format.OutlineLevel;
+                if (level >= 0 && level <= maxLevel) break;
+                ++end;
+            }
+        TDocRangeRec range{};
+        SetDocPos(first, 0, range.StartPos);
+        // Whole paragraphs: up to the next paragraph's start, the last one up to its mark.
+        if (end < last)
+            SetDocPos(end + 1, 0, range.EndPos);
+        else
+            SetDocPos(end, std::max(0, doc_->GetPar(end)->GetCharCount() - 1), range.EndPos);
+        ranges.Add(range);
+    }
+    doc_->NormalizeRanges(ranges);
+}
+
+bool TDocMap::SelectHeadings(bool withBody) {
+    if (!doc_) return false;
+    TPooledFragment ranges;
+    SelectedRanges(withBody, *ranges);
+    if (ranges->GetCount() == 0 || !doc_->Selection) return false;
+    ExpandHeadingsInRange(*doc_, *ranges);
+    doc_->Selection->Assign(*ranges);
+    doc_->SelectionChanged();
+    const TDocRangeRec& first = *ranges->GetRange(0);
+    doc_->CaretPos = first.StartPos;
+    doc_->InvalidateAllPars();
+    doc_->ScrollCaretIntoView(smContextBelow);
+    return true;
+}
+
+bool TDocMap::DeleteHeadings(bool withBody) {
+    if (!doc_) return false;
+    TPooledFragment ranges;
+    SelectedRanges(withBody, *ranges);
+    if (ranges->GetCount() == 0) return false;
+    TDocPosRec start{}, end{};
+    int32_t flags = dfFinalParRules;
+    void* const items[] = {ranges.operator->(), &start, &end, &flags};
+    doc_->ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    Refresh(doc_);
+    return true;
+}
+
+void TDocMap::ScrollBy(int32_t rows) {
+    if (!items_) return;
+    const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(rows_.size()) - PageRows());
+    const int32_t top = std::clamp(items_->TopIndex + rows, 0, last);
+    if (top == items_->TopIndex) return;
+    items_->TopIndex = top;
+    LayoutScrollBar();
+    Invalidate();
+}
+
+void TDocMap::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (button == mbLeft && (shift & ssDouble)) ClickAt(x, y, true, shift);
+}
+
+void TDocMap::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomControl::MouseUp(button, shift, x, y);
+    // A plain click acts on release, like the drags it may start.
+    if (button == mbLeft) ClickAt(x, y, false, shift);
+}
+
+void TDocMap::Dispatch(TMessage& m) {
+    static const UINT rowPoint = RegisterWindowMessageA(kDocMapRowPointMessage);
+    if (m.msg == rowPoint && rowPoint != 0) {
+        m.result = -1;
+        const auto row = static_cast<int32_t>(m.wParam);
+        if (items_ && row >= items_->TopIndex && row < static_cast<int32_t>(rows_.size())) {
+            const TDocMapItem& item = items_->items[static_cast<size_t>(rows_[static_cast<size_t>(row)])];
+            m.result = MAKELONG(TextLeft(item.Level) - items_->HorzPos + 6,
+                                (row - items_->TopIndex) * rowHeight_ + kTopMargin + rowHeight_ / 2);
+        }
+        return;
+    }
+    if (m.msg == WM_MOUSEWHEEL) {
+        const auto delta = static_cast<int16_t>(HIWORD(m.wParam));
+        ScrollBy(delta > 0 ? -3 : 3);
+        m.result = 0;
+        return;
+    }
+    if (m.msg == WM_ERASEBKGND) {
+        m.result = 1;
+        return;
+    }
+    if (m.msg == WM_SIZE) {
+        TCustomControl::Dispatch(m);
+        if (items_) {
+            items_->TopIndex = KeepCurrentVisible(*items_, rows_, PageRows());
+            LayoutScrollBar();
+            Invalidate();
+        }
+        return;
+    }
+    TCustomControl::Dispatch(m);
+}
+
+void TDocMap::Paint() {
+    TCanvas& c = Canvas();
+    fontSize_ = -1;
+    MeasureRows();
+    const TToolbarLook look = CurrentToolbarLook();
+    const TColorValue back = Color();
+    const TMapColors colors = ColorsFor(look.barColor);
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(back);
+    c.FillRect({0, 0, Width(), Height()});
+    const int32_t scroll = items_ ? items_->HorzPos : 0;
+    if (!items_ || rows_.empty()) {
+        c.Brush().SetStyle(bsClear);
+        c.Font().SetColor(colors.grey);
+        c.TextOutW(7 - scroll, kTopMargin, kDocMapNoHeadings);
+        return;
+    }
+    const int32_t maxLevel = MaxLevel();
+    const int32_t count = static_cast<int32_t>(rows_.size());
+    const bool anyMarked = items_->CountMarked() > 0;
+    for (int32_t row = items_->TopIndex; row < count; ++row) {
+        const int32_t y = (row - items_->TopIndex) * rowHeight_ + kTopMargin;
+        if (y > Height()) break;
+        const int32_t k = rows_[static_cast<size_t>(row)];
+        const TDocMapItem& item = items_->items[static_cast<size_t>(k)];
+        const int32_t x = TextLeft(item.Level) - scroll;
+        const int32_t width = c.TextWidthW(item.Text);
+        if (HasShownChild(*items_, k, maxLevel)) {
+            const int32_t bx = x - kBoxSize - 2, by = y + (rowHeight_ - kBoxSize) / 2;
+            c.Brush().SetStyle(bsSolid);
+            c.Brush().SetColor(back);
+            c.FillRect({bx, by, bx + kBoxSize, by + kBoxSize});
+            c.Brush().SetColor(colors.text);
+            c.FrameRect({bx, by, bx + kBoxSize, by + kBoxSize});
+            c.FillRect({bx + 2, by + kBoxSize / 2, bx + 7, by + kBoxSize / 2 + 1});
+            if (item.Collapsed) c.FillRect({bx + kBoxSize / 2, by + 2, bx + kBoxSize / 2 + 1, by + 7});
+        }
+        const bool selected = item.Marked || (!anyMarked && k == items_->Current);
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(selected ? colors.selBack : back);
+        c.Font().SetColor(selected ? colors.selText : colors.text);
+        const TRect r{x, y, x + width + 4, y + rowHeight_};
+        c.FillRect(r);
+        c.Brush().SetStyle(bsClear);
+        c.TextOutW(x + 2, y, item.Text);
+        if (k == items_->Current) c.DrawFocusRect(r);
+    }
+}
+
+TDocMap* TheDocMap() {
+    return gMap;
+}
+
+TBoardPane* MakeDocMapPane(int, TComponent* owner) {
+    return new TDocMap(owner);
+}

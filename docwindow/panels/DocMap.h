@@ -1,0 +1,103 @@
+// TDocMap: the headings pane of the Control Board. It lists the active document's headings as an indented
+// outline, follows the caret, jumps to a heading on a click, expands and collapses sub-headings and copies the
+// outline. Each document keeps its own list (collapsed and marked headings, scroll position).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "docwindow/panels/BoardPane.h"
+#include "docwindow/panels/DocMapItems.h"
+#include "framework/base/CustomControl.h"
+
+// The registered message the map answers with the point on shown row wParam's text, as MAKELONG(x, y) in client
+// coordinates, or -1 when no such row shows. Programs that drive the map from outside (the scenario harness) use it.
+constexpr const char* kDocMapRowPointMessage = "VelmoranDocMapRowPoint";
+
+class TCompoundFragment;
+class TScrollBarEx;
+
+class TDocMap : public TCustomControl, public TBoardPane {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TDocMap(TComponent* owner);
+    ~TDocMap() override;
+
+    // TBoardPane
+    TWinControl& Control() override { return *this; }
+    void Refresh(TDoc* doc) override;
+    void ForgetDoc(const TDoc& doc) override;
+
+    void Dispatch(TMessage& message) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+    // Makes item k current (or the collapsed ancestor hiding it) and fills the shown rows.
+    void Rebuild(int32_t k);
+    // A click at a client point; double toggles the heading's collapsed state.
+    void ClickAt(int32_t x, int32_t y, bool doubleClick, TShiftState shift);
+    void ExpandAll();
+    void CollapseAll();
+    // The shown rows as text, or "<No heading in document>"; and that text put on the clipboard.
+    std::wstring OutlineText() const;
+    bool CopyOutline();
+    // A text put on the clipboard as CF_UNICODETEXT and CF_TEXT; false when the clipboard stayed closed.
+    static bool CopyText(const std::wstring& text);
+    // Whether every selected heading can move delta levels and stay within the shown levels (promote -1,
+    // demote +1).
+    bool CanShiftLevels(int32_t delta);
+    // Each selected heading delta levels up or down, or all of them made body text, as one undo step; false when
+    // nothing changed.
+    bool ShiftLevels(int32_t delta);
+    bool MakeBodyText();
+    // The selected headings' paragraphs, with their body text when asked (the following paragraphs up to the next
+    // shown heading level), as normalised ranges.
+    void SelectedRanges(bool withBody, TCompoundFragment& ranges) const;
+    // The ranges become the document's selection, collapsed headings in them expanded, the caret at their start.
+    bool SelectHeadings(bool withBody);
+    // The ranges deleted as one undo step.
+    bool DeleteHeadings(bool withBody);
+
+    // The active document's list (nil without one) and the shown rows, for the board's commands and tests.
+    TDocMapItems* Items() const { return items_; }
+    const std::vector<int32_t>& VisibleItems() const { return rows_; }
+    int32_t RowHeight() const { return rowHeight_; }
+    // The vertical scroll bar, shown while the rows do not fit.
+    TScrollBarEx* VertBar() const { return vertBar_; }
+    // Where row j's text starts in client coordinates at level (without scrolling).
+    static int32_t TextLeft(int32_t level) { return (level + 1) * kDocMapIndent + 7 - 11; }
+    // The row under a client y, -1 none.
+    int32_t RowAt(int32_t y) const;
+
+protected:
+    void Paint() override;
+
+private:
+    void MeasureRows();
+    int32_t PageRows() const;
+    void ScrollBy(int32_t rows);
+    int32_t TextWidthOf(const std::wstring& text);
+    // The vertical bar's range, page and position from the rows; hidden when they fit.
+    void LayoutScrollBar();
+    // The paragraphs given their levels in one operation; the caret and the selection stay.
+    bool ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels);
+
+    TDoc* doc_ = nullptr;
+    TDocMapItems* items_ = nullptr;
+    std::unordered_map<const TDoc*, TDocMapItems> lists_;
+    std::unordered_map<const TDoc*, int32_t> caretHeading_;  // the caret's heading when last followed
+    std::vector<int32_t> rows_;
+    int32_t rowHeight_ = 16;
+    int fontSize_ = -1;
+    int32_t maxLevel_ = 8;
+    TScrollBarEx* vertBar_ = nullptr;  // owned as a component
+    bool scrollSync_ = false;          // the bar's callback is ignored while the map sets it
+};
+
+// The map of the board (nil until its tab was first shown).
+TDocMap* TheDocMap();
+// The pane factory of the headings tab.
+TBoardPane* MakeDocMapPane(int tab, TComponent* owner);
+// The point sizes of "DocMap_FntSize" 0..4, largest first.
+int DocMapFontPoints(int sizeIndex);

@@ -1,0 +1,164 @@
+// The Selection pane's window: the header, the numbered piece rows and the jump to a piece.
+#include "docwindow/panels/SelPanel.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "document/Doc.h"
+#include "foundation/numbers/Units.h"
+#include "framework/themes/ToolbarLook.h"
+#include "graphics/Brush.h"
+#include "graphics/Font.h"
+#include "layout/pagination/Pagination.h"
+
+namespace {
+TCanvas* gMeasureCanvas = nullptr;
+int32_t MeasureWide(const std::wstring& text) {
+    return gMeasureCanvas ? gMeasureCanvas->TextWidthW(text) : static_cast<int32_t>(text.size()) * 7;
+}
+}  // namespace
+
+const TClassInfo& TSelPanel::StaticClass() {
+    static const TClassInfo info("TSelPanel", &TCustomControl::StaticClass(), ClassCreator<TSelPanel>());
+    return info;
+}
+
+TSelPanel::TSelPanel(TComponent* owner) : TCustomControl(owner) {
+    SetVisible(false);
+    content_.caption = kNoSelectedFragments;
+}
+
+TSelPanel::~TSelPanel() {
+    BoardPaneDestroyed(this);
+}
+
+void TSelPanel::ForgetDoc(const TDoc& doc) {
+    if (doc_ == &doc) doc_ = nullptr;
+}
+
+int32_t TSelPanel::ItemHeight() {
+    return 2 * (HandleAllocated() ? Canvas().TextHeight("A") : 13);
+}
+
+int32_t TSelPanel::ListTop() const {
+    return ScaleForLargeFont(17);
+}
+
+void TSelPanel::Refresh(TDoc* doc) {
+    doc_ = doc;
+    TSelPanelContent fresh;
+    if (doc) {
+        fresh = SelPanelContentOf(*doc);
+    } else {
+        fresh.caption = kNoSelectedFragments;
+    }
+    if (fresh.empty == content_.empty && fresh.locked == content_.locked && fresh.caption == content_.caption &&
+        fresh.pieces == content_.pieces)
+        return;
+    const bool sameRows = fresh.pieces.size() == content_.pieces.size() && fresh.locked == content_.locked;
+    content_ = std::move(fresh);
+    if (!sameRows) {
+        selected_.assign(content_.pieces.size(), false);
+        if (!selected_.empty()) selected_[0] = true;
+        top_ = 0;
+    }
+    Invalidate();
+}
+
+int32_t TSelPanel::RowAt(int32_t y) const {
+    if (content_.empty || y < ListTop()) return -1;
+    const int32_t h = std::max<int32_t>(1, const_cast<TSelPanel*>(this)->ItemHeight());
+    const int32_t row = (y - ListTop()) / h + top_;
+    return row < static_cast<int32_t>(content_.pieces.size()) ? row : -1;
+}
+
+void TSelPanel::GoToPiece(int32_t i) {
+    if (!doc_ || content_.empty || i < 0 || i >= static_cast<int32_t>(content_.pieces.size())) return;
+    const TCompoundFragment* list = content_.locked ? doc_->LockedRanges : doc_->Selection;
+    if (!list || i >= list->GetCount()) return;
+    const TDocRangeRec piece = *list->GetRange(i);
+    // The listed pieces stay selected (or locked) while the caret goes to one of them.
+    doc_->MoveCaretTo(piece.StartPos.ParIndex, piece.StartPos.CharIndex, 0, 0);
+    doc_->ScrollCaretIntoView(smContextBelow);
+}
+
+std::vector<int32_t> TSelPanel::SelectedRows() const {
+    std::vector<int32_t> rows;
+    for (size_t i = 0; i < selected_.size(); ++i)
+        if (selected_[i]) rows.push_back(static_cast<int32_t>(i));
+    return rows;
+}
+
+void TSelPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (button != mbLeft) return;
+    const int32_t row = RowAt(y);
+    if (row < 0) return;
+    if (shift & ssDouble) {
+        GoToPiece(row);
+        return;
+    }
+    // Several rows only with locked fragments.
+    if (content_.locked && (shift & ssCtrl)) {
+        selected_[static_cast<size_t>(row)] = !selected_[static_cast<size_t>(row)];
+    } else {
+        std::fill(selected_.begin(), selected_.end(), false);
+        selected_[static_cast<size_t>(row)] = true;
+    }
+    Invalidate();
+}
+
+void TSelPanel::Dispatch(TMessage& m) {
+    if (m.msg == WM_ERASEBKGND) {
+        m.result = 1;
+        return;
+    }
+    if (m.msg == WM_KEYDOWN && m.wParam == VK_RETURN) {
+        const auto at = std::find(selected_.begin(), selected_.end(), true);
+        if (at != selected_.end()) GoToPiece(static_cast<int32_t>(at - selected_.begin()));
+        return;
+    }
+    TCustomControl::Dispatch(m);
+}
+
+void TSelPanel::Paint() {
+    TCanvas& c = Canvas();
+    const TToolbarLook look = CurrentToolbarLook();
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(Color());
+    c.FillRect({0, 0, Width(), Height()});
+    c.Brush().SetStyle(bsClear);
+    c.Font().SetStyle(content_.empty ? 0 : fsBold);
+    c.Font().SetColor(content_.empty ? look.secondText : look.text);
+    c.TextOut(ScaleForLargeFont(2), 2, content_.caption);
+    if (content_.empty) return;
+    const int32_t h = ItemHeight();
+    const int32_t left = ScaleForLargeFont(2), right = Width() - ScaleForLargeFont(2);
+    gMeasureCanvas = &c;
+    for (int32_t i = top_; i < static_cast<int32_t>(content_.pieces.size()); ++i) {
+        const int32_t y = ListTop() + (i - top_) * h;
+        if (y > Height()) break;
+        const bool sel = i < static_cast<int32_t>(selected_.size()) && selected_[static_cast<size_t>(i)];
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(sel ? look.selectionBackground : Color());
+        c.FillRect({left, y, right, y + h});
+        c.Brush().SetStyle(bsClear);
+        c.Font().SetColor(sel ? look.selectionText : look.text);
+        c.Font().SetStyle(0);
+        char number[16];
+        std::snprintf(number, sizeof number, "%d. ", static_cast<int>(i + 1));
+        const int32_t ty = y + (h - c.TextHeight("A")) / 2;
+        c.TextOut(left + 3, ty, number);
+        const int32_t numberWidth = c.TextWidth(number);
+        c.Font().SetStyle(fsBold);
+        const int32_t room = right - (left + numberWidth + 3) - 3;
+        c.TextOutW(left + 3 + numberWidth, ty, FitSelPieceText(content_.pieces[static_cast<size_t>(i)], room, &MeasureWide));
+    }
+    gMeasureCanvas = nullptr;
+}
+
+TBoardPane* MakeSelPanelPane(int, TComponent* owner) {
+    return new TSelPanel(owner);
+}

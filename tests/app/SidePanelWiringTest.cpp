@@ -1,0 +1,218 @@
+// The Control Board and the document bar as the program's start-up wires them: the refresh shows the board with
+// the headings map of the active document at the left edge and the bar with a button per open document; the
+// Control Board command hides and shows the board; a panel toggle re-lays the board out through the view hook;
+// the map's copy command puts the outline on the real clipboard; a lone document's bar stays hidden, opening a
+// second document shows the bar with both buttons and a click on a button activates that document.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/DocDispatcher.h"
+#include "app/DocumentsBridge.h"
+#include "app/MainForm.h"
+#include "app/OptionsHolder.h"
+#include "app/Startup.h"
+#include "commands/CommandManager.h"
+#include "commands/executors/ViewCommands.h"
+#include "commands/state/CommandContext.h"
+#include "dialogs/bars/CommandBar.h"
+#include "docwindow/panels/ControlBoard.h"
+#include "docwindow/panels/ControlBoardTabs.h"
+#include "docwindow/panels/DocBar.h"
+#include "docwindow/panels/DocMap.h"
+#include "document/Doc.h"
+#include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+#include "foundation/settings/Settings.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/application/App.h"
+#include "framework/msgbox/MessageBox.h"
+
+namespace {
+
+int AnswerNo(const std::string&, TMsgKind, uint16_t) {
+    return mrNo;
+}
+
+const char kHeadings[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 \\pard\\outlinelevel0 Intro\\par \\pard Body one\\par "
+    "\\pard\\outlinelevel1 Detail\\par \\pard Body two\\par \\pard\\outlinelevel0 Closing\\par}";
+
+class SidePanelWiring : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = CreateTempSubfolder();
+        ASSERT_FALSE(folder_.empty());
+        InitApplication();
+        CreateSharedServices();
+        form_ = NewForm<TMainForm>(nullptr);
+        Application()->SetMainForm(form_);
+        form_->LoadMenus();
+        CreateDocumentServices();
+        TOptionsHolder holder;
+        TFrameworkSettings framework;
+        TSettingsStorage none;
+        holder.ReadOptions(Options(), framework, none);
+        InvalidateCommandContext();
+        asking_ = Install<TAskUserServices>({AnswerNo});
+        form_->SetBounds(0, 0, 1000, 700);
+        form_->Show();
+    }
+    void TearDown() override {
+        Install<TAskUserServices>(asking_);
+        RemoveAllDocuments();
+        FreeDocumentServices();
+        Application()->SetMainForm(nullptr);
+        delete form_;
+        FreeSharedServices();
+        DeleteFolderTree(folder_);
+        InvalidateCommandContext();
+    }
+    TDoc* Open(const std::string& name, const std::string& rtf) {
+        const std::string path = folder_ + name;
+        std::ofstream(path, std::ios::binary) << rtf;
+        EXPECT_TRUE(OpenDocumentFile(path));
+        Refresh();
+        return ActiveDocument();
+    }
+    void Refresh() {
+        Application()->ProcessMessages();
+        InvalidateCommandContext();
+        form_->UpdateUI();
+        Application()->ProcessMessages();
+    }
+    void Run(int32_t id) {
+        InvalidateCommandContext();
+        CommandManager().ExecuteCommand(id);
+        Refresh();
+    }
+    std::wstring ClipboardWide() {
+        std::wstring text;
+        if (!OpenClipboard(nullptr)) return L"<closed>";
+        if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const wchar_t*>(GlobalLock(h));
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return text;
+    }
+
+    TOptionsScope options_;
+    std::string folder_;
+    TMainForm* form_ = nullptr;
+    TAskUserServices asking_;
+};
+
+TEST_F(SidePanelWiring, TheBoardShowsTheMapAndTheControlBoardCommandHidesAndShowsIt) {
+    ASSERT_NE(Answers<TViewCommandHooks>().layoutBoard, nullptr) << "the start-up installs the board's hook";
+    ASSERT_NE(Answers<TViewCommandHooks>().rebuildDocBar, nullptr);
+    TDoc* doc = Open("map.rtf", kHeadings);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Options().view.controlBoard);
+    TControlBoard* board = ControlBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->Visible());
+    EXPECT_EQ(board->Align(), alLeft);
+    EXPECT_EQ(board->ShownTab(), btHeadings);
+    ASSERT_NE(TheDocMap(), nullptr);
+    EXPECT_TRUE(TheDocMap()->Visible());
+    ASSERT_NE(TheDocMap()->Items(), nullptr);
+    EXPECT_EQ(TheDocMap()->VisibleItems().size(), 3u);
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdCollapseDocMap)) << "the map lists headings";
+    // The document area starts right of the board.
+    RECT area{}, side{};
+    GetWindowRect(GetWindow(form_->Handle(), GW_CHILD), &area);
+    for (HWND child = GetWindow(form_->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[64] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (std::string(name) == "MDIClient") GetWindowRect(child, &area);
+    }
+    GetWindowRect(board->Handle(), &side);
+    EXPECT_GE(area.left, side.right);
+
+    Run(kCmdControlBoard);
+    EXPECT_FALSE(Options().view.controlBoard);
+    EXPECT_FALSE(board->Visible());
+    Run(kCmdControlBoard);
+    EXPECT_TRUE(board->Visible());
+
+    // The panel toggle of the headings switches the tab off: the header loses its button.
+    Run(kCmdFirstBoardPanel + btHeadings);
+    for (TControl* item : board->HeaderBar()->Items())
+        if (auto* button = dynamic_cast<TCommandBarButton*>(item); button && button->Visible())
+            EXPECT_NE(button->Command(), kCmdHeadings + btHeadings);
+    EXPECT_EQ(board->ShownTab(), btSelection) << "the other built-in pane";
+    Run(kCmdFirstBoardPanel + btHeadings);
+    EXPECT_EQ(board->ShownTab(), btHeadings);
+}
+
+TEST_F(SidePanelWiring, LeftAndRightPutsTheSecondBoardAtTheRightEdgeWithItsOwnTabs) {
+    Open("two-boards.rtf", kHeadings);
+    ASSERT_NE(ControlBoard(), nullptr);
+    EXPECT_EQ(SecondControlBoard(), nullptr);
+    Run(kCmdBoardsLeftAndRight);
+    ASSERT_EQ(Options().view.cbAlign, 2);
+    TControlBoard* second = SecondControlBoard();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->Visible());
+    EXPECT_EQ(second->Align(), alRight);
+    EXPECT_NE(Options().view.cbTabs2 & (1u << btSelection), 0u) << "the selection tab moved to the right";
+    EXPECT_EQ(second->ShownTab(), btSelection) << "the one moved tab whose pane exists";
+    EXPECT_EQ(ControlBoard()->ShownTab(), btHeadings);
+    RECT left{}, right{};
+    GetWindowRect(ControlBoard()->Handle(), &left);
+    GetWindowRect(second->Handle(), &right);
+    EXPECT_LT(left.right, right.left);
+    // Back to one board: the second goes.
+    Run(kCmdBoardsLeft);
+    EXPECT_EQ(SecondControlBoard(), nullptr);
+    EXPECT_FALSE(second->Visible());
+    EXPECT_EQ(Options().view.cbTabs2, 0);
+}
+
+TEST_F(SidePanelWiring, TheMapsCopyCommandPutsTheShownOutlineOnTheClipboard) {
+    Open("copy.rtf", kHeadings);
+    ASSERT_NE(TheDocMap(), nullptr);
+    Run(kCmdCopyDocMap);
+    EXPECT_EQ(ClipboardWide(), L"Intro\r\n\tDetail\r\nClosing");
+    Run(kCmdCollapseDocMap);
+    Run(kCmdCopyDocMap);
+    EXPECT_EQ(ClipboardWide(), L"Intro\r\nClosing");
+    Run(kCmdExpandDocMap);
+    EXPECT_EQ(TheDocMap()->VisibleItems().size(), 3u);
+}
+
+TEST_F(SidePanelWiring, OpeningADocumentAddsItsButtonAndAClickActivatesIt) {
+    TDoc* first = Open("one.rtf", kHeadings);
+    TDocBar* bar = DocBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(Options().viewFlags & 0x100u, 0u) << "a first run hides a lone document's bar";
+    EXPECT_FALSE(bar->Visible());
+    TDoc* second = Open("two.rtf", "{\\rtf1\\ansi Two\\par}");
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(bar->Visible());
+    ASSERT_EQ(bar->Entries().size(), 2u) << "no other action than opening";
+    EXPECT_EQ(bar->Entries()[1].caption, "two");
+    EXPECT_EQ(bar->SelectedIndex(), 1);
+    const TDocBarPlace& place = bar->Arrangement().buttons[0];
+    const LPARAM at = MAKELPARAM(place.x + place.width / 2, place.y + place.height / 2);
+    SendMessageA(bar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(bar->Handle(), WM_LBUTTONUP, 0, at);
+    Refresh();
+    EXPECT_EQ(ActiveDocument(), first);
+    EXPECT_EQ(bar->SelectedIndex(), 0);
+    // The map follows the active document.
+    ASSERT_NE(TheDocMap()->Items(), nullptr);
+    EXPECT_EQ(TheDocMap()->VisibleItems().size(), 3u);
+}
+
+}  // namespace

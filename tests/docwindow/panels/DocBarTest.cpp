@@ -1,0 +1,347 @@
+// The document bar's window over a document list of the test's own: few documents on two rows stand in the
+// lower row, a long caption is cut with "...", a modified document's caption is painted red, a click activates,
+// a double click saves, a button dragged far away closes its document, one dropped on another place reorders
+// the list, Ctrl clicks build a selection, and an OLE drag resting a second over another document's button
+// activates it while a drop only explains itself.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/bars/CommandBarServices.h"
+#include "docwindow/panels/DocBar.h"
+#include "docwindow/panels/DocBarSelection.h"
+#include "document/Doc.h"
+#include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
+#include "framework/msgbox/MessageBox.h"
+#include "tests/docwindow/DocWindowFixture.h"
+
+namespace {
+
+struct TFakeList {
+    std::vector<std::unique_ptr<TDoc>> docs;
+    std::vector<std::string> names;
+    std::vector<TDoc*> order;
+    TDoc* active = nullptr;
+    std::vector<TDoc*> selected;
+    std::vector<std::string> events;
+};
+TFakeList* gList = nullptr;
+
+void ListDocs(std::vector<TDocBarEntry>& entries, TDoc*& active) {
+    entries.clear();
+    for (TDoc* doc : gList->order) {
+        const size_t i = static_cast<size_t>(std::find_if(gList->docs.begin(), gList->docs.end(),
+                                                          [doc](const auto& d) { return d.get() == doc; }) -
+                                             gList->docs.begin());
+        entries.push_back({doc, gList->names[i], "C:\\Docs\\" + gList->names[i], doc->Modified != 0});
+    }
+    active = gList->active;
+}
+void Activate(TDoc* doc) {
+    gList->active = doc;
+    gList->events.push_back("activate");
+}
+std::vector<TDoc*> Selected() {
+    return gList->selected;
+}
+void SetSelected(const std::vector<TDoc*>& docs) {
+    gList->selected = docs;
+}
+void MoveDoc(int32_t from, int32_t to) {
+    ReorderDocs(gList->order, from, to);
+    gList->events.push_back("move " + std::to_string(from) + " " + std::to_string(to));
+}
+void RunCommand(int32_t id) {
+    gList->events.push_back("command " + std::to_string(id));
+}
+
+class DocBarTest : public docwindowtest::DocWindowFixture {
+protected:
+    void SetUp() override {
+        DocWindowFixture::SetUp();
+        gList = &list_;
+        TDocBarServices s;
+        s.listDocs = ListDocs;
+        s.activateDoc = Activate;
+        s.selectedDocs = Selected;
+        s.setSelectedDocs = SetSelected;
+        s.moveDoc = MoveDoc;
+        savedBar_ = Install<TDocBarServices>(s);
+        TCommandBarServices bars;
+        bars.execute = RunCommand;
+        savedCommands_ = Install<TCommandBarServices>(bars);
+        Options().view.docBarRows = 1;
+        Options().viewFlags &= ~(0x80u | 0x400u);
+    }
+    void TearDown() override {
+        delete bar_;
+        Install<TDocBarServices>(savedBar_);
+        Install<TCommandBarServices>(savedCommands_);
+        gList = nullptr;
+        DocWindowFixture::TearDown();
+    }
+    void AddDocs(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            list_.docs.push_back(std::make_unique<TDoc>(false));
+            list_.names.push_back(name);
+            list_.order.push_back(list_.docs.back().get());
+        }
+        list_.active = list_.order.front();
+    }
+    TDocBar& Bar(int32_t width = 600) {
+        bar_ = new TDocBar(nullptr);
+        bar_->SetAlign(alNone);
+        bar_->SetParent(frame_);
+        bar_->SetBounds(0, 0, width, 40);
+        bar_->SetVisible(true);
+        bar_->Rebuild();
+        Pump();
+        return *bar_;
+    }
+    POINT Centre(int32_t i) {
+        const TDocBarPlace& p = bar_->Arrangement().buttons[static_cast<size_t>(i)];
+        return {p.x + p.width / 2, p.y + p.height / 2};
+    }
+    void Send(UINT msg, POINT p, WPARAM keys = 0) {
+        SendMessageA(bar_->Handle(), msg, keys, MAKELPARAM(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)));
+    }
+
+    TOptionsScope options_;
+    TFakeList list_;
+    TDocBar* bar_ = nullptr;
+    TDocBarServices savedBar_;
+    TCommandBarServices savedCommands_;
+};
+
+TEST_F(DocBarTest, FewDocumentsOnTwoRowsStandInTheLowerRow) {
+    AddDocs({"One.rtf", "Two.rtf"});
+    Options().view.docBarRows = 2;
+    TDocBar& bar = Bar();
+    EXPECT_EQ(bar.Height(), DocBarThickness(2, bar.Metrics()));
+    ASSERT_EQ(bar.Arrangement().buttons.size(), 2u);
+    for (const TDocBarPlace& p : bar.Arrangement().buttons) {
+        EXPECT_TRUE(p.shown);
+        EXPECT_EQ(p.y, bar.Metrics().rowHeight + 3) << "the upper row stays empty";
+    }
+    EXPECT_EQ(bar.SelectedIndex(), 0);
+    EXPECT_EQ(bar.Entries()[0].caption, "One") << "the extension is left out";
+}
+
+TEST_F(DocBarTest, ALongCaptionIsCutToTheButtonLessFortyFivePixelsWithDots) {
+    AddDocs({std::string(80, 'W') + ".rtf", "Short.rtf"});
+    TDocBar& bar = Bar(300);
+    const int32_t width = bar.Arrangement().buttons[0].width;
+    const std::string shown = bar.ShownCaption(0);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    HDC dc = GetDC(bar.Handle());
+    // Measured with the bar's own font, the cut text fits the button less 45 pixels.
+    EXPECT_LE(bar.Canvas().TextWidth(shown.substr(0, shown.size() - 3)), width - bar.Metrics().captionCut);
+    ReleaseDC(bar.Handle(), dc);
+    EXPECT_EQ(bar.ShownCaption(1), "Short");
+}
+
+TEST_F(DocBarTest, AModifiedDocumentsCaptionIsRed) {
+    AddDocs({"Plain.rtf", "Changed.rtf"});
+    list_.order[1]->Modified = 1;
+    TDocBar& bar = Bar();
+    RedrawWindow(bar.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    auto redPixels = [&](int32_t i) {
+        const TDocBarPlace& p = bar.Arrangement().buttons[static_cast<size_t>(i)];
+        HDC dc = GetDC(bar.Handle());
+        int red = 0;
+        for (int32_t y = p.y; y < p.y + p.height; ++y)
+            for (int32_t x = p.x; x < p.x + p.width; ++x)
+                if (GetPixel(dc, x, y) == RGB(255, 0, 0)) ++red;
+        ReleaseDC(bar.Handle(), dc);
+        return red;
+    };
+    EXPECT_EQ(redPixels(0), 0);
+    EXPECT_GT(redPixels(1), 0);
+    list_.order[1]->Modified = 0;
+    bar.RefreshStates();
+    RedrawWindow(bar.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(redPixels(1), 0) << "saved: black again";
+}
+
+TEST_F(DocBarTest, AClickActivatesAndADoubleClickSaves) {
+    AddDocs({"A.rtf", "B.rtf", "C.rtf"});
+    TDocBar& bar = Bar();
+    Send(WM_LBUTTONDOWN, Centre(2), MK_LBUTTON);
+    Send(WM_LBUTTONUP, Centre(2));
+    EXPECT_EQ(list_.active, list_.order[2]);
+    EXPECT_EQ(bar.SelectedIndex(), 2) << "the active document's button shows pressed";
+    list_.events.clear();
+    Send(WM_LBUTTONDBLCLK, Centre(1), MK_LBUTTON);
+    Send(WM_LBUTTONUP, Centre(1));
+    EXPECT_EQ(list_.events, (std::vector<std::string>{"activate", "command 180"}));
+}
+
+TEST_F(DocBarTest, AButtonDraggedFarAwayClosesItsDocumentAndJustOutsideNothingHappens) {
+    AddDocs({"A.rtf", "B.rtf"});
+    TDocBar& bar = Bar();
+    const POINT from = Centre(1);
+    const int32_t below = bar.Height() + bar.Metrics().farAway / 2;  // near: nothing
+    Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, {from.x, below}, MK_LBUTTON);
+    Send(WM_LBUTTONUP, {from.x, below});
+    EXPECT_TRUE(list_.events.empty());
+    const int32_t away = bar.Height() + bar.Metrics().farAway + 30;
+    Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, {from.x, away}, MK_LBUTTON);
+    Send(WM_LBUTTONUP, {from.x, away});
+    EXPECT_EQ(list_.events, (std::vector<std::string>{"activate", "command 140"}));
+    EXPECT_EQ(list_.active, list_.order[1]) << "the dragged document is the one closed";
+}
+
+TEST_F(DocBarTest, AButtonDroppedOnAnotherPlaceReordersUnlessSorted) {
+    AddDocs({"A.rtf", "B.rtf", "C.rtf"});
+    TDocBar& bar = Bar();
+    TDoc* a = list_.order[0];
+    const TDocBarPlace& last = bar.Arrangement().buttons[2];
+    const POINT end{last.x + last.width - 3, last.y + last.height / 2};
+    Send(WM_LBUTTONDOWN, Centre(0), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, end, MK_LBUTTON);
+    Send(WM_LBUTTONUP, end);
+    EXPECT_EQ(list_.events, (std::vector<std::string>{"move 0 3"}));
+    EXPECT_EQ(list_.order[2], a);
+    EXPECT_EQ(bar.Entries()[2].doc, a) << "the bar follows the new order";
+    list_.events.clear();
+    Options().viewFlags |= 0x400;  // sorted buttons keep their order
+    Send(WM_LBUTTONDOWN, Centre(2), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, Centre(0), MK_LBUTTON);
+    Send(WM_LBUTTONUP, Centre(0));
+    EXPECT_TRUE(list_.events.empty());
+}
+
+TEST_F(DocBarTest, CtrlClicksSelectDocumentsAndShiftClicksARange) {
+    AddDocs({"A.rtf", "B.rtf", "C.rtf", "D.rtf"});
+    Bar();
+    Send(WM_LBUTTONDOWN, Centre(2), MK_LBUTTON | MK_CONTROL);
+    Send(WM_LBUTTONUP, Centre(2), MK_CONTROL);
+    EXPECT_EQ(list_.selected, (std::vector<TDoc*>{list_.order[0], list_.order[2]})) << "the active one joins first";
+    list_.selected.clear();
+    list_.active = list_.order[0];
+    bar_->RefreshStates();
+    Send(WM_LBUTTONDOWN, Centre(2), MK_LBUTTON | MK_SHIFT);
+    Send(WM_LBUTTONUP, Centre(2), MK_SHIFT);
+    EXPECT_EQ(list_.selected, (std::vector<TDoc*>{list_.order[0], list_.order[1], list_.order[2]}));
+}
+
+TEST_F(DocBarTest, ManyDocumentsScrollAndTheActiveOneIsBroughtIntoView) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i) names.push_back("Doc" + std::to_string(i) + ".rtf");
+    AddDocs(names);
+    list_.active = list_.order[99];
+    TDocBar& bar = Bar(500);
+    EXPECT_TRUE(bar.Arrangement().scrollButtons);
+    EXPECT_TRUE(bar.Arrangement().buttons[99].shown) << "the active document's button";
+    EXPECT_FALSE(bar.Arrangement().buttons[0].shown);
+    const int32_t first = bar.Arrangement().firstShown;
+    bar.ScrollBy(-1);
+    EXPECT_LT(bar.Arrangement().firstShown, first);
+}
+
+}  // namespace
+
+namespace {
+
+int gQuiet = 0;
+void ActivateQuietly(TDoc* doc) {
+    ++gQuiet;
+    gList->active = doc;
+}
+
+TEST_F(DocBarTest, ADragRestingOverAnotherDocumentsButtonActivatesItAndADropIsExplained) {
+    AddDocs({"A.rtf", "B.rtf", "C.rtf"});
+    TDocBarServices s = Answers<TDocBarServices>();
+    s.activateDocQuietly = ActivateQuietly;
+    TSeamScope<TDocBarServices> quiet(s);
+    gQuiet = 0;
+    Options().optionFlags |= 0x1;  // drag and drop on
+    const bool ole = SUCCEEDED(OleInitialize(nullptr));
+    TDocBar& bar = Bar();
+    EXPECT_EQ(bar.AcceptsDrops(), ole) << "registered as a drop target with OLE on the thread";
+    auto screen = [&](int32_t i) {
+        POINT p = Centre(i);
+        ClientToScreen(bar.Handle(), &p);
+        return p;
+    };
+    // Over the active document's button: nothing runs.
+    POINT p = screen(0);
+    EXPECT_EQ(bar.DragEnterAt(0, p.x, p.y, DROPEFFECT_COPY | DROPEFFECT_MOVE), static_cast<uint32_t>(DROPEFFECT_MOVE));
+    EXPECT_FALSE(bar.DragHover().TimerRunning());
+    p = screen(2);
+    EXPECT_EQ(bar.DragOverAt(MK_CONTROL, p.x, p.y), static_cast<uint32_t>(DROPEFFECT_COPY)) << "Ctrl alone copies";
+    EXPECT_TRUE(bar.DragHover().TimerRunning());
+    // The timer's second has passed: that document is activated, quietly, once.
+    SendMessageA(bar.Handle(), WM_TIMER, kDocBarHoverTimer, 0);
+    EXPECT_EQ(list_.active, list_.order[2]);
+    EXPECT_EQ(gQuiet, 1);
+    EXPECT_FALSE(bar.DragHover().TimerRunning());
+    // Leaving and coming back over the same button does not start it again.
+    bar.DragLeft();
+    list_.active = list_.order[0];
+    EXPECT_EQ(bar.DragOverAt(0, p.x, p.y), static_cast<uint32_t>(DROPEFFECT_MOVE));
+    EXPECT_FALSE(bar.DragHover().TimerRunning());
+    // Off the buttons: no effect.
+    EXPECT_EQ(bar.DragOverAt(0, p.x, p.y + 200), static_cast<uint32_t>(DROPEFFECT_NONE));
+    // A drop inserts nothing; files get the explanation as well as other data.
+    const int queued = QueuedMsgBoxCount();
+    bar.Dropped();
+    EXPECT_EQ(QueuedMsgBoxCount(), queued + 1);
+    const bool suppressed = SuppressMsgBoxes;
+    SuppressMsgBoxes = true;  // the queue is emptied without a box on the screen
+    ShowQueuedMsgBox();
+    SuppressMsgBoxes = suppressed;
+    // Without the drag-and-drop option nothing is offered.
+    Options().optionFlags &= ~0x1u;
+    EXPECT_EQ(bar.DragOverAt(0, p.x, p.y), static_cast<uint32_t>(DROPEFFECT_NONE));
+    delete bar_;
+    bar_ = nullptr;
+    if (ole) OleUninitialize();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocBarTest, ACancelledDragChangesNothing) {
+    AddDocs({"A.rtf", "B.rtf", "C.rtf"});
+    TDocBar& bar = Bar();
+    const POINT from = Centre(0);
+    const POINT away{from.x, bar.Height() + bar.Metrics().farAway + 30};
+    const TDocBarPlace& last = bar.Arrangement().buttons[2];
+    const POINT end{last.x + last.width - 3, last.y + last.height / 2};
+    struct TCase {
+        const char* name;
+        POINT to;
+        bool rightClick;  // else WM_CANCELMODE, as Esc or another window taking the capture sends
+    };
+    for (const TCase& c : {TCase{"far away, cancelled", away, false}, TCase{"reorder, cancelled", end, false},
+                           TCase{"far away, right click", away, true}, TCase{"reorder, right click", end, true}}) {
+        SCOPED_TRACE(c.name);
+        list_.events.clear();
+        Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, c.to, MK_LBUTTON);
+        if (c.rightClick) {
+            Send(WM_RBUTTONDOWN, c.to, MK_LBUTTON | MK_RBUTTON);
+            Send(WM_RBUTTONUP, c.to, MK_LBUTTON);
+        } else {
+            SendMessageA(bar.Handle(), WM_CANCELMODE, 0, 0);
+        }
+        Send(WM_LBUTTONUP, c.to);
+        EXPECT_TRUE(list_.events.empty());
+        EXPECT_EQ(list_.order[0], list_.docs[0].get()) << "the order stays";
+        EXPECT_EQ(GetCapture(), nullptr) << "the capture is released";
+    }
+}
+
+}  // namespace

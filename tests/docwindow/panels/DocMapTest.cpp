@@ -1,0 +1,276 @@
+// The headings map's window on a real document: it lists the headings, a click on a heading moves the caret
+// there, collapsing the parent of the current heading makes the parent current, the outline on the real
+// clipboard holds the shown rows only, and "1 only" lists level-1 headings alone.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "docwindow/panels/DocMap.h"
+#include "editing/undo/UndoHistory.h"
+#include "framework/panels/ScrollBarEx.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
+#include "tests/docwindow/DocWindowFixture.h"
+
+namespace {
+
+class DocMapTest : public docwindowtest::DocWindowFixture {
+protected:
+    void SetUp() override {
+        DocWindowFixture::SetUp();
+        Options().view.docMapLvls = 8;
+        Options().view.docMapFntSize = 2;
+    }
+    void TearDown() override {
+        delete map_;
+        map_ = nullptr;
+        DocWindowFixture::TearDown();
+    }
+    static TParFormatRec Heading(int8_t level) {
+        TParFormatRec f = DefaultParFormat;
+        f.OutlineLevel = level;
+        return f;
+    }
+    // Paragraphs: 0 "Intro" (1), 1 body, 2 "Part A" (1), 3 "Detail" (2), 4 body, 5 "Part B" (1).
+    void OpenOutline() {
+        New();
+        Add("Intro{2}", stMain, Heading(0));
+        Add("body one{2}");
+        Add("Part A{2}", stMain, Heading(0));
+        Add("Detail{2}", stMain, Heading(1));
+        Add("body two{2}");
+        Add("Part B{2}", stMain, Heading(0));
+        Show();
+        map_ = new TDocMap(nullptr);
+        map_->SetParent(frame_);
+        map_->SetBounds(0, 0, 200, 300);
+        map_->SetVisible(true);
+        map_->Refresh(doc_);
+        Pump();
+    }
+    // The client point on row r's text.
+    POINT RowPoint(int32_t r) {
+        const TDocMapItem& item = map_->Items()->items[static_cast<size_t>(map_->VisibleItems()[static_cast<size_t>(r)])];
+        return {TDocMap::TextLeft(item.Level) + 6, 5 + r * map_->RowHeight() + map_->RowHeight() / 2};
+    }
+    void Click(int32_t r, bool twice = false) {
+        const POINT p = RowPoint(r);
+        SendMessageA(map_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        SendMessageA(map_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        if (twice) {
+            SendMessageA(map_->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+            SendMessageA(map_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        }
+        Pump();
+    }
+    std::wstring ClipboardWide() {
+        std::wstring text;
+        if (!OpenClipboard(nullptr)) return L"<closed>";
+        if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const wchar_t*>(GlobalLock(h));
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return text;
+    }
+    std::string ClipboardNarrow() {
+        std::string text;
+        if (!OpenClipboard(nullptr)) return "<closed>";
+        if (HANDLE h = GetClipboardData(CF_TEXT)) {
+            text = static_cast<const char*>(GlobalLock(h));
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return text;
+    }
+
+    TOptionsScope options_;
+    TDocMap* map_ = nullptr;
+};
+
+TEST_F(DocMapTest, AClickOnAHeadingMovesTheCaretToIt) {
+    OpenOutline();
+    ASSERT_NE(map_->Items(), nullptr);
+    ASSERT_EQ(map_->VisibleItems().size(), 4u);
+    EXPECT_EQ(map_->Items()->Current, 0) << "the caret stands in the first heading";
+    Click(2);  // "Detail"
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 3);
+    EXPECT_EQ(doc_->CaretPos.CharIndex, 0);
+    EXPECT_EQ(map_->Items()->Current, 2);
+    // The refresh after the jump keeps the clicked heading current.
+    map_->Refresh(doc_);
+    EXPECT_EQ(map_->Items()->Current, 2);
+    // The caret moved in the document: the map follows it to its heading.
+    doc_->MoveCaretTo(4, 2, 0, 0);
+    map_->Refresh(doc_);
+    EXPECT_EQ(map_->Items()->Current, 2) << "body text under Detail";
+    doc_->MoveCaretTo(5, 0, 0, 0);
+    map_->Refresh(doc_);
+    EXPECT_EQ(map_->Items()->Current, 3);
+}
+
+TEST_F(DocMapTest, CollapsingTheParentOfTheCurrentHeadingMakesTheParentCurrent) {
+    OpenOutline();
+    Click(2);  // "Detail" current
+    ASSERT_EQ(map_->Items()->Current, 2);
+    Click(1, true);  // a double click on "Part A" collapses it
+    EXPECT_TRUE(map_->Items()->items[1].Collapsed);
+    EXPECT_EQ(map_->Items()->Current, 1);
+    EXPECT_EQ(map_->VisibleItems(), (std::vector<int32_t>{0, 1, 3}));
+    // The caret still in the hidden heading keeps the collapsed parent current.
+    doc_->MoveCaretTo(3, 1, 0, 0);
+    map_->Refresh(doc_);
+    EXPECT_EQ(map_->Items()->Current, 1);
+    map_->ExpandAll();
+    EXPECT_EQ(map_->VisibleItems().size(), 4u);
+}
+
+TEST_F(DocMapTest, TheOutlineOnTheClipboardHoldsTheShownRowsOnly) {
+    OpenOutline();
+    ASSERT_TRUE(map_->CopyOutline());
+    EXPECT_EQ(ClipboardWide(), L"Intro\r\nPart A\r\n\tDetail\r\nPart B");
+    EXPECT_EQ(ClipboardNarrow(), "Intro\r\nPart A\r\n\tDetail\r\nPart B");
+    map_->CollapseAll();
+    ASSERT_TRUE(map_->CopyOutline());
+    EXPECT_EQ(ClipboardWide(), L"Intro\r\nPart A\r\nPart B") << "the collapsed heading's rows are not copied";
+}
+
+TEST_F(DocMapTest, NoHeadingsShowsAndCopiesTheEmptyText) {
+    Open({"Only body text", "and more"});
+    map_ = new TDocMap(nullptr);
+    map_->SetParent(frame_);
+    map_->SetBounds(0, 0, 200, 300);
+    map_->Refresh(doc_);
+    EXPECT_TRUE(map_->VisibleItems().empty());
+    ASSERT_TRUE(map_->CopyOutline());
+    EXPECT_EQ(ClipboardWide(), L"<No heading in document>");
+    map_->ClickAt(20, 10, false, 0);  // nothing to click: no change, no failure
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 0);
+}
+
+TEST_F(DocMapTest, OneLevelOnlyListsTheFirstLevel) {
+    Options().view.docMapLvls = 0;
+    OpenOutline();
+    EXPECT_EQ(map_->VisibleItems(), (std::vector<int32_t>{0, 1, 3}));
+    // Back to every level: the next refresh lists them all.
+    Options().view.docMapLvls = 8;
+    map_->Refresh(doc_);
+    EXPECT_EQ(map_->VisibleItems().size(), 4u);
+}
+
+TEST_F(DocMapTest, EachDocumentKeepsItsOwnCollapsedState) {
+    OpenOutline();
+    map_->CollapseAll();
+    TDoc* first = doc_;
+    // A second document in the map, then the first again.
+    TDoc second(false);
+    bool firstPar = false;
+    doctest::AddParagraph(second, firstPar, "Other{2}", stMain, Heading(0));
+    map_->Refresh(&second);
+    EXPECT_FALSE(map_->Items()->items[0].Collapsed);
+    map_->Refresh(first);
+    EXPECT_TRUE(map_->Items()->items[1].Collapsed) << "the first document's list came back with its state";
+    map_->ForgetDoc(second);
+}
+
+TEST_F(DocMapTest, PromoteDemoteAndBodyTextAreOneUndoStepEachWithinTheShownLevels) {
+    OpenOutline();
+    Click(2);  // "Detail", level 2
+    const int32_t steps = doc_->UndoHistory().Count();
+    struct TCase {
+        int32_t delta;
+        int32_t maxLevel;
+        bool allowed;
+    };
+    // Level 2 can go up to 1, and down to 3 unless only levels 1 and 2 are shown.
+    for (const TCase& c : {TCase{-1, 8, true}, TCase{1, 8, true}, TCase{1, 1, false}, TCase{-1, 1, true}}) {
+        Options().view.docMapLvls = c.maxLevel;
+        EXPECT_EQ(map_->CanShiftLevels(c.delta), c.allowed) << c.delta << " within " << c.maxLevel;
+    }
+    Options().view.docMapLvls = 8;
+    ASSERT_TRUE(map_->ShiftLevels(-1));
+    EXPECT_EQ(doc_->GetPar(3)->Format.OutlineLevel, 0);
+    EXPECT_EQ(doc_->UndoHistory().Count(), steps + 1) << "one undo step";
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 3) << "the caret stays";
+    EXPECT_EQ(map_->Items()->items[2].Level, 0) << "the map follows at once";
+    doc_->Undo(true);
+    EXPECT_EQ(doc_->GetPar(3)->Format.OutlineLevel, 1);
+    // The first heading cannot go up.
+    map_->Refresh(doc_);
+    Click(0);
+    EXPECT_FALSE(map_->ShiftLevels(-1));
+    EXPECT_EQ(doc_->UndoHistory().Count(), steps + 1) << "nothing changed, no step";
+    ASSERT_TRUE(map_->MakeBodyText());
+    EXPECT_EQ(doc_->GetPar(0)->Format.OutlineLevel, kBodyTextLevel);
+    EXPECT_EQ(map_->VisibleItems().size(), 3u);
+}
+
+TEST_F(DocMapTest, SelectingAndDeletingHeadingsTakeTheirBodyTextWhenAsked) {
+    OpenOutline();
+    Click(0);  // "Intro": its body text is the next paragraph, up to the heading "Part A"
+    struct TCase {
+        bool withBody;
+        int32_t lastPar;
+    };
+    for (const TCase& c : {TCase{false, 0}, TCase{true, 1}}) {
+        ASSERT_TRUE(map_->SelectHeadings(c.withBody));
+        ASSERT_EQ(doc_->Selection->GetCount(), 1);
+        const TDocRangeRec& r = *doc_->Selection->GetRange(0);
+        EXPECT_EQ(r.StartPos.ParIndex, 0);
+        EXPECT_EQ(r.StartPos.CharIndex, 0);
+        EXPECT_EQ(r.EndPos.ParIndex, c.lastPar + 1) << "to the next paragraph's start";
+        EXPECT_EQ(r.EndPos.CharIndex, 0);
+        EXPECT_EQ(doc_->CaretPos.ParIndex, 0);
+    }
+    // A heading with a deeper heading under it: its body stops at that heading.
+    map_->Refresh(doc_);
+    Click(1);
+    ASSERT_TRUE(map_->SelectHeadings(true));
+    EXPECT_EQ(doc_->Selection->GetRange(0)->EndPos.ParIndex, 3);
+    Click(0);
+    const int32_t pars = doc_->GetParCount();
+    const int32_t steps = doc_->UndoHistory().Count();
+    ASSERT_TRUE(map_->DeleteHeadings(true));
+    EXPECT_EQ(doc_->GetParCount(), pars - 2);
+    EXPECT_EQ(doc_->UndoHistory().Count(), steps + 1) << "one undo step";
+    EXPECT_EQ(map_->VisibleItems().size(), 3u) << "Part A, Detail and Part B are left";
+    doc_->Undo(true);
+    EXPECT_EQ(doc_->GetParCount(), pars);
+}
+
+TEST_F(DocMapTest, ManyHeadingsGetAScrollBarThatFollowsTheCaretsHeading) {
+    New();
+    for (int i = 0; i < 60; ++i) Add("Heading " + std::to_string(i) + "{2}", stMain, Heading(static_cast<int8_t>(i % 2)));
+    Show();
+    map_ = new TDocMap(nullptr);
+    map_->SetParent(frame_);
+    map_->SetBounds(0, 0, 200, 160);
+    map_->SetVisible(true);
+    map_->Refresh(doc_);
+    Pump();
+    TScrollBarEx& bar = *map_->VertBar();
+    ASSERT_TRUE(bar.Visible());
+    EXPECT_EQ(bar.Max, 59);
+    const int32_t page = bar.PageSize;
+    EXPECT_GT(page, 0);
+    EXPECT_LT(page, 60);
+    EXPECT_EQ(bar.Position, 0);
+    // The bar scrolls the rows.
+    bar.SetPosition(20);
+    EXPECT_EQ(map_->Items()->TopIndex, 20);
+    // The caret's heading far below: the map and its bar follow it.
+    doc_->MoveCaretTo(55, 0, 0, 0);
+    map_->Refresh(doc_);
+    EXPECT_EQ(map_->Items()->Current, 55);
+    EXPECT_EQ(map_->Items()->TopIndex, bar.Position);
+    EXPECT_GE(55, map_->Items()->TopIndex);
+    EXPECT_LT(55, map_->Items()->TopIndex + page);
+    // Taller than the rows need: no bar.
+    map_->SetBounds(0, 0, 200, 2000);
+    Pump();
+    EXPECT_FALSE(bar.Visible());
+}
+
+}  // namespace
