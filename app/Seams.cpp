@@ -36,6 +36,7 @@
 #include "framework/themes/PreviewPictures.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/msgbox/MessageBox.h"
+#include "foundation/settings/Settings.h"
 #include "foundation/settings/Options.h"
 #include "foundation/files/Urls.h"
 #include "layout/pagination/Pagination.h"

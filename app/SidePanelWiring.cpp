@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/BoardDialogPanes.h"
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/MainForm.h"
@@ -243,9 +244,11 @@ void InstallSidePanelWiring() {
     gOldBar = Install<TDocBarServices>(bar);
     if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
     gWatching = true;
+    RegisterDialogBoardPanes();
 }
 
 void RemoveSidePanelWiring() {
+    UnregisterDialogBoardPanes();
     Install<TControlBoardServices>(gOldBoard);
     Install<TDocBarServices>(gOldBar);
     if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);

@@ -19,6 +19,7 @@
 #include "commands/executors/ViewCommands.h"
 #include "commands/state/CommandContext.h"
 #include "dialogs/bars/CommandBar.h"
+#include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "docwindow/panels/DocBar.h"
@@ -150,7 +151,7 @@ TEST_F(SidePanelWiring, TheBoardShowsTheMapAndTheControlBoardCommandHidesAndShow
     for (TControl* item : board->HeaderBar()->Items())
         if (auto* button = dynamic_cast<TCommandBarButton*>(item); button && button->Visible())
             EXPECT_NE(button->Command(), kCmdHeadings + btHeadings);
-    EXPECT_EQ(board->ShownTab(), btSelection) << "the other built-in pane";
+    EXPECT_EQ(board->ShownTab(), btSections) << "the first tab with a pane";
     Run(kCmdFirstBoardPanel + btHeadings);
     EXPECT_EQ(board->ShownTab(), btHeadings);
 }
@@ -166,7 +167,7 @@ TEST_F(SidePanelWiring, LeftAndRightPutsTheSecondBoardAtTheRightEdgeWithItsOwnTa
     EXPECT_TRUE(second->Visible());
     EXPECT_EQ(second->Align(), alRight);
     EXPECT_NE(Options().view.cbTabs2 & (1u << btSelection), 0u) << "the selection tab moved to the right";
-    EXPECT_EQ(second->ShownTab(), btSelection) << "the one moved tab whose pane exists";
+    EXPECT_EQ(second->ShownTab(), btReveal) << "the first moved tab whose pane exists";
     EXPECT_EQ(ControlBoard()->ShownTab(), btHeadings);
     RECT left{}, right{};
     GetWindowRect(ControlBoard()->Handle(), &left);
@@ -213,6 +214,38 @@ TEST_F(SidePanelWiring, OpeningADocumentAddsItsButtonAndAClickActivatesIt) {
     // The map follows the active document.
     ASSERT_NE(TheDocMap()->Items(), nullptr);
     EXPECT_EQ(TheDocMap()->VisibleItems().size(), 3u);
+}
+
+TEST_F(SidePanelWiring, TheSectionsListsAndRevealTabsShowTheirPanesFilledToTheBoard) {
+    TDoc* doc = Open("panes.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 One\\par\\sect Two\\par}");
+    ASSERT_NE(doc, nullptr);
+    TControlBoard* board = ControlBoard();
+    ASSERT_NE(board, nullptr);
+    for (const int tab : {btSections, btLists, btReveal}) {
+        SCOPED_TRACE(tab);
+        EXPECT_TRUE(BoardPaneAvailable(tab));
+        board->ActivateTab(tab);
+        Refresh();
+        EXPECT_EQ(board->ShownTab(), tab);
+        TBoardPane* pane = ExistingBoardPane(tab);
+        ASSERT_NE(pane, nullptr);
+        TWinControl& host = pane->Control();
+        EXPECT_TRUE(host.Visible());
+        EXPECT_GT(host.Width(), 50);
+        EXPECT_GT(host.Height(), 50);
+        // The dialog's pane fills its host.
+        HWND inner = GetWindow(host.Handle(), GW_CHILD);
+        ASSERT_NE(inner, nullptr);
+        RECT r{};
+        GetWindowRect(inner, &r);
+        EXPECT_EQ(r.right - r.left, host.Width());
+        EXPECT_EQ(r.bottom - r.top, host.Height());
+    }
+    // Back to the sections tab: the same pane, moved back, not a second one.
+    TBoardPane* sections = ExistingBoardPane(btSections);
+    board->ActivateTab(btSections);
+    Refresh();
+    EXPECT_EQ(ExistingBoardPane(btSections), sections);
 }
 
 }  // namespace

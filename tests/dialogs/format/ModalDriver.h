@@ -2,6 +2,8 @@
 // message loop, finds the dialog by its caption and runs one step per tick with real window messages
 // (typed characters, button clicks, Esc), so the dialog sees what a user's input would give it.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cctype>
@@ -88,7 +90,14 @@ public:
         SendMessageA(edit, WM_CHAR, VK_BACK, 0);
         for (char c : text) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
     }
-    static void Click(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
+    // A button not there yet makes the step run again at the next tick.
+    static void Click(HWND button) {
+        if (!button) {
+            retry_ = true;
+            return;
+        }
+        SendMessageA(button, BM_CLICK, 0, 0);
+    }
     // Chooses a list item the way the list's own notifications report a choice to its dialog.
     static void Choose(HWND combo, int item) {
         SendMessageA(combo, CB_SETCURSEL, item, 0);
@@ -158,8 +167,25 @@ private:
         HWND dialog = FindWindowA(nullptr, self->caption_.c_str());
         DWORD pid = 0;
         if (dialog && GetWindowThreadProcessId(dialog, &pid) && pid != GetCurrentProcessId()) dialog = nullptr;
-        if (!dialog || !IsWindowVisible(dialog)) return;
+        if (!dialog || !IsWindowVisible(dialog)) {
+            self->stuckTicks_ = 0;
+            return;
+        }
         self->sawDialog_ = true;
+        // A dialog its steps could not close would hold the test run until its time limit: after half a minute
+        // it is closed and the test fails, naming it.
+        if (self->Finished() || self->next_ == self->lastNext_) {
+            if (++self->stuckTicks_ > kStuckTicks) {
+                self->stuckTicks_ = 0;
+                ADD_FAILURE() << "the dialog \"" << self->caption_ << "\" was still open " << kStuckTicks * 40 / 1000
+                              << " s after step " << self->next_ << " of " << self->steps_.size();
+                PostMessageA(dialog, WM_CLOSE, 0, 0);
+                return;
+            }
+        } else {
+            self->stuckTicks_ = 0;
+        }
+        self->lastNext_ = self->next_;
         if (self->Finished()) return;
         self->running_ = true;
         retry_ = false;
@@ -171,6 +197,9 @@ private:
     static inline TModalDriver* current_ = nullptr;
     static inline std::function<void()> later_;
     static inline bool retry_ = false;  // the step found nothing to act on yet
+    static constexpr int kStuckTicks = 750;
+    int stuckTicks_ = 0;
+    size_t lastNext_ = static_cast<size_t>(-1);
     std::string caption_;
     std::vector<TStep> steps_;
     size_t next_ = 0;

@@ -1,0 +1,145 @@
+// The dialogs' panes know nothing of the board: each sits in a host window that the board places, sizes and
+// refreshes, and the host hands its size and the active document on.
+#include "app/BoardDialogPanes.h"
+
+#include <windows.h>
+
+#include <functional>
+
+#include "dialogs/lists/ListManager.h"
+#include "dialogs/panes/RevealPane.h"
+#include "dialogs/panes/SectionsPane.h"
+#include "docwindow/panels/BoardPane.h"
+#include "docwindow/panels/ControlBoardTabs.h"
+#include "framework/base/CustomControl.h"
+
+namespace {
+
+class TDialogPaneHost : public TCustomControl, public TBoardPane {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    // make: the pane inside the host, once the host has its window; relayout, refresh, forget and free act on it.
+    struct TPaneCalls {
+        std::function<void(TDialogPaneHost&)> make;
+        std::function<void(int32_t width, int32_t height)> relayout;
+        std::function<void(TDoc*)> refresh;
+        std::function<void(const TDoc&)> forget;
+        std::function<void()> free;
+    };
+
+    explicit TDialogPaneHost(TComponent* owner) : TCustomControl(owner) {}
+    TDialogPaneHost(TComponent* owner, TPaneCalls calls) : TCustomControl(owner), calls_(std::move(calls)) {}
+    ~TDialogPaneHost() override {
+        BoardPaneDestroyed(this);
+        if (made_ && calls_.free) calls_.free();
+    }
+
+    TWinControl& Control() override { return *this; }
+
+    void Refresh(TDoc* doc) override {
+        if (!Ensure()) return;
+        calls_.refresh(doc);
+    }
+
+    void ForgetDoc(const TDoc& doc) override {
+        if (made_ && calls_.forget) calls_.forget(doc);
+    }
+
+    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override {
+        TCustomControl::SetBounds(left, top, width, height);
+        if (Ensure()) calls_.relayout(width, height);
+    }
+
+private:
+    // The pane needs the host's window, which exists only once the board has given the host a parent.
+    bool Ensure() {
+        if (made_) return true;
+        if (!Parent() || !calls_.make) return false;
+        GetHandle();
+        made_ = true;
+        calls_.make(*this);
+        calls_.relayout(Width(), Height());
+        return true;
+    }
+
+    TPaneCalls calls_;
+    bool made_ = false;
+};
+
+const TClassInfo& TDialogPaneHost::StaticClass() {
+    static const TClassInfo info("TDialogPaneHost", &TCustomControl::StaticClass(), ClassCreator<TDialogPaneHost>());
+    return info;
+}
+
+// A pane made inside a window handle is moved under the host, so that it follows the host from board to board.
+template <class TPane>
+TDialogPaneHost* HostOf(TComponent* owner, TPane* (*create)(HWND, TDoc*)) {
+    auto pane = std::make_shared<TPane*>(nullptr);
+    TDialogPaneHost::TPaneCalls calls;
+    calls.make = [pane, create](TDialogPaneHost& host) {
+        *pane = create(host.Handle(), nullptr);
+        if (*pane && (*pane)->Window()) {
+            (*pane)->Window()->SetParentWindow(nullptr);
+            (*pane)->Window()->SetParent(&host);
+        }
+    };
+    calls.relayout = [pane](int32_t width, int32_t height) {
+        if (!*pane) return;
+        if ((*pane)->Window()) (*pane)->Window()->SetBounds(0, 0, width, height);
+        (*pane)->Relayout(width, height);
+    };
+    calls.refresh = [pane](TDoc* doc) {
+        if (!*pane) return;
+        if ((*pane)->Doc() != doc) (*pane)->SetDoc(doc);
+        (*pane)->Refresh();
+    };
+    calls.forget = [pane](const TDoc& doc) {
+        if (*pane && (*pane)->Doc() == &doc) (*pane)->SetDoc(nullptr);
+    };
+    calls.free = [pane] {
+        delete *pane;
+        *pane = nullptr;
+    };
+    return new TDialogPaneHost(owner, std::move(calls));
+}
+
+TBoardPane* MakeSectionsPane(int, TComponent* owner) {
+    return HostOf<TSectionsPane>(owner, CreateSectionsPane);
+}
+
+TBoardPane* MakeRevealPane(int, TComponent* owner) {
+    return HostOf<TRevealPane>(owner, CreateRevealPane);
+}
+
+TBoardPane* MakeListsPane(int, TComponent* owner) {
+    auto lists = std::make_shared<TListManager*>(nullptr);
+    TDialogPaneHost::TPaneCalls calls;
+    calls.make = [lists](TDialogPaneHost& host) { *lists = CreateListManager(&host); };
+    calls.relayout = [lists](int32_t width, int32_t height) {
+        if (!*lists) return;
+        (*lists)->SetBounds(0, 0, width, height);
+        (*lists)->Relayout(width, height);
+    };
+    calls.refresh = [lists](TDoc* doc) {
+        if (*lists) (*lists)->Fill(doc);
+    };
+    calls.forget = [lists](const TDoc&) {
+        if (*lists) (*lists)->Fill(nullptr);
+    };
+    // The list manager is a child component of the host and goes with it.
+    return new TDialogPaneHost(owner, std::move(calls));
+}
+
+}  // namespace
+
+void RegisterDialogBoardPanes() {
+    RegisterBoardPane(btSections, MakeSectionsPane);
+    RegisterBoardPane(btLists, MakeListsPane);
+    RegisterBoardPane(btReveal, MakeRevealPane);
+}
+
+void UnregisterDialogBoardPanes() {
+    RegisterBoardPane(btSections, nullptr);
+    RegisterBoardPane(btLists, nullptr);
+    RegisterBoardPane(btReveal, nullptr);
+}

@@ -1,0 +1,5 @@
+// The panes of the dialogs on the Control Board: the sections, lists and reveal-formatting tabs.
+#pragma once
+
+void RegisterDialogBoardPanes();
+void UnregisterDialogBoardPanes();
