@@ -9,6 +9,7 @@
 #include "app/HyperlinkTargets.h"
 #include "app/FindSeams.h"
 #include "app/FormatDialogSeams.h"
+#include "app/NoteDialogSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
@@ -138,11 +139,13 @@ void InstallSeams() {
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
     InstallFormatDialogSeams();  // File > Page Settings
+    InstallNoteDialogSeams();  // Insert > Footnote & Endnote, Note Options, the direct note insertions
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
 }
 
 void RemoveSeams() {
     RemoveOverusedWordsSeams();
+    RemoveNoteDialogSeams();
     RemoveFormatDialogSeams();
     RemoveFindSeams();
     RemoveWordInstanceMatching();
