@@ -10,6 +10,7 @@
 #include "app/FindSeams.h"
 #include "app/FormatDialogSeams.h"
 #include "app/NoteDialogSeams.h"
+#include "app/TocDialogSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
@@ -140,11 +141,13 @@ void InstallSeams() {
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
     InstallFormatDialogSeams();  // File > Page Settings
     InstallNoteDialogSeams();  // Insert > Footnote & Endnote, Note Options, the direct note insertions
+    InstallTocDialogSeams();   // Insert > Table Of Contents, Modify Table of Contents
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
 }
 
 void RemoveSeams() {
     RemoveOverusedWordsSeams();
+    RemoveTocDialogSeams();
     RemoveNoteDialogSeams();
     RemoveFormatDialogSeams();
     RemoveFindSeams();
