@@ -256,7 +256,8 @@ int32_t PaintTocPreview(const TGenerateTOC_Options& options, TDoc* source, TBitm
 
 void TTOCForm::BuildPreview() {
     if (!PreviewImg || !ScrlBx) return;
-    const int32_t width = std::max(40, ScrlBx->GetClientWidth() - GetSystemMetrics(SM_CXVSCROLL));
+    // As wide as the box less its vertical scroll bar and borders, so that only the height scrolls.
+    const int32_t width = std::max(40, ScrlBx->Width() - GetSystemMetrics(SM_CXVSCROLL) - 4);
     const int32_t height = std::max(40, ScrlBx->GetClientHeight()) * 2;
     PreviewImg->SetBounds(0, 0, width, height);
     auto bitmap = std::make_unique<TBitmap>();
