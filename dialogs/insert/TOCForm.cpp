@@ -241,7 +241,10 @@ int32_t PaintTocPreview(const TGenerateTOC_Options& options, TDoc* source, TBitm
     sample.StyleSource = source;
     sample.Update = 0;
     scratch.MoveCaretTo(0, 0, 0, cpfClearSelection);
+    // Run as an edit of a shown document, so that the end-of-command work lays the pages out again.
+    scratch.SetStateFlag(sfHeadless, false);
     RunOperation(scratch, TTableOfContentsArgs{.options = &sample});
+    scratch.SetStateFlag(sfHeadless, true);
     previewer.RenderFirstPage(bitmap, true);
     // The table's paragraphs are those in the TOC styles: its title and its entries.
     int32_t paragraphs = 0;

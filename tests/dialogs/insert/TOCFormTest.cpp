@@ -21,6 +21,7 @@
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Utf16Controls.h"
 #include "graphics/Bitmap.h"
+#include "graphics/GraphicsTestSupport.h"
 
 namespace {
 
@@ -52,6 +53,17 @@ std::string TocStylesRtf(const std::string& leader1, const std::string& leader2)
     };
     return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}" + style(20, leader1, 1) +
            style(21, leader2, 2) + "}\\pard Text\\par}";
+}
+
+// Pixels darker than gray: text, not the page or the desk around it.
+int DarkPixels(TBitmap& bitmap) {
+    int dark = 0;
+    for (int y = 0; y < bitmap.GetHeight(); ++y)
+        for (int x = 0; x < bitmap.GetWidth(); ++x) {
+            const uint32_t c = PixelOf(bitmap, x, y);
+            if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 160) ++dark;
+        }
+    return dark;
 }
 
 std::unique_ptr<TTOCForm> OpenedForm(const TGenerateTOC_Options& options, const TTocTemplates& templates = {}) {
@@ -140,6 +152,7 @@ TEST(TOCForm, PreviewListsAsManyLevelsAsAsked) {
         bitmap.SetSize(200, 300);
         TGenerateTOC_Options options{.ShowTitle = c.title, .Levels = c.levels};
         EXPECT_EQ(PaintTocPreview(options, nullptr, bitmap), c.paragraphs) << c.levels << " " << int(c.title);
+        EXPECT_GT(DarkPixels(bitmap), 50) << "the entries are painted";
     }
 }
 
