@@ -9,6 +9,7 @@
 #include "app/HyperlinkTargets.h"
 #include "app/FindSeams.h"
 #include "app/FormatDialogSeams.h"
+#include "app/IndexDialogSeams.h"
 #include "app/NoteDialogSeams.h"
 #include "app/TocDialogSeams.h"
 #include "app/PrintSeams.h"
@@ -142,11 +143,13 @@ void InstallSeams() {
     InstallFormatDialogSeams();  // File > Page Settings
     InstallNoteDialogSeams();  // Insert > Footnote & Endnote, Note Options, the direct note insertions
     InstallTocDialogSeams();   // Insert > Table Of Contents, Modify Table of Contents
+    InstallIndexDialogSeams();  // New index entry: the mark-entry dialog
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
 }
 
 void RemoveSeams() {
     RemoveOverusedWordsSeams();
+    RemoveIndexDialogSeams();
     RemoveTocDialogSeams();
     RemoveNoteDialogSeams();
     RemoveFormatDialogSeams();
