@@ -40,23 +40,23 @@ uint8_t gRememberedApplyTo = atFirstOffered;
 TNoteSymbolChoice gLastSymbol;
 int32_t gSymbolLanguage = 0;
 
-void* CodeObject(int32_t code) {
+void* NoteCodeObject(int32_t code) {
     return TList::FromInt(code);
 }
 
-int32_t ObjectCode(void* object) {
+int32_t NoteObjectCode(void* object) {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(object));
 }
 
-void SelectByCode(TComboBox& list, int32_t code) {
-    list.SetItemIndex(list.Items().IndexOfObject(CodeObject(code)));
+void SelectNoteCode(TComboBox& list, int32_t code) {
+    list.SetItemIndex(list.Items().IndexOfObject(NoteCodeObject(code)));
 }
 
 // The remembered choice as this document can take it: the parts of sections are not offered by the list, so
 // "this point forward" and "selected text" become the selected sections, or the whole document.
 uint8_t ProposedApplyTo(TComboBox& list) {
     if (gRememberedApplyTo != atThisPointForward && gRememberedApplyTo != atSelectedText) return gRememberedApplyTo;
-    return list.Items().IndexOfObject(CodeObject(atSelectedSections)) >= 0 ? atSelectedSections : atWholeDocument;
+    return list.Items().IndexOfObject(NoteCodeObject(atSelectedSections)) >= 0 ? atSelectedSections : atWholeDocument;
 }
 
 }  // namespace
@@ -121,12 +121,12 @@ TFootnoteFrm::TFootnoteFrm(TComponent* owner) : TFormEx(owner) {}
 void TFootnoteFrm::AfterFormLoad() {
     TFormEx::AfterFormLoad();
     SetHelpContext(kHelpFootnotes);
-    FootLocatCmbBx->Items().AddObject("Bottom of page", CodeObject(1));
-    FootLocatCmbBx->Items().AddObject("Below text", CodeObject(2));
-    EndLocatCmbBx->Items().AddObject("End of section", CodeObject(0));
-    EndLocatCmbBx->Items().AddObject("End of document", CodeObject(3));
+    FootLocatCmbBx->Items().AddObject("Bottom of page", NoteCodeObject(1));
+    FootLocatCmbBx->Items().AddObject("Below text", NoteCodeObject(2));
+    EndLocatCmbBx->Items().AddObject("End of section", NoteCodeObject(0));
+    EndLocatCmbBx->Items().AddObject("End of document", NoteCodeObject(3));
     for (int32_t format : kNoteNumberFormats)
-        NumFmtCmbBx->Items().AddObject(NoteNumberFormatRow(format), CodeObject(format));
+        NumFmtCmbBx->Items().AddObject(NoteNumberFormatRow(format), NoteCodeObject(format));
     StartAtUpDnEdt->SetMin(kNoteStartMin);
     StartAtUpDnEdt->SetMax(kNoteStartMax);
     StartAtUpDnEdt->SetRangeCheck(true);
@@ -164,7 +164,7 @@ void TFootnoteFrm::Open(TDoc* doc, uint8_t mode, const TNoteOptionsRec& footnote
             gRememberedApplyTo = applyTo == atFirstOffered ? gRememberedApplyTo : applyTo;
             FillApplyToList(*doc_, sfkNoteOptions, *ApplyCmbBx, atFirstOffered);
             const uint8_t proposed = ProposedApplyTo(*ApplyCmbBx);
-            const int at = ApplyCmbBx->Items().IndexOfObject(CodeObject(proposed));
+            const int at = ApplyCmbBx->Items().IndexOfObject(NoteCodeObject(proposed));
             ApplyCmbBx->SetItemIndex(at >= 0 ? at : 0);
             const TStory story = doc_->GetStoryOfPar(doc_->HasSelection()
                                                          ? doc_->Selection->GetRange(0)->StartPos.ParIndex
@@ -223,12 +223,12 @@ void TFootnoteFrm::Layout() {
 void TFootnoteFrm::UpdateControls() {
     TReadyGuard guard(ready_);
     const bool footnote = Options.NoteKind != 2;
-    SelectByCode(*FootLocatCmbBx, Footnotes.Position);
-    SelectByCode(*EndLocatCmbBx, Endnotes.Position);
+    SelectNoteCode(*FootLocatCmbBx, Footnotes.Position);
+    SelectNoteCode(*EndLocatCmbBx, Endnotes.Position);
     FootLocatCmbBx->SetEnabled(footnote);
     EndLocatCmbBx->SetEnabled(!footnote);
     const TNoteOptionsRec& block = Current();
-    SelectByCode(*NumFmtCmbBx, block.NumberFormat);
+    SelectNoteCode(*NumFmtCmbBx, block.NumberFormat);
     const uint8_t style = block.NumberFormat == 9 ? 9 : static_cast<uint8_t>(std::clamp(block.NumberFormat, 0, 4));
     if (StartAtUpDnEdt->NumberStyle() != style) {
         StartAtUpDnEdt->SetEmpty(true);
@@ -240,25 +240,25 @@ void TFootnoteFrm::UpdateControls() {
     }
     TStrings& rules = NumberingCmbBx->Items();
     rules.Clear();
-    rules.AddObject("Continuous", CodeObject(kNumberingContinuous));
-    rules.AddObject("Restart each section", CodeObject(kNumberingEachSection));
-    if (footnote) rules.AddObject("Restart each page", CodeObject(kNumberingEachPage));
-    SelectByCode(*NumberingCmbBx, block.Restart);
+    rules.AddObject("Continuous", NoteCodeObject(kNumberingContinuous));
+    rules.AddObject("Restart each section", NoteCodeObject(kNumberingEachSection));
+    if (footnote) rules.AddObject("Restart each page", NoteCodeObject(kNumberingEachPage));
+    SelectNoteCode(*NumberingCmbBx, block.Restart);
 }
 
 void TFootnoteFrm::ControlChange(TObject* sender) {
     if (!ready_) return;
     if (sender == FootLocatCmbBx && FootLocatCmbBx->GetItemIndex() >= 0) {
-        Footnotes.Position = ObjectCode(FootLocatCmbBx->GetSelectedObject());
+        Footnotes.Position = NoteObjectCode(FootLocatCmbBx->GetSelectedObject());
     } else if (sender == EndLocatCmbBx && EndLocatCmbBx->GetItemIndex() >= 0) {
-        Endnotes.Position = ObjectCode(EndLocatCmbBx->GetSelectedObject());
+        Endnotes.Position = NoteObjectCode(EndLocatCmbBx->GetSelectedObject());
     } else if (sender == NumFmtCmbBx && NumFmtCmbBx->GetItemIndex() >= 0) {
-        Current().NumberFormat = ObjectCode(NumFmtCmbBx->GetSelectedObject());
+        Current().NumberFormat = NoteObjectCode(NumFmtCmbBx->GetSelectedObject());
     } else if (sender == StartAtUpDnEdt) {
         if (StartAtUpDnEdt->Empty() || !StartAtUpDnEdt->IsValid()) return;
         Current().StartNumber = StartAtUpDnEdt->Value();
     } else if (sender == NumberingCmbBx && NumberingCmbBx->GetItemIndex() >= 0) {
-        Current().Restart = static_cast<uint8_t>(ObjectCode(NumberingCmbBx->GetSelectedObject()));
+        Current().Restart = static_cast<uint8_t>(NoteObjectCode(NumberingCmbBx->GetSelectedObject()));
     } else if (sender == FootRadBtn || sender == EndRadBtn) {
         Options.NoteKind = EndRadBtn->Checked() ? 2 : 1;
     } else if (sender == CustomMarkEdtW) {

@@ -38,9 +38,9 @@ namespace {
 
 constexpr int32_t kHelpTableOfContents = 8200;
 constexpr int32_t kTocLevels = 9;
-constexpr int32_t kPreviewEdge = 7;  // pixels around the painted page
+constexpr int32_t kTocPreviewEdge = 7;  // pixels around the painted page
 
-std::string FileNamePart(const std::string& name) {
+std::string TemplateFileName(const std::string& name) {
     const size_t slash = name.find_last_of("\\/");
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
@@ -165,7 +165,7 @@ void TTOCForm::Open(const TGenerateTOC_Options& options, TDoc* source, const TTo
         TReadyGuard guard(ready_);
         FormatCmbBx->Items().Clear();
         FormatCmbBx->Items().Add("This document");
-        for (const std::string& name : usable_) FormatCmbBx->Items().Add(FileNamePart(name));
+        for (const std::string& name : usable_) FormatCmbBx->Items().Add(TemplateFileName(name));
     }
     LoadControls();
 }
@@ -225,11 +225,11 @@ void TTOCForm::ControlChange(TObject* sender) {
 
 int32_t PaintTocPreview(const TGenerateTOC_Options& options, TDoc* source, TBitmap& bitmap) {
     const int32_t width = bitmap.GetWidth(), height = bitmap.GetHeight();
-    if (width <= 2 * kPreviewEdge || height <= 0) return -1;
+    if (width <= 2 * kTocPreviewEdge || height <= 0) return -1;
     TDocPreviewer previewer;
     previewer.Doc = std::make_unique<TDoc>(true);
     TDoc& scratch = *previewer.Doc;
-    const int32_t pageWidth = PixelsToTwips(width - 2 * kPreviewEdge);
+    const int32_t pageWidth = PixelsToTwips(width - 2 * kTocPreviewEdge);
     const std::string rtf = SampleHeadingsRtf(pageWidth, pageWidth * 297 / 210);
     TDocOpeningOptions open;
     open.Source = 1;

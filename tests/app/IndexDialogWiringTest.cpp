@@ -16,6 +16,8 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
+#include "editing/EditOperationArgs.h"
 #include "layout/pagination/Pagination.h"
 
 namespace {
@@ -66,4 +68,48 @@ TEST(IndexDialogWiring, NewIndexEntryMarksTheWordAtTheCaret) {
     }
     RemoveSeams();
     EXPECT_EQ(CommandHook(kCmdNewIndexEntry), nullptr);
+}
+
+// Insert > Index through the start-up wiring: OK builds the index from the entries and remembers its instruction;
+// Esc builds none.
+TEST(IndexDialogWiring, InsertIndexBuildsTheIndexAndRemembersTheInstruction) {
+    TOptionsScope options;
+    Options().internal.indexInstr = L"INDEX \\z \"1033\"";
+    InstallSeams();
+    const TCommandHook hook = CommandHook(kCmdIndex5295);
+    ASSERT_NE(hook, nullptr);
+    {
+        TDoc doc(true);
+        doc.SetStateFlag(sfHeadless, false);
+        bool firstUsed = false;
+        doctest::AddParagraph(doc, firstUsed, "Grizzly bears roam{0}", stMain, DefaultParFormat);
+        doctest::AddParagraph(doc, firstUsed, "{0}", stMain, DefaultParFormat);
+        doc.MoveCaretTo(0, 8, 0, cpfClearSelection);
+        const std::wstring entry = L"XE \"bears\"";
+        RunOperation(doc, TMarkIndexEntryArgs{.instruction = &entry});
+        doc.MoveCaretTo(doc.GetStoryLastPar(stMain), 0, 0, cpfClearSelection);
+        SetActiveDoc(&doc);
+        const int32_t steps = doc.UndoHistory().Count();
+        {
+            D driver("Index", {[](HWND d) { D::Click(D::Control(d, "HChkBx")); }, [](HWND d) { D::PressEscape(d); }});
+            hook(kCmdIndex5295);
+            EXPECT_TRUE(driver.Finished());
+        }
+        EXPECT_EQ(doc.UndoHistory().Count(), steps);
+        EXPECT_EQ(Options().internal.indexInstr, L"INDEX \\z \"1033\"");
+        {
+            D driver("Index", {[](HWND d) { D::Click(D::Control(d, "HChkBx")); }, D::ClickOn("OK")});
+            hook(kCmdIndex5295);
+            EXPECT_TRUE(driver.Finished());
+        }
+        EXPECT_EQ(doc.UndoHistory().Count(), steps + 1);
+        EXPECT_EQ(Options().internal.indexInstr, L"INDEX \\h \"A\" \\z \"1033\"");
+        bool built = false;
+        for (int i = 0; i < doc.Fields.Count(); ++i)
+            built = built || static_cast<const TField*>(doc.Fields[i])->Instruction.rfind(L"INDEX", 0) == 0;
+        EXPECT_TRUE(built);
+        SetActiveDoc(nullptr);
+    }
+    RemoveSeams();
+    EXPECT_EQ(CommandHook(kCmdIndex5295), nullptr);
 }
