@@ -272,7 +272,8 @@ void TTOCForm::BuildPreview() {
 
 bool TTOCForm::ValidateInputs() {
     if (!LevelUpDnEdt->Empty() && LevelUpDnEdt->IsValid()) return true;
-    return LevelUpDnEdt->CheckValue() && false;
+    LevelUpDnEdt->CheckValue();  // tells the user why
+    return false;
 }
 
 void RegisterTocFormClasses() {
