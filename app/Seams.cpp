@@ -15,6 +15,9 @@
 #include "app/GoToSeams.h"
 #include "app/FormatDialogSeams.h"
 #include "app/InsertDialogSeams.h"
+#include "app/IndexDialogSeams.h"
+#include "app/NoteDialogSeams.h"
+#include "app/TocDialogSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
@@ -155,6 +158,9 @@ void InstallSeams() {
     InstallGoToSeams();  // Edit > Go To and its window
     InstallDocPropertiesSeams();  // File > Properties, also asked before a first save
     InstallInsertDialogSeams();  // Insert > Date and Time, Field and Hyperlink with their dialogs
+    InstallNoteDialogSeams();  // Insert > Footnote & Endnote, Note Options, the direct note insertions
+    InstallTocDialogSeams();   // Insert > Table Of Contents, Modify Table of Contents
+    InstallIndexDialogSeams();  // New index entry: the mark-entry dialog
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
 }
 
@@ -163,6 +169,9 @@ void RemoveSeams() {
     RemoveDocPropertiesSeams();
     RemoveSidePanelWiring();
     RemoveOverusedWordsSeams();
+    RemoveIndexDialogSeams();
+    RemoveTocDialogSeams();
+    RemoveNoteDialogSeams();
     RemoveFormatDialogSeams();
     RemoveStyleNameSeams();
     RemoveSymbolSeams();

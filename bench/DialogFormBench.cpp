@@ -27,6 +27,10 @@
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "dialogs/format/ZoomForm.h"
+#include "dialogs/insert/FootnoteFrm.h"
+#include "dialogs/insert/IndexForm.h"
+#include "dialogs/insert/TOCForm.h"
+#include "dialogs/insert/XEForm.h"
 #include "dialogs/styles/EditStyleForm.h"
 #include "dialogs/styles/EditStyleListForm.h"
 #include "dialogs/styles/StyleFormClasses.h"
@@ -105,6 +109,10 @@ TCharFormatRec PlainCharFormat() {
 void RunFormatDialogBenchmarks(TApp& app) {
     RegisterFormatFormClasses();
     RegisterStyleFormClasses();
+    RegisterNoteFormClasses();
+    RegisterTocFormClasses();
+    RegisterIndexFormClasses();
+    RegisterClassList({&TXEForm::StaticClass()});
     TDoc doc(true);
     // Thirty styles four wide under each other, as a long document's list.
     for (int i = 0; i < 30; ++i) {
@@ -189,6 +197,27 @@ void RunFormatDialogBenchmarks(TApp& app) {
         {"Edit Style", [&doc, &editedStyle] {
              auto* f = NewForm<TEditStyleForm>(nullptr);
              f->Open(doc.GetStyles(), 0, editedStyle, 0);
+             return f;
+         }},
+        {"Footnote & Endnote", [&doc] {
+             auto* f = NewForm<TFootnoteFrm>(nullptr);
+             f->Open(&doc, ndmInsert, TNoteOptionsRec{1, 0, 1, 0}, TNoteOptionsRec{0, 2, 1, 0}, TInsertNote_Options{},
+                     atFirstOffered);
+             return f;
+         }},
+        {"Table Of Contents (with its preview)", [&doc] {
+             auto* f = NewForm<TTOCForm>(nullptr);
+             f->Open(TGenerateTOC_Options{}, &doc, {});
+             return f;
+         }},
+        {"Mark Index Entry", [&doc] {
+             auto* f = NewForm<TXEForm>(nullptr);
+             f->Open(doc, L"XE \"mammals:bears\"", xdmMark);
+             return f;
+         }},
+        {"Index (with its preview)", [&doc] {
+             auto* f = NewForm<TIndexForm>(nullptr);
+             f->Open(L"INDEX \\h \"A\" \\z \"1033\"", true, &doc);
              return f;
          }},
     };

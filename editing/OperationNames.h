@@ -12,6 +12,7 @@ enum TOperationName : uint8_t {
     onUpdateStyle = 27,
     onFormatBookmarks = 43,
     onFormatHyperlinks = 44,
+    onNotes = 60,
     onLockSelection = 65,
     onFastNavigation = 67,
 };
