@@ -36,7 +36,9 @@
 #include "tools/find/WordInstances.h"
 #include "tools/spelling/SpellcheckServices.h"
 #include "app/SpellingSeams.h"
+#include "app/OptionsDialogSeams.h"
 #include "app/OverusedWordsSeams.h"
+#include "app/PasteSpecialSeams.h"
 
 namespace {
 
@@ -139,9 +141,13 @@ void InstallSeams() {
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
     InstallFormatDialogSeams();  // File > Page Settings
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
+    InstallOptionsDialogSeams();  // Tools > Options over the settings table
+    InstallPasteSpecialSeams();  // Edit > Paste Special
 }
 
 void RemoveSeams() {
+    RemoveOptionsDialogSeams();
+    RemovePasteSpecialSeams();
     RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
     RemoveFindSeams();
