@@ -87,7 +87,6 @@ void TOptionsEditorForm::AfterFormLoad() {
         TComponent* c = FindOwnedByName(controls[i].control);
         if (auto* box = dynamic_cast<TCheckBox*>(c)) box->OnClick = change;
         else if (auto* combo = dynamic_cast<TComboBox*>(c)) combo->OnChange = change;
-        else if (auto* number = dynamic_cast<TValEdit*>(c)) number->OnValChange = change;  // after its value
         else if (auto* edit = dynamic_cast<TEdit*>(c)) edit->OnChange = change;
     }
     for (const char* name : {"ViewAllSymbChkBx", "SafeguardChkBx"}) Box(name)->OnClick = change;
@@ -133,8 +132,11 @@ void TOptionsEditorForm::ReadControl(const TOptionControl& c) {
         }
         case ocNumber: {
             auto* edit = dynamic_cast<TValEdit*>(control);
-            // Only a valid number is taken; OK tells the user about the others.
-            if (edit && !edit->Empty() && edit->IsValid()) WriteSlotInteger(slot, edit->Value());
+            // Only a valid number is taken; OK tells the user about the others. The text is read, not the
+            // edit's value, which follows only after the change notice.
+            int32_t value = 0;
+            if (edit && edit->IsValid() && edit->ReadNumber(edit->GetCaption(), value) == TNumberRead::ok)
+                WriteSlotInteger(slot, value);
             break;
         }
         case ocChoice: {

@@ -66,15 +66,22 @@ D::TStep TypeIn(const char* name, std::string text) {
 }
 
 D::TStep ReadCheck(const char* name, bool& checked) {
-    return [name, &checked](HWND d) { checked = SendMessageA(D::Control(d, name), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    return [name, &checked](HWND d) {
+        ShowSheetOf(d, name);
+        checked = SendMessageA(D::Control(d, name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
 }
 
 D::TStep ReadEnabled(const char* name, bool& enabled) {
-    return [name, &enabled](HWND d) { enabled = IsWindowEnabled(D::Control(d, name)) != FALSE; };
+    return [name, &enabled](HWND d) {
+        ShowSheetOf(d, name);
+        enabled = IsWindowEnabled(D::Control(d, name)) != FALSE;
+    };
 }
 
 D::TStep ReadText(const char* name, std::string& text) {
     return [name, &text](HWND d) {
+        ShowSheetOf(d, name);
         char buffer[256] = {};
         GetWindowTextA(D::Control(d, name), buffer, sizeof(buffer));
         text = buffer;
@@ -131,11 +138,13 @@ TEST_F(OptionsDialogWiringTest, EveryControlFindsItsRowAndItsWindow) {
     }
     std::vector<std::string> missing;
     RunOptions({[&](HWND d) {
-                    for (int i = 0; i < count; ++i)
+                    for (int i = 0; i < count; ++i) {
+                        ShowSheetOf(d, controls[i].control);
                         if (!D::Control(d, controls[i].control)) missing.push_back(controls[i].control);
+                    }
                 },
                 D::ClickOn("Cancel")});
-    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? "" : missing.front());
 }
 
 // Each box flips its bit and no other: the words' other bits are other features' and must survive.
@@ -193,6 +202,7 @@ TEST_F(OptionsDialogWiringTest, OkAppliesAndSavesCancelChangesNothing) {
     TOptions reread;
     TFrameworkSettings framework = FrameworkSettings();
     TRegistryEx store;
+    store.SetRoot("\\Software\\Velmoran Word Processor\\");
     OptionsHolder().ReadOptions(reread, framework, store);
     EXPECT_EQ(7, reread.recentFilesCount);
     EXPECT_EQ(3, reread.measurementUnit);
@@ -244,6 +254,7 @@ TEST_F(OptionsDialogWiringTest, AsYouTypeOffWithRadedEzavOnAsks) {
     for (const Row& r : {Row{mrNo, true, true}, Row{mrYes, false, false}}) {
         SCOPED_TRACE(r.answer);
         Options().misc.spellFlags = 0x80 | 0x100 | 0x20;
+        Options().spellViewFlags = svCheckWhileTyping | svShowMarks;  // the engine's copy of the two bits
         Options().optionFlags = (Options().optionFlags | kRadedEzavOn) & ~kRadedEzavOffWithSpelling;
         gAnswer = r.answer;
         gAsked.clear();
