@@ -12,6 +12,7 @@
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/options/ColorSchemes.h"
 #include "dialogs/options/OptionControls.h"
+#include "dialogs/options/TxtSettingsForm.h"
 #include "foundation/Seam.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
@@ -43,7 +44,7 @@ const char* const kColorItems[] = {
 
 // The buttons whose dialogs this program does not have yet.
 const char* const kWaitingButtons[] = {
-    "FavFontsBtn", "FontSizesBtn", "OptMsgsBtn", "CaretBtn", "FormatsBtn", "BackupBtn", "PlainTextBtn",
+    "FavFontsBtn", "FontSizesBtn", "OptMsgsBtn", "CaretBtn", "FormatsBtn", "BackupBtn",
     "DictsBtn", "BrowseBtn", "SaveSchemeBtn", "DelSchemeBtn", "LoadFromFileBtn",
 };
 
@@ -106,6 +107,7 @@ void TOptionsEditorForm::AfterFormLoad() {
     for (const char* name : kWaitingButtons)
         if (auto* b = dynamic_cast<TButton*>(FindOwnedByName(name))) b->SetEnabled(false);
     dynamic_cast<TButton*>(FindOwnedByName("SaveToFileBtn"))->OnClick = [this](TObject*) { SaveToFile(); };
+    dynamic_cast<TButton*>(FindOwnedByName("PlainTextBtn"))->OnClick = [this](TObject*) { PlainTextSettings(); };
 }
 
 void TOptionsEditorForm::Open(const TOptions& options) {
@@ -276,6 +278,15 @@ void TOptionsEditorForm::SchemeChosen() {
     if (index < 0 || !Slot("ColorScheme", "Colors2", slot)) return;
     *static_cast<std::string*>(slot.field) = BuiltInScheme(index).definition;
     Fill();
+}
+
+void TOptionsEditorForm::PlainTextSettings() {
+    TOptionSlot encoding, lineEnd;
+    if (!Slot("LoadSave", "TxtEncoding", encoding) || !Slot("LoadSave", "TxtLineEnd", lineEnd)) return;
+    TTxtSettings settings{.encoding = ReadSlotInteger(encoding), .lineEnd = ReadSlotInteger(lineEnd)};
+    if (!ShowPlainTextSettingsDialog(settings)) return;
+    WriteSlotInteger(encoding, settings.encoding);
+    WriteSlotInteger(lineEnd, settings.lineEnd);
 }
 
 bool TOptionsEditorForm::ValidateInputs() {

@@ -40,6 +40,7 @@ private:
     void SpellcheckSwitched();
     void SchemeChosen();
     void SaveToFile();
+    void PlainTextSettings();
     TCheckBox* Box(const char* name) const;
     bool loading_ = false;
 };

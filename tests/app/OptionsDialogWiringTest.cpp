@@ -327,3 +327,33 @@ TEST_F(OptionsDialogWiringTest, ReopensOnTheLastSheet) {
     RunOptions({readPage, D::ClickOn("Cancel")});
     EXPECT_EQ(3, page);
 }
+
+// "Plain Text Files..." edits the copy: its choice reaches the options with the Options dialog's OK only, and
+// asking again keeps the line ends chosen before.
+TEST_F(OptionsDialogWiringTest, PlainTextFilesChoiceArrivesWithOk) {
+    Options().loadSave.txtEncoding = -1;
+    Options().lineBreaks = 0;
+    const auto openPlainText = [](HWND d) {
+        ShowSheetOf(d, "PlainTextBtn");
+        PostMessageA(D::Control(d, "PlainTextBtn"), BM_CLICK, 0, 0);
+    };
+    const auto within = [](D::TStep step) { return D::WhenShown("Plain Text Files", step); };
+    bool encodingEnabled = true;
+    RunOptions({openPlainText, within([&](HWND t) { encodingEnabled = IsWindowEnabled(D::Control(t, "EncCmbBx")); }),
+                within([](HWND t) { D::Click(D::Control(t, "UseOptsRadBtn")); }),
+                within([](HWND t) {
+                    D::Choose(D::Control(t, "EncCmbBx"), 5);
+                    D::Choose(D::Control(t, "LineEndCmbBx"), 2);
+                }),
+                within(D::ClickOn("OK")), D::ClickOn("OK")});
+    EXPECT_FALSE(encodingEnabled);
+    EXPECT_EQ(5, Options().loadSave.txtEncoding);
+    EXPECT_EQ(2, static_cast<int>(Options().lineBreaks));
+
+    const auto askAgain = within([](HWND t) { D::Click(D::Control(t, "ShowDlgRadBtn")); });
+    RunOptions({openPlainText, askAgain, within(D::ClickOn("OK")), D::ClickOn("Cancel")});
+    EXPECT_EQ(5, Options().loadSave.txtEncoding);
+    RunOptions({openPlainText, askAgain, within(D::ClickOn("OK")), D::ClickOn("OK")});
+    EXPECT_EQ(-1, Options().loadSave.txtEncoding);
+    EXPECT_EQ(2, static_cast<int>(Options().lineBreaks));
+}
