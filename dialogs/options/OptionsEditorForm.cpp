@@ -11,6 +11,7 @@
 
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/options/ColorSchemes.h"
+#include "dialogs/options/FontSizesForm.h"
 #include "dialogs/options/OptionControls.h"
 #include "dialogs/options/TxtSettingsForm.h"
 #include "foundation/Seam.h"
@@ -44,7 +45,7 @@ const char* const kColorItems[] = {
 
 // The buttons whose dialogs this program does not have yet.
 const char* const kWaitingButtons[] = {
-    "FavFontsBtn", "FontSizesBtn", "OptMsgsBtn", "CaretBtn", "FormatsBtn", "BackupBtn",
+    "FavFontsBtn", "OptMsgsBtn", "CaretBtn", "FormatsBtn", "BackupBtn",
     "DictsBtn", "BrowseBtn", "SaveSchemeBtn", "DelSchemeBtn", "LoadFromFileBtn",
 };
 
@@ -108,6 +109,10 @@ void TOptionsEditorForm::AfterFormLoad() {
         if (auto* b = dynamic_cast<TButton*>(FindOwnedByName(name))) b->SetEnabled(false);
     dynamic_cast<TButton*>(FindOwnedByName("SaveToFileBtn"))->OnClick = [this](TObject*) { SaveToFile(); };
     dynamic_cast<TButton*>(FindOwnedByName("PlainTextBtn"))->OnClick = [this](TObject*) { PlainTextSettings(); };
+    // The copy's list: Cancel of the Options dialog drops what the sizes dialog changed.
+    dynamic_cast<TButton*>(FindOwnedByName("FontSizesBtn"))->OnClick = [this](TObject*) {
+        ShowFontSizesDialog(Copy.fontSizes);
+    };
 }
 
 void TOptionsEditorForm::Open(const TOptions& options) {

@@ -22,6 +22,7 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/FontSizes.h"
 #include "foundation/settings/Options.h"
 #include "foundation/settings/RegistryStore.h"
 #include "framework/FrameworkSettings.h"
@@ -356,4 +357,50 @@ TEST_F(OptionsDialogWiringTest, PlainTextFilesChoiceArrivesWithOk) {
     RunOptions({openPlainText, askAgain, within(D::ClickOn("OK")), D::ClickOn("OK")});
     EXPECT_EQ(-1, Options().loadSave.txtEncoding);
     EXPECT_EQ(2, static_cast<int>(Options().lineBreaks));
+}
+
+// "Font Sizes..." edits the copy's list: a typed size goes in at its place to the nearest half-point, the last
+// size cannot be removed, and only the Options dialog's OK keeps the list.
+TEST_F(OptionsDialogWiringTest, FontSizesEditTheCopysList) {
+    Options().fontSizes = {20, 24};
+    const auto openSizes = [](HWND d) {
+        ShowSheetOf(d, "FontSizesBtn");
+        PostMessageA(D::Control(d, "FontSizesBtn"), BM_CLICK, 0, 0);
+    };
+    const auto within = [](D::TStep step) { return D::WhenShown("Font Sizes", step); };
+    std::vector<std::string> shown;
+    bool defaultEnabled = false;
+    const auto readList = within([&](HWND t) {
+        HWND list = D::Control(t, "LstBx");
+        shown.clear();
+        for (int i = 0; i < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i) {
+            char text[32] = {};
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            shown.push_back(text);
+        }
+        defaultEnabled = IsWindowEnabled(D::Control(t, "DefaultBtn")) != FALSE;
+    });
+    const auto add = [&](const char* typed) {
+        return within([typed](HWND t) {
+            D::Type(D::Control(t, "UpDnEdt"), typed);
+            D::Click(D::Control(t, "AddBtn"));
+        });
+    };
+    RunOptions({openSizes, add("10.3"), add("10.5"), readList, within(D::ClickOn("OK")), D::ClickOn("Cancel")});
+    EXPECT_EQ(std::vector<std::string>({"10", "10.5", "12"}), shown);
+    EXPECT_TRUE(defaultEnabled);
+    EXPECT_EQ(std::vector<int32_t>({20, 24}), Options().fontSizes);
+
+    RunOptions({openSizes, add("10.3"), within(D::ClickOn("OK")), D::ClickOn("OK")});
+    EXPECT_EQ(std::vector<int32_t>({20, 21, 24}), Options().fontSizes);
+
+    Options().fontSizes = {24};
+    gAsked.clear();
+    RunOptions({openSizes, within([](HWND t) { D::Click(D::Control(t, "RemoveBtn")); }), readList,
+                within([](HWND t) { D::Click(D::Control(t, "DefaultBtn")); }), within(D::ClickOn("OK")),
+                D::ClickOn("OK")});
+    ASSERT_EQ(1u, gAsked.size());
+    EXPECT_EQ("Font sizes must include at least one item.", gAsked[0]);
+    EXPECT_EQ(std::vector<std::string>({"12"}), shown);
+    EXPECT_EQ(DefaultFontSizes(), Options().fontSizes);
 }
