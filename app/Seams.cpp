@@ -39,6 +39,7 @@
 #include "app/OptionsDialogSeams.h"
 #include "app/OverusedWordsSeams.h"
 #include "app/PasteSpecialSeams.h"
+#include "app/StatusBarItemsSeams.h"
 
 namespace {
 
@@ -143,11 +144,13 @@ void InstallSeams() {
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
     InstallOptionsDialogSeams();  // Tools > Options over the settings table
     InstallPasteSpecialSeams();  // Edit > Paste Special
+    InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
 }
 
 void RemoveSeams() {
     RemoveOptionsDialogSeams();
     RemovePasteSpecialSeams();
+    RemoveStatusBarItemsSeams();
     RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
     RemoveFindSeams();
