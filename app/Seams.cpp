@@ -5,6 +5,7 @@
 #include "app/Seams.h"
 
 #include "app/ContextMenuSeams.h"
+#include "app/DocListSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/FindSeams.h"
@@ -14,6 +15,7 @@
 #include "app/ShellWatcher.h"
 #include "app/WindowCommandSeams.h"
 #include "app/OptionsHolder.h"
+#include "foundation/settings/Settings.h"
 #include "dialogs/lists/ListGallery.h"
 #include "docwindow/DocWindowInstall.h"
 #include "document/colors/ColorManager.h"
@@ -145,12 +147,14 @@ void InstallSeams() {
     InstallOptionsDialogSeams();  // Tools > Options over the settings table
     InstallPasteSpecialSeams();  // Edit > Paste Special
     InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
+    InstallDocListSeams();  // the window commands' list of open documents
 }
 
 void RemoveSeams() {
     RemoveOptionsDialogSeams();
     RemovePasteSpecialSeams();
     RemoveStatusBarItemsSeams();
+    RemoveDocListSeams();
     RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
     RemoveFindSeams();
