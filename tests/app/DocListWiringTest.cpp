@@ -39,7 +39,7 @@ D::TStep Select(int item, WORD notification) {
 }  // namespace
 
 TEST(DocListWiring, TheStartUpAnswersTheWindowCommandsQuestion) {
-    EXPECT_EQ(nullptr, Answers<TWindowCommandServices>().chooseOpenDocument);
+    const TSeamScope<TWindowCommandServices> unanswered({});  // whatever earlier tests left installed
     InstallSeams();
     EXPECT_NE(nullptr, Answers<TWindowCommandServices>().chooseOpenDocument);
     RemoveSeams();
