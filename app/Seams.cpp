@@ -5,6 +5,7 @@
 #include "app/Seams.h"
 
 #include "app/ContextMenuSeams.h"
+#include "app/DocListSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/ListSeams.h"
@@ -24,6 +25,7 @@
 #include "app/SidePanelWiring.h"
 #include "app/WindowCommandSeams.h"
 #include "app/OptionsHolder.h"
+#include "foundation/settings/Settings.h"
 #include "dialogs/lists/ListGallery.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "docwindow/DocWindowInstall.h"
@@ -48,7 +50,10 @@
 #include "tools/find/WordInstances.h"
 #include "tools/spelling/SpellcheckServices.h"
 #include "app/SpellingSeams.h"
+#include "app/OptionsDialogSeams.h"
 #include "app/OverusedWordsSeams.h"
+#include "app/PasteSpecialSeams.h"
+#include "app/StatusBarItemsSeams.h"
 
 namespace {
 
@@ -162,12 +167,20 @@ void InstallSeams() {
     InstallTocDialogSeams();   // Insert > Table Of Contents, Modify Table of Contents
     InstallIndexDialogSeams();  // New index entry: the mark-entry dialog
     InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
+    InstallOptionsDialogSeams();  // Tools > Options over the settings table
+    InstallPasteSpecialSeams();  // Edit > Paste Special
+    InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
+    InstallDocListSeams();  // the window commands' list of open documents
 }
 
 void RemoveSeams() {
     RemoveGoToSeams();
     RemoveDocPropertiesSeams();
     RemoveSidePanelWiring();
+    RemoveOptionsDialogSeams();
+    RemovePasteSpecialSeams();
+    RemoveStatusBarItemsSeams();
+    RemoveDocListSeams();
     RemoveOverusedWordsSeams();
     RemoveIndexDialogSeams();
     RemoveTocDialogSeams();

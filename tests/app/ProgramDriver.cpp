@@ -326,8 +326,10 @@ bool StartProgram(TProgram& p, const TStartOptions& options) {
     const std::string exe = ExtractFilePath(folder) + "Velmoran.exe";  // the build folder holds both
     // PrintTo reads its file and printer from the parameters right after it, so its own switches go last.
     const bool printTo = options.arguments.rfind("-pt ", 0) == 0;
-    std::string cmd =
-        "\"" + exe + "\" " + (printTo ? options.arguments + " -dls -dss" : "-dls -dss " + options.arguments);
+    // A start that names its own settings file (-lsi, -ssi) uses it; any other neither reads nor writes settings.
+    const bool ownSettings = options.arguments.rfind("-lsi ", 0) == 0 || options.arguments.rfind("-ssi ", 0) == 0;
+    const std::string quiet = ownSettings ? "" : "-dls -dss";
+    std::string cmd = "\"" + exe + "\" " + (printTo ? options.arguments + " " + quiet : quiet + " " + options.arguments);
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     const std::string own = std::string(temp) + options.tempFolderName + "\\";

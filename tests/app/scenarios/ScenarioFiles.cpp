@@ -88,6 +88,12 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";
         return true;
     }
+    // A settings file holding one value; everything else takes its default.
+    if (name == "options.ini" || name == "options7.ini") {
+        bytes = "[\\Software\\Velmoran Word Processor\\General]\r\nDocsToKeep=";
+        bytes += name == "options.ini" ? "12\r\n" : "7\r\n";
+        return true;
+    }
     return false;
 }
 

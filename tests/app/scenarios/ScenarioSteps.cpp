@@ -501,6 +501,16 @@ void DialogStep(TRun& run, const std::string& caption) {
     Settle(run.program, 4);
 }
 
+// "text": the control that has the keyboard shows exactly the text (a dialog's edit after its label's key).
+void FocusTextStep(TRun& run, const std::string& want) {
+    Settle(run.program, 2);
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(run.program.Thread(), &info) || !info.hwndFocus)
+        return run.Fail("no control has the keyboard");
+    EXPECT_EQ(want, WindowText(info.hwndFocus)) << "the focused control's text";
+}
+
 // The file dialog's name box.
 HWND NameBox(const TRun& run) {
     if (!run.dialog) return nullptr;
@@ -1552,6 +1562,7 @@ const TVerb kVerbs[] = {
     {"caret-blinks", CaretBlinksStep},
     {"click-word", ClickWordStep},
     {"dialog", DialogStep},
+    {"focus-text", FocusTextStep},
     {"dialog-name", DialogNameStep},
     {"dialog-type", DialogTypeStep},
     {"dialog-ok", DialogOkStep},

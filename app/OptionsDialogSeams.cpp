@@ -1,0 +1,76 @@
+// The Options dialog names settings-table rows; here they are resolved in the record it edits, and OK's
+// record becomes the program's options through the options holder.
+#include "app/OptionsDialogSeams.h"
+
+#include "app/OptionsHolder.h"
+#include "app/SettingsTable.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/options/OptionsDialogServices.h"
+#include "dialogs/options/OptionsEditorForm.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Seam.h"
+#include "foundation/settings/Options.h"
+#include "framework/FrameworkSettings.h"
+
+namespace {
+
+bool FindOption(TOptions& options, const char* key, const char* name, TOptionSlot& slot) {
+    const TSettingEntry* e = FindSetting(key, name);
+    if (!e) return false;
+    TSettingsTarget target{&options, &FrameworkSettings()};
+    slot = {};
+    slot.field = e->field(target);
+    slot.size = e->fieldSize;
+    slot.min = e->min;
+    slot.max = SettingMaximum(*e);
+    switch (e->kind) {
+        case skInt:
+        case skFlags:
+        case skBool: slot.kind = ovInteger; break;
+        case skString:
+        case skPath: slot.kind = ovText; break;
+        case skWide: slot.kind = ovWideText; break;
+        default: return false;  // lists and blocks have no control of their own
+    }
+    return true;
+}
+
+void PrepareOptions(TOptions& options) {
+    PutFieldsIntoFlags(options);
+}
+
+void CommitOptions(const TOptions& edited) {
+    TOptions& live = Options();
+    // The run's counters are not the dialog's: taking the flags in again would restart them.
+    const int32_t newDocCounter = live.newDocCounter;
+    const int32_t savePictIndex = live.internal.savePictIndex;
+    live = edited;
+    TakeFlagsIntoFields(live);
+    live.newDocCounter = newDocCounter;
+    live.internal.savePictIndex = savePictIndex;
+    OptionsHolder().ApplyOptions();
+    OptionsHolder().SaveOptions();
+}
+
+bool SaveOptionsToFile(const TOptions& options, const std::string& fileName) {
+    return OptionsHolder().SaveOptionsToIni(options, fileName);
+}
+
+void RunOptionsCommand(int32_t) {
+    ShowOptionsDialog(-1);
+}
+
+}  // namespace
+
+void InstallOptionsDialogSeams() {
+    Install<TOptionsDialogServices>({.findOption = FindOption,
+                                     .prepare = PrepareOptions,
+                                     .commit = CommitOptions,
+                                     .saveToIni = SaveOptionsToFile});
+    SetCommandHook(kCmdChangeSettings, RunOptionsCommand);
+}
+
+void RemoveOptionsDialogSeams() {
+    if (CommandHook(kCmdChangeSettings) == RunOptionsCommand) SetCommandHook(kCmdChangeSettings, nullptr);
+    Install<TOptionsDialogServices>({});
+}

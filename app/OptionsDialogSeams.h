@@ -1,0 +1,5 @@
+// The Options dialog reached from the menu, over the settings table and the options holder.
+#pragma once
+
+void InstallOptionsDialogSeams();
+void RemoveOptionsDialogSeams();

@@ -1,0 +1,5 @@
+// Edit > Paste Special: the dialog's chosen format pasted through the document's paste.
+#pragma once
+
+void InstallPasteSpecialSeams();
+void RemovePasteSpecialSeams();

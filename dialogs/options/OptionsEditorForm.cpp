@@ -1,0 +1,349 @@
+// The Options dialog. Every control edits one settings-table row of the copy (OptionControls.cpp); a change
+// rewrites the copy from all controls and refills them, so linked controls ("&All", the safeguard minutes,
+// the document folder) always show what the copy holds.
+#include "dialogs/options/OptionsEditorForm.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "dialogs/format/FormatFormClasses.h"
+#include "dialogs/options/ColorSchemes.h"
+#include "dialogs/options/FontSizesForm.h"
+#include "dialogs/options/OptionControls.h"
+#include "dialogs/options/TxtSettingsForm.h"
+#include "foundation/Seam.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/interaction/AskUser.h"
+#include "framework/components/ClassRegistry.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Edit.h"
+#include "framework/controls/ListBox.h"
+#include "framework/controls/TabControls.h"
+#include "framework/controls/Utf16Controls.h"
+#include "framework/controls/ValEdit.h"
+#include "framework/dialogs/CommonDialogs.h"
+#include "framework/msgbox/MessageBox.h"
+
+namespace {
+
+constexpr uint8_t kDisableRadedEzavQuestion = 40;
+constexpr uint8_t kEnableRadedEzavQuestion = 41;
+
+// Remembered for the run, not saved.
+int32_t gLastPage = opGeneral;
+int32_t gLastColorItem = 0;
+
+const char* const kColorItems[] = {
+    "Auto text", "Selection", "Special symbol", "Page background", "Page margin", "Page margin border",
+    "Interpage space", "Page border", "Ruler background", "Ruler left/right margin", "Ruler core", "Ruler text",
+    "Ruler tab position", "Ruler grayed tab position", "Ruler new tab position",
+};
+
+// The buttons whose dialogs this program does not have yet.
+const char* const kWaitingButtons[] = {
+    "FavFontsBtn", "OptMsgsBtn", "CaretBtn", "FormatsBtn", "BackupBtn",
+    "DictsBtn", "BrowseBtn", "SaveSchemeBtn", "DelSchemeBtn", "LoadFromFileBtn",
+};
+
+std::string ShownFolder(std::string folder) {
+    // A drive root keeps its backslash: "C:" alone would mean the drive's current folder.
+    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+std::string StoredFolder(std::string folder) {
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+}  // namespace
+
+const TClassInfo& TOptionsEditorForm::StaticClass() {
+    using F = TOptionsEditorForm;
+    static const TClassInfo info("TOptionsEditorForm", &TFormatDlgForm::StaticClass(), FormCreator<F>(), {},
+                                 {PublishField<&F::Pages>("Pages")});
+    return info;
+}
+
+TOptionsEditorForm::TOptionsEditorForm(TComponent* owner) : TFormatDlgForm(owner) {}
+
+TCheckBox* TOptionsEditorForm::Box(const char* name) const {
+    return dynamic_cast<TCheckBox*>(FindOwnedByName(name));
+}
+
+bool TOptionsEditorForm::Slot(const char* key, const char* name, TOptionSlot& slot) {
+    const auto find = Answers<TOptionsDialogServices>().findOption;
+    return find && find(Copy, key, name, slot) && slot.field;
+}
+
+void TOptionsEditorForm::AfterFormLoad() {
+    TFormatDlgForm::AfterFormLoad();
+    const auto change = [this](TObject* sender) { ControlChange(sender); };
+    int count = 0;
+    const TOptionControl* controls = OptionControls(count);
+    for (int i = 0; i < count; ++i) {
+        TComponent* c = FindOwnedByName(controls[i].control);
+        if (auto* box = dynamic_cast<TCheckBox*>(c)) box->OnClick = change;
+        else if (auto* combo = dynamic_cast<TComboBox*>(c)) combo->OnChange = change;
+        else if (auto* edit = dynamic_cast<TEdit*>(c)) edit->OnChange = change;
+    }
+    for (const char* name : {"ViewAllSymbChkBx", "SafeguardChkBx"}) Box(name)->OnClick = change;
+    Box("SplChkAsYouTypeChkBx")->OnClick = [this](TObject* sender) {
+        SpellcheckSwitched();
+        ControlChange(sender);
+    };
+    auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
+    for (int i = 0; i < kBuiltInSchemeCount; ++i) schemes->Items().Add(BuiltInScheme(i).name);
+    schemes->OnChange = [this](TObject*) { SchemeChosen(); };
+    auto* items = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"));
+    for (const char* item : kColorItems) items->Items().Add(item);
+    auto* link = dynamic_cast<TComboBox*>(FindOwnedByName("HLinkColCmbBx"));
+    link->Items().Add("Auto");
+    link->SetEnabled(false);
+    dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx"))->SetEnabled(false);
+    for (const char* name : kWaitingButtons)
+        if (auto* b = dynamic_cast<TButton*>(FindOwnedByName(name))) b->SetEnabled(false);
+    dynamic_cast<TButton*>(FindOwnedByName("SaveToFileBtn"))->OnClick = [this](TObject*) { SaveToFile(); };
+    dynamic_cast<TButton*>(FindOwnedByName("PlainTextBtn"))->OnClick = [this](TObject*) { PlainTextSettings(); };
+    // The copy's list: Cancel of the Options dialog drops what the sizes dialog changed.
+    dynamic_cast<TButton*>(FindOwnedByName("FontSizesBtn"))->OnClick = [this](TObject*) {
+        ShowFontSizesDialog(Copy.fontSizes);
+    };
+}
+
+void TOptionsEditorForm::Open(const TOptions& options) {
+    Copy = options;
+    if (const auto prepare = Answers<TOptionsDialogServices>().prepare) prepare(Copy);
+    Fill();
+    auto* items = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"));
+    items->SetItemIndex(std::clamp(gLastColorItem, 0, static_cast<int32_t>(std::size(kColorItems)) - 1));
+}
+
+void TOptionsEditorForm::ReadControl(const TOptionControl& c) {
+    TOptionSlot slot;
+    if (!Slot(c.key, c.name, slot)) return;
+    TComponent* control = FindOwnedByName(c.control);
+    switch (c.kind) {
+        case ocBit:
+        case ocClearedBit: {
+            auto* box = dynamic_cast<TCheckBox*>(control);
+            if (!box) return;
+            const bool set = box->Checked() == (c.kind == ocBit);
+            const auto value = static_cast<uint32_t>(ReadSlotInteger(slot));
+            WriteSlotInteger(slot, static_cast<int32_t>(set ? value | c.bit : value & ~c.bit));
+            break;
+        }
+        case ocNumber: {
+            auto* edit = dynamic_cast<TValEdit*>(control);
+            // Only a valid number is taken; OK tells the user about the others. The text is read, not the
+            // edit's value, which follows only after the change notice.
+            int32_t value = 0;
+            if (edit && edit->IsValid() && edit->ReadNumber(edit->GetCaption(), value) == TNumberRead::ok)
+                WriteSlotInteger(slot, value);
+            break;
+        }
+        case ocChoice: {
+            auto* combo = dynamic_cast<TComboBox*>(control);
+            if (combo && combo->GetItemIndex() >= 0) WriteSlotInteger(slot, combo->GetItemIndex());
+            break;
+        }
+        case ocText: {
+            if (slot.kind == ovWideText) {
+                if (auto* edit = dynamic_cast<TEditW*>(control))
+                    *static_cast<std::wstring*>(slot.field) = edit->GetTextW();
+            } else if (auto* edit = dynamic_cast<TEdit*>(control)) {
+                *static_cast<std::string*>(slot.field) = StoredFolder(edit->GetCaption());
+            }
+            break;
+        }
+    }
+}
+
+void TOptionsEditorForm::FillControl(const TOptionControl& c) {
+    TOptionSlot slot;
+    if (!Slot(c.key, c.name, slot)) return;
+    TComponent* control = FindOwnedByName(c.control);
+    switch (c.kind) {
+        case ocBit:
+        case ocClearedBit:
+            if (auto* box = dynamic_cast<TCheckBox*>(control)) {
+                const bool set = (static_cast<uint32_t>(ReadSlotInteger(slot)) & c.bit) != 0;
+                box->SetChecked(set == (c.kind == ocBit));
+            }
+            break;
+        case ocNumber:
+            if (auto* edit = dynamic_cast<TValEdit*>(control)) {
+                edit->SetMin(slot.min);
+                edit->SetMax(slot.max);
+                edit->SetValue(ReadSlotInteger(slot));
+            }
+            break;
+        case ocChoice:
+            if (auto* combo = dynamic_cast<TComboBox*>(control)) combo->SetItemIndex(ReadSlotInteger(slot));
+            break;
+        case ocText:
+            if (slot.kind == ovWideText) {
+                if (auto* edit = dynamic_cast<TEditW*>(control)) {
+                    const auto& text = *static_cast<const std::wstring*>(slot.field);
+                    if (edit->GetTextW() != text) edit->SetTextW(text);
+                }
+            } else if (auto* edit = dynamic_cast<TEdit*>(control)) {
+                const std::string text = ShownFolder(*static_cast<const std::string*>(slot.field));
+                if (edit->GetCaption() != text) edit->SetText(text);
+            }
+            break;
+    }
+}
+
+void TOptionsEditorForm::Fill(TObject* typing) {
+    loading_ = true;
+    int count = 0;
+    const TOptionControl* controls = OptionControls(count);
+    // The edit being typed in keeps its text: refilling it would undo a half-typed number.
+    for (int i = 0; i < count; ++i)
+        if (!typing || FindOwnedByName(controls[i].control) != typing) FillControl(controls[i]);
+    TOptionSlot slot;
+    if (Slot("View", "SpecSymbTypesEx", slot))
+        Box("ViewAllSymbChkBx")->SetChecked((ReadSlotInteger(slot) & kAllSpecialSymbols) == kAllSpecialSymbols);
+    if (Slot("LoadSave", "AutoSave", slot)) {
+        const int32_t minutes = ReadSlotInteger(slot);
+        Box("SafeguardChkBx")->SetChecked(minutes > 0);
+        auto* edit = dynamic_cast<TValEdit*>(FindOwnedByName("SafeguardIntEdt"));
+        if (minutes == 0 && edit != typing) edit->SetEmpty(true);
+        edit->SetEnabled(minutes > 0);
+    }
+    const bool useFolder = Box("UseDocFldrChkBx")->Checked();
+    dynamic_cast<TEdit*>(FindOwnedByName("DocFldrEdt"))->SetEnabled(useFolder);
+    Box("UlineSpellMistChkBx")->SetEnabled(Box("SplChkAsYouTypeChkBx")->Checked());
+    if (Slot("ColorScheme", "Colors2", slot)) {
+        auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
+        schemes->SetItemIndex(FindBuiltInScheme(static_cast<const std::string*>(slot.field)->c_str()));
+    }
+    loading_ = false;
+}
+
+void TOptionsEditorForm::ControlChange(TObject* sender) {
+    if (loading_) return;
+    int count = 0;
+    const TOptionControl* controls = OptionControls(count);
+    for (int i = 0; i < count; ++i) ReadControl(controls[i]);
+    TOptionSlot slot;
+    if (sender == Box("ViewAllSymbChkBx") && Slot("View", "SpecSymbTypesEx", slot)) {
+        const auto value = static_cast<uint32_t>(ReadSlotInteger(slot));
+        const bool all = Box("ViewAllSymbChkBx")->Checked();
+        WriteSlotInteger(slot, static_cast<int32_t>(all ? value | kAllSpecialSymbols : value & ~kAllSpecialSymbols));
+    }
+    if (Slot("LoadSave", "AutoSave", slot)) {
+        if (sender == Box("SafeguardChkBx"))
+            WriteSlotInteger(slot, Box("SafeguardChkBx")->Checked() ? kDefaultSafeguardMinutes : 0);
+        else if (!Box("SafeguardChkBx")->Checked())
+            WriteSlotInteger(slot, 0);
+    }
+    if (Slot("Spellcheck", "Flags2", slot)) WriteSlotInteger(slot, ReadSlotInteger(slot) | kSpellWorkingSwitch);
+    Fill(dynamic_cast<TEdit*>(sender) ? sender : nullptr);
+}
+
+// Raded Ezav needs spellchecking as you type: switching that off asks whether to lose it, switching it back
+// on offers it again when it went off this way.
+void TOptionsEditorForm::SpellcheckSwitched() {
+    if (loading_) return;
+    TOptionSlot edit;
+    if (!Slot("Edit", "Flags", edit)) return;
+    const auto flags = static_cast<uint32_t>(ReadSlotInteger(edit));
+    TCheckBox* box = Box("SplChkAsYouTypeChkBx");
+    if (box->Checked()) {
+        if ((flags & kRadedEzavOn) || !(flags & kRadedEzavOffWithSpelling)) return;
+        const int answer = MsgBoxOptional(OptionalMessage(kEnableRadedEzavQuestion).text, mkConfirmation,
+                                          kEnableRadedEzavQuestion);
+        if (answer == mrYes)
+            WriteSlotInteger(edit, static_cast<int32_t>((flags | kRadedEzavOn) & ~kRadedEzavOffWithSpelling));
+        return;
+    }
+    if (!(flags & kRadedEzavOn)) return;
+    const int answer = MsgBoxOptional(OptionalMessage(kDisableRadedEzavQuestion).text, mkConfirmation,
+                                      kDisableRadedEzavQuestion);
+    if (answer == mrYes) {
+        WriteSlotInteger(edit, static_cast<int32_t>((flags & ~kRadedEzavOn) | kRadedEzavOffWithSpelling));
+    } else {
+        loading_ = true;
+        box->SetChecked(true);
+        loading_ = false;
+    }
+}
+
+void TOptionsEditorForm::SchemeChosen() {
+    if (loading_) return;
+    auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
+    TOptionSlot slot;
+    const int index = schemes->GetItemIndex();
+    if (index < 0 || !Slot("ColorScheme", "Colors2", slot)) return;
+    *static_cast<std::string*>(slot.field) = BuiltInScheme(index).definition;
+    Fill();
+}
+
+void TOptionsEditorForm::PlainTextSettings() {
+    TOptionSlot encoding, lineEnd;
+    if (!Slot("LoadSave", "TxtEncoding", encoding) || !Slot("LoadSave", "TxtLineEnd", lineEnd)) return;
+    TTxtSettings settings{.encoding = ReadSlotInteger(encoding), .lineEnd = ReadSlotInteger(lineEnd)};
+    if (!ShowPlainTextSettingsDialog(settings)) return;
+    WriteSlotInteger(encoding, settings.encoding);
+    WriteSlotInteger(lineEnd, settings.lineEnd);
+}
+
+bool TOptionsEditorForm::ValidateInputs() {
+    if (!TFormatDlgForm::ValidateInputs()) return false;
+    auto* history = dynamic_cast<TValEdit*>(FindOwnedByName("HistEdt"));
+    if (history->Empty() || !history->IsValid()) {
+        Pages->SetActivePage(Pages->Page(opGeneral));
+        return history->CheckValue();
+    }
+    auto* minutes = dynamic_cast<TValEdit*>(FindOwnedByName("SafeguardIntEdt"));
+    if (Box("SafeguardChkBx")->Checked() && (minutes->Empty() || !minutes->IsValid())) {
+        Pages->SetActivePage(Pages->Page(opLoadSave));
+        return minutes->CheckValue();
+    }
+    return true;
+}
+
+void TOptionsEditorForm::SaveToFile() {
+    if (!ValidateInputs()) return;
+    const auto save = Answers<TOptionsDialogServices>().saveToIni;
+    if (!save) return;
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, current);
+    TSaveDialog dialog(nullptr);
+    dialog.Title = "Save Settings to File...";
+    dialog.Filter = "INI files (*.ini)|*.ini";
+    dialog.DefaultExt = "ini";
+    dialog.Options = OpenOption(ofOverwritePrompt) | OpenOption(ofHideReadOnly);
+    dialog.SetInitialDir(GetAppFolder(kAppFolderDocuments));
+    dialog.SetFileName("Velmoran.ini");
+    const bool chosen = dialog.Execute();
+    SetCurrentDirectoryA(current);
+    if (chosen) save(Copy, dialog.GetFileName());
+}
+
+bool ShowOptionsDialog(int32_t page) {
+    const TOptionsDialogServices& services = Answers<TOptionsDialogServices>();
+    if (!services.findOption || !services.commit) return false;
+    RegisterFormatFormClasses();
+    RegisterClassList({&TOptionsEditorForm::StaticClass(), &TEditW::StaticClass()});
+    std::unique_ptr<TOptionsEditorForm> form(NewForm<TOptionsEditorForm>(nullptr));
+    form->Open(Options());
+    if (page < 0) page = gLastPage;
+    form->Pages->SetActivePage(form->Pages->Page(std::clamp<int32_t>(page, 0, form->Pages->PageCount() - 1)));
+    const bool ok = form->ShowModal() == mrOK;
+    for (int i = 0; i < form->Pages->PageCount(); ++i)
+        if (form->Pages->Page(i) == form->Pages->ActivePage()) gLastPage = i;
+    const int item = dynamic_cast<TListBox*>(form->FindOwnedByName("ColItemLstBx"))->GetItemIndex();
+    if (item >= 0) gLastColorItem = item;
+    if (!ok) return false;
+    // The language data is the running program's, whatever the copy holds.
+    form->Copy.misc.langCustomData = Options().misc.langCustomData;
+    services.commit(form->Copy);
+    return true;
+}

@@ -1,0 +1,49 @@
+// "Options": the program's settings on six sheets, edited on a copy of the options. OK hands the copy to the
+// program (applied and saved); Cancel drops it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "dialogs/format/FormatDlgForm.h"
+#include "dialogs/options/OptionsDialogServices.h"
+#include "foundation/settings/Options.h"
+
+class TCheckBox;
+class TComboBox;
+class TPageControl;
+struct TOptionControl;
+
+// The sheets, in their order.
+enum TOptionsPage : int32_t { opGeneral, opView, opEdit, opLoadSave, opColors, opSpellcheck };
+
+class TOptionsEditorForm : public TFormatDlgForm {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TOptionsEditorForm(TComponent* owner);
+
+    void AfterFormLoad() override;
+    // The copy to edit; the controls are filled from it.
+    void Open(const TOptions& options);
+    // Rebuilds the copy from the controls (the sender's special rules first), then refills them.
+    void ControlChange(TObject* sender);
+    // Numbers that are not valid keep the dialog open with the edit's message.
+    bool ValidateInputs() override;
+
+    TOptions Copy;
+    TPageControl* Pages = nullptr;
+
+private:
+    void Fill(TObject* typing = nullptr);
+    void ReadControl(const TOptionControl& c);
+    void FillControl(const TOptionControl& c);
+    bool Slot(const char* key, const char* name, TOptionSlot& slot);
+    void SpellcheckSwitched();
+    void SchemeChosen();
+    void SaveToFile();
+    void PlainTextSettings();
+    TCheckBox* Box(const char* name) const;
+    bool loading_ = false;
+};
+
+// The whole run from the menu: opens on the page (the one used last in this run for -1); true after OK.
+bool ShowOptionsDialog(int32_t page);

@@ -1,0 +1,406 @@
+// Tools > Options through the program's own start-up wiring: every control reaches its settings-table row, a
+// check box flips exactly its own bit, OK makes the copy the program's options and saves them where a fresh
+// read finds them, Cancel changes nothing, and the edits' ranges are the table's.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/OptionsHolder.h"
+#include "app/Seams.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/format/ModalDriver.h"
+#include "dialogs/options/ColorSchemes.h"
+#include "dialogs/options/OptionControls.h"
+#include "dialogs/options/OptionsDialogServices.h"
+#include "dialogs/options/OptionsEditorForm.h"
+#include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/FontSizes.h"
+#include "foundation/settings/Options.h"
+#include "foundation/settings/RegistryStore.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/base/WndProcObject.h"
+#include "framework/controls/TabControls.h"
+
+namespace {
+
+using D = TModalDriver;
+
+std::vector<std::string> gAsked;
+int gAnswer = mrYes;
+
+int RecordBox(const std::string& text, TMsgKind, uint16_t) {
+    gAsked.push_back(text);
+    return gAnswer;
+}
+
+TOptionsEditorForm* Form(HWND d) {
+    return dynamic_cast<TOptionsEditorForm*>(FindControl(d));
+}
+
+// Shows the sheet the control lies on, as a user would before using it.
+void ShowSheetOf(HWND d, const char* name) {
+    auto* control = dynamic_cast<TControl*>(Form(d)->FindOwnedByName(name));
+    for (TWinControl* parent = control ? control->Parent() : nullptr; parent; parent = parent->Parent())
+        if (auto* sheet = dynamic_cast<TTabSheet*>(parent)) Form(d)->Pages->SetActivePage(sheet);
+}
+
+D::TStep ClickControl(const char* name) {
+    return [name](HWND d) {
+        ShowSheetOf(d, name);
+        D::Click(D::Control(d, name));
+    };
+}
+
+D::TStep TypeIn(const char* name, std::string text) {
+    return [name, text](HWND d) {
+        ShowSheetOf(d, name);
+        D::Type(D::Control(d, name), text);
+    };
+}
+
+D::TStep ReadCheck(const char* name, bool& checked) {
+    return [name, &checked](HWND d) {
+        ShowSheetOf(d, name);
+        checked = SendMessageA(D::Control(d, name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+}
+
+D::TStep ReadEnabled(const char* name, bool& enabled) {
+    return [name, &enabled](HWND d) {
+        ShowSheetOf(d, name);
+        enabled = IsWindowEnabled(D::Control(d, name)) != FALSE;
+    };
+}
+
+D::TStep ReadText(const char* name, std::string& text) {
+    return [name, &text](HWND d) {
+        ShowSheetOf(d, name);
+        char buffer[256] = {};
+        GetWindowTextA(D::Control(d, name), buffer, sizeof(buffer));
+        text = buffer;
+    };
+}
+
+class OptionsDialogWiringTest : public testing::Test {
+protected:
+    void SetUp() override {
+        InstallSeams();
+        boxes_ = std::make_unique<TSeamScope<TAskUserServices>>(TAskUserServices{&RecordBox});
+        gAsked.clear();
+        gAnswer = mrYes;
+    }
+    void TearDown() override {
+        boxes_.reset();
+        Options() = kept_;
+        // OK saved the edited options: the store goes back to what the test found.
+        OptionsHolder().SaveOptions();
+        RemoveSeams();
+    }
+    // Runs the menu command with the steps; the dialog is expected to close at the end of them.
+    void RunOptions(std::vector<D::TStep> steps) {
+        const TCommandHook hook = CommandHook(kCmdChangeSettings);
+        ASSERT_NE(nullptr, hook);
+        D driver("Options", std::move(steps));
+        hook(kCmdChangeSettings);
+        EXPECT_TRUE(driver.Finished());
+    }
+    // The integer of a settings-table row in a record, as the program's wiring resolves it.
+    static int32_t Value(TOptions& options, const char* key, const char* name) {
+        TOptionSlot slot;
+        EXPECT_TRUE(Answers<TOptionsDialogServices>().findOption(options, key, name, slot)) << key << " " << name;
+        return ReadSlotInteger(slot);
+    }
+    TOptions kept_ = Options();
+    TOptionsScope options_;
+    std::unique_ptr<TSeamScope<TAskUserServices>> boxes_;
+};
+
+}  // namespace
+
+// A misspelt control or row name would leave a control that edits nothing.
+TEST_F(OptionsDialogWiringTest, EveryControlFindsItsRowAndItsWindow) {
+    int count = 0;
+    const TOptionControl* controls = OptionControls(count);
+    ASSERT_GT(count, 50);
+    TOptions copy = Options();
+    for (int i = 0; i < count; ++i) {
+        TOptionSlot slot;
+        EXPECT_TRUE(Answers<TOptionsDialogServices>().findOption(copy, controls[i].key, controls[i].name, slot))
+            << controls[i].control;
+        EXPECT_NE(nullptr, slot.field) << controls[i].control;
+    }
+    std::vector<std::string> missing;
+    RunOptions({[&](HWND d) {
+                    for (int i = 0; i < count; ++i) {
+                        ShowSheetOf(d, controls[i].control);
+                        if (!D::Control(d, controls[i].control)) missing.push_back(controls[i].control);
+                    }
+                },
+                D::ClickOn("Cancel")});
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? "" : missing.front());
+}
+
+// Each box flips its bit and no other: the words' other bits are other features' and must survive.
+TEST_F(OptionsDialogWiringTest, EachCheckBoxFlipsOnlyItsOwnBit) {
+    struct Row {
+        const char* control;
+        int32_t page;
+        const char* key;
+        const char* name;
+        uint32_t bit;
+        bool setWhenChecked;
+    };
+    const Row rows[] = {
+        {"ShowTemplChkBx", 0, "General", "Flags", 0x02, true},
+        {"ViewParEndChkBx", 1, "View", "SpecSymbTypesEx", 0x04, true},
+        {"FSRulerChkBx", 1, "View", "FS_GUI", 0x04, false},
+        {"HideDocBarChkBx", 1, "View", "Flags", 0x100, true},
+        {"ClprdHstrChkBx", 2, "Edit", "Flags", 0x800, true},
+        {"SelInstancesChkBx", 2, "Edit", "Flags", 0x10000, false},
+        {"FastNavChkBx", 2, "Edit", "Flags", 0x100000, false},
+        {"LoadImgChkBx", 3, "LoadSave", "Flags", 0x200, true},
+        {"MixedCaseChkBx", 5, "Spellcheck", "Flags2", 0x08, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.control);
+        TOptions before = Options();
+        if (Answers<TOptionsDialogServices>().prepare) Answers<TOptionsDialogServices>().prepare(before);
+        const auto old = static_cast<uint32_t>(Value(before, r.key, r.name));
+        bool wasChecked = false;
+        RunOptions({ReadCheck(r.control, wasChecked), ClickControl(r.control), D::ClickOn("OK")});
+        EXPECT_EQ(wasChecked, ((old & r.bit) != 0) == r.setWhenChecked);
+        TOptions after = Options();
+        Answers<TOptionsDialogServices>().prepare(after);
+        EXPECT_EQ(old ^ r.bit, static_cast<uint32_t>(Value(after, r.key, r.name)));
+    }
+}
+
+TEST_F(OptionsDialogWiringTest, OkAppliesAndSavesCancelChangesNothing) {
+    Options().recentFilesCount = 10;
+    Options().general.flags &= ~0x02u;
+    const TOptions before = Options();
+    RunOptions({TypeIn("HistEdt", "7"), ClickControl("ShowTemplChkBx"), D::ChooseIn("MeasSysCmbBx", 3),
+                D::ClickOn("Cancel")});
+    EXPECT_EQ(10, Options().recentFilesCount);
+    EXPECT_EQ(before.general.flags, Options().general.flags);
+    EXPECT_EQ(before.measurementUnit, Options().measurementUnit);
+
+    RunOptions({TypeIn("HistEdt", "7"), ClickControl("ShowTemplChkBx"), D::ChooseIn("MeasSysCmbBx", 3),
+                D::ClickOn("OK")});
+    EXPECT_EQ(7, Options().recentFilesCount);
+    EXPECT_EQ(3, Options().measurementUnit);
+    EXPECT_NE(0u, Options().general.flags & 0x02u);
+
+    // What a restart reads: the options as the store now holds them.
+    TOptions reread;
+    TFrameworkSettings framework = FrameworkSettings();
+    TRegistryEx store;
+    store.SetRoot("\\Software\\Velmoran Word Processor\\");
+    OptionsHolder().ReadOptions(reread, framework, store);
+    EXPECT_EQ(7, reread.recentFilesCount);
+    EXPECT_EQ(3, reread.measurementUnit);
+    EXPECT_NE(0u, reread.general.flags & 0x02u);
+}
+
+// The histories take 0 to 30, the table's range: 31 keeps the dialog open with the edit's message.
+TEST_F(OptionsDialogWiringTest, HistoriesOutsideTheTablesRangeKeepTheDialogOpen) {
+    struct Row {
+        const char* typed;
+        bool accepted;
+        int32_t stored;
+    };
+    const Row rows[] = {{"0", true, 0}, {"30", true, 30}, {"31", false, 12}, {"x", false, 12}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        Options().recentFilesCount = 12;
+        gAsked.clear();
+        std::vector<D::TStep> steps = {TypeIn("HistEdt", r.typed), D::ClickOn("OK")};
+        if (!r.accepted) steps.push_back(D::ClickOn("Cancel"));
+        RunOptions(steps);
+        EXPECT_EQ(r.stored, Options().recentFilesCount);
+        EXPECT_EQ(r.accepted ? 0u : 1u, gAsked.size());
+    }
+}
+
+TEST_F(OptionsDialogWiringTest, AllFollowsTheSevenSpecialSymbols) {
+    Options().markKinds = 0x80 | 0x7F;  // the eighth bit is not the dialog's
+    bool allAtStart = false, allAfterTabs = true, allAfterAll = false;
+    RunOptions({ReadCheck("ViewAllSymbChkBx", allAtStart), ClickControl("ViewTabsChkBx"),
+                ReadCheck("ViewAllSymbChkBx", allAfterTabs), ClickControl("ViewAllSymbChkBx"),
+                ReadCheck("ViewAllSymbChkBx", allAfterAll), D::ClickOn("OK")});
+    EXPECT_TRUE(allAtStart);
+    EXPECT_FALSE(allAfterTabs);
+    EXPECT_TRUE(allAfterAll);
+    EXPECT_EQ(0xFFu, Options().markKinds);
+
+    RunOptions({ClickControl("ViewAllSymbChkBx"), D::ClickOn("OK")});
+    EXPECT_EQ(0x80u, Options().markKinds);
+}
+
+// Switching spelling-as-you-type off while Raded Ezav is on asks first; No leaves both as they were.
+TEST_F(OptionsDialogWiringTest, AsYouTypeOffWithRadedEzavOnAsks) {
+    struct Row {
+        int answer;
+        bool stillChecked;
+        bool radedEzav;
+    };
+    for (const Row& r : {Row{mrNo, true, true}, Row{mrYes, false, false}}) {
+        SCOPED_TRACE(r.answer);
+        Options().misc.spellFlags = 0x80 | 0x100 | 0x20;
+        Options().spellViewFlags = svCheckWhileTyping | svShowMarks;  // the engine's copy of the two bits
+        Options().optionFlags = (Options().optionFlags | kRadedEzavOn) & ~kRadedEzavOffWithSpelling;
+        gAnswer = r.answer;
+        gAsked.clear();
+        bool checked = !r.stillChecked, underlineEnabled = r.stillChecked;
+        RunOptions({ClickControl("SplChkAsYouTypeChkBx"), ReadCheck("SplChkAsYouTypeChkBx", checked),
+                    ReadEnabled("UlineSpellMistChkBx", underlineEnabled), D::ClickOn("OK")});
+        ASSERT_EQ(1u, gAsked.size());
+        EXPECT_NE(std::string::npos, gAsked[0].find("Disabling Spellcheck-As-You-Type will also disable Raded Ezav"));
+        EXPECT_EQ(r.stillChecked, checked);
+        EXPECT_EQ(r.stillChecked, underlineEnabled);
+        EXPECT_EQ(r.stillChecked, (Options().misc.spellFlags & 0x80) != 0);
+        EXPECT_EQ(r.radedEzav, (Options().optionFlags & kRadedEzavOn) != 0);
+        EXPECT_EQ(!r.radedEzav, (Options().optionFlags & kRadedEzavOffWithSpelling) != 0);
+    }
+    // Back on: Raded Ezav, switched off with it, is offered again.
+    gAnswer = mrYes;
+    gAsked.clear();
+    RunOptions({ClickControl("SplChkAsYouTypeChkBx"), D::ClickOn("OK")});
+    ASSERT_EQ(1u, gAsked.size());
+    EXPECT_NE(std::string::npos, gAsked[0].find("Spellcheck-As-You-Type is now enabled"));
+    EXPECT_NE(0u, Options().optionFlags & kRadedEzavOn);
+}
+
+TEST_F(OptionsDialogWiringTest, SafeguardSwitchesTheMinutes) {
+    Options().loadSave.autoSave = 10;
+    std::string shown = "?";
+    bool editEnabled = true;
+    RunOptions({ClickControl("SafeguardChkBx"), ReadText("SafeguardIntEdt", shown),
+                ReadEnabled("SafeguardIntEdt", editEnabled), D::ClickOn("OK")});
+    EXPECT_EQ("", shown);
+    EXPECT_FALSE(editEnabled);
+    EXPECT_EQ(0, Options().loadSave.autoSave);
+    RunOptions({ClickControl("SafeguardChkBx"), ReadText("SafeguardIntEdt", shown), D::ClickOn("OK")});
+    EXPECT_EQ("3", shown);
+    EXPECT_EQ(3, Options().loadSave.autoSave);
+}
+
+TEST_F(OptionsDialogWiringTest, DocumentFolderIsShownWithoutItsBackslashAndStoredWithIt) {
+    Options().homeFolder = "C:\\Letters\\";
+    std::string shown;
+    RunOptions({ReadText("DocFldrEdt", shown), D::ClickOn("Cancel")});
+    EXPECT_EQ("C:\\Letters", shown);
+    Options().loadSave.flags |= kUseDocFolder;
+    Options().useHomeFolder = true;
+    RunOptions({TypeIn("DocFldrEdt", "C:\\Work"), D::ClickOn("OK")});
+    EXPECT_EQ("C:\\Work\\", Options().homeFolder);
+    Options().homeFolder = "D:\\";
+    RunOptions({ReadText("DocFldrEdt", shown), D::ClickOn("Cancel")});
+    EXPECT_EQ("D:\\", shown);
+}
+
+TEST_F(OptionsDialogWiringTest, ChosenSchemeIsKeptOnOkOnly) {
+    Options().colors.colors2 = "";
+    RunOptions({D::ChooseIn("ColSchemeCmbBx", 1), D::ClickOn("Cancel")});
+    EXPECT_EQ("", Options().colors.colors2);
+    RunOptions({D::ChooseIn("ColSchemeCmbBx", 1), D::ClickOn("OK")});
+    EXPECT_EQ(BuiltInScheme(1).definition, Options().colors.colors2);
+    EXPECT_STREQ("Deep Blue", BuiltInScheme(1).name);
+}
+
+// The dialog opens again on the sheet used last in the run.
+TEST_F(OptionsDialogWiringTest, ReopensOnTheLastSheet) {
+    int page = -1;
+    const auto readPage = [&page](HWND d) {
+        TPageControl* pages = Form(d)->Pages;
+        for (int i = 0; i < pages->PageCount(); ++i)
+            if (pages->Page(i) == pages->ActivePage()) page = i;
+    };
+    RunOptions({[](HWND d) { ShowSheetOf(d, "LoadImgChkBx"); }, D::ClickOn("Cancel")});
+    RunOptions({readPage, D::ClickOn("Cancel")});
+    EXPECT_EQ(3, page);
+}
+
+// "Plain Text Files..." edits the copy: its choice reaches the options with the Options dialog's OK only, and
+// asking again keeps the line ends chosen before.
+TEST_F(OptionsDialogWiringTest, PlainTextFilesChoiceArrivesWithOk) {
+    Options().loadSave.txtEncoding = -1;
+    Options().lineBreaks = 0;
+    const auto openPlainText = [](HWND d) {
+        ShowSheetOf(d, "PlainTextBtn");
+        PostMessageA(D::Control(d, "PlainTextBtn"), BM_CLICK, 0, 0);
+    };
+    const auto within = [](D::TStep step) { return D::WhenShown("Plain Text Files", step); };
+    bool encodingEnabled = true;
+    RunOptions({openPlainText, within([&](HWND t) { encodingEnabled = IsWindowEnabled(D::Control(t, "EncCmbBx")); }),
+                within([](HWND t) { D::Click(D::Control(t, "UseOptsRadBtn")); }),
+                within([](HWND t) {
+                    D::Choose(D::Control(t, "EncCmbBx"), 5);
+                    D::Choose(D::Control(t, "LineEndCmbBx"), 2);
+                }),
+                within(D::ClickOn("OK")), D::ClickOn("OK")});
+    EXPECT_FALSE(encodingEnabled);
+    EXPECT_EQ(5, Options().loadSave.txtEncoding);
+    EXPECT_EQ(2, static_cast<int>(Options().lineBreaks));
+
+    const auto askAgain = within([](HWND t) { D::Click(D::Control(t, "ShowDlgRadBtn")); });
+    RunOptions({openPlainText, askAgain, within(D::ClickOn("OK")), D::ClickOn("Cancel")});
+    EXPECT_EQ(5, Options().loadSave.txtEncoding);
+    RunOptions({openPlainText, askAgain, within(D::ClickOn("OK")), D::ClickOn("OK")});
+    EXPECT_EQ(-1, Options().loadSave.txtEncoding);
+    EXPECT_EQ(2, static_cast<int>(Options().lineBreaks));
+}
+
+// "Font Sizes..." edits the copy's list: a typed size goes in at its place to the nearest half-point, the last
+// size cannot be removed, and only the Options dialog's OK keeps the list.
+TEST_F(OptionsDialogWiringTest, FontSizesEditTheCopysList) {
+    Options().fontSizes = {20, 24};
+    const auto openSizes = [](HWND d) {
+        ShowSheetOf(d, "FontSizesBtn");
+        PostMessageA(D::Control(d, "FontSizesBtn"), BM_CLICK, 0, 0);
+    };
+    const auto within = [](D::TStep step) { return D::WhenShown("Font Sizes", step); };
+    std::vector<std::string> shown;
+    bool defaultEnabled = false;
+    const auto readList = within([&](HWND t) {
+        HWND list = D::Control(t, "LstBx");
+        shown.clear();
+        for (int i = 0; i < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i) {
+            char text[32] = {};
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            shown.push_back(text);
+        }
+        defaultEnabled = IsWindowEnabled(D::Control(t, "DefaultBtn")) != FALSE;
+    });
+    const auto add = [&](const char* typed) {
+        return within([typed](HWND t) {
+            D::Type(D::Control(t, "UpDnEdt"), typed);
+            D::Click(D::Control(t, "AddBtn"));
+        });
+    };
+    RunOptions({openSizes, add("10.3"), add("10.5"), readList, within(D::ClickOn("OK")), D::ClickOn("Cancel")});
+    EXPECT_EQ(std::vector<std::string>({"10", "10.5", "12"}), shown);
+    EXPECT_TRUE(defaultEnabled);
+    EXPECT_EQ(std::vector<int32_t>({20, 24}), Options().fontSizes);
+
+    RunOptions({openSizes, add("10.3"), within(D::ClickOn("OK")), D::ClickOn("OK")});
+    EXPECT_EQ(std::vector<int32_t>({20, 21, 24}), Options().fontSizes);
+
+    Options().fontSizes = {24};
+    gAsked.clear();
+    RunOptions({openSizes, within([](HWND t) { D::Click(D::Control(t, "RemoveBtn")); }), readList,
+                within([](HWND t) { D::Click(D::Control(t, "DefaultBtn")); }), within(D::ClickOn("OK")),
+                D::ClickOn("OK")});
+    ASSERT_EQ(1u, gAsked.size());
+    EXPECT_EQ("Font sizes must include at least one item.", gAsked[0]);
+    EXPECT_EQ(std::vector<std::string>({"12"}), shown);
+    EXPECT_EQ(DefaultFontSizes(), Options().fontSizes);
+}
