@@ -343,10 +343,9 @@ def badge_arrow(c, direction):
         arrow(c, "right", 23, 18, 5, B)
 
 
-def badge_star(c):
-    c.clear(12, 12, 23, 23)
-    pts = [(17, 12), (19, 16), (23, 17), (20, 20), (21, 23), (17, 21), (13, 23), (14, 20), (11, 17), (15, 16)]
-    for y in range(12, 24):
+def star(c, pts, fill=Y, edge=O):
+    # A filled polygon, rows scanned between its edges, then its outline.
+    for y in range(24):
         xs = []
         for i in range(len(pts)):
             (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
@@ -354,9 +353,14 @@ def badge_star(c):
                 xs.append(ax + (y - ay) * (bx - ax) / (by - ay))
         xs.sort()
         for j in range(0, len(xs) - 1, 2):
-            c.hline(round(xs[j]), round(xs[j + 1]), y, Y)
+            c.hline(round(xs[j]), round(xs[j + 1]), y, fill)
     for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]):
-        c.line(ax, ay, bx, by, O)
+        c.line(ax, ay, bx, by, edge)
+
+
+def badge_star(c):
+    c.clear(12, 12, 23, 23)
+    star(c, [(17, 12), (19, 16), (23, 17), (20, 20), (21, 23), (17, 21), (13, 23), (14, 20), (11, 17), (15, 16)])
 
 
 def badge_zip(c):
@@ -648,21 +652,7 @@ def speaker(c):
 
 
 def star_only(c):
-    badge_star(c)
-    # scaled up: the badge drawn twice is enough for a favourite's star
-    pts = [(12, 1), (15, 8), (22, 9), (16, 14), (18, 22), (12, 18), (6, 22), (8, 14), (2, 9), (9, 8)]
-    c.clear(0, 0, 23, 23)
-    for y in range(0, 24):
-        xs = []
-        for i in range(len(pts)):
-            (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
-            if (ay <= y < by) or (by <= y < ay):
-                xs.append(ax + (y - ay) * (bx - ax) / (by - ay))
-        xs.sort()
-        for j in range(0, len(xs) - 1, 2):
-            c.hline(round(xs[j]), round(xs[j + 1]), y, Y)
-    for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]):
-        c.line(ax, ay, bx, by, O)
+    star(c, [(12, 1), (15, 8), (22, 9), (16, 14), (18, 22), (12, 18), (6, 22), (8, 14), (2, 9), (9, 8)])
 
 
 def quote_marks(c, s):
