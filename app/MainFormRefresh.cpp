@@ -2,6 +2,8 @@
 // never inside an edit operation, so what it reads is never half changed.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/DocumentsBridge.h"
 #include "app/GoToSeams.h"
 #include "app/IdleWork.h"
@@ -24,6 +26,44 @@ namespace {
 constexpr uint32_t kHideLoneDocBar = 0x100;  // of the "View" "Flags"
 constexpr uint32_t kFsStatusBar = 0x40;      // of "FS_GUI"
 
+// Document windows are placed to fill the document area; when a board, a bar or the band then takes part of it, a
+// window that no longer fits is made smaller, so that its edges and scroll bars stay in sight.
+void FitDocWindowsInto(HWND area) {
+    RECT client{};
+    if (!area || !GetClientRect(area, &client)) return;
+    for (HWND child = GetWindow(area, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsZoomed(child) || IsIconic(child) || !IsWindowVisible(child)) continue;
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, area, reinterpret_cast<POINT*>(&r), 2);
+        if (r.right <= client.right && r.bottom <= client.bottom) continue;
+        const LONG left = std::max<LONG>(0, std::min(r.left, client.right - kMinDocWindowSize));
+        const LONG top = std::max<LONG>(0, std::min(r.top, client.bottom - kMinDocWindowSize));
+        const LONG right = std::max(left + kMinDocWindowSize, std::min(r.right, client.right - (r.left > 0 ? 6 : 0)));
+        const LONG bottom = std::max(top + kMinDocWindowSize, std::min(r.bottom, client.bottom - (r.top > 0 ? 6 : 0)));
+        SetWindowPos(child, nullptr, left, top, right - left, bottom - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// The document windows fitted into the document area when a refresh made that area smaller.
+class TFitDocWindows {
+public:
+    explicit TFitDocWindows(HWND area) : area_(area) {
+        if (area_) GetClientRect(area_, &before_);
+    }
+    ~TFitDocWindows() {
+        RECT after{};
+        if (area_ && GetClientRect(area_, &after) && (after.right < before_.right || after.bottom < before_.bottom))
+            FitDocWindowsInto(area_);
+    }
+    TFitDocWindows(const TFitDocWindows&) = delete;
+    TFitDocWindows& operator=(const TFitDocWindows&) = delete;
+
+private:
+    HWND area_;
+    RECT before_{};
+};
+
 }  // namespace
 
 void TMainForm::RefreshMenus() {
@@ -43,6 +83,7 @@ void TMainForm::UpdateUI() {
     TDoc* doc = ActiveDocument();
     if (DocumentInsideEdit(doc)) return;
     TUpdateUIScope scope;
+    const TFitDocWindows fit(ClientHandle());
     uiUpdatePending_ = false;
     ++updateCount_;
     // The side panels first: the command states below read what the headings map lists.

@@ -940,6 +940,11 @@ def specific():
     add(150200, lambda c: picture(c))
     add(150230, lambda c: (c.text(1, 3, "H", B), lines(c, 8, 5, 21, 1), c.text(5, 12, "H", B), lines(c, 12, 14, 21, 1), lines(c, 5, 20, 21, 1, 3, G)))
     add(150233, lambda c: section_break(c, ""))
+    add(150231, flag)
+    add(150236, lambda c: (big(c, "A"), badge(c, "glass")))
+    add(150237, lambda c: selection(c, "paragraph"))
+    add(150239, lambda c: (c.box(2, 2, 21, 21, W, DG), c.rect(4, 4, 9, 9, R), c.rect(12, 4, 19, 9, B), c.rect(4, 12, 9, 19, GR), c.rect(12, 12, 19, 19, Y)))
+    add(150240, lambda c: book(c, O))
     add(151120, lambda c: arrow(c, "left", 7, 12, 6, DG))
     add(151121, lambda c: arrow(c, "right", 16, 12, 6, DG))
     add(151122, lambda c: arrow(c, "up", 12, 7, 6, DG))
@@ -1139,7 +1144,8 @@ def main():
     own = specific()
     written = 0
     ids = [(cid, name or symbol) for cid, symbol, name in commands() if cid not in NO_PICTURE]
-    ids += [(cid, "") for cid in list(range(16120, 16129)) + [151120, 151121, 151122, 151123, 151130]]
+    ids += [(cid, "") for cid in list(range(16120, 16129)) + [150231, 150236, 150237, 150239, 150240] +
+            [151120, 151121, 151122, 151123, 151130] if cid not in dict(ids)]
     for cid, name in ids:
         fn = own.get(cid)
         if fn is not None:

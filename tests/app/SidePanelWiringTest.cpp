@@ -139,6 +139,22 @@ TEST_F(SidePanelWiring, TheBoardShowsTheMapAndTheControlBoardCommandHidesAndShow
     }
     GetWindowRect(board->Handle(), &side);
     EXPECT_GE(area.left, side.right);
+    // The document window, placed before the board took its room, was made to fit what is left.
+    HWND client = nullptr;
+    for (HWND child = GetWindow(form_->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[64] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (std::string(name) == "MDIClient") client = child;
+    }
+    ASSERT_NE(client, nullptr);
+    HWND docWindow = GetWindow(client, GW_CHILD);
+    ASSERT_NE(docWindow, nullptr);
+    RECT inside{}, window{};
+    GetClientRect(client, &inside);
+    MapWindowPoints(client, nullptr, reinterpret_cast<POINT*>(&inside), 2);
+    GetWindowRect(docWindow, &window);
+    EXPECT_LE(window.right, inside.right);
+    EXPECT_LE(window.bottom, inside.bottom);
 
     Run(kCmdControlBoard);
     EXPECT_FALSE(Options().view.controlBoard);
