@@ -1430,7 +1430,12 @@ void BarComboStep(TRun& run, const std::string& argument) {
 // No command bar of the main window shows.
 void BarsHiddenStep(TRun& run, const std::string&) {
     Settle(run.program);
-    EXPECT_TRUE(Children(run.program.main, "TCommandBar").empty()) << "a command bar still shows";
+    // The Control Board's own header bars are not the band's.
+    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+        char parent[64] = {};
+        GetClassNameA(GetParent(bar), parent, sizeof parent);
+        EXPECT_STRNE(parent, "TCommandBarBand") << "a command bar of the band still shows";
+    }
 }
 
 // ==== side panels
