@@ -44,7 +44,7 @@ constexpr int32_t kMaxStart = 32767;
 constexpr uint32_t kPreviewBack = 0xFFFFFF;
 
 const char* const kNoListText =
-    "The current specification is \"no list\".\r\r\rIf desired, you can define a list format manually.\rPlease, "
+    "The current list format is \"no list\".\r\r\rIf desired, you can define a list format manually.\rPlease, "
     "click the relevant tab above.\r\r\rYou can also load a preset list format from the Velmoran List Gallery "
     "below.";
 const char* const kMixedText =

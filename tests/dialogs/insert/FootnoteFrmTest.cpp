@@ -202,7 +202,9 @@ TEST(FootnoteFrm, ModesHideTheirControlsAndCloseUp) {
     EXPECT_FALSE(section->InsBtn->Visible());
     EXPECT_EQ(section->ApplyBtn->GetCaption(), "OK");
     EXPECT_TRUE(section->ApplyBtn->Default());
-    EXPECT_LT(section->GetClientHeight(), options->GetClientHeight());
+    // The apply-to row goes too: the buttons move up to where it stood.
+    const int32_t applyRow = insert->InsBtn->Top() - insert->ApplyCmbBx->Top();
+    EXPECT_EQ(section->GetClientHeight(), options->GetClientHeight() - applyRow);
 }
 
 // Inside a note there is nothing to insert a note into: Insert and the custom mark are disabled; Convert is

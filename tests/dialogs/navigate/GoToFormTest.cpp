@@ -170,5 +170,7 @@ TEST_F(GoToFormTest, BookmarksAreListedInDocumentOrderAndGoSelectsTheChosenOne) 
     ASSERT_TRUE(doc->HasSelection());
     TDocRangeRec span{};
     doc->Selection->GetSpan(span);
-    EXPECT_GT(span.StartPos.CharIndex, 4) << "the second bookmark, after \"zeta\"'s word";
+    // "alpha" spans the second "word", its four characters.
+    EXPECT_EQ(span.StartPos.CharIndex, 5);
+    EXPECT_EQ(span.EndPos.CharIndex, 9);
 }

@@ -84,7 +84,7 @@ TEST_F(StyleNameFormTest, OkRefusesAnUnknownNameAndTakesAnEmptyOne) {
 
 TEST_F(StyleNameFormTest, AClickInTheListCopiesTheNameIntoTheBox) {
     form->Open(*doc, "");
-    ASSERT_GT(form->LstBx->Items().Count(), 1);
+    ASSERT_EQ(form->LstBx->Items().Count(), 5);  // the new document's five styles
     form->LstBx->SetItemIndex(1);
     form->LstBx->OnClick(form->LstBx);
     EXPECT_EQ(form->Edt->GetCaption(), form->LstBx->Items()[1]);

@@ -265,8 +265,7 @@ TEST_F(DocMapTest, ManyHeadingsGetAScrollBarThatFollowsTheCaretsHeading) {
     map_->Refresh(doc_);
     EXPECT_EQ(map_->Items()->Current, 55);
     EXPECT_EQ(map_->Items()->TopIndex, bar.Position);
-    EXPECT_GE(55, map_->Items()->TopIndex);
-    EXPECT_LT(55, map_->Items()->TopIndex + page);
+    EXPECT_EQ(map_->Items()->TopIndex, 55 - page + 1) << "the heading on the last shown row";
     // Taller than the rows need: no bar.
     map_->SetBounds(0, 0, 200, 2000);
     Pump();
