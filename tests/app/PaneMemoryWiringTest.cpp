@@ -20,4 +20,6 @@ TEST(PaneMemoryWiring, ClosingADocumentDropsOnlyItsPaneMemory) {
     ASSERT_TRUE(HasPaneMemory(*kept));
     EXPECT_EQ(std::vector<std::wstring>{L"obj/4"}, PaneMemoryOf(*kept).expandedGroups);
     ForgetPaneMemory(*kept);
+    // Installed twice, a later test's removal would put back this test's answers instead of none.
+    RemoveSeams();
 }
