@@ -27,7 +27,7 @@ font_files=(
 )
 # Raised whenever the list above or the replacements below change: an older prefix is made anew, since Wine
 # keeps the fonts it once found in the prefix's registry.
-font_recipe=fixed-3
+font_recipe=fixed-4
 
 font_dir=$prefix/fonts
 for f in "${font_files[@]}"; do
@@ -108,6 +108,13 @@ REGEDIT4
 "Cambria"="Caladea"
 "Arial Unicode MS"="DejaVu Sans"
 REG
+# The test programs' windows stay outside any window manager. Without one (the test command's display), Wine
+# waits two seconds for a managed window to be withdrawn each time one hides, and the suites that drive dialogs
+# spent nearly all their time there. The program itself stays managed: the scenarios drive it both ways.
+for suite in app commands document editing formats foundation framework graphics layout; do
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s_tests.exe\\X11 Driver]\n"Managed"="N"\n' \
+        "$suite" >>"$reg"
+done
 wine regedit "$reg" >/dev/null 2>&1
 wineserver -w
 rm -f "$reg"
