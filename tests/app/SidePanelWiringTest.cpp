@@ -247,8 +247,10 @@ TEST_F(SidePanelWiring, TheSectionsListsAndRevealTabsShowTheirPanesFilledToTheBo
         ASSERT_NE(pane, nullptr);
         TWinControl& host = pane->Control();
         EXPECT_TRUE(host.Visible());
-        EXPECT_GT(host.Width(), 50);
-        EXPECT_GT(host.Height(), 50);
+        // The host takes the board's content area for the tab.
+        const TRect content = board->ContentRect(tab);
+        EXPECT_EQ(host.Width(), content.right - content.left);
+        EXPECT_EQ(host.Height(), content.bottom - content.top);
         // The dialog's pane fills its host.
         HWND inner = GetWindow(host.Handle(), GW_CHILD);
         ASSERT_NE(inner, nullptr);
