@@ -6,7 +6,6 @@
 #include "dialogs/insert/TableShapes.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
-#include "foundation/interaction/AskUser.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Edit.h"
@@ -108,12 +107,7 @@ void TInsTableForm::ControlChange(TObject* sender) {
 
 bool TInsTableForm::ValidateInputs() {
     if (!TFormatDlgForm::ValidateInputs()) return false;
-    if (convert_ && OtherRadBtn->Checked() && OtherEdt->GetCaption().empty()) {
-        MsgBox("Please specify character to separate cells.", mkWarning, mbOK);
-        if (OtherEdt->CanFocus()) OtherEdt->SetFocus();
-        return false;
-    }
-    return true;
+    return !convert_ || OtherSeparatorTyped(OtherRadBtn->Checked(), *OtherEdt);
 }
 
 TInsertTableChoice TInsTableForm::Choice() const {

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "document/tables/TableRow.h"
+#include "foundation/interaction/AskUser.h"
+#include "framework/controls/Edit.h"
 
 namespace {
 
@@ -59,5 +61,12 @@ bool SplitPassesRowLimit(const std::vector<int32_t>& cellsInRow, const std::vect
     if (columns < 2) return false;
     for (size_t i = 0; i < cellsInRow.size() && i < selectedInRow.size(); ++i)
         if (cellsInRow[i] + (columns - 1) * selectedInRow[i] > kMaxTableCells) return true;
+    return false;
+}
+
+bool OtherSeparatorTyped(bool otherChosen, TEdit& edit) {
+    if (!otherChosen || !edit.GetCaption().empty()) return true;
+    MsgBox("Please specify character to separate cells.", mkWarning, mbOK);
+    if (edit.CanFocus()) edit.SetFocus();
     return false;
 }

@@ -16,6 +16,9 @@ int CountTableSeparator(const std::string& part, uint8_t separator);
 uint8_t DetectTableSeparator(const std::vector<std::string>& parts);
 // The "Other:" character as a separator: a control character means paragraph marks.
 uint8_t OtherTableSeparator(wchar_t typed);
+class TEdit;
+// Both conversions refuse "Other:" with nothing typed: the warning, the box focused, false.
+bool OtherSeparatorTyped(bool otherChosen, TEdit& edit);
 
 struct TTableShape {
     int32_t Columns = 1;

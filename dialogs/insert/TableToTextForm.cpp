@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/interaction/AskUser.h"
+#include "dialogs/insert/TableShapes.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Edit.h"
@@ -49,12 +49,7 @@ void TTableToTextForm::RadBtnClick(TObject* sender) {
 
 bool TTableToTextForm::ValidateInputs() {
     if (!TFormatDlgForm::ValidateInputs()) return false;
-    if (OtherRadBtn->Checked() && Edt->GetCaption().empty()) {
-        MsgBox("Please specify character to separate cells.", mkWarning, mbOK);
-        if (Edt->CanFocus()) Edt->SetFocus();
-        return false;
-    }
-    return true;
+    return OtherSeparatorTyped(OtherRadBtn->Checked(), *Edt);
 }
 
 int32_t TTableToTextForm::Separator() const {
