@@ -1,4 +1,5 @@
-// Device-independent copies of bitmap handles, for the GIF codec and the printing of pages.
+// Device-independent copies of bitmap handles, for the GIF codec and the printing of pages, and plain 32-bit
+// sections for pixel work.
 #pragma once
 #include <cstdint>
 
@@ -16,3 +17,6 @@ void MeasureDIB(HBITMAP bitmap, int& infoSize, int& imageSize);
 // The header (with its colour table or masks) into info (infoSize bytes, see MeasureDIB) and every
 // row into bits (imageSize bytes), through a memory context with the palette realised.
 bool ExtractDIB(HBITMAP bitmap, HPALETTE palette, tagBITMAPINFO* info, void* bits);
+// A 32-bit top-down DIB section of the size, its pixels (0x00RRGGBB, top row first) in *bits; nil when the
+// system refuses it.
+HBITMAP NewPixelSection(int width, int height, uint32_t** bits);

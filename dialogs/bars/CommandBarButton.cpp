@@ -13,6 +13,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "framework/themes/ToolbarLook.h"
+#include "graphics/DibRoutines.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/GdiScope.h"
 
@@ -30,22 +31,15 @@ constexpr COLORREF kDarkHotFrame = 0xFFD0D0;
 // since a pixel at a time through the context costs a round trip each.
 void GreyPicture(HDC dc, int left, int top, int size) {
     const COLORREF under = GetPixel(dc, 0, 0);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* memory = nullptr;
-    TGdiObject<HBITMAP> copy(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0));
-    if (!copy || !memory || under == CLR_INVALID) return;
+    uint32_t* bits = nullptr;
+    TGdiObject<HBITMAP> copy(NewPixelSection(size, size, &bits));
+    if (!copy || !bits || under == CLR_INVALID) return;
     TMemoryDC work(dc);
     TSelection selected(work, copy);
     BitBlt(work, 0, 0, size, size, dc, left, top, SRCCOPY);
     GdiFlush();
     const int ur = GetRValue(under), ug = GetGValue(under), ub = GetBValue(under);
     const uint32_t skip = static_cast<uint32_t>(ur) << 16 | ug << 8 | ub;
-    auto* bits = static_cast<uint32_t*>(memory);
     for (int i = 0; i < size * size; ++i) {
         const uint32_t c = bits[i] & 0xFFFFFF;
         if (c == skip) continue;

@@ -10,6 +10,7 @@
 
 #include "foundation/CommandIds.h"
 #include "foundation/runtime/Errors.h"
+#include "graphics/DibRoutines.h"
 #include "graphics/GdiScope.h"
 #include "graphics/PictureResources.h"
 #include "graphics/Png.h"
@@ -69,19 +70,6 @@ struct TStrip {
 };
 TStrip gStrip;
 
-HBITMAP NewColorBitmap(int width, int height, uint32_t** bits) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* memory = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-    *bits = static_cast<uint32_t*>(memory);
-    return bitmap;
-}
-
 // The strip as the pictures are drawn, 24 pixels a tile; false when the resource is missing or not 8-bit.
 bool LoadOwnSize(TStrip& strip) {
     TPNGImage png;
@@ -95,7 +83,7 @@ bool LoadOwnSize(TStrip& strip) {
     const UINT colours = png.GetPalette() ? GetPaletteEntries(png.GetPalette(), 0, 256, entries) : 0;
     const int width = png.GetWidth() / kTile * kTile;
     uint32_t* bits = nullptr;
-    TGdiObject<HBITMAP> color(NewColorBitmap(width, kTile, &bits));
+    TGdiObject<HBITMAP> color(NewPixelSection(width, kTile, &bits));
     if (!color || !bits) return false;
     // Monochrome rows are padded to 16 bits.
     const int maskStride = (width + 15) / 16 * 2;
@@ -123,7 +111,7 @@ bool LoadOwnSize(TStrip& strip) {
 // Each tile stretched on its own, so no tile bleeds into its neighbour.
 void ScaleStrip(TStrip& strip, int32_t size) {
     uint32_t* bits = nullptr;
-    TGdiObject<HBITMAP> color(NewColorBitmap(strip.count * size, size, &bits));
+    TGdiObject<HBITMAP> color(NewPixelSection(strip.count * size, size, &bits));
     TGdiObject<HBITMAP> mask(CreateBitmap(strip.count * size, size, 1, 1, nullptr));
     if (!color || !mask) return;
     TMemoryDC from(nullptr), to(nullptr);
