@@ -4,6 +4,7 @@
 #include "app/DocDispatcher.h"
 #include "app/MainForm.h"
 #include "commands/CommandManager.h"
+#include "dialogs/insert/InsertSymbolForm.h"
 #include "document/services/DocWatcher.h"
 #include "formats/DocFileServices.h"
 #include "foundation/Seam.h"
@@ -39,6 +40,7 @@ public:
 
     void FontsReloaded() override {
         if (TDocDispatcher* d = DocDispatcher()) d->ReformatAllDocs();
+        if (SymbolsWindowExists()) SymbolsWindow().RefreshFonts();
     }
 
     // A clip saved into the library is listed at once: a library already read is read again.

@@ -9,8 +9,10 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/insert/InsertSymbolForm.h"
 #include "document/TextDocSupport.h"
+#include "document/services/DocWatcher.h"
 #include "foundation/CommandIds.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
 
 namespace {
 
@@ -64,4 +66,14 @@ TEST(SymbolWiring, TheCommandOpensTheWindowWhichInsertsIntoTheActiveDocument) {
     EXPECT_TRUE(SymbolsWindowExists()) << "closing hides the window";
     HotKeyManager().FavSymbols.Clear();
     gDoc = nullptr;
+}
+
+TEST(SymbolWiring, FontsReadAgainRefillTheWindowsFontList) {
+    TSeamsScope seams;
+    TInsertSymbolForm& window = SymbolsWindow();
+    const int32_t listed = window.FontCmbBx->Items().Count();
+    ASSERT_GT(listed, 0);
+    window.FontCmbBx->Items().Clear();
+    TWatchers<TDocWatcher>::Tell(&TDocWatcher::FontsReloaded);
+    EXPECT_EQ(window.FontCmbBx->Items().Count(), listed);
 }
