@@ -729,6 +729,22 @@ def commands():
     return found
 
 
+def board_commands():
+    # The Control Board's tab toolbars: the commands named in its tab table.
+    source = open(os.path.join(ROOT, "docwindow", "panels", "ControlBoardTabs.cpp"), encoding="utf-8").read()
+    table = source[source.index("kBoardTabRows["):source.index("};", source.index("kBoardTabRows["))]
+    names = set(re.findall(r"\bkCmd(\w+)", table))
+    text = open(os.path.join(ROOT, "resources", "commands", "commands.txt"), encoding="utf-8").read().split("\n")
+    found = []
+    for line in text[text.index("[commands]") + 1:]:
+        if line.startswith("["):
+            break
+        f = line.split("\t")
+        if len(f) > 2 and not line.startswith("#") and f[1] in names:
+            found.append((int(f[0]), f[2] or f[1]))
+    return found
+
+
 # Commands on no bar whose pictures others borrow.
 BORROWED = {150200, 150230, 150233, 4534, 9332, 9334, 9335, 6582, 6583, 9330, 15662, 15663, 9508}
 
@@ -1144,6 +1160,7 @@ def main():
     own = specific()
     written = 0
     ids = [(cid, name or symbol) for cid, symbol, name in commands() if cid not in NO_PICTURE]
+    ids += [(cid, name) for cid, name in board_commands() if cid not in dict(ids)]
     ids += [(cid, "") for cid in list(range(16120, 16129)) + [150231, 150236, 150237, 150239, 150240] +
             [151120, 151121, 151122, 151123, 151130] if cid not in dict(ids)]
     for cid, name in ids:

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "foundation/CommandIds.h"
 
@@ -49,6 +50,12 @@ TEST(ControlBoardTabs, TabToolbarsEndAtTheirLastCommandAndTheFindTabHasNone) {
 }
 
 // 11 buttons where 4 fit: three rows of 4, 4 and 3, each centred in the bar.
+// The tab toolbars show pictures like the command bars, not the commands' cut-off names.
+TEST(ControlBoardTabs, EveryTabToolbarButtonHasAPicture) {
+    for (int tab = 0; tab < kBoardTabCount; ++tab)
+        for (int32_t command : BoardTabToolbar(tab)) EXPECT_GT(ImageIndexOfCommand(command), 0) << "command " << command;
+}
+
 TEST(ControlBoardTabs, HeaderRowsAreBalancedAndCentred) {
     const TBarMetrics m = Metrics();
     const std::vector<int32_t> all = BoardHeaderCommands(0, 0, 0);
