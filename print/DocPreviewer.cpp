@@ -12,6 +12,7 @@
 #include "document/sections/Section.h"
 #include "formats/DocOpen.h"
 #include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
 #include "foundation/streams/EncryptionManager.h"
 #include "framework/forms/CurrentScreen.h"
 #include "graphics/Bitmap.h"
@@ -36,6 +37,25 @@ public:
 
 private:
     TEncryptionManager saved_;
+};
+
+// A preview shows the page as it prints: no formatting marks and no field shading, whatever the views show.
+class TPrintedLookScope {
+public:
+    TPrintedLookScope() : flags_(Options().viewFlags), shading_(Options().fieldShading) {
+        Options().viewFlags &= ~static_cast<uint32_t>(vfFormattingMarks);
+        Options().fieldShading = 0;
+    }
+    ~TPrintedLookScope() {
+        Options().viewFlags = flags_;
+        Options().fieldShading = shading_;
+    }
+    TPrintedLookScope(const TPrintedLookScope&) = delete;
+    TPrintedLookScope& operator=(const TPrintedLookScope&) = delete;
+
+private:
+    uint32_t flags_;
+    uint8_t shading_;
 };
 
 // A preview's reading says nothing on the status bar: the message there stays as it was.
@@ -118,6 +138,7 @@ void TDocPreviewer::RenderFirstPage(TBitmap& bitmap, bool fit) {
     const bool pageLayout = doc.ViewMode == vmPageLayout;
     FillEntry(dc, RECT{0, 0, width, height}, pageLayout ? seInterpageSpace : sePageBackground);
     const TDocView& view = doc.View();
+    TPrintedLookScope printedLook;
     for (int32_t i = 0;; ++i) {
         if (i >= doc.GetPageCount()) {
             if (view.FullyPaginated) break;

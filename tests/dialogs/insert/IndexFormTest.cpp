@@ -15,7 +15,9 @@
 #include "document/fields/Field.h"
 #include "editing/fields/Bookmarks.h"
 #include "formats/DocOpen.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
+#include "foundation/settings/Options.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/program/Resources.h"
 #include "framework/controls/Buttons.h"
@@ -84,6 +86,22 @@ TEST(IndexForm, PreviewBuildsTheIndexOfTheInstruction) {
     EXPECT_GT(dark, 50) << "the entries are painted";
     EXPECT_GT(paint(L"INDEX \\h \"A\" \\z \"1033\"", nullptr), plain);
     EXPECT_LT(paint(L"INDEX \\r \\z \"1033\"", nullptr), plain);
+}
+
+// The preview shows the index as it will print, whatever the views do with field shading.
+TEST(IndexForm, ThePreviewHasNoFieldShading) {
+    TOptionsScope options;
+    for (uint8_t shading : {0, 1, 2}) {
+        Options().fieldShading = shading;
+        Options().viewFlags |= vfFormattingMarks;
+        TBitmap bitmap;
+        bitmap.SetSize(220, 600);
+        ASSERT_GT(PaintIndexPreview(L"INDEX \\z \"1033\"", nullptr, bitmap), 10);
+        int shaded = 0;
+        for (int y = 0; y < bitmap.GetHeight(); ++y)
+            for (int x = 0; x < bitmap.GetWidth(); ++x) shaded += PixelOf(bitmap, x, y) == 0xC0C0C0;
+        EXPECT_EQ(shaded, 0) << "field shading " << int(shading);
+    }
 }
 
 TEST(IndexForm, ControlsWriteTheInstruction) {
