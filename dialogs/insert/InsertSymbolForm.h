@@ -21,6 +21,7 @@ class TListBox;
 class TRadioButton;
 class TStrings;
 class TTabControl;
+class TWinControl;
 
 // What the window asks of the program: the document it inserts into, the commands of the special characters,
 // the hot-key manager's favourites and symbol keys. A null entry: no document, no command, no favourites kept,
@@ -107,6 +108,8 @@ public:
 private:
     bool Hex() const;
     void ShowPage(int32_t page);
+    // The controls of the two pages (each shown with its page).
+    std::vector<TWinControl*> PageControls() const;
     void Layout();
     void UpdateFontControls();
     void SelectSubsetOf(uint16_t code);
