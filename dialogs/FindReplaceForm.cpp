@@ -136,8 +136,16 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
     CloseBtn = button("Close", 148);
     CloseBtn->SetCancel(true);
     CloseBtn->OnClick = [this](TObject*) { Hide(); };
+    // The tabs' controls sit on the tab control, so that they stand on its pane, not on the form's colour.
+    for (TWinControl* c : TabAreaControls()) c->SetParent(PageControl);
     Relayout();
     ready_ = true;
+}
+
+std::vector<TWinControl*> TFindReplaceForm::TabAreaControls() const {
+    // In the order they were made: the Tab key's order.
+    return {FindLbl,    FindCmbBx,     ReplaceLbl,   ReplaceCmbBx,   FindFmtChkBx, RplcFmtChkBx,  WholeWordsChkBx,
+            MatchChkBx, WildcardChkBx, DirectionLbl, DirectionCmbBx, FindSymBtn,   RplcSymBtn,    SearchScopeLbl};
 }
 
 void TFindReplaceForm::Relayout() {
@@ -184,6 +192,9 @@ void TFindReplaceForm::Relayout() {
     RplcAllBtn->SetVisible(replacing);
     MoreLessBtn->SetCaption(longLayout ? "Less" : "More");
     PageControl->SetBounds(s(4), s(4), s(330), s(130) + (replacing ? s(50) : 0) + (longLayout ? kLongLayoutExtra : 0));
+    // Placed in the form's coordinates above.
+    for (TWinControl* c : TabAreaControls())
+        c->SetBounds(c->Left() - PageControl->Left(), c->Top() - PageControl->Top(), c->Width(), c->Height());
     SetClientHeight(std::max(s(180), PageControl->Top() + PageControl->Height() + s(8)));
     ready_ = was;
 }

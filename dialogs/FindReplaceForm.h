@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/dialogs/PopupForms.h"
 #include "tools/find/FindSession.h"
@@ -15,6 +16,7 @@ class TDoc;
 class TLabel;
 class TPopupMenu;
 class TTabControl;
+class TWinControl;
 
 // Every tab of the text becomes "^t", which the boxes show and the pattern reads as a tab.
 std::wstring TabsToCaretSequences(std::wstring text);
@@ -27,6 +29,8 @@ public:
     void ShowTab(TFindTab tab, bool focusReplace = false);
     // Places and shows the controls of the tab and the layout, from the session's options.
     void Relayout();
+    // The controls the tabs show (children of the tab control).
+    std::vector<TWinControl*> TabAreaControls() const;
     // A control changed: the session takes the options; the More/Less button flips the layout.
     void ControlChange(TObject* sender);
     // The boxes' texts into the session (tabs as "^t"), and back with the histories after a command.
