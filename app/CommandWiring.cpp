@@ -187,7 +187,7 @@ void ClipPasteCharacter(TDoc& doc, uint16_t code) {
     TPasteData data;
     data.SourceKind = psCharacter;
     data.Character = code;
-    data.KeyboardText = 1;
+    data.KeyboardText = kTypedOnKeyboard;
     PasteWith(doc, data);
 }
 

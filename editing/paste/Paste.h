@@ -32,6 +32,10 @@ enum TPasteMode : int32_t {
     pmColumnBlock = 3399,
 };
 
+// A character source typed on the keyboard: its byte is read in the keyboard's code page. Any other value
+// (the symbols window and symbol keys give 2) takes the code page that can show the character.
+constexpr uint8_t kTypedOnKeyboard = 1;
+
 struct TPasteData {
     uint8_t SourceKind = psClipboard;
     uint8_t Options = 0;
@@ -42,7 +46,7 @@ struct TPasteData {
     const TMemory* Content = nullptr;  // memory sources: RTF text, not owned
     int32_t Character = 0;             // character sources: a UTF-16 unit
     std::string FontName;              // character sources: the face, empty for the typing font
-    uint8_t KeyboardText = 0;          // character sources: 1 = typed on the keyboard
+    uint8_t KeyboardText = 0;          // character sources: kTypedOnKeyboard, or another source (symbols: 2)
 };
 
 // Registers the routine of code 14 (A0 -> TPasteData).

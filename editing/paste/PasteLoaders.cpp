@@ -153,7 +153,7 @@ void TPasteRun::LoadCharacter() {
         Info.Failed = true;
         return;
     }
-    CharCodePage = Data.KeyboardText ? static_cast<int32_t>(GetACP())
+    CharCodePage = Data.KeyboardText == kTypedOnKeyboard ? static_cast<int32_t>(GetACP())
                                      : static_cast<int32_t>(GetCharCodePage(c, static_cast<TCodePage>(0x80000000)));
     TPar* par = Source->GetPar(0);
     const uint8_t special = UnicodeToSpecialCode(c);

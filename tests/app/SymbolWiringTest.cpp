@@ -8,7 +8,10 @@
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/insert/InsertSymbolForm.h"
+#include "document/Doc.h"
 #include "document/TextDocSupport.h"
+#include "document/fonts/FontManager.h"
+#include "document/paragraphs/Par.h"
 #include "document/services/DocWatcher.h"
 #include "foundation/CommandIds.h"
 #include "framework/controls/Buttons.h"
@@ -76,4 +79,35 @@ TEST(SymbolWiring, FontsReadAgainRefillTheWindowsFontList) {
     window.FontCmbBx->Items().Clear();
     TWatchers<TDocWatcher>::Tell(&TDocWatcher::FontsReloaded);
     EXPECT_EQ(window.FontCmbBx->Items().Count(), listed);
+}
+
+// A letter outside the Western code page keeps itself: it goes in under its own code page's character set.
+TEST(SymbolWiring, ALetterOfAnotherAlphabetKeepsItselfInTheFontChosen) {
+    TSeamsScope seams;
+    auto doc = doctest::DocOf({"ab"});
+    gDoc = doc.get();
+    SetDocPos(0, 1, doc->CaretPos);
+    TSeamScope<TCommandServices> active([] {
+        TCommandServices services = Answers<TCommandServices>();
+        services.activeDoc = [] { return gDoc; };
+        return services;
+    }());
+    CommandHook(kCmdInsertSymbol)(kCmdInsertSymbol);
+    TInsertSymbolForm& window = SymbolsWindow();
+    const wchar_t letters[] = {L'\x416', L'\x3A9', L'\xE9'};  // Zhe, Omega, e acute
+    for (int32_t i = 0; i < 3; ++i) {
+        const wchar_t letter = letters[i];
+        SetDocPos(0, 1 + i, doc->CaretPos);
+        window.ShowSymbol("Arial", letter);
+        window.InsertBtn->Click();
+    }
+    ASSERT_EQ(doc->GetPar(0)->GetCharCount(), 5);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(doc->GetWideCharAt(0, 1 + i), letters[i]) << i;
+        TCharFormatRec format;
+        doc->GetPar(0)->GetFormatOfChar(1 + i, format);
+        EXPECT_EQ(FontManager().GetFontEntryName(format[cpFont]), "Arial") << i;
+    }
+    window.CloseBtn->Click();
+    gDoc = nullptr;
 }
