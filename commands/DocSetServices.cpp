@@ -85,6 +85,15 @@ void TFastNavSlots::DocumentClosed(TDoc* doc) {
     if (returnDoc_ == doc) returnDoc_ = nullptr;
 }
 
+void TFastNavSlots::Clear(int32_t slot) {
+    if (slot >= 0 && slot < kSlotCount) clear(slots_[slot]);
+}
+
+bool TFastNavSlots::FirstMarkRange(int32_t slot, TDocRangeRec& range) const {
+    if (slot < 0 || slot >= kSlotCount || !slots_[slot].doc || slots_[slot].marks.Count() == 0) return false;
+    return slots_[slot].doc->GetFieldRange(static_cast<TField*>(slots_[slot].marks[0]), range);
+}
+
 TDoc* TFastNavSlots::SlotDoc(int32_t slot) const { return slot >= 0 && slot < kSlotCount ? slots_[slot].doc : nullptr; }
 
 int TFastNavSlots::MarkCount(int32_t slot) const {
