@@ -67,13 +67,19 @@ bool TFastNavSlots::GoTo(int32_t index) {
     }
     TDoc& doc = *slot.doc;
     if (Answers<TDocSetServices>().activateDoc) Answers<TDocSetServices>().activateDoc(&doc);
+    bool caretPlaced = false;
+    TDocPosRec caret{};
     for (int i = 0; i < slot.marks.Count(); ++i) {
         TDocRangeRec range;
         if (!doc.GetFieldRange(static_cast<TField*>(slot.marks[i]), range)) continue;
         // the first mark's range ends at the caret; the others join it as a multiple selection
         doc.Select(range.StartPos.ParIndex, range.StartPos.CharIndex, range.EndPos.ParIndex, range.EndPos.CharIndex,
                    i == 0 ? slReplace : slAddRange);
+        if (!caretPlaced) caret = range.EndPos;
+        caretPlaced = true;
     }
+    // Selecting moves no caret: a mark of an empty range would otherwise leave it where it was.
+    if (caretPlaced) doc.MoveCaretTo(caret.ParIndex, caret.CharIndex, 0, 0);
     doc.ScrollCaretIntoView(0);
     if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
     return true;

@@ -31,6 +31,7 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
 #include "framework/msgbox/MessageBox.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 
@@ -112,23 +113,29 @@ TEST_F(TypingPopupWiring, TheDialogMarksAndClearsTheDispatchersSlots) {
     TDoc* doc = OpenRtf("marks.rtf", "{\\rtf1\\ansi First.\\par Second.\\par}");
     ASSERT_NE(doc, nullptr);
     FastNavSlots().Clear(5);
-    doc->MoveCaretTo(1, 2, 0, 0);
+    doc->MoveCaretTo(1, 2, 0, cpfClearSelection);
     {
         TFastNavForm dialog(nullptr, doc);
         dialog.ToggleSlot(5);
         EXPECT_EQ(dialog.ModalResult(), mrOK) << "marking closes the dialog";
     }
     ASSERT_EQ(FastNavSlots().SlotDoc(5), doc);
+    TDocRangeRec mark{};
+    ASSERT_TRUE(FastNavSlots().FirstMarkRange(5, mark));
+    EXPECT_EQ(mark.StartPos.ParIndex, 1);
+    EXPECT_EQ(mark.StartPos.CharIndex, 2);
     bool canClose = false;
     FormOf(*doc)->FormCloseQuery(nullptr, canClose);  // a question would be cancelled
     EXPECT_TRUE(canClose) << "the close query takes a mark for no change";
     EXPECT_EQ(FastNavSlotHint(5).substr(0, 10), "marks.rtf ");
 
     // Ctrl+5 (the hot keys' jump) comes back to the mark from elsewhere.
-    doc->MoveCaretTo(0, 0, 0, 0);
+    doc->MoveCaretTo(0, 0, 0, cpfClearSelection);
     ASSERT_NE(Answers<THotKeyServices>().goToFastNavSlot, nullptr);
     EXPECT_TRUE(Answers<THotKeyServices>().goToFastNavSlot(5));
+    Application()->ProcessMessages();
     EXPECT_EQ(doc->CaretPos.ParIndex, 1);
+    EXPECT_EQ(doc->CaretPos.CharIndex, 2);
 
     {
         TFastNavForm dialog(nullptr, doc);

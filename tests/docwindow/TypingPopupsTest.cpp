@@ -12,6 +12,9 @@
 #include "docwindow/DocKeysFixture.h"
 #include "docwindow/TypingPopupForms.h"
 #include "docwindow/TypingPopups.h"
+#include "editing/commands/Calculator.h"
+#include "editing/paste/Paste.h"
+#include "editing/text/InputLanguage.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocFileServices.h"
 #include "foundation/files/Files.h"
@@ -20,6 +23,7 @@
 #include "foundation/OptionsScope.h"
 #include "framework/controls/ListBox.h"
 #include "graphics/Font.h"
+#include "tools/clipboard/ClipboardService.h"
 #include "tools/clips/ClipLibrary.h"
 
 namespace {
@@ -74,7 +78,8 @@ protected:
         SaveStringToFile(gLibrary + "Abc Folder\\zed.txt", "Zed");
         SaveStringToFile(gLibrary + "rootclip.txt", "At the root");
         savedFiles_ = Answers<TDocFileServices>();
-        TDocFileServices files = savedFiles_;
+        InstallClipboardService();  // a clip is pasted from its file through the open frame
+        TDocFileServices files = Answers<TDocFileServices>();
         files.clipLibraryFolder = LibraryFolder;
         Install<TDocFileServices>(files);
         savedPopups_ = Install<TTypingPopupServices>({.wordCompletions = Completions});
@@ -110,6 +115,9 @@ protected:
     }
 
     TOptionsScope options_;
+    TSeamScope<TPasteServices> paste_{Answers<TPasteServices>()};
+    TSeamScope<TInputLanguageServices> language_{Answers<TInputLanguageServices>()};
+    TSeamScope<TCalculatorServices> calculator_{Answers<TCalculatorServices>()};
     TDocFileServices savedFiles_;
     TTypingPopupServices savedPopups_;
 };
@@ -292,16 +300,17 @@ TEST_F(TypingPopupsTest, NearTheBottomTheCompletionsOpenAboveReversed) {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     RECT kept{};
     GetWindowRect(frame_->Handle(), &kept);
-    frame_->SetBounds(0, work.bottom - 260, 600, 250);
     Open({""});
-    Form().SetWindowState(wsMaximized);
+    // The frame moved down until the caret's line ends 20 pixels above the work area's bottom.
+    int32_t x = 0, y = 0, h = 0;
+    CaretScreenAnchor(Form(), x, y, h);
+    frame_->SetBounds(kept.left, kept.top + (work.bottom - 20 - y), kept.right - kept.left, kept.bottom - kept.top);
     Pump();
     Chars("al");
     int32_t highlighted = -1;
     ASSERT_EQ(Shown(false, highlighted), (std::vector<std::string>{"also", "alpine", "alpha"}));
     EXPECT_EQ(highlighted, 2) << "the best completion next to the caret";
     TForm* popup = RadedEzavPopupForm();
-    int32_t x = 0, y = 0, h = 0;
     CaretScreenAnchor(Form(), x, y, h);
     EXPECT_EQ(popup->Top() + popup->Height(), y - h) << "it ends on the caret line's top";
     Key(VK_RETURN);
