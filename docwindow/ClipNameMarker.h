@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// How far back from the caret an asterisk still counts.
-constexpr int32_t kClipMarkerReach = 260;
+// How many characters back from the caret an asterisk still counts.
+constexpr int32_t kClipMarkerReachCount = 260;
 
 enum TClipMarkerMode : uint8_t {
     cmmNone = 0,
@@ -20,7 +20,7 @@ struct TClipNameMarker {
     int32_t start = 0;  // offset of the marker's first asterisk in the paragraph
 };
 
-// text: the paragraph's text that ends at the caret (caretOffset), at most kClipMarkerReach characters of it.
+// text: the paragraph's text that ends at the caret (caretOffset), at most kClipMarkerReachCount characters of it.
 // The last asterisk decides; four or more in a row are no marker.
 TClipNameMarker FindClipNameMarker(const std::string& text, int32_t caretOffset);
 // Whether the marker lists anything: a name of three characters, or the current folder's marker alone.

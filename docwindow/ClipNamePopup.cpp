@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dialogs/bars/CommandBar.h"
+#include "foundation/CommandIds.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "framework/themes/ToolbarLook.h"
 #include "docwindow/ClipNameMarker.h"
@@ -127,7 +128,9 @@ TReplaceClipFileNameForm::TReplaceClipFileNameForm(TComponent* owner) : TTypingP
     PreviewBtn = new TCommandBarButton(this);
     PreviewBtn->SetParent(this);
     PreviewBtn->SetHint("Preview");
+    // The strip may lack the preview's own picture: print preview's stands in.
     PreviewBtn->ImageIndex = ImageIndexOfCommand(kPreviewPseudoCommand);
+    if (PreviewBtn->ImageIndex <= 0) PreviewBtn->ImageIndex = ImageIndexOfCommand(kCmdPrintPreview);
     PreviewBtn->Framed = true;
     int32_t side = ScaleToScreenDpi(26);
     if ((side & 1) != (ToolbarImageSize() & 1)) ++side;
@@ -221,7 +224,7 @@ void ShowClipNamePopup(TDocForm& docForm, TClipLibFolder* folder) {
     } else {
         const int32_t caret = doc.CaretPos.CharIndex;
         TDocRangeRec before{};
-        SetDocRange(doc.CaretPos.ParIndex, std::max(0, caret - kClipMarkerReach), doc.CaretPos.ParIndex, caret,
+        SetDocRange(doc.CaretPos.ParIndex, std::max(0, caret - kClipMarkerReachCount), doc.CaretPos.ParIndex, caret,
                     before);
         std::string text;
         doc.GetRangeTextInPar(before, text);

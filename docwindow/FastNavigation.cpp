@@ -11,6 +11,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/files/Files.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr uint32_t kFastNavigationOff = 0x100000;  // of the "Edit" option word
-constexpr int32_t kFastNavHelpTopic = 37800;
 constexpr COLORREF kUsedColor = RGB(176, 196, 222), kFreeColor = RGB(255, 250, 205);
 constexpr const char* kExplanation =
     "Press a digit key or click a button below to mark the current document location as a destination for fast "
@@ -108,7 +108,7 @@ TFastNavForm::TFastNavForm(TComponent* owner, TDoc* doc) : TFormEx(owner), doc_(
     SetCaption("Fast Navigation");
     SetBorderStyle(bsDialog);
     SetBorderIcons(biSystemMenu | biHelp);
-    SetHelpContext(kFastNavHelpTopic);
+    SetHelpContext(kHelpFastNavigation);
     SetPosition(poScreenCenter);
     ButtonSize = ScaleForLargeFont(40);
     Margin = ScaleForLargeFont(10);

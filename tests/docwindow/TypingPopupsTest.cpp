@@ -21,6 +21,8 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
 #include "foundation/OptionsScope.h"
+#include "dialogs/bars/CommandBar.h"
+#include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "graphics/Font.h"
 #include "tools/clipboard/ClipboardService.h"
@@ -251,6 +253,68 @@ TEST_F(TypingPopupsTest, AClickASelectionOrACaretKeyClosesThePopups) {
         close(way);
         EXPECT_FALSE(RadedEzavPopupShown());
     }
+}
+
+// A 1 x 1 picture of 24 bits.
+std::string TinyBitmap() {
+    std::string b = "BM";
+    const auto le32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const auto le16 = [&](uint16_t v) {
+        b += static_cast<char>(v & 0xFF);
+        b += static_cast<char>(v >> 8);
+    };
+    le32(58), le32(0), le32(54), le32(40), le32(1), le32(1), le16(1), le16(24), le32(0), le32(4), le32(2835),
+        le32(2835), le32(0), le32(0);
+    b += std::string("\x20\x40\x60\x00", 4);
+    return b;
+}
+
+TEST_F(TypingPopupsTest, PicturesShowAsThumbnailsAndFoldersWithoutPreview) {
+    SaveStringToFile(gLibrary + "Images\\abcpic.bmp", TinyBitmap());
+    Open({""});
+    Chars("*abc");
+    int32_t highlighted = -1;
+    ASSERT_EQ(Shown(true, highlighted), (std::vector<std::string>{"abcclip.txt", "abcpic.bmp", "abcdef.rtf"}));
+    auto* form = static_cast<TReplaceClipFileNameForm*>(ClipNamePopupForm());
+    EXPECT_TRUE(form->ShowThumbnails) << "an entry in Images";
+    EXPECT_EQ(form->LstBx->GetItemHeight(), 40);
+    EXPECT_TRUE(form->PreviewBtn->Visible());
+    EXPECT_EQ(form->MainLbl->GetCaption(), "Press Enter to insert highlighted clip:");
+    CloseTypingPopups();
+    Open({""});
+    Chars("**ima");
+    ASSERT_EQ(Shown(true, highlighted), std::vector<std::string>{"Images\\"});
+    EXPECT_FALSE(form->ShowThumbnails) << "a folder list never";
+    EXPECT_FALSE(form->PreviewBtn->Visible());
+    EXPECT_EQ(form->MainLbl->GetCaption(), "Press Enter to open highlighted folder:");
+}
+
+TEST_F(TypingPopupsTest, AClickIntoTheListKeepsItAndEnterThereTakesTheEntry) {
+    Open({"Hi"});
+    Caret(0, 2);
+    Chars(" *abx");
+    ASSERT_TRUE(ClipNamePopupShown());
+    auto* form = static_cast<TReplaceClipFileNameForm*>(ClipNamePopupForm());
+    HWND list = static_cast<HWND>(form->LstBx->Handle());
+    SetFocus(list);
+    Pump();
+    EXPECT_TRUE(ClipNamePopupShown()) << "the focus went into the pop-up's own list";
+    PostMessageA(list, WM_KEYDOWN, VK_RETURN, 1);
+    Pump();
+    EXPECT_FALSE(ClipNamePopupShown());
+    EXPECT_NE(Plain(0).find("XY"), std::string::npos) << Plain(0);
+    EXPECT_EQ(Plain(0).find("*abx"), std::string::npos) << Plain(0);
+
+    // The focus going anywhere else closes the pop-up.
+    Show();
+    Caret(0, 2);
+    Chars(" *abx");
+    ASSERT_TRUE(ClipNamePopupShown());
+    SetFocus(frame_->Handle());
+    Pump();
+    EXPECT_FALSE(ClipNamePopupShown());
 }
 
 TEST_F(TypingPopupsTest, CompletionsShowOnceAndEnterCompletesTheWord) {
