@@ -244,7 +244,7 @@ void ShowClipNamePopup(TDocForm& docForm, TClipLibFolder* folder) {
     }
     TReplaceClipFileNameForm* existing = static_cast<TReplaceClipFileNameForm*>(ClipNamePopupForm());
     if (!gShown) {
-        if (existing) existing->SetVisible(false);
+        if (existing) HideTypingPopupForm(*existing);
         return;
     }
     SetTypingPopupOwner(&docForm);
@@ -297,7 +297,7 @@ void ShowClipNamePopup(TDocForm& docForm, TClipLibFolder* folder) {
 void HideClipNamePopup() {
     if (!gShown || gPreviewActive) return;
     gShown = false;
-    if (TForm* form = ClipNamePopupForm()) form->SetVisible(false);
+    if (TForm* form = ClipNamePopupForm()) HideTypingPopupForm(*form);
 }
 
 // Enter: a folder lists its clips; a clip replaces the typed marker and name, as one undo step.

@@ -151,7 +151,7 @@ void HideRadedEzavPopup() {
     if (!gShown) return;
     gShown = false;
     gChosen.clear();
-    if (TForm* form = RadedEzavPopupForm()) form->SetVisible(false);
+    if (TForm* form = RadedEzavPopupForm()) HideTypingPopupForm(*form);
 }
 
 // Enter: the typed beginning of the word is replaced by the highlighted completion.

@@ -70,6 +70,8 @@ void RememberChosenCompletion(const std::string& word);
 bool ClipNamePopupEnter(TDocForm& form);
 bool ClipNamePopupEscape(TDocForm& form);
 bool RadedEzavPopupEnter(TDocForm& form);
+// Hides a pop-up; the keyboard goes back to the document window when the pop-up's list had it.
+void HideTypingPopupForm(TForm& form);
 // Places and shows a pop-up of the size; anchor: the caret's bottom-left on the screen.
 void ShowTypingPopupAt(TTypingPopupForm& form, int32_t left, int32_t top, int32_t width, int32_t height);
 // The caret's bottom-left in screen pixels and its height.

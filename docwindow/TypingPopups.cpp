@@ -122,6 +122,15 @@ void ShowTypingPopupAt(TTypingPopupForm& form, int32_t left, int32_t top, int32_
                      SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
+void HideTypingPopupForm(TForm& form) {
+    HWND focus = GetFocus();
+    HWND window = form.HandleAllocated() ? static_cast<HWND>(form.Handle()) : nullptr;
+    const bool hadFocus = window && focus && (focus == window || IsChild(window, focus));
+    form.SetVisible(false);
+    if (!hadFocus) return;
+    if (HWND owner = OwnerWindow()) SetFocus(owner);
+}
+
 void CaretScreenAnchor(TDocForm& form, int32_t& x, int32_t& y, int32_t& caretHeight) {
     TDoc& doc = *form.Doc;
     doc.UpdateCaretPoint();

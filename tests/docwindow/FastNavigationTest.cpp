@@ -119,6 +119,22 @@ protected:
     TFastNavServices saved_;
 };
 
+// The colour a digit's button is painted in, read in its middle's corner.
+COLORREF ButtonFill(TFastNavForm& form, int index) {
+    TFastNavButton& button = *form.Buttons[index];
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, button.Width(), button.Height());
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    form.PaintDigitButton(button, dc);
+    const COLORREF fill = GetPixel(dc, 2, 2);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return fill;
+}
+
 void PostKey(TFastNavForm& form, UINT key) {
     PostMessageA(static_cast<HWND>(form.Handle()), WM_KEYDOWN, key, 1);
 }
@@ -172,17 +188,24 @@ TEST_F(FastNavigationTest, AUsedDigitIsClearedAndTheDialogStaysOpen) {
     gSlots[5] = doc_;
     std::string hint, after;
     bool stillOpen = false;
+    COLORREF used = 0, freed = 0, other = 0;
     const bool opened = Press({{VK_CONTROL, false}, {VK_CONTROL, false}, {VK_CONTROL, false}}, [&](TFastNavForm& f) {
         hint = f.Buttons[4]->Hint();
+        used = ButtonFill(f, 4);
+        other = ButtonFill(f, 5);
         f.ToggleSlot(5);
         stillOpen = f.ModalResult() == 0;
         after = f.Buttons[4]->Hint();
+        freed = ButtonFill(f, 4);
         PostKey(f, VK_ESCAPE);
     });
     ASSERT_TRUE(opened);
     EXPECT_EQ(hint, "report.rtf (paragraph 1)\r\rClick to remove this location from fast navigation.");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(after, "");
+    EXPECT_EQ(used, RGB(176, 196, 222)) << "a used digit is blue";
+    EXPECT_EQ(other, RGB(255, 250, 205)) << "a free one cream";
+    EXPECT_EQ(freed, RGB(255, 250, 205)) << "and so is the cleared one";
     EXPECT_EQ(gSlots[5], nullptr);
     EXPECT_EQ(FastNavMarks(), 0) << "clearing marks nothing";
     EXPECT_FALSE(doc_->Modified);

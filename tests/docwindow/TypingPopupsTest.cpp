@@ -109,6 +109,11 @@ protected:
         static const std::regex props("<[0-9]+=-?[0-9]+>");
         return std::regex_replace(doctest::Dump(*doc_->GetPar(par)), props, "");
     }
+    std::string AllText() const {
+        std::string all;
+        for (int32_t i = 0; i < doc_->GetParCount(); ++i) all += Plain(i);
+        return all;
+    }
     std::vector<std::string> Shown(bool clips, int32_t& highlighted) {
         std::vector<std::string> names;
         for (const std::string& path : TypingPopupEntries(clips, highlighted))
@@ -182,7 +187,7 @@ TEST_F(TypingPopupsTest, KeysMoveTheHighlightAndEnterInsertsTheClipAsOneStep) {
     EXPECT_EQ(CompareDocPos(doc_->CaretPos, caret), 0) << "the keys went to the list, not the caret";
     Key(VK_RETURN);
     EXPECT_FALSE(ClipNamePopupShown());
-    const std::string text = Plain(0) + (doc_->GetParCount() > 1 ? Plain(1) : "");
+    const std::string text = AllText();
     EXPECT_EQ(text.find("*abc"), std::string::npos) << text;
     EXPECT_NE(text.find("Dear Sir,"), std::string::npos) << text;
     EXPECT_NE(text.find("Hello"), std::string::npos) << text;
@@ -306,6 +311,17 @@ TEST_F(TypingPopupsTest, AClickIntoTheListKeepsItAndEnterThereTakesTheEntry) {
     EXPECT_FALSE(ClipNamePopupShown());
     EXPECT_NE(Plain(0).find("XY"), std::string::npos) << Plain(0);
     EXPECT_EQ(Plain(0).find("*abx"), std::string::npos) << Plain(0);
+
+    // A double click in the list is Enter.
+    Chars(" *abx");
+    ASSERT_TRUE(ClipNamePopupShown());
+    EXPECT_EQ(GetFocus(), static_cast<HWND>(Form().Handle())) << "the keys went back to the document";
+    SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 3));
+    Pump();
+    EXPECT_FALSE(ClipNamePopupShown());
+    const std::string twice = AllText();
+    EXPECT_EQ(twice.find("*abx"), std::string::npos) << twice;
+    EXPECT_NE(twice.find("XY", twice.find("XY") + 2), std::string::npos) << "the clip a second time: " << twice;
 
     // The focus going anywhere else closes the pop-up.
     Show();
