@@ -217,7 +217,8 @@ void TDocForm::CNChar(TMessage& m) {
         TTypingPopupsKept kept;
         const bool atCaret = !(Doc->Selection && Doc->Selection->GetCount() > 1);
         TypeUnits(std::wstring(1, unit), false);
-        if (atCaret && IsUsable()) RefreshTypingPopups(*this, gAutocorrected);
+        if (!atCaret) CloseTypingPopups();  // typed into several ranges: no word at one caret
+        else if (IsUsable()) RefreshTypingPopups(*this, gAutocorrected);
     }
     LastKeyCode = 0;
 }
