@@ -5,6 +5,7 @@
 #include "app/Seams.h"
 
 #include "app/ContextMenuSeams.h"
+#include "app/TypingPopupSeams.h"
 #include "app/DocListSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
@@ -157,6 +158,7 @@ void InstallSeams() {
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
     InstallContextMenuSeams();  // the document window's context menus from the main window's menu cache
+    InstallTypingPopupSeams();  // commands close the typing pop-ups; fast navigation's dialog sees the slots
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
     InstallFormatDialogSeams();  // File > Page Settings
@@ -194,6 +196,7 @@ void RemoveSeams() {
     RemoveSpellingSeams();
     RemoveSpellcheckServices();
     RemoveContextMenuSeams();
+    RemoveTypingPopupSeams();
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});

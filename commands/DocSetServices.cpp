@@ -67,13 +67,19 @@ bool TFastNavSlots::GoTo(int32_t index) {
     }
     TDoc& doc = *slot.doc;
     if (Answers<TDocSetServices>().activateDoc) Answers<TDocSetServices>().activateDoc(&doc);
+    bool caretPlaced = false;
+    TDocPosRec caret{};
     for (int i = 0; i < slot.marks.Count(); ++i) {
         TDocRangeRec range;
         if (!doc.GetFieldRange(static_cast<TField*>(slot.marks[i]), range)) continue;
         // the first mark's range ends at the caret; the others join it as a multiple selection
         doc.Select(range.StartPos.ParIndex, range.StartPos.CharIndex, range.EndPos.ParIndex, range.EndPos.CharIndex,
                    i == 0 ? slReplace : slAddRange);
+        if (!caretPlaced) caret = range.EndPos;
+        caretPlaced = true;
     }
+    // Selecting moves no caret: a mark of an empty range would otherwise leave it where it was.
+    if (caretPlaced) doc.MoveCaretTo(caret.ParIndex, caret.CharIndex, 0, 0);
     doc.ScrollCaretIntoView(0);
     if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
     return true;
@@ -83,6 +89,15 @@ void TFastNavSlots::DocumentClosed(TDoc* doc) {
     for (TSlot& slot : slots_)
         if (slot.doc == doc) clear(slot);
     if (returnDoc_ == doc) returnDoc_ = nullptr;
+}
+
+void TFastNavSlots::Clear(int32_t slot) {
+    if (slot >= 0 && slot < kSlotCount) clear(slots_[slot]);
+}
+
+bool TFastNavSlots::FirstMarkRange(int32_t slot, TDocRangeRec& range) const {
+    if (slot < 0 || slot >= kSlotCount || !slots_[slot].doc || slots_[slot].marks.Count() == 0) return false;
+    return slots_[slot].doc->GetFieldRange(static_cast<TField*>(slots_[slot].marks[0]), range);
 }
 
 TDoc* TFastNavSlots::SlotDoc(int32_t slot) const { return slot >= 0 && slot < kSlotCount ? slots_[slot].doc : nullptr; }

@@ -31,6 +31,10 @@ public:
     bool GoTo(int32_t slot);
     // The document goes from the slots and as the place to return to.
     void DocumentClosed(TDoc* doc);
+    // The slot emptied (its marks stay in the document, unused).
+    void Clear(int32_t slot);
+    // The range of the slot's first mark; false for an empty slot or a mark that left its document.
+    bool FirstMarkRange(int32_t slot, TDocRangeRec& range) const;
 
     TDoc* SlotDoc(int32_t slot) const;
     int MarkCount(int32_t slot) const;

@@ -12,6 +12,7 @@
 #include "document/services/DocWatcher.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/TypingPopups.h"
 #include "docwindow/rulers/Ruler.h"
 #include "docwindow/rulers/RulerLayout.h"
 #include "editing/fields/Bookmarks.h"
@@ -70,6 +71,7 @@ TDocForm::TDocForm(TComponent* owner) : TCommandForm(owner) {
 
 TDocForm::~TDocForm() {
     Destroying = true;
+    TypingPopupsWindowGone(*this);
     ScrollThumbTrackEnd();
     if (DocIcon) DestroyIcon(DocIcon);
     if (Doc && Doc->Form == this) Doc->Form = nullptr;
@@ -303,6 +305,7 @@ void TDocForm::WMKillFocus(TMessage& m) {
     Flags &= ~dffCaretPending;
     if (!(Flags & dffOleDragFromHere)) Flags &= ~kFocusLossFlags;
     if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+    TypingPopupsFocusLost(reinterpret_cast<void*>(m.wParam));
 }
 
 // ---- painting
@@ -486,6 +489,7 @@ void TDocForm::WMCancelMode(TMessage& m) {
     if ((Flags & dffAutoScrollTimer) && HandleAllocated()) ::KillTimer(Handle(), kAutoScrollTimer);
     if (Flags & dffVazuVero) PlayDocWindowSound(10060);
     Flags &= ~kCancelModeFlags;
+    CloseTypingPopups();
     if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
     ClipCursor(nullptr);
     if (blocked) RebuildCaret();

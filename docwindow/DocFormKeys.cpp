@@ -13,6 +13,8 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormKeysInternal.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/FastNavigation.h"
+#include "docwindow/TypingPopups.h"
 #include "editing/EditOperationArgs.h"
 #include "foundation/streams/EncryptionManager.h"
 #include "foundation/settings/Options.h"
@@ -100,6 +102,8 @@ void TDocForm::WMKeyDown(TMessage& m) {
     if (LongOperationRunning()) return;
     const uint32_t key = static_cast<uint32_t>(m.wParam);
     if (key < 32 && !IsModifierKey(key)) ++KeyPressCount;
+    if (key != VK_CONTROL) LoneCtrl().Reset();
+    else if (!(m.lParam & (1 << 30))) LoneCtrl().CtrlPressed();  // not the auto-repeat
     TCommandForm::Dispatch(m);
     if (ToolbarsCustomizing() || !IsUsable() || m.result) return;
     TDoc& doc = *Doc;
@@ -117,6 +121,8 @@ void TDocForm::WMKeyDown(TMessage& m) {
         // The first that applies.
         if (doc.ActiveShape) {  // its wrap points are being edited
             RunDocWindowCommand(kCmdEditWrapPoints);
+        } else if (TypingPopupEscape(*this)) {
+            // the pop-up took it
         } else if (BlocksEditing() && HandleAllocated()) {
             SendMessageA(Handle(), WM_CANCELMODE, 0, 0);
         } else if (doc.PrintPreview) {
@@ -141,12 +147,17 @@ void TDocForm::WMKeyUp(TMessage& m) {
         TMessage up{WM_SYSKEYUP, m.wParam, m.lParam, 0};
         services.hotKeyMessage(up);
     }
+    const bool ctrl = static_cast<uint32_t>(m.wParam) == VK_CONTROL;
+    if (!ctrl) LoneCtrl().Reset();
     // The context-menu key opened its menu when it went down; the system's handling of its release would again.
     if (static_cast<uint32_t>(m.wParam) == VK_APPS) return;
     TCommandForm::Dispatch(m);
-    if (static_cast<uint32_t>(m.wParam) == VK_CONTROL && !ToolbarsCustomizing() && IsUsable() &&
-        (Flags & dffPressOnSelection))
+    if (!ctrl || ToolbarsCustomizing() || !IsUsable()) return;
+    if (Flags & dffPressOnSelection) {
         Flags &= ~dffDragCopies;
+        return;
+    }
+    if (LoneCtrlReleased(*this, static_cast<uint32_t>(m.lParam))) ShowFastNavDialog(*this);
 }
 
 bool TDocForm::LongOperationRunning() const {
@@ -188,6 +199,11 @@ void TDocForm::CNKeyDown(TMessage& m) {
     const bool plain = shift == 0, shiftOnly = (shift & ~1) == 0;
     const bool textSelected = doc.HasSelection();
     TPar* caretPar = doc.GetPar(std::clamp(doc.CaretPos.ParIndex, 0, doc.GetParCount() - 1));
+    // Enter in a typing pop-up takes its highlighted entry.
+    if (key == VK_RETURN && plain && (ClipNamePopupShown() || RadedEzavPopupShown()) && TypingPopupEnter(*this)) {
+        m.result = 1;
+        return;
+    }
     // Enter at a row's end mark adds a row.
     if (key == VK_RETURN && plain && EnterAtRowEnd(*this)) {
         m.result = 1;
@@ -247,5 +263,11 @@ void TDocForm::CNKeyDown(TMessage& m) {
         TCommandForm::Dispatch(m);
         return;
     }
+    // With a typing pop-up shown the plain navigation keys move its highlight and nothing else.
+    if (plain && IsNavigationKey(key) && key != VK_LEFT && key != VK_RIGHT && TypingPopupNavigate(key)) {
+        m.result = 1;
+        return;
+    }
     Navigate(m, key, shift);
+    if (IsNavigationKey(key)) CloseTypingPopups();
 }

@@ -18,6 +18,7 @@
 #include "document/paragraphs/Line.h"
 #include "document/paragraphs/Par.h"
 #include "document/paragraphs/ParServices.h"
+#include "docwindow/TypingPopups.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocHitTest.h"
@@ -126,6 +127,9 @@ bool SwitchEditedHeaderFooter(TDoc& doc, const TDocHitTestRec& r) {
 // ---- the entry of every mouse message
 
 void TDocForm::MouseMessage(TMessage& m) {
+    if (m.msg == WM_LBUTTONDOWN || m.msg == WM_RBUTTONDOWN || m.msg == WM_MBUTTONDOWN ||
+        m.msg == WM_LBUTTONDBLCLK || m.msg == WM_RBUTTONDBLCLK)
+        CloseTypingPopups();
     switch (m.msg) {
         case WM_LBUTTONDOWN: WMLButtonDown(m); return;
         case WM_LBUTTONDBLCLK: WMLButtonDblClk(m); return;

@@ -7,6 +7,7 @@
 
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
+#include "docwindow/TypingPopups.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/SplitControls.h"
 #include "docwindow/DocWindowServices.h"
@@ -66,6 +67,7 @@ void TDocForm::UpdateScrollBars() {
 
 void TDocForm::ScrollBarChange(bool vertical, int32_t position) {
     if ((Flags & dffEngineScrolling) || !IsUsable()) return;
+    HideRadedEzavPopup();
     TDocView& view = Doc->View();
     if (vertical) {
         const int32_t max = VertScrollBar ? VertScrollBar->Max : view.DocHeight;
@@ -167,6 +169,7 @@ void TDocForm::MakeScrollBars() {
 
 void TDocForm::MouseWheel(uint8_t shift, int32_t delta, int32_t lines, int direction) {
     if (ToolbarsCustomizing() || !IsUsable()) return;
+    HideRadedEzavPopup();
     if (shift == 4) {
         Wheel.Reset();
         RunDocWindowCommand(direction < 0 ? kCmdIncreaseZoomFactor10Percent : kCmdDecreaseZoomFactor10Percent);

@@ -9,6 +9,7 @@
 #include "docwindow/CharCode.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/TypingPopups.h"
 #include "document/Doc.h"
 #include "document/paragraphs/ParServices.h"
 #include "editing/EditOperationArgs.h"
@@ -28,6 +29,8 @@ constexpr int32_t kSoundCapsNumLock = 12470, kSoundKeystroke = 12000, kSoundSpac
 constexpr int32_t kSoundFirstLetter = 12100, kSoundFirstDigit = 12200;
 constexpr int32_t kSoundAutoCorrect = 2200;
 constexpr uint32_t kAutocorrectAsYouType = 0x1;
+
+bool gAutocorrected = false;  // the last typed character was autocorrected
 
 // The typed code separates words as the word tables say (the apostrophe does not); 0, a unit the code page
 // lacks, is no separator here.
@@ -105,6 +108,7 @@ void AfterTyped(TDoc& doc, TLinkedTyping& typing, uint32_t code, bool firstPass)
         bool corrected = false;
         typing.Link([&] { corrected = services.autoCorrectTyped(doc, static_cast<uint8_t>(code), at); });
         if (corrected && firstPass) PlayDocWindowSound(kSoundAutoCorrect);
+        gAutocorrected = gAutocorrected || corrected;
     }
     if (!(Options().spellViewFlags & svCheckWhileTyping)) return;
     const bool separator = IsWordSeparator(code);
@@ -125,6 +129,7 @@ void TDocForm::TypeUnits(const std::wstring& units, bool viaSymbol) {
                   [](const TDocRangeRec& a, const TDocRangeRec& b) { return LessPos(b.StartPos, a.StartPos); });
     }
     TLinkedTyping typing(doc);
+    gAutocorrected = false;
     const uint8_t typedFlag = LastKeyCode == 32 ? ofTypedSpace : ofTypedChar;
     bool firstPass = true;
     const auto typeOnce = [&] {
@@ -208,7 +213,13 @@ void TDocForm::CNChar(TMessage& m) {
         PlayDocWindowSound(sound);
         LastSoundKey = LastKeyCode;
     }
-    TypeUnits(std::wstring(1, unit), false);
+    {
+        TTypingPopupsKept kept;
+        const bool atCaret = !(Doc->Selection && Doc->Selection->GetCount() > 1);
+        TypeUnits(std::wstring(1, unit), false);
+        if (!atCaret) CloseTypingPopups();  // typed into several ranges: no word at one caret
+        else if (IsUsable()) RefreshTypingPopups(*this, gAutocorrected);
+    }
     LastKeyCode = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "document/services/ModelWindowServices.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
+#include "docwindow/TypingPopups.h"
 #include "docwindow/rulers/Ruler.h"
 #include "docwindow/rulers/RulerLayout.h"
 #include "document/Doc.h"
@@ -31,12 +32,15 @@ class TWindowWatcher final : public TDocWatcher {
 public:
     void Closing(TDoc& doc, bool) override {
         if (TDocForm* form = FormOf(doc)) {
+            TypingPopupsWindowGone(*form);
             form->HideTextCaret();
             form->Doc = nullptr;
             doc.Form = nullptr;
             form->Release();
         }
     }
+    // A selection made in the document closes the typing pop-ups.
+    void SelectionChanged(TDoc&) override { TypingPopupsSelectionChanged(); }
 };
 
 TWindowWatcher gWatcher;
@@ -196,6 +200,7 @@ void InstallDocWindow() {
 }
 
 void RemoveDocWindow() {
+    FreeTypingPopups();
     if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
     gWatching = false;
     RemoveRulers();

@@ -6,6 +6,7 @@
 constexpr int32_t kHelpBackupFiles = 31000;     // the Backup Files dialog
 constexpr int32_t kHelpActivateWindow = 35000;  // the Activate Window list
 constexpr int32_t kHelpEditFolderHistory = 37400;  // the Edit Folder History List dialog
+constexpr int32_t kHelpFastNavigation = 37800;     // the Fast Navigation dialog
 constexpr int32_t kHelpFontFormat = 9000;         // the Font Format dialog
 constexpr int32_t kHelpFontFormatBrush = 9100;    // the Font Format dialog on the Format Brush's format
 constexpr int32_t kHelpParFormat = 10000;         // the Paragraph Format dialog

@@ -231,7 +231,12 @@ std::wstring TPasteRun::SourceText(const TDocRangeRec* range) {
     TDocRangeRec all{};
     const int32_t last = Source->GetStoryLastPar(stMain);
     SetDocPos(0, 0, all.StartPos);
-    SetDocPos(last, std::max(Source->GetPar(last)->GetCharCount() - 1, 0), all.EndPos);
+    // The last paragraph's mark stays behind; a text file that ends without a line break ends without one, and
+    // its last character is text.
+    const TPar* lastPar = Source->GetPar(last);
+    const int32_t count = lastPar->GetCharCount();
+    const bool marked = count > 0 && lastPar->GetCharClass(count - 1) == kClassParEnd;
+    SetDocPos(last, marked ? count - 1 : count, all.EndPos);
     std::wstring text;
     Source->GetRangeTextW(range ? *range : all, 0, text);
     return text;

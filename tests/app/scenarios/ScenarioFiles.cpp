@@ -88,6 +88,11 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";
         return true;
     }
+    // Clip names typed after asterisks are replaced as you type.
+    if (name == "cliptyping.ini") {
+        bytes = "[\\Software\\Velmoran Word Processor\\ClipLib]\r\nFlags=7\r\n";
+        return true;
+    }
     // A settings file holding one value; everything else takes its default.
     if (name == "options.ini" || name == "options7.ini") {
         bytes = "[\\Software\\Velmoran Word Processor\\General]\r\nDocsToKeep=";

@@ -29,6 +29,8 @@
 #include "document/sections/Section.h"
 #include "foundation/FormatRec.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/program/ProductName.h"
 #include "foundation/zip/Zip.h"
 
 namespace scenario {
@@ -1215,6 +1217,34 @@ void MenuClosedStep(TRun& run, const std::string&) {
     Settle(run.program, 2);
 }
 
+// ---- the typing pop-ups
+
+// "NAME TEXT": a clip put into the program's own clip library (in the user's documents), which the first typed
+// marker reads.
+void LibraryClipStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    if (space == std::string::npos) return run.Fail("library-clip NAME TEXT");
+    const std::string folder = GetShellFolder(kShellFolderPersonal) + "\\" + kProductName + "\\Clip Library\\";
+    ForceFolder(folder);
+    SaveStringToFile(folder + argument.substr(0, space), argument.substr(space + 1));
+}
+
+// The program shows a typing pop-up listing that many entries (0: none shows).
+void TypingPopupStep(TRun& run, const std::string& count) {
+    const int want = std::atoi(count.c_str());
+    int seen = 0;
+    const bool shown = WaitFor(4000, [&] {
+        seen = 0;
+        for (HWND popup : ProgramPopups(run)) {
+            if (!IsWindowVisible(popup)) continue;
+            for (HWND list : Children(popup, "ListBox")) seen = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        }
+        return seen == want;
+    });
+    if (!shown) run.Fail("the typing pop-up lists " + std::to_string(seen) + " entries, not " + count);
+    Settle(run.program, 2);
+}
+
 // The file holds that many table rows.
 void FileTableRowsStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
@@ -1587,6 +1617,8 @@ const TVerb kVerbs[] = {
     {"hint-shows", HintShowsStep},
     {"menu-open", MenuOpenStep},
     {"menu-closed", MenuClosedStep},
+    {"library-clip", LibraryClipStep},
+    {"typing-popup", TypingPopupStep},
     {"file-table-rows", FileTableRowsStep},
 };
 

@@ -8,7 +8,11 @@
 #include "document/formatting/FormatOps.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/Shape.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/paste/PastePicture.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
 
 #include <stdexcept>
 
@@ -280,3 +284,30 @@ TEST(PasteShapeMoves, APastedShapeMovesUntilNoEdgeIsWithin35Twips) {
 }
 
 }  // namespace
+
+// A text file pasted whole: its last character arrives also when the file does not end with a line break.
+TEST_F(PasteTest, ATextFileArrivesWholeWithOrWithoutAFinalLineBreak) {
+    struct Case {
+        const char* bytes;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"Zed", {L"Hello Zedworld."}},
+        {"Zed\r\n", {L"Hello Zedworld."}},  // the break ends the file's only line
+        {"a\r\nbc", {L"Hello a", L"bcworld."}},
+    };
+    const std::string folder = CreateTempSubfolder();
+    ASSERT_FALSE(folder.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        SaveStringToFile(folder + "clip.txt", c.bytes);
+        doc = FromRtf(kArialDoc);
+        Place(*doc, 0, 6);
+        TPasteData paste;
+        paste.SourceKind = psFile;
+        paste.Path = folder + "clip.txt";
+        RunOperation(*doc, TPasteArgs{.data = &paste});
+        EXPECT_EQ(c.expected, Texts(*doc));
+    }
+    DeleteFolderTree(folder);
+}
