@@ -24,29 +24,25 @@ TPaneSlot* Slots() {
     return slots;
 }
 
-bool ValidTab(int tab) {
-    return tab >= 0 && tab < kBoardTabCount;
-}
-
 }  // namespace
 
 void RegisterBoardPane(int tab, TBoardPaneFactory factory) {
-    if (ValidTab(tab)) Slots()[tab].factory = factory;
+    if (IsBoardTab(tab)) Slots()[tab].factory = factory;
 }
 
 bool BoardPaneAvailable(int tab) {
-    return ValidTab(tab) && (Slots()[tab].factory || Slots()[tab].pane);
+    return IsBoardTab(tab) && (Slots()[tab].factory || Slots()[tab].pane);
 }
 
 TBoardPane* EnsureBoardPane(int tab, TComponent* owner) {
-    if (!ValidTab(tab)) return nullptr;
+    if (!IsBoardTab(tab)) return nullptr;
     TPaneSlot& slot = Slots()[tab];
     if (!slot.pane && slot.factory) slot.pane = slot.factory(tab, owner);
     return slot.pane;
 }
 
 TBoardPane* ExistingBoardPane(int tab) {
-    return ValidTab(tab) ? Slots()[tab].pane : nullptr;
+    return IsBoardTab(tab) ? Slots()[tab].pane : nullptr;
 }
 
 void BoardPaneDestroyed(const TBoardPane* pane) {

@@ -55,11 +55,11 @@ constexpr TBoardTabRow kBoardTabRows[kBoardTabCount] = {
       kCmdAddDocumentSelectionToClipLibrary, kCmdClipLibraryOptions}},
 };
 
-bool ValidTab(int tab) { return tab >= 0 && tab < kBoardTabCount; }
-
 }  // namespace
 
-int BoardTabId(int tab) { return ValidTab(tab) ? kBoardTabRows[tab].storedId : 0; }
+bool IsBoardTab(int tab) { return tab >= 0 && tab < kBoardTabCount; }
+
+int BoardTabId(int tab) { return IsBoardTab(tab) ? kBoardTabRows[tab].storedId : 0; }
 
 int TabIndexOfCommand(int id) {
     for (int tab = kBoardTabCount - 1; tab >= 0; --tab)
@@ -83,7 +83,7 @@ uint16_t BoardIdsOfTabs(uint16_t tabs) {
 
 std::vector<int32_t> BoardTabToolbar(int tab) {
     std::vector<int32_t> commands;
-    if (!ValidTab(tab)) return commands;
+    if (!IsBoardTab(tab)) return commands;
     for (int32_t command : kBoardTabRows[tab].toolbar) {
         if (command == 0) break;
         commands.push_back(command);
@@ -107,7 +107,7 @@ std::vector<int32_t> BoardHeaderCommands(int board, uint16_t disabled, uint16_t 
 }
 
 int BoardOfTab(int tab, uint16_t secondBoard, uint8_t align) {
-    return align == 2 && ValidTab(tab) && (secondBoard & (1u << tab)) ? 1 : 0;
+    return align == 2 && IsBoardTab(tab) && (secondBoard & (1u << tab)) ? 1 : 0;
 }
 
 int32_t ToolbarRowWidth(const TBarMetrics& m) { return 7 * m.buttonSize + 8 * m.buttonGap + 2; }
@@ -152,7 +152,7 @@ int32_t BoardContentBottom(int tab, int32_t boardHeight, const TBarMetrics& m) {
 
 TTabActivation ActivateBoardTab(int tab, uint16_t disabled, bool alreadyShown, bool formatPickerOn) {
     TTabActivation result;
-    if (!ValidTab(tab) || (disabled & (1u << tab)) || alreadyShown) {
+    if (!IsBoardTab(tab) || (disabled & (1u << tab)) || alreadyShown) {
         result.ignored = true;
         return result;
     }

@@ -7,6 +7,8 @@
 struct TBarMetrics;
 
 constexpr int kBoardTabCount = 11;
+// One of the board's tab indexes.
+bool IsBoardTab(int tab);
 constexpr uint16_t kAllBoardTabs = 0x7FF;
 constexpr int kBoardToolbarLength = 7;
 
