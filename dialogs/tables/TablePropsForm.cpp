@@ -389,6 +389,8 @@ void TTablePropsForm::ControlChange(TObject* sender) {
     }
     if (!widthEdit) ApplyPendingWidth();
     ApplyChange(sender);
+    // A width moves cell edges that the other width edits show: they are refilled, the one typed in is not.
+    if (widthEdit) reloadAll_ = true;
     LoadControls(sender);
 }
 

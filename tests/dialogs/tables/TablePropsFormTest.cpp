@@ -3,6 +3,7 @@
 // column and cell widths, the margins, the vertical alignment and shading over merged cells, the navigation
 // buttons and the refusal of a bad number.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -267,13 +268,21 @@ TEST(TablePropsFormTest, DefaultMarginsGoToEveryRowAndAColumnWidthToThatColumnIn
     TOptionsScope options;
     Options().measurementUnit = muInches;
     std::vector<TTableRowImage> images{RowOf({2000, 2000, 2000}), RowOf({2000, 2000, 2000})};
-    std::string label;
+    std::string label, cellWidth;
     D driver("Table Properties", {OnPage(&TTablePropsForm::TableSheet), D::TypeInto("DefLMarginEdt", "0.1"),
                                   OnPage(&TTablePropsForm::ColumnSheet),
                                   [&](HWND d) { label = TextOf(d, "ColLbl"); }, D::TypeInto("ColWidthEdt", "1"),
-                                  D::ClickOn("OK")});
+                                  [](HWND d) {  // to the Cell page as a click on its tab goes
+                                      auto* form = dynamic_cast<TTablePropsForm*>(FindControl(d));
+                                      const HWND tabs = form->Pages->Handle();
+                                      SendMessageA(tabs, TCM_SETCURSEL, 3, 0);
+                                      NMHDR note{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), TCN_SELCHANGE};
+                                      SendMessageA(GetParent(tabs), WM_NOTIFY, note.idFrom, reinterpret_cast<LPARAM>(&note));
+                                  },
+                                  [&](HWND d) { cellWidth = TextOf(d, "CellWidthEdt"); }, D::ClickOn("OK")});
     ASSERT_TRUE(Show(images, {0}, false, {{0, 1}}));
     EXPECT_EQ("Column 2", label);
+    EXPECT_EQ("1\"", cellWidth);  // the column's new width, not the width the dialog opened with
     for (const TTableRowImage& image : images) {
         EXPECT_EQ(144, image.DefaultInsets[0]);
         EXPECT_EQ((std::vector<int32_t>{2000, 1440, 2000}), WidthsOf(image));
