@@ -2,6 +2,8 @@
 // built yet stay unavailable.
 #include "commands/executors/TableCommands.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -21,6 +23,14 @@
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "document/services/DocServices.h"
+#include "document/tables/QuickTables.h"
+#include "commands/procedures/FileProcedures.h"
+#include "formats/save/SaveCommands.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/strings/CompareLocale.h"
 #include "document/tables/TableRow.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/tables/TableConversion.h"
@@ -306,6 +316,31 @@ int32_t AvailableTableWidth(TDoc& doc, int32_t par) {
     return section->PageParams.PageWidth - section->PageParams.LeftMargin - section->PageParams.RightMargin;
 }
 
+// "Default...": the edited rows become the first table of the default table file, from which new tables take their
+// look. An open copy of that file is closed first (its own close query may keep it, and then nothing is written).
+bool SaveDefaultTable(const std::vector<TTableRowImage>& images) {
+    const std::string path = GetDefaultTablePath();
+    if (const auto findOpen = Answers<TDocShellServices>().findOpenDoc)
+        if (TDoc* open = findOpen(path))
+            if (!CloseDocuments({open}, nullptr)) return false;
+    if (FileExists(path) && !DeleteFileW(WideFileName(path).c_str())) return false;
+    ForceFolder(ExtractFilePath(path));
+    auto doc = std::make_unique<TDoc>(true);
+    doc->SetUpNewDocument();
+    int32_t columns = 1;
+    for (const TTableRowImage& image : images) columns = std::max(columns, ImageCellCount(image));
+    RunOperation(*doc, TInsertEmptyTableArgs{.rows = static_cast<int32_t>(images.size()),
+                                             .columns = columns,
+                                             .noBreak = 1,
+                                             .templates = &images});
+    // The writer reads each row's range, which only the layout writes, and this document is never laid out.
+    for (int32_t par = 0; par < doc->GetParCount(); ++par)
+        if (doc->IsRowEndPar(par))
+            if (TTableRow* row = doc->GetTableRow(par)) doc->GetRowRange(par, row->Range);
+    doc->FormatId = ffRtf;
+    return SaveToFile(*doc, path, 0) == scSaved;
+}
+
 void ShowCaretCell(TDoc& doc) {
     doc.SelectionChanged();
     doc.ScrollCaretIntoView(4);
@@ -351,6 +386,8 @@ void TableProperties(TDoc& doc) {
         doc.MoveCaretToSelectionStart();
         ShowCaretCell(doc);
     };
+    request.saveDefault = SaveDefaultTable;
+    request.defaultTableDocument = CompareTextLoc(doc.FileName, GetDefaultTablePath()) == 0;
     if (!ShowTablePropertiesDialog(request)) return;
     rec.Images = request.images;
     rec.TablePar = table.StartPos.ParIndex;

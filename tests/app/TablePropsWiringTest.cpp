@@ -14,13 +14,18 @@
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
+#include "app/Seams.h"
 #include "app/ShellState.h"
 #include "commands/CommandManager.h"
 #include "document/paragraphs/Par.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/tables/TablePropsForm.h"
 #include "document/Doc.h"
+#include "document/tables/QuickTables.h"
 #include "document/tables/TableRow.h"
+#include "foundation/Seam.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/interaction/AskUser.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
@@ -34,6 +39,13 @@
 #include "framework/controls/TabControls.h"
 
 namespace {
+
+std::vector<std::string> gAsked;
+
+int AnswerBox(const std::string& text, TMsgKind, uint16_t) {
+    gAsked.push_back(text);
+    return mrYes;
+}
 
 class TablePropsWiringTest : public testing::Test {
 protected:
@@ -126,6 +138,50 @@ TEST_F(TablePropsWiringTest, AColumnWidthSetInTheDialogReachesEveryRowInOneStepA
         EXPECT_EQ(1440, row.Cells[1].RightX - row.Cells[0].RightX);
         EXPECT_EQ(before[0].Cells[0].RightX, row.Cells[0].RightX);
     }
+}
+
+// "Default..." asks first; Yes writes the rows as edited so far as the default table file, which reads back with
+// those widths; the dialog stays open and Esc leaves the document as it was.
+TEST_F(TablePropsWiringTest, DefaultWritesTheEditedRowsAsTheDefaultTableFile) {
+    InstallSeams();  // the program's reading of the default table file
+    TSeamScope<TAskUserServices> boxes{{&AnswerBox}};
+    gAsked.clear();
+    const std::string path = GetDefaultTablePath();
+    DeleteFileW(WideFileName(path).c_str());
+    TDoc* doc = OpenTable();
+    ASSERT_NE(doc, nullptr);
+    {
+        TModalDriver driver("Table Properties",
+                            {[](HWND d) {
+                                 auto* form = dynamic_cast<TTablePropsForm*>(FindControl(d));
+                                 ASSERT_NE(form, nullptr);
+                                 form->Pages->SetActivePage(form->ColumnSheet);
+                             },
+                             TModalDriver::TypeInto("ColWidthEdt", "0.5"),
+                             [](HWND d) { TModalDriver::Click(TModalDriver::Control(d, "DefaultBtn")); },
+                             [](HWND d) { TModalDriver::PressEscape(d); }});
+        EXPECT_TRUE(RunShellCommand(kCmdTableProperties));
+        EXPECT_TRUE(driver.Finished());
+    }
+    ASSERT_EQ(1u, gAsked.size()) << gAsked.back();
+    EXPECT_EQ("Do you want the current table properties to be used to create new tables?", gAsked[0]);
+    EXPECT_EQ(0, doc->UndoHistory().Count());
+    EXPECT_EQ(5760, Rows(*doc)[0].Cells[1].RightX);
+    ASSERT_TRUE(FileExists(path));
+    // Read back as new tables read it: through the seam the start-up installs.
+    TDoc written(true);
+    ASSERT_NE(nullptr, Answers<TQuickTableServices>().openDocument);
+    ASSERT_TRUE(Answers<TQuickTableServices>().openDocument(written, path));
+    const std::vector<TTableRowImage> rows = Rows(written);
+    ASSERT_EQ(2u, rows.size());
+    for (const TTableRowImage& row : rows) {
+        ASSERT_EQ(2, row.CellCount);
+        EXPECT_EQ(2880, row.Cells[0].RightX);
+        EXPECT_EQ(720, row.Cells[1].RightX - row.Cells[0].RightX);
+    }
+    DeleteFileW(WideFileName(path).c_str());
+    RemoveSeams();
+    EXPECT_EQ(nullptr, Answers<TQuickTableServices>().openDocument);
 }
 
 }  // namespace
