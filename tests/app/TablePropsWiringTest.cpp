@@ -163,7 +163,7 @@ TEST_F(TablePropsWiringTest, DefaultWritesTheEditedRowsAsTheDefaultTableFile) {
         EXPECT_TRUE(RunShellCommand(kCmdTableProperties));
         EXPECT_TRUE(driver.Finished());
     }
-    ASSERT_EQ(1u, gAsked.size()) << gAsked.back();
+    ASSERT_EQ(1u, gAsked.size()) << (gAsked.empty() ? std::string() : gAsked.back());
     EXPECT_EQ("Do you want the current table properties to be used to create new tables?", gAsked[0]);
     EXPECT_EQ(0, doc->UndoHistory().Count());
     EXPECT_EQ(5760, Rows(*doc)[0].Cells[1].RightX);

@@ -164,7 +164,7 @@ TEST_F(TableCommandsTest, InsertTableRefusesTwoSeparateRanges) {
     doc->Selection->Add(second);
     const int32_t steps = doc->UndoHistory().Count();
     Run(15900);
-    ASSERT_EQ(1u, exectest::gMessages.size()) << exectest::gMessages.back();
+    ASSERT_EQ(1u, exectest::gMessages.size());
     EXPECT_EQ("Currently, a number of non-contiguous fragments are selected in this document. This operation cannot "
               "be applied to such a multiple selection.\r\rPlease, select a single fragment and try again.",
               exectest::gMessages[0]);
