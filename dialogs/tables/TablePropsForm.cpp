@@ -569,14 +569,19 @@ void TTablePropsForm::DefaultClick() {
     request_->saveDefault(images_);
 }
 
-bool ShowTablePropertiesDialog(TTablePropsRequest& request) {
-    if (request.images.empty()) return false;
+TTablePropsForm* NewTablePropsForm(TTablePropsRequest& request) {
     RegisterClassList({&TTablePropsForm::StaticClass(), &TPageControl::StaticClass(), &TTabSheet::StaticClass(),
                        &TGroupBox::StaticClass(), &TRadioButton::StaticClass(), &TLabel::StaticClass(),
                        &TUpDownEdit::StaticClass(), &TCheckBox::StaticClass(), &TComboBox::StaticClass(),
                        &TButton::StaticClass()});
-    std::unique_ptr<TTablePropsForm> form(NewForm<TTablePropsForm>(nullptr));
+    TTablePropsForm* form = NewForm<TTablePropsForm>(nullptr);
     form->Open(request);
+    return form;
+}
+
+bool ShowTablePropertiesDialog(TTablePropsRequest& request) {
+    if (request.images.empty()) return false;
+    std::unique_ptr<TTablePropsForm> form(NewTablePropsForm(request));
     int& page = TablePropsPage();
     if (page < tpCell) {
         if (request.selection.wholeColumns)

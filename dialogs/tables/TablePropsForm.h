@@ -152,6 +152,8 @@ private:
     bool loaded_ = false;
 };
 
+// The form read from its resource and filled from the request (not shown); the caller frees it.
+TTablePropsForm* NewTablePropsForm(TTablePropsRequest& request);
 // Runs the dialog on the request; true on OK with the images edited. A selection of whole rows opens the Row
 // page, one of whole columns the Column page, unless a later page was last closed with OK.
 bool ShowTablePropertiesDialog(TTablePropsRequest& request);
