@@ -333,10 +333,6 @@ bool SaveDefaultTable(const std::vector<TTableRowImage>& images) {
                                              .columns = columns,
                                              .noBreak = 1,
                                              .templates = &images});
-    // The writer reads each row's range, which only the layout writes, and this document is never laid out.
-    for (int32_t par = 0; par < doc->GetParCount(); ++par)
-        if (doc->IsRowEndPar(par))
-            if (TTableRow* row = doc->GetTableRow(par)) doc->GetRowRange(par, row->Range);
     doc->FormatId = ffRtf;
     return SaveToFile(*doc, path, 0) == scSaved;
 }
