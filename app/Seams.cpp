@@ -15,6 +15,7 @@
 #include "app/SymbolSeams.h"
 #include "app/DocPropertiesSeams.h"
 #include "app/GoToSeams.h"
+#include "app/TableTemplateSeams.h"
 #include "app/FormatDialogSeams.h"
 #include "app/InsertDialogSeams.h"
 #include "app/IndexDialogSeams.h"
@@ -173,9 +174,11 @@ void InstallSeams() {
     InstallPasteSpecialSeams();  // Edit > Paste Special
     InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
     InstallDocListSeams();  // the window commands' list of open documents
+    InstallTableTemplateSeams();  // new tables take their look from the default table file
 }
 
 void RemoveSeams() {
+    RemoveTableTemplateSeams();
     RemoveGoToSeams();
     RemoveDocPropertiesSeams();
     RemoveSidePanelWiring();

@@ -2,6 +2,8 @@
 // built yet stay unavailable.
 #include "commands/executors/TableCommands.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -20,6 +22,15 @@
 #include "dialogs/tables/TablePropsForm.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/services/DocServices.h"
+#include "document/tables/QuickTables.h"
+#include "commands/procedures/FileProcedures.h"
+#include "formats/save/SaveCommands.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/strings/CompareLocale.h"
 #include "document/tables/TableRow.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/tables/TableConversion.h"
@@ -260,7 +271,80 @@ void ConvertTableToText(TDoc& doc) {
     RunOperation(doc, TTableToTextArgs{.separator = separator});
 }
 
-// The dialog edits copies of the table's rows; OK hands them back as one step.
+// The first paragraph of the row's cell within the table; -1 when the table has no such cell.
+int32_t CellPar(TDoc& doc, const TDocRangeRec& table, int32_t row, int32_t cell) {
+    for (int32_t par = table.StartPos.ParIndex; par <= table.EndPos.ParIndex && par < doc.GetParCount(); ++par)
+        if (!doc.IsRowEndPar(par) && doc.GetRowNumber(par) == row && doc.GetCellIndex(par) == cell) return par;
+    return -1;
+}
+
+// Where the selection lies in the table, as the table properties dialog takes it.
+TTablePropsSelection TableSelection(TDoc& doc) {
+    TTablePropsSelection sel;
+    for (int32_t number : TouchedRows(doc).numbers) sel.rows.push_back(number);
+    std::sort(sel.rows.begin(), sel.rows.end());
+    const auto addCell = [&](int32_t par) {
+        if (!InTableAt(doc, par) || doc.IsRowEndPar(par)) return;
+        const TCellRef ref{doc.GetRowNumber(par), doc.GetCellIndex(par)};
+        if (std::find(sel.cells.begin(), sel.cells.end(), ref) == sel.cells.end()) sel.cells.push_back(ref);
+    };
+    const int32_t caret = CaretPar(doc);
+    sel.hasSelection = doc.HasSelection();
+    if (sel.hasSelection) {
+        for (int k = 0; k < doc.Selection->GetCount(); ++k) {
+            const TDocRangeRec& r = *doc.Selection->GetRange(k);
+            for (int32_t par = r.StartPos.ParIndex; par <= r.EndPos.ParIndex && par < doc.GetParCount(); ++par)
+                addCell(par);
+        }
+        sel.wholeCells = doc.IsTableCellSelection(*doc.Selection);
+    } else {
+        addCell(caret);
+    }
+    std::sort(sel.cells.begin(), sel.cells.end());
+    const int selType = doc.GetTableSelType();
+    sel.wholeTableOnly = selType == tsTable || (sel.hasSelection && doc.SelectionOnlyRowEnds()) ||
+                         (!sel.hasSelection && doc.IsRowEndPar(caret));
+    sel.wholeRows = selType == tsRows;
+    sel.wholeColumns = selType == tsCells && SelectionCoversAllRows(doc);
+    return sel;
+}
+
+// The base of a table's percentages: the text width of its section.
+int32_t AvailableTableWidth(TDoc& doc, int32_t par) {
+    const TSection* section = doc.GetSectionOfPar(par);
+    if (!section) return 0;
+    return section->PageParams.PageWidth - section->PageParams.LeftMargin - section->PageParams.RightMargin;
+}
+
+// "Default...": the edited rows become the first table of the default table file, from which new tables take their
+// look. An open copy of that file is closed first (its own close query may keep it, and then nothing is written).
+bool SaveDefaultTable(const std::vector<TTableRowImage>& images) {
+    const std::string path = GetDefaultTablePath();
+    if (const auto findOpen = Answers<TDocShellServices>().findOpenDoc)
+        if (TDoc* open = findOpen(path))
+            if (!CloseDocuments({open}, nullptr)) return false;
+    if (FileExists(path) && !DeleteFileW(WideFileName(path).c_str())) return false;
+    ForceFolder(ExtractFilePath(path));
+    auto doc = std::make_unique<TDoc>(true);
+    doc->SetUpNewDocument();
+    int32_t columns = 1;
+    for (const TTableRowImage& image : images) columns = std::max(columns, ImageCellCount(image));
+    RunOperation(*doc, TInsertEmptyTableArgs{.rows = static_cast<int32_t>(images.size()),
+                                             .columns = columns,
+                                             .noBreak = 1,
+                                             .templates = &images});
+    doc->FormatId = ffRtf;
+    return SaveToFile(*doc, path, 0) == scSaved;
+}
+
+void ShowCaretCell(TDoc& doc) {
+    doc.SelectionChanged();
+    doc.ScrollCaretIntoView(4);
+    RepaintDoc(doc);
+}
+
+// The dialog edits copies of the table's rows; OK hands them back as one step. Its previous and next buttons move
+// the selection while it is open.
 void TableProperties(TDoc& doc) {
     if (!InTableAt(doc, CaretPar(doc))) return;
     const TTouchedRows touched = TouchedRows(doc);
@@ -268,16 +352,42 @@ void TableProperties(TDoc& doc) {
     TDocRangeRec table;
     doc.GetTableRows(touched.tablePar, all, table);
     TFormatRowsRec rec;
-    std::vector<int32_t> selected;
+    TTablePropsRequest request;
     for (int i = 0; i < all.Count(); ++i) {
         auto* row = static_cast<TTableRow*>(all[i]);
         rec.Rows.push_back(row);
-        rec.Images.push_back(row->GetImage());
-        if (std::find(touched.rows.begin(), touched.rows.end(), row) != touched.rows.end()) selected.push_back(i);
+        request.images.push_back(row->GetImage());
     }
-    if (selected.empty()) selected.push_back(0);
-    if (!ShowTablePropertiesDialog(rec.Images, selected, doc.GetTableSelType() == tsRows)) return;
+    request.selection = TableSelection(doc);
+    request.availableWidth = AvailableTableWidth(doc, table.StartPos.ParIndex);
+    request.selectRow = [&doc, table](int32_t row) {
+        const int32_t par = CellPar(doc, table, row, 0);
+        if (par < 0) return;
+        TDocRangeRec range;
+        doc.GetRowRange(par, range);
+        SelectRange(doc, range);
+        ShowCaretCell(doc);
+    };
+    request.selectCells = [&doc, table](const std::vector<TCellRef>& cells) {
+        TPooledFragment ranges;
+        for (const TCellRef& ref : cells) {
+            const int32_t par = CellPar(doc, table, ref.row, ref.cell);
+            if (par < 0) continue;
+            TDocRangeRec range;
+            doc.GetCellRange(par, range);
+            ranges->Add(range);
+        }
+        if (IsFragmentEmpty(ranges.get())) return;
+        doc.Selection->Assign(*ranges);
+        doc.MoveCaretToSelectionStart();
+        ShowCaretCell(doc);
+    };
+    request.saveDefault = SaveDefaultTable;
+    request.defaultTableDocument = CompareTextLoc(doc.FileName, GetDefaultTablePath()) == 0;
+    if (!ShowTablePropertiesDialog(request)) return;
+    rec.Images = request.images;
     rec.TablePar = table.StartPos.ParIndex;
+    TStateFlagScope normalize(doc, sfNormalizeAfterRows, true);
     RunOperation(doc, TFormatRowsArgs{.format = &rec});
 }
 

@@ -5,6 +5,7 @@
 #include "commands/ExecutorTestSupport.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/tables/TablePropsForm.h"
+#include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "framework/base/WndProcObject.h"
 #include "framework/controls/TabControls.h"
@@ -241,6 +242,69 @@ TEST_F(TableCommandsTest, TablePropertiesSetsTheCaretRowsHeightInOneStep) {
     EXPECT_EQ(0, rows_[2]->GetImage().Height);
     doc->Undo(true);
     EXPECT_EQ(0, rows_[1]->GetImage().Height);
+}
+
+// Whole columns open the Column page; the width typed there reaches that column in every row as one step.
+TEST_F(TableCommandsTest, TablePropertiesOnWholeColumnsOpensTheColumnPageAndSetsTheirWidth) {
+    TOptionsScope options;
+    Options().measurementUnit = muInches;
+    TablePropsPage() = 0;
+    ThreeRows();
+    Select(1, 0, 1, 0);  // in b
+    Run(kCmdSelectColumn);
+    const int32_t steps = doc->UndoHistory().Count();
+    bool columnPage = false;
+    TModalDriver driver("Table Properties",
+                        {[&](HWND d) {
+                             auto* form = dynamic_cast<TTablePropsForm*>(FindControl(d));
+                             ASSERT_NE(form, nullptr);
+                             columnPage = form->Pages->ActivePage() == form->ColumnSheet;
+                         },
+                         TModalDriver::TypeInto("ColWidthEdt", "0.5"), TModalDriver::ClickOn("OK")});
+    Run(kCmdTableProperties);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(columnPage);
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    for (TTableRow* row : rows_) {
+        EXPECT_EQ(1440, row->Cells[0].RightX);
+        EXPECT_EQ(2160, row->Cells[1].RightX);
+    }
+    doc->Undo(true);
+    EXPECT_EQ(2880, rows_[2]->Cells[1].RightX);
+    TablePropsPage() = 0;
+}
+
+// "Next >>" selects the next row in the document while the dialog is open; Esc then records nothing.
+TEST_F(TableCommandsTest, TablePropertiesNextRowSelectsItInTheDocument) {
+    TOptionsScope options;
+    TablePropsPage() = 0;
+    ThreeRows();
+    Select(0, 0, 0, 0);  // in a
+    const int32_t steps = doc->UndoHistory().Count();
+    std::string label;
+    TModalDriver driver("Table Properties",
+                        {[](HWND d) {
+                             auto* form = dynamic_cast<TTablePropsForm*>(FindControl(d));
+                             ASSERT_NE(form, nullptr);
+                             form->Pages->SetActivePage(form->RowSheet);
+                         },
+                         [](HWND d) { TModalDriver::Click(TModalDriver::Control(d, "NextRowBtn")); },
+                         [&](HWND d) {
+                             char text[32] = {};
+                             GetWindowTextA(TModalDriver::Control(d, "RowLbl"), text, sizeof text);
+                             label = text;
+                         },
+                         [](HWND d) { TModalDriver::PressEscape(d); }});
+    Run(kCmdTableProperties);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ("Row 2", label);
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    ASSERT_TRUE(doc->HasSelection());
+    EXPECT_EQ(tsRows, doc->GetTableSelType());
+    TDocRangeRec span;
+    doc->Selection->GetSpan(span);
+    EXPECT_EQ(3, span.StartPos.ParIndex);
+    TablePropsPage() = 0;
 }
 
 TEST_F(TableCommandsTest, CellAlignmentSetsVerticalAlignmentOfTouchedCellsOnly) {
