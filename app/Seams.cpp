@@ -7,6 +7,7 @@
 #include "app/ContextMenuSeams.h"
 #include "app/DocListSeams.h"
 #include "app/DocWindowSeams.h"
+#include "app/HyphenationSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/ListSeams.h"
 #include "app/FindSeams.h"
@@ -171,9 +172,11 @@ void InstallSeams() {
     InstallPasteSpecialSeams();  // Edit > Paste Special
     InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
     InstallDocListSeams();  // the window commands' list of open documents
+    InstallHyphenationSeams();  // line breaking asks the hyphenation manager; Tools > Hyphenation
 }
 
 void RemoveSeams() {
+    RemoveHyphenationSeams();
     RemoveGoToSeams();
     RemoveDocPropertiesSeams();
     RemoveSidePanelWiring();
