@@ -2,7 +2,15 @@
 // "Hyphenation.dat"; freeing the seams frees it.
 #include "app/HyphenationSeams.h"
 
+#include "app/DocDispatcher.h"
 #include "app/OptionsHolder.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/hyphenation/HyphOptForm.h"
+#include "document/Doc.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/OperationArgs.h"
+#include "editing/commands/DocumentCommands.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/lines/Hyphenator.h"
@@ -23,15 +31,37 @@ void QueueHyphenationMessage(const std::string& text, bool error, int id) {
     }
 }
 
+// The language of the text at the caret, or at the selection's start.
+int32_t LanguageForDialog(TDoc& doc) {
+    TDocPosRec at = doc.CaretPos;
+    if (doc.Selection && !IsFragmentEmpty(doc.Selection) && doc.Selection->GetCount() > 0)
+        at = doc.Selection->GetRange(0)->StartPos;
+    return doc.GetLanguageAt(at.ParIndex, at.CharIndex);
+}
+
+// Tools > Hyphenation: OK applies the options as one step; Manual hyphenates now with them.
+void RunHyphenationCommand(int32_t) {
+    TDoc* doc = ActiveDoc();
+    if (!doc) return;
+    THyphenationOptions options = doc->Hyphenation;
+    switch (ShowHyphenationDialog(options, LanguageForDialog(*doc))) {
+        case hdOK: RunOperation(*doc, THyphenationOptionsArgs{.options = &options}); break;
+        case hdManual: Hyphenate(*doc, options); break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 void InstallHyphenationSeams() {
+    SetCommandHook(kCmdHyphenation, RunHyphenationCommand);
     SetHyphManagerStore(LoadStore);
     Install<THyphMessageServices>({QueueHyphenationMessage});
     Install<THyphenatorServices>({HyphenateWithManager});
 }
 
 void RemoveHyphenationSeams() {
+    if (CommandHook(kCmdHyphenation) == RunHyphenationCommand) SetCommandHook(kCmdHyphenation, nullptr);
     Install<THyphenatorServices>({});
     Install<THyphMessageServices>({});
     FreeHyphManager();

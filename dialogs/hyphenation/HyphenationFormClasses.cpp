@@ -1,0 +1,16 @@
+#include "dialogs/hyphenation/HyphenationFormClasses.h"
+
+#include "dialogs/hyphenation/CustomizeHyphForm.h"
+#include "dialogs/hyphenation/HyphOptForm.h"
+#include "framework/components/ClassRegistry.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/Edit.h"
+#include "framework/controls/Label.h"
+#include "framework/controls/ListBox.h"
+#include "framework/controls/ValEdit.h"
+
+void RegisterHyphenationFormClasses() {
+    RegisterClassList({&THyphOptForm::StaticClass(), &TCustomizeHyphForm::StaticClass(), &TLabel::StaticClass(),
+                       &TEdit::StaticClass(), &TListBox::StaticClass(), &TUpDownEdit::StaticClass(),
+                       &TCheckBox::StaticClass(), &TButton::StaticClass()});
+}
