@@ -2,6 +2,8 @@
 // "Hyphenation.dat"; freeing the seams frees it.
 #include "app/HyphenationSeams.h"
 
+#include <windows.h>
+
 #include "app/DocDispatcher.h"
 #include "app/OptionsHolder.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -31,12 +33,14 @@ void QueueHyphenationMessage(const std::string& text, bool error, int id) {
     }
 }
 
-// The language of the text at the caret, or at the selection's start.
+// The language of the text at the caret, or at the selection's start; the user's own when that text has none.
 int32_t LanguageForDialog(TDoc& doc) {
     TDocPosRec at = doc.CaretPos;
     if (doc.Selection && !IsFragmentEmpty(doc.Selection) && doc.Selection->GetCount() > 0)
         at = doc.Selection->GetRange(0)->StartPos;
-    return doc.GetLanguageAt(at.ParIndex, at.CharIndex);
+    const int32_t language = doc.GetLanguageAt(at.ParIndex, at.CharIndex);
+    if ((language & 0x3FF) == 0 || language == 0x400) return static_cast<int32_t>(GetUserDefaultLangID());
+    return language;
 }
 
 // Tools > Hyphenation: OK applies the options as one step; Manual hyphenates now with them.
