@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/Seams.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "editing/commands/DocumentCommands.h"
+#include "foundation/CommandIds.h"
 #include "foundation/interaction/AskUser.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/LineTestSupport.h"
@@ -71,10 +74,37 @@ TEST_F(HyphenationWiringTest, ALanguageWithoutDataIsReportedOnceWhenTheMainWindo
     SuppressMsgBoxes = false;
 }
 
+TEST_F(HyphenationWiringTest, ManualHyphenationIsOfferedTheWordThatDidNotFit) {
+    const auto& services = Answers<THyphenateServices>();
+    ASSERT_NE(nullptr, services.breakableWord);
+    ASSERT_NE(nullptr, services.ask);
+    doc->Hyphenation.AutoHyphenate = 0;
+    const std::string word = "internationalization";
+    TPar* par = AddPar("<22=1033>aaaa " + word + " end{2}");
+    LayOut(par, Twips(TextWidth("aaaa " + word.substr(0, 14))) + 2);
+    ASSERT_GE(par->GetLineCount(), 2);
+    ASSERT_EQ("aaaa ", LineText(*par->GetLine(0))) << "automatic hyphenation off: the word moves whole";
+    int32_t start = 0, length = 0;
+    std::string points;
+    ASSERT_TRUE(services.breakableWord(*doc, 0, 0, start, length, points));
+    EXPECT_EQ(5, start);
+    EXPECT_EQ(static_cast<int32_t>(word.size()), length);
+    std::vector<int32_t> expected;
+    HyphenateWord(0x0409, word, expected);
+    std::string all;
+    for (int32_t p : expected)
+        if (p >= 2 && p <= length - 2) all += (all.empty() ? "" : " ") + std::to_string(p);
+    EXPECT_EQ(all, points);
+    EXPECT_FALSE(services.breakableWord(*doc, 0, 1, start, length, points)) << "\"end\" is too short";
+}
+
 TEST_F(HyphenationWiringTest, RemovingTheSeamsLeavesLineBreakingWithoutAHyphenator) {
+    EXPECT_NE(nullptr, CommandHook(kCmdHyphenation)) << "Tools > Hyphenation is available";
     RemoveSeams();
     std::vector<int32_t> points;
     EXPECT_FALSE(HyphenateWord(0x0409, "internationalization", points));
     EXPECT_FALSE(HyphManagerCreated());
+    EXPECT_EQ(nullptr, CommandHook(kCmdHyphenation));
+    EXPECT_EQ(nullptr, Answers<THyphenateServices>().ask);
     InstallSeams();
 }
