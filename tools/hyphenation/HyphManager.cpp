@@ -269,7 +269,8 @@ TSettingsStorage* THyphManager::LoadStore() {
 }
 
 void THyphManager::ReportUnsupported(int32_t language) {
-    if (!DataOpen || quiet_) return;
+    // Text without a language (primary id 0) is no language to report.
+    if (!DataOpen || quiet_ || (language & 0x3FF) == 0) return;
     Report(Filled("Sorry but the hyphenation module currently doesn't support the \"%s\" language.",
                   LangManager().GetLanguageName(language)),
            false, kMsgUnsupported);

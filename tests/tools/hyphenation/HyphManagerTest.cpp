@@ -221,7 +221,8 @@ TEST_F(HyphManagerTest, MessagesForAMissingForeignOrUnsupportedFile) {
     listed.GetLangData(0x0409);
     listed.GetLangData(0x0809);
     listed.GetLangData(7);
-    ASSERT_EQ(1u, gQueued.size()) << "once per language, only for one without data";
+    listed.GetLangData(0);
+    ASSERT_EQ(1u, gQueued.size()) << "once per language, only for one without data, never for text without one";
     EXPECT_EQ(27, gQueued[0].id);
     EXPECT_EQ(0u, gQueued[0].text.find("Sorry but the hyphenation module currently doesn't support the \""));
 }
