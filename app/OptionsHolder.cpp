@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/HyphenationSeams.h"
 #include "app/SettingsTable.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/ToolbarManager.h"
@@ -368,6 +369,7 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     // A copy of the settings takes every language's AutoCorrect settings along, used in this run or not.
     if (AutocorrectManager())
         AutocorrectManager()->SaveSettings(store, (state & hsWritingIni) || HasCmdLineSwitch(swShutDown));
+    SaveHyphenationSettings(store, (state & hsWritingIni) || HasCmdLineSwitch(swShutDown));
 }
 
 bool TOptionsHolder::SaveOptionsToRegistry(const TOptions& options) {

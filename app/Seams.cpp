@@ -8,6 +8,7 @@
 #include "app/TypingPopupSeams.h"
 #include "app/DocListSeams.h"
 #include "app/DocWindowSeams.h"
+#include "app/HyphenationSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/ListSeams.h"
 #include "app/FindSeams.h"
@@ -175,9 +176,11 @@ void InstallSeams() {
     InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
     InstallDocListSeams();  // the window commands' list of open documents
     InstallTableTemplateSeams();  // new tables take their look from the default table file
+    InstallHyphenationSeams();  // line breaking asks the hyphenation manager; Tools > Hyphenation
 }
 
 void RemoveSeams() {
+    RemoveHyphenationSeams();
     RemoveTableTemplateSeams();
     RemoveGoToSeams();
     RemoveDocPropertiesSeams();

@@ -19,7 +19,7 @@ packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     libz-mingw-w64-dev cmake ninja-build ccache
     wine64 wine xvfb xauth fonts-liberation2
-    googletest python3 dpkg-dev nasm unzip libxml2-utils
+    googletest python3 dpkg-dev nasm unzip libxml2-utils hyphen-en-us hyphen-de hyphen-fr
 )
 
 # The fixed font set of the Wine prefix (scripts/wineprefix.sh) with Wine's own fonts (Marlett draws the caption

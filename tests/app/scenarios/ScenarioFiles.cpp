@@ -83,6 +83,13 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "\\pard Body two\\par \\pard\\outlinelevel0 Closing\\par \\pard Body three\\par}";
         return true;
     }
+    // An English paragraph whose long word does not fit at the end of its first line; no automatic hyphenation.
+    if (name == "hyphen.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\hyphauto0\\f0\\fs24\\lang1033 "
+                "Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda omicron sigma "
+                "internationalization and a few more words to end the paragraph\\par}";
+        return true;
+    }
     if (name == "plain.rtf" || name == "second.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";
