@@ -6,6 +6,7 @@
 
 #include "app/ContextMenuSeams.h"
 #include "app/DocListSeams.h"
+#include "app/EnvelopeSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/ListSeams.h"
@@ -171,9 +172,11 @@ void InstallSeams() {
     InstallPasteSpecialSeams();  // Edit > Paste Special
     InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
     InstallDocListSeams();  // the window commands' list of open documents
+    InstallEnvelopeSeams();  // Tools > Envelopes
 }
 
 void RemoveSeams() {
+    RemoveEnvelopeSeams();
     RemoveGoToSeams();
     RemoveDocPropertiesSeams();
     RemoveSidePanelWiring();

@@ -1,0 +1,58 @@
+// Choosing addresses from the address books for the envelope dialog: the books of the address-book folder, one
+// shown at a time, its entries by title with the chosen entry's address beside them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "framework/dialogs/FormEx.h"
+#include "print/AddressBook.h"
+
+class TComboBox;
+class TLabel;
+class TListBox;
+class TMemo;
+
+// The program's folder in the user's documents + "Address Books"; empty when there is no such folder.
+std::string AddressBooksFolder();
+// Every "*.txt" file in the folder and its subfolders, sorted by display name (file name without folder and
+// extension).
+std::vector<std::string> ListAddressBooks(const std::string& folder);
+std::string AddressBookDisplayName(const std::string& path);
+
+// True when the folder holds a book; otherwise the user is told that there is none.
+bool EnsureAddressBooks();
+// The picker: the books but `excluded`, starting with the last book picked from, the last address picked
+// alone selected. On OK the chosen entries replace `result` in list order and the choice is remembered.
+bool ChooseAddresses(const std::string& excluded, std::vector<TEnvAddress>& result, bool several);
+
+class TEditAddrBookFrm : public TStdDlgForm {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TEditAddrBookFrm(TComponent* owner) : TStdDlgForm(owner) {}
+
+    void AfterFormLoad() override;
+    void Open(const std::string& folder, const std::string& book, const std::string& excluded, bool several);
+    // Loads the book chosen in the list into the address list.
+    void ShowBook();
+    void ShowAddress();
+    // The chosen entries in list order.
+    std::vector<TEnvAddress> Chosen();
+    std::string BookPath() const;
+
+    TLabel* BookLbl = nullptr;
+    TComboBox* BookCmbBx = nullptr;
+    TLabel* AddrLbl = nullptr;
+    TListBox* AddrLstBx = nullptr;
+    TLabel* HintLbl = nullptr;
+    TLabel* AddrMemoLbl = nullptr;
+    TMemo* AddrMemo = nullptr;
+
+private:
+    std::vector<std::string> books_;
+    std::vector<TEnvAddress> entries_;
+    bool several_ = false;
+};
+
+extern const char kNoAddressBooks[];
+extern const char kNoAddressBooksItem[];
+extern const char kNoAddressesItem[];
