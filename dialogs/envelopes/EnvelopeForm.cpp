@@ -14,6 +14,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/numbers/Units.h"
@@ -101,7 +102,7 @@ TListBox* TEnvelopeForm::FeedBox(int method) const {
 
 void TEnvelopeForm::AfterFormLoad() {
     TFormEx::AfterFormLoad();
-    SetHelpContext(37000);
+    SetHelpContext(kHelpEnvelopes);
     const TNotifyEvent change = [this](TObject* sender) { ControlChange(sender); };
     for (TRadioButton* button : {AddresseeRadBtn1, AddresseeRadBtn2, AddresseeRadBtn3, FaceUpRadBtn, FaceDnRadBtn})
         button->OnClick = change;
