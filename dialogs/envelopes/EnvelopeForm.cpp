@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dialogs/envelopes/AddressBookPicker.h"
+#include "dialogs/envelopes/EnvelopePreview.h"
 #include "document/Doc.h"
 #include "document/sections/Section.h"
 #include "editing/EditOperationArgs.h"
@@ -83,7 +84,7 @@ const TClassInfo& TEnvelopeForm::StaticClass() {
          PublishField<&F::DelivAddrTopLbl2>("DelivAddrTopLbl2"),
          PublishField<&F::RetAddrLeftUpDnEdt>("RetAddrLeftUpDnEdt"), PublishField<&F::RetAddrLeftLbl2>("RetAddrLeftLbl2"),
          PublishField<&F::RetAddrTopUpDnEdt>("RetAddrTopUpDnEdt"), PublishField<&F::RetAddrTopLbl2>("RetAddrTopLbl2"),
-         PublishField<&F::PreviewPaintBx>("PreviewPaintBx"), PublishField<&F::FeedPanel>("FeedPanel"),
+         PublishField<&F::PreviewPaintBx>("PreviewPaintBx"), PublishField<&F::PreviewBtn>("PreviewBtn"), PublishField<&F::FeedPanel>("FeedPanel"),
          PublishField<&F::Feed1LstBx>("Feed1LstBx"), PublishField<&F::Feed2LstBx>("Feed2LstBx"),
          PublishField<&F::Feed3LstBx>("Feed3LstBx"), PublishField<&F::Feed4LstBx>("Feed4LstBx"),
          PublishField<&F::Feed5LstBx>("Feed5LstBx"), PublishField<&F::Feed6LstBx>("Feed6LstBx"),
@@ -145,6 +146,8 @@ void TEnvelopeForm::AfterFormLoad() {
         };
     }
     PreviewPaintBx->OnPaint = [this](TObject*) { PaintPreview(); };
+    PreviewPaintBx->OnDblClick = [this](TObject*) { ShowPreview(); };
+    PreviewBtn->OnClick = [this](TObject*) { ShowPreview(); };
     DelivAddrBookBtn->OnClick = [this](TObject*) { PickAddress(DelivAddrMemo); };
     RetAddrBookBtn->OnClick = [this](TObject*) { PickAddress(RetAddrMemo); };
     MailListBookBtn->OnClick = [this](TObject*) { PickAddresses(); };
@@ -192,7 +195,8 @@ void TEnvelopeForm::UpdateControls() {
         c->SetVisible(mode == emMultiple);
     for (TControl* c : {static_cast<TControl*>(RetAddrLbl), static_cast<TControl*>(RetAddrBookBtn),
                         static_cast<TControl*>(OmitChkBx), static_cast<TControl*>(RetAddrMemo),
-                        static_cast<TControl*>(AddToDocBtn), static_cast<TControl*>(OptGrpBx)})
+                        static_cast<TControl*>(AddToDocBtn), static_cast<TControl*>(OptGrpBx),
+                        static_cast<TControl*>(PreviewBtn)})
         c->SetVisible(mode != emSelected);
     OmitChkBx->SetChecked(o.envOmitReturnAddress);
     RetAddrMemo->SetReadOnly(o.envOmitReturnAddress);
@@ -353,6 +357,21 @@ void TEnvelopeForm::PrintEnvelopesOfDialog() {
     BuildEnvelopes(scratch, true);
     scratch.PaginateToEnd();
     PrintEnvelopes(scratch, 0, scratch.GetPageCount() - 1, feed);
+}
+
+void TEnvelopeForm::ShowPreview() {
+    if (Mode() == emSelected || !ValidateInput()) return;
+    struct TTexts {
+        std::string delivery, sender;
+    } texts{DeliveryText(), ReturnText()};
+    ShowEnvelopePreview(
+        [](TDoc& doc, void* context) {
+            const auto* t = static_cast<const TTexts*>(context);
+            RunOperation(doc, TEnvelopeArgs{.address = t->delivery.c_str(),
+                                            .returnAddress = t->sender.c_str(),
+                                            .takeOnlySection = 1});
+        },
+        &texts);
 }
 
 void TEnvelopeForm::PickAddress(TMemo* memo) {

@@ -76,6 +76,7 @@ public:
     TUpDownEdit* RetAddrTopUpDnEdt = nullptr;
     TLabel* RetAddrTopLbl2 = nullptr;
     TPaintBox* PreviewPaintBx = nullptr;
+    TButton* PreviewBtn = nullptr;
     TGroupBox* FeedPanel = nullptr;
     TListBox* Feed1LstBx = nullptr;
     TListBox* Feed2LstBx = nullptr;
@@ -96,6 +97,8 @@ private:
     void PickAddress(TMemo* memo);
     void PickAddresses();
     void PrintEnvelopesOfDialog();
+    // The first envelope as it will print, in a window of its own; only with valid input.
+    void ShowPreview();
     void AddToDocument();
     std::string DeliveryText() const;
     std::string ReturnText() const;

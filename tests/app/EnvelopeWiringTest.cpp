@@ -13,11 +13,13 @@
 #include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/envelopes/EnvelopeForm.h"
+#include "dialogs/envelopes/EnvelopePreview.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -97,6 +99,32 @@ TEST_F(EnvelopeWiringTest, TheCommandIsOwnedOnlyWhileTheWiringIsInstalled) {
     RemoveSeams();
     EXPECT_EQ(nullptr, CommandHook(kCmdEnvelopes));
     InstallSeams();
+}
+
+// Preview shows the envelope's page at 100 % with a little desk around it, in a document of its own, at the size
+// the dialog shows.
+TEST_F(EnvelopeWiringTest, PreviewShowsTheEnvelopePageAtFullSize) {
+    int previewWidth = 0, previewHeight = 0;
+    printtest::TFormSteps<TEnvelopePreviewForm> preview({[&](TEnvelopePreviewForm& f) {
+        previewWidth = f.GetClientWidth();
+        previewHeight = f.GetClientHeight();
+        f.SetModalResult(mrCancel);
+    }});
+    TSteps steps({[](TEnvelopeForm& f) {
+                      f.DelivAddrMemo->SetText("Ann Smith");
+                      f.OmitChkBx->SetChecked(true);
+                  },
+                  [](TEnvelopeForm& f) {
+                      printtest::Click(f.PreviewBtn);
+                      printtest::Click(f.CloseBtn);
+                  }});
+    CommandHook(kCmdEnvelopes)(kCmdEnvelopes);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_TRUE(preview.Finished());
+    EXPECT_EQ(TwipsToPixels(9360) + 20, previewWidth);
+    EXPECT_EQ(TwipsToPixels(5220) + 20, previewHeight);
+    doc->RebuildSectionIndex();
+    EXPECT_EQ(1, doc->Sections.Count());
 }
 
 }  // namespace
