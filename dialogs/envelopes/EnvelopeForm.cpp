@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dialogs/envelopes/AddressBookPicker.h"
+#include "dialogs/envelopes/AddressEditor.h"
 #include "dialogs/envelopes/EnvelopePreview.h"
 #include "document/Doc.h"
 #include "document/sections/Section.h"
@@ -342,6 +343,7 @@ void TEnvelopeForm::AddToDocument() {
     doc->GetMainTextRange(main);
     doc->MoveCaretTo(main.EndPos.ParIndex, main.EndPos.CharIndex, 0, cpfClearSelection);
     BuildEnvelopes(*doc, false);
+    if (Mode() == emSingle) OfferToAddEnvelopeAddress(CodePageToWide(DeliveryText(), DefaultCodePage()));
 }
 
 void TEnvelopeForm::PrintEnvelopesOfDialog() {
@@ -356,7 +358,8 @@ void TEnvelopeForm::PrintEnvelopesOfDialog() {
     scratch.SetUpNewDocument();
     BuildEnvelopes(scratch, true);
     scratch.PaginateToEnd();
-    PrintEnvelopes(scratch, 0, scratch.GetPageCount() - 1, feed);
+    const bool printed = PrintEnvelopes(scratch, 0, scratch.GetPageCount() - 1, feed);
+    if (printed && Mode() == emSingle) OfferToAddEnvelopeAddress(CodePageToWide(DeliveryText(), DefaultCodePage()));
 }
 
 void TEnvelopeForm::ShowPreview() {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CommandWiringStartup.h"
 #include "app/DocDispatcher.h"
@@ -19,6 +21,8 @@
 #include "document/sections/Section.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "framework/controls/Buttons.h"
@@ -27,6 +31,12 @@
 #include "print/FormSteps.h"
 
 namespace {
+
+std::vector<std::string> gAsked;
+int AnswerNo(const std::string& text, TMsgKind, uint16_t) {
+    gAsked.push_back(text);
+    return mrNo;
+}
 
 using TSteps = printtest::TFormSteps<TEnvelopeForm>;
 
@@ -68,6 +78,8 @@ TEST_F(EnvelopeWiringTest, AddToDocumentLaysTheEnvelopeOutAsTheDialogShowsIt) {
         EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdEnvelopes));
         const TCommandHook hook = CommandHook(kCmdEnvelopes);
         ASSERT_NE(nullptr, hook);
+        gAsked.clear();
+        TSeamScope<TAskUserServices> asking{TAskUserServices{AnswerNo}};
         TSteps steps({[&](TEnvelopeForm& f) {
                           if (c.sizeItem >= 0) {
                               f.SizeCmbBx->SetItemIndex(c.sizeItem);
@@ -91,6 +103,9 @@ TEST_F(EnvelopeWiringTest, AddToDocumentLaysTheEnvelopeOutAsTheDialogShowsIt) {
         EXPECT_EQ(MulDiv(c.height, 1000, 10000), sender->Format.SpaceBefore);
         EXPECT_EQ(MulDiv(c.width, 4000, 10000), address->Format.LeftIndent);
         EXPECT_EQ("Velmoran Ltd", Options().internal.envelopes.retAddr);
+        // The new delivery address is offered to the address books once.
+        ASSERT_EQ(1u, gAsked.size());
+        EXPECT_NE(std::string::npos, gAsked[0].find("\r\rAnn Smith\r\r"));
     }
 }
 

@@ -1,0 +1,140 @@
+// The single-address editor and the offer to keep an envelope's address, over address books in a folder of
+// their own (the program run as portable, so its documents folder is a temporary one).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/envelopes/AddressBookPicker.h"
+#include "dialogs/envelopes/AddressEditor.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Format.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Utf16Controls.h"
+#include "framework/dialogs/DlgButtons.h"
+#include "print/FormSteps.h"
+
+namespace {
+
+using TSteps = printtest::TFormSteps<TEditAddrForm>;
+
+std::vector<std::string> gAsked;
+int gAnswer = mrNo;
+int Answer(const std::string& text, TMsgKind, uint16_t) {
+    gAsked.push_back(text);
+    return text.rfind("You have just", 0) == 0 ? gAnswer : mrOK;
+}
+
+void PressOK(TEditAddrForm& f) {
+    printtest::Click(f.DlgButtons()->Button(dbOK));
+}
+
+class AddressEditor : public testing::Test {
+protected:
+    void SetUp() override {
+        gAsked.clear();
+        gAnswer = mrNo;
+        root_ = CreateTempSubfolder();
+        ASSERT_FALSE(root_.empty());
+        OverrideProgramLocation(root_ + "Velmoran.exe", true);
+        books_ = AddressBooksFolder();
+        ForceFolder(books_);
+        SaveAddressBook(books_ + "\\Friends.txt", {{L"Ann", L"Ann Smith\r\nOslo"}});
+        SaveAddressBook(books_ + "\\Work.txt", {{L"Acme", L"Acme Inc.\r\nBergen"}});
+    }
+    void TearDown() override {
+        ClearProgramLocationOverride();
+        DeleteFolderTree(root_);
+    }
+    std::vector<TEnvAddress> Book(const char* name) {
+        std::vector<TEnvAddress> entries;
+        LoadAddressBook(books_ + "\\" + name, entries);
+        return entries;
+    }
+    std::string root_, books_;
+    TOptionsScope options_;
+    TSeamScope<TAskUserServices> asking_{TAskUserServices{Answer}};
+};
+
+TEST_F(AddressEditor, AnAddressTheBooksHoldIsNotOfferedAgain) {
+    OfferToAddEnvelopeAddress(L"ann SMITH\r\noslo");
+    EXPECT_TRUE(gAsked.empty());
+}
+
+TEST_F(AddressEditor, NoKeepsTheBooksAsTheyWere) {
+    OfferToAddEnvelopeAddress(L"Bo Berg\r\nTromso");
+    ASSERT_EQ(1u, gAsked.size());
+    EXPECT_EQ(Format(kOfferToAddAddress, {std::string("Bo Berg\r\nTromso")}), gAsked[0]);
+    EXPECT_EQ(1u, Book("Friends.txt").size());
+    EXPECT_EQ(1u, Book("Work.txt").size());
+}
+
+// Yes: the editor proposes the first line as the title; the book chosen keeps the address, sorted in.
+TEST_F(AddressEditor, YesSavesTheAddressIntoTheChosenBook) {
+    gAnswer = mrYes;
+    std::wstring proposed;
+    std::string caption;
+    TSteps steps({[&](TEditAddrForm& f) {
+                      proposed = f.AddrNameEdt->GetTextW();
+                      caption = f.GetCaption();
+                      f.BookCmbBx->SetItemIndex(1);
+                  },
+                  PressOK});
+    OfferToAddEnvelopeAddress(L"Bo Berg\r\nTromso");
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_EQ(L"Bo Berg", proposed);
+    EXPECT_EQ("Modify Address", caption);  // a title is proposed
+    const std::vector<TEnvAddress> work = Book("Work.txt");
+    ASSERT_EQ(2u, work.size());
+    EXPECT_EQ(L"Acme", work[0].Title);
+    EXPECT_EQ(L"Bo Berg", work[1].Title);
+    EXPECT_EQ(L"Bo Berg\r\nTromso", work[1].Address);
+    EXPECT_EQ(1u, Book("Friends.txt").size());
+}
+
+TEST_F(AddressEditor, OKNeedsATitleAndAnAddress) {
+    const struct {
+        const wchar_t* title;
+        const wchar_t* address;
+        const char* message;
+    } cases[] = {
+        {L"", L"Ann Smith", kNoAddressTitle},
+        {L"Ann", L"\r\n\r\n", kNoAddressText},
+    };
+    for (const auto& c : cases) {
+        gAsked.clear();
+        bool stillOpen = false;
+        TSteps steps({[&](TEditAddrForm& f) {
+                          f.AddrNameEdt->SetTextW(c.title);
+                          f.AddrMemo->SetTextW(c.address);
+                      },
+                      PressOK,
+                      [&](TEditAddrForm& f) {
+                          stillOpen = f.ModalResult() == 0;
+                          f.SetModalResult(mrCancel);
+                      }});
+        std::wstring title = L"Old", address = L"Old";
+        EXPECT_FALSE(EditAddress(title, address, nullptr));
+        EXPECT_TRUE(stillOpen) << c.message;
+        ASSERT_EQ(1u, gAsked.size());
+        EXPECT_EQ(c.message, gAsked[0]);
+        EXPECT_EQ(L"Old", title);
+    }
+}
+
+// An empty middle line is kept as a line holding one space, so the book reads three lines back.
+TEST_F(AddressEditor, AnEmptyMiddleLineIsStoredAsASpace) {
+    TSteps steps({[](TEditAddrForm& f) { f.AddrMemo->SetTextW(L"Ann Smith\r\n\r\nOslo"); }, PressOK});
+    std::wstring title = L"Ann", address;
+    ASSERT_TRUE(EditAddress(title, address, nullptr));
+    EXPECT_EQ(L"Ann Smith\r\n \r\nOslo", address);
+}
+
+}  // namespace
