@@ -11,6 +11,9 @@
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/strings/StringList.h"
 #include "framework/components/ClassRegistry.h"
+#include "dialogs/envelopes/AddressEditor.h"
+#include "foundation/numbers/Format.h"
+#include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
@@ -20,6 +23,7 @@
 const char kNoAddressBooks[] = "No address books are currently available.";
 const char kNoAddressBooksItem[] = "(No Address Books available)";
 const char kNoAddressesItem[] = "(No Addresses in this Address Book)";
+const char kDeleteAddresses[] = "Are you sure that you want to delete the selected address(es)?";
 
 namespace {
 
@@ -67,7 +71,8 @@ const TClassInfo& TEditAddrBookFrm::StaticClass() {
                                  {PublishField<&F::BookLbl>("BookLbl"), PublishField<&F::BookCmbBx>("BookCmbBx"),
                                   PublishField<&F::AddrLbl>("AddrLbl"), PublishField<&F::AddrLstBx>("AddrLstBx"),
                                   PublishField<&F::HintLbl>("HintLbl"), PublishField<&F::AddrMemoLbl>("AddrMemoLbl"),
-                                  PublishField<&F::AddrMemo>("AddrMemo")});
+                                  PublishField<&F::AddrMemo>("AddrMemo"), PublishField<&F::NewBtn>("NewBtn"),
+                                  PublishField<&F::EditBtn>("EditBtn"), PublishField<&F::DelBtn>("DelBtn")});
     return info;
 }
 
@@ -76,13 +81,20 @@ void TEditAddrBookFrm::AfterFormLoad() {
     BookCmbBx->OnChange = [this](TObject*) { ShowBook(); };
     AddrLstBx->OnClick = [this](TObject*) { ShowAddress(); };
     AddrLstBx->OnDblClick = [this](TObject*) {
-        if (!Chosen().empty()) SetModalResult(mrOK);
+        if (editing_)
+            ModifyAddress();
+        else if (!Chosen().empty())
+            SetModalResult(mrOK);
     };
+    NewBtn->OnClick = [this](TObject*) { NewAddress(); };
+    EditBtn->OnClick = [this](TObject*) { ModifyAddress(); };
+    DelBtn->OnClick = [this](TObject*) { DeleteAddresses(); };
 }
 
 void TEditAddrBookFrm::Open(const std::string& folder, const std::string& book, const std::string& excluded,
                             bool several) {
     several_ = several;
+    for (TButton* button : {NewBtn, EditBtn, DelBtn}) button->SetVisible(false);
     SetCaption(several ? "Choose Addresses" : "Choose Address From Address Book");
     AddrLstBx->SetMultiSelect(several);
     AddrLstBx->SetExtendedSelect(several);
@@ -147,13 +159,99 @@ void TEditAddrBookFrm::ShowAddress() {
     const std::vector<TEnvAddress> chosen = entries_.empty() ? std::vector<TEnvAddress>() : Chosen();
     AddrMemo->SetText(chosen.size() == 1 ? Narrow(chosen[0].Address) : std::string());
     AddrMemo->SetEnabled(chosen.size() == 1);
+    EditBtn->SetEnabled(chosen.size() == 1);
+    DelBtn->SetEnabled(!chosen.empty());
     if (TDlgButtons* row = DlgButtons())
-        if (TDlgButton* ok = row->Button(dbOK)) ok->SetEnabled(!chosen.empty());
+        if (TDlgButton* ok = row->Button(dbOK)) ok->SetEnabled(editing_ || !chosen.empty());
+}
+
+void TEditAddrBookFrm::OpenForEdit(const std::string& path) {
+    editing_ = true;
+    several_ = true;
+    books_ = {path};
+    SetCaption(Format("Edit Address Book - %s", {AddressBookDisplayName(path)}));
+    AddrLstBx->SetMultiSelect(true);
+    AddrLstBx->SetExtendedSelect(true);
+    AddrLstBx->SelectAllOnCtrlA = true;
+    // The book list's room goes to the address part.
+    const int32_t shift = AddrLbl->Top() - BookLbl->Top();
+    BookLbl->SetVisible(false);
+    BookCmbBx->SetVisible(false);
+    for (TControl* c : {static_cast<TControl*>(AddrLbl), static_cast<TControl*>(AddrLstBx),
+                        static_cast<TControl*>(HintLbl), static_cast<TControl*>(AddrMemoLbl),
+                        static_cast<TControl*>(AddrMemo), static_cast<TControl*>(NewBtn),
+                        static_cast<TControl*>(EditBtn), static_cast<TControl*>(DelBtn)})
+        c->SetTop(c->Top() - shift);
+    SetClientHeight(GetClientHeight() - shift);
+    BookCmbBx->Items().Add(AddressBookDisplayName(path));
+    BookCmbBx->SetItemIndex(0);
+    ShowBook();
+}
+
+// The list refilled from the entries, the entry of that title selected (else the item at fallback, else the last).
+void TEditAddrBookFrm::ShowEntries(const std::wstring& selectTitle, int fallback) {
+    AddrLstBx->Items().Clear();
+    for (const TEnvAddress& entry : entries_) AddrLstBx->Items().Add(Narrow(entry.Title));
+    if (entries_.empty()) AddrLstBx->Items().Add(kNoAddressesItem);
+    AddrLstBx->SetEnabled(!entries_.empty());
+    int select = std::min<int>(fallback, static_cast<int>(entries_.size()) - 1);
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (!selectTitle.empty() && entries_[i].Title == selectTitle) select = static_cast<int>(i);
+    if (select >= 0) {
+        AddrLstBx->SetItemIndex(select);
+        if (several_) AddrLstBx->SetSelected(select, true);
+    }
+    ShowAddress();
+}
+
+void TEditAddrBookFrm::NewAddress() {
+    std::wstring title, address;
+    if (!EditAddress(title, address, nullptr)) return;
+    entries_.push_back({title, address});
+    MakeAddressTitlesUnique(entries_);
+    ShowEntries(title, static_cast<int>(entries_.size()) - 1);
+}
+
+void TEditAddrBookFrm::ModifyAddress() {
+    const int index = AddrLstBx->GetItemIndex();
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+    TEnvAddress& entry = entries_[static_cast<size_t>(index)];
+    std::wstring title = entry.Title, address = entry.Address;
+    if (!EditAddress(title, address, nullptr)) return;
+    entry = {title, address};
+    MakeAddressTitlesUnique(entries_);
+    ShowEntries(title, index);
+}
+
+void TEditAddrBookFrm::DeleteAddresses() {
+    if (entries_.empty()) return;
+    if (MsgBox(kDeleteAddresses, mkConfirmation, mbYes | mbNo) != mrYes) return;
+    int first = -1;
+    std::vector<TEnvAddress> kept;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (AddrLstBx->GetSelected(static_cast<int32_t>(i))) {
+            if (first < 0) first = static_cast<int>(i);
+        } else {
+            kept.push_back(entries_[i]);
+        }
+    }
+    entries_ = std::move(kept);
+    ShowEntries(std::wstring(), std::max(0, first));
+}
+
+bool EditAddressBook(const std::string& path) {
+    RegisterClassList({&TEditAddrBookFrm::StaticClass(), &TLabel::StaticClass(), &TComboBox::StaticClass(),
+                       &TListBox::StaticClass(), &TMemo::StaticClass(), &TButton::StaticClass()});
+    std::unique_ptr<TEditAddrBookFrm> form(NewForm<TEditAddrBookFrm>(nullptr));
+    form->OpenForEdit(path);
+    if (form->ShowModal() != mrOK) return false;
+    SaveAddressBook(path, form->Entries());
+    return true;
 }
 
 bool ChooseAddresses(const std::string& excluded, std::vector<TEnvAddress>& result, bool several) {
     RegisterClassList({&TEditAddrBookFrm::StaticClass(), &TLabel::StaticClass(), &TComboBox::StaticClass(),
-                       &TListBox::StaticClass(), &TMemo::StaticClass()});
+                       &TListBox::StaticClass(), &TMemo::StaticClass(), &TButton::StaticClass()});
     std::unique_ptr<TEditAddrBookFrm> form(NewForm<TEditAddrBookFrm>(nullptr));
     TEnvelopeOptions& remembered = Options().internal.envelopes;
     form->Open(AddressBooksFolder(), remembered.lastAddrBook, excluded, several);

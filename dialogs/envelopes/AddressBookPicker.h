@@ -1,5 +1,6 @@
-// Choosing addresses from the address books for the envelope dialog: the books of the address-book folder, one
-// shown at a time, its entries by title with the chosen entry's address beside them.
+// The address books' editor and picker: the books of the address-book folder, one shown at a time, its entries by
+// title with the chosen entry's address beside them. Picking chooses entries for the envelope dialog; editing
+// adds, modifies and deletes the entries of one book, saved on OK.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "framework/dialogs/FormEx.h"
 #include "print/AddressBook.h"
 
+class TButton;
 class TComboBox;
 class TLabel;
 class TListBox;
@@ -24,6 +26,8 @@ bool EnsureAddressBooks();
 // The picker: the books but `excluded`, starting with the last book picked from, the last address picked
 // alone selected. On OK the chosen entries replace `result` in list order and the choice is remembered.
 bool ChooseAddresses(const std::string& excluded, std::vector<TEnvAddress>& result, bool several);
+// The editor on one book, saved on OK; false when cancelled.
+bool EditAddressBook(const std::string& path);
 
 class TEditAddrBookFrm : public TStdDlgForm {
     VELMORAN_COMPONENT_CLASS()
@@ -32,6 +36,13 @@ public:
 
     void AfterFormLoad() override;
     void Open(const std::string& folder, const std::string& book, const std::string& excluded, bool several);
+    // Edit mode: the one book, several addresses selectable, New, Modify and Delete.
+    void OpenForEdit(const std::string& path);
+    void NewAddress();
+    void ModifyAddress();
+    void DeleteAddresses();
+    // The entries as the list shows them (edit mode saves these).
+    const std::vector<TEnvAddress>& Entries() const { return entries_; }
     // Loads the book chosen in the list into the address list.
     void ShowBook();
     void ShowAddress();
@@ -46,13 +57,20 @@ public:
     TLabel* HintLbl = nullptr;
     TLabel* AddrMemoLbl = nullptr;
     TMemo* AddrMemo = nullptr;
+    TButton* NewBtn = nullptr;
+    TButton* EditBtn = nullptr;
+    TButton* DelBtn = nullptr;
 
 private:
+    void ShowEntries(const std::wstring& selectTitle, int fallback);
+
     std::vector<std::string> books_;
     std::vector<TEnvAddress> entries_;
     bool several_ = false;
+    bool editing_ = false;
 };
 
 extern const char kNoAddressBooks[];
 extern const char kNoAddressBooksItem[];
 extern const char kNoAddressesItem[];
+extern const char kDeleteAddresses[];

@@ -16,7 +16,9 @@
 #include "foundation/files/TempFiles.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
+#include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/ListBox.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/dialogs/DlgButtons.h"
 #include "print/FormSteps.h"
@@ -29,6 +31,7 @@ std::vector<std::string> gAsked;
 int gAnswer = mrNo;
 int Answer(const std::string& text, TMsgKind, uint16_t) {
     gAsked.push_back(text);
+    if (text == kDeleteAddresses) return mrYes;
     return text.rfind("You have just", 0) == 0 ? gAnswer : mrOK;
 }
 
@@ -135,6 +138,47 @@ TEST_F(AddressEditor, AnEmptyMiddleLineIsStoredAsASpace) {
     std::wstring title = L"Ann", address;
     ASSERT_TRUE(EditAddress(title, address, nullptr));
     EXPECT_EQ(L"Ann Smith\r\n \r\nOslo", address);
+}
+
+// The editor on one book: a new address joins in title order, the deleted one goes, and OK saves the book.
+TEST_F(AddressEditor, TheBookEditorAddsDeletesAndSavesOnOK) {
+    std::string caption;
+    printtest::TFormSteps<TEditAddrForm> single({[](TEditAddrForm& f) {
+                                                     f.AddrNameEdt->SetTextW(L"Bo");
+                                                     f.AddrMemo->SetTextW(L"Bo Berg\r\nTromso");
+                                                 },
+                                                 PressOK});
+    printtest::TFormSteps<TEditAddrBookFrm> editor(
+        {[&](TEditAddrBookFrm& f) {
+             caption = f.GetCaption();
+             printtest::Click(f.NewBtn);
+         },
+         [](TEditAddrBookFrm& f) {
+             // Ann first, Bo after it: select Ann alone and delete her.
+             f.AddrLstBx->SetSelected(1, false);
+             f.AddrLstBx->SetSelected(0, true);
+             printtest::Click(f.DelBtn);
+         },
+         [](TEditAddrBookFrm& f) { printtest::Click(f.DlgButtons()->Button(dbOK)); }});
+    EXPECT_TRUE(EditAddressBook(books_ + "\\Friends.txt"));
+    EXPECT_TRUE(editor.Finished());
+    EXPECT_TRUE(single.Finished());
+    EXPECT_EQ("Edit Address Book - Friends", caption);
+    const std::vector<TEnvAddress> friends = Book("Friends.txt");
+    ASSERT_EQ(1u, friends.size());
+    EXPECT_EQ(L"Bo", friends[0].Title);
+    EXPECT_EQ(L"Bo Berg\r\nTromso", friends[0].Address);
+}
+
+TEST_F(AddressEditor, CancelLeavesTheBookAsItWas) {
+    printtest::TFormSteps<TEditAddrBookFrm> editor({[](TEditAddrBookFrm& f) {
+                                                        f.AddrLstBx->SetSelected(0, true);
+                                                        printtest::Click(f.DelBtn);
+                                                    },
+                                                    [](TEditAddrBookFrm& f) { f.SetModalResult(mrCancel); }});
+    EXPECT_FALSE(EditAddressBook(books_ + "\\Friends.txt"));
+    EXPECT_TRUE(editor.Finished());
+    EXPECT_EQ(1u, Book("Friends.txt").size());
 }
 
 }  // namespace
