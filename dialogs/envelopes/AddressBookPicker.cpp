@@ -11,6 +11,7 @@
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/strings/StringList.h"
 #include "framework/components/ClassRegistry.h"
+#include "dialogs/envelopes/AddressBooksManager.h"
 #include "dialogs/envelopes/AddressEditor.h"
 #include "foundation/numbers/Format.h"
 #include "framework/controls/Buttons.h"
@@ -20,7 +21,9 @@
 #include "framework/controls/ListBox.h"
 #include "framework/dialogs/DlgButtons.h"
 
-const char kNoAddressBooks[] = "No address books are currently available.";
+const char kNoAddressBooks[] =
+    "No address books are currently available.\rCreating Address Books is easy with the Address Book Editor.\rWould you "
+    "like to launch the Address Book Editor right now?";
 const char kNoAddressBooksItem[] = "(No Address Books available)";
 const char kNoAddressesItem[] = "(No Addresses in this Address Book)";
 const char kDeleteAddresses[] = "Are you sure that you want to delete the selected address(es)?";
@@ -61,7 +64,8 @@ std::vector<std::string> ListAddressBooks(const std::string& folder) {
 
 bool EnsureAddressBooks() {
     if (!ListAddressBooks(AddressBooksFolder()).empty()) return true;
-    MsgBox(kNoAddressBooks, mkInformation, mbOK);
+    // The answer reflects the books before the manager ran.
+    if (MsgBox(kNoAddressBooks, mkConfirmation, mbYes | mbNo) == mrYes) ShowAddressBooksDialog();
     return false;
 }
 

@@ -21,7 +21,8 @@ std::string AddressBooksFolder();
 std::vector<std::string> ListAddressBooks(const std::string& folder);
 std::string AddressBookDisplayName(const std::string& path);
 
-// True when the folder holds a book; otherwise the user is told that there is none.
+// True when the folder holds a book; otherwise the user is offered the Address Books manager (and the answer stays
+// false).
 bool EnsureAddressBooks();
 // The picker: the books but `excluded`, starting with the last book picked from, the last address picked
 // alone selected. On OK the chosen entries replace `result` in list order and the choice is remembered.

@@ -111,8 +111,11 @@ TEST_F(EnvelopeWiringTest, AddToDocumentLaysTheEnvelopeOutAsTheDialogShowsIt) {
 
 TEST_F(EnvelopeWiringTest, TheCommandIsOwnedOnlyWhileTheWiringIsInstalled) {
     EXPECT_NE(nullptr, CommandHook(kCmdEnvelopes));
+    EXPECT_NE(nullptr, CommandHook(kCmdAddressBooks));
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdAddressBooks));
     RemoveSeams();
     EXPECT_EQ(nullptr, CommandHook(kCmdEnvelopes));
+    EXPECT_EQ(nullptr, CommandHook(kCmdAddressBooks));
     InstallSeams();
 }
 
