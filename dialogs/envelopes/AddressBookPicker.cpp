@@ -1,5 +1,8 @@
 #include "dialogs/envelopes/AddressBookPicker.h"
 
+#include <windows.h>
+#undef GetObject  // the framework's string lists have a GetObject of their own
+
 #include <algorithm>
 #include <memory>
 
@@ -13,6 +16,8 @@
 #include "framework/components/ClassRegistry.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
 #include "dialogs/envelopes/AddressEditor.h"
+#include "dialogs/envelopes/CsvImportForm.h"
+#include "framework/dialogs/CommonDialogs.h"
 #include "foundation/numbers/Format.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -26,6 +31,10 @@ const char kNoAddressBooks[] =
     "like to launch the Address Book Editor right now?";
 const char kNoAddressBooksItem[] = "(No Address Books available)";
 const char kNoAddressesItem[] = "(No Addresses in this Address Book)";
+const char kNoOtherAddressBook[] =
+    "No other Velmoran Address Book is available. Note that you can only import addresses from proprietary Velmoran "
+    "Address Books.";
+const char kImportedAddresses[] = "Imported %d address(es).";
 const char kDeleteAddresses[] = "Are you sure that you want to delete the selected address(es)?";
 
 namespace {
@@ -76,7 +85,7 @@ const TClassInfo& TEditAddrBookFrm::StaticClass() {
                                   PublishField<&F::AddrLbl>("AddrLbl"), PublishField<&F::AddrLstBx>("AddrLstBx"),
                                   PublishField<&F::HintLbl>("HintLbl"), PublishField<&F::AddrMemoLbl>("AddrMemoLbl"),
                                   PublishField<&F::AddrMemo>("AddrMemo"), PublishField<&F::NewBtn>("NewBtn"),
-                                  PublishField<&F::EditBtn>("EditBtn"), PublishField<&F::DelBtn>("DelBtn")});
+                                  PublishField<&F::EditBtn>("EditBtn"), PublishField<&F::DelBtn>("DelBtn"), PublishField<&F::AddBtn>("AddBtn")});
     return info;
 }
 
@@ -93,12 +102,13 @@ void TEditAddrBookFrm::AfterFormLoad() {
     NewBtn->OnClick = [this](TObject*) { NewAddress(); };
     EditBtn->OnClick = [this](TObject*) { ModifyAddress(); };
     DelBtn->OnClick = [this](TObject*) { DeleteAddresses(); };
+    AddBtn->OnClick = [this](TObject*) { ImportAddresses(); };
 }
 
 void TEditAddrBookFrm::Open(const std::string& folder, const std::string& book, const std::string& excluded,
                             bool several) {
     several_ = several;
-    for (TButton* button : {NewBtn, EditBtn, DelBtn}) button->SetVisible(false);
+    for (TButton* button : {NewBtn, EditBtn, DelBtn, AddBtn}) button->SetVisible(false);
     SetCaption(several ? "Choose Addresses" : "Choose Address From Address Book");
     AddrLstBx->SetMultiSelect(several);
     AddrLstBx->SetExtendedSelect(several);
@@ -184,7 +194,8 @@ void TEditAddrBookFrm::OpenForEdit(const std::string& path) {
     for (TControl* c : {static_cast<TControl*>(AddrLbl), static_cast<TControl*>(AddrLstBx),
                         static_cast<TControl*>(HintLbl), static_cast<TControl*>(AddrMemoLbl),
                         static_cast<TControl*>(AddrMemo), static_cast<TControl*>(NewBtn),
-                        static_cast<TControl*>(EditBtn), static_cast<TControl*>(DelBtn)})
+                        static_cast<TControl*>(EditBtn), static_cast<TControl*>(DelBtn),
+                        static_cast<TControl*>(AddBtn)})
         c->SetTop(c->Top() - shift);
     SetClientHeight(GetClientHeight() - shift);
     BookCmbBx->Items().Add(AddressBookDisplayName(path));
@@ -241,6 +252,47 @@ void TEditAddrBookFrm::DeleteAddresses() {
     }
     entries_ = std::move(kept);
     ShowEntries(std::wstring(), std::max(0, first));
+}
+
+void TEditAddrBookFrm::ImportAddresses() {
+    enum : UINT { kFromBook = 1, kFromCsv = 2 };
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, kFromBook, "From another &Velmoran Address Book...");
+    AppendMenuA(menu, MF_STRING, kFromCsv, "From a CSV file...");
+    RECT button{};
+    GetWindowRect(AddBtn->Handle(), &button);
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, button.left, button.bottom, 0, Handle(), nullptr));
+    DestroyMenu(menu);
+    if (chosen == kFromBook) ImportFromBook();
+    if (chosen != kFromCsv) return;
+    TOpenDialog open(nullptr);
+    open.Title = "Open CSV File";
+    open.Filter = "Comma Separated Values Files (*.csv)|*.csv";
+    open.DefaultExt = "csv";
+    open.Options = OpenOption(ofHideReadOnly) | OpenOption(ofPathMustExist) | OpenOption(ofFileMustExist);
+    if (open.Execute()) ImportFromCsv(open.GetFileName());
+}
+
+void TEditAddrBookFrm::ImportFromBook() {
+    if (ListAddressBooks(AddressBooksFolder()).size() <= 1) {
+        MsgBox(kNoOtherAddressBook, mkInformation, mbOK);
+        return;
+    }
+    std::vector<TEnvAddress> chosen;
+    if (!ChooseAddresses(BookPath(), chosen, true)) return;
+    entries_.insert(entries_.end(), chosen.begin(), chosen.end());
+    MakeAddressTitlesUnique(entries_);
+    ShowEntries(std::wstring(), 0);
+}
+
+void TEditAddrBookFrm::ImportFromCsv(const std::string& fileName) {
+    std::vector<TEnvAddress> imported;
+    if (!ImportCsvAddresses(fileName, imported)) return;
+    entries_.insert(entries_.end(), imported.begin(), imported.end());
+    MakeAddressTitlesUnique(entries_);
+    ShowEntries(std::wstring(), 0);
+    MsgBox(Format(kImportedAddresses, {static_cast<int32_t>(imported.size())}), mkInformation, mbOK);
 }
 
 bool EditAddressBook(const std::string& path) {

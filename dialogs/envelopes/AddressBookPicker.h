@@ -42,6 +42,11 @@ public:
     void NewAddress();
     void ModifyAddress();
     void DeleteAddresses();
+    // The "Import Addresses" menu: another book's chosen addresses, or a CSV file's.
+    void ImportAddresses();
+    void ImportFromBook();
+    // Appends the file's addresses and says how many came.
+    void ImportFromCsv(const std::string& fileName);
     // The entries as the list shows them (edit mode saves these).
     const std::vector<TEnvAddress>& Entries() const { return entries_; }
     // Loads the book chosen in the list into the address list.
@@ -61,6 +66,7 @@ public:
     TButton* NewBtn = nullptr;
     TButton* EditBtn = nullptr;
     TButton* DelBtn = nullptr;
+    TButton* AddBtn = nullptr;
 
 private:
     void ShowEntries(const std::wstring& selectTitle, int fallback);
@@ -75,3 +81,5 @@ extern const char kNoAddressBooks[];
 extern const char kNoAddressBooksItem[];
 extern const char kNoAddressesItem[];
 extern const char kDeleteAddresses[];
+extern const char kNoOtherAddressBook[];
+extern const char kImportedAddresses[];

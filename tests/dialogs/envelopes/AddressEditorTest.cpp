@@ -9,7 +9,9 @@
 
 #include "dialogs/envelopes/AddressBookPicker.h"
 #include "dialogs/envelopes/AddressEditor.h"
+#include "dialogs/envelopes/CsvImportForm.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
 #include "foundation/Seam.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
@@ -17,6 +19,7 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/Edit.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/Utf16Controls.h"
@@ -179,6 +182,76 @@ TEST_F(AddressEditor, CancelLeavesTheBookAsItWas) {
     EXPECT_FALSE(EditAddressBook(books_ + "\\Friends.txt"));
     EXPECT_TRUE(editor.Finished());
     EXPECT_EQ(1u, Book("Friends.txt").size());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// A contact manager's export: the built-in choice for its columns, a quoted company name kept whole, the
+// addresses sorted into the book and counted, the choice remembered.
+TEST_F(AddressEditor, ACsvFileImportsIntoTheBookWithTheBuiltInChoice) {
+    const std::string csv = root_ + "contacts.csv";
+    WriteBytes(csv,
+              "Name,Home Street,Home City,Home Postal Code,Home State,Home Country/Region\r\n"
+              "\"Smith, Inc.\",Main Street 1,Oslo,0150,,Norway\r\n"
+              "Bo Berg,Fjord Road 2,Bergen,5003,,Norway\r\n");
+    std::string sample, layoutShown;
+    printtest::TFormSteps<TImportCSVForm> import({[&](TImportCSVForm& f) {
+                                                      sample = f.SampleMemo->GetCaption();
+                                                      layoutShown = f.Choice().layout;
+                                                      printtest::Click(f.DlgButtons()->Button(dbOK));
+                                                  }});
+    printtest::TFormSteps<TEditAddrBookFrm> editor({[&](TEditAddrBookFrm& f) { f.ImportFromCsv(csv); },
+                                                    [](TEditAddrBookFrm& f) {
+                                                        printtest::Click(f.DlgButtons()->Button(dbOK));
+                                                    }});
+    EXPECT_TRUE(EditAddressBook(books_ + "\\Friends.txt"));
+    EXPECT_TRUE(import.Finished());
+    EXPECT_EQ("011223", layoutShown);
+    EXPECT_EQ("Smith, Inc.\r\nMain Street 1 Oslo\r\n0150\r\nNorway", sample);
+    ASSERT_FALSE(gAsked.empty());
+    EXPECT_EQ("Imported 2 address(es).", gAsked.back());
+    const std::vector<TEnvAddress> friends = Book("Friends.txt");
+    ASSERT_EQ(3u, friends.size());
+    EXPECT_EQ(L"Ann", friends[0].Title);
+    EXPECT_EQ(L"Bo Berg", friends[1].Title);
+    EXPECT_EQ(L"Smith, Inc.", friends[2].Title);
+    EXPECT_EQ("011223", Options().internal.envelopes.csvTemplate);
+    EXPECT_EQ(0u, Options().internal.envelopes.csvNames.find("Name\r\nHome Street\r\n"));
+}
+
+TEST_F(AddressEditor, ABadCsvFileOrNoOtherBookImportsNothing) {
+    const struct {
+        const char* name;
+        const char* bytes;
+    } cases[] = {
+        {"empty.csv", ""},
+        {"one-column.csv", "Name\r\nAnn\r\n"},
+        {"header-only.csv", "Name,City\r\n"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(root_ + c.name, c.bytes);
+        gAsked.clear();
+        std::vector<TEnvAddress> result;
+        EXPECT_FALSE(ImportCsvAddresses(root_ + c.name, result)) << c.name;
+        ASSERT_EQ(1u, gAsked.size()) << c.name;
+        EXPECT_EQ(Format(kNotACsvFile, {std::string(c.name)}), gAsked[0]);
+        EXPECT_TRUE(result.empty());
+    }
+    DeleteFileA((books_ + "\\Work.txt").c_str());
+    gAsked.clear();
+    printtest::TFormSteps<TEditAddrBookFrm> editor({[](TEditAddrBookFrm& f) {
+        f.ImportFromBook();
+        f.SetModalResult(mrCancel);
+    }});
+    EXPECT_FALSE(EditAddressBook(books_ + "\\Friends.txt"));
+    ASSERT_EQ(1u, gAsked.size());
+    EXPECT_EQ(kNoOtherAddressBook, gAsked[0]);
 }
 
 }  // namespace
