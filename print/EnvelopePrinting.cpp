@@ -105,11 +105,18 @@ bool PageHoldsEnvelopeText(TDoc& doc, const TBox& box) {
 int32_t EnvelopePageAtCaret(TDoc& doc) {
     const int32_t parIndex = doc.CaretPos.ParIndex;
     if (parIndex < 0 || parIndex >= doc.GetParCount() || doc.GetStoryOfPar(parIndex) != stMain) return -1;
-    doc.PaginateToEnd();
-    const TPar* par = doc.GetPar(parIndex);
-    if (!par || par->GetLineCount() == 0) return -1;
-    const int32_t lineIndex = std::clamp<int32_t>(doc.CaretPos.LineIndex, 0, par->GetLineCount() - 1);
-    const int32_t page = PageOfLine(par->GetLine(lineIndex));
+    // The caret's page is laid out already in a shown document; only a document never laid out is paginated.
+    const auto caretPage = [&doc, parIndex]() {
+        const TPar* par = doc.GetPar(parIndex);
+        if (!par || par->GetLineCount() == 0) return -1;
+        const int32_t lineIndex = std::clamp<int32_t>(doc.CaretPos.LineIndex, 0, par->GetLineCount() - 1);
+        return PageOfLine(par->GetLine(lineIndex));
+    };
+    int32_t page = caretPage();
+    if (page < 0) {
+        doc.PaginateToEnd();
+        page = caretPage();
+    }
     const TPage* box = doc.GetPage(page);
     return box && PageHoldsEnvelopeText(doc, *box) ? page : -1;
 }
