@@ -121,6 +121,22 @@ int32_t EnvelopePageAtCaret(TDoc& doc) {
     return box && PageHoldsEnvelopeText(doc, *box) ? page : -1;
 }
 
+bool SelectedEnvelopePages(TDoc& doc, int32_t& firstPage, int32_t& lastPage) {
+    if (doc.HasSingleRangeSelection()) {
+        doc.PaginateToEnd();
+        const TDocRangeRec& range = *doc.Selection->GetRange(0);
+        const TPar* first = doc.GetPar(std::min(range.StartPos.ParIndex, range.EndPos.ParIndex));
+        const TPar* last = doc.GetPar(std::max(range.StartPos.ParIndex, range.EndPos.ParIndex));
+        if (first && last && first->GetLineCount() > 0 && last->GetLineCount() > 0) {
+            firstPage = PageOfLine(first->GetLine(0));
+            lastPage = PageOfLine(last->GetLine(last->GetLineCount() - 1));
+            if (firstPage >= 0 && lastPage >= firstPage) return true;
+        }
+    }
+    firstPage = lastPage = EnvelopePageAtCaret(doc);
+    return firstPage >= 0;
+}
+
 namespace {
 
 HWND MainWindow() {

@@ -33,6 +33,10 @@ std::vector<int32_t> EnvelopeCopyOrder(int32_t firstPage, int32_t lastPage, int3
 // paragraphs) that holds paragraphs in the envelope styles. -1 when the caret is not in the main text or the
 // page has no envelope text.
 int32_t EnvelopePageAtCaret(TDoc& doc);
+// The pages "Print envelope(s) selected in the document" prints: with one selected range, from the page of its
+// first paragraph's first line to that of its last paragraph's last line; otherwise the caret's page. False when
+// they are not known.
+bool SelectedEnvelopePages(TDoc& doc, int32_t& firstPage, int32_t& lastPage);
 
 // The envelope print job over pages first to last of the document: its print dialog, copies and collation,
 // each page on a sheet set up for its size and placed by the feed method. A cancelled dialog prints nothing;

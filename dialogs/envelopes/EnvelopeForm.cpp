@@ -350,8 +350,8 @@ void TEnvelopeForm::PrintEnvelopesOfDialog() {
     const TEnvelopeFeed feed{Envelope().feedMethod, Envelope().feedFace};
     if (Mode() == emSelected) {
         if (!doc_) return;
-        const int32_t page = EnvelopePageAtCaret(*doc_);
-        if (page >= 0) PrintEnvelopes(*doc_, page, page, feed);
+        int32_t first = 0, last = 0;
+        if (SelectedEnvelopePages(*doc_, first, last)) PrintEnvelopes(*doc_, first, last, feed);
         return;
     }
     TDoc scratch(true);

@@ -203,4 +203,19 @@ TEST_F(EnvelopeJob, TheCaretOnAnEnvelopePageFindsIt) {
     EXPECT_EQ(-1, EnvelopePageAtCaret(plain));
 }
 
+// With a selection over envelopes 1 to 3 all three print; without one, the caret's page alone.
+TEST_F(EnvelopeJob, TheSelectedEnvelopesAreThePagesOfTheSelection) {
+    TDocRangeRec main;
+    doc_.GetMainTextRange(main);
+    doc_.Select(0, 0, main.EndPos.ParIndex, 0);
+    int32_t first = -1, last = -1;
+    ASSERT_TRUE(SelectedEnvelopePages(doc_, first, last));
+    EXPECT_EQ(0, first);
+    EXPECT_EQ(2, last);
+    doc_.MoveCaretTo(main.EndPos.ParIndex, 0, 0, 4);
+    ASSERT_TRUE(SelectedEnvelopePages(doc_, first, last));
+    EXPECT_EQ(2, first);
+    EXPECT_EQ(2, last);
+}
+
 }  // namespace
