@@ -7,6 +7,7 @@
 #include "app/ContextMenuSeams.h"
 #include "app/TypingPopupSeams.h"
 #include "app/DocListSeams.h"
+#include "app/EnvelopeSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyphenationSeams.h"
 #include "app/HyperlinkTargets.h"
@@ -177,9 +178,11 @@ void InstallSeams() {
     InstallDocListSeams();  // the window commands' list of open documents
     InstallTableTemplateSeams();  // new tables take their look from the default table file
     InstallHyphenationSeams();  // line breaking asks the hyphenation manager; Tools > Hyphenation
+    InstallEnvelopeSeams();  // Tools > Envelopes
 }
 
 void RemoveSeams() {
+    RemoveEnvelopeSeams();
     RemoveHyphenationSeams();
     RemoveTableTemplateSeams();
     RemoveGoToSeams();

@@ -30,3 +30,5 @@ constexpr int32_t kHelpInsertSymbol = 7000;       // the Symbols & Characters wi
 constexpr int32_t kHelpDateTime = 8000;          // the Date & Time dialog
 constexpr int32_t kHelpField = 8050;             // the Field dialog
 constexpr int32_t kHelpHyperlink = 8150;         // the Insert and Edit Hyperlink dialog
+constexpr int32_t kHelpEnvelopes = 37000;         // the Envelopes dialog
+constexpr int32_t kHelpAddressBooks = 36500;     // the Address Books dialog

@@ -1,0 +1,117 @@
+// "Envelopes": one envelope for an address typed or picked, one per address chosen from the address books, or
+// the envelopes that stand in the document; printed through the envelope print job or added to the document.
+// Every setting lives in the envelope options and changes as the controls change.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/dialogs/FormEx.h"
+#include "print/AddressBook.h"
+
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TDoc;
+class TEdit;
+class TGroupBox;
+class TLabel;
+class TListBox;
+class TMemo;
+class TPaintBox;
+class TRadioButton;
+class TUpDownEdit;
+
+enum TEnvelopeMode : uint8_t { emSingle = 0, emMultiple = 1, emSelected = 2 };
+
+class TEnvelopeForm : public TFormEx {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TEnvelopeForm(TComponent* owner);
+
+    void AfterFormLoad() override;
+    // The starting mode: the envelopes in the document when the caret stands among them (or, with no
+    // selection, when the document ends in envelope pages, the caret then moved to the end of its text).
+    void Open(TDoc* doc);
+    void UpdateControls();
+    void ControlChange(TObject* sender);
+    // Missing addresses and bad numbers: the message, the field focused, false.
+    bool ValidateInput();
+    // Print, Add to Document and Close: the return address is kept for every one; the first two check the
+    // input and keep the dialog open on a refusal.
+    void OKBtnClick(TObject* sender);
+    // The dialog's envelopes at the document's caret, in one undo step.
+    void BuildEnvelopes(TDoc& doc, bool keepFirstSection);
+    TEnvelopeMode Mode() const;
+
+    // The addresses chosen for multiple envelopes.
+    std::vector<TEnvAddress> SelectedAddresses;
+    // What Add to Document asks for when no document is open: a new one.
+    TDoc* (*NewDocument)() = nullptr;
+
+    TRadioButton* AddresseeRadBtn1 = nullptr;
+    TRadioButton* AddresseeRadBtn2 = nullptr;
+    TRadioButton* AddresseeRadBtn3 = nullptr;
+    TLabel* DelivAddrLbl = nullptr;
+    TButton* DelivAddrBookBtn = nullptr;
+    TMemo* DelivAddrMemo = nullptr;
+    TLabel* DelivAddr2Lbl = nullptr;
+    TEdit* MailListEdt = nullptr;
+    TButton* MailListBookBtn = nullptr;
+    TLabel* DelivAddr3Lbl = nullptr;
+    TLabel* RetAddrLbl = nullptr;
+    TButton* RetAddrBookBtn = nullptr;
+    TCheckBox* OmitChkBx = nullptr;
+    TMemo* RetAddrMemo = nullptr;
+    TGroupBox* OptGrpBx = nullptr;
+    TComboBox* SizeCmbBx = nullptr;
+    TUpDownEdit* WidthUpDnEdt = nullptr;
+    TUpDownEdit* HeightUpDnEdt = nullptr;
+    TUpDownEdit* DelivAddrLeftUpDnEdt = nullptr;
+    TLabel* DelivAddrLeftLbl2 = nullptr;
+    TUpDownEdit* DelivAddrTopUpDnEdt = nullptr;
+    TLabel* DelivAddrTopLbl2 = nullptr;
+    TUpDownEdit* RetAddrLeftUpDnEdt = nullptr;
+    TLabel* RetAddrLeftLbl2 = nullptr;
+    TUpDownEdit* RetAddrTopUpDnEdt = nullptr;
+    TLabel* RetAddrTopLbl2 = nullptr;
+    TPaintBox* PreviewPaintBx = nullptr;
+    TButton* PreviewBtn = nullptr;
+    TGroupBox* FeedPanel = nullptr;
+    TListBox* Feed1LstBx = nullptr;
+    TListBox* Feed2LstBx = nullptr;
+    TListBox* Feed3LstBx = nullptr;
+    TListBox* Feed4LstBx = nullptr;
+    TListBox* Feed5LstBx = nullptr;
+    TListBox* Feed6LstBx = nullptr;
+    TRadioButton* FaceUpRadBtn = nullptr;
+    TRadioButton* FaceDnRadBtn = nullptr;
+    TButton* PrintBtn = nullptr;
+    TButton* AddToDocBtn = nullptr;
+    TButton* CloseBtn = nullptr;
+
+private:
+    TListBox* FeedBox(int method) const;
+    void DrawFeedItem(int method, const struct TRect& rect);
+    void PaintPreview();
+    void PickAddress(TMemo* memo);
+    void PickAddresses();
+    void PrintEnvelopesOfDialog();
+    // The first envelope as it will print, in a window of its own; only with valid input.
+    void ShowPreview();
+    void AddToDocument();
+    std::string DeliveryText() const;
+    std::string ReturnText() const;
+
+    TDoc* doc_ = nullptr;
+    bool controlsReady_ = false;
+};
+
+// Command 1200: runs the dialog on the active document (or none).
+void ShowEnvelopeDialog(TDoc* activeDoc, TDoc* (*newDocument)());
+void RegisterEnvelopeFormClasses();
+
+// The dialog's messages.
+extern const char kNoDeliveryAddress[];
+extern const char kNoAddressesSelected[];
+extern const char kNoReturnAddress[];

@@ -1,0 +1,215 @@
+// The envelope dialog on real documents, driven through its controls while it runs modally.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/envelopes/EnvelopeForm.h"
+#include "document/Doc.h"
+#include "document/sections/Section.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/OperationArgs.h"
+#include "editing/undo/UndoHistory.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Edit.h"
+#include "framework/controls/ValEdit.h"
+#include "layout/view/DocView.h"
+#include "print/FormSteps.h"
+#include "print/PrintJob.h"
+#include "print/SheetOutput.h"
+
+namespace {
+
+using TSteps = printtest::TFormSteps<TEnvelopeForm>;
+
+std::vector<std::string> gMessages;
+int RecordMessage(const std::string& text, TMsgKind, uint16_t) {
+    gMessages.push_back(text);
+    return mrOK;
+}
+
+class EnvelopeForm : public testing::Test {
+protected:
+    void SetUp() override {
+        gMessages.clear();
+        doc_.SetUpNewDocument();
+        doc_.SetStateFlag(sfHeadless, false);  // edits are recorded, as in a document the user has open
+    }
+    int32_t SectionCount() { return doc_.Sections.Count(); }
+    TDoc doc_{true};
+    TOptionsScope options_;
+    TSeamScope<TAskUserServices> asking_{TAskUserServices{RecordMessage}};
+};
+
+// A step that presses a button the way a click does.
+TSteps::TStep Press(TButton* TEnvelopeForm::*button) {
+    return [button](TEnvelopeForm& f) { printtest::Click(f.*button); };
+}
+
+TEST_F(EnvelopeForm, MissingInputIsRefusedAndTheDialogStaysOpen) {
+    Options().internal.envelopes.retAddr.clear();
+    const struct {
+        const char* name;
+        const char* delivery;
+        bool omit;
+        const char* message;
+    } cases[] = {
+        {"no delivery address", "\r\n", false, kNoDeliveryAddress},
+        {"no return address", "Ann Smith", false, kNoReturnAddress},
+    };
+    for (const auto& c : cases) {
+        gMessages.clear();
+        bool stillOpen = false;
+        TSteps steps({[&](TEnvelopeForm& f) {
+                          f.DelivAddrMemo->SetText(c.delivery);
+                          f.OmitChkBx->SetChecked(c.omit);
+                      },
+                      Press(&TEnvelopeForm::AddToDocBtn),
+                      [&](TEnvelopeForm& f) {
+                          stillOpen = f.ModalResult() == 0;
+                          printtest::Click(f.CloseBtn);
+                      }});
+        ShowEnvelopeDialog(&doc_, nullptr);
+        EXPECT_TRUE(steps.Finished()) << c.name;
+        EXPECT_TRUE(stillOpen) << c.name;
+        ASSERT_EQ(1u, gMessages.size()) << c.name;
+        EXPECT_EQ(c.message, gMessages[0]) << c.name;
+        EXPECT_EQ(1, SectionCount()) << c.name;
+        EXPECT_FALSE(doc_.UndoHistory().CanUndo()) << c.name;
+    }
+}
+
+TEST_F(EnvelopeForm, CloseKeepsTheReturnAddressAndLeavesTheDocumentAlone) {
+    TSteps steps({[](TEnvelopeForm& f) {
+                      f.DelivAddrMemo->SetText("Ann Smith");
+                      f.RetAddrMemo->SetText("Velmoran Ltd\r\nMain Street 1");
+                  },
+                  Press(&TEnvelopeForm::CloseBtn)});
+    ShowEnvelopeDialog(&doc_, nullptr);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_EQ("Velmoran Ltd||Main Street 1", Options().internal.envelopes.retAddr);
+    EXPECT_EQ(1, SectionCount());
+    EXPECT_FALSE(doc_.UndoHistory().CanUndo());
+    EXPECT_TRUE(gMessages.empty());
+}
+
+// An unlisted width adds "custom" as the 23rd item; a listed size chosen afterwards takes it away again and
+// sets the long side as the width.
+TEST_F(EnvelopeForm, AnUnlistedSizeShowsAsCustomUntilAListedOneIsChosen) {
+    Options().internal.envelopes.width = 10000;
+    int itemsCustom = 0, selectedCustom = -1, itemsListed = 0, selectedListed = -1;
+    TSteps steps({[&](TEnvelopeForm& f) {
+                      itemsCustom = f.SizeCmbBx->Items().Count();
+                      selectedCustom = f.SizeCmbBx->GetItemIndex();
+                      f.SizeCmbBx->SetItemIndex(1);
+                      f.ControlChange(f.SizeCmbBx);
+                      itemsListed = f.SizeCmbBx->Items().Count();
+                      selectedListed = f.SizeCmbBx->GetItemIndex();
+                  },
+                  Press(&TEnvelopeForm::CloseBtn)});
+    ShowEnvelopeDialog(&doc_, nullptr);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_EQ(23, itemsCustom);
+    EXPECT_EQ(22, selectedCustom);
+    EXPECT_EQ(22, itemsListed);
+    EXPECT_EQ(1, selectedListed);
+    EXPECT_EQ(13680, Options().internal.envelopes.width);
+    EXPECT_EQ(5940, Options().internal.envelopes.height);
+}
+
+// Three chosen addresses make three envelope sections after the document's own, and one Undo takes all back.
+TEST_F(EnvelopeForm, MultipleAddressesAddOneSectionEachUndoneTogether) {
+    TSteps steps({[](TEnvelopeForm& f) {
+                      printtest::Click(f.AddresseeRadBtn2);
+                      f.SelectedAddresses = {{L"Ann", L"Ann Smith\r\nOslo"},
+                                             {L"Bo", L"Bo Berg\r\nBergen"},
+                                             {L"Cy", L"Cy Dahl\r\nTromso"}};
+                      f.OmitChkBx->SetChecked(true);
+                      f.UpdateControls();
+                  },
+                  Press(&TEnvelopeForm::AddToDocBtn)});
+    ShowEnvelopeDialog(&doc_, nullptr);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_TRUE(gMessages.empty());
+    EXPECT_EQ(4, SectionCount());
+    EXPECT_EQ(3, doc_.UndoHistory().Count());
+    doc_.Undo(true);
+    EXPECT_FALSE(doc_.UndoHistory().CanUndo());
+    doc_.RebuildSectionIndex();
+    EXPECT_EQ(1, SectionCount());
+    EXPECT_FALSE(doc_.UndoHistory().CanUndo());
+}
+
+// With the caret among envelope pages the dialog opens in the mode that prints them; without any, that mode is
+// not offered.
+TEST_F(EnvelopeForm, TheSelectedEnvelopesModeFollowsTheDocument) {
+    bool offeredPlain = true, offeredEnvelopes = false, checkedEnvelopes = false;
+    {
+        TSteps steps({[&](TEnvelopeForm& f) {
+            offeredPlain = f.AddresseeRadBtn3->Enabled();
+            printtest::Click(f.CloseBtn);
+        }});
+        ShowEnvelopeDialog(&doc_, nullptr);
+    }
+    RunOperation(doc_, TEnvelopeArgs{.address = "Ann Smith", .returnAddress = "", .takeOnlySection = 0});
+    doc_.MoveCaretTo(0, 0, 0, 4);
+    {
+        TSteps steps({[&](TEnvelopeForm& f) {
+            offeredEnvelopes = f.AddresseeRadBtn3->Enabled();
+            checkedEnvelopes = f.AddresseeRadBtn3->Checked();
+            printtest::Click(f.CloseBtn);
+        }});
+        ShowEnvelopeDialog(&doc_, nullptr);
+    }
+    EXPECT_FALSE(offeredPlain);
+    EXPECT_TRUE(offeredEnvelopes);
+    EXPECT_TRUE(checkedEnvelopes);
+}
+
+std::string gLog;
+class TLogSink : public TPrintSink {
+public:
+    bool StartJob() override { return gLog += "[", true; }
+    void EndJob() override { gLog += "]"; }
+    void AbortJob() override { gLog += "abort"; }
+    bool StartPage() override { return gLog += "(", true; }
+    bool EndPage() override { return gLog += ")", true; }
+    void PaintPage(int32_t page, int32_t) override { gLog += std::to_string(page + 1); }
+} gSink;
+bool TwoCollated(TDoc&, TPrintRequest& request) {
+    request.copies = 2;
+    request.collate = true;
+    return true;
+}
+TPrintSink* LogSink(TDoc&, const TPrintRequest&) {
+    return &gSink;
+}
+
+// Print makes the envelopes in a document of their own: the active one keeps its text, and two collated copies
+// of three envelopes come 1, 2, 3, 1, 2, 3.
+TEST_F(EnvelopeForm, PrintSendsTheChosenEnvelopesWithoutTouchingTheDocument) {
+    gLog.clear();
+    TSeamScope<TPrintTestHooks> hooks{TPrintTestHooks{TwoCollated, LogSink}};
+    TSteps steps({[](TEnvelopeForm& f) {
+                      printtest::Click(f.AddresseeRadBtn2);
+                      f.SelectedAddresses = {{L"Ann", L"Ann Smith"}, {L"Bo", L"Bo Berg"}, {L"Cy", L"Cy Dahl"}};
+                      f.RetAddrMemo->SetText("Velmoran Ltd");
+                      f.UpdateControls();
+                  },
+                  Press(&TEnvelopeForm::PrintBtn)});
+    ShowEnvelopeDialog(&doc_, nullptr);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_TRUE(gMessages.empty());
+    EXPECT_EQ("[(1)(2)(3)(1)(2)(3)]", gLog);
+    EXPECT_EQ(1, SectionCount());
+    EXPECT_FALSE(doc_.UndoHistory().CanUndo());
+}
+
+}  // namespace
