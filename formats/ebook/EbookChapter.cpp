@@ -14,6 +14,8 @@
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/ContentStream.h"
 #include "document/paragraphs/Par.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 #include "formats/ColorText.h"
 #include "formats/DocSave.h"
 #include "formats/ebook/EbookCss.h"
@@ -62,7 +64,8 @@ std::wstring LinkAddress(const std::wstring& address) {
 class TChapterWriter {
 public:
     TChapterWriter(TEbookPass& pass, size_t entry, std::vector<std::string>& lines)
-        : Pass(pass), Doc(pass.Doc), Entry(entry), Lines(lines) {
+        : Pass(pass), Doc(pass.Doc), Entry(entry), Lines(lines), CoverChapter(pass.IsCoverChapter(entry)),
+          PictureChapter(pass.IsPictureChapter(entry)) {
         for (size_t e = entry + 1; e + 1 < pass.Chapters.size() && pass.Chapters[e].Merged; ++e)
             NavAnchors.insert(pass.Chapters[e].First);
     }
@@ -131,6 +134,7 @@ private:
     }
 
     void WriteParagraph(int32_t i) {
+        ParIndex = i;
         TPar& par = *Doc.GetPar(i);
         if (Pass.IsSkippedParagraph(i)) {
             CollectAnchors(i);
@@ -154,7 +158,8 @@ private:
             Lines.push_back("<div style=\"background:" + ColorToHtml(par.Format.BackColor) + "\">");
             ++closers;
         }
-        Line = "<" + tag + " class=\"" + tag + std::to_string(Pass.ParClass(i)) + "\">";
+        Line = CoverChapter ? "<" + tag + " class=\"p0\">"
+                            : "<" + tag + " class=\"" + tag + std::to_string(Pass.ParClass(i)) + "\">";
         if (NavAnchors.count(i)) Line += "<a id=\"ncx" + std::to_string(i) + "\"></a>";
         for (const std::string& id : PendingAnchors) Line += "<a id=\"" + id + "\"></a>";
         PendingAnchors.clear();
@@ -163,6 +168,11 @@ private:
         Cur = DefaultCharFormat;
         OpenLink = nullptr;
         DropText = false;
+        // Floating pictures anchored here come first.
+        if (par.AnchoredObjects)
+            for (int k = 0; k < par.AnchoredObjects->Count(); ++k)
+                if (auto* shape = dynamic_cast<TShape*>(static_cast<TObject*>((*par.AnchoredObjects)[k])))
+                    WritePicture(*shape, i);
         std::wstring label;
         par.GetListLabelText(label);
         bool lineStart = true;
@@ -451,14 +461,83 @@ private:
                 lineStart = false;
                 continue;
             }
-            lineStart = kind != ckAnchoredObject;
+            if (kind == ckAnchoredObject) {
+                if (auto* shape = ObjectOf<TShape>(static_cast<THandle>(value))) WritePicture(*shape, ParIndex);
+                lineStart = false;
+                continue;
+            }
+            lineStart = true;
         }
+    }
+
+    std::string Em(int32_t twips) const {
+        return twips == 0 ? std::string("0") : TwipsToEm(twips, Pass.Slots[Slot].Base[cpSize]);
+    }
+
+    std::string EmuEm(int32_t emu) const {
+        return emu == kUndefinedValue || emu <= 0 ? std::string("0") : Em(emu / kEmuPerTwip);
+    }
+
+    // The img element of a picture, its file written into the package.
+    void WritePicture(TShape& shape, int32_t parIndex) {
+        if (shape.IsHorizontalLine()) return;
+        const TEbookPictureFile file = Pass.WritePicture(shape, Entry);
+        const TShapeProps& props = *shape.Props;
+        const bool floating = props.LayoutKind != lkInline;
+        if (floating) Flush();
+        std::string markup = "<img src=\"images/" + file.Name;
+        int32_t width = 0, height = 0;  // twips; 0: the file's own size
+        int32_t sx = 100, sy = 100;
+        shape.GetScale(sx, sy);
+        const int64_t scaledWidth = static_cast<int64_t>(props.NaturalWidth) * sx / 100;
+        const int64_t scaledHeight = static_cast<int64_t>(props.NaturalHeight) * sy / 100;
+        const bool fullPage = props.FitToPage || &shape == Pass.Cover;
+        if (fullPage && Doc.GetPar(parIndex)->Format.InTable) {
+            markup += "\" style=\"width:100%;max-height:100%";
+        } else if (PictureChapter) {
+            markup += scaledWidth < scaledHeight ? "\" style=\"height:100%;max-width:100%"
+                                                 : "\" style=\"width:100%;max-height:100%";
+        } else if (floating) {
+            const int32_t posH = props.GetProp(spPosH);
+            std::string left, right;
+            if (props.LayoutKind == lkTopAndBottom) {
+                markup += "\" style=\"display:block";
+                left = posH == 1 ? "0" : "auto";
+                right = posH == 3 ? "0" : "auto";
+            } else {
+                const bool toRight = posH == 3;
+                markup += std::string("\" style=\"float:") + (toRight ? "right" : "left");
+                left = toRight ? EmuEm(props.GetProp(spWrapDistLeft)) : "0";
+                right = toRight ? "0" : EmuEm(props.GetProp(spWrapDistRight));
+            }
+            markup += ";margin:" + EmuEm(props.GetProp(spWrapDistTop)) + " " + right + " " +
+                      EmuEm(props.GetProp(spWrapDistBottom)) + " " + left;
+            width = shape.Rect.Width();
+            height = shape.Rect.bottom - shape.Rect.top;
+            if (width <= 0 || height <= 0) {
+                width = static_cast<int32_t>(scaledWidth);
+                height = static_cast<int32_t>(scaledHeight);
+            }
+        } else {
+            width = static_cast<int32_t>(scaledWidth);
+            height = static_cast<int32_t>(scaledHeight);
+        }
+        if (width > 0 && height > 0) {
+            const int32_t w = static_cast<int32_t>(static_cast<int64_t>(width) * 96 / 1440);
+            const int32_t h = static_cast<int32_t>(static_cast<int64_t>(height) * 96 / 1440);
+            if (w > 0 && h > 0 && (w != file.Width || h != file.Height))
+                markup += "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h);
+        }
+        markup += "\" alt=\"" + file.Name + "\"/>";
+        AddMarkup(markup);
     }
 
     TEbookPass& Pass;
     TDoc& Doc;
     size_t Entry;
     std::vector<std::string>& Lines;
+    bool CoverChapter, PictureChapter;
+    int32_t ParIndex = 0;  // the paragraph being written
     std::set<int32_t> NavAnchors;
     std::string Line;
     std::wstring Pending;
@@ -485,7 +564,8 @@ int64_t TEbookPass::WriteChapter(size_t entry) {
         "<head>",
         "<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; charset=utf-8\"/>",
         "<meta name=\"Generator\" content=\"Velmoran Word Processor 4.1.2.0\"/>",
-        "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/>",
+        std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") +
+            (IsCoverChapter(entry) ? "cover.css" : "style.css") + "\"/>",
         "<title>" + Attr(c.Title) + "</title>",
         "</head>",
         "<body>",
