@@ -13,6 +13,8 @@
 #include "document/formatting/BorderSet.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/ContentStream.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/FontQueries.h"
 #include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
@@ -388,6 +390,13 @@ private:
         for (int32_t at = 0; at < n;) {
             if (p[at] != 0) {
                 const int32_t run = TextRunLength(p + at, n - at);
+                if (IsSymbolFont(Cur[cpFont])) {
+                    // The byte is the glyph's place in the font, which readers lack: a picture of it instead.
+                    for (int32_t k = 0; k < run; ++k) Glyph(0xF000u | p[at + k]);
+                    lineStart = false;
+                    at += run;
+                    continue;
+                }
                 AddText(CodePageToWide(std::string_view(reinterpret_cast<const char*>(p + at), run),
                                        static_cast<TCodePage>(codePage)),
                         lineStart);
@@ -457,7 +466,8 @@ private:
                 continue;
             }
             if (kind == ckUnicodeChar) {
-                Pending += static_cast<wchar_t>(value & 0xFFFF);
+                if (IsSymbolFont(Cur[cpFont])) Glyph(0xF000u | (static_cast<uint32_t>(value) & 0xFF));
+                else Pending += static_cast<wchar_t>(value & 0xFFFF);
                 lineStart = false;
                 continue;
             }
@@ -468,6 +478,16 @@ private:
             }
             lineStart = true;
         }
+    }
+
+    static bool IsSymbolFont(int32_t font) {
+        return font != kUndefined && FontManager().RegFontCharset(font) == kSymbolCharset;
+    }
+
+    void Glyph(uint32_t code) {
+        Flush();
+        const std::string name = Pass.GlyphPicture(Cur, code);
+        AddMarkup("<img src=\"images/" + name + "\" alt=\"" + name + "\"/>");
     }
 
     std::string Em(int32_t twips) const {

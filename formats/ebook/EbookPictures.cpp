@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "document/formatting/FormatOps.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "formats/ebook/EbookWriterInternal.h"
+#include "foundation/Constants.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/streams/Stream.h"
@@ -151,4 +153,32 @@ TEbookPictureFile TEbookPass::WritePicture(TShape& shape, size_t entry) {
     Package.Pictures.push_back({id, "images/" + file.Name, jpeg ? "image/jpeg" : "image/png"});
     PictureFiles.push_back(file);
     return file;
+}
+
+std::string TEbookPass::GlyphPicture(const TCharFormatRec& format, uint32_t code) {
+    TSymbolGlyph glyph;
+    glyph.Font = format[cpFont];
+    glyph.Size = format[cpSize] == kUndefined || format[cpSize] <= 0 ? 20 : format[cpSize];
+    glyph.Bold = format[cpBold] > 0;
+    glyph.Italic = format[cpItalic] > 0;
+    glyph.Color = format[cpColor] == kAutoColorValue || format[cpColor] == kUndefined ? 0 : format[cpColor];
+    glyph.Code = code;
+    for (const TSymbolGlyph& g : Glyphs)
+        if (g.Font == glyph.Font && g.Size == glyph.Size && g.Bold == glyph.Bold && g.Italic == glyph.Italic &&
+            g.Color == glyph.Color && g.Code == glyph.Code)
+            return g.Name;
+    const std::string id = "img" + std::to_string(++PictureCounter);
+    glyph.Name = id + ".png";
+    ForceFolder(Folder + "Ops\\images");
+    const std::string path = Folder + "Ops\\images\\" + glyph.Name;
+    try {
+        RenderSymbolGlyph(glyph, path);
+    } catch (...) {
+        // A glyph that cannot be drawn still gets a picture, so the chapter's reference holds.
+        const TBytes blank = Placeholder(false);
+        SaveStringToFile(path, std::string(blank.begin(), blank.end()));
+    }
+    Package.Pictures.push_back({id, "images/" + glyph.Name, "image/png"});
+    Glyphs.push_back(glyph);
+    return glyph.Name;
 }

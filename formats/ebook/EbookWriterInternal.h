@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/ebook/EbookPackage.h"
+#include "formats/html/HtmlWriterInternal.h"
 #include "foundation/FormatRec.h"
 
 class TDoc;
@@ -69,6 +70,9 @@ public:
     // Writes the picture's file into "Ops\images\" and its manifest item; a picture equal to one written
     // before (outside picture chapters) gives that file instead.
     TEbookPictureFile WritePicture(TShape& shape, size_t entry);
+    // The picture of a symbol-font character (code 0xF000 + its byte) in the run's format, drawn once per format
+    // and code; its file name under "images\".
+    std::string GlyphPicture(const TCharFormatRec& format, uint32_t code);
 
     // ---- the style sheet (EbookStyles.cpp)
     int Slot(int32_t par) const;
@@ -104,6 +108,7 @@ public:
     std::set<int32_t> PictureParagraphs;  // the paragraphs that make picture chapters
     int32_t PictureCounter = 0;           // "img" + number, shared with the glyph pictures
     std::vector<TEbookPictureFile> PictureFiles;
+    std::vector<TSymbolGlyph> Glyphs;
     TEbookPackage Package;
 };
 

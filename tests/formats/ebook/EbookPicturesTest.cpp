@@ -50,7 +50,7 @@ struct TBook {
 
 TBook ExportRtf(const std::string& body, const char* keep) {
     const std::string rtf =
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fcharset2 Symbol;}}"
         "{\\stylesheet{\\s0\\fs24 Normal;}{\\s1\\b\\fs32 heading 1;}}" +
         body + "}";
     rtftest::TReadResult r = rtftest::ReadRtfText(rtf);
@@ -171,6 +171,30 @@ TEST(EbookPictures, TheCoverIsALoneLargePictureAtTheStartOrTheBookmarkedOne) {
         EXPECT_FALSE(Has(html, "Body.") || Has(html, "End.")) << "the cover page holds the cover alone";
         EXPECT_TRUE(Has(opf, "<itemref idref=\"id" + file.substr(0, 3) + "\" linear=\"no\"/>")) << opf;
         EXPECT_TRUE(Has(opf, "<reference type=\"cover\" title=\"Cover\" href=\"" + file + "\"/>")) << opf;
+    }
+}
+
+TEST(EbookPictures, SymbolFontCharactersArePicturesSharedByEqualCharacters) {
+    const picturetest::TBytes png = Png(40, 30);
+    const TBook book = ExportRtf("\\pard\\plain\\fs24 " + Pict("pngblip", png, 40, 30, 600, 450) +
+                                     " Greek {\\f1 a} and {\\f1 ab} and {\\f1\\b a}.\\par",
+                                 "pictures-symbol-glyphs");
+    ASSERT_TRUE(book.ok);
+    const std::string chapter = book.Get("Ops/001.html");
+    const std::string opf = book.Get("Ops/content.opf");
+    // The picture counter is shared: the picture is img1, the glyphs follow.
+    EXPECT_TRUE(Has(chapter, "<img src=\"images/img1.png\" alt=\"img1.png\"/>")) << chapter;
+    EXPECT_EQ(CountOf(chapter, "<img src=\"images/img2.png\" alt=\"img2.png\"/>"), 2) << "one picture per glyph";
+    EXPECT_EQ(CountOf(chapter, "<img src=\"images/img3.png\" alt=\"img3.png\"/>"), 1) << chapter;
+    EXPECT_EQ(CountOf(chapter, "<img src=\"images/img4.png\" alt=\"img4.png\"/>"), 1) << "bold is another glyph";
+    EXPECT_FALSE(Has(chapter, "Greek a")) << "the byte is not written as text";
+    for (const char* name : {"img2", "img3", "img4"}) {
+        EXPECT_TRUE(Has(
+            opf, std::string("<item id=\"") + name + "\" href=\"images/" + name + ".png\" media-type=\"image/png\"/>"))
+            << opf;
+        const std::string file = book.Get(std::string("Ops/images/") + name + ".png");
+        ASSERT_GT(file.size(), 8u) << name;
+        EXPECT_EQ(file.substr(1, 3), "PNG");
     }
 }
 
