@@ -144,6 +144,10 @@ private:
         }
         Wrote = true;
         Slot = Pass.Slot(i);
+        if (const TShape* rule = RuleOf(i)) {
+            WriteRule(i, *rule);
+            return;
+        }
         const std::string tag = Slot == 0 ? "p" : "h" + std::to_string(Slot);
         // A bordered paragraph and a shaded one get blocks of their own around the element.
         int closers = 0;
@@ -190,6 +194,51 @@ private:
         Line += "</" + tag + ">";
         Lines.push_back(Line);
         for (; closers > 0; --closers) Lines.push_back("</div>");
+    }
+
+    // A horizontal line standing alone in its paragraph; nil otherwise.
+    const TShape* RuleOf(int32_t i) const {
+        const TPar& par = *Doc.GetPar(i);
+        if (par.GetCharCount() != 2) return nullptr;
+        const auto* shape = dynamic_cast<const TShape*>(Doc.GetShapeAt(TDocPosRec{i, 0, 0, kLineToLookUp}));
+        return shape && shape->IsHorizontalLine() ? shape : nullptr;
+    }
+
+    // The line as an hr element whose class holds its width, alignment, height and colour; the paragraph's
+    // anchors go before it, since an hr holds nothing.
+    void WriteRule(int32_t i, const TShape& rule) {
+        const TPar& par = *Doc.GetPar(i);
+        CollectAnchors(i);
+        for (const std::string& id : PendingAnchors) Lines.push_back("<div id=\"" + id + "\"></div>");
+        PendingAnchors.clear();
+        const TShapeProps& props = *rule.Props;
+        const int32_t base = Pass.Slots[Slot].Base[cpSize];
+        std::string width;
+        const int32_t pct = props.GetProp(spPctHR);
+        if (pct >= 10 && pct <= 1000) {
+            const int32_t percent = pct / 10, side = std::max(0, (100 - percent) / 2);
+            width = std::to_string(percent) + "%;margin-left:" + std::to_string(side) + "%;margin-right:" +
+                    std::to_string(side) + "%;";
+        } else {
+            const int32_t w = props.GetProp(spWidthHR);
+            width = w < 1 || w == kUndefinedValue ? std::string("100%;") : TwipsToEm(w, base) + ";";
+        }
+        std::string align;
+        const int32_t a = props.GetProp(spAlignHR);
+        if (a == 0) align = ";text-align:left;margin-left:0";
+        else if (a == 2) align = ";text-align:right;margin-right:0";
+        int32_t height = props.GetProp(spHeightHR);
+        if (height < 2 || height > 31680) height = 30;
+        int32_t color = props.GetProp(spFillColor);
+        if (color == kUndefinedValue || color == kAutoColorValue) color = 0x808080;
+        std::string style = "width:" + width + "height:" + TwipsToEm(height, base) + ";background:" +
+                            ColorToHtml(color) + ";border:0" + align;
+        if (par.EffSpaceBefore != 0xFFFF) style += ";margin-top:" + Em(static_cast<int16_t>(par.EffSpaceBefore));
+        if (par.EffSpaceAfter != 0xFFFF) style += ";margin-bottom:" + Em(static_cast<int16_t>(par.EffSpaceAfter));
+        const auto it = std::find(Pass.RuleClasses.begin(), Pass.RuleClasses.end(), style);
+        const size_t index = it - Pass.RuleClasses.begin();
+        if (it == Pass.RuleClasses.end()) Pass.RuleClasses.push_back(style);
+        Lines.push_back("<hr class=\"hr" + std::to_string(index) + "\"/>");
     }
 
     void AddText(const std::wstring& text, bool lineStart) {

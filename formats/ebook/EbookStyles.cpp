@@ -181,6 +181,8 @@ std::string TEbookPass::StyleSheet() const {
                             Slots[s].CharClasses[l] + "}");
     for (size_t c = 0; c < CellClasses.size(); ++c)
         lines.push_back(".td" + std::to_string(c) + "{" + CellClasses[c] + "}");
+    for (size_t r = 0; r < RuleClasses.size(); ++r)
+        lines.push_back(".hr" + std::to_string(r) + "{" + RuleClasses[r] + "}");
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
     return out;

@@ -101,6 +101,7 @@ public:
     std::vector<TEbookSlot> Slots;
     std::map<std::pair<int, std::string>, int> ParClassOf;  // slot and reduced format -> class
     std::vector<std::string> CellClasses;
+    std::vector<std::string> RuleClasses;  // horizontal lines: "hr" + index
     std::string OpenBracket, CloseBracket;
     bool Continuous = false;  // notes numbered through the book
     TShape* Cover = nullptr;  // the cover picture, treated as filling its page; nil: no cover

@@ -2,9 +2,12 @@
 // chapters, duplicates stored once, pictures that cannot be decoded, and the cover picture.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EbookPackageSupport.h"
 #include "document/Doc.h"
 #include "document/PictureTestSupport.h"
+#include "document/shapes/Shape.h"
 #include "formats/RtfReaderSupport.h"
 #include "formats/ebook/EbookExport.h"
 #include "foundation/files/TempFiles.h"
@@ -48,7 +51,8 @@ struct TBook {
     std::string Get(const std::string& name) const { return Entry(bytes, name); }
 };
 
-TBook ExportRtf(const std::string& body, const char* keep) {
+// The document read from the body, changed by the caller when asked, written as a book.
+TBook ExportRtf(const std::string& body, const char* keep, const std::function<void(TDoc&)>& change = {}) {
     const std::string rtf =
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fcharset2 Symbol;}}"
         "{\\stylesheet{\\s0\\fs24 Normal;}{\\s1\\b\\fs32 heading 1;}}" +
@@ -56,6 +60,7 @@ TBook ExportRtf(const std::string& body, const char* keep) {
     rtftest::TReadResult r = rtftest::ReadRtfText(rtf);
     EXPECT_TRUE(r.Ok);
     if (!r.Ok) return {};
+    if (change) change(*r.Doc);
     TSaveDocAsEbook_Options meta;
     meta[F::Title] = L"Pictures";
     const std::string path = GetUniqueTempFileName(".epub");
@@ -195,6 +200,42 @@ TEST(EbookPictures, SymbolFontCharactersArePicturesSharedByEqualCharacters) {
         const std::string file = book.Get(std::string("Ops/images/") + name + ".png");
         ASSERT_GT(file.size(), 8u) << name;
         EXPECT_EQ(file.substr(1, 3), "PNG");
+    }
+}
+
+TEST(EbookPictures, AHorizontalLineIsARuleWithItsClassInTheStyleSheet) {
+    // Lengths in em of the 12-point body text; the fill colour as it is (white unless set).
+    const picturetest::TBytes png = Png(20, 20);
+    struct TCase {
+        std::vector<std::pair<int32_t, int32_t>> props;
+        const char* rule;
+    } const cases[] = {
+        {{{spPctHR, 500}, {spAlignHR, 1}, {spFillColor, 255}},
+         ".hr0{width:50%;margin-left:25%;margin-right:25%;height:.125em;background:red;border:0;margin-top:0"},
+        {{{spPctHR, 0}, {spWidthHR, 2400}, {spAlignHR, 2}, {spHeightHR, 44}},
+         ".hr0{width:10em;height:.183em;background:white;border:0;text-align:right;margin-right:0;margin-top:0"},
+    };
+    for (const TCase& c : cases) {
+        const TBook book = ExportRtf("\\pard\\plain\\fs24 Above\\par\\pard\\plain\\fs24 {\\*\\bkmkstart line}" +
+                                         Pict("pngblip", png, 20, 20, 300, 300) +
+                                         "{\\*\\bkmkend line}\\par\\pard\\plain\\fs24 Below\\par",
+                                     "pictures-rule", [&c](TDoc& doc) {
+                                         ASSERT_EQ(doc.Shapes.Count(), 1);
+                                         auto* shape = static_cast<TShape*>(doc.Shapes[0]);
+                                         for (const auto& [id, value] : c.props) shape->Props->SetProp(id, value);
+                                     });
+        ASSERT_TRUE(book.ok);
+        const std::string chapter = book.Get("Ops/001.html");
+        // The rule stands between the paragraphs with its bookmark before it, and no picture is written.
+        const size_t above = chapter.find("Above</p>"), rule = chapter.find("\r\n<hr class=\"hr0\"/>\r\n");
+        ASSERT_NE(rule, std::string::npos) << chapter;
+        EXPECT_LT(above, rule);
+        EXPECT_LT(rule, chapter.find("Below</p>"));
+        EXPECT_NE(chapter.find("<div id=\"a"), std::string::npos) << chapter;
+        EXPECT_EQ(chapter.find("<img"), std::string::npos);
+        EXPECT_EQ(book.Get("Ops/images/img1.png"), "");
+        const std::string css = book.Get("Ops/style.css");
+        EXPECT_NE(css.find(c.rule), std::string::npos) << css;
     }
 }
 
