@@ -215,11 +215,13 @@ TEST(EbookPictures, AHorizontalLineIsARuleWithItsClassInTheStyleSheet) {
         {{{spPctHR, 0}, {spWidthHR, 2400}, {spAlignHR, 2}, {spHeightHR, 44}},
          ".hr0{width:10em;height:.183em;background:white;border:0;text-align:right;margin-right:0;margin-top:0"},
     };
+    int serial = 0;
     for (const TCase& c : cases) {
+        const std::string tag = "pictures-rule-" + std::to_string(++serial);
         const TBook book = ExportRtf("\\pard\\plain\\fs24 Above\\par\\pard\\plain\\fs24 {\\*\\bkmkstart line}" +
                                          Pict("pngblip", png, 20, 20, 300, 300) +
                                          "{\\*\\bkmkend line}\\par\\pard\\plain\\fs24 Below\\par",
-                                     "pictures-rule", [&c](TDoc& doc) {
+                                     tag.c_str(), [&c](TDoc& doc) {
                                          ASSERT_EQ(doc.Shapes.Count(), 1);
                                          auto* shape = static_cast<TShape*>(doc.Shapes[0]);
                                          for (const auto& [id, value] : c.props) shape->Props->SetProp(id, value);
