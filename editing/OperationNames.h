@@ -10,6 +10,7 @@ enum TOperationName : uint8_t {
     onTextInput = 15,
     onDeleteText = 20,
     onUpdateStyle = 27,
+    onFormatPicture = 36,
     onFormatBookmarks = 43,
     onFormatHyperlinks = 44,
     onNotes = 60,

@@ -142,6 +142,8 @@ void SaveAsEbook(TDoc& doc) {
         keeper.Restore();
         return;
     }
+    // A changed cover stays in the document as an undoable step.
+    form->ApplyCoverChoice();
     TSaveDocAsEbook_Options meta;
     form->GetOptions(meta);
     form.reset();

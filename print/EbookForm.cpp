@@ -4,13 +4,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "document/Doc.h"
 #include "document/fonts/FontManager.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/ebook/EbookExport.h"
-#include "foundation/interaction/AskUser.h"
 #include "foundation/files/TempFiles.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/program/Processes.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
@@ -22,6 +24,8 @@
 #include "framework/controls/ListBox.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/dialogs/DlgButtons.h"
+#include "graphics/Bitmap.h"
+#include "graphics/GraphicsTypes.h"
 #include "print/EbookMarginsForm.h"
 
 namespace {
@@ -51,8 +55,10 @@ std::string EbookFontExceptionsToStored(const std::string& lines) {
     std::string stored;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i] == '\r' && i + 1 < lines.size() && lines[i + 1] == '\n') continue;
-        if (lines[i] == '\n' || lines[i] == '\r') stored += "||";
-        else stored += lines[i];
+        if (lines[i] == '\n' || lines[i] == '\r')
+            stored += "||";
+        else
+            stored += lines[i];
     }
     return stored;
 }
@@ -80,24 +86,38 @@ std::string FindEpubReaderCommand() {
 // ---------------------------------------------------------------- the eBook dialog
 
 const TClassInfo& TEbookForm::StaticClass() {
-    static const TClassInfo info(
-        "TEbookForm", &TStdDlgForm::StaticClass(), FormCreator<TEbookForm>(), {},
-        {PublishField<&TEbookForm::InfoLbl>("InfoLbl"), PublishField<&TEbookForm::TitleLbl>("TitleLbl"),
-         PublishField<&TEbookForm::AuthorLbl>("AuthorLbl"), PublishField<&TEbookForm::SubjectLbl>("SubjectLbl"),
-         PublishField<&TEbookForm::DescLbl>("DescLbl"), PublishField<&TEbookForm::PubLbl>("PubLbl"),
-         PublishField<&TEbookForm::IdLbl>("IdLbl"), PublishField<&TEbookForm::CoverageLbl>("CoverageLbl"),
-         PublishField<&TEbookForm::RightsLbl>("RightsLbl"), PublishField<&TEbookForm::PriceLbl>("PriceLbl"),
-         PublishField<&TEbookForm::DateLbl>("DateLbl"), PublishField<&TEbookForm::TitleEdt>("TitleEdt"),
-         PublishField<&TEbookForm::AuthorEdt>("AuthorEdt"), PublishField<&TEbookForm::SubjectEdt>("SubjectEdt"),
-         PublishField<&TEbookForm::DescEdt>("DescEdt"), PublishField<&TEbookForm::PubEdt>("PubEdt"),
-         PublishField<&TEbookForm::IdEdt>("IdEdt"), PublishField<&TEbookForm::CoverageEdt>("CoverageEdt"),
-         PublishField<&TEbookForm::RightsEdt>("RightsEdt"), PublishField<&TEbookForm::PriceEdt>("PriceEdt"),
-         PublishField<&TEbookForm::DateEdt>("DateEdt"), PublishField<&TEbookForm::MargChkBx>("MargChkBx"),
-         PublishField<&TEbookForm::MargSetupBtn>("MargSetupBtn"), PublishField<&TEbookForm::FntLbl>("FntLbl"),
-         PublishField<&TEbookForm::FntCmbBx>("FntCmbBx"), PublishField<&TEbookForm::EmbedExBtn>("EmbedExBtn"),
-         PublishField<&TEbookForm::NoteContNumChkBx>("NoteContNumChkBx"),
-         PublishField<&TEbookForm::EncloseNoteRefChkBx>("EncloseNoteRefChkBx"),
-         PublishField<&TEbookForm::PreviewBtn>("PreviewBtn")});
+    static const TClassInfo info("TEbookForm", &TStdDlgForm::StaticClass(), FormCreator<TEbookForm>(), {},
+                                 {PublishField<&TEbookForm::InfoLbl>("InfoLbl"),
+                                  PublishField<&TEbookForm::TitleLbl>("TitleLbl"),
+                                  PublishField<&TEbookForm::AuthorLbl>("AuthorLbl"),
+                                  PublishField<&TEbookForm::SubjectLbl>("SubjectLbl"),
+                                  PublishField<&TEbookForm::DescLbl>("DescLbl"),
+                                  PublishField<&TEbookForm::PubLbl>("PubLbl"),
+                                  PublishField<&TEbookForm::IdLbl>("IdLbl"),
+                                  PublishField<&TEbookForm::CoverageLbl>("CoverageLbl"),
+                                  PublishField<&TEbookForm::RightsLbl>("RightsLbl"),
+                                  PublishField<&TEbookForm::PriceLbl>("PriceLbl"),
+                                  PublishField<&TEbookForm::DateLbl>("DateLbl"),
+                                  PublishField<&TEbookForm::TitleEdt>("TitleEdt"),
+                                  PublishField<&TEbookForm::AuthorEdt>("AuthorEdt"),
+                                  PublishField<&TEbookForm::SubjectEdt>("SubjectEdt"),
+                                  PublishField<&TEbookForm::DescEdt>("DescEdt"),
+                                  PublishField<&TEbookForm::PubEdt>("PubEdt"),
+                                  PublishField<&TEbookForm::IdEdt>("IdEdt"),
+                                  PublishField<&TEbookForm::CoverageEdt>("CoverageEdt"),
+                                  PublishField<&TEbookForm::RightsEdt>("RightsEdt"),
+                                  PublishField<&TEbookForm::PriceEdt>("PriceEdt"),
+                                  PublishField<&TEbookForm::DateEdt>("DateEdt"),
+                                  PublishField<&TEbookForm::CoverLbl>("CoverLbl"),
+                                  PublishField<&TEbookForm::CoverCmbBx>("CoverCmbBx"),
+                                  PublishField<&TEbookForm::MargChkBx>("MargChkBx"),
+                                  PublishField<&TEbookForm::MargSetupBtn>("MargSetupBtn"),
+                                  PublishField<&TEbookForm::FntLbl>("FntLbl"),
+                                  PublishField<&TEbookForm::FntCmbBx>("FntCmbBx"),
+                                  PublishField<&TEbookForm::EmbedExBtn>("EmbedExBtn"),
+                                  PublishField<&TEbookForm::NoteContNumChkBx>("NoteContNumChkBx"),
+                                  PublishField<&TEbookForm::EncloseNoteRefChkBx>("EncloseNoteRefChkBx"),
+                                  PublishField<&TEbookForm::PreviewBtn>("PreviewBtn")});
     return info;
 }
 
@@ -112,12 +132,14 @@ void TEbookForm::AfterFormLoad() {
     NoteContNumChkBx->OnClick = [this](TObject*) { NoteContNumChkBxClick(); };
     EncloseNoteRefChkBx->OnClick = [this](TObject*) { EncloseNoteRefChkBxClick(); };
     PreviewBtn->OnClick = [this](TObject*) { PreviewBtnClick(); };
+    CoverCmbBx->OnDrawItem = [this](TObject*, int32_t index, const TRect& rect, TOwnerDrawState) {
+        CoverCmbBxDrawItem(index, rect);
+    };
 }
 
 TEditW* TEbookForm::Edit(int field) const {
-    TEditW* const edits[TSaveDocAsEbook_Options::kFieldCount] = {TitleEdt, AuthorEdt,   SubjectEdt, DescEdt,
-                                                                  PubEdt,   IdEdt,       CoverageEdt, RightsEdt,
-                                                                  PriceEdt, DateEdt};
+    TEditW* const edits[TSaveDocAsEbook_Options::kFieldCount] = {TitleEdt, AuthorEdt,   SubjectEdt, DescEdt,  PubEdt,
+                                                                 IdEdt,    CoverageEdt, RightsEdt,  PriceEdt, DateEdt};
     return edits[field];
 }
 
@@ -134,9 +156,64 @@ void TEbookForm::Open(TDoc& doc, const TSaveDocAsEbook_Options& meta) {
     NoteContNumChkBx->SetChecked((o.flags & kEbookFlagContinuousNotes) != 0);
     EncloseNoteRefChkBx->SetChecked((o.flags & kEbookFlagNoteBrackets) != 0);
     if (TDlgButton* ok = DlgButtons()->Button(dbOK)) ok->SetCaption("Save");
+    FillCovers();
     ready_ = true;
     MargChkBxClick();
     FntCmbBxClick();
+}
+
+// "(None)" first, then the document's pictures; "(None)" is selected unless a picture is the cover.
+void TEbookForm::FillCovers() {
+    const int32_t itemSize = EbookCoverItemSize();
+    covers_ = GetAvailableCovers(*doc_);
+    none_.MakeCaptionThumbnail(itemSize, "(None)");
+    int selected = 0;
+    CoverCmbBx->SetItemHeight(itemSize);
+    CoverCmbBx->OnMeasureItem = [itemSize](TObject*, int32_t, int32_t& height) { height = itemSize; };
+    // The window measured its items when it was made: the field and the list take the thumbnails' height now.
+    SendMessageA(CoverCmbBx->GetHandle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemSize);
+    SendMessageA(CoverCmbBx->GetHandle(), CB_SETITEMHEIGHT, 0, itemSize);
+    CoverCmbBx->Items().Clear();
+    CoverCmbBx->Items().Add("");
+    for (size_t i = 0; i < covers_.size(); ++i) {
+        covers_[i]->MakeThumbnail(itemSize);
+        CoverCmbBx->Items().Add("");
+        if (covers_[i]->Chosen) selected = static_cast<int>(i) + 1;
+    }
+    none_.Chosen = selected == 0;
+    // The drop-down shows as many items as fit below the combo box in the dialog centred on the screen.
+    const int32_t room = (GetSystemMetrics(SM_CYSCREEN) + Height()) / 2 - (CoverCmbBx->Top() + itemSize);
+    CoverCmbBx->SetDropDownCount(std::max<int32_t>(3, room / std::max(1, itemSize)));
+    CoverCmbBx->SetItemIndex(selected);
+}
+
+int TEbookForm::SelectedCover() const {
+    return CoverCmbBx->GetItemIndex() - 1;
+}
+
+void TEbookForm::CoverCmbBxDrawItem(int32_t index, const TRect& rect) {
+    TControlCanvas& canvas = CoverCmbBx->Canvas();
+    canvas.Brush().SetColor(kColorWindow);
+    canvas.FillRect(rect);
+    const TAvailableCover* entry = index == 0 ? &none_
+                                   : index > 0 && index <= static_cast<int32_t>(covers_.size())
+                                       ? covers_[index - 1].get()
+                                       : nullptr;
+    if (!entry || !entry->Thumbnail) return;
+    const int32_t w = entry->Thumbnail->GetWidth(), h = entry->Thumbnail->GetHeight();
+    canvas.Draw(rect.left + (rect.Width() - w) / 2, rect.top + (rect.bottom - rect.top - h) / 2,
+                entry->Thumbnail.get());
+}
+
+bool TEbookForm::ApplyCoverChoice() {
+    const bool changed = ApplyEbookCoverChoice(*doc_, covers_, SelectedCover());
+    if (changed) {
+        // The list now answers for the document as it is.
+        const int selected = SelectedCover();
+        for (size_t i = 0; i < covers_.size(); ++i) covers_[i]->Chosen = static_cast<int>(i) == selected;
+        none_.Chosen = selected < 0;
+    }
+    return changed;
 }
 
 bool TEbookForm::CheckInputs() {
@@ -204,7 +281,14 @@ void TEbookForm::PreviewBtnClick() {
         const std::string path = GetUniqueTempFileName(".epub");
         TSaveDocAsEbook_Options meta;
         GetOptions(meta);
-        if (!path.empty() && ExportEbook(*doc_, path, meta)) shown = ShellOpen(path) > 32;
+        // The preview shows the chosen cover, but the document keeps its own until Save.
+        const bool changed = !path.empty() && ApplyEbookCoverChoice(*doc_, covers_, SelectedCover());
+        const bool written = !path.empty() && ExportEbook(*doc_, path, meta);
+        if (changed) {
+            doc_->UndoHistory().Undo(true);
+            doc_->UndoHistory().DiscardRedo();
+        }
+        if (written) shown = ShellOpen(path) > 32;
     }
     if (!shown) MsgBoxInfo(kEbookNoReaderMessage);
 }

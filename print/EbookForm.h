@@ -6,6 +6,7 @@
 #include "formats/ebook/EbookMetadata.h"
 #include "foundation/HelpTopics.h"
 #include "framework/dialogs/FormEx.h"
+#include "print/EbookCovers.h"
 
 class TButton;
 class TCheckBox;
@@ -46,6 +47,13 @@ public:
     void GetOptions(TSaveDocAsEbook_Options& meta);
     // OK goes on only when the inputs pass.
     void ButtonsClick(TObject* sender) override;
+    // Writes the cover chosen in the list into the document as one undo step; true when it changed it.
+    bool ApplyCoverChoice();
+    // The entry selected in the cover list: -1 "(None)", else an index into Covers().
+    int SelectedCover() const;
+    const TAvailableCovers& Covers() const { return covers_; }
+
+    void CoverCmbBxDrawItem(int32_t index, const TRect& rect);
 
     void MargChkBxClick();
     void MargSetupBtnClick();
@@ -60,6 +68,8 @@ public:
            *IdLbl = nullptr, *CoverageLbl = nullptr, *RightsLbl = nullptr, *PriceLbl = nullptr, *DateLbl = nullptr;
     TEditW *TitleEdt = nullptr, *AuthorEdt = nullptr, *SubjectEdt = nullptr, *DescEdt = nullptr, *PubEdt = nullptr,
            *IdEdt = nullptr, *CoverageEdt = nullptr, *RightsEdt = nullptr, *PriceEdt = nullptr, *DateEdt = nullptr;
+    TLabel* CoverLbl = nullptr;
+    TComboBox* CoverCmbBx = nullptr;
     TCheckBox* MargChkBx = nullptr;
     TButton* MargSetupBtn = nullptr;
     TLabel* FntLbl = nullptr;
@@ -72,8 +82,12 @@ public:
 private:
     TEditW* Edit(int field) const;
 
+    void FillCovers();
+
     TDoc* doc_ = nullptr;
     bool ready_ = false;
+    TAvailableCovers covers_;
+    TAvailableCover none_;  // the "(None)" entry, first in the list
 };
 
 // "Font Embedding Exceptions": a tick for every font family that is never embedded.

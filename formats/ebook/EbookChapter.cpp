@@ -13,7 +13,11 @@
 #include "document/formatting/BorderSet.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/ContentStream.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/FontQueries.h"
 #include "document/paragraphs/Par.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 #include "formats/ColorText.h"
 #include "formats/DocSave.h"
 #include "formats/ebook/EbookCss.h"
@@ -62,7 +66,8 @@ std::wstring LinkAddress(const std::wstring& address) {
 class TChapterWriter {
 public:
     TChapterWriter(TEbookPass& pass, size_t entry, std::vector<std::string>& lines)
-        : Pass(pass), Doc(pass.Doc), Entry(entry), Lines(lines) {
+        : Pass(pass), Doc(pass.Doc), Entry(entry), Lines(lines), CoverChapter(pass.IsCoverChapter(entry)),
+          PictureChapter(pass.IsPictureChapter(entry)) {
         for (size_t e = entry + 1; e + 1 < pass.Chapters.size() && pass.Chapters[e].Merged; ++e)
             NavAnchors.insert(pass.Chapters[e].First);
     }
@@ -131,6 +136,7 @@ private:
     }
 
     void WriteParagraph(int32_t i) {
+        ParIndex = i;
         TPar& par = *Doc.GetPar(i);
         if (Pass.IsSkippedParagraph(i)) {
             CollectAnchors(i);
@@ -138,6 +144,10 @@ private:
         }
         Wrote = true;
         Slot = Pass.Slot(i);
+        if (const TShape* rule = RuleOf(i)) {
+            WriteRule(i, *rule);
+            return;
+        }
         const std::string tag = Slot == 0 ? "p" : "h" + std::to_string(Slot);
         // A bordered paragraph and a shaded one get blocks of their own around the element.
         int closers = 0;
@@ -154,7 +164,8 @@ private:
             Lines.push_back("<div style=\"background:" + ColorToHtml(par.Format.BackColor) + "\">");
             ++closers;
         }
-        Line = "<" + tag + " class=\"" + tag + std::to_string(Pass.ParClass(i)) + "\">";
+        Line = CoverChapter ? "<" + tag + " class=\"p0\">"
+                            : "<" + tag + " class=\"" + tag + std::to_string(Pass.ParClass(i)) + "\">";
         if (NavAnchors.count(i)) Line += "<a id=\"ncx" + std::to_string(i) + "\"></a>";
         for (const std::string& id : PendingAnchors) Line += "<a id=\"" + id + "\"></a>";
         PendingAnchors.clear();
@@ -163,6 +174,11 @@ private:
         Cur = DefaultCharFormat;
         OpenLink = nullptr;
         DropText = false;
+        // Floating pictures anchored here come first.
+        if (par.AnchoredObjects)
+            for (int k = 0; k < par.AnchoredObjects->Count(); ++k)
+                if (auto* shape = dynamic_cast<TShape*>(static_cast<TObject*>((*par.AnchoredObjects)[k])))
+                    WritePicture(*shape, i);
         std::wstring label;
         par.GetListLabelText(label);
         bool lineStart = true;
@@ -178,6 +194,51 @@ private:
         Line += "</" + tag + ">";
         Lines.push_back(Line);
         for (; closers > 0; --closers) Lines.push_back("</div>");
+    }
+
+    // A horizontal line standing alone in its paragraph; nil otherwise.
+    const TShape* RuleOf(int32_t i) const {
+        const TPar& par = *Doc.GetPar(i);
+        if (par.GetCharCount() != 2) return nullptr;
+        const auto* shape = dynamic_cast<const TShape*>(Doc.GetShapeAt(TDocPosRec{i, 0, 0, kLineToLookUp}));
+        return shape && shape->IsHorizontalLine() ? shape : nullptr;
+    }
+
+    // The line as an hr element whose class holds its width, alignment, height and colour; the paragraph's
+    // anchors go before it, since an hr holds nothing.
+    void WriteRule(int32_t i, const TShape& rule) {
+        const TPar& par = *Doc.GetPar(i);
+        CollectAnchors(i);
+        for (const std::string& id : PendingAnchors) Lines.push_back("<div id=\"" + id + "\"></div>");
+        PendingAnchors.clear();
+        const TShapeProps& props = *rule.Props;
+        const int32_t base = Pass.Slots[Slot].Base[cpSize];
+        std::string width;
+        const int32_t pct = props.GetProp(spPctHR);
+        if (pct >= 10 && pct <= 1000) {
+            const int32_t percent = pct / 10, side = std::max(0, (100 - percent) / 2);
+            width = std::to_string(percent) + "%;margin-left:" + std::to_string(side) + "%;margin-right:" +
+                    std::to_string(side) + "%;";
+        } else {
+            const int32_t w = props.GetProp(spWidthHR);
+            width = w < 1 || w == kUndefinedValue ? std::string("100%;") : TwipsToEm(w, base) + ";";
+        }
+        std::string align;
+        const int32_t a = props.GetProp(spAlignHR);
+        if (a == 0) align = ";text-align:left;margin-left:0";
+        else if (a == 2) align = ";text-align:right;margin-right:0";
+        int32_t height = props.GetProp(spHeightHR);
+        if (height < 2 || height > 31680) height = 30;
+        int32_t color = props.GetProp(spFillColor);
+        if (color == kUndefinedValue || color == kAutoColorValue) color = 0x808080;
+        std::string style = "width:" + width + "height:" + TwipsToEm(height, base) + ";background:" +
+                            ColorToHtml(color) + ";border:0" + align;
+        if (par.EffSpaceBefore != 0xFFFF) style += ";margin-top:" + Em(static_cast<int16_t>(par.EffSpaceBefore));
+        if (par.EffSpaceAfter != 0xFFFF) style += ";margin-bottom:" + Em(static_cast<int16_t>(par.EffSpaceAfter));
+        const auto it = std::find(Pass.RuleClasses.begin(), Pass.RuleClasses.end(), style);
+        const size_t index = it - Pass.RuleClasses.begin();
+        if (it == Pass.RuleClasses.end()) Pass.RuleClasses.push_back(style);
+        Lines.push_back("<hr class=\"hr" + std::to_string(index) + "\"/>");
     }
 
     void AddText(const std::wstring& text, bool lineStart) {
@@ -378,6 +439,13 @@ private:
         for (int32_t at = 0; at < n;) {
             if (p[at] != 0) {
                 const int32_t run = TextRunLength(p + at, n - at);
+                if (IsSymbolFont(Cur[cpFont])) {
+                    // The byte is the glyph's place in the font, which readers lack: a picture of it instead.
+                    for (int32_t k = 0; k < run; ++k) Glyph(0xF000u | p[at + k]);
+                    lineStart = false;
+                    at += run;
+                    continue;
+                }
                 AddText(CodePageToWide(std::string_view(reinterpret_cast<const char*>(p + at), run),
                                        static_cast<TCodePage>(codePage)),
                         lineStart);
@@ -447,18 +515,98 @@ private:
                 continue;
             }
             if (kind == ckUnicodeChar) {
-                Pending += static_cast<wchar_t>(value & 0xFFFF);
+                if (IsSymbolFont(Cur[cpFont])) Glyph(0xF000u | (static_cast<uint32_t>(value) & 0xFF));
+                else Pending += static_cast<wchar_t>(value & 0xFFFF);
                 lineStart = false;
                 continue;
             }
-            lineStart = kind != ckAnchoredObject;
+            if (kind == ckAnchoredObject) {
+                if (auto* shape = ObjectOf<TShape>(static_cast<THandle>(value))) WritePicture(*shape, ParIndex);
+                lineStart = false;
+                continue;
+            }
+            lineStart = true;
         }
+    }
+
+    static bool IsSymbolFont(int32_t font) {
+        return font != kUndefined && FontManager().RegFontCharset(font) == kSymbolCharset;
+    }
+
+    void Glyph(uint32_t code) {
+        Flush();
+        const std::string name = Pass.GlyphPicture(Cur, code);
+        AddMarkup("<img src=\"images/" + name + "\" alt=\"" + name + "\"/>");
+    }
+
+    std::string Em(int32_t twips) const {
+        return twips == 0 ? std::string("0") : TwipsToEm(twips, Pass.Slots[Slot].Base[cpSize]);
+    }
+
+    std::string EmuEm(int32_t emu) const {
+        return emu == kUndefinedValue || emu <= 0 ? std::string("0") : Em(emu / kEmuPerTwip);
+    }
+
+    // The img element of a picture, its file written into the package.
+    void WritePicture(TShape& shape, int32_t parIndex) {
+        if (shape.IsHorizontalLine()) return;
+        const TEbookPictureFile file = Pass.WritePicture(shape, Entry);
+        const TShapeProps& props = *shape.Props;
+        const bool floating = props.LayoutKind != lkInline;
+        if (floating) Flush();
+        std::string markup = "<img src=\"images/" + file.Name;
+        int32_t width = 0, height = 0;  // twips; 0: the file's own size
+        int32_t sx = 100, sy = 100;
+        shape.GetScale(sx, sy);
+        const int64_t scaledWidth = static_cast<int64_t>(props.NaturalWidth) * sx / 100;
+        const int64_t scaledHeight = static_cast<int64_t>(props.NaturalHeight) * sy / 100;
+        const bool fullPage = props.FitToPage || &shape == Pass.Cover;
+        if (fullPage && Doc.GetPar(parIndex)->Format.InTable) {
+            markup += "\" style=\"width:100%;max-height:100%";
+        } else if (PictureChapter) {
+            markup += scaledWidth < scaledHeight ? "\" style=\"height:100%;max-width:100%"
+                                                 : "\" style=\"width:100%;max-height:100%";
+        } else if (floating) {
+            const int32_t posH = props.GetProp(spPosH);
+            std::string left, right;
+            if (props.LayoutKind == lkTopAndBottom) {
+                markup += "\" style=\"display:block";
+                left = posH == 1 ? "0" : "auto";
+                right = posH == 3 ? "0" : "auto";
+            } else {
+                const bool toRight = posH == 3;
+                markup += std::string("\" style=\"float:") + (toRight ? "right" : "left");
+                left = toRight ? EmuEm(props.GetProp(spWrapDistLeft)) : "0";
+                right = toRight ? "0" : EmuEm(props.GetProp(spWrapDistRight));
+            }
+            markup += ";margin:" + EmuEm(props.GetProp(spWrapDistTop)) + " " + right + " " +
+                      EmuEm(props.GetProp(spWrapDistBottom)) + " " + left;
+            width = shape.Rect.Width();
+            height = shape.Rect.bottom - shape.Rect.top;
+            if (width <= 0 || height <= 0) {
+                width = static_cast<int32_t>(scaledWidth);
+                height = static_cast<int32_t>(scaledHeight);
+            }
+        } else {
+            width = static_cast<int32_t>(scaledWidth);
+            height = static_cast<int32_t>(scaledHeight);
+        }
+        if (width > 0 && height > 0) {
+            const int32_t w = static_cast<int32_t>(static_cast<int64_t>(width) * 96 / 1440);
+            const int32_t h = static_cast<int32_t>(static_cast<int64_t>(height) * 96 / 1440);
+            if (w > 0 && h > 0 && (w != file.Width || h != file.Height))
+                markup += "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h);
+        }
+        markup += "\" alt=\"" + file.Name + "\"/>";
+        AddMarkup(markup);
     }
 
     TEbookPass& Pass;
     TDoc& Doc;
     size_t Entry;
     std::vector<std::string>& Lines;
+    bool CoverChapter, PictureChapter;
+    int32_t ParIndex = 0;  // the paragraph being written
     std::set<int32_t> NavAnchors;
     std::string Line;
     std::wstring Pending;
@@ -485,7 +633,8 @@ int64_t TEbookPass::WriteChapter(size_t entry) {
         "<head>",
         "<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; charset=utf-8\"/>",
         "<meta name=\"Generator\" content=\"Velmoran Word Processor 4.1.2.0\"/>",
-        "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/>",
+        std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") +
+            (IsCoverChapter(entry) ? "cover.css" : "style.css") + "\"/>",
         "<title>" + Attr(c.Title) + "</title>",
         "</head>",
         "<body>",

@@ -11,8 +11,10 @@
 #include "document/paragraphs/ContentStream.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "formats/DocFileServices.h"
+#include "formats/ebook/EbookCover.h"
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookLanguage.h"
 #include "formats/ebook/EbookWriterInternal.h"
@@ -42,6 +44,7 @@ TEbookPass::TEbookPass(TDoc& doc, const TSaveDocAsEbook_Options& meta, const std
     Language = EbookLanguageCode(lang == kUndefined ? 0x409 : lang);
     LanguageTitlePage = EbookTitlePageName(lang == kUndefined ? 0x409 : lang);
     MainLast = doc.GetStoryLastPar(stMain);
+    Cover = FindEbookCover(doc, &CoverPar);
     Doc.ReindexFields();
     for (int i = 0; i < Doc.FieldIndex.Count(); ++i) Anchors[static_cast<const TField*>(Doc.FieldIndex[i])] = i;
     HeadingBase = INT32_MAX;
@@ -111,6 +114,24 @@ std::wstring TEbookPass::PlainText(int32_t i) const {
     return text;
 }
 
+bool TEbookPass::IsFullPagePicture(int32_t i) const {
+    const TPar& par = *Doc.GetPar(i);
+    if (par.Format.InTable || par.GetCharCount() < 2) return false;
+    const auto* shape = dynamic_cast<const TShape*>(Doc.GetShapeAt(TDocPosRec{i, 0, 0, kLineToLookUp}));
+    return shape && !shape->IsHorizontalLine() && (shape == Cover || shape->Props->FitToPage);
+}
+
+bool TEbookPass::IsPictureChapter(size_t entry) const {
+    const int32_t first = Chapters[entry].First;
+    return PictureParagraphs.count(first) || (IsSkippedParagraph(first) && PictureParagraphs.count(first + 1));
+}
+
+bool TEbookPass::IsCoverChapter(size_t entry) const {
+    if (!Cover || entry + 1 >= Chapters.size() || Chapters[entry].Merged) return false;
+    const int32_t first = Chapters[entry].First;
+    return first == CoverPar || (first + 1 == CoverPar && IsSkippedParagraph(first));
+}
+
 bool TEbookPass::IsSplittable(size_t entry) const {
     const int32_t first = Chapters[entry].First, last = ChapterLastPar(entry);
     if (first >= last) return false;
@@ -160,31 +181,46 @@ void TEbookPass::Split(int32_t limit) {
     NotesFirst = SIZE_MAX;
     auto isHeading = [&](int32_t i) { return HeadingLevel(i) != 9; };
     auto size = [&](int32_t i) { return static_cast<int64_t>(Doc.GetPar(i)->GetCharCount()); };
-    // Step 4: a chapter per heading or forced break, extended while it fits; a table is never split.
+    // Step 4: a chapter per heading or forced break, extended while it fits; a table is never split; a picture
+    // that fills its page is a chapter of its own.
+    PictureParagraphs.clear();
     for (int32_t s = 0; s <= MainLast;) {
         int64_t chapterSize = size(s);
         int32_t i = s + 1;
-        while (i <= MainLast && !isHeading(i) && !StartsAtForcedBreak(i)) {
-            const bool inTable = Doc.GetPar(i)->Format.InTable;
-            if (inTable && Doc.GetPar(i - 1)->Format.InTable) {
-                chapterSize += size(i++);  // a table is never split
-                continue;
+        bool picture = IsFullPagePicture(s);
+        if (picture) {
+            PictureParagraphs.insert(s);
+        } else {
+            while (i <= MainLast && !isHeading(i) && !StartsAtForcedBreak(i) && !IsFullPagePicture(i)) {
+                const bool inTable = Doc.GetPar(i)->Format.InTable;
+                if (inTable && Doc.GetPar(i - 1)->Format.InTable) {
+                    chapterSize += size(i++);  // a table is never split
+                    continue;
+                }
+                // A table comes whole or starts the next chapter.
+                int64_t unit = size(i);
+                for (int32_t k = i + 1; inTable && k <= MainLast && Doc.GetPar(k)->Format.InTable; ++k)
+                    unit += size(k);
+                if (chapterSize + unit > limit) break;
+                chapterSize += size(i++);
             }
-            // A table comes whole or starts the next chapter.
-            int64_t unit = size(i);
-            for (int32_t k = i + 1; inTable && k <= MainLast && Doc.GetPar(k)->Format.InTable; ++k) unit += size(k);
-            if (chapterSize + unit > limit) break;
-            chapterSize += size(i++);
+            // A skipped heading right before a full-page picture goes with it (it still names the chapter).
+            if (i == s + 1 && i <= MainLast && IsSkippedParagraph(s) && IsFullPagePicture(i)) {
+                PictureParagraphs.insert(i);
+                chapterSize += size(i++);
+                picture = true;
+            }
         }
         TEbookChapter c;
         c.First = s;
         c.Size = chapterSize;
-        if (isHeading(s)) c.Title = PlainText(s);
+        if (!picture && isHeading(s)) c.Title = PlainText(s);
         Chapters.push_back(c);
         s = i;
     }
     // Step 6: a heading directly followed by a sub-heading shares its file.
     for (size_t d = Chapters.size(); d-- > 1;) {
+        if (IsPictureChapter(d) || IsPictureChapter(d - 1)) continue;
         const int32_t first = Chapters[d].First;
         if (isHeading(first - 1) && isHeading(first) && HeadingLevel(first - 1) < HeadingLevel(first) &&
             !StartsAtForcedBreak(first) && Chapters[d - 1].First == first - 1)
@@ -193,19 +229,23 @@ void TEbookPass::Split(int32_t limit) {
     // Step 7, MergeChapters: files begin only at forced breaks when every run between them fits; else heading
     // chapters absorb what follows them up to the next top-level heading, while they fit.
     const size_t n = Chapters.size();
-    auto forced = [&](size_t e) { return StartsAtForcedBreak(Chapters[e].First); };
+    std::vector<bool> pictures(n);
+    for (size_t e = 0; e < n; ++e) pictures[e] = IsPictureChapter(e);
+    // Picture chapters never merge, and runs end at them.
+    auto forced = [&](size_t e) { return pictures[e] || StartsAtForcedBreak(Chapters[e].First); };
     bool fits = true;
     for (size_t e = 0; e < n && fits; ++e) {
+        if (pictures[e]) continue;
         int64_t sum = Chapters[e].Size;
         for (size_t k = e + 1; k < n && !forced(k); ++k) sum += Chapters[k].Size;
         fits = sum <= limit;
     }
     if (fits) {
         for (size_t e = 1; e < n; ++e)
-            if (!forced(e)) Chapters[e].Merged = true;
+            if (!forced(e) && !pictures[e - 1]) Chapters[e].Merged = true;
     } else {
         for (size_t e = 0; e < n;) {
-            if (Chapters[e].Title.empty() && !isHeading(Chapters[e].First)) {
+            if (pictures[e] || (Chapters[e].Title.empty() && !isHeading(Chapters[e].First))) {
                 ++e;
                 continue;
             }
@@ -306,13 +346,14 @@ TPassResult WritePackage(TDoc& doc, const std::string& target, const TSaveDocAsE
     TEbookPass pass(doc, meta, folder);
     pass.Split(limit);
     for (size_t e = 1; e + 1 < pass.Chapters.size() && e < pass.NotesFirst; ++e)
-        if (!pass.StartsAtForcedBreak(pass.Chapters[e].First)) ++result.softStarts;
+        if (!pass.StartsAtForcedBreak(pass.Chapters[e].First) && !pass.IsPictureChapter(e)) ++result.softStarts;
     pass.CountFormats();
     pass.BuildStyles();
 
     TEbookPackage& p = pass.Package;
     p.Meta = meta;
     p.Language = pass.Language;
+    p.CoverStyle = pass.Cover != nullptr;
     for (size_t e = 0; e + 1 < pass.Chapters.size(); ++e) {
         const TEbookChapter& c = pass.Chapters[e];
         if (!c.Merged) {
@@ -326,6 +367,8 @@ TPassResult WritePackage(TDoc& doc, const std::string& target, const TSaveDocAsE
         p.Nav.push_back({c.File, c.Title, e >= pass.NotesFirst ? 0 : pass.HeadingLevel(c.First)});
     }
     SaveStringToFile(folder + "Ops\\style.css", pass.StyleSheet());
+    if (p.CoverStyle)
+        SaveStringToFile(folder + "Ops\\cover.css", "body{margin:0}\r\n.p0{text-indent:0;margin:0;text-align:center}");
     result.ok = WriteEbookArchive(p, folder, target);
 
     return result;

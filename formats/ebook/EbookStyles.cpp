@@ -122,6 +122,11 @@ int TEbookPass::ParClass(int32_t i) {
     TParFormatRec f = KeepCssParProps(par.Format);
     if (par.EffSpaceBefore != 0xFFFF) f.SpaceBefore = static_cast<int16_t>(par.EffSpaceBefore);
     if (par.EffSpaceAfter != 0xFFFF) f.SpaceAfter = static_cast<int16_t>(par.EffSpaceAfter);
+    // A picture that fills its page stands centred, with no space around it.
+    if (PictureParagraphs.count(i)) {
+        f.SpaceBefore = f.SpaceAfter = 0;
+        f.Alignment = 1;
+    }
     const auto key = std::make_pair(Slot(i), std::string(reinterpret_cast<const char*>(&f), sizeof f));
     const auto known = ParClassOf.find(key);
     if (known != ParClassOf.end()) return known->second;
@@ -176,6 +181,8 @@ std::string TEbookPass::StyleSheet() const {
                             Slots[s].CharClasses[l] + "}");
     for (size_t c = 0; c < CellClasses.size(); ++c)
         lines.push_back(".td" + std::to_string(c) + "{" + CellClasses[c] + "}");
+    for (size_t r = 0; r < RuleClasses.size(); ++r)
+        lines.push_back(".hr" + std::to_string(r) + "{" + RuleClasses[r] + "}");
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
     return out;

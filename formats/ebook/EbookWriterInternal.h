@@ -3,16 +3,19 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "formats/ebook/EbookPackage.h"
+#include "formats/html/HtmlWriterInternal.h"
 #include "foundation/FormatRec.h"
 
 class TDoc;
 class TField;
 class TPar;
+class TShape;
 
 // One chapter entry: a file of its own, or merged into the file before it.
 struct TEbookChapter {
@@ -21,6 +24,14 @@ struct TEbookChapter {
     int64_t Size = 0;    // characters
     std::wstring Title;  // empty: none
     bool Merged = false;
+};
+
+// A picture file of the package: its name under "images\", its pixel size, and what finds its duplicates.
+struct TEbookPictureFile {
+    std::string Name;
+    int32_t Width = 0, Height = 0;
+    uint64_t Hash = 0;
+    int64_t Bytes = 0;
 };
 
 // A style slot: 0 body text, 1 to 9 the heading styles.
@@ -48,6 +59,20 @@ public:
     std::string AnchorHref(const TField* field, size_t current) const;
     int32_t Anchor(const TField* field) const;
     std::wstring PlainText(int32_t par) const;
+    // Outside tables, with a picture to fill a page (or the cover) at its start.
+    bool IsFullPagePicture(int32_t par) const;
+    // Its first paragraph is a picture paragraph, or a skipped one followed by one.
+    bool IsPictureChapter(size_t entry) const;
+    // A picture chapter that shows the cover.
+    bool IsCoverChapter(size_t entry) const;
+
+    // ---- pictures (EbookPictures.cpp)
+    // Writes the picture's file into "Ops\images\" and its manifest item; a picture equal to one written
+    // before (outside picture chapters) gives that file instead.
+    TEbookPictureFile WritePicture(TShape& shape, size_t entry);
+    // The picture of a symbol-font character (code 0xF000 + its byte) in the run's format, drawn once per format
+    // and code; its file name under "images\".
+    std::string GlyphPicture(const TCharFormatRec& format, uint32_t code);
 
     // ---- the style sheet (EbookStyles.cpp)
     int Slot(int32_t par) const;
@@ -76,8 +101,15 @@ public:
     std::vector<TEbookSlot> Slots;
     std::map<std::pair<int, std::string>, int> ParClassOf;  // slot and reduced format -> class
     std::vector<std::string> CellClasses;
+    std::vector<std::string> RuleClasses;  // horizontal lines: "hr" + index
     std::string OpenBracket, CloseBracket;
     bool Continuous = false;  // notes numbered through the book
+    TShape* Cover = nullptr;  // the cover picture, treated as filling its page; nil: no cover
+    int32_t CoverPar = -1;
+    std::set<int32_t> PictureParagraphs;  // the paragraphs that make picture chapters
+    int32_t PictureCounter = 0;           // "img" + number, shared with the glyph pictures
+    std::vector<TEbookPictureFile> PictureFiles;
+    std::vector<TSymbolGlyph> Glyphs;
     TEbookPackage Package;
 };
 

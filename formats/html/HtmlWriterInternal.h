@@ -23,6 +23,10 @@ struct TSymbolGlyph {
     std::string Name;  // relative to the page's folder
 };
 
+// The glyph's character drawn in its font, size, weight and colour on white, exactly its text extent, saved as
+// a PNG file at path; EAbort when it cannot be drawn. Shared by the page and the e-book writers.
+void RenderSymbolGlyph(const TSymbolGlyph& glyph, const std::string& path);
+
 class THtmlWriteState {
 public:
     THtmlWriteState(TDocSaveContext& ctx, const THtmlPageOptions& page);

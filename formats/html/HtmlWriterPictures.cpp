@@ -160,6 +160,46 @@ void THtmlWriteState::WritePicture(TShape& shape) {
            std::to_string(TwipsToPixels96(height)) + "\">";
 }
 
+void RenderSymbolGlyph(const TSymbolGlyph& glyph, const std::string& path) {
+    const std::wstring face = CodePageToWide(GetFontEntryName(glyph.Font), 1252);
+    const int points = std::max(1, glyph.Size / 2);
+    HDC screen = GetDC(nullptr);
+    const int pixels = MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    HFONT font = CreateFontW(-pixels, 0, 0, 0, glyph.Bold ? FW_BOLD : FW_NORMAL, glyph.Italic != 0, 0, 0,
+                             FontManager().RegFontCharset(glyph.Font), 0, 0, 0, 0, face.c_str());
+    const wchar_t ch = static_cast<wchar_t>(glyph.Code);
+    SIZE size{1, 1};
+    HGDIOBJ old = SelectObject(screen, font);
+    GetTextExtentPoint32W(screen, &ch, 1, &size);
+    SelectObject(screen, old);
+    size.cx = std::max<LONG>(1, size.cx);
+    size.cy = std::max<LONG>(1, size.cy);
+    HDC meta = CreateEnhMetaFileW(screen, nullptr, nullptr, nullptr);
+    ReleaseDC(nullptr, screen);
+    if (!meta) {
+        DeleteObject(font);
+        Abort();
+    }
+    RECT all{0, 0, size.cx, size.cy};
+    FillRect(meta, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    old = SelectObject(meta, font);
+    SetBkMode(meta, TRANSPARENT);
+    SetTextColor(meta, static_cast<COLORREF>(glyph.Color & 0xFFFFFF));
+    TextOutW(meta, 0, 0, &ch, 1);
+    SelectObject(meta, old);
+    HENHMETAFILE emf = CloseEnhMetaFile(meta);
+    DeleteObject(font);
+    try {
+        TPNGImage png;
+        MetafileToBitmap(emf, png, TSize32{size.cx, size.cy});
+        png.SaveToFile(path);
+    } catch (...) {
+        DeleteEnhMetaFile(emf);
+        throw;
+    }
+    DeleteEnhMetaFile(emf);
+}
+
 void THtmlWriteState::WriteSymbolGlyph(uint32_t code) {
     TSymbolGlyph glyph;
     glyph.Font = Cur[cpFont];
@@ -183,43 +223,7 @@ void THtmlWriteState::WriteSymbolGlyph(uint32_t code) {
         } while (PathExists(PageFolder() + glyph.Name));
         const std::string path = PageFolder() + glyph.Name;
         ForceFolder(ExtractFilePath(path));
-        const std::wstring face = CodePageToWide(GetFontEntryName(glyph.Font), 1252);
-        const int points = std::max(1, glyph.Size / 2);
-        HDC screen = GetDC(nullptr);
-        const int pixels = MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        HFONT font = CreateFontW(-pixels, 0, 0, 0, glyph.Bold ? FW_BOLD : FW_NORMAL, glyph.Italic != 0, 0, 0,
-                                 FontManager().RegFontCharset(glyph.Font), 0, 0, 0, 0, face.c_str());
-        const wchar_t ch = static_cast<wchar_t>(code);
-        SIZE size{1, 1};
-        HGDIOBJ old = SelectObject(screen, font);
-        GetTextExtentPoint32W(screen, &ch, 1, &size);
-        SelectObject(screen, old);
-        size.cx = std::max<LONG>(1, size.cx);
-        size.cy = std::max<LONG>(1, size.cy);
-        HDC meta = CreateEnhMetaFileW(screen, nullptr, nullptr, nullptr);
-        ReleaseDC(nullptr, screen);
-        if (!meta) {
-            DeleteObject(font);
-            Abort();
-        }
-        RECT all{0, 0, size.cx, size.cy};
-        FillRect(meta, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        old = SelectObject(meta, font);
-        SetBkMode(meta, TRANSPARENT);
-        SetTextColor(meta, static_cast<COLORREF>(glyph.Color & 0xFFFFFF));
-        TextOutW(meta, 0, 0, &ch, 1);
-        SelectObject(meta, old);
-        HENHMETAFILE emf = CloseEnhMetaFile(meta);
-        DeleteObject(font);
-        try {
-            TPNGImage png;
-            MetafileToBitmap(emf, png, TSize32{size.cx, size.cy});
-            png.SaveToFile(path);
-        } catch (...) {
-            DeleteEnhMetaFile(emf);
-            throw;
-        }
-        DeleteEnhMetaFile(emf);
+        RenderSymbolGlyph(glyph, path);
         Glyphs.push_back(glyph);
         found = &Glyphs.back();
     }

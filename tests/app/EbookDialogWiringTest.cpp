@@ -10,6 +10,10 @@
 #include "tests/formats/SaveCommandsSupport.h"
 #include "tests/formats/ebook/EbookPackageSupport.h"
 #include "app/OptionsHolder.h"
+#include "document/PictureTestSupport.h"
+#include "editing/DispatchFlags.h"
+#include "editing/undo/UndoHistory.h"
+#include "formats/ebook/EbookCover.h"
 #include "app/Seams.h"
 #include "commands/CommandServices.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -257,4 +261,50 @@ TEST_F(EbookDialogWiring, FontExceptionsListStoredNamesAndKeepOnlyTheTickedOnes)
         EditEbookFontExceptions();
     }
     EXPECT_EQ(Options().loadSave.ebookFntEmbedEx, "No Such Family");
+}
+
+// The cover list: a large picture alone at the start is the proposed cover and the book's; "(None)" chosen in the
+// list leaves the document with the empty bookmark (one undo step) and the book without a cover.
+TEST_F(EbookDialogWiring, TheCoverChosenInTheListDecidesTheBooksCover) {
+    auto bitmap = picturetest::MakeBitmap(260, 260, 0xFFFFFF, {TRect{10, 10, 250, 120}}, 0x804020);
+    std::string hex;
+    for (uint8_t b : picturetest::PngBytesOf(*bitmap)) {
+        static const char kDigits[] = "0123456789abcdef";
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 15];
+    }
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard {\\pict\\pngblip\\picw260"
+                            "\\pich260\\picwgoal3900\\pichgoal3900 " + hex + "}\\par\\pard Chapter text.\\par}";
+    gActive = nullptr;
+    doc_.reset();
+    doc_ = DocAtFile(rtf, own_.Path());
+    gActive = doc_.get();
+    doc_->SetStateFlag(dsfKeepsNoUndo, false);
+
+    int offered = 0, selected = -1;
+    Run({[&](HWND d) {
+             HWND combo = D::Control(d, "CoverCmbBx");
+             offered = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+             selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+         },
+         D::ClickOn("Save")});
+    EXPECT_EQ(offered, 2) << "\"(None)\" and the picture";
+    EXPECT_EQ(selected, 1) << "the picture at the start is the cover";
+    std::string book = ebooktest::ReadBytes(target_.Path());
+    EXPECT_NE(ebooktest::Entry(book, "Ops/images/cover.jpg"), "");
+    EXPECT_NE(ebooktest::Entry(book, "Ops/content.opf").find("<meta name=\"cover\" content=\"cover\"/>"),
+              std::string::npos);
+    ebooktest::KeepForChecks("dialog-cover", book);
+    EXPECT_FALSE(doc_->UndoHistory().CanUndo()) << "keeping the cover changes nothing";
+
+    DeleteFileA(target_.Path().c_str());
+    Run({[](HWND d) { SendMessageA(D::Control(d, "CoverCmbBx"), CB_SETCURSEL, 0, 0); }, D::ClickOn("Save")});
+    book = ebooktest::ReadBytes(target_.Path());
+    EXPECT_EQ(ebooktest::Entry(book, "Ops/images/cover.jpg"), "");
+    EXPECT_NE(ebooktest::Entry(book, "Ops/images/img1.png"), "") << "the picture stays in the book";
+    EXPECT_EQ(FindEbookCover(*doc_), nullptr);
+    EXPECT_NE(FindEbookCoverBookmark(*doc_), nullptr);
+    doc_->UndoHistory().Undo(true);
+    EXPECT_EQ(FindEbookCoverBookmark(*doc_), nullptr) << "one Undo takes the choice back";
+    EXPECT_NE(FindEbookCover(*doc_), nullptr);
 }
