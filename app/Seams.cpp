@@ -54,6 +54,8 @@
 #include "app/OverusedWordsSeams.h"
 #include "app/PasteSpecialSeams.h"
 #include "app/StatusBarItemsSeams.h"
+#include "app/ShellOptionsSeams.h"
+#include "app/ApplyTemplateSeams.h"
 
 namespace {
 
@@ -170,6 +172,8 @@ void InstallSeams() {
     InstallOptionsDialogSeams();  // Tools > Options over the settings table
     InstallPasteSpecialSeams();  // Edit > Paste Special
     InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
+    InstallShellOptionsSeams();  // File Associations and Factory Settings
+    InstallApplyTemplateSeams();  // Format > Apply Document Template
     InstallDocListSeams();  // the window commands' list of open documents
 }
 
@@ -180,6 +184,8 @@ void RemoveSeams() {
     RemoveOptionsDialogSeams();
     RemovePasteSpecialSeams();
     RemoveStatusBarItemsSeams();
+    RemoveShellOptionsSeams();
+    RemoveApplyTemplateSeams();
     RemoveDocListSeams();
     RemoveOverusedWordsSeams();
     RemoveIndexDialogSeams();
