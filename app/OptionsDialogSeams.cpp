@@ -2,9 +2,11 @@
 // record becomes the program's options through the options holder.
 #include "app/OptionsDialogSeams.h"
 
+#include "app/DocDispatcher.h"
 #include "app/OptionsHolder.h"
 #include "app/SettingsTable.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/options/DocFmtAssocForm.h"
 #include "dialogs/options/OptionsDialogServices.h"
 #include "dialogs/options/OptionsEditorForm.h"
 #include "foundation/CommandIds.h"
@@ -60,17 +62,34 @@ void RunOptionsCommand(int32_t) {
     ShowOptionsDialog(-1);
 }
 
+std::string TemplatesFolder() {
+    TDocDispatcher* dispatcher = DocDispatcher();
+    return dispatcher ? dispatcher->GetTemplatesFolder() : std::string();
+}
+
+// From the menu the dialog edits the program's own record, saved at once like every other OK of options.
+void RunDocFormatsCommand(int32_t) {
+    TDefDocTemplates record = Options().general.templates;
+    if (!ShowDocFormatsDialog(record)) return;
+    Options().general.templates = record;
+    OptionsHolder().SaveOptions();
+}
+
 }  // namespace
 
 void InstallOptionsDialogSeams() {
     Install<TOptionsDialogServices>({.findOption = FindOption,
                                      .prepare = PrepareOptions,
                                      .commit = CommitOptions,
-                                     .saveToIni = SaveOptionsToFile});
+                                     .saveToIni = SaveOptionsToFile,
+                                     .templatesFolder = TemplatesFolder});
     SetCommandHook(kCmdChangeSettings, RunOptionsCommand);
+    SetCommandHook(kCmdDocumentFormatsAndTemplates, RunDocFormatsCommand);
 }
 
 void RemoveOptionsDialogSeams() {
     if (CommandHook(kCmdChangeSettings) == RunOptionsCommand) SetCommandHook(kCmdChangeSettings, nullptr);
+    if (CommandHook(kCmdDocumentFormatsAndTemplates) == RunDocFormatsCommand)
+        SetCommandHook(kCmdDocumentFormatsAndTemplates, nullptr);
     Install<TOptionsDialogServices>({});
 }

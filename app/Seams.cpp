@@ -58,6 +58,8 @@
 #include "app/OverusedWordsSeams.h"
 #include "app/PasteSpecialSeams.h"
 #include "app/StatusBarItemsSeams.h"
+#include "app/ShellOptionsSeams.h"
+#include "app/ApplyTemplateSeams.h"
 
 namespace {
 
@@ -175,6 +177,8 @@ void InstallSeams() {
     InstallOptionsDialogSeams();  // Tools > Options over the settings table
     InstallPasteSpecialSeams();  // Edit > Paste Special
     InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
+    InstallShellOptionsSeams();  // File Associations and Factory Settings
+    InstallApplyTemplateSeams();  // Format > Apply Document Template
     InstallDocListSeams();  // the window commands' list of open documents
     InstallTableTemplateSeams();  // new tables take their look from the default table file
     InstallHyphenationSeams();  // line breaking asks the hyphenation manager; Tools > Hyphenation
@@ -191,6 +195,8 @@ void RemoveSeams() {
     RemoveOptionsDialogSeams();
     RemovePasteSpecialSeams();
     RemoveStatusBarItemsSeams();
+    RemoveShellOptionsSeams();
+    RemoveApplyTemplateSeams();
     RemoveDocListSeams();
     RemoveOverusedWordsSeams();
     RemoveIndexDialogSeams();

@@ -22,6 +22,7 @@
 #include "document/sections/Section.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
+#include "commands/procedures/ProceduresHooks.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/headers/HeaderFooterEditing.h"
@@ -42,7 +43,6 @@ bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdPictureFormat:
         case kCmdHorizontalLineFormat:  // picture and horizontal line dialogs
-        case kCmdApplyDocumentTemplate:   // template dialog
         case kCmdChangeSectionBreakType:  // command-bar band
         case kCmdSectionProperties:
         case kCmdGoToHighlightedSection:
@@ -241,6 +241,10 @@ void CopyObjects(TDoc& doc) {
 }
 
 void ExecuteObjectCommand(int32_t id, void*) {
+    if (id == kCmdApplyDocumentTemplate) {
+        if (const TCommandHook hook = CommandHook(id)) hook(id);
+        return;
+    }
     TDoc* doc = CurrentDoc();
     if (doc) {
         doc->AccumulateEditTime();
@@ -300,7 +304,11 @@ void ExecuteObjectCommand(int32_t id, void*) {
     if (services.requestUIUpdate) services.requestUIUpdate();
 }
 
-bool HandlesObjectCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
+// The template dialog lives above the executors; its hook runs the command.
+bool HandlesObjectCommand(int32_t id) {
+    if (id == kCmdApplyDocumentTemplate) return CommandHook(id) != nullptr;
+    return !NeedsMissingNeighbour(id);
+}
 }  // namespace
 
 bool AnchorChangeNeeded(int32_t id, int32_t verticalReference) {

@@ -30,6 +30,8 @@ struct TOptionsDialogServices {
     void (*commit)(const TOptions& edited) = nullptr;
     // Writes the record as an ini file; false after the failure was reported.
     bool (*saveToIni)(const TOptions& options, const std::string& fileName) = nullptr;
+    // The templates folder, with its trailing backslash: where template names without a path are looked for.
+    std::string (*templatesFolder)() = nullptr;
 };
 
 // The integer an integer slot holds, and storing one clamped to the slot's range.

@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "dialogs/format/FormatFormClasses.h"
+#include "dialogs/options/CaretOptForm.h"
 #include "dialogs/options/ColorSchemes.h"
+#include "dialogs/options/DocFmtAssocForm.h"
 #include "dialogs/options/FontSizesForm.h"
 #include "dialogs/options/OptionControls.h"
 #include "dialogs/options/TxtSettingsForm.h"
@@ -25,6 +27,7 @@
 #include "framework/controls/TabControls.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
+#include "framework/FrameworkSettings.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "framework/msgbox/MessageBox.h"
 
@@ -45,7 +48,7 @@ const char* const kColorItems[] = {
 
 // The buttons whose dialogs this program does not have yet.
 const char* const kWaitingButtons[] = {
-    "FavFontsBtn", "OptMsgsBtn", "CaretBtn", "FormatsBtn", "BackupBtn",
+    "FavFontsBtn", "BackupBtn",
     "DictsBtn", "BrowseBtn", "SaveSchemeBtn", "DelSchemeBtn", "LoadFromFileBtn",
 };
 
@@ -113,10 +116,16 @@ void TOptionsEditorForm::AfterFormLoad() {
     dynamic_cast<TButton*>(FindOwnedByName("FontSizesBtn"))->OnClick = [this](TObject*) {
         ShowFontSizesDialog(Copy.fontSizes);
     };
+    dynamic_cast<TButton*>(FindOwnedByName("OptMsgsBtn"))->OnClick = [this](TObject*) {
+        ShowOptionalMessagesDialog(OptMsgs);
+    };
+    dynamic_cast<TButton*>(FindOwnedByName("CaretBtn"))->OnClick = [this](TObject*) { CaretSettings(); };
+    dynamic_cast<TButton*>(FindOwnedByName("FormatsBtn"))->OnClick = [this](TObject*) { DocFormats(); };
 }
 
 void TOptionsEditorForm::Open(const TOptions& options) {
     Copy = options;
+    std::copy(std::begin(FrameworkSettings().optMsgs), std::end(FrameworkSettings().optMsgs), OptMsgs.begin());
     if (const auto prepare = Answers<TOptionsDialogServices>().prepare) prepare(Copy);
     Fill();
     auto* items = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"));
@@ -294,6 +303,34 @@ void TOptionsEditorForm::PlainTextSettings() {
     WriteSlotInteger(lineEnd, settings.lineEnd);
 }
 
+namespace {
+
+const char* const kCaretValues[] = {"CaretFlags", "CaretCX",     "CaretCol",   "CaretOvrCX",
+                                    "CaretOvrCol", "CaretIndCX", "CaretIndCol"};
+
+int32_t TCaretSettings::*const kCaretFields[] = {&TCaretSettings::flags,    &TCaretSettings::width,
+                                                  &TCaretSettings::color,    &TCaretSettings::ovrWidth,
+                                                  &TCaretSettings::ovrColor, &TCaretSettings::indSize,
+                                                  &TCaretSettings::indColor};
+
+}  // namespace
+
+// The seven caret rows of the settings table, edited together.
+void TOptionsEditorForm::CaretSettings() {
+    TOptionSlot slots[std::size(kCaretValues)];
+    TCaretSettings settings;
+    for (size_t i = 0; i < std::size(kCaretValues); ++i) {
+        if (!Slot("Edit", kCaretValues[i], slots[i])) return;
+        settings.*kCaretFields[i] = ReadSlotInteger(slots[i]);
+    }
+    if (!ShowCaretOptionsDialog(settings)) return;
+    for (size_t i = 0; i < std::size(kCaretValues); ++i) WriteSlotInteger(slots[i], settings.*kCaretFields[i]);
+}
+
+void TOptionsEditorForm::DocFormats() {
+    ShowDocFormatsDialog(Copy.general.templates);
+}
+
 bool TOptionsEditorForm::ValidateInputs() {
     if (!TFormatDlgForm::ValidateInputs()) return false;
     auto* history = dynamic_cast<TValEdit*>(FindOwnedByName("HistEdt"));
@@ -344,6 +381,7 @@ bool ShowOptionsDialog(int32_t page) {
     if (!ok) return false;
     // The language data is the running program's, whatever the copy holds.
     form->Copy.misc.langCustomData = Options().misc.langCustomData;
+    std::copy(form->OptMsgs.begin(), form->OptMsgs.end(), std::begin(FrameworkSettings().optMsgs));
     services.commit(form->Copy);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/format/FormatDlgForm.h"
+#include "dialogs/options/OptionalMsgForm.h"
 #include "dialogs/options/OptionsDialogServices.h"
 #include "foundation/settings/Options.h"
 
@@ -30,6 +31,8 @@ public:
     bool ValidateInputs() override;
 
     TOptions Copy;
+    // The optional messages' answers live beside the options; OK hands them over with the copy.
+    TOptionalAnswers OptMsgs{};
     TPageControl* Pages = nullptr;
 
 private:
@@ -41,6 +44,8 @@ private:
     void SchemeChosen();
     void SaveToFile();
     void PlainTextSettings();
+    void CaretSettings();
+    void DocFormats();
     TCheckBox* Box(const char* name) const;
     bool loading_ = false;
 };
