@@ -6,11 +6,14 @@
 
 #include <functional>
 
+#include "commands/CommandServices.h"
 #include "dialogs/lists/ListManager.h"
 #include "dialogs/panes/RevealPane.h"
 #include "dialogs/panes/SectionsPane.h"
+#include "dialogs/panes/StylePanel.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoardTabs.h"
+#include "foundation/Seam.h"
 #include "framework/base/CustomControl.h"
 
 namespace {
@@ -130,16 +133,43 @@ TBoardPane* MakeListsPane(int, TComponent* owner) {
     return new TDialogPaneHost(owner, std::move(calls));
 }
 
+// The highlighted style decides which style commands are enabled: their states are asked anew.
+TBoardPane* MakeStylesPane(int, TComponent* owner) {
+    auto styles = std::make_shared<TStylePanel*>(nullptr);
+    TDialogPaneHost::TPaneCalls calls;
+    calls.make = [styles](TDialogPaneHost& host) {
+        *styles = CreateStylePanel(&host);
+        (*styles)->OnHighlightChange = [] {
+            if (const auto request = Answers<TCommandServices>().requestUIUpdate) request();
+        };
+    };
+    calls.relayout = [styles](int32_t width, int32_t height) {
+        if (!*styles) return;
+        (*styles)->SetBounds(0, 0, width, height);
+        (*styles)->Relayout(width, height);
+    };
+    calls.refresh = [styles](TDoc* doc) {
+        if (*styles) (*styles)->Fill(doc);
+    };
+    calls.forget = [styles](const TDoc& doc) {
+        if (*styles && (*styles)->Doc() == &doc) (*styles)->Fill(nullptr);
+    };
+    // The pane is a child component of the host and goes with it.
+    return new TDialogPaneHost(owner, std::move(calls));
+}
+
 }  // namespace
 
 void RegisterDialogBoardPanes() {
     RegisterBoardPane(btSections, MakeSectionsPane);
     RegisterBoardPane(btLists, MakeListsPane);
+    RegisterBoardPane(btStyles, MakeStylesPane);
     RegisterBoardPane(btReveal, MakeRevealPane);
 }
 
 void UnregisterDialogBoardPanes() {
     RegisterBoardPane(btSections, nullptr);
     RegisterBoardPane(btLists, nullptr);
+    RegisterBoardPane(btStyles, nullptr);
     RegisterBoardPane(btReveal, nullptr);
 }

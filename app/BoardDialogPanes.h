@@ -1,4 +1,4 @@
-// The panes of the dialogs on the Control Board: the sections, lists and reveal-formatting tabs.
+// The panes of the dialogs on the Control Board: the sections, styles, lists and reveal-formatting tabs.
 #pragma once
 
 void RegisterDialogBoardPanes();

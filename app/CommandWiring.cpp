@@ -17,6 +17,7 @@
 #include "app/MainFormBand.h"
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
+#include "app/StylePanelSeams.h"
 #include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
 #include "foundation/CommandIds.h"
@@ -59,6 +60,7 @@ constexpr char kDocumentModified[] = "Document \"%s\" has been modified. Save ch
 // ---- the command manager's questions
 
 void FillWindowContext(TCommandContext& c) {
+    FillStylePanelContext(c);
     if (TDocDispatcher* d = DocDispatcher()) {
         c.openDocs = d->DocCount();
         for (int32_t i = 0; i < d->DocCount() && !c.anyDocNeedsSaving; ++i) c.anyDocNeedsSaving = d->Doc(i)->NeedsSaving();

@@ -13,7 +13,9 @@
 #include "app/HyperlinkTargets.h"
 #include "app/ListSeams.h"
 #include "app/FindSeams.h"
+#include "app/StyleImportSeams.h"
 #include "app/StyleNameSeams.h"
+#include "app/StylePanelSeams.h"
 #include "app/SymbolSeams.h"
 #include "app/DocPropertiesSeams.h"
 #include "app/GoToSeams.h"
@@ -160,6 +162,8 @@ void InstallSeams() {
     InstallFindSeams();  // the find commands, their window and the session's questions
     InstallSymbolSeams();  // Insert > Symbol and its window
     InstallStyleNameSeams();  // the find and replace style criteria picked by name
+    InstallStyleImportSeams();  // the documents and templates styles are imported from
+    InstallStylePanelSeams();   // the Styles pane's commands
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
     InstallContextMenuSeams();  // the document window's context menus from the main window's menu cache
@@ -204,6 +208,8 @@ void RemoveSeams() {
     RemoveNoteDialogSeams();
     RemoveFormatDialogSeams();
     RemoveStyleNameSeams();
+    RemoveStyleImportSeams();
+    RemoveStylePanelSeams();
     RemoveSymbolSeams();
     RemoveInsertDialogSeams();
     RemoveFindSeams();

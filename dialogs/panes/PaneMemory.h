@@ -1,6 +1,6 @@
-// What the reveal and sections panes remember per document window, so that each document reopens its
-// panes where they were left: open report groups, scroll positions, the comparison and the highlighted
-// section. One small record per document, dropped when the document closes.
+// What the reveal, sections and styles panes remember per document window, so that each document reopens its
+// panes where they were left: open report groups, scroll positions, the comparison, the highlighted
+// section and style. One small record per document, dropped when the document closes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,6 +20,11 @@ struct TPaneMemory {
     int32_t revealReportTop = 0;
     int32_t compareState = 0;  // TCompareState
     std::vector<TDocRangeRec> compareFirst, compareSecond;
+    // Styles pane.
+    std::string highlightedStyle;  // internal name; empty: none
+    int32_t styleListTop = 0;
+    std::vector<std::string> expandedStyles;  // internal names of the open tree nodes
+    int32_t styleTreeTop = 0, styleTreeLeft = 0;
 };
 
 // The document's record, made on first use.

@@ -8,6 +8,7 @@
 
 #include "dialogs/format/UndefinedValues.h"
 #include "dialogs/styles/EditStyleForm.h"
+#include "dialogs/styles/ImportStylesForm.h"
 #include "dialogs/styles/StyleFormClasses.h"
 #include "dialogs/styles/StyleListEdit.h"
 #include "document/Doc.h"
@@ -82,8 +83,7 @@ void TEditStyleListForm::AfterFormLoad() {
         if (selected_ >= 0) ModifyStyle(selected_, 0);
     };
     DelBtn->OnClick = [this](TObject*) { DeleteStyle(); };
-    // Importing styles needs its file dialogs, which come later.
-    ImportBtn->SetEnabled(false);
+    ImportBtn->OnClick = [this](TObject*) { ImportStyles(); };
     TreeBtn->OnClick = [this](TObject* s) { ViewChange(s); };
     ListBtn->OnClick = [this](TObject* s) { ViewChange(s); };
 }
@@ -209,6 +209,13 @@ bool TEditStyleListForm::ModifyStyle(int32_t index, uint8_t flags) {
     edit_->TakeEdited(index, copy);
     BuildTree();
     return true;
+}
+
+void TEditStyleListForm::ImportStyles() {
+    int32_t first = -1;
+    if (!ImportStylesInto(*edit_, first)) return;
+    selected_ = edit_->Styles().StyleAt(first) ? first : selected_;
+    BuildTree();
 }
 
 void TEditStyleListForm::DeleteStyle() {

@@ -60,6 +60,8 @@ private:
     // The editor on a copy of the style; its values taken over on OK.
     bool ModifyStyle(int32_t index, uint8_t flags);
     void DeleteStyle();
+    // The import dialog on the working copy; the first imported style becomes the selection.
+    void ImportStyles();
     void ViewChange(TObject* sender);
     // OK's checks; false keeps the dialog open.
     bool CheckList();

@@ -33,6 +33,7 @@ public:
 
     TStyleList& Styles();
     TFormatStyleListInfo& Record() { return *record_; }
+    TDoc& Doc() const { return doc_; }
     int32_t SourceOf(int32_t index) const;
 
     // Adds a user style named by NewStyleName, based on the default style and followed by itself; its index.

@@ -232,12 +232,12 @@ TEST_F(SidePanelWiring, OpeningADocumentAddsItsButtonAndAClickActivatesIt) {
     EXPECT_EQ(TheDocMap()->VisibleItems().size(), 3u);
 }
 
-TEST_F(SidePanelWiring, TheSectionsListsAndRevealTabsShowTheirPanesFilledToTheBoard) {
+TEST_F(SidePanelWiring, TheSectionsStylesListsAndRevealTabsShowTheirPanesFilledToTheBoard) {
     TDoc* doc = Open("panes.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 One\\par\\sect Two\\par}");
     ASSERT_NE(doc, nullptr);
     TControlBoard* board = ControlBoard();
     ASSERT_NE(board, nullptr);
-    for (const int tab : {btSections, btLists, btReveal}) {
+    for (const int tab : {btSections, btStyles, btLists, btReveal}) {
         SCOPED_TRACE(tab);
         EXPECT_TRUE(BoardPaneAvailable(tab));
         board->ActivateTab(tab);

@@ -1,0 +1,321 @@
+// The Styles pane. Rows are painted from the style's effective formats with the system's fonts rather than
+// through a laid-out scratch document: a sample is one line of the style's name, and its font, size, weight,
+// slant and indent are what tell styles apart at a glance.
+#include "dialogs/panes/StylePanel.h"
+
+#include <windows.h>
+#undef GetObject  // the item lists' own GetObject, not the GDI one
+
+#include <algorithm>
+#include <utility>
+
+#include "dialogs/format/UndefinedValues.h"
+#include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/StylePanelActions.h"
+#include "document/Doc.h"
+#include "document/colors/ColorScheme.h"
+#include "document/fonts/FontManager.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "foundation/FormatRec.h"
+#include "foundation/Seam.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
+#include "framework/components/ClassRegistry.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/Label.h"
+#include "framework/controls/ListBox.h"
+#include "framework/panels/TreeViewEx.h"
+
+namespace stylepanel {
+
+bool ShowsList() {
+    return (Options().internal.flags & kStylePanelListFlag) != 0;
+}
+
+int32_t Defined(int32_t value, int32_t fallback) {
+    return value == kUndefined ? fallback : value;
+}
+
+}  // namespace stylepanel
+
+const TClassInfo& TStylePanel::StaticClass() {
+    static const TClassInfo info("TStylePanel", &TCustomControl::StaticClass(), ClassCreator<TStylePanel>());
+    return info;
+}
+
+TStylePanel::TStylePanel(TComponent* owner) : TCustomControl(owner) {
+    StylesLbl = new TLabel(this);
+    StylesLbl->SetCaption("Styles:");
+    StylesLbl->Font().SetStyle(fsBold);
+    StylesLbl->SetParent(this);
+    TreeBtn = new TRadioButton(this);
+    TreeBtn->SetCaption("tree");
+    TreeBtn->SetParent(this);
+    ListBtn = new TRadioButton(this);
+    ListBtn->SetCaption("list");
+    ListBtn->SetParent(this);
+    TreeBtn->OnClick = [this](TObject* s) { ViewChange(s); };
+    ListBtn->OnClick = [this](TObject* s) { ViewChange(s); };
+    LstBx = new TListBox(this);
+    LstBx->SetStyle(lbOwnerDrawFixed);
+    LstBx->SetIntegralHeight(true);
+    LstBx->SetItemHeight(ScaleForLargeFont(34));
+    LstBx->SetParent(this);
+    LstBx->OnDrawItem = [this](TObject*, int32_t index, const TRect& rect, TOwnerDrawState state) {
+        DrawStyleItem(index, rect, state);
+    };
+    LstBx->OnClick = [this](TObject*) {
+        if (!ready_) return;
+        const int32_t row = LstBx->GetItemIndex();
+        if (row >= 0 && row < RowCount()) Highlight(rows_[static_cast<size_t>(row)]);
+    };
+    LstBx->OnDblClick = [this](TObject*) { ApplyHighlighted(); };
+    Tree = new TTreeViewEx(this);
+    Tree->SetParent(this);
+    Tree->OnSelect = [this](TObject*, TPoint32) {
+        if (ready_) Highlight(Tree->SelectedKey);
+    };
+    Tree->OnToggle = [this](TObject*) {
+        if (ready_) SaveExpandedStyles();
+    };
+    Tree->OnDblClick = [this](TObject*) { ApplyHighlighted(); };
+    PopupChk = new TCheckBox(this);
+    PopupChk->SetCaption("Popup descriptions");
+    PopupChk->SetParent(this);
+    PopupChk->OnClick = [this](TObject*) {
+        if (!ready_) return;
+        if (PopupChk->Checked())
+            Options().internal.flags |= kStylePanelPopupFlag;
+        else
+            Options().internal.flags &= ~kStylePanelPopupFlag;
+    };
+}
+
+TStylePanel::~TStylePanel() = default;
+
+int32_t TStylePanel::SampleLeft(int32_t rowLeft, int32_t rowWidth, int32_t x) {
+    return rowLeft + 10 - std::max(0, x - rowWidth * 8 / 10);
+}
+
+int32_t TStylePanel::SampleSize(int32_t halfPoints) {
+    return std::clamp(halfPoints, 8, 28);
+}
+
+std::string TStylePanel::RowText(int32_t row) const {
+    if (!doc_ || row < 0 || row >= RowCount()) return {};
+    const TStyle* style = doc_->GetStyles().StyleAt(rows_[static_cast<size_t>(row)]);
+    if (!style) return {};
+    const auto keyText = Answers<TStyleServices>().hotKeyText;
+    const std::string key = style->HotKey != 0 && keyText ? keyText(style->HotKey) : std::string();
+    return key.empty() ? style->DisplayName : style->DisplayName + " (" + key + ")";
+}
+
+void TStylePanel::Fill(TDoc* doc) {
+    bool changed = doc != doc_;
+    doc_ = doc;
+    std::vector<const TStyle*> styles;
+    if (doc_) {
+        TStyleList& list = doc_->GetStyles();
+        for (int32_t i = 0; i < list.Count(); ++i) styles.push_back(list.GetStyle(i));
+    }
+    changed = changed || styles != shownStyles_;
+    shownStyles_ = std::move(styles);
+    if (changed) Rebuild();
+    // A highlight that no longer names a style (renamed, deleted) is dropped from the list's selection.
+    if (doc_ && stylepanel::ShowsList()) {
+        const int32_t index = HighlightedStyleIndex(*doc_);
+        const auto row = std::find(rows_.begin(), rows_.end(), index);
+        TReadyGuard quiet(ready_);
+        LstBx->SetItemIndex(row == rows_.end() ? -1 : static_cast<int32_t>(row - rows_.begin()));
+    }
+    LstBx->Invalidate();
+}
+
+void TStylePanel::Rebuild() {
+    ready_ = false;
+    rows_.clear();
+    for (int32_t i = 0; i < static_cast<int32_t>(shownStyles_.size()); ++i) rows_.push_back(i);
+    TStrings& items = LstBx->Items();
+    {
+        TUpdateScope update(items);
+        items.Clear();
+        for (int32_t row = 0; row < RowCount(); ++row) items.Add(RowText(row));
+    }
+    if (doc_) {
+        TPaneMemory& memory = PaneMemoryOf(*doc_);
+        const int32_t highlighted = HighlightedStyleIndex(*doc_);
+        const auto row = std::find(rows_.begin(), rows_.end(), highlighted);
+        LstBx->SetItemIndex(row == rows_.end() ? -1 : static_cast<int32_t>(row - rows_.begin()));
+        LstBx->SetTopIndex(std::clamp(memory.styleListTop, 0, std::max(RowCount() - 1, 0)));
+    }
+    BuildTree();
+    TreeBtn->SetChecked(!stylepanel::ShowsList());
+    ListBtn->SetChecked(stylepanel::ShowsList());
+    PopupChk->SetChecked((Options().internal.flags & kStylePanelPopupFlag) != 0);
+    ready_ = true;
+}
+
+// Children in the order the user reads their names.
+void TStylePanel::AddChildren(TTreeNodeEx& parent, int32_t base, int depth) {
+    if (!doc_) return;
+    const TStyleList& styles = doc_->GetStyles();
+    const std::vector<std::string>& expanded = PaneMemoryOf(*doc_).expandedStyles;
+    std::vector<std::pair<std::string, int32_t>> found;
+    for (int32_t i = 0; i < styles.Count(); ++i) {
+        const int32_t own = styles.GetStyle(i)->Base;
+        const bool root = own < 0 || own >= styles.Count() || own == i;
+        if (base < 0 ? root : own == base && !root) found.emplace_back(styles.GetStyle(i)->DisplayName, i);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return CompareTextLoc(a.first, b.first) < 0; });
+    for (const auto& [name, index] : found) {
+        auto* node = new TTreeNodeEx;
+        node->NodeKey = index;
+        node->NodeText = name;
+        const std::string& internal = styles.GetStyle(index)->Name;
+        node->Collapsed = std::find(expanded.begin(), expanded.end(), internal) == expanded.end() ? 1 : 0;
+        parent.AddChild(node);
+        // A depth past the list's size means a loop of bases: it ends there.
+        if (depth < styles.Count()) AddChildren(*node, index, depth + 1);
+    }
+}
+
+void TStylePanel::BuildTree() {
+    for (int i = 0; i < Tree->Root.Count(); ++i) delete Tree->Root.Child(i);
+    Tree->Root.Clear();
+    if (doc_) {
+        TPaneMemory& memory = PaneMemoryOf(*doc_);
+        Tree->TopLineRef = &memory.styleTreeTop;
+        Tree->HorzOffsetRef = &memory.styleTreeLeft;
+        AddChildren(Tree->Root, -1, 0);
+        Tree->SelectedKey = HighlightedStyleIndex(*doc_);
+    } else {
+        Tree->TopLineRef = nullptr;
+        Tree->HorzOffsetRef = nullptr;
+        Tree->SelectedKey = -1;
+    }
+    if (Tree->Width() > 0) Tree->UpdateView();
+    Tree->Invalidate();
+}
+
+void TStylePanel::SaveExpandedStyles() {
+    if (!doc_) return;
+    std::vector<std::string>& expanded = PaneMemoryOf(*doc_).expandedStyles;
+    expanded.clear();
+    const TStyleList& styles = doc_->GetStyles();
+    // Depth first from the last child to the first.
+    std::vector<const TTreeNodeEx*> stack{&Tree->Root};
+    while (!stack.empty()) {
+        const TTreeNodeEx* node = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < node->Count(); ++i) {
+            const TTreeNodeEx* child = node->Child(i);
+            if (!child->Collapsed && child->Count() > 0)
+                if (const TStyle* style = styles.StyleAt(child->NodeKey)) expanded.push_back(style->Name);
+            stack.push_back(child);
+        }
+    }
+}
+
+void TStylePanel::Relayout(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+    if (width <= 0 || height <= 0) return;
+    const int32_t m = ScaleForLargeFont(2);
+    const int32_t h = StdControlHeight();
+    StylesLbl->SetBounds(m, 0, std::max(width - ScaleForLargeFont(90) - m, 10), h);
+    TreeBtn->SetBounds(width - ScaleForLargeFont(85), 0, ScaleForLargeFont(40), h);
+    ListBtn->SetBounds(width - ScaleForLargeFont(40), 0, ScaleForLargeFont(35), h);
+    const int32_t top = m + h;
+    const int32_t bottom = height - m - h - m;
+    LstBx->SetBounds(m, top, std::max(width - 2 * m, 10), std::max(bottom - top, 10));
+    const bool list = stylepanel::ShowsList();
+    LstBx->SetVisible(list);
+    Tree->SetVisible(!list);
+    if (!list) {
+        Tree->SetBounds(LstBx->Left(), LstBx->Top(), LstBx->Width(), LstBx->Height());
+        Tree->MaxHeight = LstBx->Height();
+        BuildTree();
+    }
+    PopupChk->SetBounds(m, LstBx->Top() + LstBx->Height() + m, ScaleForLargeFont(120) + 2 * h, h);
+    Invalidate();
+}
+
+void TStylePanel::ViewChange(TObject* sender) {
+    if (!ready_) return;
+    if (sender == ListBtn)
+        Options().internal.flags |= kStylePanelListFlag;
+    else
+        Options().internal.flags &= ~kStylePanelListFlag;
+    TreeBtn->SetChecked(sender != ListBtn);
+    ListBtn->SetChecked(sender == ListBtn);
+    Relayout(width_, height_);
+}
+
+void TStylePanel::Highlight(int32_t index) {
+    if (!doc_) return;
+    SetHighlightedStyle(*doc_, index);
+    Tree->SelectedKey = index;
+    if (OnHighlightChange) OnHighlightChange();
+}
+
+void TStylePanel::ApplyHighlighted() {
+    if (doc_ && HighlightedStyleIndex(*doc_) >= 0) ApplyHighlightedStyle(*doc_);
+    if (OnHighlightChange) OnHighlightChange();
+}
+
+void TStylePanel::DrawStyleItem(int32_t row, const TRect& rect, uint32_t state) {
+    HDC dc = LstBx->Canvas().Handle();
+    RECT item{rect.left, rect.top, rect.right, rect.bottom};
+    const TColorScheme& scheme = CurrentInterfaceScheme();
+    const COLORREF page = scheme.GetColor(sePageBackground);
+    HBRUSH back = CreateSolidBrush(page);
+    FillRect(dc, &item, back);
+    const TStyle* style =
+        doc_ && row >= 0 && row < RowCount() ? doc_->GetStyles().StyleAt(rows_[static_cast<size_t>(row)]) : nullptr;
+    if (style) {
+        TCharFormatRec chars;
+        TParFormatRec pars;
+        style->GetEffectiveFormats(&chars, &pars, efListIndents);
+        const int32_t halfPoints = SampleSize(stylepanel::Defined(chars[cpSize], 20));
+        const std::string face = chars[cpFont] == kUndefined ? std::string("Arial") : GetFontEntryName(chars[cpFont]);
+        const int pixels = -MulDiv(halfPoints, GetDeviceCaps(dc, LOGPIXELSY), 144);
+        HFONT font = CreateFontW(pixels, 0, 0, 0, stylepanel::Defined(chars[cpBold], 0) ? FW_BOLD : FW_NORMAL,
+                                 stylepanel::Defined(chars[cpItalic], 0) ? 1 : 0,
+                                 stylepanel::Defined(chars[cpUnderline], 0) ? 1 : 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                 Utf8ToWide(face).c_str());
+        HGDIOBJ old = SelectObject(dc, font);
+        const int32_t width = item.right - item.left;
+        // The first line's indent in pixels; a sample far to the right is drawn where it still shows.
+        const int32_t indent =
+            MulDiv(std::max<int32_t>(pars.LeftIndent + pars.FirstIndent, 0), GetDeviceCaps(dc, LOGPIXELSX), 1440);
+        const int32_t x = SampleLeft(item.left, width, item.left + indent) + indent;
+        const std::wstring text = Utf8ToWide(RowText(row));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        const int32_t y = item.top + (item.bottom - item.top - metrics.tmHeight) / 2;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, scheme.GetColor(seAutoText));
+        const RECT clip{item.left + 3, item.top + 2, item.right - 3, item.bottom - 2};
+        ExtTextOutW(dc, x, y, ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    FrameRect(dc, &item, back);
+    DeleteObject(back);
+    RECT inner{item.left + 1, item.top + 1, item.right - 1, item.bottom - 1};
+    const bool selected = (state & ODS_SELECTED) != 0;
+    HBRUSH frame = CreateSolidBrush(selected ? RGB(0, 0, 255) : scheme.GetColor(seRulerBackground));
+    FrameRect(dc, &inner, frame);
+    DeleteObject(frame);
+    if (doc_) PaneMemoryOf(*doc_).styleListTop = LstBx->GetTopIndex();
+}
+
+TStylePanel* CreateStylePanel(TComponent* owner) {
+    auto* panel = new TStylePanel(owner);
+    if (auto* parent = dynamic_cast<TWinControl*>(owner)) panel->SetParent(parent);
+    return panel;
+}

@@ -1,0 +1,247 @@
+// The Styles pane and its commands over a family of styles (Normal; A on Normal; B and C on A; D on B): the
+// new style's free name, deleting with or without the derived styles, the default style refused, cancelling
+// changing nothing, selecting and applying the highlighted style, each change one undo step; and the pane's
+// rows, samples, views and remembered tree in a real window.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/format/ModalDriver.h"
+#include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/StylePanel.h"
+#include "dialogs/panes/StylePanelActions.h"
+#include "dialogs/styles/StyleTestSupport.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+#include "framework/base/CustomControl.h"
+#include "framework/controls/ListBox.h"
+#include "framework/panels/TreeViewEx.h"
+
+namespace {
+
+using D = TModalDriver;
+
+std::vector<std::string> gBoxes;
+int gReply = mrNo;
+
+int RecordBox(const std::string& text, TMsgKind, uint16_t) {
+    gBoxes.push_back(text);
+    return gReply;
+}
+
+std::vector<std::string> Names(TStyleList& styles) {
+    std::vector<std::string> out;
+    for (int i = 0; i < styles.Count(); ++i) out.push_back(styles.GetStyle(i)->DisplayName);
+    return out;
+}
+
+class StylePanelTest : public styletest::StyleFamilyFixture {
+protected:
+    void SetUp() override {
+        StyleFamilyFixture::SetUp();
+        Styles().GetStyle(kNormal)->BuiltInId = bsNormal;
+        gBoxes.clear();
+        gReply = mrNo;
+    }
+    void TearDown() override {
+        ForgetPaneMemory(*doc);
+        StyleFamilyFixture::TearDown();
+    }
+    void HighlightName(const std::string& name) { PaneMemoryOf(*doc).highlightedStyle = name; }
+    TSeamScope<TAskUserServices> boxes_{{&RecordBox}};
+    TOptionsScope options_;
+};
+
+}  // namespace
+
+// "Style 1" taken as a name and "Style 2" as a display name: the new style is "Style 3", highlighted, and
+// undone in one step.
+TEST_F(StylePanelTest, NewStyleTakesTheFirstFreeNameInOneUndoStep) {
+    AddStyle("Style 1", kNormal);
+    TStyle& other = AddStyle("Other", kNormal);
+    other.DisplayName = "Style 2";
+    D driver("New Style", {D::ClickOn("OK")});
+    ASSERT_TRUE(ChangeStyles(*doc, kCmdNewStyle));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(Styles().Count(), 8);
+    EXPECT_EQ(Styles().DisplayNameOf(7), "Style 3");
+    EXPECT_EQ(PaneMemoryOf(*doc).highlightedStyle, "Style 3");
+    EXPECT_EQ(HighlightedStyleIndex(*doc), 7);
+    doc->Undo(true);
+    EXPECT_EQ(Styles().Count(), 7);
+    EXPECT_LT(HighlightedStyleIndex(*doc), 0) << "the name no longer finds a style";
+}
+
+// Cancel in the editor, and modify with nothing highlighted, change nothing and leave nothing to undo.
+TEST_F(StylePanelTest, CancelOrNothingHighlightedChangesNothing) {
+    const std::string before = undotest::Snapshot(*doc);
+    const uint32_t seq = doc->GetLastOperationSeq();
+    EXPECT_FALSE(ChangeStyles(*doc, kCmdModifyStyle)) << "no style highlighted: no editor";
+    HighlightName("A");
+    {
+        D driver("Edit Style", {D::TypeInto("NameEdt", "Renamed"), D::ClickOn("Cancel")});
+        EXPECT_FALSE(ChangeStyles(*doc, kCmdModifyStyle));
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(Names(Styles()), (std::vector<std::string>{"Normal", "A", "B", "C", "D"}));
+    EXPECT_EQ(undotest::Snapshot(*doc), before);
+    EXPECT_EQ(doc->GetLastOperationSeq(), seq) << "nothing to undo";
+    HighlightName("A");
+    {
+        D driver("Edit Style", {D::TypeInto("NameEdt", "Renamed"), D::ClickOn("OK")});
+        EXPECT_TRUE(ChangeStyles(*doc, kCmdModifyStyle));
+    }
+    EXPECT_EQ(Styles().DisplayNameOf(kA), "Renamed");
+    EXPECT_EQ(PaneMemoryOf(*doc).highlightedStyle, "Renamed") << "the highlight follows the renamed style";
+}
+
+// A has B and C below it and D below B. No deletes A alone (its children take Normal as base), Yes all four;
+// the default style is refused. Each deletion is undone in one step.
+TEST_F(StylePanelTest, DeleteTheHighlightedStyle) {
+    struct Case {
+        const char* highlighted;
+        int reply;
+        bool deleted;
+        std::vector<std::string> names;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"A", mrNo, true, {"Normal", "B", "C", "D"}, "The following styles are based on the \"A\" style:"},
+        {"A", mrYes, true, {"Normal"}, "The following styles are based on the \"A\" style:"},
+        {"A", mrCancel, false, {"Normal", "A", "B", "C", "D"}, "The following styles are based on the \"A\" style:"},
+        {"D", mrYes, true, {"Normal", "A", "B", "C"}, "Are you sure that you want to delete style \"D\"?"},
+        {"Normal",
+         mrYes,
+         false,
+         {"Normal", "A", "B", "C", "D"},
+         "Style \"Normal\" is the default style and cannot be deleted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.highlighted) + " " + std::to_string(c.reply));
+        gBoxes.clear();
+        gReply = c.reply;
+        HighlightName(c.highlighted);
+        EXPECT_EQ(DeleteSelectedStyle(*doc), c.deleted);
+        EXPECT_EQ(Names(Styles()), c.names);
+        ASSERT_EQ(gBoxes.size(), 1u);
+        EXPECT_EQ(gBoxes[0].find(c.box), 0u) << gBoxes[0];
+        if (c.deleted && c.reply == mrNo) {
+            EXPECT_EQ(Styles().GetStyle(Styles().IndexOfName("B"))->Base, kNormal);
+            EXPECT_EQ(PaneMemoryOf(*doc).highlightedStyle, "Normal") << "the deleted style's base";
+        }
+        if (c.deleted) {
+            doc->Undo(true);
+            EXPECT_EQ(Names(Styles()), (std::vector<std::string>{"Normal", "A", "B", "C", "D"}));
+        }
+    }
+}
+
+// The paragraphs carrying the highlighted style are counted and selected; none without a highlight.
+TEST_F(StylePanelTest, SelectAndApplyTheHighlightedStyle) {
+    EXPECT_EQ(SelectAllWithStyle(*doc, true), 0);
+    HighlightName("Gone");
+    EXPECT_EQ(SelectAllWithStyle(*doc, true), 0);
+    EXPECT_FALSE(ApplyHighlightedStyle(*doc));
+    HighlightName("C");
+    EXPECT_EQ(SelectAllWithStyle(*doc, true), 1);
+    doc->Selection->SetSingleRange(0, 0, 0, 0);
+    doc->SelectionChanged();
+    EXPECT_EQ(SelectAllWithStyle(*doc, true), 1) << "counting leaves the selection";
+    EXPECT_EQ(doc->Selection->GetRange(0)->StartPos.ParIndex, 0);
+    EXPECT_EQ(SelectAllWithStyle(*doc, false), 1);
+    EXPECT_EQ(doc->Selection->GetRange(0)->StartPos.ParIndex, kC);
+    EXPECT_EQ(doc->Selection->GetRange(0)->EndPos.ParIndex, kC);
+    // Applied to the first paragraph: it carries C, and Undo gives it back its own.
+    doc->Selection->SetSingleRange(0, 0, 0, 1);
+    SetDocPos(0, 0, doc->CaretPos);
+    doc->SelectionChanged();
+    ASSERT_TRUE(ApplyHighlightedStyle(*doc));
+    EXPECT_EQ(doc->GetPar(0)->Format.StyleIndex, kC);
+    EXPECT_EQ(SelectAllWithStyle(*doc, true), 2);
+    doc->Undo(true);
+    EXPECT_EQ(doc->GetPar(0)->Format.StyleIndex, kNormal);
+}
+
+// A sample keeps to 4..14 points, and a first character past 80 % of the row is shifted left by the excess.
+TEST(StylePanelSample, SizeAndShift) {
+    struct SizeCase {
+        int32_t halfPoints, shown;
+    };
+    for (const SizeCase& c :
+         {SizeCase{600, 28}, SizeCase{29, 28}, SizeCase{28, 28}, SizeCase{20, 20}, SizeCase{8, 8}, SizeCase{4, 8}})
+        EXPECT_EQ(TStylePanel::SampleSize(c.halfPoints), c.shown) << c.halfPoints;
+    struct ShiftCase {
+        int32_t left, width, x, sample;
+    };
+    for (const ShiftCase& c : {ShiftCase{0, 100, 50, 10}, ShiftCase{0, 100, 80, 10}, ShiftCase{0, 100, 95, -5},
+                               ShiftCase{20, 200, 300, 20 + 10 - 140}})
+        EXPECT_EQ(TStylePanel::SampleLeft(c.left, c.width, c.x), c.sample) << c.x;
+}
+
+// The pane in a window: rows in document order with the hot key's text, the list's click highlights the
+// style, the tree shows the styles under their bases with the remembered nodes open.
+TEST_F(StylePanelTest, ThePaneShowsListAndTree) {
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    TSeamScope<TStyleServices> keys({[](int32_t key) { return key ? std::string("Ctrl+1") : std::string(); }});
+    Styles().GetStyle(kA)->HotKey = 0x231;
+    auto* host = new TCustomControl(nullptr);
+    host->SetParentWindow(window);
+    host->SetBounds(0, 0, 260, 420);
+    host->Show();
+    TStylePanel* panel = CreateStylePanel(host);
+    int changes = 0;
+    panel->OnHighlightChange = [&changes] { ++changes; };
+    Options().internal.flags |= kStylePanelListFlag;
+    panel->SetBounds(0, 0, 260, 420);
+    panel->Fill(doc.get());
+    panel->Relayout(260, 420);
+    ASSERT_EQ(panel->RowCount(), 5);
+    EXPECT_EQ(panel->RowText(0), "Normal");
+    EXPECT_EQ(panel->RowText(1), "A (Ctrl+1)");
+    EXPECT_TRUE(panel->LstBx->Visible());
+    EXPECT_FALSE(panel->Tree->Visible());
+    EXPECT_EQ(panel->LstBx->GetItemHeight(), ScaleForLargeFont(34));
+    HWND list = panel->LstBx->Handle();
+    SendMessageA(list, LB_SETCURSEL, 2, 0);
+    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    EXPECT_EQ(PaneMemoryOf(*doc).highlightedStyle, "B");
+    EXPECT_EQ(changes, 1);
+    UpdateWindow(window);
+
+    // The tree: Normal at the root, A under it, B and C under A; A's node open as remembered.
+    PaneMemoryOf(*doc).expandedStyles = {"Normal", "A"};
+    Options().internal.flags &= ~kStylePanelListFlag;
+    panel->Relayout(260, 420);
+    EXPECT_FALSE(panel->LstBx->Visible());
+    EXPECT_TRUE(panel->Tree->Visible());
+    ASSERT_EQ(panel->Tree->Root.Count(), 1);
+    const TTreeNodeEx* normal = panel->Tree->Root.Child(0);
+    EXPECT_EQ(normal->NodeText, "Normal");
+    EXPECT_EQ(normal->Collapsed, 0);
+    ASSERT_EQ(normal->Count(), 1);
+    const TTreeNodeEx* a = normal->Child(0);
+    EXPECT_EQ(a->Collapsed, 0);
+    ASSERT_EQ(a->Count(), 2);
+    EXPECT_EQ(a->Child(0)->NodeText, "B");
+    EXPECT_EQ(a->Child(0)->Collapsed, 1) << "not remembered as open";
+    EXPECT_EQ(panel->Tree->SelectedKey, kB);
+    // Closing A's node is remembered for the document.
+    const_cast<TTreeNodeEx*>(a)->Collapsed = 1;
+    panel->SaveExpandedStyles();
+    EXPECT_EQ(PaneMemoryOf(*doc).expandedStyles, std::vector<std::string>{"Normal"});
+    delete host;
+    DestroyWindow(window);
+}
