@@ -54,6 +54,9 @@
 #include "app/OverusedWordsSeams.h"
 #include "app/PasteSpecialSeams.h"
 #include "app/StatusBarItemsSeams.h"
+#include "app/WritingTargetSeams.h"
+#include "app/DocProjects.h"
+#include "app/BatchConversionSeams.h"
 
 namespace {
 
@@ -170,6 +173,9 @@ void InstallSeams() {
     InstallOptionsDialogSeams();  // Tools > Options over the settings table
     InstallPasteSpecialSeams();  // Edit > Paste Special
     InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
+    InstallWritingTargetSeams();  // the status bar's writing-target section opens its dialog
+    InstallDocProjectSeams();  // ".vdpr" files open as projects; File > Document Project
+    InstallBatchConversionSeams();  // File > Save Special > Batch Conversion; opening and saving quiet meanwhile
     InstallDocListSeams();  // the window commands' list of open documents
 }
 
@@ -180,6 +186,9 @@ void RemoveSeams() {
     RemoveOptionsDialogSeams();
     RemovePasteSpecialSeams();
     RemoveStatusBarItemsSeams();
+    RemoveWritingTargetSeams();
+    RemoveDocProjectSeams();
+    RemoveBatchConversionSeams();
     RemoveDocListSeams();
     RemoveOverusedWordsSeams();
     RemoveIndexDialogSeams();

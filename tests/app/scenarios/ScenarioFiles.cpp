@@ -94,6 +94,11 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes += name == "options.ini" ? "12\r\n" : "7\r\n";
         return true;
     }
+    // The default status bar items and the writing target's section.
+    if (name == "target-bar.ini") {
+        bytes = "[\\Software\\Velmoran Word Processor\\View]\r\nSBarPanels3=516213\r\n";
+        return true;
+    }
     return false;
 }
 
