@@ -204,6 +204,7 @@ void RemoveSeams() {
     RemoveSpellcheckServices();
     RemoveContextMenuSeams();
     RemoveDocWindowSeams();
+    RemoveDocWindow();  // documents made after the program ended its wiring get no window
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});
     Install<TEnvelopeServices>({});
