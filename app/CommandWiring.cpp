@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DocDispatcher.h"
+#include "app/DocProjects.h"
 #include "app/FileCommandWiring.h"
 #include "app/HyperlinkTargets.h"
 #include "app/InterfaceRefresh.h"
@@ -67,6 +68,7 @@ void FillWindowContext(TCommandContext& c) {
         c.docBarSelected = static_cast<int32_t>(d->SelectedDocs.size());
         c.sideBySide = (d->Flags & dfSideBySide) != 0;
     }
+    c.documentProjectOpen = CurrentDocProject() != nullptr;
     // The checked switches follow what exists: the status bar, the scroll bars, the rulers and the command bars
     // their options; the document bar is not built, so it never shows.
     const TViewOptions& view = Options().view;

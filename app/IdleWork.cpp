@@ -11,13 +11,16 @@
 #include "app/DocDispatcher.h"
 #include "app/MainForm.h"
 #include "app/SafeCopies.h"
+#include "app/SoundEvents.h"
 #include "app/SpellingSeams.h"
 #include "app/StatusBar.h"
 #include "docwindow/panels/DocBar.h"
 #include "document/Doc.h"
+#include "document/statistics/WritingTarget.h"
 #include "document/fonts/FontManager.h"
 #include "editing/fields/FieldUpdate.h"
 #include "foundation/settings/Options.h"
+#include "foundation/interaction/SoundEvents.h"
 #include "foundation/program/TickClock.h"
 #include "foundation/interaction/UserActivity.h"
 #include "framework/application/App.h"
@@ -99,17 +102,22 @@ void SafeCopyPass() {
     gLastSafeCopyTick = now;
 }
 
-// Step 15 of the idle handler: the counts of the status bar's statistics sections, a slice at a time.
+// Step 15 of the idle handler: the counts of the status bar's statistics sections, a slice at a time, and the
+// writing target measured once a count is complete (its sound plays once, when this measurement reaches it).
 void StatisticsStep() {
     TDoc* doc = ActiveDoc();
     TStatusBar* bar = MainStatusBar();
-    if (!doc || !bar || !(bar->Panels() & kStatisticsSections)) return;
+    if (!doc || !bar) return;
+    const bool targetOpen = HasWritingTarget(*doc) && !WritingTargetReached(*doc);
+    if (!targetOpen && !(bar->Panels() & kStatisticsSections)) return;
     if (doc->StatisticsMarker < 0) return;
     const uint32_t now = Now();
     if (now - gLastStatisticsTick <= kStatisticsPauseMs && gLastStatisticsTick != 0) return;
     gLastStatisticsTick = now;
     doc->StepBackgroundStatistics(kStatisticsBudgetMs);
-    if (doc->StatisticsMarker < 0) RequestDispatcherUIUpdate();
+    if (doc->StatisticsMarker >= 0) return;
+    if (MeasureWritingTarget(*doc)) PlayEventSound(seWritingTarget);
+    RequestDispatcherUIUpdate();
 }
 
 // Step 3 of the idle handler, its split-view part: a picture of the inactive pane asked for is painted once the
@@ -153,7 +161,10 @@ void MainWindowTimer(uintptr_t id) {
             if (TDoc* active = ActiveDoc()) PaginateDocument(*active);
             break;
         case 2: FontManager().SortSharedFonts(); break;
-        case 9: SpellcheckSlice(); break;
+        case 9:
+            SpellcheckSlice();
+            if (TStatusBar* bar = MainStatusBar()) bar->BlinkWritingTarget();
+            break;
         case 10:
             if (ActiveDoc() && (Options().spellViewFlags & svCheckWhileTyping))
                 gAnimationFrame = static_cast<uint8_t>((gAnimationFrame + 1) % 6);

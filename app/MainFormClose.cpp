@@ -7,6 +7,7 @@
 #include "app/DocumentsBridge.h"
 #include "app/FindSeams.h"
 #include "app/MainForm.h"
+#include "app/DocProjects.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
 #include "foundation/program/CmdLineSwitches.h"
@@ -14,8 +15,8 @@
 #include "framework/application/App.h"
 
 // The document windows were asked before this (the form's close query); here the program itself may refuse.
-// The toolbar customisation, the clipboard collector and document projects are not built yet, so nothing
-// refuses but an open customisation.
+// The clipboard collector is not built yet; an open customisation refuses, and so does a cancelled write of the
+// current document project.
 void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
     if (ShellState().closingForDriveRemoval) {
         canClose = true;
@@ -25,7 +26,7 @@ void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
     if (HasCmdLineSwitch(swShutDown)) return;
     inCloseQuery_ = true;
     // Without document windows the main window asks each modified document itself; Cancel keeps it open.
-    canClose = !ToolbarsCustomizing() && AllDocumentsMayClose();
+    canClose = !ToolbarsCustomizing() && AllDocumentsMayClose() && SaveCurrentDocProject();
     if (canClose) {
         if (fullScreen_) CommandManager().ExecuteCommand(kCmdFullScreen);
         closeConfirmed_ = true;

@@ -62,6 +62,9 @@
 #include "app/StatusBarItemsSeams.h"
 #include "app/ShellOptionsSeams.h"
 #include "app/ApplyTemplateSeams.h"
+#include "app/WritingTargetSeams.h"
+#include "app/DocProjects.h"
+#include "app/BatchConversionSeams.h"
 
 namespace {
 
@@ -183,6 +186,9 @@ void InstallSeams() {
     InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
     InstallShellOptionsSeams();  // File Associations and Factory Settings
     InstallApplyTemplateSeams();  // Format > Apply Document Template
+    InstallWritingTargetSeams();  // the status bar's writing-target section opens its dialog
+    InstallDocProjectSeams();  // ".vdpr" files open as projects; File > Document Project
+    InstallBatchConversionSeams();  // File > Save Special > Batch Conversion; opening and saving quiet meanwhile
     InstallDocListSeams();  // the window commands' list of open documents
     InstallTableTemplateSeams();  // new tables take their look from the default table file
     InstallHyphenationSeams();  // line breaking asks the hyphenation manager; Tools > Hyphenation
@@ -201,6 +207,9 @@ void RemoveSeams() {
     RemoveStatusBarItemsSeams();
     RemoveShellOptionsSeams();
     RemoveApplyTemplateSeams();
+    RemoveWritingTargetSeams();
+    RemoveDocProjectSeams();
+    RemoveBatchConversionSeams();
     RemoveDocListSeams();
     RemoveOverusedWordsSeams();
     RemoveIndexDialogSeams();
@@ -219,6 +228,7 @@ void RemoveSeams() {
     RemoveContextMenuSeams();
     RemoveTypingPopupSeams();
     RemoveDocWindowSeams();
+    RemoveDocWindow();  // documents made after the program ended its wiring get no window
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});
     Install<TEnvelopeServices>({});

@@ -9,6 +9,7 @@
 #include "app/DocDispatcher.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
+#include "document/statistics/WritingTarget.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/settings/Options.h"
 #include "foundation/interaction/Progress.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr uint32_t kFirstRepeatMs = 350;
 constexpr uint32_t kNextRepeatMs = 50;
+constexpr uint32_t kBlinkMs = 500;
 
 TStatusBar* gMainBar = nullptr;
 
@@ -197,6 +199,17 @@ void TStatusBar::ApplyZoom(int32_t zoom) {
     Invalidate();
 }
 
+bool TStatusBar::BlinkWritingTarget() {
+    const TDoc* doc = ActiveDoc();
+    if (!doc || !WritingTargetReached(*doc) || !(Panels() & (1u << ssWritingTarget)) || !Visible()) return false;
+    const uint32_t now = Now();
+    if (now - LastBlinkTick < kBlinkMs) return false;
+    LastBlinkTick = now;
+    BlinkPhase ^= 1;
+    Invalidate();
+    return true;
+}
+
 void TStatusBar::RepeatZoomStep() {
     if (PressedSection != ssZoomSlider || (PressedZoomPart != zpMinus && PressedZoomPart != zpPlus)) return;
     const uint32_t now = Now();
@@ -276,10 +289,19 @@ void TStatusBar::HandleButtonUp(int32_t x, int32_t y) {
     Invalidate();
 }
 
-// The Go To dialog, the word count and the writing-target dialog are not built: those sections run their
-// command numbers, which the command system refuses until they exist.
+// A reached writing target is cleared before its dialog opens, so the dialog offers a new one.
 void TStatusBar::ClickSection(uint8_t section, int32_t) {
     if (section == ssModified && !CommandEnabled(kCmdSaveDocument)) return;
+    if (section == ssWritingTarget) {
+        TDoc* doc = ActiveDoc();
+        if (!doc) return;
+        if (WritingTargetReached(*doc)) {
+            ClearReachedWritingTarget(*doc);
+            RequestDispatcherUIUpdate();
+        }
+        if (Answers<TStatusBarServices>().openWritingTarget) Answers<TStatusBarServices>().openWritingTarget();
+        return;
+    }
     if (const int32_t id = kClickCommands[section]) Execute(id);
 }
 
@@ -309,6 +331,14 @@ std::string TStatusBar::HintAt(int32_t x, int32_t y) const {
                 default: return {};
             }
         case ssZoom: return "Zoom level.\r\rClick to open the Zoom dialog.";
+        case ssWritingTarget: {
+            std::string hint =
+                "Writing target.\r\rClick to specify the amount of words or characters that you want to add to this "
+                "document.";
+            if (ActiveDoc() && WritingTargetBelowBase(*ActiveDoc()))
+                hint += "\r\rNote: after setting the writing target, you removed more text than added.";
+            return hint;
+        }
         default: return {};
     }
 }
@@ -345,6 +375,17 @@ std::string TStatusBar::ShownText() const {
 }
 
 void TStatusBar::WindowProcedure(TMessage& message) {
+    // Other programs (the scenario tests) ask where a shown section is, to click it as a user would.
+    static const UINT centre = RegisterWindowMessageA(kStatusSectionCentreMessage);
+    if (message.msg == centre && centre != 0) {
+        message.result = -1;
+        const auto section = static_cast<size_t>(message.wParam);
+        if (section < kStatusSectionCount && ((Panels() & ~AutoHidden) >> section & 1u)) {
+            const TRect& r = rects_[section];
+            message.result = MAKELONG((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        return;
+    }
     switch (message.msg) {
         // Other programs (screen readers, the scenario tests) read the bar as one text.
         case WM_GETTEXTLENGTH: message.result = static_cast<LRESULT>(ShownText().size()); return;
@@ -478,6 +519,7 @@ std::string StatusSectionText(TDoc& doc, int section) {
         }
         case ssWords: return doc.BackgroundWords < 0 ? "" : Format("Words: %s", {StatusCountText(doc.BackgroundWords)});
         case ssFileSize: return doc.LoadedFileSize > 0 ? Format("%s bytes", {StatusCountText(doc.LoadedFileSize)}) : "";
+        case ssWritingTarget: return WritingTargetStatusText(doc);
         case ssZoom: return Format("%d%%", {doc.zoom});
         default: return {};
     }

@@ -19,7 +19,12 @@ struct TStatusBarServices {
     void (*executeCommandWithData)(int32_t id, int32_t data) = nullptr;
     // Whether a command is enabled (section 2 is clickable only while 180 is); fallback: 180 when modified.
     bool (*commandEnabled)(int32_t id) = nullptr;
+    // Opens the Writing Target dialog on the active document; fallback: nothing opens.
+    void (*openWritingTarget)() = nullptr;
 };
+
+// The registered message that answers the client point at the middle of a shown section (wParam), -1 for none.
+constexpr const char* kStatusSectionCentreMessage = "VelmoranStatusSectionCentre";
 
 enum TStatusMessageMode : uint8_t { smSections = 0, smProgress = 1, smMessage = 2 };
 
@@ -42,6 +47,9 @@ public:
     void UpdateLayout();
     // One more step of a held zoom button, when due (the main window's timer 100).
     void RepeatZoomStep();
+    // The reached writing target's section blinks: the phase flips at most every 500 ms while it shows (the main
+    // window's timer 9). True when it flipped.
+    bool BlinkWritingTarget();
 
     // Mouse, as the window's messages deliver it (client coordinates); public so that tests can drive it.
     void HandleMouseMove(int32_t x, int32_t y);
@@ -77,6 +85,8 @@ public:
     int32_t ProgressMin = 0, ProgressMax = 100, ProgressPos = 0;
     int32_t Zoom = 100;  // the zoom the slider shows
     bool ThumbDragging = false;
+    uint8_t BlinkPhase = 0;  // a reached writing target's section alternates two greens
+    uint32_t LastBlinkTick = 0;
     uint8_t LastViewMode = 255;
 
 protected:

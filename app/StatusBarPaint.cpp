@@ -4,6 +4,9 @@
 
 #include "app/DocDispatcher.h"
 #include "app/StatusBar.h"
+#include "document/Doc.h"
+#include "document/statistics/WritingTarget.h"
+#include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
@@ -17,6 +20,31 @@ constexpr TColorValue kHotFrame = 0xC08080;
 constexpr TColorValue kHotFill = 0xFFE0C8;
 constexpr TColorValue kPressedFill = 0xFFC8A0;
 constexpr TColorValue kMarkRed = 0x0000C0;
+constexpr TColorValue kTargetReached = 0xD000;  // and 0xF000 in the other blink phase
+constexpr TColorValue kTargetFill = 0xE000;
+constexpr TColorValue kTargetFrame = 0xA000;
+
+// The writing target's section: its progress as a fill from the left (the whole section, blinking, once
+// reached), framed green, or twice in the toolbar look's red while more text was removed than added.
+void PaintWritingTarget(TCanvas& c, const TRect& r, const TDoc& doc, uint8_t blinkPhase) {
+    c.Brush().SetStyle(bsSolid);
+    if (WritingTargetReached(doc)) {
+        c.Brush().SetColor(kTargetReached + 8192 * blinkPhase);
+        c.FillRect(r);
+    } else if (const int32_t fill = WritingTargetFillWidth(doc, r.Width()); fill > 0) {
+        c.Brush().SetColor(kTargetFill);
+        c.FillRect({r.left, r.top, r.left + fill, r.bottom});
+    }
+    if (WritingTargetBelowBase(doc)) {
+        c.Brush().SetColor(ToolbarLookDark() ? 0x8080FF : 0x0000FF);
+        c.FrameRect(r);
+        c.FrameRect({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+    } else {
+        c.Brush().SetColor(kTargetFrame);
+        c.FrameRect(r);
+    }
+    c.Brush().SetStyle(bsClear);
+}
 
 }  // namespace
 
@@ -86,6 +114,7 @@ void TStatusBar::Paint() {
         }
         const TSection& section = Sections[s];
         if (section.Text.empty()) continue;
+        if (s == ssWritingTarget) PaintWritingTarget(c, r, *ActiveDoc(), BlinkPhase);
         c.Font().SetColor(s == ssModified ? kMarkRed : kColorWindowText);
         const int32_t x = s == ssWritingTarget ? r.left + (r.Width() - section.TextWidth) / 2 : r.left + Margin;
         c.TextRect(r, x, TextTop + 1, section.Text);

@@ -27,6 +27,7 @@
 #include "foundation/List.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/StringList.h"
+#include "document/statistics/WritingTarget.h"
 
 namespace {
 
@@ -819,8 +820,7 @@ void TWordWriter::WriteStateBookmarks() {
         AddEmptyBookmark(ModelNameToWide("_CursorPos_" + std::to_string(caret.ParIndex) + "_" +
                                          std::to_string(caret.CharIndex)));
     const bool targetWanted = !copy || safeCopy || backup || Doc.GetStateFlag(sfDerodiZori);
-    if (targetWanted && Doc.WritingTargetValue != 0 && Doc.WritingTargetBase != INT32_MAX &&
-        absent("_WritingTarget_"))
+    if (targetWanted && WritingTargetStored(Doc) && absent("_WritingTarget_"))
         AddEmptyBookmark(ModelNameToWide("_WritingTarget_" + std::to_string(Doc.WritingTargetKind) + "_" +
                                          std::to_string(Doc.WritingTargetValue) + "_" +
                                          std::to_string(Doc.WritingTargetBase)));

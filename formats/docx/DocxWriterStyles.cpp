@@ -18,6 +18,7 @@
 #include "formats/docx/DocxWriterInternal.h"
 #include "foundation/numbers/DateTime.h"
 #include "foundation/xml/Xml.h"
+#include "document/statistics/WritingTarget.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ void TDocxWriteState::WriteDocProps() {
     }
     const bool targetWanted = !copy || Doc.GetStateFlag(sfWritingSafeCopy) || Doc.GetStateFlag(sfWritingBackup) ||
                               Doc.GetStateFlag(sfDerodiZori);
-    if (targetWanted && Doc.WritingTargetValue != 0 && Doc.WritingTargetBase != 2147483647) {
+    if (targetWanted && WritingTargetStored(Doc)) {
         Comment(app, VmqName(vpWrtTargType), std::to_string(Doc.WritingTargetKind));
         Comment(app, VmqName(vpWrtTarg), std::to_string(Doc.WritingTargetValue));
         Comment(app, VmqName(vpWrtTargRelTo), std::to_string(Doc.WritingTargetBase));

@@ -19,6 +19,7 @@
 #include "formats/rtf/RtfWriterInternal.h"
 #include "foundation/numbers/DateTime.h"
 #include "foundation/List.h"
+#include "document/statistics/WritingTarget.h"
 
 int32_t TRtfWriter::ColorIndex(int32_t color) const {
     const TList& colors = *Ctx.UsedColors;
@@ -332,7 +333,7 @@ void TRtfWriter::WriteInfo() {
         if (caret.CharIndex > 0) ControlWordParam(rw_dskcharnr, caret.CharIndex);
     }
     const bool targetWanted = !copy || safeCopy || doc.GetStateFlag(sfWritingBackup) || doc.GetStateFlag(sfDerodiZori);
-    if (targetWanted && doc.WritingTargetValue != 0 && doc.WritingTargetBase != 2147483647) {
+    if (targetWanted && WritingTargetStored(doc)) {
         ControlWordParam(rw_wrttargtype, doc.WritingTargetKind);
         ControlWordParam(rw_wrttarg, doc.WritingTargetValue);
         ControlWordParam(rw_wrttargrelto, doc.WritingTargetBase);

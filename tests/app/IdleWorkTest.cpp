@@ -20,10 +20,12 @@
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "document/statistics/WritingTarget.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/SoundEvents.h"
 #include "foundation/files/Files.h"
 #include "foundation/runtime/Memory.h"
 #include "foundation/settings/Options.h"
@@ -322,6 +324,55 @@ TEST_F(IdleWorkTest, AnInactivePaneRequestWaitsForHalfASecondOfRest) {
     gClock += 200;
     AppIdle();
     EXPECT_EQ(0, doc.View().PaneRenderRequested);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int32_t> gSounds;
+
+// The idle count measures a writing target even while the status bar shows no count; reaching it plays its sound
+// once, and then the reached section blinks on timer 9, every 500 ms at most.
+TEST_F(IdleWorkTest, TheWritingTargetIsMeasuredAfterACountAndReachedOnce) {
+    gSounds.clear();
+    TSeamScope<TSoundServices> sounds({[](int32_t event) { gSounds.push_back(event); }, nullptr});
+    Options().view.sbarPanels = (1 << ssWritingTarget) | 1;  // no count sections
+    auto bar = std::make_unique<TStatusBar>(nullptr);
+    SetMainStatusBar(bar.get());
+    TDoc& doc = OpenModified("target.rtf", "one two three four five");
+    ChooseWritingTarget(doc, true, 10, tuWords);
+    EXPECT_EQ(5, doc.WritingTargetBase);
+    auto idle = [&] {
+        for (int i = 0; i < 20; ++i) {
+            gClock += 60;
+            AppIdle();
+        }
+    };
+    idle();
+    EXPECT_EQ(0, WritingTargetProgress(doc));
+    apptest::TypeAtStart(doc, "a b c ");
+    idle();
+    EXPECT_EQ(3, WritingTargetProgress(doc));
+    EXPECT_TRUE(gSounds.empty());
+    apptest::TypeAtStart(doc, "d e f g h i j ");
+    idle();
+    EXPECT_TRUE(WritingTargetReached(doc));
+    EXPECT_EQ(std::vector<int32_t>{15000}, gSounds);
+    apptest::TypeAtStart(doc, "k l m ");
+    idle();
+    EXPECT_EQ(std::vector<int32_t>{15000}, gSounds) << "reached once";
+    EXPECT_EQ("   10 of 10 words   ", StatusSectionText(doc, ssWritingTarget));
+
+    bar->LastBlinkTick = gClock;
+    const uint8_t phase = bar->BlinkPhase;
+    gClock += 400;
+    MainWindowTimer(9);
+    EXPECT_EQ(phase, bar->BlinkPhase);
+    gClock += 100;
+    MainWindowTimer(9);
+    EXPECT_NE(phase, bar->BlinkPhase);
+    SetMainStatusBar(nullptr);
 }
 
 }  // namespace

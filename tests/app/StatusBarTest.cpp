@@ -11,6 +11,7 @@
 #include "app/StatusBar.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
+#include "document/statistics/WritingTarget.h"
 #include "tests/formats/RtfReaderSupport.h"
 #include "formats/FormatsEngine.h"
 #include "layout/view/DocView.h"
@@ -246,4 +247,60 @@ TEST_F(StatusBarTest, HintsBySectionAndSliderPart) {
     info = THintInfo{};
     info.CursorPos = {(bar_->SectionRect(ssIcons).left + bar_->SectionRect(ssIcons).right) / 2, y};
     EXPECT_EQ(bar_->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info)), 1);  // no text, no hint
+}
+
+// The writing target's section: its text follows the document's target; the hint adds a note while more text was
+// removed than added; a click clears a reached target before the dialog opens; a reached target blinks at most
+// every 500 ms and only while the section shows.
+TEST_F(StatusBarTest, TheWritingTargetSection) {
+    static int opened = 0;
+    static bool targetWhenOpened = false;
+    opened = 0;
+    TStatusBarServices services = Answers<TStatusBarServices>();
+    services.openWritingTarget = [] {
+        ++opened;
+        targetWhenOpened = HasWritingTarget(*ActiveDoc());
+    };
+    TSeamScope<TStatusBarServices> scope(services);
+    EXPECT_EQ("", StatusSectionText(*doc_, ssWritingTarget));
+    doc_->WritingTargetValue = 500;
+    doc_->WritingTargetKind = tuWords;
+    SetWritingTargetProgress(*doc_, -20);
+    EXPECT_EQ("   0 of 500 words   ", StatusSectionText(*doc_, ssWritingTarget));
+    const TRect r = bar_->SectionRect(ssWritingTarget);
+    ASSERT_LT(r.left, r.right);
+    const TPoint32 at = Middle(r);
+    const std::string hint =
+        "Writing target.\r\rClick to specify the amount of words or characters that you want to add to this document.";
+    EXPECT_EQ(hint + "\r\rNote: after setting the writing target, you removed more text than added.",
+              bar_->HintAt(at.x, at.y));
+    SetWritingTargetProgress(*doc_, 20);
+    EXPECT_EQ(hint, bar_->HintAt(at.x, at.y));
+
+    // Not reached: the click opens the dialog on the target as it is.
+    Click(at.x, at.y);
+    EXPECT_EQ(1, opened);
+    EXPECT_TRUE(targetWhenOpened);
+
+    // Reached: blinking while shown, at most every 500 ms.
+    SetWritingTargetProgress(*doc_, kTargetReached);
+    EXPECT_EQ("   500 of 500 words   ", StatusSectionText(*doc_, ssWritingTarget));
+    bar_->LastBlinkTick = gClock;
+    const uint8_t phase = bar_->BlinkPhase;
+    gClock += 499;
+    EXPECT_FALSE(bar_->BlinkWritingTarget());
+    gClock += 1;
+    EXPECT_TRUE(bar_->BlinkWritingTarget());
+    EXPECT_NE(phase, bar_->BlinkPhase);
+    Options().view.sbarPanels &= ~(1 << ssWritingTarget);
+    gClock += 1000;
+    EXPECT_FALSE(bar_->BlinkWritingTarget()) << "the section is not shown";
+    Options().view.sbarPanels |= 1 << ssWritingTarget;
+    bar_->UpdateLayout();
+
+    // The click clears the reached target, then opens the dialog.
+    Click(at.x, at.y);
+    EXPECT_EQ(2, opened);
+    EXPECT_FALSE(targetWhenOpened);
+    EXPECT_FALSE(bar_->BlinkWritingTarget()) << "nothing reached any more";
 }

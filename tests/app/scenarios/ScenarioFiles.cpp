@@ -106,6 +106,23 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes += name == "options.ini" ? "12\r\n" : "7\r\n";
         return true;
     }
+    // Settings that start the program in the row's folder, which is also its documents folder ({dir} becomes the
+    // folder when the file is written).
+    if (name == "batch.ini") {
+        bytes = "[\\Software\\Velmoran Word Processor\\Internal]\r\nInitDir={dir}\r\n"
+                "[\\Software\\Velmoran Word Processor\\LoadSave]\r\nDocFolder={dir}\r\n";
+        return true;
+    }
+    // A document project naming two documents beside it, the second one active.
+    if (name == "proj.vdpr") {
+        bytes = "plain.rtf\r\n*second.rtf";
+        return true;
+    }
+    // The default status bar items and the writing target's section.
+    if (name == "target-bar.ini") {
+        bytes = "[\\Software\\Velmoran Word Processor\\View]\r\nSBarPanels3=516213\r\n";
+        return true;
+    }
     return false;
 }
 
@@ -113,9 +130,14 @@ bool MadeFile(const std::string& name, std::string& bytes) {
 
 bool WriteScenarioFile(const std::string& folder, const std::string& name, std::string& why) {
     std::string bytes;
-    if (!ResourceBytes(name, bytes) && !MadeFile(name, bytes)) {
-        why = "no file \"" + name + "\" in the runner";
-        return false;
+    if (!ResourceBytes(name, bytes)) {
+        if (!MadeFile(name, bytes)) {
+            why = "no file \"" + name + "\" in the runner";
+            return false;
+        }
+        const std::string dir = folder.substr(0, folder.size() - 1);
+        for (size_t at = bytes.find("{dir}"); at != std::string::npos; at = bytes.find("{dir}", at + dir.size()))
+            bytes.replace(at, 5, dir);
     }
     const std::string path = folder + name;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -14,6 +14,7 @@
 #include "ScenarioRun.h"
 #include "ScreenPixels.h"
 #include "app/DocFormats.h"
+#include "app/StatusBar.h"
 #include "dialogs/bars/CommandBar.h"
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/panels/DocMap.h"
@@ -397,6 +398,22 @@ void StatusStep(TRun& run, const std::string& text) {
         return now.find(text) != std::string::npos;
     });
     EXPECT_TRUE(found) << "the status bar reads \"" << now << "\", not \"" << text << "\"";
+}
+
+// "section": a real click on the middle of that shown section of the status bar.
+void StatusClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    HWND bar = FindWindowExA(run.program.main, nullptr, "TStatusBar", nullptr);
+    if (!bar) return run.Fail("no status bar");
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kStatusSectionCentreMessage);
+    if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0, SMTO_ABORTIFHUNG, 5000,
+                             &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the status bar shows no section " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(bar, &at);
+    ClickScreen(run, at);
 }
 
 void StatusLacksStep(TRun& run, const std::string& text) {
@@ -1594,6 +1611,7 @@ const TVerb kVerbs[] = {
     {"typed-shows", TypedShowsStep},
     {"status", StatusStep},
     {"status-lacks", StatusLacksStep},
+    {"status-click", StatusClickStep},
     {"caret-blinks", CaretBlinksStep},
     {"click-word", ClickWordStep},
     {"dialog", DialogStep},

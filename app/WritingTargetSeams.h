@@ -1,0 +1,5 @@
+// The writing target's dialog, opened by a click on its status-bar section.
+#pragma once
+
+void InstallWritingTargetSeams();
+void RemoveWritingTargetSeams();
