@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/numbers/Units.h"
 #include "framework/themes/ToolbarLook.h"
@@ -71,6 +72,7 @@ private:
     THyperBoxHLink* active_ = nullptr;
     bool darkLook_ = ToolbarLookDark();  // asked once per paint
     TColorValue color_ = 0;
+    std::vector<INT> advances_;  // the current run's cells
 };
 
 void THyperPainter::PaintLine(const THyperBoxLine& line, int32_t x, int32_t y) {
@@ -94,7 +96,13 @@ void THyperPainter::PaintLine(const THyperBoxLine& line, int32_t x, int32_t y) {
             if (runEnd == end) {
                 while (!run.empty() && run.back() == L' ') run.pop_back();
             }
-            TextOutW(dc_, x, y + (lineHeight - box_.TextHeight) / 2, run.data(), static_cast<int>(run.size()));
+            // Each character in the cell the layout measured (where hit tests find it too): the rasteriser
+            // may advance a glyph further than its measured width, and a run drawn freely would then cover
+            // the space before the next run (a link after text).
+            advances_.resize(run.size());
+            for (size_t k = 0; k < run.size(); ++k) advances_[k] = widthAt(i + k);
+            ExtTextOutW(dc_, x, y + (lineHeight - box_.TextHeight) / 2, 0, nullptr, run.data(),
+                        static_cast<UINT>(run.size()), advances_.data());
             x += runWidth;
             i = runEnd;
             continue;

@@ -478,3 +478,45 @@ TEST_F(HyperBoxTest, AGlyphOutsideTheStripDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text, then a link: the space before the link keeps its room on the screen. The glyphs of a run must stay
+// in the cells the layout measured: where the rasteriser advances a glyph further than its measured width
+// (Wine draws Arial's "w" two pixels wider), a run drawn freely covers the space and the words run
+// together ("withfont").
+TEST_F(HyperBoxTest, TheSpaceBeforeALinkAfterTextStaysBlank) {
+    const std::wstring pieces = std::wstring{kLink, kHeadStart} + L"1:0" + kHeadEnd + kHint + L"font/x/" + kHint +
+                                kBold + L"1" + kBold + L" fragment" + kLink;
+    const std::wstring cases[] = {
+        pieces + L" formatted with " + MakeLinkPairMarkup(5000, 0, L"font: Times New Roman"),
+        pieces + L" formatted with " + MakeLinkPairMarkup(5000, 1, L"font size: 12 pt"),
+        L"The text at the current cursor position is formatted with the " + MakeLinkMarkup(7, L"Normal"),
+        L"Apply the above formatting to the " + MakeLinkMarkup(9, L"fragment"),
+    };
+    for (const std::wstring& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        THyperBox* box = Box(text, 500, 60);
+        ASSERT_EQ(box->Lines().size(), 1u);
+        box->Invalidate();
+        UpdateWindow(box->Handle());
+        // The cell of the last space before the second link, as laid out.
+        const THyperBoxLine& line = *box->Lines()[0];
+        const size_t link = text.rfind(std::wstring{kLink, kHeadStart});
+        const size_t space = text.rfind(L' ', link);
+        ASSERT_NE(space, std::wstring::npos);
+        int32_t left = THyperBox::LeftMargin();
+        for (size_t k = 0; k < space; ++k) left += line.Widths[k];
+        const int32_t right = left + line.Widths[space];
+        ASSERT_GT(right, left) << "the layout gives the space its width";
+        HDC dc = GetDC(box->Handle());
+        const COLORREF back = ResolveColor(box->Color()) & 0xFFFFFF;
+        for (int32_t x = left; x < right; ++x)
+            for (int32_t y = box->TopMargin; y < box->TopMargin + box->GetLineHeight(); ++y)
+                EXPECT_EQ(GetPixel(dc, x, y) & 0xFFFFFF, back) << "ink at " << x << "," << y;
+        ReleaseDC(box->Handle(), dc);
+        delete box;
+    }
+}
+
+}  // namespace
