@@ -194,6 +194,12 @@ def read_counts(work):
     return counts
 
 
+def unhyphenated(text):
+    """A laid-out page's text with the words LibreOffice hyphenated at line ends (and across a page end) whole
+    again: our files ask for automatic hyphenation, which it applies wherever hyphenation patterns are installed."""
+    return re.sub(r"(?<=[^\W\d_])-\n\f?(?=[^\W\d_])", "", text)
+
+
 def words_of(text):
     # Letters only: a note's superscript number glued to a word ("note¹") leaves the word as it is.
     return "".join(c if c.isalpha() else " " for c in text).split()
@@ -405,6 +411,7 @@ def check_format(kind, work):
             lo_text = lo.text
         else:
             rc, lo_text = run_text(["pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"])
+            lo_text = unhyphenated(lo_text)
         lo_share = in_order(our_words, words_of(lo_text))
         report.need(lo_share >= WORDS_IN_ORDER, f"{base}.{kind}: LibreOffice finds {lo_share:.1%} of our words",
                     base, "words")
