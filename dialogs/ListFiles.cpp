@@ -9,27 +9,32 @@
 #include "foundation/settings/Options.h"
 #include "framework/dialogs/CommonDialogs.h"
 
-std::string ChooseListFileToLoad(TComponent* owner) {
+std::string ChooseListFileToLoad(TComponent* owner, const char* title, const char* filter) {
     auto dialog = std::make_unique<TOpenDialog>(owner);
-    dialog->Title = "Load From File";
+    dialog->Title = title;
     dialog->DefaultExt = "txt";
-    dialog->Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+    dialog->Filter = filter;
     dialog->Options = OpenOption(ofHideReadOnly) | OpenOption(ofPathMustExist) | OpenOption(ofFileMustExist);
     dialog->SetInitialDir(GetDocumentFolder());
     dialog->SetFileName("");
     return dialog->Execute() ? dialog->GetFileName() : std::string();
 }
 
-std::string ChooseListFileToSave(TComponent* owner, const std::string& caption) {
+std::string ChooseListFileToSaveAs(TComponent* owner, const std::string& fileName, const char* title,
+                                   const char* filter) {
     auto dialog = std::make_unique<TSaveDialog>(owner);
-    dialog->Title = "Save To File";
+    dialog->Title = title;
     dialog->DefaultExt = "txt";
-    dialog->Filter = "Text files (*.txt)|*.txt";
+    dialog->Filter = filter;
     dialog->Options = OpenOption(ofHideReadOnly) | OpenOption(ofOverwritePrompt) | OpenOption(ofPathMustExist) |
                       OpenOption(ofNoReadOnlyReturn);
     dialog->SetInitialDir(GetDocumentFolder());
-    dialog->SetFileName(RemoveInvalidFileNameChars(caption) + ".txt");
+    dialog->SetFileName(fileName);
     return dialog->Execute() ? dialog->GetFileName() : std::string();
+}
+
+std::string ChooseListFileToSave(TComponent* owner, const std::string& caption) {
+    return ChooseListFileToSaveAs(owner, RemoveInvalidFileNameChars(caption) + ".txt", kSaveListTitle, kListSaveFilter);
 }
 
 bool ReadListFile(const std::string& name, std::string& bytes) {

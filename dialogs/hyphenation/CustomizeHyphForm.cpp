@@ -17,7 +17,6 @@
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
-#include "framework/dialogs/CommonDialogs.h"
 #include "tools/LanguageManager.h"
 
 namespace {
@@ -220,31 +219,20 @@ void TCustomizeHyphForm::LoadText(const std::string& text) {
 }
 
 void TCustomizeHyphForm::LoadBtnClick() {
-    auto dialog = std::make_unique<TOpenDialog>(this);
-    dialog->Title = "Load Hyphenation Patterns";
-    dialog->DefaultExt = "txt";
-    dialog->Filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
-    dialog->Options = OpenOption(ofHideReadOnly) | OpenOption(ofPathMustExist) | OpenOption(ofFileMustExist);
-    dialog->SetInitialDir(GetDocumentFolder());
-    dialog->SetFileName("");
-    if (!dialog->Execute()) return;
+    const std::string name =
+        ChooseListFileToLoad(this, "Load Hyphenation Patterns", "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    if (name.empty()) return;
     std::string bytes;
-    if (ReadListFile(dialog->GetFileName(), bytes)) LoadText(bytes);
+    if (ReadListFile(name, bytes)) LoadText(bytes);
 }
 
 // The name proposed is free in the folder the dialog opens in: the document folder.
 void TCustomizeHyphForm::SaveBtnClick() {
-    auto dialog = std::make_unique<TSaveDialog>(this);
-    dialog->Title = "Save Hyphenation Patterns";
-    dialog->DefaultExt = "txt";
-    dialog->Filter = "Text Files (*.txt)|*.txt";
-    dialog->Options = OpenOption(ofHideReadOnly) | OpenOption(ofOverwritePrompt) | OpenOption(ofPathMustExist) |
-                      OpenOption(ofNoReadOnlyReturn);
     std::string folder = GetDocumentFolder();
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    dialog->SetInitialDir(folder);
-    dialog->SetFileName(ProposedPatternsFileName(folder));
-    if (dialog->Execute()) WriteListFile(dialog->GetFileName(), ListText());
+    const std::string name = ChooseListFileToSaveAs(this, ProposedPatternsFileName(folder),
+                                                    "Save Hyphenation Patterns", "Text Files (*.txt)|*.txt");
+    if (!name.empty()) WriteListFile(name, ListText());
 }
 
 void TCustomizeHyphForm::OKBtnClick() {
