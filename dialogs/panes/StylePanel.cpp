@@ -12,6 +12,7 @@
 #include "dialogs/format/UndefinedValues.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/StylePanelActions.h"
+#include "dialogs/styles/EditStyleListForm.h"
 #include "document/Doc.h"
 #include "document/colors/ColorScheme.h"
 #include "document/fonts/FontManager.h"
@@ -202,22 +203,7 @@ void TStylePanel::BuildTree() {
 }
 
 void TStylePanel::SaveExpandedStyles() {
-    if (!doc_) return;
-    std::vector<std::string>& expanded = PaneMemoryOf(*doc_).expandedStyles;
-    expanded.clear();
-    const TStyleList& styles = doc_->GetStyles();
-    // Depth first from the last child to the first.
-    std::vector<const TTreeNodeEx*> stack{&Tree->Root};
-    while (!stack.empty()) {
-        const TTreeNodeEx* node = stack.back();
-        stack.pop_back();
-        for (int i = 0; i < node->Count(); ++i) {
-            const TTreeNodeEx* child = node->Child(i);
-            if (!child->Collapsed && child->Count() > 0)
-                if (const TStyle* style = styles.StyleAt(child->NodeKey)) expanded.push_back(style->Name);
-            stack.push_back(child);
-        }
-    }
+    if (doc_) PaneMemoryOf(*doc_).expandedStyles = ExpandedStyleNames(Tree->Root, doc_->GetStyles());
 }
 
 void TStylePanel::Relayout(int32_t width, int32_t height) {

@@ -139,20 +139,24 @@ void TEditStyleListForm::BuildTree() {
     UpdateControls();
 }
 
-void TEditStyleListForm::SaveExpanded() {
-    expanded_.clear();
-    const TStyleList& styles = edit_->Styles();
-    std::vector<const TTreeNodeEx*> stack{&tree_->Root};
+std::vector<std::string> ExpandedStyleNames(const TTreeNodeEx& root, const TStyleList& styles) {
+    std::vector<std::string> expanded;
+    std::vector<const TTreeNodeEx*> stack{&root};
     while (!stack.empty()) {
         const TTreeNodeEx* node = stack.back();
         stack.pop_back();
         for (int i = 0; i < node->Count(); ++i) {
             const TTreeNodeEx* child = node->Child(i);
             if (!child->Collapsed && child->Count() > 0)
-                if (const TStyle* style = styles.StyleAt(child->NodeKey)) expanded_.push_back(style->Name);
+                if (const TStyle* style = styles.StyleAt(child->NodeKey)) expanded.push_back(style->Name);
             stack.push_back(child);
         }
     }
+    return expanded;
+}
+
+void TEditStyleListForm::SaveExpanded() {
+    expanded_ = ExpandedStyleNames(tree_->Root, edit_->Styles());
 }
 
 void TEditStyleListForm::UpdateControls() {

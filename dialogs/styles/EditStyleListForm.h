@@ -16,12 +16,17 @@ class TGroupBox;
 class TLabel;
 class TPanel;
 class TRadioButton;
+class TStyleList;
 class TStyleListEdit;
 class TTreeNodeEx;
 class TTreeViewEx;
 
 // Bit of the internal option flags: the style list shows a flat list (else the tree).
 constexpr uint32_t kStyleListAsListFlag = 0x8000;
+
+// The names of the styles whose nodes of a style tree are open (a node keyed by its style index), the last
+// child first; the style list dialog and the Styles pane keep them while the tree is rebuilt.
+std::vector<std::string> ExpandedStyleNames(const TTreeNodeEx& root, const TStyleList& styles);
 
 class TEditStyleListForm : public TStdDlgForm {
     VELMORAN_COMPONENT_CLASS()
