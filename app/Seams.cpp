@@ -10,6 +10,7 @@
 #include "app/EnvelopeSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyphenationSeams.h"
+#include "app/OptionalMessageSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/ListSeams.h"
 #include "app/FindSeams.h"
@@ -193,9 +194,11 @@ void InstallSeams() {
     InstallTableTemplateSeams();  // new tables take their look from the default table file
     InstallHyphenationSeams();  // line breaking asks the hyphenation manager; Tools > Hyphenation
     InstallEnvelopeSeams();  // Tools > Envelopes
+    InstallOptionalMessageSeams();  // questions asked below the message box may be switched off
 }
 
 void RemoveSeams() {
+    RemoveOptionalMessageSeams();
     RemoveEnvelopeSeams();
     RemoveHyphenationSeams();
     RemoveTableTemplateSeams();
