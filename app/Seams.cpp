@@ -11,6 +11,7 @@
 #include "app/DocWindowSeams.h"
 #include "app/HyphenationSeams.h"
 #include "app/OptionalMessageSeams.h"
+#include "app/StatusMessages.h"
 #include "app/HyperlinkTargets.h"
 #include "app/ListSeams.h"
 #include "app/FindSeams.h"
@@ -195,9 +196,11 @@ void InstallSeams() {
     InstallHyphenationSeams();  // line breaking asks the hyphenation manager; Tools > Hyphenation
     InstallEnvelopeSeams();  // Tools > Envelopes
     InstallOptionalMessageSeams();  // questions asked below the message box may be switched off
+    InstallStatusMessageSeams();    // the status bar's message: shown, cleared, kept
 }
 
 void RemoveSeams() {
+    RemoveStatusMessageSeams();
     RemoveOptionalMessageSeams();
     RemoveEnvelopeSeams();
     RemoveHyphenationSeams();

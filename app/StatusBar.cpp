@@ -244,7 +244,7 @@ void TStatusBar::HandleButtonDown(int32_t x, int32_t y) {
     if (section == ssZoomSlider) {
         PressedSection = section;
         const uint8_t part = ZoomPartAt(Slider(), x, y);
-        PressedZoomPart = part == zpTrack ? zpNone : part;
+        PressedZoomPart = part == zpTrack ? static_cast<uint8_t>(zpNone) : part;
         ThumbDragging = part == zpThumb;
         if (part == zpTrack) PressedZoomPart = zpTrack;
         RepeatCount = 0;
