@@ -10,6 +10,7 @@
 #include "app/Seams.h"
 #include "app/StatusBar.h"
 #include "app/StatusMessages.h"
+#include "foundation/interaction/Progress.h"
 #include "editing/DispatchServices.h"
 #include "formats/DocFileServices.h"
 
@@ -85,4 +86,32 @@ TEST_F(StatusMessagesTest, ARunningProgressBarIsNotClearedFromUnderItsOperation)
     EXPECT_EQ(smProgress, bar_->MessageMode);
     bar_->EndProgress(false);
     EXPECT_EQ(smSections, bar_->MessageMode);
+}
+
+namespace {
+int32_t Characters(const std::string& text) {
+    return static_cast<int32_t>(text.size());
+}
+}  // namespace
+
+TEST(StatusPathFit, APathKeepsItsDriveAndTheTrailingFoldersThatFit) {
+    struct TCase {
+        const char* path;
+        int32_t width;
+        const char* shown;
+    } cases[] = {
+        {"C:\\Docs\\a.rtf", 40, "C:\\Docs\\a.rtf"},                           // fits
+        {"C:\\Users\\me\\Documents\\Letters\\a.rtf", 26, "C:\\...\\Letters\\a.rtf"},
+        {"C:\\Users\\me\\Documents\\Letters\\a.rtf", 14, "C:\\...\\a.rtf"},
+        {"C:\\Users\\me\\Documents\\Letters\\a.rtf", 5, "...\\a.rtf"},       // nothing fits: the file name
+        {"\\\\server\\share\\deep\\a.rtf", 20, "\\\\server\\...\\a.rtf"},
+        {"a.rtf", 2, "a.rtf"},                                                 // no folders to drop
+    };
+    for (const TCase& c : cases) EXPECT_EQ(c.shown, FitPathToWidth(c.path, c.width, Characters)) << c.path;
+}
+
+TEST_F(StatusMessagesTest, ProgressTextsAskTheStatusBarToShortenTheirPaths) {
+    ASSERT_NE(nullptr, Answers<TProgressServices>().abbreviatePath);
+    const std::string shortPath = "C:\\a.rtf";
+    EXPECT_EQ(shortPath, AbbreviateProgressPath(shortPath)) << "no window: unchanged";
 }
