@@ -12,6 +12,7 @@
 #include "app/HyphenationSeams.h"
 #include "app/OptionalMessageSeams.h"
 #include "app/StatusMessages.h"
+#include "foundation/program/CmdLineSwitches.h"
 #include "app/HyperlinkTargets.h"
 #include "app/ListSeams.h"
 #include "app/FindSeams.h"
@@ -80,6 +81,10 @@ bool LoadSaveFlag(uint32_t flag) {
 bool CaretPositionOption() {
     return LoadSaveFlag(kCaretPosition);
 }
+bool StartedToShutDown() {
+    return HasCmdLineSwitch(swShutDown);
+}
+
 bool SupercompactRtfOption() {
     return LoadSaveFlag(kSupercompactRtf);
 }
@@ -147,6 +152,7 @@ void InstallSeams() {
     Install<TListNumberTextServices>({FormatListNumberText});  // numeric edits show list numbers as lists do
     TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = CombineAddress;  // linked pictures resolve against the page they came with
+    files.shuttingDown = StartedToShutDown;  // a file in use is copied without asking: nobody is there to answer
     files.downloadFile = DownloadFile;
     files.restoreCaret = CaretPositionOption;
     files.saveCaret = CaretPositionOption;
@@ -248,6 +254,7 @@ void RemoveSeams() {
     Install<TFieldCommandServices>(fields);
     TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = nullptr;
+    files.shuttingDown = nullptr;
     files.downloadFile = nullptr;
     files.restoreCaret = nullptr;
     files.saveCaret = nullptr;

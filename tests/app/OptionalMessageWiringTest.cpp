@@ -3,11 +3,18 @@
 // buttons, so the answer the user then keeps applies to that message.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/Seams.h"
+#include "document/Doc.h"
+#include "formats/DocFormat.h"
+#include "formats/DocOpen.h"
+#include "foundation/files/TempFiles.h"
 #include "editing/DispatchServices.h"
 #include "formats/DocFileServices.h"
 #include "foundation/interaction/AskUser.h"
@@ -99,4 +106,35 @@ TEST_F(OptionalMessageWiringTest, AnIdOutsideTheTableIsAnOrdinaryQuestion) {
     ASSERT_EQ(1u, gAsked.size());
     EXPECT_EQ(kMsgUnset, gAsked[0].id);
     EXPECT_EQ(mbYes | mbNo, gAsked[0].buttons);
+}
+
+TEST_F(OptionalMessageWiringTest, AFileHeldByAnotherProgramAsksItsOwnMessageOrTakesTheKeptAnswer) {
+    ASSERT_NE(nullptr, Answers<TDocFileServices>().shuttingDown);
+    EXPECT_FALSE(Answers<TDocFileServices>().shuttingDown()) << "started without the shut-down switch";
+    const std::string folder = CreateTempSubfolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "held.txt";
+    std::ofstream(path) << "held text";
+    HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    auto open = [&] {
+        TDoc doc(true);
+        TDocOpeningOptions options;
+        options.FileName = path;
+        options.FormatId = ffPlainText;
+        return doc.Open(options);
+    };
+    gAnswer = mrNo;
+    EXPECT_FALSE(open());
+    ASSERT_EQ(1u, gAsked.size());
+    EXPECT_EQ(0, gAsked[0].id) << "\"File ... is used by another program. Make a copy?\"";
+    EXPECT_EQ(mbYes | mbNo, gAsked[0].buttons);
+
+    FrameworkSettings().optMsgs[0] = 0x80 | 0;  // Yes, not asked again
+    EXPECT_TRUE(open()) << "read from a copy";
+    EXPECT_EQ(1u, gAsked.size());
+    CloseHandle(holder);
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
 }
