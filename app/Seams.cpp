@@ -11,6 +11,7 @@
 #include "app/DocWindowSeams.h"
 #include "app/HyphenationSeams.h"
 #include "app/OptionalMessageSeams.h"
+#include "app/StatisticsSeams.h"
 #include "app/StatusMessages.h"
 #include "foundation/program/CmdLineSwitches.h"
 #include "app/HyperlinkTargets.h"
@@ -203,9 +204,11 @@ void InstallSeams() {
     InstallEnvelopeSeams();  // Tools > Envelopes
     InstallOptionalMessageSeams();  // questions asked below the message box may be switched off
     InstallStatusMessageSeams();    // the status bar's message: shown, cleared, kept
+    InstallStatisticsSeams();       // the statistics box with its caption and the formats' names
 }
 
 void RemoveSeams() {
+    RemoveStatisticsSeams();
     RemoveStatusMessageSeams();
     RemoveOptionalMessageSeams();
     RemoveEnvelopeSeams();
