@@ -189,6 +189,20 @@ void RunSelectionCommand(int32_t id) {
         FileAddToClipLibrary(*doc);
 }
 
+// While a save dialog is open the document's path and protected password are kept, so that a preview or an open
+// of that path from the dialog reads the encrypted file without asking.
+std::string gSavingPath, gSavingPassword;
+
+void RememberSavingDocument(const std::string& path, const std::string& password) {
+    gSavingPath = path;
+    gSavingPassword = password;
+}
+
+std::string PasswordRememberedFor(const std::string& path) {
+    if (gSavingPath.empty() || lstrcmpiA(path.c_str(), gSavingPath.c_str()) != 0) return {};
+    return gSavingPassword;
+}
+
 }  // namespace
 
 void InstallSaveSeams() {
@@ -206,12 +220,14 @@ void InstallSaveSeams() {
     if (!dialogs.askOpenPassword) dialogs.askOpenPassword = AskOpenPasswordDialog;
     dialogs.editBackupOptions = EditBackupOptionsFromSave;
     dialogs.askSystemFolderChange = AskSystemFolderChangeDialog;
+    dialogs.rememberedPassword = PasswordRememberedFor;
     Install<TDocDialogServices>(dialogs);
     InstallTextConversionDialogs();
     TSaveCommandServices save = Answers<TSaveCommandServices>();
     save.openDocumentAt = OpenDocumentAt;
     save.templatesFolder = TemplatesFolder;
     save.selectionDocument = SelectionDocument;
+    save.rememberSaving = RememberSavingDocument;
     Install<TSaveCommandServices>(save);
 }
 
@@ -230,11 +246,14 @@ void RemoveSaveSeams() {
     if (dialogs.askOpenPassword == AskOpenPasswordDialog) dialogs.askOpenPassword = nullptr;
     dialogs.editBackupOptions = nullptr;
     dialogs.askSystemFolderChange = nullptr;
+    dialogs.rememberedPassword = nullptr;
     Install<TDocDialogServices>(dialogs);
     RemoveTextConversionDialogs();
     TSaveCommandServices save = Answers<TSaveCommandServices>();
     save.openDocumentAt = nullptr;
     save.templatesFolder = nullptr;
     save.selectionDocument = nullptr;
+    save.rememberSaving = nullptr;
     Install<TSaveCommandServices>(save);
+    RememberSavingDocument({}, {});
 }
