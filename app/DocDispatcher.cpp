@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/DocFormats.h"
 #include "app/IdleWork.h"
 #include "app/OptionsHolder.h"
 #include "app/SafeCopies.h"
@@ -125,6 +126,16 @@ void SetActiveDoc(TDoc* doc) {
     gActiveDoc = doc;
 }
 
+namespace {
+
+// Plain text and Write files take their styles, first section and zoom from their format's default template.
+TDoc* DefaultTemplateDocAnswer(int32_t formatId) {
+    TDocDispatcher* dispatcher = DocDispatcher();
+    return dispatcher ? dispatcher->GetTemplateDoc(GetDefaultTemplateName(formatId)) : nullptr;
+}
+
+}  // namespace
+
 void InstallDispatcherDocServices() {
     TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = FindOpenDocAnswer;
@@ -139,6 +150,7 @@ void InstallDispatcherDocServices() {
     files.addRecentFile = AddSavedToRecentAnswer;
     files.isOpenDocument = IsOpenDocAnswer;
     files.openReadOnly = OpenReadOnlyAnswer;
+    files.defaultTemplateDoc = DefaultTemplateDocAnswer;
     Install<TDocFileServices>(files);
     TDocViewServices view = Answers<TDocViewServices>();
     view.isOpenDoc = IsOpenDocRefAnswer;
@@ -158,6 +170,7 @@ void RemoveDispatcherDocServices() {
     files.addRecentFile = nullptr;
     files.isOpenDocument = nullptr;
     files.openReadOnly = nullptr;
+    files.defaultTemplateDoc = nullptr;
     Install<TDocFileServices>(files);
     TDocViewServices view = Answers<TDocViewServices>();
     view.isOpenDoc = nullptr;

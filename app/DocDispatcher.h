@@ -80,6 +80,9 @@ public:
     void ReleaseTemplateDoc(TDoc* doc);
     std::string GetTemplatesFolder() const;
     bool EnsureTemplatesFolder() const;
+    // "Normal.rtf" and "Plain.rtf" written from the program's own copies where the templates folder lacks them
+    // (not when settings are not to be saved).
+    void WriteMissingStandardTemplates() const;
     bool IsInTemplatesFolder(const std::string& path) const;
     bool IsStandardTemplate(const std::string& path) const;
     std::vector<std::string> ListTemplates() const;
@@ -106,7 +109,13 @@ public:
     std::vector<std::string> SafeCopies;  // between FindSafeCopies and LoadStartupDocuments
     std::vector<TDoc*> SelectedDocs;      // on the document bar; a selection of one is cleared
     std::string DocsToReload, DocToActivate;
+    // The file the file preview or the save-as command read or wrote last, with its protected password: reading
+    // that same path takes it. Kept in memory only; the file commands forget it when their dialog work is done.
     std::string PreviewedFile, PreviewedPassword;
+    void ForgetPreviewedFile() {
+        PreviewedFile.clear();
+        PreviewedPassword.clear();
+    }
     std::unique_ptr<TFileList> RecentDocs, OpenFolders, SaveFolders, InsertedDocs, PictureFolders, InsertedPictures;
 
 private:

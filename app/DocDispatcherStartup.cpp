@@ -79,13 +79,10 @@ void TDocDispatcher::LoadStartupDocuments() {
     } clear{Flags};
     const TDispatcherServices& s = Answers<TDispatcherServices>();
 
+    WriteMissingStandardTemplates();
     if (!HasCmdLineSwitch(swDontSaveSettings)) {
         const std::string folder = GetTemplatesFolder();
-        if (FolderExists(folder)) {
-            WriteMissing(folder + "Normal.rtf", "NORMAL");
-            WriteMissing(folder + "Plain.rtf", "PLAIN");
-            WriteMissing(folder + "Derodi Zori.rtf", "NORMAL");
-        }
+        if (FolderExists(folder)) WriteMissing(folder + "Derodi Zori.rtf", "NORMAL");
     }
 
     if (!SafeCopies.empty()) {

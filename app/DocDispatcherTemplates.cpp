@@ -2,6 +2,8 @@
 // resources "NORMAL" and "PLAIN"), and the hidden documents new documents are made from.
 #include <windows.h>
 
+#include <utility>
+
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
 #include "document/Doc.h"
@@ -12,6 +14,7 @@
 #include "foundation/files/FileNames.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/program/CmdLineSwitches.h"
 #include "foundation/program/Resources.h"
 #include "foundation/strings/StringList.h"
 
@@ -72,6 +75,14 @@ bool TDocDispatcher::EnsureTemplatesFolder() const {
     const std::string folder = GetTemplatesFolder();
     ForceFolder(folder);
     return FolderExists(folder) && SetCurrentDirectoryW(WideFileName(folder).c_str());
+}
+
+void TDocDispatcher::WriteMissingStandardTemplates() const {
+    if (HasCmdLineSwitch(swDontSaveSettings)) return;
+    const std::string folder = GetTemplatesFolder();
+    if (!FolderExists(folder)) return;
+    for (const auto& [name, resource] : {std::pair{"Normal.rtf", "NORMAL"}, std::pair{"Plain.rtf", "PLAIN"}})
+        if (!FileExists(folder + name)) SaveResourceToFile(resource, kTemplateResourceType, folder + name);
 }
 
 bool TDocDispatcher::IsInTemplatesFolder(const std::string& path) const {

@@ -191,16 +191,19 @@ void RunSelectionCommand(int32_t id) {
 
 // While a save dialog is open the document's path and protected password are kept, so that a preview or an open
 // of that path from the dialog reads the encrypted file without asking.
-std::string gSavingPath, gSavingPassword;
-
 void RememberSavingDocument(const std::string& path, const std::string& password) {
-    gSavingPath = path;
-    gSavingPassword = password;
+    if (TDocDispatcher* dispatcher = DocDispatcher()) {
+        dispatcher->PreviewedFile = path;
+        dispatcher->PreviewedPassword = password;
+    }
 }
 
 std::string PasswordRememberedFor(const std::string& path) {
-    if (gSavingPath.empty() || lstrcmpiA(path.c_str(), gSavingPath.c_str()) != 0) return {};
-    return gSavingPassword;
+    const TDocDispatcher* dispatcher = DocDispatcher();
+    if (!dispatcher || dispatcher->PreviewedFile.empty() ||
+        lstrcmpiA(path.c_str(), dispatcher->PreviewedFile.c_str()) != 0)
+        return {};
+    return dispatcher->PreviewedPassword;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/OptionalMessageSeams.h"
 #include "app/StatisticsSeams.h"
 #include "app/StatusMessages.h"
+#include "app/TemplateChooser.h"
 #include "foundation/program/CmdLineSwitches.h"
 #include "app/HyperlinkTargets.h"
 #include "app/ListSeams.h"
@@ -205,9 +206,11 @@ void InstallSeams() {
     InstallOptionalMessageSeams();  // questions asked below the message box may be switched off
     InstallStatusMessageSeams();    // the status bar's message: shown, cleared, kept
     InstallStatisticsSeams();       // the statistics box with its caption and the formats' names
+    InstallTemplateChooser();       // New From Template, Document Templates, the default templates
 }
 
 void RemoveSeams() {
+    RemoveTemplateChooser();
     RemoveStatisticsSeams();
     RemoveStatusMessageSeams();
     RemoveOptionalMessageSeams();

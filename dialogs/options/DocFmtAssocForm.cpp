@@ -62,6 +62,7 @@ const TClassInfo& TDocFmtAssocForm::StaticClass() {
 
 TDocFmtAssocForm::TDocFmtAssocForm(TComponent* owner) : TFormatDlgForm(owner) {
     ChooseTemplate = [this](const std::string& current, std::string& chosen) {
+        if (const auto choose = Answers<TOptionsDialogServices>().chooseTemplate) return choose(current, chosen);
         return ChooseInOpenDialog(current, chosen);
     };
 }

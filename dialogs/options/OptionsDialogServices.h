@@ -32,6 +32,9 @@ struct TOptionsDialogServices {
     bool (*saveToIni)(const TOptions& options, const std::string& fileName) = nullptr;
     // The templates folder, with its trailing backslash: where template names without a path are looked for.
     std::string (*templatesFolder)() = nullptr;
+    // The program's template chooser, starting at current (a name in the templates folder); null: a plain open
+    // dialog.
+    bool (*chooseTemplate)(const std::string& current, std::string& chosen) = nullptr;
 };
 
 // The integer an integer slot holds, and storing one clamped to the slot's range.

@@ -13,6 +13,7 @@
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/UndoHistory.h"
@@ -383,4 +384,21 @@ TEST_F(DocDispatcherTest, AFileNamedOutsideTheCodePageIsSavedListedAndReopened) 
     EXPECT_EQ(D().Doc(0)->FileName, path);
     EXPECT_EQ(FirstText(*D().Doc(0)), "r");
     EXPECT_TRUE(gAsked.empty());
+}
+
+// A plain-text file takes the first section of its format's default template ("Plain.rtf" of the templates
+// folder); an RTF file keeps its own.
+TEST_F(DocDispatcherTest, APlainTextFileTakesItsPageFromThePlainTextTemplate) {
+    ForceFolder(templates_);
+    SaveStringToFile(templates_ + "Plain.rtf", "{\\rtf1\\ansi\\margt2880{\\fonttbl{\\f0 Courier New;}}\\f0 x\\par}");
+    const std::string text = folder_ + "note.txt";
+    SaveStringToFile(text, "plain words\r\n");
+    ASSERT_TRUE(D().OpenDocument(text, 7, odOrdinary));
+    ASSERT_NE(nullptr, ActiveDoc());
+    EXPECT_EQ("plain words", FirstText(*ActiveDoc()));
+    EXPECT_EQ(2880, static_cast<TSection*>(ActiveDoc()->Sections[0])->PageParams.TopMargin);
+    EXPECT_EQ(1, D().DocCount()) << "the template document is not one of the open documents";
+
+    ASSERT_TRUE(D().OpenDocument(WriteDoc("own.rtf", "own"), 7, odOrdinary));
+    EXPECT_NE(2880, static_cast<TSection*>(ActiveDoc()->Sections[0])->PageParams.TopMargin);
 }

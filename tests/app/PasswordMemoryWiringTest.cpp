@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/DocDispatcher.h"
 #include "app/Seams.h"
 #include "document/Doc.h"
 #include "formats/DocDialogs.h"
@@ -25,6 +26,7 @@ bool CancelledDialog(TSaveDialogRequest&) {
 }  // namespace
 
 TEST(PasswordMemoryWiring, TheSaveDialogKeepsTheDocumentsPasswordForItsOwnPathOnly) {
+    CreateDocDispatcher();
     InstallSeams();
     ASSERT_NE(nullptr, Answers<TDocDialogServices>().rememberedPassword);
     TDocDialogServices dialogs = Answers<TDocDialogServices>();
@@ -45,4 +47,5 @@ TEST(PasswordMemoryWiring, TheSaveDialogKeepsTheDocumentsPasswordForItsOwnPathOn
 
     Install<TDocDialogServices>(old);
     RemoveSeams();
+    FreeDocDispatcher();
 }

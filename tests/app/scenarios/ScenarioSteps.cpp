@@ -23,6 +23,7 @@
 #include "document/HandleTable.h"
 #include "document/lists/AutoList.h"
 #include "document/paragraphs/Par.h"
+#include "foundation/files/ProgramFolders.h"
 #include "document/styles/StyleList.h"
 #include "document/fonts/FontManager.h"
 #include "document/formatting/BorderSet.h"
@@ -483,6 +484,11 @@ void DoubleClickWordStep(TRun& run, const std::string& n) {
 }
 
 // "text": the dialog has a control showing exactly that text.
+// No template of that name is left in the program's templates folder: the prefix outlives the rows.
+void NoTemplateStep(TRun&, const std::string& name) {
+    DeleteFileA((GetAppFolder(kAppFolderDocuments) + "Templates\\" + name).c_str());
+}
+
 void DialogShowsStep(TRun& run, const std::string& text) {
     if (!run.dialog) return run.Fail("no dialog");
     EXPECT_FALSE(Children(run.dialog, "", text).empty()) << "the dialog shows no \"" << text << "\"";
@@ -1565,6 +1571,7 @@ const TVerb kVerbs[] = {
     {"symbol-cell", SymbolCellStep},
     {"double-click-word", DoubleClickWordStep},
     {"dialog-shows", DialogShowsStep},
+    {"no-template", NoTemplateStep},
     {"ruler-drag-indent", RulerDragIndentStep},
     {"file-indented", FileIndentedStep},
     {"spell-marks", SpellMarksStep},
