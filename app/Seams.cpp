@@ -87,6 +87,11 @@ bool StartedToShutDown() {
     return HasCmdLineSwitch(swShutDown);
 }
 
+// A document opens at the default zoom of the view options when one is set (0: its own).
+int32_t DefaultZoomOption() {
+    return Options().view.defZoom;
+}
+
 bool SupercompactRtfOption() {
     return LoadSaveFlag(kSupercompactRtf);
 }
@@ -155,6 +160,7 @@ void InstallSeams() {
     TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = CombineAddress;  // linked pictures resolve against the page they came with
     files.shuttingDown = StartedToShutDown;  // a file in use is copied without asking: nobody is there to answer
+    files.defaultZoom = DefaultZoomOption;
     files.downloadFile = DownloadFile;
     files.restoreCaret = CaretPositionOption;
     files.saveCaret = CaretPositionOption;
@@ -261,6 +267,7 @@ void RemoveSeams() {
     TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = nullptr;
     files.shuttingDown = nullptr;
+    files.defaultZoom = nullptr;
     files.downloadFile = nullptr;
     files.restoreCaret = nullptr;
     files.saveCaret = nullptr;
