@@ -76,6 +76,7 @@ namespace {
 // Load/save flags the open frame and the RTF writer ask for.
 constexpr uint32_t kSupercompactRtf = 0x0001;  // "Save s&upercompact RTF documents"
 constexpr uint32_t kCaretPosition = 0x0008;    // "Save cursor &position": saved, and restored on opening
+constexpr uint32_t kDownloadImages = 0x0200;   // "Download images from the &Web": linked pictures of web pages
 
 bool LoadSaveFlag(uint32_t flag) {
     return (Options().loadSave.flags & flag) != 0;
@@ -90,6 +91,10 @@ bool StartedToShutDown() {
 // A document opens at the default zoom of the view options when one is set (0: its own).
 int32_t DefaultZoomOption() {
     return Options().view.defZoom;
+}
+
+bool DownloadImagesOption() {
+    return LoadSaveFlag(kDownloadImages);
 }
 
 bool SupercompactRtfOption() {
@@ -161,6 +166,7 @@ void InstallSeams() {
     files.combineUrl = CombineAddress;  // linked pictures resolve against the page they came with
     files.shuttingDown = StartedToShutDown;  // a file in use is copied without asking: nobody is there to answer
     files.defaultZoom = DefaultZoomOption;
+    files.downloadPictures = DownloadImagesOption;
     files.downloadFile = DownloadFile;
     files.restoreCaret = CaretPositionOption;
     files.saveCaret = CaretPositionOption;
@@ -268,6 +274,7 @@ void RemoveSeams() {
     files.combineUrl = nullptr;
     files.shuttingDown = nullptr;
     files.defaultZoom = nullptr;
+    files.downloadPictures = nullptr;
     files.downloadFile = nullptr;
     files.restoreCaret = nullptr;
     files.saveCaret = nullptr;

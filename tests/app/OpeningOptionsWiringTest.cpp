@@ -1,5 +1,5 @@
-// The default zoom of the view options as the start-up wires it: a document opens at it when one is set, and at
-// its own zoom when none is.
+// Options read while a document opens, as the start-up wires them: the default zoom of the view options (a
+// document opens at it when one is set, at its own zoom when none is) and the downloading of linked web pictures.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,13 +10,14 @@
 #include "app/Seams.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
+#include "formats/DocFileServices.h"
 #include "formats/DocOpen.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/TempFiles.h"
 #include "foundation/settings/Options.h"
 
-TEST(OpeningZoomWiring, ADocumentOpensAtTheDefaultZoomWhenOneIsSet) {
+TEST(OpeningOptionsWiring, ADocumentOpensAtTheDefaultZoomWhenOneIsSet) {
     InstallSeams();
     TOptionsScope options;
     const std::string folder = CreateTempSubfolder();
@@ -43,5 +44,17 @@ TEST(OpeningZoomWiring, ADocumentOpensAtTheDefaultZoomWhenOneIsSet) {
     }
     DeleteFileA(path.c_str());
     RemoveDirectoryA(folder.c_str());
+    RemoveSeams();
+}
+
+TEST(OpeningOptionsWiring, LinkedWebPicturesAreDownloadedOnlyWithTheOptionsBox) {
+    InstallSeams();
+    TOptionsScope options;
+    const auto download = Answers<TDocFileServices>().downloadPictures;
+    ASSERT_NE(nullptr, download);
+    for (const bool on : {false, true}) {
+        Options().loadSave.flags = on ? 0x0200u : 0u;  // "Download images from the &Web"
+        EXPECT_EQ(on, download()) << on;
+    }
     RemoveSeams();
 }
