@@ -93,6 +93,12 @@ int32_t DefaultZoomOption() {
     return Options().view.defZoom;
 }
 
+// Caret keys that reach the window's edge scroll a third of the free height further (edit flag 0x40).
+bool AnticipatoryScrollingOption() {
+    constexpr uint32_t kAnticipatoryScrolling = 0x000040;
+    return (Options().optionFlags & kAnticipatoryScrolling) != 0;
+}
+
 bool DownloadImagesOption() {
     return LoadSaveFlag(kDownloadImages);
 }
@@ -158,6 +164,7 @@ void InstallSeams() {
     Install<TPreviewPictureServices>({PaletteColors});
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
+    view.anticipatoryScrolling = AnticipatoryScrollingOption;
     Install<TViewServices>(view);
     InstallPrintSeams();  // the print command; the preview sees the printer and updates fields as printing does
     InstallMessageBox();  // every question of the lower folders goes through the program's own box
@@ -284,6 +291,7 @@ void RemoveSeams() {
     RemoveMessageBox();
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = nullptr;
+    view.anticipatoryScrolling = nullptr;
     Install<TViewServices>(view);
     RemovePrintSeams();
     Install<TPreviewPictureServices>({});

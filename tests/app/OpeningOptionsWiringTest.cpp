@@ -1,5 +1,6 @@
 // Options read while a document opens, as the start-up wires them: the default zoom of the view options (a
-// document opens at it when one is set, at its own zoom when none is) and the downloading of linked web pictures.
+// document opens at it when one is set, at its own zoom when none is), the downloading of linked web pictures and
+// the caret keys' scrolling ahead.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "formats/DocFileServices.h"
+#include "layout/pagination/Pagination.h"
 #include "formats/DocOpen.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/files/Files.h"
@@ -55,6 +57,18 @@ TEST(OpeningOptionsWiring, LinkedWebPicturesAreDownloadedOnlyWithTheOptionsBox) 
     for (const bool on : {false, true}) {
         Options().loadSave.flags = on ? 0x0200u : 0u;  // "Download images from the &Web"
         EXPECT_EQ(on, download()) << on;
+    }
+    RemoveSeams();
+}
+
+TEST(OpeningOptionsWiring, CaretKeysScrollAheadOnlyWithTheEditOption) {
+    InstallSeams();
+    TOptionsScope options;
+    const auto ahead = Answers<TViewServices>().anticipatoryScrolling;
+    ASSERT_NE(nullptr, ahead);
+    for (const bool on : {false, true}) {
+        Options().optionFlags = on ? 0x40u : ~0x40u;  // edit flag "anticipatory scrolling" alone decides
+        EXPECT_EQ(on, ahead()) << on;
     }
     RemoveSeams();
 }
