@@ -199,6 +199,7 @@ void RemoveSeams() {
     RemoveEnvelopeSeams();
     RemoveHyphenationSeams();
     RemoveTableTemplateSeams();
+    RemoveOverusedWordsSeams();  // before Go To: its window hides in the same chain
     RemoveGoToSeams();
     RemoveDocPropertiesSeams();
     RemoveSidePanelWiring();
@@ -211,7 +212,6 @@ void RemoveSeams() {
     RemoveDocProjectSeams();
     RemoveBatchConversionSeams();
     RemoveDocListSeams();
-    RemoveOverusedWordsSeams();
     RemoveIndexDialogSeams();
     RemoveTocDialogSeams();
     RemoveNoteDialogSeams();

@@ -1,6 +1,20 @@
 // The word-frequency collection reached through the program's own start-up wiring: the unwanted words of the
-// options, the cancel flag Esc sets, and the views that make a collection stale.
+// options, the cancel flag Esc sets, and the views that make a collection stale; Tools > Overused Words opens its
+// window on the active document, which finds a repetition there and hides with Go To when a header is edited.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "app/DocDispatcher.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/format/ModalDriver.h"
+#include "dialogs/navigate/GoToForm.h"
+#include "dialogs/words/OverusedWordsForm.h"
+#include "editing/headers/HeaderFooterEditing.h"
+#include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
+#include "framework/controls/Buttons.h"
 
 #include "app/OptionsHolder.h"
 #include "app/Seams.h"
@@ -62,4 +76,37 @@ TEST(OverusedWordsWiring, UnwantedWordsOfTheOptionsAreMarkedAndEscCancels) {
     english.exclusions = kept;
     EXPECT_EQ(Answers<TWordFrequencyServices>().ignoreList, nullptr);
     EXPECT_EQ(Answers<TViewFeatureServices>().dropWordFrequencies, nullptr);
+}
+
+TEST(OverusedWordsWiring, TheCommandOpensTheWindowThatFindsRepetitionsAndHidesWithGoTo) {
+    TOptionsScope options;
+    InstallSeams();
+    const TCommandHook hook = CommandHook(kCmdOverusedWords);
+    ASSERT_NE(hook, nullptr);
+    {
+        auto doc = doctest::DocOf({"<22=1033>A red house and a red door.{2}"});
+        SetActiveDoc(doc.get());
+        EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdOverusedWords));
+        hook(kCmdOverusedWords);
+        ASSERT_TRUE(OverusedWordsFormExists());
+        TOverusedWordsForm& form = OverusedWordsForm();
+        EXPECT_TRUE(form.Visible());
+        EXPECT_EQ(form.MinDistUpDnEdt->Value(), Options().misc.minDistance);
+        TModalDriver::Click(form.NextBtn->Handle());
+        ASSERT_EQ(doc->Selection->GetCount(), 2);
+        EXPECT_EQ(doctest::TextOf(*doc, *doc->Selection->GetRange(0)), "red");
+
+        // Editing a header hides both floating windows: the chain keeps Go To's answer.
+        ShowGoToDialog();
+        ASSERT_TRUE(GoToForm().Visible());
+        Answers<THeaderFooterServices>().hideSearchWindows(*doc);
+        EXPECT_FALSE(form.Visible());
+        EXPECT_FALSE(GoToForm().Visible());
+        SetActiveDoc(nullptr);
+    }
+    RemoveSeams();
+    EXPECT_EQ(CommandHook(kCmdOverusedWords), nullptr);
+    EXPECT_FALSE(OverusedWordsFormExists());
+    EXPECT_EQ(Answers<THeaderFooterServices>().hideSearchWindows, nullptr);
+    EXPECT_EQ(Answers<TOverusedWordsFormServices>().activeDoc, nullptr);
 }
