@@ -98,6 +98,11 @@ void OverusedForEachDocument(void (*visit)(TDoc& doc, void* context), void* cont
         visit(*clipboard->VavireBank->Doc, context);
 }
 
+// Ctrl+PgDn and Ctrl+PgUp with a repetition or an overlong sentence as the browse object.
+void BrowseWithWindow(TDoc&, bool sentences, bool next) {
+    BrowseOverusedWords(sentences, next);
+}
+
 // Go To hides itself on the same occasion; the window chains to whoever answered before.
 void (*gHideBeforeOverused)(TDoc&) = nullptr;
 
@@ -110,8 +115,9 @@ void HideOverusedWindow(TDoc& doc) {
 
 void InstallOverusedWordsSeams() {
     SetCommandHook(kCmdOverusedWords, RunOverusedWordsCommand);
-    Install<TOverusedWordsFormServices>(
-        {ActiveDoc, OverusedLeaveHeaderFooter, OverusedStatusText, OverusedBrowsing, OverusedBeginLong, OverusedEndLong, OverusedForEachDocument});
+    Install<TOverusedWordsFormServices>({ActiveDoc, OverusedLeaveHeaderFooter, OverusedStatusText, OverusedBrowsing,
+                                         OverusedBeginLong, OverusedEndLong, OverusedForEachDocument});
+    Install<TOverusedBrowseServices>({BrowseWithWindow});
     THeaderFooterServices headers = Answers<THeaderFooterServices>();
     if (headers.hideSearchWindows != HideOverusedWindow) gHideBeforeOverused = headers.hideSearchWindows;
     headers.hideSearchWindows = HideOverusedWindow;
@@ -134,6 +140,7 @@ void RemoveOverusedWordsSeams() {
     Install<THeaderFooterServices>(headers);
     gHideBeforeOverused = nullptr;
     Install<TOverusedWordsFormServices>({});
+    Install<TOverusedBrowseServices>({});
     FreeOverusedWordsForm();
     Install<TOverusedWordsServices>({});
     TWordFrequencyServices words = Answers<TWordFrequencyServices>();

@@ -6,24 +6,24 @@
 #include <windows.h>
 
 #include "app/DocDispatcher.h"
+#include "app/OptionsHolder.h"
+#include "app/Seams.h"
+#include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/navigate/GoToForm.h"
 #include "dialogs/words/OverusedWordsForm.h"
+#include "document/TextDocSupport.h"
+#include "document/statistics/WordFrequencies.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/settings/Options.h"
-#include "framework/controls/Buttons.h"
-
-#include "app/OptionsHolder.h"
-#include "app/Seams.h"
-#include "commands/CommandManager.h"
-#include "document/TextDocSupport.h"
-#include "document/statistics/WordFrequencies.h"
 #include "foundation/Seam.h"
+#include "foundation/settings/Options.h"
 #include "foundation/strings/OverusedWordsData.h"
+#include "framework/controls/Buttons.h"
 #include "layout/view/ViewFeatures.h"
+#include "tools/words/OverusedWordsServices.h"
 
 namespace {
 
@@ -102,9 +102,23 @@ TEST(OverusedWordsWiring, TheCommandOpensTheWindowThatFindsRepetitionsAndHidesWi
         Answers<THeaderFooterServices>().hideSearchWindows(*doc);
         EXPECT_FALSE(form.Visible());
         EXPECT_FALSE(GoToForm().Visible());
+
+        // Browsing by repetition or overlong sentence goes through the window's own pages, quietly.
+        ASSERT_NE(Answers<TOverusedBrowseServices>().browse, nullptr);
+        doc->Select(0, 0, 0, 0);
+        SetDocPos(0, 0, doc->CaretPos);
+        CommandManager().Flags |= cfBrowsing;
+        Answers<TOverusedBrowseServices>().browse(*doc, true, true);
+        EXPECT_EQ(form.Page(), opSentences);
+        EXPECT_FALSE(doc->HasSelection()) << "no sentence of 25 words";
+        Answers<TOverusedBrowseServices>().browse(*doc, false, true);
+        CommandManager().Flags &= ~cfBrowsing;
+        EXPECT_EQ(form.Page(), opRepetitions);
+        EXPECT_EQ(doc->Selection->GetCount(), 2);
         SetActiveDoc(nullptr);
     }
     RemoveSeams();
+    EXPECT_EQ(Answers<TOverusedBrowseServices>().browse, nullptr);
     EXPECT_EQ(CommandHook(kCmdOverusedWords), nullptr);
     EXPECT_FALSE(OverusedWordsFormExists());
     EXPECT_EQ(Answers<THeaderFooterServices>().hideSearchWindows, nullptr);
