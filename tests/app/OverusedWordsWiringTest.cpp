@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "app/CommandWiringStartup.h"
 #include "app/DocDispatcher.h"
 #include "app/OptionsHolder.h"
 #include "app/Seams.h"
@@ -22,6 +23,7 @@
 #include "foundation/settings/Options.h"
 #include "foundation/strings/OverusedWordsData.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/ValEdit.h"
 #include "layout/view/ViewFeatures.h"
 #include "tools/words/OverusedWordsServices.h"
 
@@ -80,6 +82,7 @@ TEST(OverusedWordsWiring, UnwantedWordsOfTheOptionsAreMarkedAndEscCancels) {
 
 TEST(OverusedWordsWiring, TheCommandOpensTheWindowThatFindsRepetitionsAndHidesWithGoTo) {
     TOptionsScope options;
+    apptest::StartCommandWiring();
     InstallSeams();
     const TCommandHook hook = CommandHook(kCmdOverusedWords);
     ASSERT_NE(hook, nullptr);

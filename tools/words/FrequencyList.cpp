@@ -64,8 +64,11 @@ public:
             if (members_.size() > 1) Merge(i);
         }
         size_t w = 0;
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (!merged_[i]) entries_[w++] = std::move(entries_[i]);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (merged_[i]) continue;
+            if (w != i) entries_[w] = std::move(entries_[i]);  // never onto itself: that would empty it
+            ++w;
+        }
         entries_.resize(w);
     }
 

@@ -18,6 +18,7 @@
 #include "foundation/strings/CodePages.h"
 #include "foundation/strings/OverusedWordsData.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
@@ -215,7 +216,7 @@ TEST_F(OverusedWordsFormTest, OverlongSentencesFromExactlyTheSizeAndPreviousFrom
 
 TEST_F(OverusedWordsFormTest, FrequenciesListByCountAndStepThroughOccurrences) {
     Add(English("red blue red."));
-    Add(English("green red blue."));
+    Add(English("green red."));
     SetDocPos(0, 0, doc->CaretPos);
     TOverusedWordsForm& form = Open(opFrequencies);
     EXPECT_EQ(gLongOperations, 1);
