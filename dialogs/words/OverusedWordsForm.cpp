@@ -608,6 +608,7 @@ void TOverusedWordsForm::SelAllBtnClick() {
     if (first) return;
     doc->CaretPos = doc->Selection->GetRange(0)->StartPos;
     doc->SelectionChanged();
+    doc->RepaintRanges(nullptr, doc->Selection);  // Select painted only the first range
     doc->ScrollCaretIntoView(e.places.size() == 1 ? smMidWindow : smNearTop);
 }
 
