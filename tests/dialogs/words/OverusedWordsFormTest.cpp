@@ -328,3 +328,20 @@ TEST_F(OverusedWordsFormTest, TheInflectedFormsEditorRefusesATrailingCommaAndKee
     EXPECT_TRUE(accepted);
     EXPECT_EQ(EnglishData().userGroups, (std::vector<std::string>{"close,closing"}));
 }
+
+TEST_F(OverusedWordsFormTest, OnlyAnEntryCutByTheListGetsTheWholeTextAsAHint) {
+    const std::string longWord(60, 'w');
+    Add(English(longWord + " " + longWord + " short short short."));
+    Options().misc.overusedFlags &= static_cast<uint8_t>(~ooPhrases);
+    TOverusedWordsForm& form = Open(opFrequencies);
+    ASSERT_EQ(form.Entries().size(), 2u);
+    ASSERT_EQ(form.Entries()[0].text, "short");
+    const int32_t row = form.WordLstBx->GetItemHeight();
+    int32_t entry = -1;
+    TRect item{};
+    EXPECT_FALSE(form.EntryHint(5, 1, entry, item)) << "\"short\" fits";
+    ASSERT_TRUE(form.EntryHint(5, row + 1, entry, item));
+    EXPECT_EQ(entry, 1);
+    EXPECT_EQ(item.top, row);
+    EXPECT_FALSE(form.EntryHint(5, 2 * row + 1, entry, item)) << "no entry under the third row";
+}
