@@ -10,6 +10,7 @@
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/words/OverusedWordsForm.h"
 #include "document/TextDocSupport.h"
+#include "document/statistics/WordFrequencies.h"
 #include "editing/UndoTestSupport.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
@@ -17,12 +18,14 @@
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/strings/OverusedWordsData.h"
+#include "foundation/strings/StringList.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/own/Panel.h"
+#include "framework/own/SpeedButton.h"
 #include "tools/words/OverusedWordsServices.h"
 #include "tools/words/RepetitionSearch.h"
 #include "tools/words/WordForms.h"
@@ -344,4 +347,45 @@ TEST_F(OverusedWordsFormTest, OnlyAnEntryCutByTheListGetsTheWholeTextAsAHint) {
     EXPECT_EQ(entry, 1);
     EXPECT_EQ(item.top, row);
     EXPECT_FALSE(form.EntryHint(5, 2 * row + 1, entry, item)) << "no entry under the third row";
+}
+
+// The collection marks what the language's unwanted list holds, as the program's wiring answers it.
+const TStringList* UnwantedOfTheData(int32_t) {
+    static TStringList list;
+    list.Clear();
+    for (const auto& w : EnglishData().exclusions) list.Add(w);
+    return &list;
+}
+
+TEST_F(OverusedWordsFormTest, TheUnwantedListEditedInItsDialogMarksTheListAtOnce) {
+    TWordFrequencyServices words = Answers<TWordFrequencyServices>();
+    words.ignoreList = UnwantedOfTheData;
+    TSeamScope<TWordFrequencyServices> marking{words};
+    Add(English("red blue red blue red green."));
+    TOverusedWordsForm& form = Open(opFrequencies);
+    ASSERT_EQ(form.Entries()[0].text, "red");
+    D driver("Unwanted words: " + GetLocaleLanguageName(kEnglishUS),
+             {D::TypeInto("StrEdt", "blue"), D::ClickOn("&Add"), D::ClickOn("OK")});
+    Click(form.UnwantedBtn);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(EnglishData().exclusions, (std::vector<std::string>{"blue"}));
+    ASSERT_FALSE(form.Entries().empty());
+    EXPECT_EQ(form.Entries()[0].text, "blue") << "collected again with the new list, unwanted first";
+    EXPECT_TRUE(form.Entries()[0].unwanted);
+}
+
+TEST_F(OverusedWordsFormTest, TheGroupingButtonMergesAndSeparatesFormsOfAUserGroup) {
+    EnglishData().userGroups = {"close,closing"};
+    EnglishData().BuildGroupIndex();
+    ForgetWordForms(kEnglishUS);
+    Add(English("We close now, closing soon; they close."));
+    TOverusedWordsForm& form = Open(opFrequencies);
+    EXPECT_GE(Index("close / closing"), 0);
+    EXPECT_EQ(form.Entries()[static_cast<size_t>(Index("close / closing"))].Count(), 3);
+    form.ImageButtonClick(3);  // "Group inflected forms" off
+    EXPECT_EQ(Options().misc.overusedFlags & ooGroupForms, 0);
+    EXPECT_EQ(Index("close / closing"), -1);
+    EXPECT_GE(Index("close"), 0);
+    EXPECT_GE(Index("closing"), 0);
+    EXPECT_FALSE(form.ImageButtons[3]->Down());
 }
