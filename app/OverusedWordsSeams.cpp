@@ -94,7 +94,8 @@ bool OverusedEndLong() {
 void OverusedForEachDocument(void (*visit)(TDoc& doc, void* context), void* context) {
     if (TDocDispatcher* dispatcher = DocDispatcher())
         for (int32_t i = 0; i < dispatcher->DocCount(); ++i) visit(*dispatcher->Doc(i), context);
-    if (TClipboardManager* clipboard = ClipboardManager(); clipboard && clipboard->VavireBank && clipboard->VavireBank->Doc)
+    if (TClipboardManager* clipboard = ClipboardManager();
+        clipboard && clipboard->VavireBank && clipboard->VavireBank->Doc)
         visit(*clipboard->VavireBank->Doc, context);
 }
 

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "dialogs/StrLstEditForm.h"
-#include "framework/dialogs/DlgButtons.h"
 #include "dialogs/format/UndefinedValues.h"
 #include "dialogs/words/OverusedWordsLstBxHintWindow.h"
 #include "document/Doc.h"
+#include "document/paragraphs/Par.h"
 #include "document/statistics/WordFrequencies.h"
 #include "foundation/Seam.h"
 #include "foundation/interaction/AskUser.h"
@@ -30,6 +30,7 @@
 #include "framework/controls/ListBox.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
+#include "framework/dialogs/DlgButtons.h"
 #include "framework/menus/Menu.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Panel.h"
@@ -61,7 +62,8 @@ struct TWordListTexts {
 };
 
 constexpr TWordListTexts kWordLists[] = {
-    {"Words to ignore: %s", "Word to &ignore:", "Enter word pairs.\rSeparate words with a comma.\r\rExample: problem,problematic"},
+    {"Words to ignore: %s",
+     "Word to &ignore:", "Enter word pairs.\rSeparate words with a comma.\r\rExample: problem,problematic"},
     {"Inflected forms: %s", "&Inflected forms:",
      "Enter sets of two or more words.\rSeparate words with a comma.\r\rExamples:\rclose,closing\rbad,worse,worst"},
     {"Homophones: %s", "&Homophones:",
@@ -74,8 +76,8 @@ struct TImageButtonTexts {
 };
 
 constexpr TImageButtonTexts kImageButtons[] = {
-    {"AZ", "Sort in alphabetical order"}, {"9..1", "Sort by frequency"},   {"!", "Bring unwanted words to top"},
-    {"~", "Group inflected forms"},       {"12", "Report numerals"},        {"\"..\"", "Report phrases"},
+    {"AZ", "Sort in alphabetical order"}, {"9..1", "Sort by frequency"}, {"!", "Bring unwanted words to top"},
+    {"~", "Group inflected forms"},       {"12", "Report numerals"},     {"\"..\"", "Report phrases"},
 };
 
 int32_t gExplanationTag = 0;
@@ -145,39 +147,42 @@ bool ValidateGroupEntry(const std::string& text) {
 }
 
 const TClassInfo& TOverusedWordsForm::StaticClass() {
-    static const TClassInfo info(
-        "TOverusedWordsForm", &TFloatingNonModalForm::StaticClass(), FormCreator<TOverusedWordsForm>(), {},
-        {PublishField<&TOverusedWordsForm::PgCtrl>("PgCtrl"),
-         PublishField<&TOverusedWordsForm::TooCloseTabSheet>("TooCloseTabSheet"),
-         PublishField<&TOverusedWordsForm::StatsTabSheet>("StatsTabSheet"),
-         PublishField<&TOverusedWordsForm::SentTabSheet>("SentTabSheet"), PublishField<&TOverusedWordsForm::L>("L"),
-         PublishField<&TOverusedWordsForm::OptionsLbl>("OptionsLbl"),
-         PublishField<&TOverusedWordsForm::InflectChkBx>("InflectChkBx"),
-         PublishField<&TOverusedWordsForm::InflectBtn>("InflectBtn"),
-         PublishField<&TOverusedWordsForm::HomophoneChkBx>("HomophoneChkBx"),
-         PublishField<&TOverusedWordsForm::HomophoneBtn>("HomophoneBtn"),
-         PublishField<&TOverusedWordsForm::MinDistLbl>("MinDistLbl"),
-         PublishField<&TOverusedWordsForm::MinDistUpDnEdt>("MinDistUpDnEdt"),
-         PublishField<&TOverusedWordsForm::WordsLbl>("WordsLbl"), PublishField<&TOverusedWordsForm::PrevBtn>("PrevBtn"),
-         PublishField<&TOverusedWordsForm::NextBtn>("NextBtn"), PublishField<&TOverusedWordsForm::IgnoreBtn>("IgnoreBtn"),
-         PublishField<&TOverusedWordsForm::IgnoredBtn>("IgnoredBtn"),
-         PublishField<&TOverusedWordsForm::WordLstLbl>("WordLstLbl"),
-         PublishField<&TOverusedWordsForm::WordLstBx>("WordLstBx"),
-         PublishField<&TOverusedWordsForm::AbortedPanel>("AbortedPanel"),
-         PublishField<&TOverusedWordsForm::AbortedLbl>("AbortedLbl"),
-         PublishField<&TOverusedWordsForm::ResumeBtn>("ResumeBtn"),
-         PublishField<&TOverusedWordsForm::PrevOccurBtn>("PrevOccurBtn"),
-         PublishField<&TOverusedWordsForm::NextOccurBtn>("NextOccurBtn"),
-         PublishField<&TOverusedWordsForm::SelAllBtn>("SelAllBtn"),
-         PublishField<&TOverusedWordsForm::UnwantedBtn>("UnwantedBtn"),
-         PublishField<&TOverusedWordsForm::AddToUnwantedBtn>("AddToUnwantedBtn"),
-         PublishField<&TOverusedWordsForm::RmvFromUnwantedBtn>("RmvFromUnwantedBtn"),
-         PublishField<&TOverusedWordsForm::SentOptionsLbl>("SentOptionsLbl"),
-         PublishField<&TOverusedWordsForm::SentSizeLbl>("SentSizeLbl"),
-         PublishField<&TOverusedWordsForm::SentSizeEdt>("SentSizeEdt"),
-         PublishField<&TOverusedWordsForm::SentWordsLbl>("SentWordsLbl"),
-         PublishField<&TOverusedWordsForm::SentPrevBtn>("SentPrevBtn"),
-         PublishField<&TOverusedWordsForm::SentNextBtn>("SentNextBtn")});
+    static const TClassInfo info("TOverusedWordsForm", &TFloatingNonModalForm::StaticClass(),
+                                 FormCreator<TOverusedWordsForm>(), {},
+                                 {PublishField<&TOverusedWordsForm::PgCtrl>("PgCtrl"),
+                                  PublishField<&TOverusedWordsForm::TooCloseTabSheet>("TooCloseTabSheet"),
+                                  PublishField<&TOverusedWordsForm::StatsTabSheet>("StatsTabSheet"),
+                                  PublishField<&TOverusedWordsForm::SentTabSheet>("SentTabSheet"),
+                                  PublishField<&TOverusedWordsForm::L>("L"),
+                                  PublishField<&TOverusedWordsForm::OptionsLbl>("OptionsLbl"),
+                                  PublishField<&TOverusedWordsForm::InflectChkBx>("InflectChkBx"),
+                                  PublishField<&TOverusedWordsForm::InflectBtn>("InflectBtn"),
+                                  PublishField<&TOverusedWordsForm::HomophoneChkBx>("HomophoneChkBx"),
+                                  PublishField<&TOverusedWordsForm::HomophoneBtn>("HomophoneBtn"),
+                                  PublishField<&TOverusedWordsForm::MinDistLbl>("MinDistLbl"),
+                                  PublishField<&TOverusedWordsForm::MinDistUpDnEdt>("MinDistUpDnEdt"),
+                                  PublishField<&TOverusedWordsForm::WordsLbl>("WordsLbl"),
+                                  PublishField<&TOverusedWordsForm::PrevBtn>("PrevBtn"),
+                                  PublishField<&TOverusedWordsForm::NextBtn>("NextBtn"),
+                                  PublishField<&TOverusedWordsForm::IgnoreBtn>("IgnoreBtn"),
+                                  PublishField<&TOverusedWordsForm::IgnoredBtn>("IgnoredBtn"),
+                                  PublishField<&TOverusedWordsForm::WordLstLbl>("WordLstLbl"),
+                                  PublishField<&TOverusedWordsForm::WordLstBx>("WordLstBx"),
+                                  PublishField<&TOverusedWordsForm::AbortedPanel>("AbortedPanel"),
+                                  PublishField<&TOverusedWordsForm::AbortedLbl>("AbortedLbl"),
+                                  PublishField<&TOverusedWordsForm::ResumeBtn>("ResumeBtn"),
+                                  PublishField<&TOverusedWordsForm::PrevOccurBtn>("PrevOccurBtn"),
+                                  PublishField<&TOverusedWordsForm::NextOccurBtn>("NextOccurBtn"),
+                                  PublishField<&TOverusedWordsForm::SelAllBtn>("SelAllBtn"),
+                                  PublishField<&TOverusedWordsForm::UnwantedBtn>("UnwantedBtn"),
+                                  PublishField<&TOverusedWordsForm::AddToUnwantedBtn>("AddToUnwantedBtn"),
+                                  PublishField<&TOverusedWordsForm::RmvFromUnwantedBtn>("RmvFromUnwantedBtn"),
+                                  PublishField<&TOverusedWordsForm::SentOptionsLbl>("SentOptionsLbl"),
+                                  PublishField<&TOverusedWordsForm::SentSizeLbl>("SentSizeLbl"),
+                                  PublishField<&TOverusedWordsForm::SentSizeEdt>("SentSizeEdt"),
+                                  PublishField<&TOverusedWordsForm::SentWordsLbl>("SentWordsLbl"),
+                                  PublishField<&TOverusedWordsForm::SentPrevBtn>("SentPrevBtn"),
+                                  PublishField<&TOverusedWordsForm::SentNextBtn>("SentNextBtn")});
     return info;
 }
 
@@ -318,7 +323,8 @@ TDoc* TOverusedWordsForm::Doc() const {
 }
 
 void TOverusedWordsForm::LeaveHeaderFooter(TDoc& doc) {
-    if (doc.EditedHeaderFooter && OverusedFormServices().leaveHeaderFooter) OverusedFormServices().leaveHeaderFooter(doc);
+    if (doc.EditedHeaderFooter && OverusedFormServices().leaveHeaderFooter)
+        OverusedFormServices().leaveHeaderFooter(doc);
 }
 
 TOverusedPage TOverusedWordsForm::Page() const {
@@ -414,7 +420,8 @@ bool TOverusedWordsForm::FindSentenceClick(bool next) {
     const int32_t words = FindLongSentence(*doc, next, Options().misc.sentSize);
     if (words > 0) {
         doc->ScrollCaretIntoView(smTwoLines);
-        if (OverusedFormServices().statusText) OverusedFormServices().statusText(kSentencePanel, SentenceWordsText(words));
+        if (OverusedFormServices().statusText)
+            OverusedFormServices().statusText(kSentencePanel, SentenceWordsText(words));
     } else if (!(OverusedFormServices().browsing && OverusedFormServices().browsing())) {
         MsgBox(kNoLongSentencesMessage, mkInformation, mbOK);
     }
@@ -496,7 +503,8 @@ void TOverusedWordsForm::RefreshFrequencies(bool forced) {
             aborted_ = true;
             entries_.clear();
         } else {
-            entries_ = BuildFrequencyList(*doc->WordFrequencies, flags, listLanguage_, OverusedLanguageData(listLanguage_));
+            entries_ =
+                BuildFrequencyList(*doc->WordFrequencies, flags, listLanguage_, OverusedLanguageData(listLanguage_));
         }
     }
     busy_ = false;
@@ -520,7 +528,8 @@ void TOverusedWordsForm::FillList(const std::string& rememberedWord, int32_t dis
         WordLstBx->Items().Clear();
         for (const auto& e : entries_) WordLstBx->Items().Add(e.text);
     }
-    const int32_t sel = FindRememberedEntry(entries_, rememberedWord, (Options().misc.overusedFlags & ooGroupForms) != 0);
+    const int32_t sel =
+        FindRememberedEntry(entries_, rememberedWord, (Options().misc.overusedFlags & ooGroupForms) != 0);
     WordLstBx->SetItemIndex(sel);
     if (sel < 0) return;
     const int32_t rows = std::max(1, WordLstBx->GetClientHeight() / std::max(1, WordLstBx->GetItemHeight()));
@@ -545,7 +554,8 @@ void TOverusedWordsForm::DrawEntry(int32_t index, const TRect& rect, uint32_t st
         text += "...";
     }
     RECT left{rect.left + 4, rect.top, rect.right, rect.bottom};
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &left, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &left,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     LOGFONTA lf{};
     GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof lf, &lf);
     lf.lfWeight = FW_BOLD;
@@ -572,14 +582,21 @@ bool TOverusedWordsForm::EntryHint(int32_t x, int32_t y, int32_t& entry, TRect& 
     return true;
 }
 
+// The list's places are checked against the document: an edit made since the last build rebuilds the list first.
+bool TOverusedWordsForm::PlaceInDocument(TDoc& doc, const TWordPosRec& r) {
+    return r.Par >= 0 && r.Par < doc.GetParCount() && r.First >= 0 && r.First <= r.End &&
+           r.End <= doc.GetPar(r.Par)->GetCharCount();
+}
+
 void TOverusedWordsForm::FindOccurrenceClick(bool next) {
+    RefreshFrequencies(false);
     TDoc* doc = Doc();
     const int32_t sel = SelectedEntry();
     if (!doc || sel < 0) return;
     LeaveHeaderFooter(*doc);
     const TWordPosRec* r =
         StepOccurrence(entries_[static_cast<size_t>(sel)], doc->CaretPos.ParIndex, doc->CaretPos.CharIndex, next);
-    if (!r || r->Par < 0 || r->Par >= doc->GetParCount()) return;
+    if (!r || !PlaceInDocument(*doc, *r)) return;
     doc->Select(r->Par, r->End, r->Par, r->First);
     doc->CaretPos.ParIndex = r->Par;
     doc->CaretPos.CharIndex = r->First;
@@ -588,6 +605,7 @@ void TOverusedWordsForm::FindOccurrenceClick(bool next) {
 }
 
 void TOverusedWordsForm::SelAllBtnClick() {
+    RefreshFrequencies(false);
     TDoc* doc = Doc();
     const int32_t sel = SelectedEntry();
     if (!doc || sel < 0) return;
@@ -595,7 +613,7 @@ void TOverusedWordsForm::SelAllBtnClick() {
     const TFrequencyEntry& e = entries_[static_cast<size_t>(sel)];
     bool first = true;
     for (const TWordPosRec& r : e.places) {
-        if (r.Par < 0 || r.Par >= doc->GetParCount()) continue;
+        if (!PlaceInDocument(*doc, r)) continue;
         if (first) {
             doc->Select(r.Par, r.End, r.Par, r.First);
             first = false;
@@ -680,10 +698,22 @@ void TOverusedWordsForm::ImageButtonClick(int32_t index) {
                 RefreshFrequencies(true);
             }
             break;
-        case 2: flags ^= ooUnwantedFirst; RefreshFrequencies(false); break;
-        case 3: flags ^= ooGroupForms; RefreshFrequencies(false); break;
-        case 4: flags ^= ooNumerals; RefreshFrequencies(false); break;
-        case 5: flags ^= ooPhrases; RefreshFrequencies(false); break;
+        case 2:
+            flags ^= ooUnwantedFirst;
+            RefreshFrequencies(false);
+            break;
+        case 3:
+            flags ^= ooGroupForms;
+            RefreshFrequencies(false);
+            break;
+        case 4:
+            flags ^= ooNumerals;
+            RefreshFrequencies(false);
+            break;
+        case 5:
+            flags ^= ooPhrases;
+            RefreshFrequencies(false);
+            break;
         default: break;
     }
     UpdateControls();

@@ -66,7 +66,8 @@ TRect TOverusedWordsLstBxHintWindow::CalcHintRect(int32_t, std::wstring&, void* 
     HDC dc = GetDC(nullptr);
     HFONT normal = HintEntryFont(place.fontHeight, false, place.charset);
     HFONT bold = HintEntryFont(place.fontHeight, true, place.charset);
-    const int32_t width = HintWidthIn(dc, normal, entry_->text) + 10 + HintWidthIn(dc, bold, FormatNumberSpaced(entry_->Count())) + 15;
+    const int32_t width =
+        HintWidthIn(dc, normal, entry_->text) + 10 + HintWidthIn(dc, bold, FormatNumberSpaced(entry_->Count())) + 15;
     DeleteObject(normal);
     DeleteObject(bold);
     ReleaseDC(nullptr, dc);
@@ -80,7 +81,8 @@ void TOverusedWordsLstBxHintWindow::ActivateHint(TRect rect, const std::wstring&
     if (!window) return;
     RECT before{};
     GetWindowRect(window, &before);
-    SetWindowPos(window, HWND_TOPMOST, rect.left, rect.top, rect.Width(), rect.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(window, HWND_TOPMOST, rect.left, rect.top, rect.Width(), rect.Height(),
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
     if (before.right - before.left == rect.Width()) {
         InvalidateRect(window, nullptr, TRUE);
         UpdateWindow(window);
@@ -101,7 +103,8 @@ void TOverusedWordsLstBxHintWindow::Paint() {
     HFONT bold = HintEntryFont(place.fontHeight, true, place.charset);
     HGDIOBJ old = SelectObject(dc, normal);
     RECT text{client.left + 5, client.top + 1, client.right, client.bottom};
-    DrawTextA(dc, entry_->text.c_str(), static_cast<int>(entry_->text.size()), &text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextA(dc, entry_->text.c_str(), static_cast<int>(entry_->text.size()), &text,
+              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, bold);
     const std::string count = FormatNumberSpaced(entry_->Count());
     RECT right{client.left, client.top + 1, client.right - 4, client.bottom};

@@ -36,7 +36,7 @@ TEntryForms EntryFormsOf(const std::string& word, int32_t tag, int32_t language,
 }
 
 std::string EntryGroupLine(const std::string& word, const TOverusedWords_LangData& data, const TWordIndex& index,
-                      const std::vector<std::string>& lines) {
+                           const std::vector<std::string>& lines) {
     for (const auto& e : index)
         if (data.WordsEqual(e.first, word) && e.second >= 0 && e.second < static_cast<int32_t>(lines.size()))
             return lines[static_cast<size_t>(e.second)];
@@ -52,10 +52,9 @@ public:
         for (size_t i = entries_.size(); i-- > 0;) {
             if (entries_[i].phrase) continue;
             TEntryForms forms = EntryFormsOf(entries_[i].text, static_cast<int32_t>(i), language_, data_);
-            all_.insert(all_.end(), forms.list.begin(), forms.list.end());
+            for (const auto& [form, tag] : forms.list) all_.emplace_back(TextSortKeyLoc(form), tag);
         }
-        std::sort(all_.begin(), all_.end(),
-                  [](const auto& a, const auto& b) { return CompareTextLoc(a.first, b.first) < 0; });
+        std::sort(all_.begin(), all_.end());
         for (size_t i = entries_.size(); i-- > 0;) {
             if (merged_[i] || entries_[i].phrase) continue;
             members_ = {i};
@@ -78,11 +77,10 @@ private:
         const TEntryForms forms = EntryFormsOf(word, static_cast<int32_t>(i), language_, data_);
         const int cls = CaseClass(word, language_);
         for (size_t f = forms.list.size(); f-- > 0;) {
-            const std::string form = LocaleLowerCase(forms.list[f].first);
-            if (!visited_.insert(form).second) continue;
-            auto [first, last] = std::equal_range(
-                all_.begin(), all_.end(), std::make_pair(form, 0),
-                [](const auto& a, const auto& b) { return CompareTextLoc(a.first, b.first) < 0; });
+            const std::string key = TextSortKeyLoc(forms.list[f].first);
+            if (!visited_.insert(key).second) continue;
+            auto [first, last] = std::equal_range(all_.begin(), all_.end(), std::make_pair(key, 0),
+                                                  [](const auto& a, const auto& b) { return a.first < b.first; });
             for (auto it = first; it != last; ++it) {
                 const auto d = static_cast<size_t>(it->second);
                 if (merged_[d] || std::find(members_.begin(), members_.end(), d) != members_.end()) continue;
@@ -156,9 +154,9 @@ private:
     int32_t language_;
     const TOverusedWords_LangData& data_;
     std::vector<bool> merged_;
-    TTaggedWords all_;
+    TTaggedWords all_;  // the sort keys of every entry's forms, each with its entry
     std::vector<size_t> members_;
-    std::set<std::string> visited_;
+    std::set<std::string> visited_;  // sort keys
 };
 
 }  // namespace
@@ -184,15 +182,31 @@ TFrequencyEntries BuildFrequencyList(const TWordFrequencies& source, uint8_t opt
     return entries;
 }
 
+// Each text's sort key is made once: comparing keys byte by byte orders as the locale's comparison would, without a
+// locale call per comparison.
 void OrderFrequencyList(TFrequencyEntries& entries, uint8_t options, int32_t language) {
     TCompareLocaleScope locale(static_cast<LCID32>(language));
     const bool alphabetical = (options & ooAlphabetical) != 0;
-    std::stable_sort(entries.begin(), entries.end(), [alphabetical](const TFrequencyEntry& a, const TFrequencyEntry& b) {
-        if (!alphabetical && a.Count() != b.Count()) return a.Count() > b.Count();
-        return CompareTextLoc(a.text, b.text) < 0;
+    struct TKeyed {
+        std::string key;
+        int32_t count;
+        bool unwanted;
+        size_t index;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        keyed.push_back({TextSortKeyLoc(entries[i].text), entries[i].Count(), entries[i].unwanted, i});
+    std::stable_sort(keyed.begin(), keyed.end(), [alphabetical](const TKeyed& a, const TKeyed& b) {
+        if (!alphabetical && a.count != b.count) return a.count > b.count;
+        return a.key < b.key;
     });
     if (options & ooUnwantedFirst)
-        std::stable_partition(entries.begin(), entries.end(), [](const TFrequencyEntry& e) { return e.unwanted; });
+        std::stable_partition(keyed.begin(), keyed.end(), [](const TKeyed& k) { return k.unwanted; });
+    TFrequencyEntries ordered;
+    ordered.reserve(entries.size());
+    for (const TKeyed& k : keyed) ordered.push_back(std::move(entries[k.index]));
+    entries = std::move(ordered);
 }
 
 std::vector<std::string> EntryParts(const std::string& text) {

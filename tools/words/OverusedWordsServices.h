@@ -1,4 +1,5 @@
-// What the overused-words searches ask of the program: the language's word data, which the options keep.
+// What the overused-words searches ask of the program: the language's word data, which the options keep, and the
+// window that browsing steps through.
 #pragma once
 #include <cstdint>
 

@@ -234,8 +234,8 @@ TEST_F(OverusedWordsFormTest, FrequenciesListByCountAndStepThroughOccurrences) {
     struct {
         TButton* button;
         int32_t par, first;
-    } const steps[] = {{form.NextOccurBtn, 0, 9}, {form.NextOccurBtn, 1, 6}, {form.NextOccurBtn, 0, 0},
-                       {form.PrevOccurBtn, 1, 6}};
+    } const steps[] = {
+        {form.NextOccurBtn, 0, 9}, {form.NextOccurBtn, 1, 6}, {form.NextOccurBtn, 0, 0}, {form.PrevOccurBtn, 1, 6}};
     for (const auto& s : steps) {
         Click(s.button);
         EXPECT_EQ(Selected(), (std::vector<std::string>{"red"}));
@@ -245,9 +245,14 @@ TEST_F(OverusedWordsFormTest, FrequenciesListByCountAndStepThroughOccurrences) {
     Click(form.SelAllBtn);
     EXPECT_EQ(Selected(), (std::vector<std::string>{"red", "red", "red"}));
 
-    // Activation with nothing changed keeps the list as it was built.
+    // Activation with nothing changed keeps the list as it was built; a step after the collection went stale (an
+    // edit, a view change) rebuilds it first, so that it never selects a place that moved.
     form.RefreshFrequencies(false);
     EXPECT_EQ(gLongOperations, 1);
+    doc->WordFrequencies.reset();
+    Click(form.NextOccurBtn);
+    EXPECT_EQ(gLongOperations, 2);
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"red"}));
 }
 
 TEST_F(OverusedWordsFormTest, UnwantedEntriesJoinTheListAndComeFirstWithTheirOption) {

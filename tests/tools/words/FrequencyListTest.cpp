@@ -122,7 +122,8 @@ TEST(FrequencyList, NumeralsAndPhrasesOnlyOnRequest) {
     for (const auto& c : cases) {
         const TFrequencyEntries entries = Build(*doc, c.options);
         const bool numeral = Find(entries, "1999") != nullptr;
-        const bool phrase = std::any_of(entries.begin(), entries.end(), [](const TFrequencyEntry& e) { return e.phrase; });
+        const bool phrase =
+            std::any_of(entries.begin(), entries.end(), [](const TFrequencyEntry& e) { return e.phrase; });
         EXPECT_EQ(numeral, c.numeral) << int(c.options);
         EXPECT_EQ(phrase, c.phrase) << int(c.options);
         EXPECT_NE(Find(entries, "house"), nullptr) << int(c.options);
@@ -155,8 +156,8 @@ TEST(FrequencyList, OccurrencesStepFromTheCaretAndWrap) {
         bool next;
         int32_t wantPar, wantFirst;
     } const cases[] = {
-        {0, 0, true, 0, 5},   {0, 5, true, 2, 0},  {2, 9, true, 0, 5},  // after the last: the first
-        {2, 9, false, 2, 0},  {0, 5, false, 2, 9}, {1, 0, false, 0, 5},  // before the first: the last
+        {0, 0, true, 0, 5},  {0, 5, true, 2, 0},  {2, 9, true, 0, 5},   // after the last: the first
+        {2, 9, false, 2, 0}, {0, 5, false, 2, 9}, {1, 0, false, 0, 5},  // before the first: the last
     };
     for (const auto& c : cases) {
         const TWordPosRec* r = StepOccurrence(e, c.par, c.chr, c.next);
@@ -185,8 +186,12 @@ TEST(FrequencyList, WordListEntriesAreCheckedAndTidied) {
         const char* text;
         bool pair, group;
     } const cases[] = {
-        {"close,closing", true, true}, {"bad,worse,worst", false, true}, {"close,", false, false},
-        {"a,,b", false, false},        {"", false, false},               {"alone", false, false},
+        {"close,closing", true, true},
+        {"bad,worse,worst", false, true},
+        {"close,", false, false},
+        {"a,,b", false, false},
+        {"", false, false},
+        {"alone", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ValidWordListEntry(c.text, true), c.pair) << c.text;
