@@ -179,6 +179,7 @@ TFrequencyEntries BuildFrequencyList(const TWordFrequencies& source, uint8_t opt
         entries.push_back(std::move(e));
     }
     if (options & ooGroupForms) TFormGrouper(entries, language, data).Run();
+    for (auto& e : entries) e.sortKey = TextSortKeyLoc(e.text);
     return entries;
 }
 
@@ -187,8 +188,10 @@ TFrequencyEntries BuildFrequencyList(const TWordFrequencies& source, uint8_t opt
 void OrderFrequencyList(TFrequencyEntries& entries, uint8_t options, int32_t language) {
     TCompareLocaleScope locale(static_cast<LCID32>(language));
     const bool alphabetical = (options & ooAlphabetical) != 0;
+    for (auto& e : entries)
+        if (e.sortKey.empty()) e.sortKey = TextSortKeyLoc(e.text);
     struct TKeyed {
-        std::string key;
+        const std::string* key;
         int32_t count;
         bool unwanted;
         size_t index;
@@ -196,10 +199,10 @@ void OrderFrequencyList(TFrequencyEntries& entries, uint8_t options, int32_t lan
     std::vector<TKeyed> keyed;
     keyed.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        keyed.push_back({TextSortKeyLoc(entries[i].text), entries[i].Count(), entries[i].unwanted, i});
+        keyed.push_back({&entries[i].sortKey, entries[i].Count(), entries[i].unwanted, i});
     std::stable_sort(keyed.begin(), keyed.end(), [alphabetical](const TKeyed& a, const TKeyed& b) {
         if (!alphabetical && a.count != b.count) return a.count > b.count;
-        return a.key < b.key;
+        return *a.key < *b.key;
     });
     if (options & ooUnwantedFirst)
         std::stable_partition(keyed.begin(), keyed.end(), [](const TKeyed& k) { return k.unwanted; });

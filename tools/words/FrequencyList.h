@@ -16,6 +16,7 @@ struct TFrequencyEntry {
     bool unwanted = false;
     bool phrase = false;
     bool number = false;
+    std::string sortKey;  // of text, made when the list is built, so that a re-sort calls no locale
 
     int32_t Count() const { return static_cast<int32_t>(places.size()); }
 };
