@@ -288,10 +288,10 @@ void TOverusedWordsForm::AfterFormLoad() {
     RmvFromUnwantedBtn->OnClick = [this](TObject*) { AddRmvUnwantedClick(false); };
     ResumeBtn->OnClick = [this](TObject*) { ResumeBtnClick(); };
     L->OnClick = [this](TObject*) {
-        Options().misc.overusedX = Left();
-        Options().misc.overusedY = Top();
+        RememberPosition();
         Hide();
     };
+    OnClose = [this](TObject*, TCloseAction&) { RememberPosition(); };
     PgCtrl->OnChange = [this](TObject*) {
         if (!ready_) return;
         const bool sentences = PgCtrl->ActivePage() == SentTabSheet;
@@ -303,9 +303,17 @@ void TOverusedWordsForm::AfterFormLoad() {
         if (ready_) RefreshFrequencies(false);
     };
     OnDeactivate = [this](TObject*) {
+        RememberPosition();
         if (OverusedFormServices().statusText) OverusedFormServices().statusText(kMessagePanel, {});
     };
     ready_ = true;
+}
+
+// The options keep where the window was last seen, for the next run.
+void TOverusedWordsForm::RememberPosition() {
+    if (!Visible()) return;
+    Options().misc.overusedX = Left();
+    Options().misc.overusedY = Top();
 }
 
 // One row whose right end is the list's right edge, 3 pixels apart and 3 above the list.

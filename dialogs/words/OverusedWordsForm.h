@@ -129,6 +129,7 @@ private:
     bool IsUnwantedWord(const std::string& word);
     void MarkUnwanted(const std::string& word, bool unwanted);
     void LayoutImageButtons();
+    void RememberPosition();
     static bool PlaceInDocument(TDoc& doc, const TWordPosRec& place);
 
     TFrequencyEntries entries_;

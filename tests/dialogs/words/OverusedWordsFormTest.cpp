@@ -155,6 +155,16 @@ TEST_F(OverusedWordsFormTest, OpensWithTheOptionsAndTheListButtonsFollowTheirChe
     D::Click(form.InflectChkBx->Handle());
     EXPECT_EQ(Options().misc.overusedFlags & ooInflectedForms, 0);
     EXPECT_FALSE(Enabled(form.InflectBtn));
+    // Close hides the window and the options keep its place for the next time it is made.
+    form.SetBounds(40, 50, form.Width(), form.Height());
+    Click(form.L);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(Options().misc.overusedX, 40);
+    EXPECT_EQ(Options().misc.overusedY, 50);
+    FreeOverusedWordsForm();
+    ShowOverusedWords();
+    EXPECT_EQ(OverusedWordsForm().SavedLeft, 40);
+    EXPECT_EQ(OverusedWordsForm().SavedTop, 50);
 }
 
 TEST_F(OverusedWordsFormTest, NextShowsTheCatPairAndAlwaysIgnoreStopsIt) {
