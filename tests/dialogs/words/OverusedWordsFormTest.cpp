@@ -338,10 +338,25 @@ TEST_F(OverusedWordsFormTest, TheInflectedFormsEditorRefusesATrailingCommaAndKee
     auto readAdd = [](bool& enabled) {
         return [&enabled](HWND d) { enabled = IsWindowEnabled(D::Control(d, "AddBtn")) != FALSE; };
     };
-    D driver(caption, {D::TypeInto("StrEdt", "close,"), readAdd(refused), D::TypeInto("StrEdt", " close , closing "),
-                       readAdd(accepted), D::ClickOn("&Add"), D::ClickOn("OK")});
+    bool explained = false;
+    auto readExplanation = [&explained](HWND d) {
+        EnumChildWindows(
+            d,
+            [](HWND child, LPARAM found) -> BOOL {
+                char text[256] = {};
+                GetWindowTextA(child, text, sizeof text);
+                if (std::string(text).starts_with("Enter sets of two or more words."))
+                    *reinterpret_cast<bool*>(found) = true;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&explained));
+    };
+    D driver(caption,
+             {readExplanation, D::TypeInto("StrEdt", "close,"), readAdd(refused),
+              D::TypeInto("StrEdt", " close , closing "), readAdd(accepted), D::ClickOn("&Add"), D::ClickOn("OK")});
     Click(form.InflectBtn);
     EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(explained) << "the explanation stands under the list";
     EXPECT_FALSE(refused);
     EXPECT_TRUE(accepted);
     EXPECT_EQ(EnglishData().userGroups, (std::vector<std::string>{"close,closing"}));
