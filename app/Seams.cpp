@@ -236,6 +236,7 @@ void RemoveSeams() {
     RemoveEnvelopeSeams();
     RemoveHyphenationSeams();
     RemoveTableTemplateSeams();
+    RemoveOverusedWordsSeams();  // before Go To: its window hides in the same chain
     RemoveGoToSeams();
     RemoveDocPropertiesSeams();
     RemoveSidePanelWiring();
@@ -248,7 +249,6 @@ void RemoveSeams() {
     RemoveDocProjectSeams();
     RemoveBatchConversionSeams();
     RemoveDocListSeams();
-    RemoveOverusedWordsSeams();
     RemoveIndexDialogSeams();
     RemoveTocDialogSeams();
     RemoveNoteDialogSeams();

@@ -22,6 +22,8 @@
 #include "tools/clipboard/ClipboardManager.h"
 #include "tools/clips/ClipLibrary.h"
 #include "tools/clips/InlinePreviewCache.h"
+#include "foundation/strings/OverusedWordsData.h"
+#include "tools/words/FrequencyList.h"
 #include "tools/words/RepetitionSearch.h"
 
 namespace {
@@ -53,6 +55,19 @@ void RunWordsClipsBenchmarks() {
         Bench("Words: frequency list of 1,000 pages (collection)", 1, [&] {
             TDocChangeScope change(doc);
             gBenchSink = doc.CollectWordFrequencies();
+        });
+        // The window's list from that collection: numerals and phrases kept, forms grouped by their rules.
+        const TOverusedWords_LangData english(9);
+        const uint8_t options = ooNumerals | ooPhrases | ooGroupForms | ooUnwantedFirst;
+        TFrequencyEntries entries;
+        Bench("Words: frequency list of 1,000 pages (list built, forms grouped)", 1, [&] {
+            entries = BuildFrequencyList(*doc.WordFrequencies, options, 1033, english);
+            OrderFrequencyList(entries, options, 1033);
+            gBenchSink = entries.size();
+        });
+        Bench("Words: frequency list re-sorted alphabetically", 1, [&] {
+            OrderFrequencyList(entries, options | ooAlphabetical, 1033);
+            gBenchSink = entries.size();
         });
     }
     {

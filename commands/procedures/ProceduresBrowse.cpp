@@ -17,6 +17,7 @@
 #include "foundation/settings/Options.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/words/LongSentenceSearch.h"
+#include "tools/words/OverusedWordsServices.h"
 #include "tools/words/RepetitionSearch.h"
 
 namespace {
@@ -240,14 +241,21 @@ void BrowseObject(TDoc& doc, int32_t id) {
         case boHeading: BrowseHeading(doc, next); break;
         case boSection: BrowseSection(doc, next); break;
         case boTable: BrowseTable(doc, next); break;
-        // The overused-words tool's searches with its options; browsing keeps them quiet when nothing is found.
-        case boRepetition: {
+        // The overused-words window's searches with its options; browsing keeps them quiet when nothing is found.
+        case boRepetition:
+        case boLongSentence: {
+            if (Answers<TOverusedBrowseServices>().browse) {
+                Answers<TOverusedBrowseServices>().browse(doc, object == boLongSentence, next);
+                break;
+            }
             const TMiscOptions& o = Options().misc;
-            FindRepetition(doc, next,
-                           {o.minDistance, (o.overusedFlags & ooInflectedForms) != 0, (o.overusedFlags & ooHomophones) != 0});
+            if (object == boLongSentence)
+                FindLongSentence(doc, next, o.sentSize);
+            else
+                FindRepetition(doc, next,
+                               {o.minDistance, (o.overusedFlags & ooInflectedForms) != 0, (o.overusedFlags & ooHomophones) != 0});
             break;
         }
-        case boLongSentence: FindLongSentence(doc, next, Options().misc.sentSize); break;
         case boFootnote:
         case boEndnote: {
             const TStory noteStory = object == boFootnote ? stFootnotes : stEndnotes;

@@ -169,6 +169,7 @@ void ShowPair(TDoc& doc, const TTextSpan& w1, const TTextSpan& w2) {
     doc.Selection->Add(second);
     doc.CaretPos = first.EndPos;  // the caret belongs to the first occurrence
     doc.SelectionChanged();
+    doc.RepaintRanges(&second, nullptr);  // Select painted only the first occurrence
     gShown = {&doc, first, second};
 }
 

@@ -90,6 +90,14 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "internationalization and a few more words to end the paragraph\\par}";
         return true;
     }
+    // English text with a word repeated close by and one overlong sentence (26 words).
+    if (name == "repeats.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24\\lang1033 "
+                "The red car and the red bus. A red sign.\\par One two three four five six seven eight nine ten eleven "
+                "twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty twentyone twentytwo "
+                "twentythree twentyfour twentyfive words.\\par}";
+        return true;
+    }
     if (name == "plain.rtf" || name == "second.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";

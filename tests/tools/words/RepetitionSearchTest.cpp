@@ -1,7 +1,11 @@
 // The repetition search: distance, case, numbers, ignored pairs, phrases, direction and Always Ignore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/TextDocSupport.h"
+#include "document/services/ModelLayoutServices.h"
+#include "foundation/Seam.h"
 #include "foundation/strings/OverusedWordsData.h"
 #include "tools/words/OverusedWordsServices.h"
 #include "tools/words/RepetitionSearch.h"
@@ -127,4 +131,27 @@ TEST(RepetitionSearch, FormsAndDirectionsAndAlwaysIgnore) {
     ASSERT_TRUE(FindRepetition(*doc, true, {}));
     EXPECT_EQ(Selected(*doc), (TTexts{"dog", "dog"}));
     OverusedLanguageData(kEnglishUS).wordPairs = kept;
+}
+
+namespace {
+std::vector<TDocRangeRec> gPainted;
+void RecordPaint(TDoc&, const TCompoundFragment* ranges) {
+    if (!ranges) return;
+    for (int i = 0; i < ranges->GetCount(); ++i) gPainted.push_back(*ranges->GetRange(i));
+}
+}  // namespace
+
+// Selecting the pair painted only the first occurrence: the second one stayed unhighlighted on the screen.
+TEST(RepetitionSearch, BothOccurrencesOfAShownPairArePainted) {
+    TModelLayoutServices view = Answers<TModelLayoutServices>();
+    view.paint = RecordPaint;
+    TSeamScope<TModelLayoutServices> painting{view};
+    gPainted.clear();
+    auto doc = DocOf({English("A red car and the red bus.")});
+    ASSERT_TRUE(FindRepetition(*doc, true, {}));
+    const TDocRangeRec second = *doc->Selection->GetRange(1);
+    EXPECT_TRUE(std::any_of(gPainted.begin(), gPainted.end(), [&](const TDocRangeRec& r) {
+        return CompareDocPos(r.StartPos, second.EndPos) <= 0 && CompareDocPos(second.StartPos, r.EndPos) <= 0 &&
+               r.StartPos.CharIndex >= 10;
+    })) << "no paint reached the second \"red\"";
 }
