@@ -7,6 +7,7 @@
 #include "app/MainForm.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "commands/executors/ViewCommands.h"
 #include "commands/menus/DynamicMenus.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/procedures/ProceduresClips.h"
@@ -75,6 +76,8 @@ void RunInsertClip(int32_t) {
     TDoc* doc = CurrentDoc();
     if (!doc) return;
     InsertClipCommand(*doc);
+    // The user goes on typing where the clip went in.
+    if (const auto focus = Answers<TViewCommandHooks>().focusActiveDoc) focus();
     RefreshSoon();
 }
 
@@ -157,6 +160,9 @@ void RunAddToFavorites(int32_t) {
     AddFavoriteShortcut(doc->FileName, subfolder);
 }
 
+// The Favorites sub-menu's own item: enabled while its commands are there, it opens the sub-menu and runs nothing.
+void RunFavoritesMenu(int32_t) {}
+
 constexpr struct {
     int32_t id;
     TCommandHook hook;
@@ -164,7 +170,8 @@ constexpr struct {
               {kCmdDeleteClip, RunDeleteClip},
               {kCmdClipLibraryOptions, RunClipLibraryOptions},
               {kCmdOrganizeFavorites, RunOrganizeFavorites},
-              {kCmdAddToFavorites, RunAddToFavorites}};
+              {kCmdAddToFavorites, RunAddToFavorites},
+              {kCmdFavorites, RunFavoritesMenu}};
 
 }  // namespace
 

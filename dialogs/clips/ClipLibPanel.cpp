@@ -246,25 +246,28 @@ void TClipLibPanel::Refresh() {
     const std::string root = LibraryFolder ? LibraryFolder() : std::string();
     if (root.empty()) return;
     TClipLibrary& library = ClipLibrary();
-    if (!library.root) library.Rescan(root);
+    // The tab's first showing reads the library afresh; later the library's own watchers keep it current.
+    if (!library.root || shownFolders_.empty()) library.Rescan(root);
     if (!library.root) return;
     std::vector<TClipLibFolder*> folders;
     CollectFolders(*library.root, folders);
     std::vector<std::string> paths;
     paths.reserve(folders.size());
     for (const TClipLibFolder* f : folders) paths.push_back(f->path);
-    if (paths != shownFolders_) {
-        RefreshTree();
-        return;
-    }
-    folders_ = std::move(folders);  // the same folders; the library may have made the objects anew
+    const bool newTree = paths != shownFolders_;
+    if (newTree) RefreshTree();
+    else folders_ = std::move(folders);  // the same folders; the library may have made the objects anew
     const TClipLibFolder* folder = GetSelectedFolder();
-    if (folder && folder->clips != shownClips_) {
-        const std::string highlighted = HighlightedClip();
+    if (!newTree && folder && folder->clips != shownClips_) {
+        // The clip that was highlighted, or the one a command named since (renamed, the next after a deletion,
+        // a clip just added), stays highlighted when this folder lists it; else the same row does.
+        const int32_t row = ClipLstBx->GetItemIndex();
+        const std::string recent = Options().misc.recentClip;
         UpdateClipList();
-        // The highlighted clip keeps its place when it is still listed (another was added or removed).
-        if (!highlighted.empty()) SelectClip(ExtractFileName(highlighted));
-        else if (ClipLstBx->Items().Count() > 0 && FolderHasClips()) ClipLstBx->SetItemIndex(0);
+        const int32_t count = static_cast<int32_t>(folder->clips.size());
+        if (count > 0 && (recent.empty() || !SamePath(ExtractFilePath(recent), folder->path) ||
+                          !SelectClip(ExtractFileName(recent))))
+            ClipLstBx->SetItemIndex(std::clamp(row, 0, count - 1));
         SelectionChanged();
     }
     if (PreviewPending) UpdatePreview();
@@ -463,7 +466,10 @@ void TClipLibPanel::Layout(int32_t width, int32_t height) {
     const int32_t side = ScaleToScreenDpi(22);
     PreviewBtn->SetBounds(std::max(0, panelWidth - ScaleForLargeFont(60)), 0, ScaleForLargeFont(60), side);
     const int32_t boxTop = side + 1;
-    PreviewBox->SetBounds(0, boxTop, panelWidth, std::max(0, ScaleForLargeFont(117) - boxTop - 1));
+    const int32_t boxHeight = std::max(0, ScaleForLargeFont(117) - boxTop - 1);
+    // A box of another size draws its preview anew.
+    if (PreviewBox->Width() != panelWidth || PreviewBox->Height() != boxHeight) PreviewPending = true;
+    PreviewBox->SetBounds(0, boxTop, panelWidth, boxHeight);
     PreviewBox->SetVisible(previewOption);
 }
 
@@ -564,8 +570,11 @@ void TClipLibPanel::StartClipDrag() {
 }
 
 void TClipLibPanel::UpdatePreview() {
+    // A box without room yet keeps the preview pending until the layout gives it some.
+    if (!(ClipFlags() & clfShowPreview) || !PreviewBox->Visible() || PreviewBox->Height() <= 0 ||
+        PreviewBox->Width() <= 0)
+        return;
     PreviewPending = false;
-    if (!(ClipFlags() & clfShowPreview) || !PreviewBox->Visible() || PreviewBox->Height() <= 0) return;
     PreviewPath = Options().misc.recentClip;
     RenderPreview();
     PreviewBox->Invalidate();
@@ -629,12 +638,9 @@ void TClipLibPanel::RenderPreview() {
 
 void TClipLibPanel::PaintPreview() {
     if (!preview_) return;
-    HWND window = nullptr;
-    HDC dc = PreviewBox->GetDeviceContext(window);
-    if (!dc) return;
+    HDC dc = PreviewBox->Canvas().RequireHandle();
     BitBlt(dc, 0, 0, preview_->GetWidth(), preview_->GetHeight(), preview_->GetCanvas()->RequireHandle(), 0, 0,
            SRCCOPY);
-    ReleaseDC(window, dc);
 }
 
 TClipLibPanel* ClipLibPanel() {

@@ -22,6 +22,7 @@
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "document/Doc.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/DocFileServices.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
@@ -140,8 +141,10 @@ TEST_F(ClipPaneWiring, TheClipLibraryTabInsertsRenamesAndDeletesClips) {
     ASSERT_NE(pane, nullptr) << "the start-up registers the pane for its tab";
     ASSERT_NE(BoardOfTabNow(btClipLibrary), nullptr);
     EXPECT_EQ(BoardOfTabNow(btClipLibrary)->ShownTab(), btClipLibrary);
-    ASSERT_GE(pane->Folders().size(), 2u) << "the library was read on the tab's first showing";
-    EXPECT_EQ(pane->Folders()[1]->name, "Letters");
+    // The root, its "Images" folder (made when missing) and "Letters".
+    ASSERT_EQ(pane->Folders().size(), 3u) << "the library was read on the tab's first showing";
+    EXPECT_EQ(pane->Folders()[1]->name, "Images");
+    EXPECT_EQ(pane->Folders()[2]->name, "Letters");
     EXPECT_FALSE(Enabled(kCmdDeleteClip)) << "the root holds no clips";
     EXPECT_FALSE(Enabled(kCmdInsertClip));
 
