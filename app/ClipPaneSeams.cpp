@@ -15,7 +15,9 @@
 #include "commands/state/CommandContext.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/clips/ClipLibPanel.h"
+#include "dialogs/clips/ClipPreviewWindow.h"
 #include "dialogs/clips/OrganizeForms.h"
+#include "docwindow/TypingPopups.h"
 #include "document/Doc.h"
 #include "document/services/DocWatcher.h"
 #include "formats/DocFileServices.h"
@@ -34,6 +36,7 @@
 namespace {
 
 TClipLibraryServices gOldClips;
+TTypingPopupServices gOldPopups;
 bool gInstalled = false;
 
 std::string ClipFolder() {
@@ -59,6 +62,11 @@ bool ValidClipName(const std::string& name) {
 
 bool EditClipName(std::string& name) {
     return EditString("Rename Clip", name, 0, ValidClipName);
+}
+
+// A clip that cannot be read shows no window: the pop-up stays as it was.
+void PreviewClip(const std::string& path) {
+    ShowClipPreview(path);
 }
 
 void RefreshSoon() {
@@ -191,6 +199,10 @@ void InstallClipPaneSeams() {
     clips.editClipName = EditClipName;
     clips.clipRenamed = ClipRenamed;
     Install<TClipLibraryServices>(clips);
+    TTypingPopupServices popups = Answers<TTypingPopupServices>();
+    gOldPopups = popups;
+    popups.previewClip = PreviewClip;
+    Install<TTypingPopupServices>(popups);
     for (const auto& entry : kHooks) SetCommandHook(entry.id, entry.hook);
 }
 
@@ -198,6 +210,9 @@ void RemoveClipPaneSeams() {
     if (!gInstalled) return;
     gInstalled = false;
     Install<TClipLibraryServices>(gOldClips);
+    TTypingPopupServices popups = Answers<TTypingPopupServices>();
+    if (popups.previewClip == PreviewClip) popups.previewClip = gOldPopups.previewClip;
+    Install<TTypingPopupServices>(popups);
     for (const auto& entry : kHooks)
         if (CommandHook(entry.id) == entry.hook) SetCommandHook(entry.id, nullptr);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "dialogs/clips/ClipDragSource.h"
+#include "dialogs/clips/ClipPreviewWindow.h"
 #include "dialogs/format/UndefinedValues.h"
 #include "editing/commands/PictureShapes.h"
 #include "foundation/files/FileNames.h"
@@ -188,13 +189,14 @@ TClipLibPanel::TClipLibPanel(TComponent* owner) : TCustomControl(owner), icons_(
     PreviewBtn = new TButton(this);
     PreviewBtn->SetCaption("Preview");
     PreviewBtn->SetParent(PreviewPnl);
-    PreviewBtn->OnClick = [this](TObject*) {
-        PreviewPending = true;
-        UpdatePreview();
-    };
+    // The clip in its own window: a picture at its size, a document's first page at 100 per cent.
+    PreviewBtn->OnClick = [this](TObject*) { ShowClipPreview(HighlightedClip()); };
     PreviewBox = new TPaintBox(this);
     PreviewBox->SetParent(PreviewPnl);
     PreviewBox->OnPaint = [this](TObject*) { PaintPreview(); };
+    PreviewBox->OnDblClick = [this](TObject*) {
+        if (PreviewShown) ShowClipPreview(HighlightedClip());
+    };
     PreviewChkBx->SetChecked((ClipFlags() & clfShowPreview) != 0);
     ThumbChkBx->SetChecked((ClipFlags() & clfThumbnails) != 0);
     notifications_ = true;

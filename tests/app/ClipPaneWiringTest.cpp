@@ -19,6 +19,7 @@
 #include "commands/state/CommandContext.h"
 #include "dialogs/clips/ClipLibPanel.h"
 #include "dialogs/format/ModalDriver.h"
+#include "docwindow/TypingPopups.h"
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "document/Doc.h"
@@ -135,6 +136,7 @@ TEST_F(ClipPaneWiring, TheClipLibraryTabInsertsRenamesAndDeletesClips) {
     TDoc* doc = Open("letter.rtf", "{\\rtf1\\ansi Dear}");
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(Enabled(kCmdDeleteClip)) << "the pane is not shown yet";
+    EXPECT_NE(Answers<TTypingPopupServices>().previewClip, nullptr) << "the clip-name pop-up previews through the window";
     ShowControlBoardTab(btClipLibrary);
     Refresh();
     TClipLibPanel* pane = ClipLibPanel();
