@@ -3,7 +3,9 @@
 #include "app/ClipPaneSeams.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
+#include "app/DocDispatcher.h"
 #include "app/MainForm.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
@@ -19,6 +21,7 @@
 #include "dialogs/clips/OrganizeForms.h"
 #include "docwindow/TypingPopups.h"
 #include "document/Doc.h"
+#include "editing/commands/PictureShapes.h"
 #include "document/services/DocWatcher.h"
 #include "formats/DocFileServices.h"
 #include "foundation/CommandIds.h"
@@ -92,6 +95,20 @@ void RunInsertClip(int32_t) {
 void RunDeleteClip(int32_t) {
     DeleteClipCommand();
     RefreshSoon();
+}
+
+// A document clip opens as a document (an open one comes to the front); a picture opens in the program the shell
+// gives it.
+void RunEditClip(int32_t) {
+    const std::string path = HighlightedClip();
+    if (path.empty()) return;
+    if (GetPictureFileKind(path) == pfkNone) {
+        if (TDocDispatcher* d = DocDispatcher()) d->OpenFile(path);
+        return;
+    }
+    const auto result = reinterpret_cast<intptr_t>(
+        ShellExecuteW(nullptr, L"open", WideFileName(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result <= 32) MsgBoxErrorFmt("Unable to launch editor for clip \"%s\".", RemoveFileExt(ExtractFileName(path)));
 }
 
 void RunClipLibraryOptions(int32_t) {
@@ -176,6 +193,7 @@ constexpr struct {
     TCommandHook hook;
 } kHooks[] = {{kCmdInsertClip, RunInsertClip},
               {kCmdDeleteClip, RunDeleteClip},
+              {kCmdEditClip, RunEditClip},
               {kCmdClipLibraryOptions, RunClipLibraryOptions},
               {kCmdOrganizeFavorites, RunOrganizeFavorites},
               {kCmdAddToFavorites, RunAddToFavorites},

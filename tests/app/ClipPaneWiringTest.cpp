@@ -1,8 +1,8 @@
 // The clip library pane as the program's start-up wires it: the Control Board's Clip Library tab shows the pane
 // over the library folder, the clip commands are enabled exactly when the pane offers a clip, a double click
 // inserts the highlighted clip into the document as one undo step, Rename Clip renames the file through its
-// dialog and keeps the highlight on it, a refused name renames nothing, and Delete Clip removes the file after
-// its question (No keeps it).
+// dialog and keeps the highlight on it, a refused name renames nothing, Delete Clip removes the file after its
+// question (No keeps it), and Edit Clip opens a document clip as a document.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -190,6 +190,14 @@ TEST_F(ClipPaneWiring, TheClipLibraryTabInsertsRenamesAndDeletesClips) {
     EXPECT_FALSE(FileExists(gRoot + "\\Letters\\Greetings.rtf"));
     EXPECT_EQ(pane->HighlightedClip(), gRoot + "\\Letters\\Thanks.rtf");
     EXPECT_EQ(Options().misc.recentClip, gRoot + "\\Letters\\Thanks.rtf");
+
+    // Edit Clip opens a document clip as a document; the clip stays highlighted in the pane.
+    EXPECT_TRUE(Enabled(kCmdEditClip));
+    CommandManager().ExecuteCommand(kCmdEditClip);
+    Refresh();
+    ASSERT_NE(ActiveDocument(), nullptr);
+    EXPECT_EQ(ActiveDocument()->FileName, gRoot + "\\Letters\\Thanks.rtf");
+    EXPECT_EQ(pane->HighlightedClip(), gRoot + "\\Letters\\Thanks.rtf");
 }
 
 // The clip that is highlighted after a deletion: the one after it, else the one before, none when it was alone.
