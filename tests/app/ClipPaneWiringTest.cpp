@@ -2,7 +2,7 @@
 // over the library folder, the clip commands are enabled exactly when the pane offers a clip, a double click
 // inserts the highlighted clip into the document as one undo step, Rename Clip renames the file through its
 // dialog and keeps the highlight on it, a refused name renames nothing, Delete Clip removes the file after its
-// question (No keeps it), and Edit Clip opens a document clip as a document.
+// question (No keeps it, a clip held open elsewhere is refused), and Edit Clip opens a document clip as a document.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -185,6 +185,17 @@ TEST_F(ClipPaneWiring, TheClipLibraryTabInsertsRenamesAndDeletesClips) {
     EXPECT_NE(gBoxes[0].find("\"Greetings\""), std::string::npos);
     EXPECT_TRUE(FileExists(gRoot + "\\Letters\\Greetings.rtf"));
     gAnswer = mrYes;
+    // A clip another program holds open is refused with its own message and kept.
+    HANDLE held = CreateFileA((gRoot + "\\Letters\\Greetings.rtf").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    gBoxes.clear();
+    CommandManager().ExecuteCommand(kCmdDeleteClip);
+    CloseHandle(held);
+    Refresh();
+    ASSERT_EQ(gBoxes.size(), 2u);
+    EXPECT_NE(gBoxes[1].find("It is locked by Velmoran or by another application."), std::string::npos);
+    EXPECT_TRUE(FileExists(gRoot + "\\Letters\\Greetings.rtf"));
     CommandManager().ExecuteCommand(kCmdDeleteClip);
     Refresh();
     EXPECT_FALSE(FileExists(gRoot + "\\Letters\\Greetings.rtf"));
