@@ -6,7 +6,10 @@
 
 #include <functional>
 
+#include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "formats/DocFileServices.h"
+#include "dialogs/clips/ClipLibPanel.h"
 #include "dialogs/lists/ListManager.h"
 #include "dialogs/panes/RevealPane.h"
 #include "dialogs/panes/SectionsPane.h"
@@ -158,9 +161,39 @@ TBoardPane* MakeStylesPane(int, TComponent* owner) {
     return new TDialogPaneHost(owner, std::move(calls));
 }
 
+// The clip library pane runs its clip commands through the command manager; the library is read on its first
+// showing.
+TBoardPane* MakeClipLibraryPane(int, TComponent* owner) {
+    auto clips = std::make_shared<TClipLibPanel*>(nullptr);
+    TDialogPaneHost::TPaneCalls calls;
+    calls.make = [clips](TDialogPaneHost& host) {
+        TClipLibPanel* pane = CreateClipLibPanel(&host);
+        pane->OnCommand = [](int32_t id) { CommandManager().ExecuteCommand(id); };
+        pane->OnUpdateUI = [] {
+            if (const auto update = Answers<TCommandServices>().updateUI) update();
+        };
+        pane->LibraryFolder = [] {
+            const auto folder = Answers<TDocFileServices>().clipLibraryFolder;
+            return folder ? folder() : std::string();
+        };
+        *clips = pane;
+    };
+    calls.relayout = [clips](int32_t width, int32_t height) {
+        if (!*clips) return;
+        (*clips)->SetBounds(0, 0, width, height);
+        (*clips)->Layout(width, height);
+    };
+    calls.refresh = [clips](TDoc*) {
+        if (*clips) (*clips)->Refresh();
+    };
+    // The pane is a child component of the host and goes with it.
+    return new TDialogPaneHost(owner, std::move(calls));
+}
+
 }  // namespace
 
 void RegisterDialogBoardPanes() {
+    RegisterBoardPane(btClipLibrary, MakeClipLibraryPane);
     RegisterBoardPane(btSections, MakeSectionsPane);
     RegisterBoardPane(btLists, MakeListsPane);
     RegisterBoardPane(btStyles, MakeStylesPane);
@@ -168,6 +201,7 @@ void RegisterDialogBoardPanes() {
 }
 
 void UnregisterDialogBoardPanes() {
+    RegisterBoardPane(btClipLibrary, nullptr);
     RegisterBoardPane(btSections, nullptr);
     RegisterBoardPane(btLists, nullptr);
     RegisterBoardPane(btStyles, nullptr);

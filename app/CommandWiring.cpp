@@ -18,6 +18,7 @@
 #include "app/MainFormBand.h"
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
+#include "app/ClipPaneSeams.h"
 #include "app/StylePanelSeams.h"
 #include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
@@ -62,6 +63,7 @@ constexpr char kDocumentModified[] = "Document \"%s\" has been modified. Save ch
 
 void FillWindowContext(TCommandContext& c) {
     FillStylePanelContext(c);
+    FillClipPaneContext(c);
     if (TDocDispatcher* d = DocDispatcher()) {
         c.openDocs = d->DocCount();
         for (int32_t i = 0; i < d->DocCount() && !c.anyDocNeedsSaving; ++i) c.anyDocNeedsSaving = d->Doc(i)->NeedsSaving();

@@ -4,6 +4,7 @@
 // the program knows both sides, so the wiring lives here, in one place.
 #include "app/Seams.h"
 
+#include "app/ClipPaneSeams.h"
 #include "app/ContextMenuSeams.h"
 #include "app/TypingPopupSeams.h"
 #include "app/DocListSeams.h"
@@ -196,6 +197,7 @@ void InstallSeams() {
     InstallStyleNameSeams();  // the find and replace style criteria picked by name
     InstallStyleImportSeams();  // the documents and templates styles are imported from
     InstallStylePanelSeams();   // the Styles pane's commands
+    InstallClipPaneSeams();  // the clip library pane's commands, Clip Library Options and the favourites organiser
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
     InstallContextMenuSeams();  // the document window's context menus from the main window's menu cache
@@ -256,6 +258,7 @@ void RemoveSeams() {
     RemoveStyleNameSeams();
     RemoveStyleImportSeams();
     RemoveStylePanelSeams();
+    RemoveClipPaneSeams();
     RemoveSymbolSeams();
     RemoveInsertDialogSeams();
     RemoveFindSeams();

@@ -4,11 +4,21 @@
 
 #include <windows.h>
 
+#include "document/services/DocWatcher.h"
+#include "editing/commands/PictureShapes.h"
+#include "formats/save/SaveText.h"
+#include "foundation/Watchers.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+#include "tools/clips/ClipLibrary.h"
 #include "foundation/files/FileNames.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
 
 namespace {
+
+constexpr int kDeleteClipConfirmation = 22;  // of the optional messages
+constexpr int32_t kDetectFileFormat = 7;
 
 std::string ExtensionOf(const std::string& name) {
     const size_t dot = name.rfind('.');
@@ -43,4 +53,64 @@ void RenameClipCommand() {
     const std::string renamed = RenameClipFile(path, name);
     if (!renamed.empty() && Answers<TClipLibraryServices>().clipRenamed)
         Answers<TClipLibraryServices>().clipRenamed(renamed);
+}
+
+void InsertClipCommand(TDoc& doc) {
+    const std::string path = Options().misc.recentClip;
+    if (path.empty()) return;
+    // Clips are inserted as they are: smart spacing would add blanks around a symbol or a picture.
+    const uint32_t saved = Options().optionFlags;
+    Options().optionFlags &= ~static_cast<uint32_t>(ofSmartCutPaste);
+    InsertFile(doc, path, kDetectFileFormat);
+    Options().optionFlags = (Options().optionFlags & ~static_cast<uint32_t>(ofSmartCutPaste)) | (saved & ofSmartCutPaste);
+}
+
+int32_t ClipIndexAfterDelete(int32_t index, int32_t count) {
+    if (count <= 1 || index < 0 || index >= count) return -1;
+    return index + 1 < count ? index : index - 1;  // the next clip moves into the deleted one's place
+}
+
+void DeleteClipCommand() {
+    const auto highlighted = Answers<TClipLibraryServices>().highlightedClip;
+    if (!highlighted) return;
+    const std::string path = highlighted();
+    if (path.empty()) return;
+    const std::string name = RemoveFileExt(ExtractFileName(path));
+    if (AskOptionalConfirmation(kDeleteClipConfirmation,
+                                FillText("Are you sure that you want to delete the \"%s\" clip?", {name}),
+                                mbYes | mbNo) != mrYes)
+        return;
+    // The clip to highlight next: the file after it in its folder, else the one before.
+    std::string next;
+    if (ClipLibraryExists() && ClipLibrary().root) {
+        if (const TClipLibFolder* folder = ClipLibrary().root->FindByPath(ExtractFilePath(path))) {
+            const std::string file = ExtractFileName(path);
+            for (size_t i = 0; i < folder->clips.size(); ++i) {
+                if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, folder->clips[i].first.c_str(), -1, file.c_str(),
+                                   -1) != CSTR_EQUAL)
+                    continue;
+                const int32_t after =
+                    ClipIndexAfterDelete(static_cast<int32_t>(i), static_cast<int32_t>(folder->clips.size()));
+                if (after >= 0) {
+                    const size_t at = static_cast<size_t>(after) >= i ? static_cast<size_t>(after) + 1 : static_cast<size_t>(after);
+                    if (at < folder->clips.size()) next = folder->path + folder->clips[at].first;
+                }
+                break;
+            }
+        }
+    }
+    // The recycle bin moves silently: a clip another program holds open is found out first.
+    HANDLE probe = CreateFileW(WideFileName(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
+        MsgBoxErrorFmt("Unable to delete clip \"%s\". It is locked by Velmoran or by another application.", path);
+        return;
+    }
+    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+    MoveToRecycleBin(path);
+    if (GetFileAttributesW(WideFileName(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
+        MsgBoxErrorFmt("Unable to delete clip \"%s\".", ExtractFileName(path));
+        return;
+    }
+    Options().misc.recentClip = next;
+    Tell(&TDocWatcher::ClipLibraryChanged);
 }

@@ -1,6 +1,7 @@
-// The clip library's commands on the highlighted clip that the Edit executor runs here: renaming it. The clip
-// library and its name dialog install what the command reads.
+// The clip library's commands on the highlighted clip: inserting, deleting and renaming it. The clip library and
+// its name dialog install what the commands read.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "foundation/Seam.h"
@@ -19,3 +20,13 @@ struct TClipLibraryServices {
 std::string RenameClipFile(const std::string& path, const std::string& newName);
 // 5212: asks for the highlighted clip's new name and renames it.
 void RenameClipCommand();
+
+class TDoc;
+
+// 5200: inserts the clip "RecentClip" names at the caret (pictures as pictures, documents pasted), one undo step.
+void InsertClipCommand(TDoc& doc);
+// 5205: after the optional question, the highlighted clip goes to the recycle bin and the clip after it (else the
+// one before) becomes the highlighted one. A locked clip is reported and kept.
+void DeleteClipCommand();
+// The clip that is highlighted after the clip at index leaves a folder of count clips; -1 when none is left.
+int32_t ClipIndexAfterDelete(int32_t index, int32_t count);

@@ -1252,6 +1252,47 @@ void LibraryClipStep(TRun& run, const std::string& argument) {
     SaveStringToFile(folder + argument.substr(0, space), argument.substr(space + 1));
 }
 
+// The visible clip list of the clip library pane (the Control Board's Clip Library tab), and the index of the clip
+// named exactly so in it (-1: not listed), waited for while the pane fills.
+int ClipListItem(TRun& run, const std::string& name, HWND& list) {
+    int index = -1;
+    WaitFor(4000, [&] {
+        const std::vector<HWND> lists = Children(run.program.main, "TClipListBox");
+        list = lists.empty() ? nullptr : lists.front();
+        index = list ? static_cast<int>(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                      reinterpret_cast<LPARAM>(name.c_str())))
+                     : -1;
+        return index >= 0;
+    });
+    return index;
+}
+
+// "NAME": the clip library pane lists the clip.
+void ClipListedStep(TRun& run, const std::string& name) {
+    HWND list = nullptr;
+    if (ClipListItem(run, name, list) < 0) run.Fail(list ? "the clip list lacks " + name : "no clip list shows");
+}
+
+// "NAME": a real double click on the clip in the clip library pane's list.
+void ClipDoubleClickStep(TRun& run, const std::string& name) {
+    HWND list = nullptr;
+    const int index = ClipListItem(run, name, list);
+    if (index < 0) return run.Fail(list ? "the clip list lacks " + name : "no clip list shows");
+    SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    RECT item{};
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    POINT at{item.left + 8, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &at);
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    for (int press = 0; press < 2; ++press) {
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTUP);
+    }
+    Settle(run.program, 2);
+}
+
 // The program shows a typing pop-up listing that many entries (0: none shows).
 void TypingPopupStep(TRun& run, const std::string& count) {
     const int want = std::atoi(count.c_str());
@@ -1643,6 +1684,8 @@ const TVerb kVerbs[] = {
     {"menu-open", MenuOpenStep},
     {"menu-closed", MenuClosedStep},
     {"library-clip", LibraryClipStep},
+    {"clip-listed", ClipListedStep},
+    {"clip-double-click", ClipDoubleClickStep},
     {"typing-popup", TypingPopupStep},
     {"file-table-rows", FileTableRowsStep},
 };
