@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
@@ -22,6 +23,8 @@
 #include "commands/hotkeys/HotKeyServices.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/CommandBarAnswers.h"
+#include "commands/toolbars/ToolbarDropDowns.h"
+#include "dialogs/colors/ColorPal.h"
 #include "commands/toolbars/ToolbarSettings.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
@@ -47,6 +50,21 @@
 namespace {
 
 int gQuestions = 0;
+int gPaletteCells = 0;
+
+// Clicks the red cell of the colour palette once it shows, from inside the drop-down's own message loop.
+void CALLBACK ClickRedCell(HWND, UINT, UINT_PTR timer, DWORD) {
+    TColorPalForm* form = ToolbarColorPalette();
+    if (!form || !form->Visible()) return;
+    KillTimer(nullptr, timer);
+    gPaletteCells = static_cast<int>(form->Palette->CellButtons().size());
+    for (TColorPalButton* cell : form->Palette->CellButtons())
+        if (cell->Value == 0x0000FF) {
+            cell->Click();
+            return;
+        }
+    form->SetVisible(false);
+}
 
 int AnswerOk(const std::string&, TMsgKind, uint16_t) {
     ++gQuestions;
@@ -165,6 +183,55 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
     Refresh();
     EXPECT_EQ(font->GetCaption(), "Arial");
     EXPECT_EQ(size->GetCaption(), "10.5");
+}
+
+TEST_F(CommandBandWiringTest, TheFontColourArrowDropsThePaletteAndTheChosenColourColoursTheSelection) {
+    TDoc* doc = OpenRtf("colour.rtf", "{\\rtf1\\ansi Alpha beta\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 5);
+    Refresh();
+    TCommandBar* fontBar = MainCommandBand()->Bars[tbFont];
+    ASSERT_TRUE(fontBar->Visible());
+    TCommandBarButton* arrow = fontBar->FindDropPart(kCmdFontColor);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->Enabled());
+    const int32_t steps = doc->UndoHistory().Count();
+    gPaletteCells = 0;
+    SetTimer(nullptr, 0, 30, ClickRedCell);
+    fontBar->OpenDropDown(kCmdFontColor, true);
+    ASSERT_NE(ToolbarColorPalette(), nullptr);
+    EXPECT_FALSE(ToolbarColorPalette()->Visible());
+    EXPECT_EQ(gPaletteCells, 72);
+    EXPECT_EQ(ToolbarColorPalette()->Palette->SpecialCaption[0], "Auto");
+    EXPECT_EQ(Options().internal.fontCol, 0x0000FF);
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+    TCharFormatRec format{};
+    doc->GetCharFormatAtPos(TDocPosRec{0, 2, 0, 0}, format);
+    EXPECT_EQ(format[cpColor], 0x0000FF);
+}
+
+TEST_F(CommandBandWiringTest, ADropDownMenuComesFromItsResourceAndAnEmptyOneSaysSo) {
+    ASSERT_NE(OpenRtf("menus.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    Refresh();
+    const auto captions = [](TPopupMenu& menu) {
+        std::vector<std::string> list;
+        for (int i = 0; i < menu.Items()->GetCount(); ++i) list.push_back(menu.Items()->GetItem(i)->Caption());
+        return list;
+    };
+    TPopupMenu menu(nullptr);
+    FillButtonMenu(menu, kCmdChangeCase);
+    EXPECT_EQ(captions(menu), (std::vector<std::string>{"&Uppercase", "&Lowercase", "&Invert Case", "-", "&Sentence",
+                                                         "&Heading"}));
+    EXPECT_EQ(menu.Items()->GetItem(0)->Tag(), kCmdUppercase);
+    EXPECT_TRUE(menu.Items()->GetItem(0)->OnClick != nullptr);  // bound to its command
+    // Refilled for another command, nothing of the first stays.
+    FillButtonMenu(menu, kCmdBullets);
+    EXPECT_EQ(captions(menu), std::vector<std::string>{"(Empty)"});
+    EXPECT_FALSE(menu.Items()->GetItem(0)->Enabled());
+    FillButtonMenu(menu, kCmdInsertFile);
+    EXPECT_EQ(captions(menu), std::vector<std::string>{"(No history)"});
+    FillButtonMenu(menu, kCmdHelp);
+    EXPECT_GT(menu.Items()->GetCount(), 1);
 }
 
 TEST_F(CommandBandWiringTest, AHotKeyLeavesNoButtonHotAndTheViewMenuHidesTheBand) {
