@@ -24,11 +24,15 @@
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/colors/ColorPal.h"
 #include "document/Doc.h"
+#include "document/fields/DateTimeLocale.h"
 #include "document/formatting/FormatQueries.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
+#include "foundation/numbers/DateTime.h"
+#include "foundation/numbers/DateTimeFormatInfo.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
 #include "framework/application/App.h"
 #include "framework/DesktopUtils.h"
 #include "framework/menus/Menu.h"
@@ -195,6 +199,24 @@ void FillUnderlineMenu(TMenuItem& root) {
     }
 }
 
+// The current document language's date (or time) formats, each shown as the present moment in it; the
+// language's own choice is the default item. A click inserts the date or time in that format.
+void FillDateTimeMenu(TMenuItem& root, bool date) {
+    TDoc* doc = Doc();
+    if (!doc) return;
+    const int32_t language = doc->GetCurrentLanguage();
+    const TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(language);
+    const int32_t chosen = date ? info.defaultDate : info.defaultTime;
+    const TDateTime now = CurrentDateTime();
+    for (const auto& [pattern, index] : info.GetFormats(date ? 0x01 : 0x02)) {
+        TMenuItem* item = NewMenuItem(pattern, kCmdFirstDateTimeFormat + index);
+        item->WideCaption = FormatDateTimeLocale(CodePageToWide(pattern, DefaultCodePage()), language, now);
+        item->SetDefault(index == chosen);
+        item->OnClick = CommandItemClick;
+        root.Add(item);
+    }
+}
+
 std::string ColorKeyText(int32_t command, uint32_t color) {
     TVarCommandParam param{};
     param.value = static_cast<int32_t>(color);
@@ -248,6 +270,8 @@ void FillButtonMenu(TPopupMenu& menu, int32_t command) {
         UpdateMenuCommands(&menu);
     } else if (command == kCmdUnderline) {
         FillUnderlineMenu(root);
+    } else if (command == kCmdInsertCurrentDate || command == kCmdInsertCurrentTime) {
+        FillDateTimeMenu(root, command == kCmdInsertCurrentDate);
     }
     bool any = false;
     for (int i = 0; i < root.GetCount() && !any; ++i) any = root.GetItem(i)->Visible() && !root.GetItem(i)->IsSeparator();

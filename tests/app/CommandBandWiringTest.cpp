@@ -188,9 +188,11 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
 TEST_F(CommandBandWiringTest, TheFontColourArrowDropsThePaletteAndTheChosenColourColoursTheSelection) {
     TDoc* doc = OpenRtf("colour.rtf", "{\\rtf1\\ansi Alpha beta\\par}");
     ASSERT_NE(doc, nullptr);
+    // The classic toolbar has Font color on its second row.
+    EXPECT_TRUE(RunShellCommand(kCmdClassicToolbars));
     doc->Select(0, 0, 0, 5);
     Refresh();
-    TCommandBar* fontBar = MainCommandBand()->Bars[tbFont];
+    TCommandBar* fontBar = MainCommandBand()->Bars[tbCustom1];
     ASSERT_TRUE(fontBar->Visible());
     TCommandBarButton* arrow = fontBar->FindDropPart(kCmdFontColor);
     ASSERT_NE(arrow, nullptr);
@@ -215,7 +217,11 @@ TEST_F(CommandBandWiringTest, ADropDownMenuComesFromItsResourceAndAnEmptyOneSays
     Refresh();
     const auto captions = [](TPopupMenu& menu) {
         std::vector<std::string> list;
-        for (int i = 0; i < menu.Items()->GetCount(); ++i) list.push_back(menu.Items()->GetItem(i)->Caption());
+        // Without the hot keys the binding adds after a tab.
+        for (int i = 0; i < menu.Items()->GetCount(); ++i) {
+            const std::string caption = menu.Items()->GetItem(i)->Caption();
+            list.push_back(caption.substr(0, caption.find('\t')));
+        }
         return list;
     };
     TPopupMenu menu(nullptr);

@@ -10,6 +10,7 @@
 #include "dialogs/colors/ColorPalList.h"
 #include "foundation/CommandIds.h"
 #include "framework/application/App.h"
+#include "foundation/numbers/DateTimeFormatInfo.h"
 #include "framework/menus/Menu.h"
 
 using fmtcmdtest::FormatCommandFixture;
@@ -95,4 +96,29 @@ TEST_F(ToolbarColorTest, TheUnderlineMenuChecksTheCurrentKindAndAppliesTheOneCli
     ASSERT_EQ(menu.Items()->GetCount(), 18);
     EXPECT_FALSE(menu.Items()->GetItem(0)->Checked());
     EXPECT_TRUE(menu.Items()->GetItem(3)->Checked());
+}
+
+TEST_F(ToolbarColorTest, TheDateMenuShowsTheLanguagesFormatsWithItsChoiceAsDefault) {
+    InitApplication();
+    Add("Some text{0}");
+    const TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(doc->GetCurrentLanguage());
+    for (const bool date : {true, false}) {
+        SCOPED_TRACE(date ? "date" : "time");
+        TPopupMenu menu(nullptr);
+        FillButtonMenu(menu, date ? kCmdInsertCurrentDate : kCmdInsertCurrentTime);
+        const auto formats = info.GetFormats(date ? 1 : 2);
+        ASSERT_FALSE(formats.empty());
+        ASSERT_EQ(menu.Items()->GetCount(), static_cast<int>(formats.size()));
+        int defaults = 0;
+        for (int i = 0; i < menu.Items()->GetCount(); ++i) {
+            TMenuItem* item = menu.Items()->GetItem(i);
+            EXPECT_EQ(item->Tag(), kCmdFirstDateTimeFormat + formats[static_cast<size_t>(i)].second);
+            EXPECT_FALSE(item->WideCaption.empty());
+            if (item->Default()) {
+                ++defaults;
+                EXPECT_EQ(formats[static_cast<size_t>(i)].second, date ? info.defaultDate : info.defaultTime);
+            }
+        }
+        EXPECT_EQ(defaults, 1);
+    }
 }
