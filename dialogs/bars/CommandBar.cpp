@@ -88,8 +88,10 @@ void TCommandBar::Dispatch(TMessage& m) {
         return;
     }
     if (m.msg == DropDownMessage() && m.msg != 0) {
+        // An arrow part opens its drop-down even while its command cannot run: the menu's items (the palette's
+        // colours) have states of their own. A whole button opens only while its command is available.
         const auto id = static_cast<int32_t>(m.wParam);
-        if (BarCommandEnabled(id)) OpenDropDown(id, m.lParam != 0);
+        if (m.lParam != 0 || BarCommandEnabled(id)) OpenDropDown(id, m.lParam != 0);
         return;
     }
     if (m.msg == ItemCentreMessage() && m.msg != 0) {

@@ -55,9 +55,12 @@ void TEditColPalFrm::AfterFormLoad() {
     UpBtn->OnClick = [this](TObject*) { UpClick(); };
     DownBtn->OnClick = [this](TObject*) { DownClick(); };
     DefaultBtn->OnClick = [this](TObject*) { DefaultClick(); };
-    // The arrows are the Symbol font's.
-    UpBtn->Font().SetName("Symbol");
-    DownBtn->Font().SetName("Symbol");
+    // The arrows are Marlett's triangles ("5" up, "6" down): the system draws its own buttons with that font,
+    // so it is there wherever the program runs, which the Symbol font's arrows are not.
+    for (TButton* button : {UpBtn, DownBtn}) {
+        button->Font().SetName("Marlett");
+        button->Font().SetCharset(SYMBOL_CHARSET);
+    }
 }
 
 void TEditColPalFrm::Open(const std::vector<uint32_t>& palette) {

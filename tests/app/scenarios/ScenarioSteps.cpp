@@ -1508,6 +1508,30 @@ BOOL CALLBACK FindTopWindowOfClass(HWND window, LPARAM data) {
     return FALSE;
 }
 
+struct TListTopWindows {
+    DWORD process;
+    std::string list;
+};
+
+BOOL CALLBACK ListTopWindow(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<TListTopWindows*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != f->process) return TRUE;
+    RECT r{};
+    GetWindowRect(window, &r);
+    f->list += ClassOf(window) + (IsWindowVisible(window) ? "+" : "-") + "(" + std::to_string(r.left) + "," +
+               std::to_string(r.top) + ") ";
+    return TRUE;
+}
+
+// The program's top-level windows, for a failure's message.
+std::string TopWindowClasses(TRun& run) {
+    TListTopWindows f{run.program.pi.dwProcessId, {}};
+    EnumWindows(ListTopWindow, reinterpret_cast<LPARAM>(&f));
+    return f.list;
+}
+
 // The colour palette dropped down by the program, nil when none shows.
 HWND ShownPalette(TRun& run) {
     TFindTopWindow f{run.program.pi.dwProcessId, "TColorPalForm", nullptr};
@@ -1522,7 +1546,7 @@ void PaletteStep(TRun& run, const std::string& argument) {
     Settle(run.program, 2);
     const bool want = argument == "shown";
     const bool shown = WaitFor(3000, [&] { return (ShownPalette(run) != nullptr) == want; });
-    EXPECT_TRUE(shown) << "the colour palette is not " << argument;
+    EXPECT_TRUE(shown) << "the colour palette is not " << argument << "; windows: " << TopWindowClasses(run);
 }
 
 // "RRGGBB", "more" or "customize": a real click on that cell or button of the shown palette.
