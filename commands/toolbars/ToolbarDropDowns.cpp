@@ -18,6 +18,8 @@
 #include "commands/hotkeys/HotKeyServices.h"
 #include "commands/menus/DynamicMenus.h"
 #include "commands/menus/MenuBinding.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "commands/executors/ViewCommands.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/CommandBarAnswers.h"
 #include "dialogs/bars/CommandBar.h"
@@ -237,6 +239,15 @@ void DropDownReleased(TControl* control) {
         }
 }
 
+// The commands whose execution is their whole-button drop-down, which the band opens.
+constexpr int32_t kBandDropDownCommands[] = {kCmdChangeCase,           kCmdSplitSettings, kCmdSpacingBeforeAndAfter,
+                                             kCmdChangeSectionBreakType, kCmdInsertItem,    kCmdSelectItem,
+                                             kCmdCellAlignment};
+
+void OpenBandDropDown(int32_t id) {
+    if (const auto activate = Answers<TViewCommandHooks>().activateBarCommand) activate(id);
+}
+
 void FocusActiveDocument() {
     if (Answers<TCommandBarServices>().focusDocument) Answers<TCommandBarServices>().focusDocument();
 }
@@ -375,6 +386,10 @@ TColorPalForm* ToolbarColorPalette() {
     return gColorPalette;
 }
 
+TPopupMenu* ToolbarButtonMenu() {
+    return gButtonMenu;
+}
+
 void InstallToolbarDropDowns() {
     TCommandBarServices bars = Answers<TCommandBarServices>();
     bars.dropDown = ShowButtonDropDown;
@@ -386,6 +401,7 @@ void InstallToolbarDropDowns() {
     TMenuServices menus = Answers<TMenuServices>();
     menus.popupControlReleased = DropDownReleased;
     Install<TMenuServices>(menus);
+    for (int32_t id : kBandDropDownCommands) SetCommandHook(id, OpenBandDropDown);
 }
 
 void RemoveToolbarDropDowns() {
@@ -396,6 +412,7 @@ void RemoveToolbarDropDowns() {
     TMenuServices menus = Answers<TMenuServices>();
     menus.popupControlReleased = nullptr;
     Install<TMenuServices>(menus);
+    for (int32_t id : kBandDropDownCommands) SetCommandHook(id, nullptr);
     delete gButtonMenu;
     gButtonMenu = nullptr;
     delete gColorPalette;

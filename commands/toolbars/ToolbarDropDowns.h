@@ -29,6 +29,8 @@ void StoreLastToolColor(bool font, int32_t color);
 void ShowButtonDropDown(int32_t command, TControl* button);
 // The colour buttons' palette window, nil until a colour button first dropped it.
 TColorPalForm* ToolbarColorPalette();
+// The menu the buttons' drop-downs fill, nil until one first opened.
+TPopupMenu* ToolbarButtonMenu();
 
 void InstallToolbarDropDowns();
 void RemoveToolbarDropDowns();

@@ -17,6 +17,7 @@
 #include "app/OptionsHolder.h"
 #include "app/Startup.h"
 #include "app/CommandWiring.h"
+#include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/menus/MenuBinding.h"
@@ -51,6 +52,19 @@ namespace {
 
 int gQuestions = 0;
 int gPaletteCells = 0;
+std::vector<std::string> gMenuShown;
+
+// Notes the drop-down menu's items once it shows, then closes it.
+void CALLBACK CloseShownMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!PopupMenuLoopActive() || !ToolbarButtonMenu()) return;
+    KillTimer(nullptr, timer);
+    TMenuItem* root = ToolbarButtonMenu()->Items();
+    for (int i = 0; i < root->GetCount(); ++i) {
+        const std::string caption = root->GetItem(i)->Caption();
+        gMenuShown.push_back(caption.substr(0, caption.find('\t')));
+    }
+    EndMenu();
+}
 
 // Clicks the red cell of the colour palette once it shows, from inside the drop-down's own message loop.
 void CALLBACK ClickRedCell(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -238,6 +252,41 @@ TEST_F(CommandBandWiringTest, ADropDownMenuComesFromItsResourceAndAnEmptyOneSays
     EXPECT_EQ(captions(menu), std::vector<std::string>{"(No history)"});
     FillButtonMenu(menu, kCmdHelp);
     EXPECT_GT(menu.Items()->GetCount(), 1);
+}
+
+// Commands whose running is their button's drop-down are available once the band can open it, and running one
+// that a shown bar holds drops its menu under its button.
+TEST_F(CommandBandWiringTest, CommandsThatAreTheirButtonsDropDownOpenIt) {
+    // In a table, so that the Table bar shows its select and cell alignment buttons.
+    TDoc* doc = OpenRtf("case.rtf", "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl Alpha\\cell beta\\cell\\row\\pard Gamma\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 2);
+    Refresh();
+    const int32_t ids[] = {kCmdChangeCase, kCmdSpacingBeforeAndAfter, kCmdSplitSettings, kCmdChangeSectionBreakType,
+                           kCmdInsertItem, kCmdSelectItem, kCmdCellAlignment};
+    for (int32_t id : ids) EXPECT_TRUE(IsCommandImplemented(id)) << id;
+    int32_t shown = 0;
+    for (int32_t id : ids)
+        if (!shown && CommandManager().IsCommandEnabled(id) && MainCommandBand()->ShowCommand(id)) shown = id;
+    ASSERT_NE(shown, 0) << "no shown bar holds one of them";
+    TPopupMenu expected(nullptr);
+    FillButtonMenu(expected, shown);
+    std::vector<std::string> captions;
+    for (int i = 0; i < expected.Items()->GetCount(); ++i) {
+        const std::string caption = expected.Items()->GetItem(i)->Caption();
+        captions.push_back(caption.substr(0, caption.find('\t')));
+    }
+    // The test's main window is never shown: the bar gets its window as a shown one has it.
+    MainCommandBand()->ShowCommand(shown)->Parent()->GetHandle();
+    gMenuShown.clear();
+    SetTimer(nullptr, 0, 30, CloseShownMenu);
+    EXPECT_TRUE(RunShellCommand(shown));
+    for (int i = 0; i < 100 && gMenuShown.empty(); ++i) {
+        Application()->ProcessMessages();
+        Sleep(10);
+    }
+    EXPECT_GT(captions.size(), 1u) << shown;
+    EXPECT_EQ(gMenuShown, captions) << shown;
 }
 
 TEST_F(CommandBandWiringTest, AHotKeyLeavesNoButtonHotAndTheViewMenuHidesTheBand) {
