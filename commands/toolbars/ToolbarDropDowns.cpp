@@ -11,15 +11,15 @@
 #include <iterator>
 #include <memory>
 
-#include "commands/CommandManager.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandManager.h"
 #include "commands/executors/FontCommands.h"
+#include "commands/executors/ViewCommands.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/hotkeys/HotKeyServices.h"
 #include "commands/menus/DynamicMenus.h"
 #include "commands/menus/MenuBinding.h"
 #include "commands/procedures/ProceduresHooks.h"
-#include "commands/executors/ViewCommands.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/CommandBarAnswers.h"
 #include "dialogs/bars/CommandBar.h"
@@ -35,8 +35,8 @@
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
-#include "framework/application/App.h"
 #include "framework/DesktopUtils.h"
+#include "framework/application/App.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuResources.h"
 #include "framework/menus/MenuServices.h"
@@ -81,7 +81,9 @@ constexpr TMenuResourceRow kMenuResources[] = {
     {kCmdHomeSite, "WEB"},
 };
 static_assert(std::is_sorted(std::begin(kMenuResources), std::end(kMenuResources),
-                             [](const TMenuResourceRow& a, const TMenuResourceRow& b) { return a.command < b.command; }));
+                             [](const TMenuResourceRow& a, const TMenuResourceRow& b) {
+                                 return a.command < b.command;
+                             }));
 
 constexpr int32_t kMaxMenuRows = 12;
 
@@ -240,9 +242,9 @@ void DropDownReleased(TControl* control) {
 }
 
 // The commands whose execution is their whole-button drop-down, which the band opens.
-constexpr int32_t kBandDropDownCommands[] = {kCmdChangeCase,           kCmdSplitSettings, kCmdSpacingBeforeAndAfter,
-                                             kCmdChangeSectionBreakType, kCmdInsertItem,    kCmdSelectItem,
-                                             kCmdCellAlignment};
+constexpr int32_t kBandDropDownCommands[] = {
+    kCmdChangeCase, kCmdSplitSettings, kCmdSpacingBeforeAndAfter, kCmdChangeSectionBreakType,
+    kCmdInsertItem, kCmdSelectItem,    kCmdCellAlignment};
 
 void OpenBandDropDown(int32_t id) {
     if (const auto activate = Answers<TViewCommandHooks>().activateBarCommand) activate(id);
@@ -285,7 +287,8 @@ void FillButtonMenu(TPopupMenu& menu, int32_t command) {
         FillDateTimeMenu(root, command == kCmdInsertCurrentDate);
     }
     bool any = false;
-    for (int i = 0; i < root.GetCount() && !any; ++i) any = root.GetItem(i)->Visible() && !root.GetItem(i)->IsSeparator();
+    for (int i = 0; i < root.GetCount() && !any; ++i)
+        any = root.GetItem(i)->Visible() && !root.GetItem(i)->IsSeparator();
     if (any) return;
     ClearMenu(menu);
     TMenuItem* empty = NewMenuItem(command == kCmdInsertFile ? "(No history)" : "(Empty)", 0);
@@ -309,9 +312,10 @@ uint32_t DropDownMarkedColor(int32_t command) {
     switch (command) {
         case kCmdHighlight:
         case kCmdFontColor:
-            if (BrushMode()) return static_cast<uint32_t>(TypingModeState().brushCharFormat[BrushColorProperty(command)]);
+            if (BrushMode())
+                return static_cast<uint32_t>(TypingModeState().brushCharFormat[BrushColorProperty(command)]);
             return static_cast<uint32_t>(command == kCmdHighlight ? Options().internal.hiliteCol
-                                                                   : Options().internal.fontCol);
+                                                                  : Options().internal.fontCol);
         case kCmdUnderlineColor:
             if (BrushMode()) return static_cast<uint32_t>(TypingModeState().brushCharFormat[cpUnderlineColor]);
             return static_cast<uint32_t>(c.charFormat[cpUnderlineColor]);

@@ -164,7 +164,8 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             button->SetEnabled(canDrop);
             button->OnClick = [this](TObject* sender) {
                 auto* clicked = static_cast<TCommandBarButton*>(sender);
-                if (HandleAllocated()) PostMessageA(Handle(), DropDownMessage(), static_cast<WPARAM>(clicked->Command()), 1);
+                if (HandleAllocated())
+                    PostMessageA(Handle(), DropDownMessage(), static_cast<WPARAM>(clicked->Command()), 1);
             };
         } else if (place.kind == bikButton) {
             button->SetHint(BarCommandHint(place.command, withKey));
@@ -237,7 +238,8 @@ TControl* TCommandBar::FindItem(int32_t command) const {
 
 TCommandBarButton* TCommandBar::FindDropPart(int32_t command) const {
     for (TControl* item : items_)
-        if (auto* button = dynamic_cast<TCommandBarButton*>(item); button && button->IsDropPart && item->Tag() == command)
+        if (auto* button = dynamic_cast<TCommandBarButton*>(item);
+            button && button->IsDropPart && item->Tag() == command)
             return button;
     return nullptr;
 }

@@ -418,8 +418,9 @@ void TColorPalComboBox::DrawItem(int32_t, const TRect& rect, TOwnerDrawState sta
     const TColorPal& pal = *Palette();
     const uint32_t color = pal.CurrentColor;
     const int h = rect.bottom - rect.top;
-    const int special = pal.ShowSpecial1 && color == pal.SpecialValue[0] ? 0
-                        : pal.ShowSpecial2 && color == pal.SpecialValue[1] ? 1 : -1;
+    const int special = pal.ShowSpecial1 && color == pal.SpecialValue[0]   ? 0
+                        : pal.ShowSpecial2 && color == pal.SpecialValue[1] ? 1
+                                                                           : -1;
     if (special >= 0) {
         const uint32_t swatch = pal.SpecialSwatch[special];
         int textLeft = rect.left + 1;

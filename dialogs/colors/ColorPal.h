@@ -50,9 +50,9 @@ class TColorPalButton : public TSpeedButton {
 public:
     explicit TColorPalButton(TComponent* owner);
     TColorPalButtonKind Kind = pbkCell;
-    uint32_t Value = 0;                // what choosing it makes the current colour
-    uint32_t Swatch = kPalAnyColor;    // a special button's swatch
-    std::string Text;                  // a special button's caption
+    uint32_t Value = 0;              // what choosing it makes the current colour
+    uint32_t Swatch = kPalAnyColor;  // a special button's swatch
+    std::string Text;                // a special button's caption
 
 protected:
     void Paint() override;
@@ -76,7 +76,7 @@ public:
     bool ShowSpecial1 = true;
     bool ShowSpecial2 = false;
     uint32_t CurrentColor = kPalUndefinedColor;
-    int32_t Command = 0;                 // 704 or 705 when it drops from that toolbar button, else 0
+    int32_t Command = 0;  // 704 or 705 when it drops from that toolbar button, else 0
     TColorPalComboBox* ComboBox = nullptr;
 
     std::function<void()> OnResize;         // the palette changed its size

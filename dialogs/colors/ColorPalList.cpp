@@ -23,10 +23,9 @@ TColorPalLayout ComputeColorPalLayout(const TColorPalLayoutRequest& r) {
     TColorPalLayout out;
     const int32_t d = r.cell;
     const std::vector<uint32_t>& list = r.palette;
-    const bool custom = r.current != kPalUndefinedColor &&
-                        std::find(list.begin(), list.end(), r.current) == list.end() &&
-                        !(r.showSpecial[0] && r.current == r.specialValue[0]) &&
-                        !(r.showSpecial[1] && r.current == r.specialValue[1]);
+    const bool custom =
+        r.current != kPalUndefinedColor && std::find(list.begin(), list.end(), r.current) == list.end() &&
+        !(r.showSpecial[0] && r.current == r.specialValue[0]) && !(r.showSpecial[1] && r.current == r.specialValue[1]);
     out.custom = custom;
     for (int i = 0; i < 2; ++i)
         if (r.showSpecial[i]) out.specialIndex[out.specials++] = i;

@@ -26,19 +26,19 @@ struct TColorPalLayoutRequest {
     uint32_t current = kPalUndefinedColor;
     bool showSpecial[2] = {true, false};
     uint32_t specialValue[2] = {kPalAutoColor, kPalAnyColor};
-    int32_t cell = 21;              // d: the side of a cell
-    int32_t customLabelWidth = 0;   // the width of "Custom color:"
+    int32_t cell = 21;             // d: the side of a cell
+    int32_t customLabelWidth = 0;  // the width of "Custom color:"
 };
 
 struct TColorPalLayout {
     int32_t width = 0, height = 0;
-    int specials = 0;               // special buttons shown
-    TPalRect special[2];            // those shown, from the first
-    int specialIndex[2] = {-1, -1}; // which special (0 or 1) each shown button is
+    int specials = 0;                  // special buttons shown
+    TPalRect special[2];               // those shown, from the first
+    int specialIndex[2] = {-1, -1};    // which special (0 or 1) each shown button is
     std::vector<uint32_t> cellColors;  // the grid's colours; the custom cell last when custom
     std::vector<TPalRect> cells;
-    bool custom = false;            // the current colour gets a cell, a label and an add button of its own
-    TPalRect bevel, label, add;     // label: its left and the row it is centred on
+    bool custom = false;         // the current colour gets a cell, a label and an add button of its own
+    TPalRect bevel, label, add;  // label: its left and the row it is centred on
     TPalRect more, customize;
 };
 

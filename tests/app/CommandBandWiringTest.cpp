@@ -257,8 +257,9 @@ TEST_F(CommandBandWiringTest, ADropDownMenuComesFromItsResourceAndAnEmptyOneSays
 // Commands whose running is their button's drop-down are available once the band can open it, and running one
 // that a shown bar holds drops its menu under its button.
 TEST_F(CommandBandWiringTest, CommandsThatAreTheirButtonsDropDownOpenIt) {
-    // In a table, so that the Table bar shows its select and cell alignment buttons.
-    TDoc* doc = OpenRtf("case.rtf", "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl Alpha\\cell beta\\cell\\row\\pard Gamma\\par}");
+    // In a table, so that the Table bar shows its buttons.
+    TDoc* doc = OpenRtf("case.rtf", "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl Alpha\\cell beta\\cell"
+                                    "\\row\\pard Gamma\\par}");
     ASSERT_NE(doc, nullptr);
     doc->Select(0, 0, 0, 2);
     Refresh();

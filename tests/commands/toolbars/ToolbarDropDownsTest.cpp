@@ -9,8 +9,8 @@
 #include "commands/FormatCommandsTestSupport.h"
 #include "dialogs/colors/ColorPalList.h"
 #include "foundation/CommandIds.h"
-#include "framework/application/App.h"
 #include "foundation/numbers/DateTimeFormatInfo.h"
+#include "framework/application/App.h"
 #include "framework/menus/Menu.h"
 
 using fmtcmdtest::FormatCommandFixture;
@@ -21,11 +21,10 @@ TEST(ToolbarDropDownsTest, LongMenusSpreadEvenlyOverColumnsOfAtMostTwelveRows) {
         std::vector<int32_t> starts;
     };
     const Case cases[] = {
-        {12, 1000, 20, {}},            // twelve fit one column
-        {13, 1000, 20, {7}},           // two columns of 7 and 6, not 12 and 1
-        {30, 1000, 20, {10, 20}},
-        {10, 66, 20, {3, 6, 9}},       // three rows fit: four columns, three a column
-        {3, 0, 20, {1, 2}},            // not even one row fits: one a column
+        {12, 1000, 20, {}},                                 // twelve fit one column
+        {13, 1000, 20, {7}},                                // two columns of 7 and 6, not 12 and 1
+        {30, 1000, 20, {10, 20}}, {10, 66, 20, {3, 6, 9}},  // three rows fit: four columns, three a column
+        {3, 0, 20, {1, 2}},                                 // not even one row fits: one a column
         {0, 1000, 20, {}},
     };
     for (const Case& c : cases)

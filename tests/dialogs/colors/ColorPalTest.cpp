@@ -64,7 +64,8 @@ TEST(ColorPalTest, TheGridFollowsThePaletteTheSpecialsAndTheCurrentColour) {
         {"special 1's value is no custom colour", 9, kPalAutoColor, true, false, 25 + 21 * 3 + 18, false, 9},
         {"unless special 1 is hidden", 9, kPalAutoColor, false, false, 14 + 21 * 4 + 18, true, 10},
         {"two specials", 16, 0x020202, true, true, 50 + 21 * 3 + 18, false, 16},
-        {"an empty palette: specials and the bottom buttons", 0, kPalUndefinedColor, true, false, 25 + 21 + 18, false, 0},
+        {"an empty palette: specials and the bottom buttons", 0, kPalUndefinedColor, true, false, 25 + 21 + 18, false,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,8 +142,9 @@ TEST(ColorPalTest, TheEditorsListRefusesWhatCannotBeDone) {
     EXPECT_EQ(list.Colors()[1], 0x4F4F2Fu);
     EXPECT_EQ(list.Selected(), 0);
     // A full palette takes no more colours.
-    TColorPalEditList full(std::vector<uint32_t>(kMaxPaletteColors, 0));
-    for (size_t i = 0; i < kMaxPaletteColors; ++i) full.Select(static_cast<int32_t>(i)), full.Change(static_cast<uint32_t>(i));
+    std::vector<uint32_t> colors(kMaxPaletteColors);
+    for (size_t i = 0; i < colors.size(); ++i) colors[i] = static_cast<uint32_t>(i);
+    TColorPalEditList full(colors);
     EXPECT_FALSE(full.Add(0xABCDEF));
     EXPECT_EQ(full.Colors().size(), kMaxPaletteColors);
 }
@@ -155,7 +157,10 @@ protected:
         form_ = new TColorPalForm(nullptr);
         pal_ = form_->Palette;
         pal_->OnSelect = [this] { ++selected_; };
-        pal_->OnClose = [this] { closedBeforeSelect_ = selected_ == 0; ++closed_; };
+        pal_->OnClose = [this] {
+            closedBeforeSelect_ = selected_ == 0;
+            ++closed_;
+        };
         pal_->OnPaletteChange = [this] { ++changed_; };
     }
     void TearDown() override { delete form_; }
@@ -236,10 +241,14 @@ TEST(EditColPalFormTest, OkTakesTheEditedListAndCancelOrEscLeavesThePalette) {
         std::vector<uint32_t> palette;
     };
     const Case cases[] = {
-        {"Delete twice, then OK", {D::ClickOn("&Delete"), D::ClickOn("&Delete"), D::ClickOn("OK")}, true,
+        {"Delete twice, then OK",
+         {D::ClickOn("&Delete"), D::ClickOn("&Delete"), D::ClickOn("OK")},
+         true,
          Stored({0xFF0000})},
         {"deleting every colour leaves an empty palette",
-         {D::ClickOn("&Delete"), D::ClickOn("&Delete"), D::ClickOn("&Delete"), D::ClickOn("OK")}, true, Stored({})},
+         {D::ClickOn("&Delete"), D::ClickOn("&Delete"), D::ClickOn("&Delete"), D::ClickOn("OK")},
+         true,
+         Stored({})},
         {"Restore Default, then Cancel", {D::ClickOn("&Restore Default"), D::ClickOn("Cancel")}, false, start},
         {"Esc", {D::ClickOn("&Delete"), [](HWND d) { D::PressEscape(d); }}, false, start},
     };
