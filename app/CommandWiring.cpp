@@ -49,6 +49,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
 #include "foundation/numbers/Format.h"
+#include "commands/toolbars/ToolbarDropDowns.h"
 #include "formats/DocFormat.h"
 #include "formats/save/SaveCommands.h"
 #include "framework/menus/Menu.h"
@@ -337,6 +338,7 @@ void InstallCommandWiring() {
     gOldCommands = Install<TCommandServices>(commands);
     InstallToolbarLook();
     InstallCommandBarAnswers();  // the bars run commands and show their states as the menus do
+    InstallToolbarDropDowns();   // their arrows open the toolbar manager's menus and the colour palette
 
     TDynamicMenuServices menus = Answers<TDynamicMenuServices>();
     menus.mainMenu = MainMenuOfForm;
@@ -410,6 +412,7 @@ void RemoveCommandWiring() {
     gInstalled = false;
     RemoveFileCommandWiring();
     RemoveToolbarLook();
+    RemoveToolbarDropDowns();
     RemoveCommandBarAnswers();
     if (gOldAbout.execute) {
         RegisterCommandExecutor(gOldAbout);

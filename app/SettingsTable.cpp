@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "commands/hotkeys/HotKeyManager.h"
+#include "dialogs/colors/ColorPalList.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "foundation/numbers/DateTime.h"
@@ -274,14 +275,6 @@ const TSettingEntry kTable[] = {
 #undef HOTKEYS
 #undef HOTKEYLINES
 
-constexpr uint32_t kDefaultPalette[72] = {
-    0x000000, 0x4F4F2F, 0x908070, 0x696969, 0x808080, 0xA9A9A9, 0xC0C0C0, 0xD3D3D3, 0x006400, 0x008000, 0x808000,
-    0x008080, 0xAAB220, 0xAACD66, 0x32CD9A, 0x00FF00, 0x800000, 0xFF0000, 0xEE687B, 0xFFBF00, 0xE6D8AD, 0xFFFF00,
-    0xD4FF7F, 0xFFFFE0, 0x82004B, 0x800080, 0xCC3299, 0xD355BA, 0xFF00FF, 0xEE82EE, 0xDDA0DD, 0xFAE6E6, 0x8515C7,
-    0x9314FF, 0xB469FF, 0xCBC0FF, 0x507FFF, 0x4763FF, 0x008CFF, 0x00A5FF, 0x00008B, 0x2222B2, 0x3C14DC, 0x0000FF,
-    0x7A96E9, 0x7280FA, 0x8080F0, 0x7AA0FF, 0x000080, 0x8F8FBC, 0x2A2AA5, 0x1E69D2, 0x60A4F4, 0xB3DEF5, 0xC4E4FF,
-    0xDCF8FF, 0x6BB7BD, 0x00D7FF, 0x00FFFF, 0x8CE6F0, 0xB9DAFF, 0xB5E4FF, 0xD2FAFA, 0xE0FFFF, 0xE1E4FF, 0xF5F0FF,
-    0xE6F0FA, 0xF0FFFF, 0xDCF5F5, 0xFFF8F0, 0xFFFFF0, 0xFFFFFF};
 constexpr uint32_t kAutomaticColor = 0xFF000000;
 
 const char* const kDefaultFileExts[] = {
@@ -296,9 +289,7 @@ int32_t SavedFormatOfName(const std::string& name) {
 }
 
 std::vector<uint32_t> DefaultPalette() {
-    std::vector<uint32_t> p(1, kAutomaticColor);
-    p.insert(p.end(), std::begin(kDefaultPalette), std::end(kDefaultPalette));
-    return p;
+    return DefaultColorPalette();
 }
 
 std::string IntsToHex(const uint32_t* v, size_t n) {
@@ -414,6 +405,8 @@ void ReadEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget&
             pal.assign(1, kAutomaticColor);
         } else if (!s.empty() && HexToInts(s, raw)) {
             pal.assign(1, kAutomaticColor);
+            // A value longer than any palette the editor makes is cut, so the pop-up stays on the screen.
+            if (raw.size() > kMaxPaletteColors) raw.resize(kMaxPaletteColors);
             pal.insert(pal.end(), raw.begin(), raw.end());
         } else {
             pal = DefaultPalette();

@@ -241,7 +241,7 @@ void CopyObjects(TDoc& doc) {
 }
 
 void ExecuteObjectCommand(int32_t id, void*) {
-    if (id == kCmdApplyDocumentTemplate) {
+    if (id == kCmdApplyDocumentTemplate || id == kCmdChangeSectionBreakType) {
         if (const TCommandHook hook = CommandHook(id)) hook(id);
         return;
     }
@@ -306,7 +306,8 @@ void ExecuteObjectCommand(int32_t id, void*) {
 
 // The template dialog lives above the executors; its hook runs the command.
 bool HandlesObjectCommand(int32_t id) {
-    if (id == kCmdApplyDocumentTemplate) return CommandHook(id) != nullptr;
+    // The section break's drop-down is the band's, answered through a hook like the template's dialog.
+    if (id == kCmdApplyDocumentTemplate || id == kCmdChangeSectionBreakType) return CommandHook(id) != nullptr;
     return !NeedsMissingNeighbour(id);
 }
 }  // namespace

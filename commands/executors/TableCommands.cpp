@@ -14,6 +14,7 @@
 #include "commands/state/CommandContext.h"
 #include "commands/CommandServices.h"
 #include "commands/procedures/Procedures.h"
+#include "commands/procedures/ProceduresHooks.h"
 #include "commands/executors/ViewModeCommands.h"
 #include "dialogs/insert/CellShiftForms.h"
 #include "dialogs/insert/InsTableForm.h"
@@ -437,12 +438,16 @@ bool HandlesTable(int32_t id) {
     switch (id) {
         case kCmdInsertItem:
         case kCmdSelectItem:
-        case kCmdCellAlignment: return false;  // their dialogs and the command bar band are not built
+        case kCmdCellAlignment: return CommandHook(id) != nullptr;  // the band's drop-downs, through their hook
         default: return true;
     }
 }
 
 void ExecuteTable(int32_t id, void*) {
+    if (id == kCmdInsertItem || id == kCmdSelectItem || id == kCmdCellAlignment) {
+        if (const TCommandHook hook = CommandHook(id)) hook(id);
+        return;
+    }
     TDoc* doc = CurrentDoc();
     if (doc) {
         doc->AccumulateEditTime();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "commands/CommandExecution.h"
+#include "commands/procedures/ProceduresHooks.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
@@ -274,13 +275,17 @@ bool HandlesView(int32_t id) {
         case kCmdDimInactivePane:
         case kCmdFollowLinksIntoNextPane: return HasViewFlags();
         case kCmdShowMoreSelections: return Answers<TViewFeatureServices>().showNextSelectedItem != nullptr;
-        case kCmdSpotlightSettings:
-        case kCmdSplitSettings: return false;  // a dialog, the command bar band
+        case kCmdSpotlightSettings: return false;  // a dialog
+        case kCmdSplitSettings: return CommandHook(id) != nullptr;  // the band's drop-down, through its hook
         default: return true;
     }
 }
 
 void ExecuteView(int32_t id, void*) {
+    if (id == kCmdSplitSettings) {
+        if (const TCommandHook hook = CommandHook(id)) hook(id);
+        return;
+    }
     TDoc* doc = CurrentDoc();
     if (id == kCmdFullScreen) {
         ToggleFullScreen();

@@ -9,6 +9,7 @@
 #include "commands/help/HelpManager.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/hotkeys/HotKeyServices.h"
+#include "commands/toolbars/ToolbarDropDowns.h"
 #include "document/Doc.h"
 #include "document/styles/StyleList.h"
 #include "editing/EditOperationArgs.h"
@@ -63,7 +64,7 @@ TDoc* ActiveDoc() {
 // A colour key: the colour becomes the last one used; the tool's mode applies it at once to a selection.
 void ApplyColorKey(int kind, int32_t value, TDoc& doc) {
     const bool font = kind == ckFontColor;
-    (font ? Options().internal.fontCol : Options().internal.hiliteCol) = value;
+    StoreLastToolColor(font, value);
     const THotKeyServices& services = Answers<THotKeyServices>();
     if (services.repaintCommandControls) services.repaintCommandControls();
     const int mode = services.mouseMode ? services.mouseMode() : 0;

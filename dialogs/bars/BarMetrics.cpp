@@ -22,6 +22,13 @@ constexpr int32_t kDropDownCommands[] = {
 };
 static_assert(std::is_sorted(std::begin(kDropDownCommands), std::end(kDropDownCommands)));
 
+constexpr int32_t kWholeDropDownCommands[] = {
+    kCmdChangeCase, kCmdSplitSettings, kCmdSpacingBeforeAndAfter, kCmdUnderlineColor, kCmdPictureLayout,
+    kCmdReducePictureQuality, kCmdChangeSectionBreakType, kCmdInsertSectionBreak,
+    kCmdEditPropertiesOfHighlightedFormat, kCmdInsertItem, kCmdSelectItem, kCmdCellAlignment, kCmdCellShading,
+};
+static_assert(std::is_sorted(std::begin(kWholeDropDownCommands), std::end(kWholeDropDownCommands)));
+
 }  // namespace
 
 TBarMetrics ComputeBarMetrics(uint8_t buttonSize, bool compactSpacing, int dpi) {
@@ -52,4 +59,8 @@ bool IsComboCommand(int32_t id) {
 
 bool IsDropDownCommand(int32_t id) {
     return std::binary_search(std::begin(kDropDownCommands), std::end(kDropDownCommands), id);
+}
+
+bool IsWholeDropDownCommand(int32_t id) {
+    return std::binary_search(std::begin(kWholeDropDownCommands), std::end(kWholeDropDownCommands), id);
 }

@@ -28,3 +28,5 @@ void SetBarMetrics(const TBarMetrics& metrics);
 bool IsComboCommand(int32_t id);
 // The commands whose buttons are split into a main part and an arrow part.
 bool IsDropDownCommand(int32_t id);
+// The commands whose whole button opens their drop-down instead of running.
+bool IsWholeDropDownCommand(int32_t id);

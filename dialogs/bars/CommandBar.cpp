@@ -21,6 +21,11 @@ UINT RunCommandMessage() {
     return message;
 }
 
+UINT DropDownMessage() {
+    static const UINT message = RegisterWindowMessageA("VelmoranCommandBarDropDown");
+    return message;
+}
+
 UINT ItemCentreMessage() {
     static const UINT message = RegisterWindowMessageA(kBarItemCentreMessage);
     return message;
@@ -82,9 +87,19 @@ void TCommandBar::Dispatch(TMessage& m) {
         if (BarCommandEnabled(id)) RunBarCommand(id);
         return;
     }
+    if (m.msg == DropDownMessage() && m.msg != 0) {
+        // An arrow part opens its drop-down even while its command cannot run: the menu's items (the palette's
+        // colours) have states of their own. A whole button opens only while its command is available.
+        const auto id = static_cast<int32_t>(m.wParam);
+        if (m.lParam != 0 || BarCommandEnabled(id)) OpenDropDown(id, m.lParam != 0);
+        return;
+    }
     if (m.msg == ItemCentreMessage() && m.msg != 0) {
         m.result = -1;
-        if (TControl* item = FindItem(static_cast<int32_t>(m.wParam)); item && item->Visible())
+        // lParam 1 asks for the arrow part of a split button.
+        TControl* item = m.lParam == 1 ? FindDropPart(static_cast<int32_t>(m.wParam))
+                                       : FindItem(static_cast<int32_t>(m.wParam));
+        if (item && item->Visible())
             m.result = MAKELONG(item->Left() + item->Width() / 2, item->Top() + item->Height() / 2);
         return;
     }
@@ -144,14 +159,23 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             mainPart->HasDropPart = true;
             mainPart->Partner = button;
             button->Partner = mainPart;
-            // The drop-down menus come with the toolbar manager's menus; until then the arrow does nothing.
-            button->SetEnabled(false);
+            // Without the command system's drop-downs the arrow has nothing to open.
+            const bool canDrop = Answers<TCommandBarServices>().dropDown != nullptr;
+            button->SetEnabled(canDrop);
+            button->OnClick = [this](TObject* sender) {
+                auto* clicked = static_cast<TCommandBarButton*>(sender);
+                if (HandleAllocated())
+                    PostMessageA(Handle(), DropDownMessage(), static_cast<WPARAM>(clicked->Command()), 1);
+            };
         } else if (place.kind == bikButton) {
             button->SetHint(BarCommandHint(place.command, withKey));
             button->ImageIndex = std::max<int32_t>(0, ImageIndexOfCommand(place.command));
-            button->OnClick = [this](TObject* sender) {
+            const bool whole = IsWholeDropDownCommand(place.command) && Answers<TCommandBarServices>().dropDown;
+            button->OnClick = [this, whole](TObject* sender) {
                 auto* clicked = static_cast<TCommandBarButton*>(sender);
-                if (HandleAllocated()) PostMessageA(Handle(), RunCommandMessage(), static_cast<WPARAM>(clicked->Command()), 0);
+                if (HandleAllocated())
+                    PostMessageA(Handle(), whole ? DropDownMessage() : RunCommandMessage(),
+                                 static_cast<WPARAM>(clicked->Command()), 0);
             };
             mainPart = button;
         }
@@ -210,6 +234,39 @@ TControl* TCommandBar::FindItem(int32_t command) const {
         return item;
     }
     return nullptr;
+}
+
+TCommandBarButton* TCommandBar::FindDropPart(int32_t command) const {
+    for (TControl* item : items_)
+        if (auto* button = dynamic_cast<TCommandBarButton*>(item);
+            button && button->IsDropPart && item->Tag() == command)
+            return button;
+    return nullptr;
+}
+
+// The button shows its pressed frame while the drop-down is open. The bar may be rebuilt by what the drop-down
+// ran, so the button is looked up again afterwards rather than kept.
+void TCommandBar::OpenDropDown(int32_t command, bool arrow) {
+    const auto dropDown = Answers<TCommandBarServices>().dropDown;
+    if (!dropDown) return;
+    TCommandBarButton* button = arrow ? FindDropPart(command) : dynamic_cast<TCommandBarButton*>(FindItem(command));
+    if (!button) return;
+    TCommandBarButton* main = arrow ? button->Partner : button;
+    for (TCommandBarButton* part : {button, main})
+        if (part) {
+            part->DropDownOpen = true;
+            part->Invalidate();
+        }
+    // The menu opens under the whole split button: from the main part's left edge.
+    dropDown(command, main ? main : button);
+    TCommandBarButton* again = arrow ? FindDropPart(command) : dynamic_cast<TCommandBarButton*>(FindItem(command));
+    if (!again) return;
+    for (TCommandBarButton* part : {again, arrow ? again->Partner : nullptr})
+        if (part) {
+            part->DropDownOpen = false;
+            part->Pressed = false;
+            part->Invalidate();
+        }
 }
 
 void TCommandBar::Paint() {

@@ -24,8 +24,9 @@ enum TCommandBarBuildFlag : uint8_t {
 enum TBarEdge : uint8_t { beLeft = 1, beRight = 2, beTop = 4, beBottom = 8 };
 
 // The registered message a bar answers with the centre of its item of a command (wParam), as
-// MAKELONG(x, y) in the bar's client coordinates, or -1 when the bar shows no such item. Programs that drive
-// the bars from outside (the scenario harness) find the buttons by it.
+// MAKELONG(x, y) in the bar's client coordinates, or -1 when the bar shows no such item; lParam 1 asks for
+// the arrow part of the command's split button. Programs that drive the bars from outside (the scenario
+// harness) find the buttons by it.
 constexpr const char* kBarItemCentreMessage = "VelmoranCommandBarItemCentre";
 
 class TCommandBarButton : public TGraphicControl {
@@ -56,6 +57,7 @@ public:
     bool HasDropPart = false;    // the main part of a split button
     bool IsDropPart = false;     // the arrow part
     bool IsSeparator = false;
+    bool DropDownOpen = false;   // its drop-down (or its partner's) is showing
     std::string Caption;         // the command's name, for the face without a picture
 
 protected:
@@ -112,6 +114,10 @@ public:
     void ShiftItems(int32_t shift);
     // The main part or combo box of the command, nil when the bar does not show it.
     TControl* FindItem(int32_t command) const;
+    // The arrow part of the command's split button, nil when the bar shows none.
+    TCommandBarButton* FindDropPart(int32_t command) const;
+    // Opens the command's drop-down below its arrow part (arrow) or its whole button, and returns once it closed.
+    void OpenDropDown(int32_t command, bool arrow);
     const std::vector<TControl*>& Items() const { return items_; }
 
     int32_t BarNumber() const { return Tag(); }

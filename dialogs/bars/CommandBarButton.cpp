@@ -207,7 +207,9 @@ void TCommandBarButton::Paint() {
     if (!HotFrame) return;
     // The frame: pressed, else hot, else the permanent grey one.
     const bool partnerPressed = Partner && Partner->Pressed;
-    if (enabled && (Pressed || partnerPressed) && Hot) {
+    if (DropDownOpen) {
+        FrameRectColor(dc, all, kPressedFrame);
+    } else if (enabled && (Pressed || partnerPressed) && Hot) {
         FrameRectColor(dc, all, kPressedFrame);
         FrameRectColor(dc, RECT{1, 1, w - 1, h - 1}, look.dark ? RGB(192, 192, 192) : RGB(128, 128, 128));
     } else if (enabled && Hot) {

@@ -7,6 +7,8 @@
 
 #include "foundation/Seam.h"
 
+class TControl;
+
 struct TCommandBarServices {
     bool (*isEnabled)(int32_t id) = nullptr;     // fallback: enabled
     uint8_t (*isChecked)(int32_t id) = nullptr;  // 0, 1 checked, 2 mixed; fallback: 0
@@ -22,6 +24,9 @@ struct TCommandBarServices {
     void (*applyCombo)(int32_t id, const std::string& text) = nullptr;
     // The keyboard goes back to the active document after a combo box was used; fallback: nothing.
     void (*focusDocument)() = nullptr;
+    // The drop-down of a command (a menu or the colour palette) opens below the button and returns once it has
+    // closed; fallback: the arrow parts stay unavailable and menu-only buttons run their command.
+    void (*dropDown)(int32_t id, TControl* button) = nullptr;
 };
 
 // The answers, or their fallbacks.

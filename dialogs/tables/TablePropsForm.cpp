@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "dialogs/format/ColorCombo.h"
+#include "dialogs/colors/ColorPal.h"
 #include "document/formatting/FormatOps.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
@@ -171,7 +171,11 @@ void TTablePropsForm::AfterFormLoad() {
     RowHeightCmbBx->Items().Add("exactly");
     RowHeightCmbBx->OnChange = change;
     ShadingCmbBx->OnChange = change;
-    FillColorCombo(*ShadingColorCmbBx, {{"(None)", kNoColor}});
+    // The palette's first button takes the shading away; its swatch is the page's white.
+    TColorPal& palette = *ShadingColorCmbBx->Palette();
+    palette.SpecialValue[0] = static_cast<uint32_t>(kNoColor);
+    palette.SpecialCaption[0] = "(None)";
+    palette.SpecialSwatch[0] = 0xFFFFFF;
     ShadingColorCmbBx->OnChange = change;
     DefaultBtn->OnClick = [this](TObject*) { DefaultClick(); };
     // A page change shows the other pages' values after a width typed but not yet applied.
@@ -369,9 +373,9 @@ void TTablePropsForm::LoadShading(TObject* sender) {
     for (const TCellRef& ref : cells)
         same = same && ShownShading(images_[ref.row], ref.cell) == ShownShading(images_[cells[0].row], cells[0].cell);
     if (same)
-        SelectColor(*ShadingColorCmbBx, ShownShading(images_[cells[0].row], cells[0].cell));
+        ShadingColorCmbBx->SetColor(static_cast<uint32_t>(ShownShading(images_[cells[0].row], cells[0].cell)));
     else
-        ShadingColorCmbBx->SetItemIndex(-1);
+        ShadingColorCmbBx->SetColor(kPalUndefinedColor);
 }
 
 void TTablePropsForm::ControlChange(TObject* sender) {
@@ -472,8 +476,8 @@ void TTablePropsForm::ApplyChange(TObject* sender) {
     } else if (sender == ShadingCmbBx) {
         if (!sel_.wholeTableOnly && ShadingCmbBx->GetItemIndex() >= 0) shadingTarget_ = ShadingCmbBx->GetItemIndex();
     } else if (sender == ShadingColorCmbBx) {
-        if (ShadingColorCmbBx->GetItemIndex() < 0) return;
-        const uint32_t color = static_cast<uint32_t>(SelectedColor(*ShadingColorCmbBx));
+        const uint32_t color = ShadingColorCmbBx->Color();
+        if (color == kPalUndefinedColor) return;
         const std::vector<TCellRef> cells = TargetCells(true, ShadingTarget());
         // A row's own shading goes to its unshaded cells first, so that the cells left out keep their look.
         for (const TCellRef& ref : cells) {
@@ -573,7 +577,7 @@ TTablePropsForm* NewTablePropsForm(TTablePropsRequest& request) {
     RegisterClassList({&TTablePropsForm::StaticClass(), &TPageControl::StaticClass(), &TTabSheet::StaticClass(),
                        &TGroupBox::StaticClass(), &TRadioButton::StaticClass(), &TLabel::StaticClass(),
                        &TUpDownEdit::StaticClass(), &TCheckBox::StaticClass(), &TComboBox::StaticClass(),
-                       &TButton::StaticClass()});
+                       &TColorPalComboBox::StaticClass(), &TButton::StaticClass()});
     TTablePropsForm* form = NewForm<TTablePropsForm>(nullptr);
     form->Open(request);
     return form;

@@ -15,6 +15,7 @@
 
 class TButton;
 class TCheckBox;
+class TColorPalComboBox;
 class TComboBox;
 class TLabel;
 class TPageControl;
@@ -119,7 +120,7 @@ public:
     TUpDownEdit* CellRMarginEdt = nullptr;
     TUpDownEdit* CellBMarginEdt = nullptr;
     TComboBox* ShadingCmbBx = nullptr;
-    TComboBox* ShadingColorCmbBx = nullptr;
+    TColorPalComboBox* ShadingColorCmbBx = nullptr;
     TButton* DefaultBtn = nullptr;
 
 private:

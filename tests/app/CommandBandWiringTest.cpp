@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
@@ -16,12 +17,15 @@
 #include "app/OptionsHolder.h"
 #include "app/Startup.h"
 #include "app/CommandWiring.h"
+#include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/menus/MenuBinding.h"
 #include "commands/hotkeys/HotKeyServices.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/CommandBarAnswers.h"
+#include "commands/toolbars/ToolbarDropDowns.h"
+#include "dialogs/colors/ColorPal.h"
 #include "commands/toolbars/ToolbarSettings.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
@@ -47,6 +51,34 @@
 namespace {
 
 int gQuestions = 0;
+int gPaletteCells = 0;
+std::vector<std::string> gMenuShown;
+
+// Notes the drop-down menu's items once it shows, then closes it.
+void CALLBACK CloseShownMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!PopupMenuLoopActive() || !ToolbarButtonMenu()) return;
+    KillTimer(nullptr, timer);
+    TMenuItem* root = ToolbarButtonMenu()->Items();
+    for (int i = 0; i < root->GetCount(); ++i) {
+        const std::string caption = root->GetItem(i)->Caption();
+        gMenuShown.push_back(caption.substr(0, caption.find('\t')));
+    }
+    EndMenu();
+}
+
+// Clicks the red cell of the colour palette once it shows, from inside the drop-down's own message loop.
+void CALLBACK ClickRedCell(HWND, UINT, UINT_PTR timer, DWORD) {
+    TColorPalForm* form = ToolbarColorPalette();
+    if (!form || !form->Visible()) return;
+    KillTimer(nullptr, timer);
+    gPaletteCells = static_cast<int>(form->Palette->CellButtons().size());
+    for (TColorPalButton* cell : form->Palette->CellButtons())
+        if (cell->Value == 0x0000FF) {
+            cell->Click();
+            return;
+        }
+    form->SetVisible(false);
+}
 
 int AnswerOk(const std::string&, TMsgKind, uint16_t) {
     ++gQuestions;
@@ -165,6 +197,97 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
     Refresh();
     EXPECT_EQ(font->GetCaption(), "Arial");
     EXPECT_EQ(size->GetCaption(), "10.5");
+}
+
+TEST_F(CommandBandWiringTest, TheFontColourArrowDropsThePaletteAndTheChosenColourColoursTheSelection) {
+    TDoc* doc = OpenRtf("colour.rtf", "{\\rtf1\\ansi Alpha beta\\par}");
+    ASSERT_NE(doc, nullptr);
+    // The classic toolbar has Font color on its second row.
+    EXPECT_TRUE(RunShellCommand(kCmdClassicToolbars));
+    doc->Select(0, 0, 0, 5);
+    Refresh();
+    TCommandBar* fontBar = MainCommandBand()->Bars[tbCustom1];
+    ASSERT_TRUE(fontBar->Visible());
+    TCommandBarButton* arrow = fontBar->FindDropPart(kCmdFontColor);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->Enabled());
+    const int32_t steps = doc->UndoHistory().Count();
+    gPaletteCells = 0;
+    SetTimer(nullptr, 0, 30, ClickRedCell);
+    fontBar->OpenDropDown(kCmdFontColor, true);
+    ASSERT_NE(ToolbarColorPalette(), nullptr);
+    EXPECT_FALSE(ToolbarColorPalette()->Visible());
+    EXPECT_EQ(gPaletteCells, 72);
+    EXPECT_EQ(ToolbarColorPalette()->Palette->SpecialCaption[0], "Auto");
+    EXPECT_EQ(Options().internal.fontCol, 0x0000FF);
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+    TCharFormatRec format{};
+    doc->GetCharFormatAtPos(TDocPosRec{0, 2, 0, 0}, format);
+    EXPECT_EQ(format[cpColor], 0x0000FF);
+}
+
+TEST_F(CommandBandWiringTest, ADropDownMenuComesFromItsResourceAndAnEmptyOneSaysSo) {
+    ASSERT_NE(OpenRtf("menus.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    Refresh();
+    const auto captions = [](TPopupMenu& menu) {
+        std::vector<std::string> list;
+        // Without the hot keys the binding adds after a tab.
+        for (int i = 0; i < menu.Items()->GetCount(); ++i) {
+            const std::string caption = menu.Items()->GetItem(i)->Caption();
+            list.push_back(caption.substr(0, caption.find('\t')));
+        }
+        return list;
+    };
+    TPopupMenu menu(nullptr);
+    FillButtonMenu(menu, kCmdChangeCase);
+    EXPECT_EQ(captions(menu), (std::vector<std::string>{"&Uppercase", "&Lowercase", "&Invert Case", "-", "&Sentence",
+                                                         "&Heading"}));
+    EXPECT_EQ(menu.Items()->GetItem(0)->Tag(), kCmdUppercase);
+    EXPECT_TRUE(menu.Items()->GetItem(0)->OnClick != nullptr);  // bound to its command
+    // Refilled for another command, nothing of the first stays.
+    FillButtonMenu(menu, kCmdBullets);
+    EXPECT_EQ(captions(menu), std::vector<std::string>{"(Empty)"});
+    EXPECT_FALSE(menu.Items()->GetItem(0)->Enabled());
+    FillButtonMenu(menu, kCmdInsertFile);
+    EXPECT_EQ(captions(menu), std::vector<std::string>{"(No history)"});
+    FillButtonMenu(menu, kCmdHelp);
+    EXPECT_GT(menu.Items()->GetCount(), 1);
+}
+
+// Commands whose running is their button's drop-down are available once the band can open it, and running one
+// that a shown bar holds drops its menu under its button.
+TEST_F(CommandBandWiringTest, CommandsThatAreTheirButtonsDropDownOpenIt) {
+    // In a table, so that the Table bar shows its buttons.
+    TDoc* doc = OpenRtf("case.rtf", "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl Alpha\\cell beta\\cell"
+                                    "\\row\\pard Gamma\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 2);
+    Refresh();
+    const int32_t ids[] = {kCmdChangeCase, kCmdSpacingBeforeAndAfter, kCmdSplitSettings, kCmdChangeSectionBreakType,
+                           kCmdInsertItem, kCmdSelectItem, kCmdCellAlignment};
+    for (int32_t id : ids) EXPECT_TRUE(IsCommandImplemented(id)) << id;
+    int32_t shown = 0;
+    for (int32_t id : ids)
+        if (!shown && CommandManager().IsCommandEnabled(id) && MainCommandBand()->ShowCommand(id)) shown = id;
+    ASSERT_NE(shown, 0) << "no shown bar holds one of them";
+    TPopupMenu expected(nullptr);
+    FillButtonMenu(expected, shown);
+    std::vector<std::string> captions;
+    for (int i = 0; i < expected.Items()->GetCount(); ++i) {
+        const std::string caption = expected.Items()->GetItem(i)->Caption();
+        captions.push_back(caption.substr(0, caption.find('\t')));
+    }
+    // The test's main window is never shown: the bar gets its window as a shown one has it.
+    MainCommandBand()->ShowCommand(shown)->Parent()->GetHandle();
+    gMenuShown.clear();
+    SetTimer(nullptr, 0, 30, CloseShownMenu);
+    EXPECT_TRUE(RunShellCommand(shown));
+    for (int i = 0; i < 100 && gMenuShown.empty(); ++i) {
+        Application()->ProcessMessages();
+        Sleep(10);
+    }
+    EXPECT_GT(captions.size(), 1u) << shown;
+    EXPECT_EQ(gMenuShown, captions) << shown;
 }
 
 TEST_F(CommandBandWiringTest, AHotKeyLeavesNoButtonHotAndTheViewMenuHidesTheBand) {

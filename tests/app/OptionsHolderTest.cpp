@@ -273,6 +273,53 @@ TEST_P(OptionsStores, DamagedTextValuesTakeTheirDefaults) {
     EXPECT_EQ(o.general.templates.defDocFmt, 6);
 }
 
+// The palette as written and read back: an empty one stays empty ("?"), the defaults are written as nothing, and a
+// stored value longer than any palette the editor makes is cut to the most colours a palette holds.
+TEST_P(OptionsStores, ThePaletteRoundTripsAndAnOverlongValueIsCut) {
+    std::vector<uint32_t> many(1, 0xFF000000u);
+    for (uint32_t i = 0; i < 1000; ++i) many.push_back(i * 0x010203u & 0xFFFFFFu);
+    std::vector<uint32_t> cut(many.begin(), many.begin() + 1 + 256);
+    const std::vector<uint32_t> defaults = [] {
+        TOptions o;
+        TFrameworkSettings fw;
+        TSettingsStorage none;
+        TOptionsHolder().ReadOptions(o, fw, none);
+        return o.colors.palette;
+    }();
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> written;
+        const char* stored;  // nil: not checked
+        std::vector<uint32_t> read;
+    };
+    const Case cases[] = {
+        {"no colours", {0xFF000000u}, "?", {0xFF000000u}},
+        {"the defaults", defaults, "", defaults},
+        {"two colours", {0xFF000000u, 0x0000FFu, 0x00FF00u}, nullptr, {0xFF000000u, 0x0000FFu, 0x00FF00u}},
+        {"a thousand colours", many, nullptr, cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOptions o;
+        TFrameworkSettings fw;
+        o.colors.palette = c.written;
+        TOptionsHolder holder;
+        {
+            auto w = Store().writer();
+            holder.WriteOptions(o, fw, *w);
+        }
+        auto r = Store().reader();
+        if (c.stored) {
+            r->OpenKey("ColorScheme");
+            EXPECT_EQ(r->ReadString("ColPal", "-"), c.stored);
+        }
+        TOptions back;
+        TFrameworkSettings fwBack;
+        holder.ReadOptions(back, fwBack, *r);
+        EXPECT_EQ(back.colors.palette, c.read);
+    }
+}
+
 // What is written reads back the same, but for the run count (one more) and the version that wrote it.
 TEST_P(OptionsStores, WriteThenReadGivesTheSameRecord) {
     TOptions o;

@@ -16,6 +16,7 @@
 #include "app/DocFormats.h"
 #include "app/StatusBar.h"
 #include "dialogs/bars/CommandBar.h"
+#include "dialogs/colors/ColorPal.h"
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/panels/DocMap.h"
 #include "document/Doc.h"
@@ -1521,6 +1522,106 @@ void BarComboStep(TRun& run, const std::string& argument) {
     Settle(run.program, 4);
 }
 
+// "command": a real click on the arrow part of the command's split button.
+void BarDropStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 1, SMTO_ABORTIFHUNG,
+                                 5000, &answer) ||
+            static_cast<LRESULT>(answer) == -1)
+            continue;
+        POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+        ClientToScreen(bar, &at);
+        ClickScreen(run, at);
+        return;
+    }
+    run.Fail("no shown bar has an arrow part of command " + argument);
+}
+
+struct TFindTopWindow {
+    DWORD process;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindTopWindowOfClass(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<TFindTopWindow*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != f->process || !IsWindowVisible(window) || ClassOf(window) != f->className) return TRUE;
+    f->found = window;
+    return FALSE;
+}
+
+struct TListTopWindows {
+    DWORD process;
+    std::string list;
+};
+
+BOOL CALLBACK ListTopWindow(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<TListTopWindows*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != f->process) return TRUE;
+    RECT r{};
+    GetWindowRect(window, &r);
+    f->list += ClassOf(window) + (IsWindowVisible(window) ? "+" : "-") + "(" + std::to_string(r.left) + "," +
+               std::to_string(r.top) + ") ";
+    return TRUE;
+}
+
+// The program's top-level windows, for a failure's message.
+std::string TopWindowClasses(TRun& run) {
+    TListTopWindows f{run.program.pi.dwProcessId, {}};
+    EnumWindows(ListTopWindow, reinterpret_cast<LPARAM>(&f));
+    return f.list;
+}
+
+// The colour palette dropped down by the program, nil when none shows.
+HWND ShownPalette(TRun& run) {
+    TFindTopWindow f{run.program.pi.dwProcessId, "TColorPalForm", nullptr};
+    EnumWindows(FindTopWindowOfClass, reinterpret_cast<LPARAM>(&f));
+    if (!f.found) return nullptr;
+    const std::vector<HWND> palettes = Children(f.found, "TColorPal");
+    return palettes.empty() ? nullptr : palettes.front();
+}
+
+// "shown" or "hidden": whether a colour palette is dropped down.
+void PaletteStep(TRun& run, const std::string& argument) {
+    Settle(run.program, 2);
+    const bool want = argument == "shown";
+    const bool shown = WaitFor(3000, [&] { return (ShownPalette(run) != nullptr) == want; });
+    EXPECT_TRUE(shown) << "the colour palette is not " << argument << "; windows: " << TopWindowClasses(run);
+}
+
+// "RRGGBB", "more" or "customize": a real click on that cell or button of the shown palette.
+void PaletteClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program, 2);
+    HWND palette = nullptr;
+    WaitFor(3000, [&] { return (palette = ShownPalette(run)) != nullptr; });
+    if (!palette) return run.Fail("no colour palette shows");
+    WPARAM color = 0;
+    LPARAM kind = 0;
+    if (argument == "more") {
+        kind = 1;
+    } else if (argument == "customize") {
+        kind = 2;
+    } else {
+        const unsigned long rgb = std::strtoul(argument.c_str(), nullptr, 16);
+        color = RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+    }
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kPalItemCentreMessage);
+    if (!SendMessageTimeoutA(palette, query, color, kind, SMTO_ABORTIFHUNG, 5000, &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the palette shows no " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(palette, &at);
+    ClickScreen(run, at);
+}
+
 // No command bar of the main window shows.
 void BarsHiddenStep(TRun& run, const std::string&) {
     Settle(run.program);
@@ -1622,6 +1723,9 @@ const TVerb kVerbs[] = {
     {"bar-hint", BarHintStep},
     {"bar-combo", BarComboStep},
     {"bars-hidden", BarsHiddenStep},
+    {"bar-drop", BarDropStep},
+    {"palette", PaletteStep},
+    {"palette-click", PaletteClickStep},
     {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},

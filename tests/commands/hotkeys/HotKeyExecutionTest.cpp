@@ -10,6 +10,7 @@
 #include "commands/hotkeys/HotKeyInstall.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/hotkeys/HotKeyServices.h"
+#include "document/formatting/FormatQueries.h"
 #include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -241,6 +242,10 @@ TEST_F(HotKeyExecutionTest, StylesSymbolsAndValuesAfterCommands) {
     }
     EXPECT_EQ(255, Options().internal.fontCol);
     EXPECT_EQ(65280, Options().internal.hiliteCol);
+    // The tools apply the colour the key chose, not the one they started with.
+    EXPECT_EQ(65280, TypingModeState().highlightColor);
+    EXPECT_EQ(255, TypingModeState().fontColor);
+    TypingModeState() = TTypingModeState();
 
     struct TSymbolSeen {
         int32_t character = 0;

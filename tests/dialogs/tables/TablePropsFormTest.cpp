@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/colors/ColorPal.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/tables/TablePropsForm.h"
 #include "foundation/OptionsScope.h"
@@ -167,6 +168,18 @@ D::TStep OnPage(TTabSheet* TTablePropsForm::*sheet) {
         auto* form = dynamic_cast<TTablePropsForm*>(FindControl(d));
         ASSERT_NE(form, nullptr);
         form->Pages->SetActivePage(form->*sheet);
+    };
+}
+
+// The shading box's palette dropped and its special button of that index clicked, as the user would.
+D::TStep ChooseInPalette(int special) {
+    return [special](HWND d) {
+        auto* form = dynamic_cast<TTablePropsForm*>(FindControl(d));
+        ASSERT_NE(form, nullptr);
+        TColorPal& palette = *form->ShadingColorCmbBx->Palette();
+        palette.BuildLayout();
+        ASSERT_LT(special, static_cast<int>(palette.SpecialButtons().size()));
+        palette.SpecialButtons()[static_cast<size_t>(special)]->Click();
     };
 }
 
@@ -359,7 +372,7 @@ TEST(TablePropsFormTest, ShadingACellHandsTheRowsColourToItsOtherCells) {
     std::string target;
     D driver("Table Properties", {OnPage(&TTablePropsForm::ShadingSheet),
                                   [&](HWND d) { target = TextOf(d, "ShadingCmbBx"); },
-                                  D::ChooseIn("ShadingColorCmbBx", 0), D::ClickOn("OK")});
+                                  ChooseInPalette(0), D::ClickOn("OK")});
     ASSERT_TRUE(Show(images, {0}, false, {{0, 1}}));
     EXPECT_EQ("selected cells", target);
     EXPECT_EQ(0xFF000000u, images[0].BackColor);

@@ -1,0 +1,424 @@
+// The toolbar drop-downs. A command's menu is rebuilt each time it opens, from its menu resource and the lists
+// that join it; the colour buttons drop the colour palette instead and wait, running the message loop, until
+// it is hidden again. The galleries, palettes, presets and quick tables of the formatting dialogs give their
+// items through the same menu once they exist; until then their drop-downs show "(Empty)".
+#include "commands/toolbars/ToolbarDropDowns.h"
+
+#include <windows.h>
+#undef GetObject
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "commands/CommandExecution.h"
+#include "commands/CommandManager.h"
+#include "commands/executors/FontCommands.h"
+#include "commands/executors/ViewCommands.h"
+#include "commands/hotkeys/HotKeyManager.h"
+#include "commands/hotkeys/HotKeyServices.h"
+#include "commands/menus/DynamicMenus.h"
+#include "commands/menus/MenuBinding.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "commands/state/CommandContext.h"
+#include "commands/toolbars/CommandBarAnswers.h"
+#include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/colors/ColorPal.h"
+#include "document/Doc.h"
+#include "document/fields/DateTimeLocale.h"
+#include "document/formatting/FormatQueries.h"
+#include "foundation/CommandIds.h"
+#include "foundation/FormatRec.h"
+#include "foundation/numbers/DateTime.h"
+#include "foundation/numbers/DateTimeFormatInfo.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "framework/DesktopUtils.h"
+#include "framework/application/App.h"
+#include "framework/menus/Menu.h"
+#include "framework/menus/MenuResources.h"
+#include "framework/menus/MenuServices.h"
+#include "framework/themes/ToolbarLook.h"
+#include "graphics/Canvas.h"
+#include "graphics/DrawUtils.h"
+
+namespace {
+
+struct TMenuResourceRow {
+    int32_t command;
+    const char* resource;
+};
+
+// Sorted by command, for the bisection.
+constexpr TMenuResourceRow kMenuResources[] = {
+    {kCmdCreateANewDocument, "NEW"},
+    {kCmdOpenDocument, "OPEN"},
+    {kCmdSaveDocumentAs, "SAVEDOCAS"},
+    {kCmdSendDocumentByEmail, "EMAIL"},
+    {kCmdChangeSettings, "SETTINGS"},
+    {kCmdAutoCorrect, "AUTOCORRECT"},
+    {kCmdAddToFavorites, "FAVORITES"},
+    {kCmdPaste, "PASTEOPTIONS"},
+    {kCmdDerodiZoriCollectsClipboardData, "RUZEZAZOZIRERUVUZOZARE"},
+    {kCmdInsertSymbol, "SYMBOL"},
+    {kCmdInsertPicture, "INSPIC"},
+    {kCmdInsertFile, "INSFILE"},
+    {kCmdSelectAll, "SELECT"},
+    {kCmdChangeCase, "CASE"},
+    {kCmdSplitSettings, "SPLITSETTINGS"},
+    {kCmdSpacingBeforeAndAfter, "SPACEBEFOREAFTER"},
+    {kCmdPictureLayout, "PICLAYOUT"},
+    {kCmdReducePictureQuality, "REDUCEPICTUREQUALITY"},
+    {kCmdChangeSectionBreakType, "SECTBREAK"},
+    {kCmdInsertSectionBreak, "INSSECTBREAK"},
+    {kCmdEditPropertiesOfHighlightedFormat, "FMTPALEDIT"},
+    {kCmdInsertItem, "INSERTTABLEITEM"},
+    {kCmdSelectItem, "TABLESELECT"},
+    {kCmdCellAlignment, "CELLALIGN"},
+    {kCmdHelp, "HELP"},
+    {kCmdHomeSite, "WEB"},
+};
+static_assert(std::is_sorted(std::begin(kMenuResources), std::end(kMenuResources),
+                             [](const TMenuResourceRow& a, const TMenuResourceRow& b) {
+                                 return a.command < b.command;
+                             }));
+
+constexpr int32_t kMaxMenuRows = 12;
+
+TPopupMenu* gButtonMenu = nullptr;
+TColorPalForm* gColorPalette = nullptr;
+
+TMenuItem* NewMenuItem(const std::string& caption, int32_t tag) {
+    const auto owner = Answers<TMenuServices>().itemOwner;
+    auto* item = new TMenuItem(owner ? owner() : nullptr);
+    item->SetCaption(caption);
+    item->SetTag(tag);
+    return item;
+}
+
+void ClearMenu(TMenu& menu) {
+    TMenuItem* root = menu.Items();
+    while (root->GetCount() > 0) {
+        TMenuItem* item = root->GetItem(root->GetCount() - 1);
+        root->Delete(root->GetCount() - 1);
+        delete item;
+    }
+}
+
+int32_t IndexOfTag(TMenuItem& root, int32_t tag) {
+    for (int i = 0; i < root.GetCount(); ++i)
+        if (root.GetItem(i)->Tag() == tag) return i;
+    return -1;
+}
+
+TDoc* Doc() {
+    return CurrentDoc();
+}
+
+bool BrushMode() {
+    return CurrentCommandContext().mouseTool == mtFormatBrush;
+}
+
+int32_t BrushColorProperty(int32_t command) {
+    return command == kCmdHighlight ? cpHighlight : command == kCmdFontColor ? cpColor : cpUnderlineColor;
+}
+
+TColorPalForm* ColorPaletteForm() {
+    if (!gColorPalette) {
+        gColorPalette = new TColorPalForm(nullptr);
+        gColorPalette->Palette->SpecialValue[0] = kPalAutoColor;
+    }
+    return gColorPalette;
+}
+
+// The palette's special first button for the command: "(None)" on the page colour for highlight and shading,
+// "Auto" on the automatic text colour for the font and underline colours.
+void SetUpPalette(TColorPal& pal, int32_t command) {
+    const bool none = command == kCmdHighlight || command == kCmdCellShading;
+    pal.Command = command == kCmdHighlight || command == kCmdFontColor ? command : 0;
+    pal.ShowSpecial1 = true;
+    pal.ShowSpecial2 = false;
+    pal.SpecialValue[0] = kPalAutoColor;
+    pal.SpecialCaption[0] = none ? "(None)" : "Auto";
+    pal.SpecialSwatch[0] = none ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_WINDOWTEXT);
+    pal.CurrentColor = DropDownMarkedColor(command);
+}
+
+void ShowColorPalette(int32_t command, TControl* button) {
+    TColorPalForm* form = ColorPaletteForm();
+    TColorPal& pal = *form->Palette;
+    SetUpPalette(pal, command);
+    pal.OnSelect = [form, command] {
+        form->SetVisible(false);
+        ApplyDropDownColor(command, form->Palette->CurrentColor);
+    };
+    pal.OnClose = [form] { form->SetVisible(false); };
+    pal.OnPaletteChange = nullptr;
+    pal.BuildLayout();
+    // Below the button, or above it when it would leave the work area; never past the work area's right edge.
+    const TRect work = GetWorkArea();
+    const TPoint32 top = button->ClientToScreen(TPoint32{0, 0});
+    int32_t x = top.x, y = top.y + button->Height();
+    if (y + pal.Height() > work.bottom && top.y - pal.Height() >= work.top) y = top.y - pal.Height();
+    x = std::max<int32_t>(work.left, std::min<int32_t>(x, work.right - pal.Width()));
+    form->ShowAt(x, y, true);
+    while (form->Visible() && !ProgramEnding() && Application()) Application()->HandleMessage();
+    if (Answers<THotKeyServices>().repaintCommandControls) Answers<THotKeyServices>().repaintCommandControls();
+    if (const auto focus = Answers<TColorPalServices>().focusDocument) focus();
+}
+
+// The underline kinds in the order the Underline button's menu offers them.
+constexpr int32_t kUnderlineMenuKinds[] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
+
+void UnderlineItemClick(TObject* sender) {
+    int32_t kind = static_cast<TMenuItem*>(sender)->Tag();
+    CommandManager().ExecuteCommandWithData(kCmdUnderlineKind, &kind);
+}
+
+// Each item is a sample of its underline; the kind of the typing format (the brush's in its mode) is checked.
+void FillUnderlineMenu(TMenuItem& root) {
+    const TCommandContext& c = CurrentCommandContext();
+    const int32_t current = BrushMode() ? TypingModeState().brushCharFormat[cpUnderline] : c.charFormat[cpUnderline];
+    for (int32_t kind : kUnderlineMenuKinds) {
+        TMenuItem* item = NewMenuItem(" ", kind);
+        item->SetChecked(kind == current);
+        item->OnClick = UnderlineItemClick;
+        item->OnMeasureItem = [](TMenuItem*, TCanvas& canvas, int& height, int& width) {
+            width = ScaleForLargeFont(100);
+            height = canvas.TextHeight("Ag") + 2 * ScaleForLargeFont(3);
+        };
+        item->OnDrawItem = [](TMenuItem* self, TCanvas& canvas, const TRect& rect, bool selected) {
+            const TToolbarLook look = CurrentToolbarLook();
+            const bool marked = selected || self->Checked();
+            canvas.Brush().SetColor(marked ? look.selectionBackground : look.menuBackground);
+            canvas.FillRect(rect);
+            const int32_t margin = ScaleForLargeFont(6);
+            canvas.Brush().SetColor(marked ? look.selectionText : look.menuText);
+            DrawUnderlineSample(canvas, TRect{rect.left + margin, rect.top, rect.right - margin, rect.bottom},
+                                self->Tag(), true);
+        };
+        root.Add(item);
+    }
+}
+
+// The current document language's date (or time) formats, each shown as the present moment in it; the
+// language's own choice is the default item. A click inserts the date or time in that format.
+void FillDateTimeMenu(TMenuItem& root, bool date) {
+    TDoc* doc = Doc();
+    if (!doc) return;
+    const int32_t language = doc->GetCurrentLanguage();
+    const TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(language);
+    const int32_t chosen = date ? info.defaultDate : info.defaultTime;
+    const TDateTime now = CurrentDateTime();
+    for (const auto& [pattern, index] : info.GetFormats(date ? 0x01 : 0x02)) {
+        TMenuItem* item = NewMenuItem(pattern, kCmdFirstDateTimeFormat + index);
+        item->WideCaption = FormatDateTimeLocale(CodePageToWide(pattern, DefaultCodePage()), language, now);
+        item->SetDefault(index == chosen);
+        item->OnClick = CommandItemClick;
+        root.Add(item);
+    }
+}
+
+std::string ColorKeyText(int32_t command, uint32_t color) {
+    TVarCommandParam param{};
+    param.value = static_cast<int32_t>(color);
+    int index = -1;
+    const uint32_t code =
+        HotKeyManager().GetComplexCommandKey(command == kCmdHighlight ? ckHighlight : ckFontColor, param, index);
+    return code ? HotKeyManager().HotKeyText(code) : std::string();
+}
+
+// The menu of a bar's button closed: the button and its arrow part drop their pressed frame.
+void DropDownReleased(TControl* control) {
+    auto* button = dynamic_cast<TCommandBarButton*>(control);
+    if (!button) return;
+    for (TCommandBarButton* part : {button, button->Partner})
+        if (part) {
+            part->DropDownOpen = false;
+            part->Invalidate();
+        }
+}
+
+// The commands whose execution is their whole-button drop-down, which the band opens.
+constexpr int32_t kBandDropDownCommands[] = {
+    kCmdChangeCase, kCmdSplitSettings, kCmdSpacingBeforeAndAfter, kCmdChangeSectionBreakType,
+    kCmdInsertItem, kCmdSelectItem,    kCmdCellAlignment};
+
+void OpenBandDropDown(int32_t id) {
+    if (const auto activate = Answers<TViewCommandHooks>().activateBarCommand) activate(id);
+}
+
+void FocusActiveDocument() {
+    if (Answers<TCommandBarServices>().focusDocument) Answers<TCommandBarServices>().focusDocument();
+}
+
+}  // namespace
+
+const char* ButtonMenuResource(int32_t command) {
+    const auto* row = std::lower_bound(std::begin(kMenuResources), std::end(kMenuResources), command,
+                                       [](const TMenuResourceRow& r, int32_t c) { return r.command < c; });
+    return row != std::end(kMenuResources) && row->command == command ? row->resource : nullptr;
+}
+
+bool IsColorDropDown(int32_t command) {
+    // Cell shading waits for its data command: its button keeps its menu-less drop-down until then.
+    return command == kCmdHighlight || command == kCmdFontColor || command == kCmdUnderlineColor;
+}
+
+void FillButtonMenu(TPopupMenu& menu, int32_t command) {
+    ClearMenu(menu);
+    TMenuItem& root = *menu.Items();
+    if (const char* resource = ButtonMenuResource(command)) {
+        // The inserted files' list comes first and the resource only with it; that list is not kept yet.
+        if (command != kCmdInsertFile) LoadMenuFromResource(menu, resource);
+        if (command == kCmdOpenDocument) {
+            if (const int at = IndexOfTag(root, kCmdRecentListMarker); at >= 0) BuildRecentItems(&root, at + 1);
+        } else if (command == kCmdAddToFavorites) {
+            if (const int at = IndexOfTag(root, kCmdFavoritesListMarker); at >= 0) BuildFavoritesItems(&root, at + 1);
+            TidyMenuSeparators(root);
+        }
+        BindMenu(&menu);
+        UpdateMenuCommands(&menu);
+    } else if (command == kCmdUnderline) {
+        FillUnderlineMenu(root);
+    } else if (command == kCmdInsertCurrentDate || command == kCmdInsertCurrentTime) {
+        FillDateTimeMenu(root, command == kCmdInsertCurrentDate);
+    }
+    bool any = false;
+    for (int i = 0; i < root.GetCount() && !any; ++i)
+        any = root.GetItem(i)->Visible() && !root.GetItem(i)->IsSeparator();
+    if (any) return;
+    ClearMenu(menu);
+    TMenuItem* empty = NewMenuItem(command == kCmdInsertFile ? "(No history)" : "(Empty)", 0);
+    empty->SetEnabled(false);
+    root.Add(empty);
+}
+
+std::vector<int32_t> MenuColumnStarts(int32_t itemCount, int32_t usableHeight, int32_t itemHeight) {
+    std::vector<int32_t> starts;
+    if (itemCount <= 0 || itemHeight <= 0) return starts;
+    // Not even one row fits: one item a row is still shown, in as few columns as twelve rows allow.
+    const int32_t rows = std::max(1, std::min(kMaxMenuRows, (usableHeight - ScaleForLargeFont(6)) / itemHeight));
+    const int32_t columns = (itemCount + rows - 1) / rows;
+    const int32_t perColumn = (itemCount + columns - 1) / columns;
+    for (int32_t at = perColumn; at < itemCount; at += perColumn) starts.push_back(at);
+    return starts;
+}
+
+uint32_t DropDownMarkedColor(int32_t command) {
+    const TCommandContext& c = CurrentCommandContext();
+    switch (command) {
+        case kCmdHighlight:
+        case kCmdFontColor:
+            if (BrushMode())
+                return static_cast<uint32_t>(TypingModeState().brushCharFormat[BrushColorProperty(command)]);
+            return static_cast<uint32_t>(command == kCmdHighlight ? Options().internal.hiliteCol
+                                                                  : Options().internal.fontCol);
+        case kCmdUnderlineColor:
+            if (BrushMode()) return static_cast<uint32_t>(TypingModeState().brushCharFormat[cpUnderlineColor]);
+            return static_cast<uint32_t>(c.charFormat[cpUnderlineColor]);
+        default: return kPalUndefinedColor;
+    }
+}
+
+void StoreLastToolColor(bool font, int32_t color) {
+    (font ? Options().internal.fontCol : Options().internal.hiliteCol) = color;
+    (font ? TypingModeState().fontColor : TypingModeState().highlightColor) = color;
+}
+
+// Highlight and font colour: the brush takes the colour in its mode; otherwise it becomes the last one used and
+// the command runs with it (the mode's own command applies it to a selection while that mode is on). Until the
+// mouse modes run as commands, the colour goes straight to the selection.
+void ApplyDropDownColor(int32_t command, uint32_t color) {
+    const auto value = static_cast<int32_t>(color);
+    if (command == kCmdHighlight || command == kCmdFontColor) {
+        const bool font = command == kCmdFontColor;
+        if (BrushMode()) {
+            TCharFormatRec brush = TypingModeState().brushCharFormat;
+            brush[BrushColorProperty(command)] = value;
+            SetBrushCharFormat(brush);
+            if (Answers<THotKeyServices>().repaintCommandControls) Answers<THotKeyServices>().repaintCommandControls();
+            return;
+        }
+        StoreLastToolColor(font, value);
+        if (Answers<THotKeyServices>().repaintCommandControls) Answers<THotKeyServices>().repaintCommandControls();
+        const int32_t mode = CurrentCommandContext().mouseTool;
+        TDoc* doc = Doc();
+        const int32_t apply = font ? kCmdApplyFontColor : kCmdApplyHighlight;
+        if (mode != (font ? mtFontColor : mtHighlight) && IsCommandImplemented(command))
+            CommandManager().ExecuteCommand(command);
+        else if (doc && doc->HasSelection())
+            CommandManager().ExecuteCommand(apply);
+        return;
+    }
+    if (command == kCmdUnderlineColor) {
+        if (BrushMode()) {
+            TCharFormatRec brush = TypingModeState().brushCharFormat;
+            brush[cpUnderlineColor] = value;
+            if (brush[cpUnderline] == 0 || brush[cpUnderline] == kUndefined) brush[cpUnderline] = 1;
+            SetBrushCharFormat(brush);
+            return;
+        }
+        int32_t data = value;
+        CommandManager().ExecuteCommandWithData(kCmdUnderlineColorValue, &data);
+        // A colour for an underline that is not there yet brings a single one with it.
+        TDoc* doc = Doc();
+        const int32_t underline = CurrentCommandContext().charFormat[cpUnderline];
+        if ((!doc || !doc->HasSelection()) && (underline == 0 || underline == kUndefined)) {
+            int32_t single = 1;
+            CommandManager().ExecuteCommandWithData(kCmdUnderlineKind, &single);
+        }
+    }
+}
+
+void ShowButtonDropDown(int32_t command, TControl* button) {
+    if (!button) return;
+    if (IsColorDropDown(command)) {
+        ShowColorPalette(command, button);
+        return;
+    }
+    if (!gButtonMenu) gButtonMenu = new TPopupMenu(nullptr);
+    FillButtonMenu(*gButtonMenu, command);
+    gButtonMenu->PopupControl = button;
+    const TPoint32 corner = button->ClientToScreen(TPoint32{0, button->Height()});
+    gButtonMenu->Popup(corner.x, corner.y);
+}
+
+TColorPalForm* ToolbarColorPalette() {
+    return gColorPalette;
+}
+
+TPopupMenu* ToolbarButtonMenu() {
+    return gButtonMenu;
+}
+
+void InstallToolbarDropDowns() {
+    TCommandBarServices bars = Answers<TCommandBarServices>();
+    bars.dropDown = ShowButtonDropDown;
+    Install<TCommandBarServices>(bars);
+    TColorPalServices palette = Answers<TColorPalServices>();
+    palette.colorKeyText = ColorKeyText;
+    palette.focusDocument = FocusActiveDocument;
+    Install<TColorPalServices>(palette);
+    TMenuServices menus = Answers<TMenuServices>();
+    menus.popupControlReleased = DropDownReleased;
+    Install<TMenuServices>(menus);
+    for (int32_t id : kBandDropDownCommands) SetCommandHook(id, OpenBandDropDown);
+}
+
+void RemoveToolbarDropDowns() {
+    TCommandBarServices bars = Answers<TCommandBarServices>();
+    bars.dropDown = nullptr;
+    Install<TCommandBarServices>(bars);
+    Install<TColorPalServices>({});
+    TMenuServices menus = Answers<TMenuServices>();
+    menus.popupControlReleased = nullptr;
+    Install<TMenuServices>(menus);
+    for (int32_t id : kBandDropDownCommands) SetCommandHook(id, nullptr);
+    delete gButtonMenu;
+    gButtonMenu = nullptr;
+    delete gColorPalette;
+    gColorPalette = nullptr;
+}
