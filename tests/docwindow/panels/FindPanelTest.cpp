@@ -1,0 +1,143 @@
+// The find pane in a host window: the documents each scope searches, the scope box's items, the results of a
+// search in idle slices with their caption, a pattern error shown in place of results, and the hints of hits.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "docwindow/panels/FindPanel.h"
+#include "document/DocPos.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Label.h"
+#include "framework/panels/HyperBox.h"
+#include "tests/docwindow/DocWindowFixture.h"
+#include "tools/find/FindSession.h"
+
+namespace {
+
+std::vector<TDoc*> gOpen, gSelected;
+TDoc* gActive = nullptr;
+
+class FindPanelTest : public docwindowtest::DocWindowFixture {
+protected:
+    void SetUp() override {
+        DocWindowFixture::SetUp();
+        gOpen.clear();
+        gSelected.clear();
+        gActive = nullptr;
+        TFindSession& session = FindSession();
+        session.findText.clear();
+        session.optionFlags = 0;
+        session.longLayout = false;
+        session.useFindFormat = false;
+    }
+    void TearDown() override {
+        if (doc_) ForgetPanelHits(*doc_);
+        delete pane_;
+        pane_ = nullptr;
+        DocWindowFixture::TearDown();
+    }
+    TFindPanel& Pane() {
+        pane_ = new TFindPanel(nullptr);
+        pane_->SetParent(frame_);
+        pane_->SetBounds(0, 0, 240, 420);
+        pane_->SetVisible(true);
+        Pump();
+        return *pane_;
+    }
+    void Search(TFindPanel& pane) {
+        for (int i = 0; i < 100 && pane.IdleStep(); ++i) {
+        }
+        pane.IdleStep();
+        pane.Restart(GetTickCount() - kResultsDelayMs - 1);
+        pane.Refresh(gActive);
+    }
+
+    TSeamScope<TFindPanelServices> services_{[] {
+        TFindPanelServices s;
+        s.openDocs = [] { return gOpen; };
+        s.activeDoc = [] { return gActive; };
+        s.selectedDocs = [] { return gSelected; };
+        return s;
+    }()};
+    TFindPanel* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FindPanelTest, EachScopeSearchesItsDocuments) {
+    TDoc a(true), b(true), c(true);
+    gOpen = {&a, &b, &c};
+    gActive = &b;
+    TFindPanel& pane = Pane();
+    struct Case {
+        TFindScope scope;
+        std::vector<TDoc*> selected;
+        std::vector<TDoc*> searched;
+    } cases[] = {
+        {fsCurrentDoc, {}, {&b}},
+        {fsAllDocs, {}, {&a, &b, &c}},
+        {fsSelectedDocs, {&a, &c}, {&a, &c}},
+        {fsSelectedDocs, {&a}, {}},  // one selected document is no selection of documents
+    };
+    for (const Case& k : cases) {
+        gSelected = k.selected;
+        pane.SetScope(k.scope);
+        EXPECT_EQ(pane.GetScopeDocs(), k.searched) << static_cast<int>(k.scope);
+    }
+    // With one document open "selected documents" is not offered, and a scope asking for it searches the
+    // current document.
+    gOpen = {&b};
+    pane.SetScope(fsSelectedDocs);
+    EXPECT_EQ(pane.GetScopeDocs(), std::vector<TDoc*>{&b});
+    pane.Refresh(&b);
+    EXPECT_EQ(pane.ScopeCmbBx->Items().Count(), 2);
+    gOpen = {&a, &b};
+    pane.Refresh(&b);
+    EXPECT_EQ(pane.ScopeCmbBx->Items().Count(), 3);
+}
+
+TEST_F(FindPanelTest, TypingSearchesInSlicesAndListsTheHits) {
+    Open({"The harbour wall", "A harbour and a harbour"});
+    gOpen = {doc_};
+    gActive = doc_;
+    TFindPanel& pane = Pane();
+    pane.FindCmbBx->SetTextW(L"harbour");
+    pane.FindTextTyped();
+    EXPECT_EQ(FindSession().findText, L"") << "taken over at the next idle pass, not while typing";
+    Search(pane);
+    EXPECT_EQ(FindSession().findText, L"harbour");
+    ASSERT_TRUE(pane.ResultsComplete());
+    EXPECT_EQ(pane.TotalHits(), 3);
+    EXPECT_EQ(pane.StatusLbl->GetCaption(), "Results (3):");
+    EXPECT_NE(pane.ResultBox->Text.find(L"\x0C" L"harbour\x0C"), std::wstring::npos);
+
+    // Another text: the old hits go and the search starts over.
+    pane.FindCmbBx->SetTextW(L"wall");
+    pane.FindTextTyped();
+    Search(pane);
+    EXPECT_EQ(pane.TotalHits(), 1);
+    pane.FindCmbBx->SetTextW(L"nothing");
+    pane.FindTextTyped();
+    Search(pane);
+    EXPECT_EQ(pane.StatusLbl->GetCaption(), "Results:");
+    EXPECT_EQ(pane.ResultBox->Text, L"No matches.");
+}
+
+TEST_F(FindPanelTest, APatternErrorIsShownInsteadOfResults) {
+    Open({"text"});
+    gOpen = {doc_};
+    gActive = doc_;
+    TFindPanel& pane = Pane();
+    pane.FindCmbBx->SetTextW(L"abc^");
+    pane.FindTextTyped();
+    Search(pane);
+    EXPECT_FALSE(pane.PatternValid());
+    EXPECT_EQ(pane.ResultBox->Text, L"The \"Find what\" pattern is invalid.\r\r\"^\" must be followed by a character "
+                                     L"to form a valid special character.");
+    EXPECT_EQ(FindPanelHits(*doc_), nullptr) << "no hits are collected";
+}
+
+TEST(FindPanelHint, LineOrPageThenTheClickSentence) {
+    EXPECT_EQ(HitHintText(false, 12), "Line 12\r\rClick to select item in the document");
+    EXPECT_EQ(HitHintText(true, 3), "Page 3\r\rClick to select item in the document");
+}
