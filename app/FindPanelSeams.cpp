@@ -163,11 +163,17 @@ bool UseFindPane(int tab) {
 }
 
 void FindPaneIdleStep() {
-    // Step 11: a document whose hits appeared or went is painted again shortly.
+    // Step 11: a document whose hits appeared or went is painted again shortly; one delayed repaint that is due
+    // is carried out.
     if (TDocDispatcher* d = DocDispatcher()) {
+        const uint32_t now = GetTickCount();
         for (int32_t i = 0; i < d->DocCount(); ++i) {
             TDoc& doc = *d->Doc(i);
-            if (ShowsFindHighlight(doc) != (doc.View().FindHighlightShown != 0)) ScheduleDocRepaint(doc, 100);
+            if (ShowsFindHighlight(doc) != (doc.View().FindHighlightShown != 0) && !doc.View().RepaintPending) {
+                ScheduleDocRepaint(doc, 100);
+                PaneRefresh();
+            }
+            if (RepaintIfDue(doc, now)) break;
         }
     }
     // Step 24: the pane's search, one slice per pass, while the board shows it.

@@ -11,6 +11,6 @@ void RemoveFindPanelSeams();
 // is then placed but not shown; the board shows the pane's tab and its "Find what" box takes the focus.
 bool UseFindPane(int tab);
 
-// Idle steps: whether each document shows the pane's hits changed (repainted soon), and, while the board shows
-// the find tab, one slice of the pane's search.
+// Idle steps: whether each document shows the pane's hits changed (repainted soon), a delayed repaint that is
+// due, and, while the board shows the find tab, one slice of the pane's search.
 void FindPaneIdleStep();

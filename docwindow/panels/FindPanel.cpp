@@ -145,7 +145,6 @@ TFindPanel::TFindPanel(TComponent* owner) : TCustomControl(owner) {
     ResultBox->OnLinkClick = [this](THyperBoxHLink* link, TPoint32, bool) {
         if (link) ResultLinkClick(link->LinkId, link->LinkId2);
     };
-    ResultBox->OnGetCursor = [](int32_t link) { return link == kDocHeaderLink ? 0 : 1; };
     ResultBox->OnGetLinkHint = [this](THintInfo& hint, int32_t link, int32_t object) {
         hint.HintStr = PaneWide(ResultLinkHint(link, object));
     };
@@ -314,6 +313,8 @@ bool TFindPanel::IdleStep() {
         TakeBoxText(box);
     }
     if (FindWindowOnShow()) return false;
+    // The results wait a second after the last change; then the board's refresh shows them.
+    if (lastChange_ != 0 && GetTickCount() - lastChange_ >= kResultsDelayMs) PaneRequestRefresh();
     Recompile();
     if (!patterns_.findValid) return false;
     const std::vector<TDoc*> docs = GetScopeDocs();
@@ -468,11 +469,11 @@ std::wstring TFindPanel::ResultsText(const std::vector<TDoc*>& docs, bool replac
             if (!text.empty()) text += HyperCode::kSeparator;
             text += L'\r';
             char buf[64];
-            std::snprintf(buf, sizeof buf, "\x01\x02%d:%d\x03", kDocHeaderLink, static_cast<int>(index));
+            std::snprintf(buf, sizeof buf, "\x01\x02%d:%d\x03", frlDocHeader, static_cast<int>(index));
             text += PaneWide(buf);
             text += hits->collapsed ? HyperCode::kCollapsed : HyperCode::kExpanded;
             text += L'\x01';
-            std::snprintf(buf, sizeof buf, "\x05\x02%d:%d\x03\x0C", kDocHeaderLink, static_cast<int>(index));
+            std::snprintf(buf, sizeof buf, "\x05\x02%d:%d\x03\x0C", frlDocHeader, static_cast<int>(index));
             text += PaneWide(buf);
             text += PaneWide(PaneFileName(doc->FileName));
             std::snprintf(buf, sizeof buf, "\x0C \x0E%u\x0E(", static_cast<unsigned>(look.text));
@@ -545,6 +546,9 @@ void TFindPanel::Refresh(TDoc*) {
     bool selectable = false;
     int64_t total = 0;
     bool complete = false;
+    // Within a second of the last change the box keeps what it shows.
+    const bool waiting = lastChange_ != 0 && GetTickCount() - lastChange_ < kResultsDelayMs;
+    if (!waiting) lastChange_ = 0;
     if (windowShown) {
         text = PaneWide(kFindPaneUnavailable);
     } else {
@@ -559,10 +563,6 @@ void TFindPanel::Refresh(TDoc*) {
         complete_ = complete;
         if (patterns_.findValid) {
             caption = FindResultsCaption(true, complete, total, GetTickCount());
-            // Within a second of the last change the box keeps what it shows.
-            const uint32_t now = GetTickCount();
-            const bool waiting = lastChange_ != 0 && now - lastChange_ < kResultsDelayMs;
-            if (!waiting) lastChange_ = 0;
             if (complete && !waiting) {
                 text = total > 0 ? ResultsText(docs, session.longLayout, selectable) : L"No matches.";
             } else {
@@ -582,9 +582,9 @@ void TFindPanel::Refresh(TDoc*) {
 }
 
 std::string TFindPanel::ResultLinkHint(int32_t link, int32_t object) {
-    if (link >= kFirstReplaceLink) return "Replace";
-    if (link < kFirstHitLink) return "";
-    TDoc* doc = DocAt(link - kFirstHitLink);
+    if (link >= frlFirstReplace) return "Replace";
+    if (link < frlFirstHit) return "";
+    TDoc* doc = DocAt(link - frlFirstHit);
     const TPanelHits* hits = doc ? FindPanelHits(*doc) : nullptr;
     if (!hits || object < 0 || object >= hits->Count()) return "";
     const TDocRangeRec range = *hits->list->GetRange(object);
@@ -628,19 +628,19 @@ void TFindPanel::SelectHit(TDoc& doc, int32_t hit) {
 void TFindPanel::ResultLinkClick(int32_t link, int32_t object) {
     // Nothing while the results are incomplete or a change waits.
     if (!complete_ || pending_) return;
-    if (link == kDocHeaderLink) {
+    if (link == frlDocHeader) {
         if (TDoc* doc = DocAt(object))
             if (TPanelHits* hits = FindPanelHits(*doc)) hits->collapsed = !hits->collapsed;
         shownText_.clear();
-    } else if (link >= kFirstReplaceLink) {
-        TDoc* doc = DocAt(link - kFirstReplaceLink);
+    } else if (link >= frlFirstReplace) {
+        TDoc* doc = DocAt(link - frlFirstReplace);
         if (doc && FindPanelHits(*doc) && FindPanelHits(*doc)->Count() > 0) {
             SelectHit(*doc, object);
             FindSession().PrepareScope(*doc);
             FindSession().Replace(*doc, false);
         }
-    } else if (link >= kFirstHitLink) {
-        if (TDoc* doc = DocAt(link - kFirstHitLink)) SelectHit(*doc, object);
+    } else if (link >= frlFirstHit) {
+        if (TDoc* doc = DocAt(link - frlFirstHit)) SelectHit(*doc, object);
     }
     PaneRequestRefresh();
 }
@@ -695,7 +695,7 @@ void TFindPanel::Dispatch(TMessage& m) {
         for (int32_t y = 1; y < ResultBox->Height() && m.result == -1; y += step)
             for (int32_t x = 1; x < ResultBox->Width(); x += 3) {
                 const THyperBoxHLink* link = ResultBox->LinkAt(x, y);
-                if (link && link->LinkId >= kFirstHitLink && link->LinkId < kFirstReplaceLink &&
+                if (link && link->LinkId >= frlFirstHit && link->LinkId < frlFirstReplace &&
                     link->LinkId2 == static_cast<int32_t>(m.wParam)) {
                     // A few pixels into the link's text.
                     m.result = MAKELONG(ResultBox->Left() + x + 4, ResultBox->Top() + y);

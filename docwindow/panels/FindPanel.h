@@ -39,10 +39,9 @@ struct TFindPanelServices {
     bool (*escPressed)() = nullptr;
 };
 
-// Link ids of the result box.
-constexpr int32_t kDocHeaderLink = 50;
-constexpr int32_t kFirstHitLink = 1000;
-constexpr int32_t kFirstReplaceLink = 10000;
+// The result box's links: a document's header, and hit n and its "Replace" link of the document at index d
+// among the open documents (frlFirstHit + d, frlFirstReplace + d, with n as the link's object).
+enum TFindResultLink : int32_t { frlDocHeader = 50, frlFirstHit = 1000, frlFirstReplace = 10000 };
 // The results are rebuilt this long after the last change.
 constexpr uint32_t kResultsDelayMs = 1000;
 

@@ -36,6 +36,8 @@
 #include "framework/controls/Label.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/panels/HyperBox.h"
+#include "layout/paint/Painting.h"
+#include "layout/view/DocView.h"
 #include "layout/view/FindHighlight.h"
 #include "layout/view/ViewFeatures.h"
 #include "tools/find/FindSession.h"
@@ -162,7 +164,7 @@ TEST_F(FindPanelWiring, FindOpensThePaneWhoseHitsAreListedHighlightedAndSelectab
     EXPECT_TRUE(ShowsFindHighlight(*doc));
 
     // A hit's link selects it in the document.
-    pane.ResultLinkClick(kFirstHitLink + 0, 1);
+    pane.ResultLinkClick(frlFirstHit + 0, 1);
     ASSERT_TRUE(doc->HasSingleRangeSelection());
     const TDocRangeRec selected = *doc->Selection->GetRange(0);
     EXPECT_EQ(selected.StartPos.ParIndex, 2);
@@ -185,7 +187,7 @@ TEST_F(FindPanelWiring, AnEditMakesThePaneSearchTheDocumentAgain) {
     Run(kCmdFind3640);
     TFindPanel& pane = Type(L"harbour");
     ASSERT_EQ(pane.TotalHits(), 3);
-    pane.ResultLinkClick(kFirstHitLink + 0, 0);
+    pane.ResultLinkClick(frlFirstHit + 0, 0);
     Run(kCmdDelete);  // the selected hit goes
     EXPECT_FALSE(PanelHitsCurrent(*doc)) << "the edit dropped the hits";
     SearchThrough(pane);
@@ -217,4 +219,17 @@ TEST_F(FindPanelWiring, WhileTheWindowShowsThePaneSaysItIsUnavailable) {
     FindReplaceForm().Hide();
     Refresh();
     EXPECT_TRUE(pane->FindCmbBx->Enabled());
+}
+
+// A repaint asked for with a delay (a dropped find highlight, among others) is carried out by the idle handler
+// once it is due, and not before.
+TEST_F(FindPanelWiring, TheIdleHandlerCarriesOutADelayedRepaintWhenDue) {
+    TDoc* doc = Open("harbour.rtf", kHarbour);
+    ASSERT_NE(doc, nullptr);
+    ScheduleDocRepaint(*doc, 60000);
+    FindPaneIdleStep();
+    EXPECT_TRUE(doc->View().RepaintPending) << "not due yet";
+    ScheduleDocRepaint(*doc, 0);
+    FindPaneIdleStep();
+    EXPECT_FALSE(doc->View().RepaintPending);
 }
