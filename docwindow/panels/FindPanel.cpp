@@ -145,6 +145,10 @@ TFindPanel::TFindPanel(TComponent* owner) : TCustomControl(owner) {
     ResultBox->OnLinkClick = [this](THyperBoxHLink* link, TPoint32, bool) {
         if (link) ResultLinkClick(link->LinkId, link->LinkId2);
     };
+    // Hit links read as the pane's text; the headers and "Replace" links keep the box's link colour.
+    ResultBox->OnGetLinkColor = [](THyperBoxHLink* link, TColorValue& color) {
+        if (link && link->LinkId >= frlFirstHit && link->LinkId < frlFirstReplace) color = CurrentToolbarLook().text;
+    };
     ResultBox->OnGetLinkHint = [this](THintInfo& hint, int32_t link, int32_t object) {
         hint.HintStr = PaneWide(ResultLinkHint(link, object));
     };
@@ -559,12 +563,15 @@ void TFindPanel::Refresh(TDoc*) {
             const TPanelHits* hits = PanelHitsCurrent(*doc) ? FindPanelHits(*doc) : nullptr;
             if (!hits || !hits->Done()) complete = false;
             if (hits) total += hits->Count();
+            // Select All takes documents with a selection's worth of hits.
+            if (hits && hits->Count() > 0 && hits->Count() <= kMostListedMatches) selectable = true;
         }
         complete_ = complete;
         if (patterns_.findValid) {
             caption = FindResultsCaption(true, complete, total, GetTickCount());
             if (complete && !waiting) {
-                text = total > 0 ? ResultsText(docs, session.longLayout, selectable) : L"No matches.";
+                bool listed = false;
+                text = total > 0 ? ResultsText(docs, session.longLayout, listed) : L"No matches.";
             } else {
                 text = shownText_;
             }

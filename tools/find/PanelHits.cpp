@@ -40,12 +40,23 @@ TPanelDocHits* PanelHitEntry(TDoc& doc) {
 
 // A paragraph's text for a context line: no paragraph mark, and no control characters, which the result box
 // would read as its markup.
-std::wstring ContextText(TDoc& doc, int32_t par, int32_t from, int32_t to) {
+// A part is read no further than this from the hit: shortening keeps far less, and a long paragraph read whole
+// for each of its hits would make collecting them slow.
+constexpr int32_t kContextReach = 200;
+enum TContextClip { ccNone, ccKeepEnd, ccKeepStart };
+
+std::wstring ContextText(TDoc& doc, int32_t par, int32_t from, int32_t to, TContextClip clip = ccNone,
+                         bool* clipped = nullptr) {
     TDocFindSubject subject(doc);
     const std::wstring_view text = subject.ParText(par);
     const int32_t length = std::max<int32_t>(0, static_cast<int32_t>(text.size()) - 1);
     from = std::clamp(from, 0, length);
     to = std::clamp(to, from, length);
+    if (to - from > kContextReach && clip != ccNone) {
+        if (clip == ccKeepEnd) from = to - kContextReach;
+        else to = from + kContextReach;
+        if (clipped) *clipped = true;
+    }
     std::wstring shown;
     shown.reserve(static_cast<size_t>(to - from));
     for (wchar_t c : text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from))) {
@@ -200,15 +211,24 @@ bool CollectPanelHits(TDoc& doc, TPattern& find, const TFindOptions& options, co
     walk.firstPar = hits.resume.par;
     walk.lastPar = lastPar;
     walk.deadline = deadline;
+    // The slice's hits join the list at its end in one step: adding them one by one moves the whole list each time.
+    std::vector<TDocRangeRec> found;
+    auto flush = [&] {
+        if (found.empty()) return;
+        const int first = hits.whole.size() == found.size() ? 0 : hits.list->GetCount();
+        hits.list->SetCount(first + static_cast<int>(found.size()));
+        for (size_t k = 0; k < found.size(); ++k) *hits.list->GetRange(first + static_cast<int>(k)) = found[k];
+        found.clear();
+    };
+    struct TFlushOnExit {
+        decltype(flush)& f;
+        ~TFlushOnExit() { f(); }
+    } flushOnExit{flush};
     for (;;) {
         const TFindResult r = engine.Search(subject, walk);
         if (r.found) {
             const TDocRangeRec target = DocRangeOf(r.targetStart, r.targetEnd);
-            if (hits.whole.empty()) {
-                *hits.list->GetRange(0) = target;
-            } else {
-                hits.list->Add(target);
-            }
+            found.push_back(target);
             hits.whole.push_back(DocRangeOf(r.wholeStart, r.wholeEnd));
             hits.contexts.push_back(BuildHitContextLine(doc, target));
             // An empty match moves the walk on by one character.
@@ -234,9 +254,8 @@ bool CollectPanelHits(TDoc& doc, TPattern& find, const TFindOptions& options, co
     return true;
 }
 
-std::wstring ShortenContextText(std::wstring text, bool fromStart) {
-    if (static_cast<int32_t>(text.size()) <= kContextPartLength) return text;
-    bool cut = false;
+std::wstring ShortenContextText(std::wstring text, bool fromStart, bool clipped) {
+    bool cut = clipped;
     while (static_cast<int32_t>(text.size()) > kContextPartLength) {
         const size_t n = ContextCutLength(text, fromStart);
         if (static_cast<int32_t>(text.size() - n) < kShortestContextCut) break;
@@ -255,34 +274,40 @@ std::wstring BuildHitContextLine(TDoc& doc, const TDocRangeRec& hit) {
     const int32_t sp = hit.StartPos.ParIndex, sc = hit.StartPos.CharIndex;
     const int32_t ep = hit.EndPos.ParIndex, ec = hit.EndPos.CharIndex;
     // The hit: to the end of its first paragraph, and the next paragraph's start when that is short.
+    bool foundClipped = false, beforeClipped = false, afterClipped = false;
     std::wstring found;
     if (ep == sp) {
-        found = ContextText(doc, sp, sc, ec);
+        found = ContextText(doc, sp, sc, ec, ccKeepStart, &foundClipped);
     } else {
-        std::wstring second = ContextText(doc, sp + 1, 0, sp + 1 == ep ? ec : ParTextLength(doc, sp + 1));
-        TrimContextRight(second);
-        found = JoinedContext(ContextText(doc, sp, sc, ParTextLength(doc, sp)), second);
+        found = ContextText(doc, sp, sc, ParTextLength(doc, sp), ccKeepStart, &foundClipped);
+        if (static_cast<int32_t>(found.size()) <= kContextPartLength) {
+            std::wstring second =
+                ContextText(doc, sp + 1, 0, sp + 1 == ep ? ec : ParTextLength(doc, sp + 1), ccKeepStart, &foundClipped);
+            TrimContextRight(second);
+            found = JoinedContext(found, second);
+        }
     }
     // The text before: a hit at a paragraph's start shows the end of the paragraph before it.
-    std::wstring before = ContextText(doc, sp, 0, sc);
+    std::wstring before = ContextText(doc, sp, 0, sc, ccKeepEnd, &beforeClipped);
     if (sc == 0 && sp > 0 && InSameStory(doc, sp, sp - 1)) {
-        std::wstring previous = ContextText(doc, sp - 1, 0, ParTextLength(doc, sp - 1));
+        std::wstring previous = ContextText(doc, sp - 1, 0, ParTextLength(doc, sp - 1), ccKeepEnd, &beforeClipped);
         TrimContextLeft(previous);
         before = previous + L'\r' + before;
     }
     // The text after: a hit ending at its paragraph's end shows the start of the next one.
-    std::wstring after = ContextText(doc, ep, ec, ParTextLength(doc, ep));
+    std::wstring after = ContextText(doc, ep, ec, ParTextLength(doc, ep), ccKeepStart, &afterClipped);
     if (ec >= ParTextLength(doc, ep) && InSameStory(doc, ep, ep + 1))
-        after = JoinedContext(after, ContextText(doc, ep + 1, 0, ParTextLength(doc, ep + 1)));
+        after = JoinedContext(after,
+                              ContextText(doc, ep + 1, 0, ParTextLength(doc, ep + 1), ccKeepStart, &afterClipped));
     std::wstring line;
     line += kContextGreyRun;
-    line += ShortenContextText(before, true);
+    line += ShortenContextText(before, true, beforeClipped);
     line += kContextGreyRun;
     line += kContextBoldRun;
-    line += ShortenContextText(found, false);
+    line += ShortenContextText(found, false, foundClipped);
     line += kContextBoldRun;
     line += kContextGreyRun;
-    line += ShortenContextText(after, false);
+    line += ShortenContextText(after, false, afterClipped);
     line += kContextGreyRun;
     return line;
 }

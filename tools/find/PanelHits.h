@@ -64,7 +64,8 @@ bool CollectPanelHits(TDoc& doc, TPattern& find, const TFindOptions& options, co
 std::wstring BuildHitContextLine(TDoc& doc, const TDocRangeRec& hit);
 // Cuts a part longer than the limit word by word, from its start (the text before: "\u00A0...\u00A0" in front)
 // or from its end (" ... " after it); a cut that would leave fewer than 9 characters is not made.
-std::wstring ShortenContextText(std::wstring text, bool fromStart);
+// clipped: the part was already cut short where it was read (the dots are added whatever its length).
+std::wstring ShortenContextText(std::wstring text, bool fromStart, bool clipped = false);
 
 // Replace All of the pane in one document: from its start, forward, without questions or messages, one undoable
 // step; the number of replacements (0 after a pattern error).

@@ -6,6 +6,7 @@
 
 #include "docwindow/panels/FindPanel.h"
 #include "document/DocPos.h"
+#include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
 #include "framework/panels/HyperBox.h"
@@ -140,4 +141,34 @@ TEST_F(FindPanelTest, APatternErrorIsShownInsteadOfResults) {
 TEST(FindPanelHint, LineOrPageThenTheClickSentence) {
     EXPECT_EQ(HitHintText(false, 12), "Line 12\r\rClick to select item in the document");
     EXPECT_EQ(HitHintText(true, 3), "Page 3\r\rClick to select item in the document");
+}
+
+// Select All makes the hits the selection; a document with more hits than a selection holds is left with none.
+TEST_F(FindPanelTest, SelectAllSelectsTheHitsOfEachDocument) {
+    Open({"The harbour wall", "A harbour and a harbour"});
+    gOpen = {doc_};
+    gActive = doc_;
+    TFindPanel& pane = Pane();
+    pane.FindCmbBx->SetTextW(L"harbour");
+    pane.FindTextTyped();
+    Search(pane);
+    ASSERT_TRUE(pane.SelectAllBtn->Enabled());
+    pane.SelectAll();
+    ASSERT_EQ(doc_->Selection->GetCount(), 3);
+    EXPECT_EQ(doc_->Selection->GetRange(2)->StartPos.ParIndex, 1);
+    EXPECT_EQ(doc_->Selection->GetRange(2)->StartPos.CharIndex, 16);
+    EXPECT_EQ(FindSession().findHistory.front(), L"harbour") << "the text goes to the top of the history";
+
+    // Past the limit the hits are not selected (nor listed).
+    ForgetPanelHits(*doc_);
+    Close();
+    Open({std::string(kMostListedMatches + 1, 'x')});
+    gOpen = {doc_};
+    gActive = doc_;
+    pane.FindCmbBx->SetTextW(L"x");
+    pane.FindTextTyped();
+    Search(pane);
+    EXPECT_EQ(pane.TotalHits(), kMostListedMatches + 1);
+    EXPECT_FALSE(pane.SelectAllBtn->Enabled());
+    EXPECT_NE(pane.ResultBox->Text.find(L"Too many matches."), std::wstring::npos);
 }

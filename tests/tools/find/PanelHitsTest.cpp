@@ -233,3 +233,16 @@ TEST_F(PanelReplaceAllTest, ReplacesEveryHitFromTheStartWithoutAsking) {
     EXPECT_EQ(doctest::TextOf(*doc, viewtest::Range(0, 0, 0, 7)), "cat cat");
     EXPECT_EQ(doctest::TextOf(*doc, viewtest::Range(1, 0, 1, 5)), "a cat");
 }
+
+// Deep in a long paragraph only the text near the hit is read, and the line is as short as near the start.
+TEST_F(PanelHits, AHitDeepInALongParagraphGetsAShortContext) {
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "many words ";
+    doc = DocOf({text + "cat and more words after it all the way to the end of the paragraph{2}"});
+    TPattern p = Compiled(L"cat");
+    TPanelHits& hits = PanelHitsOf(*doc);
+    CollectAll(*doc, p, hits, 0);
+    ASSERT_EQ(hits.Count(), 1);
+    EXPECT_EQ(hits.contexts[0], L"\x0F\u00A0...\u00A0words many words many words \x0F\x0C" L"cat\x0C"
+                                L"\x0F and more words after it all the ... \x0F");
+}
