@@ -572,14 +572,17 @@ void TFindPanel::Refresh(TDoc*) {
             if (complete && !waiting) {
                 bool listed = false;
                 text = total > 0 ? ResultsText(docs, session.longLayout, listed) : L"No matches.";
+                shownResults_ = true;
             } else {
-                text = shownText_;
+                // A running search leaves the results it replaces alone; a message of the last check goes.
+                text = shownResults_ ? shownText_ : std::wstring();
             }
         }
     }
     StatusLbl->SetCaption(caption);
     SelectAllBtn->SetEnabled(!windowShown && selectable);
     ReplaceAllBtn->SetEnabled(!windowShown && complete && total > 0);
+    if (!patterns_.findValid || windowShown) shownResults_ = false;
     if (text != shownText_ || ResultBox->Text != text) {
         shownText_ = text;
         ResultBox->Text = text;

@@ -137,6 +137,7 @@ private:
     int32_t topLine_ = 0;
     int32_t laidWidth_ = -1, laidHeight_ = -1;
     std::wstring shownText_;
+    bool shownResults_ = false;  // the box shows results, not a message
     std::vector<std::wstring> shownFindHistory_, shownReplaceHistory_;
 };
 
