@@ -10,6 +10,8 @@
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
 #include "framework/panels/HyperBox.h"
+#include "document/Doc.h"
+#include "document/ViewDocSupport.h"
 #include "tests/docwindow/DocWindowFixture.h"
 #include "tools/find/FindSession.h"
 
@@ -171,4 +173,50 @@ TEST_F(FindPanelTest, SelectAllSelectsTheHitsOfEachDocument) {
     EXPECT_EQ(pane.TotalHits(), kMostListedMatches + 1);
     EXPECT_FALSE(pane.SelectAllBtn->Enabled());
     EXPECT_NE(pane.ResultBox->Text.find(L"Too many matches."), std::wstring::npos);
+}
+
+// A hit's hint names its page in page layout, then says what a click does.
+TEST_F(FindPanelTest, AHitsHintNamesItsPage) {
+    Open({"The harbour wall", "A harbour and a harbour"});
+    gOpen = {doc_};
+    gActive = doc_;
+    TFindPanel& pane = Pane();
+    pane.FindCmbBx->SetTextW(L"harbour");
+    pane.FindTextTyped();
+    Search(pane);
+    ASSERT_EQ(doc_->ViewMode, vmPageLayout);
+    EXPECT_EQ(pane.ResultLinkHint(frlFirstHit + 0, 2), "Page 1\r\rClick to select item in the document");
+    EXPECT_EQ(pane.ResultLinkHint(frlFirstReplace + 0, 2), "Replace");
+    EXPECT_EQ(pane.ResultLinkHint(frlFirstHit + 0, 7), "") << "no such hit";
+}
+
+// Replace All of the pane replaces every hit of the document in one undoable step, without a question.
+TEST_F(FindPanelTest, ReplaceAllIsOneUndoableStepWithoutQuestions) {
+    Open({"The harbour wall", "A harbour and a harbour"});
+    gOpen = {doc_};
+    gActive = doc_;
+    TFindSession& session = FindSession();
+    session.longLayout = true;
+    session.replaceText = L"port";
+    int asked = 0;
+    session.ui.confirm = [&](int) { return ++asked, true; };
+    TFindPanel& pane = Pane();
+    pane.FindCmbBx->SetTextW(L"harbour");
+    pane.FindTextTyped();
+    Search(pane);
+    ASSERT_TRUE(pane.ReplaceAllBtn->Enabled());
+    doc_->MoveCaretTo(1, 5, 0, 0);
+    pane.ReplaceAll();
+    session.ui.confirm = nullptr;
+    std::string text;
+    doc_->GetRangeTextInPar(viewtest::Range(1, 0, 1, 17), text);
+    EXPECT_EQ(text, "A port and a port");
+    doc_->GetRangeTextInPar(viewtest::Range(0, 0, 0, 13), text);
+    EXPECT_EQ(text, "The port wall");
+    EXPECT_EQ(asked, 0);
+    doc_->Undo(true);
+    doc_->GetRangeTextInPar(viewtest::Range(1, 0, 1, 23), text);
+    EXPECT_EQ(text, "A harbour and a harbour");
+    doc_->GetRangeTextInPar(viewtest::Range(0, 0, 0, 16), text);
+    EXPECT_EQ(text, "The harbour wall");
 }
