@@ -17,8 +17,9 @@ struct TFindFormat;
 
 // The longest part of a context line before it is shortened word by word.
 constexpr int32_t kContextPartLength = 32;
-// One time slice of the search of a document.
-constexpr uint32_t kPanelSliceMs = 100;
+// One time slice of the search of a document: the clock is read only every so many steps, so the slice is given
+// less than the 100 ms it may take.
+constexpr uint32_t kPanelSliceMs = 90;
 
 struct TPanelHits {
     std::unique_ptr<TCompoundFragment> list;  // the hits' target ranges; its first empty range until the first hit
