@@ -169,7 +169,10 @@ void FindPaneIdleStep() {
         const uint32_t now = GetTickCount();
         for (int32_t i = 0; i < d->DocCount(); ++i) {
             TDoc& doc = *d->Doc(i);
-            if (ShowsFindHighlight(doc) != (doc.View().FindHighlightShown != 0) && !doc.View().RepaintPending) {
+            // The flag follows at once, so that a window that is not painted (minimised) is not asked again.
+            const bool shows = ShowsFindHighlight(doc);
+            if (shows != (doc.View().FindHighlightShown != 0)) {
+                doc.View().FindHighlightShown = shows ? 1 : 0;
                 ScheduleDocRepaint(doc, 100);
                 PaneRefresh();
             }

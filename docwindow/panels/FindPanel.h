@@ -47,8 +47,8 @@ constexpr uint32_t kResultsDelayMs = 1000;
 
 // The registered messages the pane answers for the scenario harness: the centre of hit wParam's link, as
 // MAKELONG(x, y) in the pane's client coordinates, or -1 when it does not show; and the pane's state: wParam 0
-// the number of hits once the search is complete (-1 before), 1 whether the active document's last paint showed
-// them.
+// the number of hits once the search is complete (-1 before), 1 whether the active document shows them
+// highlighted.
 constexpr const char* kFindHitPointMessage = "VelmoranFindHitPoint";
 constexpr const char* kFindPaneStateMessage = "VelmoranFindPaneState";
 

@@ -1544,7 +1544,7 @@ void FindHitsStep(TRun& run, const std::string& argument) {
     EXPECT_EQ(hits, std::atoi(argument.c_str())) << "the find pane's hits";
 }
 
-// The active document's last paint showed the find pane's hits highlighted.
+// The active document shows the find pane's hits highlighted.
 void FindHighlightStep(TRun& run, const std::string&) {
     Settle(run.program);
     LRESULT shown = 0;
