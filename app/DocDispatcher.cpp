@@ -31,6 +31,7 @@
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
 #include "layout/LayoutWindowServices.h"
+#include "layout/view/FindHighlight.h"
 
 const char kTooManyDocumentsMessage[] =
     "No more than %d documents can be opened at a time. Please close some of the presently opened documents "
@@ -256,6 +257,7 @@ void TDocDispatcher::ReformatAllDocs() {
 }
 
 void TDocDispatcher::ClearFindHighlights() {
+    for (TDoc* doc : docs_) ClearFindHighlight(*doc);
     RequestDispatcherUIUpdate();
 }
 

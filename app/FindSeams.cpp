@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "app/FindPanelSeams.h"
 #include "app/OptionsHolder.h"
 
 #include "commands/CommandManager.h"
@@ -13,6 +14,7 @@
 #include "commands/procedures/Procedures.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/FindReplaceForm.h"
+#include "docwindow/panels/FindPanel.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/strings/CodePages.h"
@@ -61,19 +63,31 @@ void ToggleOption(uint8_t bit) {
     if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
 }
 
+// The Find and Replace commands and the session's need of the window: the Control Board's find pane when it
+// serves instead, else the window.
+void ShowFindUi(TFindTab tab, bool focusReplace) {
+    if (UseFindPane(tab)) return;
+    FindReplaceForm().ShowTab(tab, focusReplace);
+}
+
 void RunFindCommand(int32_t id) {
     TFindSession& session = FindSession();
     // A shown window's boxes are what the commands search for.
     if (FindReplaceFormExists() && FindReplaceForm().Visible()) FindReplaceForm().ReadBoxes();
     switch (id) {
-        case kCmdFind3640: FindReplaceForm().ShowTab(ftFind); return;
-        case kCmdReplace: FindReplaceForm().ShowTab(ftReplace); return;
+        case kCmdFind3640: ShowFindUi(ftFind, false); return;
+        case kCmdReplace: ShowFindUi(ftReplace, false); return;
         // The window on its current tab; the find pane, once built, stands aside for it.
         case kCmdOpenFindReplaceDialog: FindReplaceForm().ShowTab(FindReplaceForm().tab); return;
         case kCmdFindWholeWords: ToggleOption(ffWholeWords); return;
         case kCmdFindExactMatch: ToggleOption(ffExactMatch); return;
         case kCmdFindWildcards: ToggleOption(ffWildcards); return;
         default: break;
+    }
+    // The pane on show counts as a search already set up: Find Next searches instead of opening the window.
+    if (FindPanelShown()) {
+        session.findRan = true;
+        if (session.longLayout) session.replaceRan = true;
     }
     TFindCommandKind kind = fkFindNext;
     if (id == kCmdReplaceNext) kind = fkReplaceNext;
@@ -131,7 +145,7 @@ TFindUi ShellFindUi() {
         return MsgBoxOptional(OptionalMessage(id).text, mkConfirmation, static_cast<uint8_t>(id)) == mrYes;
     };
     ui.inform = [](const std::wstring& text) { MsgBox(WideToCodePage(text, DefaultCodePage()), mkInformation, mbOK); };
-    ui.showWindow = [](TFindTab tab, bool focusReplace) { FindReplaceForm().ShowTab(tab, focusReplace); };
+    ui.showWindow = ShowFindUi;
     ui.escPressed = EscPressed;
     ui.browsing = [] { return (CommandManager().Flags & cfBrowsing) != 0; };
     return ui;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/DocDispatcher.h"
+#include "app/FindPanelSeams.h"
 #include "app/MainForm.h"
 #include "app/SafeCopies.h"
 #include "app/SoundEvents.h"
@@ -210,4 +211,6 @@ void AppIdle() {
     StatisticsStep();
     // Step 17: the document bar's hovered button loses its frame once the pointer has left it.
     if (TDocBar* bar = DocBar()) bar->CheckHover();
+    // Steps 11 and 24: the find pane's highlight shown or hidden, and a slice of its search.
+    FindPaneIdleStep();
 }

@@ -18,6 +18,7 @@
 #include "foundation/program/CmdLineSwitches.h"
 #include "app/HyperlinkTargets.h"
 #include "app/ListSeams.h"
+#include "app/FindPanelSeams.h"
 #include "app/FindSeams.h"
 #include "app/StyleImportSeams.h"
 #include "app/StyleNameSeams.h"
@@ -193,6 +194,7 @@ void InstallSeams() {
     InstallSaveSeams();
     InstallWordInstanceMatching();  // the highlighted word's instances match as Find matches
     InstallFindSeams();  // the find commands, their window and the session's questions
+    InstallFindPanelSeams();  // the Control Board's find pane: its documents, hits, highlight and idle search
     InstallSymbolSeams();  // Insert > Symbol and its window
     InstallStyleNameSeams();  // the find and replace style criteria picked by name
     InstallStyleImportSeams();  // the documents and templates styles are imported from
@@ -261,6 +263,7 @@ void RemoveSeams() {
     RemoveClipPaneSeams();
     RemoveSymbolSeams();
     RemoveInsertDialogSeams();
+    RemoveFindPanelSeams();
     RemoveFindSeams();
     RemoveWordInstanceMatching();
     RemoveSpellingSeams();

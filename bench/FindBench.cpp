@@ -1,7 +1,7 @@
 // Benchmarks of find and replace on a document of about 1,000 pages (10,000 paragraphs of 55 words, no layout
 // needed): every match of a word walked (plain, exact, and a wildcard pattern), Replace All of that word and its
-// Undo, a Find Next from the start to a word only the last paragraph holds, and how soon a search that backtracks
-// hard in one long paragraph gives up at its deadline.
+// Undo, a Find Next from the start to a word only the last paragraph holds, how soon a search that backtracks
+// hard in one long paragraph gives up at its deadline, and the find pane's search in idle slices.
 #include <windows.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "layout/LayoutEngine.h"
 #include "tools/find/DocFindSubject.h"
 #include "tools/find/DocReplace.h"
+#include "tools/find/PanelHits.h"
 
 namespace {
 
@@ -125,6 +126,29 @@ void BenchDeadline() {
     Report("Deadline 50 ms, backtracking paragraph: worst return", worst);
 }
 
+// The find pane's search of the whole document in idle slices of 100 ms, each hit with its context line: the
+// longest slice (the longest typing can wait) and the whole search.
+void BenchPanelSlices(TDoc& doc) {
+    TPattern p = Compiled(L"harbour", {});
+    TPanelHits& hits = PanelHitsOf(doc);
+    double longest = 0, total = 0;
+    int slices = 0;
+    RestartPanelHits(doc, hits);
+    for (bool done = false; !done && slices < 10000; ++slices) {
+        LARGE_INTEGER from, to;
+        QueryPerformanceCounter(&from);
+        done = CollectPanelHits(doc, p, {}, nullptr, hits, GetTickCount64() + kPanelSliceMs);
+        QueryPerformanceCounter(&to);
+        const double ms = Milliseconds(from, to);
+        longest = std::max(longest, ms);
+        total += ms;
+    }
+    Report("Find pane: longest idle slice", longest);
+    Report("Find pane: every \"harbour\" with its context", total);
+    std::printf("  (%d hits in %d slices)\n", hits.Count(), slices);
+    ForgetPanelHits(doc);
+}
+
 void RunFindBenchmarks() {
     InitLayoutEngine();
     InitEditingEngine();
@@ -133,6 +157,7 @@ void RunFindBenchmarks() {
     BenchWalks(doc);
     BenchReplaceAll(doc);
     BenchDeadline();
+    BenchPanelSlices(doc);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/FindReplaceForm.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "foundation/CommandIds.h"
@@ -207,6 +208,8 @@ void TControlBoard::ShowTab(int tab, bool remember) {
     if (!BoardPaneAvailable(tab)) return;
     if (remember) view.cbTab[board_] = static_cast<uint8_t>(tab);
     if (act.endFormatPicker) RunBarCommand(kCmdNormalPointer);
+    // The find pane takes the floating window's place.
+    if (act.hideFindDialog && FindReplaceFormExists() && FindReplaceForm().Visible()) FindReplaceForm().Hide();
     for (int other = 0; other < kBoardTabCount; ++other)
         if (TBoardPane* pane = ExistingBoardPane(other); pane && other != tab && pane->Control().Parent() == this)
             pane->Control().SetVisible(false);

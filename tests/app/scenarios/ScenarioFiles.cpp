@@ -126,6 +126,11 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes = "plain.rtf\r\n*second.rtf";
         return true;
     }
+    // The editing flags by default less "Use Instead Of "Find/Replace" Dialog": Find opens the window.
+    if (name == "findwindow.ini") {
+        bytes = "[\\Software\\Velmoran Word Processor\\Edit]\r\nFlags=38335\r\n";
+        return true;
+    }
     // The default status bar items and the writing target's section.
     if (name == "target-bar.ini") {
         bytes = "[\\Software\\Velmoran Word Processor\\View]\r\nSBarPanels3=516213\r\n";

@@ -19,6 +19,7 @@
 #include "dialogs/colors/ColorPal.h"
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/panels/DocMap.h"
+#include "docwindow/panels/FindPanel.h"
 #include "document/Doc.h"
 #include "document/fields/DateTimeLocale.h"
 #include "document/HandleTable.h"
@@ -1667,6 +1668,56 @@ void MapClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// The find pane's answer to one of its registered messages, -1 when no pane shows.
+LRESULT AskFindPane(TRun& run, const char* message, WPARAM wParam, HWND* pane = nullptr) {
+    const std::vector<HWND> panes = Children(run.program.main, "TFindPanel");
+    if (panes.empty()) return -1;
+    if (pane) *pane = panes.front();
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(panes.front(), RegisterWindowMessageA(message), wParam, 0, SMTO_ABORTIFHUNG, 5000,
+                             &answer))
+        return -1;
+    return static_cast<LRESULT>(answer);
+}
+
+// "count": the find pane has searched the active document through and lists that many hits (the search runs in
+// idle slices, so the step waits for it a while).
+void FindHitsStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    LRESULT hits = -1;
+    for (int i = 0; i < 100 && hits != std::atoi(argument.c_str()); ++i) {
+        hits = AskFindPane(run, kFindPaneStateMessage, 0);
+        if (hits != std::atoi(argument.c_str())) Sleep(100);
+    }
+    EXPECT_EQ(hits, std::atoi(argument.c_str())) << "the find pane's hits";
+}
+
+// The active document shows the find pane's hits highlighted.
+void FindHighlightStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    LRESULT shown = 0;
+    for (int i = 0; i < 50 && shown != 1; ++i) {
+        shown = AskFindPane(run, kFindPaneStateMessage, 1);
+        if (shown != 1) Sleep(100);
+    }
+    EXPECT_EQ(shown, 1) << "the document does not show the find pane's hits";
+}
+
+// "index": a real click on that hit's link in the find pane's results (they show a second after the last change).
+void FindHitClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    HWND pane = nullptr;
+    LRESULT point = -1;
+    for (int i = 0; i < 50 && point == -1; ++i) {
+        point = AskFindPane(run, kFindHitPointMessage, static_cast<WPARAM>(std::atoi(argument.c_str())), &pane);
+        if (point == -1) Sleep(100);
+    }
+    if (point == -1 || !pane) return run.Fail("the find pane lists no hit " + argument);
+    POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    ClientToScreen(pane, &at);
+    ClickScreen(run, at);
+}
+
 // The document bar's shown buttons, each as a screen point.
 std::vector<POINT> DocBarButtons(TRun& run) {
     std::vector<POINT> buttons;
@@ -1707,6 +1758,9 @@ const TVerb kVerbs[] = {
     {"map-click", MapClickStep},
     {"docbar-buttons", DocBarButtonsStep},
     {"docbar-click", DocBarClickStep},
+    {"find-hits", FindHitsStep},
+    {"find-highlight", FindHighlightStep},
+    {"find-hit-click", FindHitClickStep},
     {"zip-holds", ZipHoldsStep},
     {"ruler-shown", RulersShownStep},
     {"ruler-click", RulerClickStep},
