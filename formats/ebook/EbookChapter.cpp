@@ -182,7 +182,15 @@ private:
         std::wstring label;
         par.GetListLabelText(label);
         bool lineStart = true;
-        if (!label.empty()) {
+        if (par.ListLabel && HoldsPicture(*par.ListLabel)) {
+            // A picture bullet is a picture at the label's scale, followed by the label's space.
+            LabelScale = par.ListLabel->LabelPictureScale;
+            WalkContent(*par.ListLabel, true);
+            LabelScale = 0;
+            Flush();
+            Cur = DefaultCharFormat;
+            lineStart = false;
+        } else if (!label.empty()) {
             AddText(label, lineStart);
             lineStart = false;
         }
@@ -529,6 +537,21 @@ private:
         }
     }
 
+    static bool HoldsPicture(const TPar& label) {
+        const uint8_t* p = label.Content.Data();
+        const int32_t n = label.Content.Length();
+        for (int32_t at = 0; at < n;) {
+            if (p[at] != 0) {
+                at += TextRunLength(p + at, n - at);
+                continue;
+            }
+            if (p[at + 1] == ckAnchoredObject && ObjectOf<TShape>(static_cast<THandle>(RecordValue(p + at))))
+                return true;
+            at += kRecordSize;
+        }
+        return false;
+    }
+
     static bool IsSymbolFont(int32_t font) {
         return font != kUndefined && FontManager().RegFontCharset(font) == kSymbolCharset;
     }
@@ -587,6 +610,9 @@ private:
                 width = static_cast<int32_t>(scaledWidth);
                 height = static_cast<int32_t>(scaledHeight);
             }
+        } else if (LabelScale > 0) {
+            width = static_cast<int32_t>(static_cast<int64_t>(props.NaturalWidth) * LabelScale / 100);
+            height = static_cast<int32_t>(static_cast<int64_t>(props.NaturalHeight) * LabelScale / 100);
         } else {
             width = static_cast<int32_t>(scaledWidth);
             height = static_cast<int32_t>(scaledHeight);
@@ -607,6 +633,7 @@ private:
     std::vector<std::string>& Lines;
     bool CoverChapter, PictureChapter;
     int32_t ParIndex = 0;  // the paragraph being written
+    int32_t LabelScale = 0;  // percent, while a picture bullet of a list label is written; 0 otherwise
     std::set<int32_t> NavAnchors;
     std::string Line;
     std::wstring Pending;

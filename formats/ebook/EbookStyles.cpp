@@ -150,7 +150,7 @@ std::string TEbookPass::CharClass(int slotIndex, const TCharFormatRec& format) {
 }
 
 std::string TEbookPass::StyleSheet() const {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines = FontFaces;
     const TLoadSaveOptions& o = Options().loadSave;
     if (o.flags & (1u << 10)) {
         lines.push_back(EbookPageRule(o.ebookMargT, o.ebookMargR, o.ebookMargB, o.ebookMargL, o.ebookMargUnit));
