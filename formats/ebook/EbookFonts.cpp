@@ -10,6 +10,7 @@
 #include "document/fonts/FontManager.h"
 #include "formats/ebook/EbookWriterInternal.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/strings/StringList.h"

@@ -17,6 +17,7 @@
 #include "formats/ebook/EbookExport.h"
 #include "formats/ebook/EbookPreparation.h"
 #include "foundation/files/TempFiles.h"
+#include "layout/view/CollapsedOutline.h"
 
 using namespace ebooktest;
 
@@ -206,6 +207,26 @@ TEST(EbookPreparation, TheGuideNamesTheTableOfContentsAndTheBeginning) {
         }
         EXPECT_EQ(r.Doc->GetBookmarkList().Count(), bookmarks) << "the contents' bookmark was taken back";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Text under a collapsed heading is in the book, and the heading is collapsed again afterwards.
+TEST(EbookPreparation, TextUnderACollapsedHeadingIsInTheBook) {
+    rtftest::TReadResult r = Read("\\pard\\plain\\s1\\outlinelevel0 Chapter\\par\\pard\\plain Hidden body text.\\par"
+                                  "\\pard\\plain\\s1\\outlinelevel0 Next\\par\\pard\\plain Shown.\\par");
+    ASSERT_TRUE(r.Ok);
+    TDoc& doc = *r.Doc;
+    doc.GetPar(0)->Format.Collapsed = 1;
+    MarkCollapsedSpansDirty(doc);
+    ASSERT_EQ(GetCollapsedRangeCount(doc), 1);
+    ASSERT_TRUE(IsParHidden(doc, 1));
+    const std::string chapters = Chapters(Book(doc, "prepared-collapsed"));
+    EXPECT_NE(chapters.find("Hidden body text.</p>"), std::string::npos) << chapters;
+    EXPECT_EQ(GetCollapsedRangeCount(doc), 1);
+    EXPECT_TRUE(IsParHidden(doc, 1)) << "the heading is collapsed again";
 }
 
 }  // namespace
