@@ -31,6 +31,7 @@
 
 namespace {
 
+constexpr UINT kLoadCoverMessage = WM_APP + 48;
 constexpr const char* kFontChoices[] = {"Don't save", "Save, but don't embed", "Save and embed"};
 constexpr int32_t kFontsEmbedded = 2;
 
@@ -213,10 +214,31 @@ void TEbookForm::CoverCmbBxDrawItem(int32_t index, const TRect& rect) {
 void TEbookForm::CoverCmbBxChange() {
     const int32_t count = static_cast<int32_t>(covers_.size());
     if (CoverCmbBx->GetItemIndex() != count + 1) return;
-    // The load entry is never the selection: back to the cover until a picture is loaded.
+    // The load entry is never the selection: back to the cover until a picture is loaded. The file dialog waits
+    // until the list has done closing, which may put its own selection back.
     int chosen = 0;
     for (int32_t i = 0; i < count; ++i)
         if (covers_[static_cast<size_t>(i)]->Chosen) chosen = i + 1;
+    CoverCmbBx->SetItemIndex(chosen);
+    if (!loadPosted_) {
+        loadPosted_ = true;
+        PostMessageA(Handle(), kLoadCoverMessage, 0, 0);
+    }
+}
+
+void TEbookForm::Dispatch(TMessage& m) {
+    if (m.msg == kLoadCoverMessage) {
+        loadPosted_ = false;
+        LoadCoverFromFile();
+        return;
+    }
+    TStdDlgForm::Dispatch(m);
+}
+
+void TEbookForm::LoadCoverFromFile() {
+    int chosen = 0;
+    for (size_t i = 0; i < covers_.size(); ++i)
+        if (covers_[i]->Chosen) chosen = static_cast<int>(i) + 1;
     CoverCmbBx->SetItemIndex(chosen);
     TSaveDialogRequest request;
     request.Kind = sdkOpenPicture;

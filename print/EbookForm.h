@@ -56,9 +56,11 @@ public:
     const TAvailableCovers& Covers() const { return covers_; }
 
     void CoverCmbBxDrawItem(int32_t index, const TRect& rect);
-    // The last entry, "Load from file...", asks for a picture file: it becomes the entry before the load entry
-    // (replacing one loaded before) and is selected. Other entries only select.
+    // The last entry, "Load from file...", asks for a picture file once the list has closed: it becomes the entry
+    // before the load entry (replacing one loaded before) and is selected. Other entries only select.
     void CoverCmbBxChange();
+    void LoadCoverFromFile();
+    void Dispatch(TMessage& message) override;
 
     void MargChkBxClick();
     void MargSetupBtnClick();
@@ -94,6 +96,7 @@ private:
     TAvailableCovers covers_;
     TAvailableCover none_;  // the "(None)" entry, first in the list
     TAvailableCover load_;  // "Load from file...", last in the list
+    bool loadPosted_ = false;  // the file dialog waits for the list to close
 };
 
 // "Font Embedding Exceptions": a tick for every font family that is never embedded.

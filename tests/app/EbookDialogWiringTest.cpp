@@ -332,6 +332,9 @@ TEST_F(EbookDialogWiring, ACoverLoadedFromAFileBecomesANewFirstParagraph) {
                                      HWND combo = D::Control(d, "CoverCmbBx");
                                      before = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
                                      D::Choose(combo, before - 1);
+                                 },
+                                 [&](HWND d) {
+                                     HWND combo = D::Control(d, "CoverCmbBx");
                                      after = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
                                      selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
                                  },
@@ -367,9 +370,9 @@ TEST_F(EbookDialogWiring, ACoverLoadedFromAFileBecomesANewFirstParagraph) {
         D form("Save As eBook", {[&](HWND d) {
                                      HWND combo = D::Control(d, "CoverCmbBx");
                                      D::Choose(combo, static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0)) - 1);
-                                     DeleteFileA(picture.c_str());
                                  },
-                                 D::ClickOn("Save"), D::ClickOn("Cancel")});
+                                 [&](HWND) { DeleteFileA(picture.c_str()); }, D::ClickOn("Save"),
+                                 D::ClickOn("Cancel")});
         CommandHook(kCmdSaveAsEBook)(kCmdSaveAsEBook);
         EXPECT_TRUE(form.Finished());
     }
