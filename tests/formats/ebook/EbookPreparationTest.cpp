@@ -111,10 +111,13 @@ TEST(EbookPreparation, SplitsGiveBreaksLinesAndFullPagePicturesParagraphsOfTheir
         rtftest::TReadResult r = Read(c.body);
         ASSERT_TRUE(r.Ok);
         if (c.change) c.change(*r.Doc);
+        const std::vector<std::string> before = Dump(*r.Doc);
         {
             TEbookPreparation preparation(*r.Doc);
             EXPECT_EQ(preparation.Splits(), c.splits);
+            EXPECT_EQ(r.Doc->GetParCount(), static_cast<int32_t>(before.size()) + c.splits);
         }
+        EXPECT_EQ(Dump(*r.Doc), before) << "taken back";
         const std::string chapters = Chapters(Book(*r.Doc, (std::string("prepared-") + c.name).c_str()));
         size_t at = 0;
         for (const std::string& part : c.order) {
