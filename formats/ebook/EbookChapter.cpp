@@ -11,6 +11,7 @@
 #include "document/fields/Field.h"
 #include "document/fields/FieldInstr.h"
 #include "document/formatting/BorderSet.h"
+#include "document/formatting/DropCapRecord.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/ContentStream.h"
 #include "document/fonts/FontManager.h"
@@ -257,6 +258,8 @@ private:
         }
         WalkContent(par, lineStart);
         Flush();
+        if (DropCap) Line += "</span>";  // a drop cap never outlives its paragraph
+        DropCap = nullptr;
         if (OpenLink) Line += "</a>";
         OpenLink = nullptr;
         if (Line.size() == emptyLength) Line += "&nbsp;";  // an empty paragraph keeps its line
@@ -434,6 +437,14 @@ private:
             if (f->Partner) Line += "<a href=\"" + Pass.AnchorHref(f->Partner, Entry) + "\">";
             NoteLink(f, f, f->Partner != nullptr);
             break;
+        case fkDropCap:
+            // The letter floats left of the text it drops into, at its distance from it.
+            if (!DropCap) {
+                Flush();
+                Line += "<span style=\"float:left;margin-right:" + Em(DropCapRecordOf(f).Distance) + "\">";
+                DropCap = f;
+            }
+            break;
         case fkNoteNumber: {
             const TField* reference = NoteBody ? NoteBody->Partner : nullptr;
             if (!reference || Entry < Pass.NotesFirst) break;
@@ -481,6 +492,12 @@ private:
     }
 
     void FieldEnd(TField* f) {
+        if (f == DropCap) {
+            Flush();
+            Line += "</span>";
+            DropCap = nullptr;
+            return;
+        }
         if (f == DropField) {
             Pending.clear();
             DropText = false;
@@ -695,6 +712,7 @@ private:
     bool CoverChapter, PictureChapter;
     int32_t ParIndex = 0;  // the paragraph being written
     int32_t LabelScale = 0;  // percent, while a picture bullet of a list label is written; 0 otherwise
+    const TField* DropCap = nullptr;  // the drop-cap field whose span is open
     struct TOpenList {
         std::string Tag;  // "ol" or "ul"
         int32_t Format = 0, Number = 0;  // of its last item
