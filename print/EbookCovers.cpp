@@ -10,6 +10,12 @@
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/commands/PictureShapes.h"
+#include "editing/headers/HeaderFooterEditing.h"
+#include "editing/text/TextCommands.h"
+#include "editing/undo/OperationScope.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/ContentStream.h"
 #include "editing/OperationArgs.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
@@ -44,6 +50,49 @@ bool RunNamedStep(TDoc& doc, const Args& args, bool linked) {
     TOperation* const made = history.Newest();
     if (!made || made == before) return false;
     if (linked && before) made->Flags |= ofLinked;
+    return true;
+}
+
+// The picture file as a new first paragraph: the first style, centred, the picture filling its page at no more
+// than its own size. Linked to the step before when asked. Whether it recorded anything.
+bool InsertCoverParagraph(TDoc& doc, const std::string& path, int32_t width, int32_t height, bool linked) {
+    auto op = std::make_unique<TOperation>(&doc, onFormatPicture);
+    try {
+        TOperationScope open(doc, op.get());
+        TDocChangeScope change(doc);
+        TShape* shape = CreatePictureShape(doc, path, pfkDetect, psfSilent);
+        if (!shape) return false;
+        shape->Props->FitToPage = 1;
+        TDocPosRec start{};
+        SetDocPos(0, 0, start);
+        TMemory parEnd;
+        parEnd.AppendByte(13);
+        {
+            TStateFlagScope noOvertype(doc, sfNoOvertype, true);
+            doc.UpdateTypingFormat(start, true);
+            doc.InsertText(parEnd, start, 0);
+        }
+        TParFormatRec first = UndefinedParFormat;
+        first.StyleIndex = 0;
+        first.Alignment = 1;
+        TDocRangeRec range{};
+        SetDocRange(0, 0, 0, 1, range);
+        doc.ApplyParFormat(nullptr, &range, first);
+        ScaleShapeToFit(doc, *shape, width, height);
+        TPar scratch(nullptr);
+        scratch.AppendObjectChar(ckAnchoredObject, shape->Handle());
+        doc.InsertContent(scratch.Content, start, 0, stMain, 0);
+    } catch (...) {
+        op->Undo();
+        throw;
+    }
+    if (op->Count() == 0) return false;
+    if (linked) op->Flags |= ofLinked;
+    TPostActions& post = doc.GetPostActions();
+    post.CaretPos = TDocPosRec{0, 0, 0, 0};
+    post.Selection->Clear();
+    doc.ProcessPostActions();
+    doc.CommitOperation(op.release());
     return true;
 }
 
@@ -92,6 +141,22 @@ void TAvailableCover::MakeCaptionThumbnail(int32_t itemSize, const std::string& 
     DrawTextA(dc, caption.c_str(), -1, &box, DT_CENTER | DT_WORDBREAK);
 }
 
+bool TAvailableCover::LoadFromFile(TDoc& doc, const std::string& path, int32_t itemSize) {
+    TShape* shape = CreatePictureShape(doc, path, pfkDetect, psfSilent);
+    if (!shape) return false;
+    Shape = shape;
+    try {
+        MakeThumbnail(itemSize);
+    } catch (...) {
+        Thumbnail.reset();
+    }
+    Shape = nullptr;
+    doc.DeleteShape(shape);
+    FileName = path;
+    Par = Char = -1;
+    return true;
+}
+
 int32_t EbookCoverItemSize() {
     return ScaleForLargeFont(66) - 4;
 }
@@ -133,10 +198,25 @@ bool ApplyEbookCoverChoice(TDoc& doc, const TAvailableCovers& covers, int select
         if (covers[i]->Chosen) chosen = static_cast<int>(i);
     if (selected < -1 || selected >= static_cast<int>(covers.size())) return false;
     if (selected == chosen) return false;
+    if (doc.EditedHeaderFooter) {
+        TDocPosRec back{};
+        back.ParIndex = kNoHeaderFooterPosition;
+        SwitchHeaderFooterMode(doc, nullptr, 0, back);
+    }
+    int32_t width = 0, height = 0;
+    GetAvailableSize(doc, width, height);
     const bool hasMark = FindEbookCoverBookmark(doc) != nullptr;
     const std::string name = WideToCodePage(kEbookCoverBookmark, 1252);
     bool recorded = false;
     if (hasMark) recorded = RunNamedStep(doc, TDeleteBookmarkArgs{.name = &name}, false);
+    if (selected >= 0 && !covers[static_cast<size_t>(selected)]->FileName.empty()) {
+        // A file that is no picture inserts nothing.
+        const bool inserted =
+            InsertCoverParagraph(doc, covers[static_cast<size_t>(selected)]->FileName, width, height, recorded);
+        CaretToStart(doc);
+        doc.MarkFieldsDirty();
+        return recorded || inserted;
+    }
     if (selected < 0) {
         CaretToStart(doc);
     } else {

@@ -21,6 +21,10 @@ struct TAvailableCover {
     void MakeThumbnail(int32_t itemSize);
     // A square of the item size in the window colour with the caption centred on it (the fixed entries).
     void MakeCaptionThumbnail(int32_t itemSize, const std::string& caption);
+    // The entry of a picture file: its thumbnail made through a picture shape that is made for the document and
+    // deleted again, so the document is left as it was. False, and the entry unchanged, when the file holds no
+    // picture.
+    bool LoadFromFile(TDoc& doc, const std::string& path, int32_t itemSize);
 
     bool Chosen = false;                 // the document's current cover
     std::unique_ptr<TBitmap> Thumbnail;  // item size by item size; nil until made
@@ -45,6 +49,8 @@ TAvailableCovers GetAvailableCovers(TDoc& doc);
 
 // Writes the entry chosen in the list (-1: "(None)") into the document as one undo step named "format picture":
 // the old bookmark "_ebook_cover" goes; "(None)" leaves an empty one at the start (so no picture is taken), a
-// picture gets one over its anchor character. The caret ends at the document's start. False, and nothing done,
-// when the chosen entry already is the cover.
+// picture gets one over its anchor character, and a picture file becomes a new first paragraph of the first style,
+// centred, holding the picture marked to fill its page and scaled to the room at the caret. A header or footer
+// edited in place is left first. The caret ends at the document's start. False, and nothing done, when the chosen
+// entry already is the cover.
 bool ApplyEbookCoverChoice(TDoc& doc, const TAvailableCovers& covers, int selected);

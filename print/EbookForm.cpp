@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "document/fonts/FontManager.h"
 #include "editing/undo/UndoHistory.h"
+#include "formats/DocDialogs.h"
 #include "formats/ebook/EbookExport.h"
 #include "foundation/files/TempFiles.h"
 #include "foundation/interaction/AskUser.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+constexpr UINT kLoadCoverMessage = WM_APP + 48;
 constexpr const char* kFontChoices[] = {"Don't save", "Save, but don't embed", "Save and embed"};
 constexpr int32_t kFontsEmbedded = 2;
 
@@ -132,6 +134,7 @@ void TEbookForm::AfterFormLoad() {
     NoteContNumChkBx->OnClick = [this](TObject*) { NoteContNumChkBxClick(); };
     EncloseNoteRefChkBx->OnClick = [this](TObject*) { EncloseNoteRefChkBxClick(); };
     PreviewBtn->OnClick = [this](TObject*) { PreviewBtnClick(); };
+    CoverCmbBx->OnChange = [this](TObject*) { CoverCmbBxChange(); };
     CoverCmbBx->OnDrawItem = [this](TObject*, int32_t index, const TRect& rect, TOwnerDrawState) {
         CoverCmbBxDrawItem(index, rect);
     };
@@ -167,6 +170,7 @@ void TEbookForm::FillCovers() {
     const int32_t itemSize = EbookCoverItemSize();
     covers_ = GetAvailableCovers(*doc_);
     none_.MakeCaptionThumbnail(itemSize, "(None)");
+    load_.MakeCaptionThumbnail(itemSize, kEbookLoadCoverCaption);
     int selected = 0;
     CoverCmbBx->SetItemHeight(itemSize);
     CoverCmbBx->OnMeasureItem = [itemSize](TObject*, int32_t, int32_t& height) { height = itemSize; };
@@ -180,6 +184,7 @@ void TEbookForm::FillCovers() {
         CoverCmbBx->Items().Add("");
         if (covers_[i]->Chosen) selected = static_cast<int>(i) + 1;
     }
+    CoverCmbBx->Items().Add("");  // the load entry
     none_.Chosen = selected == 0;
     // The drop-down shows as many items as fit below the combo box in the dialog centred on the screen.
     const int32_t room = (GetSystemMetrics(SM_CYSCREEN) + Height()) / 2 - (CoverCmbBx->Top() + itemSize);
@@ -195,14 +200,60 @@ void TEbookForm::CoverCmbBxDrawItem(int32_t index, const TRect& rect) {
     TControlCanvas& canvas = CoverCmbBx->Canvas();
     canvas.Brush().SetColor(kColorWindow);
     canvas.FillRect(rect);
-    const TAvailableCover* entry = index == 0 ? &none_
-                                   : index > 0 && index <= static_cast<int32_t>(covers_.size())
-                                       ? covers_[index - 1].get()
-                                       : nullptr;
+    const int32_t count = static_cast<int32_t>(covers_.size());
+    const TAvailableCover* entry = index == 0                       ? &none_
+                                   : index > 0 && index <= count    ? covers_[index - 1].get()
+                                   : index == count + 1             ? &load_
+                                                                    : nullptr;
     if (!entry || !entry->Thumbnail) return;
     const int32_t w = entry->Thumbnail->GetWidth(), h = entry->Thumbnail->GetHeight();
     canvas.Draw(rect.left + (rect.Width() - w) / 2, rect.top + (rect.bottom - rect.top - h) / 2,
                 entry->Thumbnail.get());
+}
+
+void TEbookForm::CoverCmbBxChange() {
+    const int32_t count = static_cast<int32_t>(covers_.size());
+    if (CoverCmbBx->GetItemIndex() != count + 1) return;
+    // The load entry is never the selection: back to the cover until a picture is loaded. The file dialog waits
+    // until the list has done closing, which may put its own selection back.
+    int chosen = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (covers_[static_cast<size_t>(i)]->Chosen) chosen = i + 1;
+    CoverCmbBx->SetItemIndex(chosen);
+    if (!loadPosted_) {
+        loadPosted_ = true;
+        PostMessageA(Handle(), kLoadCoverMessage, 0, 0);
+    }
+}
+
+void TEbookForm::Dispatch(TMessage& m) {
+    if (m.msg == kLoadCoverMessage) {
+        loadPosted_ = false;
+        LoadCoverFromFile();
+        return;
+    }
+    TStdDlgForm::Dispatch(m);
+}
+
+void TEbookForm::LoadCoverFromFile() {
+    int chosen = 0;
+    for (size_t i = 0; i < covers_.size(); ++i)
+        if (covers_[i]->Chosen) chosen = static_cast<int>(i) + 1;
+    CoverCmbBx->SetItemIndex(chosen);
+    TSaveDialogRequest request;
+    request.Kind = sdkOpenPicture;
+    if (!RunSaveDialog(request)) return;
+    auto entry = std::make_unique<TAvailableCover>();
+    if (!entry->LoadFromFile(*doc_, request.FileName, EbookCoverItemSize())) return;
+    // At most one entry comes from a file.
+    if (!covers_.empty() && !covers_.back()->FileName.empty()) {
+        covers_.back() = std::move(entry);
+    } else {
+        covers_.push_back(std::move(entry));
+        CoverCmbBx->Items().Add("");
+    }
+    CoverCmbBx->SetItemIndex(static_cast<int32_t>(covers_.size()));
+    CoverCmbBx->Invalidate();
 }
 
 bool TEbookForm::ApplyCoverChoice() {
@@ -227,6 +278,14 @@ bool TEbookForm::CheckInputs() {
         DateEdt->SetFocus();
         MsgBoxInfo(kEbookDateMessage);
         return false;
+    }
+    const int selected = SelectedCover();
+    if (selected >= 0 && selected < static_cast<int>(covers_.size())) {
+        const std::string& file = covers_[static_cast<size_t>(selected)]->FileName;
+        if (!file.empty() && GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            MsgBoxErrorFmt(kEbookMissingCoverMessage, file);
+            return false;
+        }
     }
     return true;
 }

@@ -19,6 +19,8 @@ class TLabel;
 inline constexpr const char* kEbookNoReaderMessage =
     "Sorry, but Velmoran cannot detect an EPUB reader in your system, or there are problems with running it.";
 inline constexpr int32_t kEbookFormHelpContext = kHelpSaveAsEbook;
+inline constexpr const char* kEbookLoadCoverCaption = "Load\r\nfrom\r\nfile...";
+inline constexpr const char* kEbookMissingCoverMessage = "Cannot open file \"%s\".";
 
 // The bits of the "LoadSave" flags the dialog sets.
 inline constexpr uint32_t kEbookFlagPageMargins = 1u << 10;
@@ -54,6 +56,11 @@ public:
     const TAvailableCovers& Covers() const { return covers_; }
 
     void CoverCmbBxDrawItem(int32_t index, const TRect& rect);
+    // The last entry, "Load from file...", asks for a picture file once the list has closed: it becomes the entry
+    // before the load entry (replacing one loaded before) and is selected. Other entries only select.
+    void CoverCmbBxChange();
+    void LoadCoverFromFile();
+    void Dispatch(TMessage& message) override;
 
     void MargChkBxClick();
     void MargSetupBtnClick();
@@ -88,6 +95,8 @@ private:
     bool ready_ = false;
     TAvailableCovers covers_;
     TAvailableCover none_;  // the "(None)" entry, first in the list
+    TAvailableCover load_;  // "Load from file...", last in the list
+    bool loadPosted_ = false;  // the file dialog waits for the list to close
 };
 
 // "Font Embedding Exceptions": a tick for every font family that is never embedded.

@@ -2,6 +2,7 @@
 #include "print/WebPageCommand.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/Doc.h"
@@ -11,6 +12,7 @@
 #include "foundation/settings/Options.h"
 #include "framework/controls/Edit.h"
 #include "layout/paint/Painting.h"
+#include "layout/view/CollapsedOutline.h"
 #include "print/WebPageForm.h"
 
 namespace {
@@ -24,7 +26,8 @@ std::string WithExtension(const std::string& path, const std::string& ext) {
     return path.substr(0, dot) + ext;
 }
 
-// Every section's note numbering made continuous for the page, and put back on every way out.
+// Every section's note numbering made continuous for the page and the text under collapsed headings shown, both
+// put back on every way out.
 class TContinuousNotesScope {
 public:
     explicit TContinuousNotesScope(TDoc& doc) : doc_(doc) {
@@ -35,6 +38,10 @@ public:
             section->FootnoteOptions.Restart = 0;
             section->EndnoteOptions.Restart = 0;
         }
+        if (GetCollapsedRangeCount(doc) > 0) {
+            shown_.emplace(doc);
+            changed_ = true;
+        }
         if (changed_) ReformatAllDoc(doc);
     }
     ~TContinuousNotesScope() {
@@ -43,6 +50,7 @@ public:
             section->FootnoteOptions.Restart = saved_[static_cast<size_t>(i)].footnotes;
             section->EndnoteOptions.Restart = saved_[static_cast<size_t>(i)].endnotes;
         }
+        shown_.reset();
         if (changed_) ReformatAllDoc(doc_);
     }
     TContinuousNotesScope(const TContinuousNotesScope&) = delete;
@@ -54,6 +62,7 @@ private:
     };
     TDoc& doc_;
     std::vector<TRestarts> saved_;
+    std::optional<TCollapsingSuspendedScope> shown_;
     bool changed_ = false;
 };
 

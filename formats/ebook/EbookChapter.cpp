@@ -11,6 +11,7 @@
 #include "document/fields/Field.h"
 #include "document/fields/FieldInstr.h"
 #include "document/formatting/BorderSet.h"
+#include "document/formatting/DropCapRecord.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/ContentStream.h"
 #include "document/fonts/FontManager.h"
@@ -84,7 +85,10 @@ public:
                     RowOpen = false;
                     continue;
                 }
-                if (!TableOpen) Lines.push_back("<table style=\"border-spacing:0;border-collapse:collapse\">");
+                if (!TableOpen) {
+                    CloseLists();
+                    Lines.push_back("<table style=\"border-spacing:0;border-collapse:collapse\">");
+                }
                 if (!RowOpen) Lines.push_back("<tr>");
                 if (!CellOpen) Lines.push_back(CellStart(i));
                 TableOpen = RowOpen = CellOpen = true;
@@ -96,6 +100,7 @@ public:
             WriteParagraph(i);
         }
         CloseTable();
+        CloseLists();
     }
 
     std::vector<std::string> PendingAnchors;
@@ -113,8 +118,44 @@ private:
         return "<td class=\"td" + std::to_string(index) + "\">";
     }
 
+    // The list levels an item needs: lists that cannot go on are closed, missing levels opened (a deeper level in
+    // an item of its own), deeper ones closed.
+    void OpenListItem(int32_t i) {
+        const int32_t level = Pass.ListItemLevel(i), format = Pass.ListItemFormat(i);
+        const bool bullets = format >= 23 && format != 255;
+        const int32_t number = Doc.GetPar(i)->ListNumber;
+        if (level < static_cast<int32_t>(OpenLists.size())) {
+            const TOpenList& same = OpenLists[static_cast<size_t>(level)];
+            if (same.Format != format || (!bullets && number != same.Number + 1)) CloseLists();
+        }
+        while (static_cast<int32_t>(OpenLists.size()) > level + 1) {
+            Lines.push_back("</" + OpenLists.back().Tag + ">");
+            OpenLists.pop_back();
+            Lines.push_back("</li>");
+        }
+        while (static_cast<int32_t>(OpenLists.size()) < level + 1) {
+            if (!OpenLists.empty()) Lines.push_back("<li class=\"linone\">");
+            const std::string tag = bullets ? "ul" : "ol";
+            Lines.push_back("<" + tag + ">");
+            OpenLists.push_back({tag, format, 0});
+        }
+        OpenLists.back().Format = format;
+        OpenLists.back().Number = number;
+    }
+
+    void CloseLists() {
+        while (!OpenLists.empty()) {
+            Lines.push_back("</" + OpenLists.back().Tag + ">");
+            OpenLists.pop_back();
+            if (!OpenLists.empty()) Lines.push_back("</li>");
+        }
+    }
+
     void CloseCell() {
-        if (CellOpen) Lines.push_back("</td>");
+        if (CellOpen) {
+            CloseLists();  // a list inside a cell ends with it
+            Lines.push_back("</td>");
+        }
         CellOpen = false;
     }
 
@@ -144,28 +185,47 @@ private:
         }
         Wrote = true;
         Slot = Pass.Slot(i);
+        const bool item = !CoverChapter && Pass.IsHtmlListItem(i);
+        if (!item) CloseLists();
         if (const TShape* rule = RuleOf(i)) {
             WriteRule(i, *rule);
             return;
         }
         const std::string tag = Slot == 0 ? "p" : "h" + std::to_string(Slot);
-        // A bordered paragraph and a shaded one get blocks of their own around the element.
+        // A bordered paragraph and a shaded one get blocks of their own around the element; a list item carries
+        // them itself, since only items may stand in a list.
         int closers = 0;
+        std::string itemStyle;
         if (par.Format.BorderSet > 0)
             if (const TBorderSetRec* set = GetBorderSet(par.Format.BorderSet); set && HasBorderLines(*set)) {
                 const TBorderRec* b = set->Borders;
-                Lines.push_back("<div style=\"" + BordersToCss(b[bdLeft], b[bdRight], b[bdTop], b[bdBottom]) +
-                                PaddingToCss(b[bdLeft].Distance, b[bdRight].Distance, b[bdTop].Distance,
-                                             b[bdBottom].Distance) +
-                                "\">");
-                ++closers;
+                const std::string css = BordersToCss(b[bdLeft], b[bdRight], b[bdTop], b[bdBottom]) +
+                                        PaddingToCss(b[bdLeft].Distance, b[bdRight].Distance, b[bdTop].Distance,
+                                                     b[bdBottom].Distance);
+                if (item) {
+                    itemStyle += css;
+                } else {
+                    Lines.push_back("<div style=\"" + css + "\">");
+                    ++closers;
+                }
             }
         if (par.Format.BackColor != kAutoColorValue && par.Format.BackColor != kUndefined && !par.Format.InTable) {
-            Lines.push_back("<div style=\"background:" + ColorToHtml(par.Format.BackColor) + "\">");
-            ++closers;
+            const std::string css = "background:" + ColorToHtml(par.Format.BackColor);
+            if (item) {
+                itemStyle += (itemStyle.empty() || itemStyle.back() == ';' ? "" : ";") + css;
+            } else {
+                Lines.push_back("<div style=\"" + css + "\">");
+                ++closers;
+            }
         }
-        Line = CoverChapter ? "<" + tag + " class=\"p0\">"
-                            : "<" + tag + " class=\"" + tag + std::to_string(Pass.ParClass(i)) + "\">";
+        if (item) {
+            OpenListItem(i);
+            Line = "<li class=\"li" + std::to_string(Pass.ListItemClass(i)) + "\"" +
+                   (itemStyle.empty() ? std::string() : " style=\"" + itemStyle + "\"") + ">";
+        } else {
+            Line = CoverChapter ? "<" + tag + " class=\"p0\">"
+                                : "<" + tag + " class=\"" + tag + std::to_string(Pass.ParClass(i)) + "\">";
+        }
         if (NavAnchors.count(i)) Line += "<a id=\"ncx" + std::to_string(i) + "\"></a>";
         for (const std::string& id : PendingAnchors) Line += "<a id=\"" + id + "\"></a>";
         PendingAnchors.clear();
@@ -182,16 +242,28 @@ private:
         std::wstring label;
         par.GetListLabelText(label);
         bool lineStart = true;
-        if (!label.empty()) {
+        if (item) {
+            // The list draws the number or bullet.
+        } else if (par.ListLabel && HoldsPicture(*par.ListLabel)) {
+            // A picture bullet is a picture at the label's scale, followed by the label's space.
+            LabelScale = par.ListLabel->LabelPictureScale;
+            WalkContent(*par.ListLabel, true);
+            LabelScale = 0;
+            Flush();
+            Cur = DefaultCharFormat;
+            lineStart = false;
+        } else if (!label.empty()) {
             AddText(label, lineStart);
             lineStart = false;
         }
         WalkContent(par, lineStart);
         Flush();
+        if (DropCap) Line += "</span>";  // a drop cap never outlives its paragraph
+        DropCap = nullptr;
         if (OpenLink) Line += "</a>";
         OpenLink = nullptr;
         if (Line.size() == emptyLength) Line += "&nbsp;";  // an empty paragraph keeps its line
-        Line += "</" + tag + ">";
+        Line += item ? std::string("</li>") : "</" + tag + ">";
         Lines.push_back(Line);
         for (; closers > 0; --closers) Lines.push_back("</div>");
     }
@@ -365,6 +437,14 @@ private:
             if (f->Partner) Line += "<a href=\"" + Pass.AnchorHref(f->Partner, Entry) + "\">";
             NoteLink(f, f, f->Partner != nullptr);
             break;
+        case fkDropCap:
+            // The letter floats left of the text it drops into, at its distance from it.
+            if (!DropCap) {
+                Flush();
+                Line += "<span style=\"float:left;margin-right:" + Em(DropCapRecordOf(f).Distance) + "\">";
+                DropCap = f;
+            }
+            break;
         case fkNoteNumber: {
             const TField* reference = NoteBody ? NoteBody->Partner : nullptr;
             if (!reference || Entry < Pass.NotesFirst) break;
@@ -412,6 +492,12 @@ private:
     }
 
     void FieldEnd(TField* f) {
+        if (f == DropCap) {
+            Flush();
+            Line += "</span>";
+            DropCap = nullptr;
+            return;
+        }
         if (f == DropField) {
             Pending.clear();
             DropText = false;
@@ -529,6 +615,21 @@ private:
         }
     }
 
+    static bool HoldsPicture(const TPar& label) {
+        const uint8_t* p = label.Content.Data();
+        const int32_t n = label.Content.Length();
+        for (int32_t at = 0; at < n;) {
+            if (p[at] != 0) {
+                at += TextRunLength(p + at, n - at);
+                continue;
+            }
+            if (p[at + 1] == ckAnchoredObject && ObjectOf<TShape>(static_cast<THandle>(RecordValue(p + at))))
+                return true;
+            at += kRecordSize;
+        }
+        return false;
+    }
+
     static bool IsSymbolFont(int32_t font) {
         return font != kUndefined && FontManager().RegFontCharset(font) == kSymbolCharset;
     }
@@ -587,6 +688,9 @@ private:
                 width = static_cast<int32_t>(scaledWidth);
                 height = static_cast<int32_t>(scaledHeight);
             }
+        } else if (LabelScale > 0) {
+            width = static_cast<int32_t>(static_cast<int64_t>(props.NaturalWidth) * LabelScale / 100);
+            height = static_cast<int32_t>(static_cast<int64_t>(props.NaturalHeight) * LabelScale / 100);
         } else {
             width = static_cast<int32_t>(scaledWidth);
             height = static_cast<int32_t>(scaledHeight);
@@ -607,6 +711,13 @@ private:
     std::vector<std::string>& Lines;
     bool CoverChapter, PictureChapter;
     int32_t ParIndex = 0;  // the paragraph being written
+    int32_t LabelScale = 0;  // percent, while a picture bullet of a list label is written; 0 otherwise
+    const TField* DropCap = nullptr;  // the drop-cap field whose span is open
+    struct TOpenList {
+        std::string Tag;  // "ol" or "ul"
+        int32_t Format = 0, Number = 0;  // of its last item
+    };
+    std::vector<TOpenList> OpenLists;  // level 0 first
     std::set<int32_t> NavAnchors;
     std::string Line;
     std::wstring Pending;

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "document/Doc.h"
 #include "document/fields/Field.h"
@@ -17,6 +19,7 @@
 #include "formats/ebook/EbookCover.h"
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookLanguage.h"
+#include "formats/ebook/EbookPreparation.h"
 #include "formats/ebook/EbookWriterInternal.h"
 #include "foundation/Constants.h"
 #include "foundation/files/ProgramFolders.h"
@@ -26,6 +29,8 @@
 #include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
+#include "layout/paint/Painting.h"
+#include "layout/view/CollapsedOutline.h"
 
 namespace {
 constexpr uint32_t kFlagContinuousNotes = 1u << 11;
@@ -333,7 +338,13 @@ struct TPassResult {
     bool ok = false;
 };
 
-TPassResult WritePackage(TDoc& doc, const std::string& target, const TSaveDocAsEbook_Options& meta, int32_t limit) {
+// The guide's bookmarks, found by the preparation.
+struct TGuideTargets {
+    std::wstring toc, text;
+};
+
+TPassResult WritePackage(TDoc& doc, const std::string& target, const TSaveDocAsEbook_Options& meta, int32_t limit,
+                         const TGuideTargets& guide) {
     TPassResult result;
     std::string folder = CreateTempSubfolder();
     AddTrailingBackslash(folder);
@@ -349,11 +360,15 @@ TPassResult WritePackage(TDoc& doc, const std::string& target, const TSaveDocAsE
         if (!pass.StartsAtForcedBreak(pass.Chapters[e].First) && !pass.IsPictureChapter(e)) ++result.softStarts;
     pass.CountFormats();
     pass.BuildStyles();
+    pass.EmbedFonts();
 
     TEbookPackage& p = pass.Package;
     p.Meta = meta;
     p.Language = pass.Language;
     p.CoverStyle = pass.Cover != nullptr;
+    // The guide names its targets with their file.
+    if (!guide.toc.empty()) p.TocHref = pass.BookmarkHref(guide.toc, SIZE_MAX);
+    if (!guide.text.empty()) p.TextHref = pass.BookmarkHref(guide.text, SIZE_MAX);
     for (size_t e = 0; e + 1 < pass.Chapters.size(); ++e) {
         const TEbookChapter& c = pass.Chapters[e];
         if (!c.Merged) {
@@ -380,8 +395,22 @@ bool ExportEbook(TDoc& doc, const std::string& path, const TSaveDocAsEbook_Optio
     TEbookExportStats local;
     TEbookExportStats& s = stats ? *stats : local;
     s = {};
+    // Page breaks, lines and full-page pictures get paragraphs of their own until the book is written.
+    std::unique_ptr<TEbookPreparation> preparation;
+    try {
+        preparation = std::make_unique<TEbookPreparation>(doc);
+    } catch (...) {
+        return false;
+    }
+    const TGuideTargets guide{preparation->TocTarget, preparation->TextTarget};
     const bool tempView = doc.ViewMode == vmPageLayout;
     if (tempView) doc.BeginTempViewMode(vmNormal);
+    // Text under collapsed headings belongs in the book.
+    std::optional<TCollapsingSuspendedScope> shown;
+    if (GetCollapsedRangeCount(doc) > 0) {
+        shown.emplace(doc);
+        ReformatAllDoc(doc);
+    }
     // The style sheet is written with "." whatever the user's locale says.
     const TDecimalPointScope decimalPoint;
     bool ok = false;
@@ -389,7 +418,7 @@ bool ExportEbook(TDoc& doc, const std::string& path, const TSaveDocAsEbook_Optio
         doc.RenumberLists();
         doc.PaginateToEnd();
         auto pass = [&](int32_t limit) {
-            const TPassResult r = WritePackage(doc, path, meta, limit);
+            const TPassResult r = WritePackage(doc, path, meta, limit, guide);
             ++s.passes;
             s.totalBytes = r.total;
             s.largestBytes = r.largest;
@@ -420,6 +449,15 @@ bool ExportEbook(TDoc& doc, const std::string& path, const TSaveDocAsEbook_Optio
     } catch (...) {
         ok = false;
     }
+    if (shown) {
+        shown.reset();
+        ReformatAllDoc(doc);
+    }
     if (tempView) doc.EndTempViewMode(!doc.GetStateFlag(sfHeadless));
+    try {
+        preparation->Restore();
+    } catch (...) {
+        ok = false;
+    }
     return ok;
 }

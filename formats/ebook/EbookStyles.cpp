@@ -4,13 +4,28 @@
 
 #include "document/Doc.h"
 #include "document/fields/Field.h"
+#include "document/fonts/FontManager.h"
 #include "document/formatting/FormatOps.h"
+#include "document/HandleTable.h"
+#include "document/lists/AutoList.h"
 #include "document/paragraphs/ContentStream.h"
 #include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookWriterInternal.h"
 #include "foundation/settings/Options.h"
+
+namespace {
+constexpr int32_t kFirstBulletFormat = 23, kNoNumberFormat = 255, kLeadingZeroFormat = 22;
+
+const TAutoList* ListOfPar(const TPar& par) {
+    return par.Format.AutoList ? ObjectOf<TAutoList>(static_cast<THandle>(par.Format.AutoList)) : nullptr;
+}
+
+bool IsBulletFormat(int32_t format) {
+    return format >= kFirstBulletFormat && format != kNoNumberFormat;
+}
+}  // namespace
 
 TParFormatRec KeepCssParProps(const TParFormatRec& f) {
     static const int kKept[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 12};
@@ -56,7 +71,77 @@ int Intern(std::vector<std::string>& list, const std::string& declarations) {
 }
 }  // namespace
 
+int32_t TEbookPass::ListItemLevel(int32_t i) const {
+    const TPar& par = *Doc.GetPar(i);
+    const TAutoList* list = ListOfPar(par);
+    return list && !list->Simple ? std::clamp<int32_t>(par.Format.ListLevel, 0, kListLevelCount - 1) : 0;
+}
+
+int32_t TEbookPass::ListItemFormat(int32_t i) const {
+    const TAutoList* list = ListOfPar(*Doc.GetPar(i));
+    return list ? list->Levels[ListItemLevel(i)].NumberFormat : kNoNumberFormat;
+}
+
+void TEbookPass::FindHtmlLists() {
+    HtmlLists.clear();
+    ListItemClasses.clear();
+    if (Options().loadSave.ebookForceManualLists) return;
+    std::set<const void*> dropped;
+    const TAutoList* before = nullptr;
+    for (int32_t i = 0; i <= MainLast; ++i) {
+        const TPar& par = *Doc.GetPar(i);
+        const TAutoList* list = ListOfPar(par);
+        const TAutoList* previous = before;
+        before = list;
+        if (!list) continue;
+        const TListLevel& top = list->Levels[0];
+        if (IsBulletFormat(top.NumberFormat) || top.NumberFormat == kNoNumberFormat || top.StartNumber != 1) continue;
+        // An ol numbers 1., 2., ... (or in letters or roman numerals) with nothing but a tab after the number.
+        const bool plain = (top.NumberFormat <= 4 || top.NumberFormat == kLeadingZeroFormat) &&
+                           top.LevelText.size() == 2 && top.LevelText[0] == 0 && top.LevelText[1] == L'.' &&
+                           top.Follow == 0;
+        const bool dropsIt = !plain || (!list->Simple && par.Format.ListLevel > 0) ||
+                             (GetParProp(par.Format, 0) != kUndefined && GetParProp(par.Format, 0) >= 0) ||
+                             (par.ListNumber > 1 && previous != list);
+        if (dropsIt) dropped.insert(list);
+        else HtmlLists.insert(list);
+    }
+    for (const void* list : dropped) HtmlLists.erase(list);
+}
+
+bool TEbookPass::IsHtmlListItem(int32_t i) const {
+    if (Options().loadSave.ebookForceManualLists || i > MainLast) return false;
+    const TPar& par = *Doc.GetPar(i);
+    const TAutoList* list = ListOfPar(par);
+    if (!list || HeadingLevel(i) != 9) return false;
+    const TListLevel& level = list->Levels[ListItemLevel(i)];
+    if (IsBulletFormat(level.NumberFormat) && level.LevelText.size() == 1 &&
+        (level.PictureBullet || (level.CharFormat[cpFont] != kUndefined &&
+                                 FontManager().RegFontCharset(level.CharFormat[cpFont]) == kSymbolCharset)))
+        return true;
+    return HtmlLists.count(list) > 0;
+}
+
+int TEbookPass::ListItemClass(int32_t i) {
+    const TPar& par = *Doc.GetPar(i);
+    TParFormatRec f = KeepCssParProps(par.Format);
+    SetParPropUndefined(f, 0);  // the first-line indent: the marker stands in it
+    if (par.EffSpaceBefore != 0xFFFF) f.SpaceBefore = static_cast<int16_t>(par.EffSpaceBefore);
+    if (par.EffSpaceAfter != 0xFFFF) f.SpaceAfter = static_cast<int16_t>(par.EffSpaceAfter);
+    const int32_t format = ListItemFormat(i), level = ListItemLevel(i);
+    const char* type = format == 1                  ? "upper-roman"
+                       : format == 2                ? "lower-roman"
+                       : format == 3                ? "upper-alpha"
+                       : format == 4                ? "lower-alpha"
+                       : format == kLeadingZeroFormat ? "decimal-leading-zero"
+                       : IsBulletFormat(format)     ? (level % 3 == 0 ? "disc" : level % 3 == 1 ? "circle" : "square")
+                                                    : "decimal";
+    return Intern(ListItemClasses, WithoutLastSemicolon(std::string("list-style-type:") + type + ";" +
+                                                        ParFormatToCss(f, Slots[0].Base[cpSize])));
+}
+
 void TEbookPass::CountFormats() {
+    FindHtmlLists();
     Slots.assign(10, TEbookSlot{});
     std::vector<int32_t> counters(2, 0);
     const int32_t last = Chapters.empty() ? MainLast : Chapters.back().First - 1;
@@ -150,7 +235,7 @@ std::string TEbookPass::CharClass(int slotIndex, const TCharFormatRec& format) {
 }
 
 std::string TEbookPass::StyleSheet() const {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines = FontFaces;
     const TLoadSaveOptions& o = Options().loadSave;
     if (o.flags & (1u << 10)) {
         lines.push_back(EbookPageRule(o.ebookMargT, o.ebookMargR, o.ebookMargB, o.ebookMargL, o.ebookMargUnit));
@@ -172,9 +257,17 @@ std::string TEbookPass::StyleSheet() const {
         reduced[cpUnderline] = kUndefined;
         reduced[cpHighlight] = kUndefined;
         lines.push_back(tag + "{" + WithoutLastSemicolon(CharFormatToCss(reduced, true, base[cpSize])) + "}");
+        const std::string element = WithoutLastSemicolon(CharFormatToCss(reduced, true, base[cpSize]));
+        if (s == 0 && !ListItemClasses.empty()) {
+            lines.push_back("ol,ul{margin:0}");
+            lines.push_back("li{" + element + "}");
+            lines.push_back(".linone{list-style-type:none}");
+        }
         for (size_t m = 0; m < slot.ParClasses.size(); ++m)
             lines.push_back("." + tag + std::to_string(m) + "{" + slot.ParClasses[m] + "}");
     }
+    for (size_t l = 0; l < ListItemClasses.size(); ++l)
+        lines.push_back(".li" + std::to_string(l) + "{" + ListItemClasses[l] + "}");
     for (int s = 0; s < static_cast<int>(Slots.size()); ++s)
         for (size_t l = 0; l < Slots[s].CharClasses.size(); ++l)
             lines.push_back(".t" + std::string(s == 0 ? "" : "h" + std::to_string(s)) + std::to_string(l) + "{" +

@@ -16,6 +16,7 @@ class TDoc;
 class TField;
 class TPar;
 class TShape;
+class TStringList;
 
 // One chapter entry: a file of its own, or merged into the file before it.
 struct TEbookChapter {
@@ -84,6 +85,20 @@ public:
     std::string CharClass(int slot, const TCharFormatRec& f);
     std::string StyleSheet() const;
 
+    // ---- HTML lists (EbookStyles.cpp): numbered lists that read the same as an ol, and bullets a reader can
+    //      draw, unless "EbookForceManualLists"; every other list keeps its label as text
+    void FindHtmlLists();
+    bool IsHtmlListItem(int32_t par) const;
+    int32_t ListItemLevel(int32_t par) const;   // its list level in a multi-level list, else 0
+    int32_t ListItemFormat(int32_t par) const;  // the number format of that level
+    // The class index of its item format (the format reduced for list items, level and number format).
+    int ListItemClass(int32_t par);
+
+    // ---- embedded fonts (EbookFonts.cpp), with "EbookFntSave" 2: the files of the system's fonts folder, or of
+    //      the given index (names: family and style -> object the index in files; files: object the style)
+    void EmbedFonts();
+    void EmbedFontsFrom(const TStringList& names, const TStringList& files);
+
     // ---- chapters (EbookChapter.cpp); returns the file's size
     int64_t WriteChapter(size_t entry);
 
@@ -102,6 +117,9 @@ public:
     std::map<std::pair<int, std::string>, int> ParClassOf;  // slot and reduced format -> class
     std::vector<std::string> CellClasses;
     std::vector<std::string> RuleClasses;  // horizontal lines: "hr" + index
+    std::vector<std::string> FontFaces;    // the @font-face rules of the embedded fonts
+    std::set<const void*> HtmlLists;       // the numbered lists written as ol
+    std::vector<std::string> ListItemClasses;  // "li" + index
     std::string OpenBracket, CloseBracket;
     bool Continuous = false;  // notes numbered through the book
     TShape* Cover = nullptr;  // the cover picture, treated as filling its page; nil: no cover

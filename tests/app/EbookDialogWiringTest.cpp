@@ -29,6 +29,11 @@
 #include "framework/controls/ListBox.h"
 #include "print/EbookForm.h"
 #include "print/EbookMarginsForm.h"
+#include "document/Doc.h"
+#include "document/paragraphs/Par.h"
+#include "document/shapes/Shape.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/TempFiles.h"
 
 using namespace savetest;
 using D = TModalDriver;
@@ -288,7 +293,7 @@ TEST_F(EbookDialogWiring, TheCoverChosenInTheListDecidesTheBooksCover) {
              selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
          },
          D::ClickOn("Save")});
-    EXPECT_EQ(offered, 2) << "\"(None)\" and the picture";
+    EXPECT_EQ(offered, 3) << "\"(None)\", the picture and \"Load from file...\"";
     EXPECT_EQ(selected, 1) << "the picture at the start is the cover";
     std::string book = ebooktest::ReadBytes(target_.Path());
     EXPECT_NE(ebooktest::Entry(book, "Ops/images/cover.jpg"), "");
@@ -307,4 +312,71 @@ TEST_F(EbookDialogWiring, TheCoverChosenInTheListDecidesTheBooksCover) {
     doc_->UndoHistory().Undo(true);
     EXPECT_EQ(FindEbookCoverBookmark(*doc_), nullptr) << "one Undo takes the choice back";
     EXPECT_NE(FindEbookCover(*doc_), nullptr);
+}
+
+// "Load from file..." in the cover list: the picture file is offered as an entry of its own and, saved, becomes a
+// new first paragraph holding the picture marked to fill its page (one undo step) and the book's cover. A file
+// gone by the time of Save is refused with its name and the dialog stays open.
+TEST_F(EbookDialogWiring, ACoverLoadedFromAFileBecomesANewFirstParagraph) {
+    doc_->SetStateFlag(dsfKeepsNoUndo, false);
+    auto bitmap = picturetest::MakeBitmap(300, 400, 0xFFFFFF, {TRect{20, 20, 280, 200}}, 0x206040);
+    const picturetest::TBytes png = picturetest::PngBytesOf(*bitmap);
+    const std::string picture = GetUniqueTempFileName(".png");
+    SaveStringToFile(picture, std::string(png.begin(), png.end()));
+    const int32_t pars = doc_->GetParCount();
+
+    int before = 0, after = 0, selected = -1;
+    {
+        TSaveDialogScript dialogs({{target_.Path(), 0}, {picture, 0}});
+        D form("Save As eBook", {[&](HWND d) {
+                                     HWND combo = D::Control(d, "CoverCmbBx");
+                                     before = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+                                     D::Choose(combo, before - 1);
+                                 },
+                                 [&](HWND d) {
+                                     HWND combo = D::Control(d, "CoverCmbBx");
+                                     after = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+                                     selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+                                 },
+                                 D::ClickOn("Save")});
+        CommandHook(kCmdSaveAsEBook)(kCmdSaveAsEBook);
+        EXPECT_TRUE(form.Finished());
+        ASSERT_EQ(TSaveDialogScript::Requests().size(), 2u);
+        EXPECT_EQ(TSaveDialogScript::Requests()[1].Kind, sdkOpenPicture);
+    }
+    EXPECT_EQ(before, 2) << "\"(None)\" and \"Load from file...\"";
+    EXPECT_EQ(after, 3);
+    EXPECT_EQ(selected, 1) << "the loaded picture is chosen";
+    ASSERT_EQ(doc_->GetParCount(), pars + 1);
+    const TPar& first = *doc_->GetPar(0);
+    EXPECT_EQ(first.GetCharCount(), 2);
+    EXPECT_EQ(first.Format.Alignment, 1);
+    const auto* shape = dynamic_cast<const TShape*>(doc_->GetShapeAt(TDocPosRec{0, 0, 0, kLineToLookUp}));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->Props->FitToPage, 1);
+    const std::string book = ebooktest::ReadBytes(target_.Path());
+    EXPECT_NE(ebooktest::Entry(book, "Ops/images/cover.jpg"), "");
+    EXPECT_NE(ebooktest::Entry(book, "Ops/content.opf").find("<meta name=\"cover\" content=\"cover\"/>"),
+              std::string::npos);
+    ebooktest::KeepForChecks("dialog-cover-file", book);
+    doc_->UndoHistory().Undo(true);
+    EXPECT_EQ(doc_->GetParCount(), pars) << "one Undo takes the new paragraph back";
+    EXPECT_FALSE(doc_->UndoHistory().CanUndo());
+
+    gBoxes.clear();
+    DeleteFileA(target_.Path().c_str());
+    {
+        TSaveDialogScript dialogs({{target_.Path(), 0}, {picture, 0}});
+        D form("Save As eBook", {[&](HWND d) {
+                                     HWND combo = D::Control(d, "CoverCmbBx");
+                                     D::Choose(combo, static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0)) - 1);
+                                 },
+                                 [&](HWND) { DeleteFileA(picture.c_str()); }, D::ClickOn("Save"),
+                                 D::ClickOn("Cancel")});
+        CommandHook(kCmdSaveAsEBook)(kCmdSaveAsEBook);
+        EXPECT_TRUE(form.Finished());
+    }
+    EXPECT_EQ(gBoxes, std::vector<std::string>{"Cannot open file \"" + picture + "\"."});
+    EXPECT_FALSE(BookWritten());
+    EXPECT_EQ(doc_->GetParCount(), pars);
 }

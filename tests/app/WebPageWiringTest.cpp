@@ -14,7 +14,9 @@
 #include "commands/CommandServices.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/ModalDriver.h"
+#include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "layout/view/CollapsedOutline.h"
 #include "editing/EditingEngine.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/CommandIds.h"
@@ -192,6 +194,24 @@ TEST_F(WebPageWiring, NotesAreContinuousForThePageAndTheSectionsKeepTheirRestart
     KeepForHtmlCheck(html);
     for (int i = 0; i < doc->Sections.Count(); ++i)
         EXPECT_EQ(static_cast<TSection*>(doc->Sections[i])->FootnoteOptions.Restart, 1) << "section " << i;
+}
+
+// Text under a collapsed heading is on the page, and the heading is collapsed again afterwards.
+TEST_F(WebPageWiring, TextUnderACollapsedHeadingIsOnThePage) {
+    TDocFile own("", ".rtf");
+    auto doc = DocAtFile(std::string(kHead) +
+                             "{\\stylesheet{\\s0 Normal;}{\\s1\\b heading 1;}}\\pard\\s1\\outlinelevel0 Chapter\\par"
+                             "\\pard Hidden body text.\\par\\pard\\s1\\outlinelevel0 Next\\par\\pard Shown.\\par}",
+                         own.Path());
+    doc->GetPar(0)->Format.Collapsed = 1;
+    MarkCollapsedSpansDirty(*doc);
+    ASSERT_TRUE(IsParHidden(*doc, 1));
+    const std::string page = folder_.Path() + "collapsed.htm";
+    Run(*doc, page, {D::ClickOn("Save")});
+    const std::string html = FileBytes(page);
+    EXPECT_NE(html.find("Hidden body text."), std::string::npos) << html;
+    KeepForHtmlCheck(html);
+    EXPECT_TRUE(IsParHidden(*doc, 1)) << "the heading is collapsed again";
 }
 
 // The page's own parts, without the dialog: the picture folder's name and the background colours offered.

@@ -245,4 +245,19 @@ TEST(EbookExport, TheDocumentIsLeftAsItWas) {
     EXPECT_EQ(before, after);
 }
 
+// A drop cap floats left of the text it drops into, at its distance from the text.
+TEST(EbookExport, ADropCapFloatsLeftOfItsParagraph) {
+    TEbookOptionsScope options;
+    const TBook book =
+        ExportRtf("\\pard\\plain\\dropcapli3\\dropcapt1\\dxfrtext240 D\\par\\pard\\plain rop cap text.\\par", "drop-cap");
+    ASSERT_TRUE(book.ok);
+    const std::string chapter = book.Get("Ops/001.html");
+    const size_t span = chapter.find("<span style=\"float:left;margin-right:");
+    ASSERT_NE(span, std::string::npos) << chapter;
+    const size_t close = chapter.find("</span>", span);
+    ASSERT_NE(close, std::string::npos) << chapter;
+    EXPECT_NE(chapter.substr(span, close - span).find(">D"), std::string::npos) << chapter;
+    EXPECT_NE(chapter.find("rop cap text.", close), std::string::npos) << chapter;
+}
+
 }  // namespace
