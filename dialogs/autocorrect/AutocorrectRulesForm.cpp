@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "dialogs/LocaleCharset.h"
+
 #include "editing/autocorrect/AutocorrectLangOptions.h"
 #include "foundation/strings/CharTables.h"
 #include "framework/components/ClassRegistry.h"
@@ -65,6 +67,8 @@ bool ShowSmartSpaceDialog(TAutocorrectLangOptions& options) {
                        &TCheckBox::StaticClass()});
     std::unique_ptr<TAutocorrectRulesForm> form(NewForm<TAutocorrectRulesForm>(nullptr));
     form->SetHelpContext(kHelpSmartSpaces);
+    SetControlCharsetForLocale(*form->RightAdjEdt, static_cast<int32_t>(options.ListLocale()));
+    SetControlCharsetForLocale(*form->LeftAdjEdt, static_cast<int32_t>(options.ListLocale()));
     form->RightAdjLbl->SetFocusControl(form->RightAdjEdt);
     form->LeftAdjLbl->SetFocusControl(form->LeftAdjEdt);
     form->RightAdjEdt->SetText(SpaceBeforeRow(options));

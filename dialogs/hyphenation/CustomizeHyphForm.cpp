@@ -17,6 +17,7 @@
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "dialogs/LocaleCharset.h"
 #include "tools/LanguageManager.h"
 
 namespace {
@@ -89,6 +90,8 @@ void TCustomizeHyphForm::AfterFormLoad() {
 void TCustomizeHyphForm::Open(const std::vector<std::string>& words, const std::vector<std::string>& patterns,
                               int32_t language, const std::string& text) {
     SetText(FilledIn(GetCaption(), LangManager().GetLanguageName(language)));
+    SetControlCharsetForLocale(*PatternEdt, language);
+    SetControlCharsetForLocale(*PatternLstBx, language);
     Words.clear();
     PatternLstBx->Items().Clear();
     for (size_t i = 0; i < patterns.size(); ++i) {

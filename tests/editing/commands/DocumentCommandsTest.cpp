@@ -170,14 +170,16 @@ TEST_F(DocumentCommandsTest, ManualHyphenationTypesOneSoftHyphenWhereTheUserChos
         {"alphabetical{2}", -2, "alphabetical", false},        // cancelled
     };
     THyphenateServices services;
-    services.breakableWord = [](TDoc& d, int32_t par, int32_t, int32_t& start, int32_t& length, std::string& points) {
-        start = 0;
-        length = d.GetPar(par)->GetCharCount() - 1;
-        points = "5 7";
+    services.breakableWord = [](TDoc& d, int32_t par, int32_t, THyphenationOffer& offer) {
+        offer.wordStart = 0;
+        offer.wordLength = d.GetPar(par)->GetCharCount() - 1;
+        offer.points = {5, 7};
         return true;
     };
-    services.ask = [](const std::string& word, const std::string& points) {
+    services.ask = [](const std::string& word, const THyphenationOffer& offer) {
         gHyphenation->asked.push_back(word);
+        std::string points;
+        for (int32_t p : offer.points) points += (points.empty() ? "" : " ") + std::to_string(p);
         gHyphenation->asked.push_back(points);
         return gHyphenation->choice;
     };
