@@ -30,6 +30,7 @@
 #include "framework/controls/ListBox.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/themes/ToolbarLook.h"
+#include "graphics/Font.h"
 #include "foundation/CommandIds.h"
 #include "foundation/numbers/Units.h"
 #include "framework/msgbox/MessageBox.h"
@@ -48,6 +49,18 @@ std::string FilledIn(std::string text, const std::string& value) {
     const size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, value);
     return text;
+}
+
+// The face the system draws the font with: a substitute name ("MS Shell Dlg 2") is no font the symbols window
+// lists.
+std::string ShownFaceName(TFont& font) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font.RequireHandle());
+    char face[LF_FACESIZE] = {};
+    const int n = GetTextFaceA(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return n > 0 ? std::string(face) : font.GetName();
 }
 
 }  // namespace
@@ -426,7 +439,7 @@ void TAutocorrectOptionsForm::OtherExceptClick() {
 void TAutocorrectOptionsForm::CharMapClick() {
     const auto choose = Answers<TAutocorrectSymbolServices>().chooseSymbol;
     if (!choose) return;
-    std::string font = WithEdt->Font().GetName();
+    std::string font = ShownFaceName(WithEdt->Font());
     const int32_t code = choose(font, 0, {}, 1);
     if (code <= 0 || code > 0xFFFF) return;
     if (WithEdt->CanFocus()) WithEdt->SetFocus();
