@@ -14,6 +14,7 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/FormatRec.h"
 #include "layout/flow/Flow.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/paint/Painting.h"
 
 namespace {
@@ -41,6 +42,9 @@ bool HyphenateParagraph(TDoc& doc, int32_t parIndex, int32_t from, int32_t& to, 
         SetDocPos(parIndex, wordStart, rec.Pos);
         rec.Length = wordLength;
         doc.GetPlainText(rec, word);
+        // The user sees the word the question is about.
+        doc.Select(parIndex, wordStart, parIndex, wordStart + wordLength);
+        doc.ScrollCaretIntoView(smTwoLines);
         const int32_t choice = Answers<THyphenateServices>().ask ? Answers<THyphenateServices>().ask(word, offer) : -1;
         if (choice == -2) return false;
         if (choice < 1 || choice >= static_cast<int32_t>(word.size())) continue;  // no break inside the word

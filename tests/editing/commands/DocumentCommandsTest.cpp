@@ -206,4 +206,36 @@ TEST_F(DocumentCommandsTest, ManualHyphenationTypesOneSoftHyphenWhereTheUserChos
     }
 }
 
+
+// While the dialog asks, the word is selected, so that the user sees which word the question is about.
+TDoc* gAskedDoc = nullptr;
+TDocRangeRec gSelectedWhenAsked{};
+
+TEST_F(DocumentCommandsTest, TheWordAskedAboutIsSelected) {
+    THyphenateServices services;
+    services.breakableWord = [](TDoc&, int32_t, int32_t, THyphenationOffer& offer) {
+        offer.wordStart = 4;
+        offer.wordLength = 8;
+        offer.points = {3};
+        return true;
+    };
+    services.ask = [](const std::string&, const THyphenationOffer&) {
+        gSelectedWhenAsked = *gAskedDoc->Selection->GetRange(0);
+        return -1;
+    };
+    TSeamScope<THyphenateServices> hyphenator(services);
+    Add("the alphabet{2}");
+    doc->PaginateToEnd();
+    Caret(0, 0);
+    gAskedDoc = doc.get();
+    cmdtest::TMessageLog messages;
+    EXPECT_TRUE(Hyphenate(*doc, doc->Hyphenation));
+    gAskedDoc = nullptr;
+    TDocRangeRec word{};
+    SetDocRange(0, 4, 0, 12, word);
+    EXPECT_EQ(word.StartPos.ParIndex, gSelectedWhenAsked.StartPos.ParIndex);
+    EXPECT_EQ(word.StartPos.CharIndex, gSelectedWhenAsked.StartPos.CharIndex);
+    EXPECT_EQ(word.EndPos.CharIndex, gSelectedWhenAsked.EndPos.CharIndex);
+}
+
 }  // namespace
