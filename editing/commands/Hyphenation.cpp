@@ -13,6 +13,7 @@
 #include "editing/undo/FormatRecords.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/FormatRec.h"
+#include "foundation/settings/Options.h"
 #include "layout/flow/Flow.h"
 #include "layout/pagination/Pagination.h"
 #include "layout/paint/Painting.h"
@@ -85,6 +86,12 @@ void SetHyphenationOptions(TDoc& doc, const THyphenationOptions& options) {
 
 bool Hyphenate(TDoc& doc, const THyphenationOptions& options) {
     RunOperation(doc, THyphenationOptionsArgs{.options = &options});
+    // No checking while typing as the words are asked about and broken; the option comes back however this ends.
+    struct TNoCheckWhileTyping {
+        const uint8_t saved = Options().spellViewFlags;
+        TNoCheckWhileTyping() { Options().spellViewFlags &= static_cast<uint8_t>(~svCheckWhileTyping); }
+        ~TNoCheckWhileTyping() { Options().spellViewFlags = saved; }
+    } noCheck;
     std::vector<TDocRangeRec> ranges;
     if (doc.Selection && !IsFragmentEmpty(doc.Selection)) {
         for (int i = 0; i < doc.Selection->GetCount(); ++i) ranges.push_back(*doc.Selection->GetRange(i));

@@ -14,6 +14,8 @@
 #include "editing/FormatTestSupport.h"
 #include "editing/commands/CommandsTestSupport.h"
 #include "editing/commands/DocumentCommands.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 
@@ -207,9 +209,11 @@ TEST_F(DocumentCommandsTest, ManualHyphenationTypesOneSoftHyphenWhereTheUserChos
 }
 
 
-// While the dialog asks, the word is selected, so that the user sees which word the question is about.
+// While the dialog asks, the word is selected, so that the user sees which word the question is about, and
+// checking while typing rests.
 TDoc* gAskedDoc = nullptr;
 TDocRangeRec gSelectedWhenAsked{};
+bool gCheckingWhenAsked = true;
 
 TEST_F(DocumentCommandsTest, TheWordAskedAboutIsSelected) {
     THyphenateServices services;
@@ -221,6 +225,7 @@ TEST_F(DocumentCommandsTest, TheWordAskedAboutIsSelected) {
     };
     services.ask = [](const std::string&, const THyphenationOffer&) {
         gSelectedWhenAsked = *gAskedDoc->Selection->GetRange(0);
+        gCheckingWhenAsked = (Options().spellViewFlags & svCheckWhileTyping) != 0;
         return -1;
     };
     TSeamScope<THyphenateServices> hyphenator(services);
@@ -228,9 +233,13 @@ TEST_F(DocumentCommandsTest, TheWordAskedAboutIsSelected) {
     doc->PaginateToEnd();
     Caret(0, 0);
     gAskedDoc = doc.get();
+    TOptionsScope options;
+    Options().spellViewFlags = svCheckWhileTyping | svShowMarks;
     cmdtest::TMessageLog messages;
     EXPECT_TRUE(Hyphenate(*doc, doc->Hyphenation));
     gAskedDoc = nullptr;
+    EXPECT_FALSE(gCheckingWhenAsked) << "no checking while typing during the command";
+    EXPECT_EQ(svCheckWhileTyping | svShowMarks, Options().spellViewFlags) << "and the option back after it";
     TDocRangeRec word{};
     SetDocRange(0, 4, 0, 12, word);
     EXPECT_EQ(word.StartPos.ParIndex, gSelectedWhenAsked.StartPos.ParIndex);
