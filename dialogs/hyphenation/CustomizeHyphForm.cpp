@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dialogs/ListFiles.h"
+#include "dialogs/LocaleCharset.h"
 #include "dialogs/hyphenation/HyphOptForm.h"
 #include "dialogs/hyphenation/HyphenationFormClasses.h"
 #include "foundation/files/Files.h"
@@ -17,7 +18,6 @@
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
-#include "dialogs/LocaleCharset.h"
 #include "tools/LanguageManager.h"
 
 namespace {

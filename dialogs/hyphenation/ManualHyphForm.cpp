@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "dialogs/LocaleCharset.h"
 #include "dialogs/hyphenation/HyphOptForm.h"
 #include "dialogs/hyphenation/HyphenationFormClasses.h"
 #include "foundation/interaction/AskUser.h"
-#include "dialogs/LocaleCharset.h"
 #include "foundation/strings/CompareLocale.h"
 #include "framework/base/ControlCanvas.h"
 #include "framework/components/ClassRegistry.h"
