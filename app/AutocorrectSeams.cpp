@@ -6,6 +6,7 @@
 
 #include "app/DocDispatcher.h"
 #include "app/MainForm.h"
+#include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
 
 #include "commands/procedures/Procedures.h"
@@ -51,14 +52,22 @@ uint8_t PollPopup() {
     return AskAutocorrect(L"", L"", 0, true, nullptr);
 }
 
-// The run over a document keeps the main window busy: no interface refresh between its paragraphs and questions;
-// one refresh when it ends, however it ends.
+// The run over a document shows the special symbols (the spaces and marks its rules change) and keeps the main
+// window busy: no interface refresh between its paragraphs and questions; one refresh when it ends, however it
+// ends, with the symbols hidden again when the run showed them.
+bool gRunShowedSymbols = false;
+
 void BeginDocumentRun() {
     BeginAutocorrectQuestions();
+    gRunShowedSymbols = !(Options().viewFlags & vfFormattingMarks);
+    if (gRunShowedSymbols) CommandManager().ExecuteCommand(kCmdSpecialSymbols);
     if (TMainForm* main = MainForm()) main->SetRefreshBlocked(true);
 }
 
 void EndDocumentRun() {
+    if (gRunShowedSymbols && (Options().viewFlags & vfFormattingMarks))
+        CommandManager().ExecuteCommand(kCmdSpecialSymbols);
+    gRunShowedSymbols = false;
     if (TMainForm* main = MainForm()) {
         main->SetRefreshBlocked(false);
         main->UpdateUI();

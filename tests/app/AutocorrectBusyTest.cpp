@@ -1,5 +1,6 @@
 // The AutoCorrect run over a document as the start-up wires it keeps the main window busy: a refresh asked for
-// between its questions waits, and the run's end refreshes once, also when the run ends early.
+// between its questions waits, and the run's end refreshes once, also when the run ends early. The special
+// symbols show for the run and are hidden again only when the run showed them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,12 +9,13 @@
 
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
+#include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
 #include "app/ShellState.h"
 #include "app/Startup.h"
 #include "editing/autocorrect/AutoCorrectDocument.h"
-#include "formats/FormatsEngine.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
 #include "foundation/strings/CharTables.h"
@@ -25,7 +27,7 @@ protected:
     static void SetUpTestSuite() {
         RegisterStartupClasses();
         RegisterMainFormClasses();
-        InitFormatsEngine();
+        InitSharedEngines();
         InstallCommandWiring();
     }
     static void TearDownTestSuite() { RemoveCommandWiring(); }
@@ -70,4 +72,21 @@ TEST_F(AutocorrectBusyTest, TheMainWindowIsBusyFromTheRunsStartToItsEnd) {
     EXPECT_FALSE(form_->UIUpdatePending());
     form_->UpdateUI();
     EXPECT_EQ(before + 2, form_->UpdateCount()) << "not busy any more";
+}
+
+TEST_F(AutocorrectBusyTest, TheSpecialSymbolsShowForTheRun) {
+    const TAutocorrectQuestionServices ask = Answers<TAutocorrectQuestionServices>();
+    ASSERT_NE(nullptr, NewDocument()) << "the command shows a document's symbols";
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore ? "shown before" : "hidden before");
+        if (shownBefore)
+            Options().viewFlags |= vfFormattingMarks;
+        else
+            Options().viewFlags &= ~static_cast<uint32_t>(vfFormattingMarks);
+        ask.begin();
+        EXPECT_TRUE(Options().viewFlags & vfFormattingMarks) << "shown during the run";
+        ask.end();
+        EXPECT_EQ(shownBefore, (Options().viewFlags & vfFormattingMarks) != 0) << "as they were after it";
+    }
+    RemoveAllDocuments();
 }
