@@ -121,6 +121,7 @@ void TStrLstEditForm::Open(const std::vector<std::string>& entries, const TStrin
         StrLstBx->SetItemIndex(-1);
         ListClick();
     }
+    if (!HasChoices() && !request.initialText.empty()) StrEdt->SetTextW(CodePageToWide(request.initialText, codePage_));
     if (request.customise) request.customise(*this);
 }
 

@@ -28,6 +28,8 @@ struct TStringListEditRequest {
     int32_t language = 0x400;  // its code page converts between the 8-bit entries and the edit box
     // Nil: any text is typed in the edit box. Otherwise an entry can only be chosen from these.
     const std::vector<std::string>* choices = nullptr;
+    // What the edit box shows when the editor opens (a word the caller offers for adding), 8-bit text.
+    std::string initialText;
 };
 
 class TStrLstEditForm : public TFormatDlgForm {

@@ -169,3 +169,24 @@ TEST(StrLstEditFormTest, TheBoxesTakeTheCharacterSetOfTheLanguage) {
         EXPECT_EQ(c.charset, box) << c.language;
     }
 }
+
+// A text the caller offers stands in the edit box when the editor opens, ready to be added.
+TEST(StrLstEditFormTest, AnOfferedTextStandsReadyToBeAdded) {
+    TSeamScope<TAskUserServices> boxes{{&RecordBox}};
+    gAsked.clear();
+    std::vector<std::string> list = {"a."};
+    bool addEnabled = false;
+    std::string shown;
+    D driver(kCaption, {[&](HWND d) {
+                            char text[64] = {};
+                            GetWindowTextA(D::Control(d, "StrEdt"), text, sizeof text);
+                            shown = text;
+                        },
+                        ReadEnabled("AddBtn", addEnabled), D::ClickOn("&Add"), D::ClickOn("OK")});
+    EXPECT_TRUE(EditStringList(list, {.caption = kCaption, .label = "&Words:", .check = EndsWithDot, .initialText = "new."}));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ("new.", shown);
+    EXPECT_TRUE(addEnabled);
+    EXPECT_EQ((std::vector<std::string>{"a.", "new."}), list);
+    EXPECT_TRUE(gAsked.empty());
+}
