@@ -5,11 +5,14 @@
 #include <windows.h>
 
 #include "app/DocDispatcher.h"
+#include "app/MainForm.h"
+#include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
 
 #include "commands/procedures/Procedures.h"
 #include "dialogs/autocorrect/AutocorrectForm.h"
 #include "dialogs/autocorrect/AutocorrectOptionsForm.h"
+#include "dialogs/insert/InsertSymbolForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "editing/EditOperationArgs.h"
@@ -49,6 +52,29 @@ uint8_t PollPopup() {
     return AskAutocorrect(L"", L"", 0, true, nullptr);
 }
 
+// The run over a document shows the special symbols (the spaces and marks its rules change) and keeps the main
+// window busy: no interface refresh between its paragraphs and questions; one refresh when it ends, however it
+// ends, with the symbols hidden again when the run showed them.
+bool gRunShowedSymbols = false;
+
+void BeginDocumentRun() {
+    BeginAutocorrectQuestions();
+    gRunShowedSymbols = !(Options().viewFlags & vfFormattingMarks);
+    if (gRunShowedSymbols) CommandManager().ExecuteCommand(kCmdSpecialSymbols);
+    if (TMainForm* main = MainForm()) main->SetRefreshBlocked(true);
+}
+
+void EndDocumentRun() {
+    if (gRunShowedSymbols && (Options().viewFlags & vfFormattingMarks))
+        CommandManager().ExecuteCommand(kCmdSpecialSymbols);
+    gRunShowedSymbols = false;
+    if (TMainForm* main = MainForm()) {
+        main->SetRefreshBlocked(false);
+        main->UpdateUI();
+    }
+    EndAutocorrectQuestions();
+}
+
 void RunAutoCorrectDocument(int32_t) {
     if (TDoc* doc = ActiveDoc()) AutoCorrectDocument(*doc);
 }
@@ -67,7 +93,8 @@ void InstallAutocorrectSeams() {
     SetCommandHook(kCmdAutoCorrect, RunAutoCorrectDocument);
     SetCommandHook(kCmdAutoCorrectOptions, RunAutocorrectOptions);
     Install<TAutocorrectQuestionServices>(
-        {.ask = AskWithPopup, .begin = BeginAutocorrectQuestions, .end = EndAutocorrectQuestions, .poll = PollPopup});
+        {.ask = AskWithPopup, .begin = BeginDocumentRun, .end = EndDocumentRun, .poll = PollPopup});
+    Install<TAutocorrectSymbolServices>({ChooseSymbol});
     TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.autocorrectFlags = AutocorrectFlagsOption;
     Install<TProcedureServices>(procedures);
@@ -80,6 +107,7 @@ void RemoveAutocorrectSeams() {
     if (CommandHook(kCmdAutoCorrect) == RunAutoCorrectDocument) SetCommandHook(kCmdAutoCorrect, nullptr);
     if (CommandHook(kCmdAutoCorrectOptions) == RunAutocorrectOptions) SetCommandHook(kCmdAutoCorrectOptions, nullptr);
     Install<TAutocorrectQuestionServices>({});
+    Install<TAutocorrectSymbolServices>({});
     FreeAutocorrectQuestionForm();
     TDocWindowServices window = Answers<TDocWindowServices>();
     window.autoCorrectTyped = nullptr;

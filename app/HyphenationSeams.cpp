@@ -4,11 +4,12 @@
 
 #include <windows.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/DocDispatcher.h"
+#include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/hyphenation/HyphOptForm.h"
@@ -41,53 +42,47 @@ void QueueHyphenationMessage(const std::string& text, bool error, int id) {
     }
 }
 
-constexpr int32_t kShortestOffered = 4;
-constexpr int32_t kManualHead = 1;  // at least two characters before the hyphen
-constexpr int32_t kManualTail = 2;  // and two after it
-int32_t gOfferedLanguage = 0;
-
-// The word that did not fit at the end of the line (the first word of the next one), offered when it is long
-// enough and the hyphenator finds a point in it that leaves enough on both sides.
-bool BreakableWord(TDoc& doc, int32_t parIndex, int32_t lineIndex, int32_t& wordStart, int32_t& wordLength,
-                   std::string& points) {
+// The word at the end of the line as the layout offers it when it lays the line out for the command: the break
+// may not come inside an elided article (head) and must leave what does not fit with its hyphen (tail).
+bool BreakableWord(TDoc& doc, int32_t parIndex, int32_t lineIndex, THyphenationOffer& offer) {
     if (parIndex < 0 || parIndex >= doc.GetParCount()) return false;
-    const TPar* par = doc.GetPar(parIndex);
-    if (lineIndex < 0 || lineIndex + 1 >= par->GetLineCount()) return false;
-    const TLine* next = par->GetLine(lineIndex + 1);
-    TDocPosRec pos{};
-    SetDocPos(parIndex, next->FirstChar, pos);
+    const THyphenationProbe probe = ProbeHyphenationLine(doc, *doc.GetPar(parIndex), lineIndex);
+    if (!probe.offer) return false;
     TWordRec word{};
-    doc.GetWordAt(pos, word);
-    if (word.Length < kShortestOffered || word.Pos.CharIndex != next->FirstChar) return false;
+    SetDocPos(parIndex, probe.wordStart, word.Pos);
+    word.Length = probe.wordLength;
     std::string text;
     doc.GetPlainText(word, text);
-    const int32_t language = doc.GetLanguageAt(parIndex, next->FirstChar + 1);
-    std::vector<int32_t> found;
-    if (!HyphenateWord(language, text, found)) return false;
-    points.clear();
-    for (int32_t p : found) {
-        if (p < kManualHead + 1 || p > word.Length - kManualTail) continue;
-        if (!points.empty()) points += ' ';
-        points += std::to_string(p);
-    }
-    if (points.empty()) return false;
-    wordStart = word.Pos.CharIndex;
-    wordLength = word.Length;
-    gOfferedLanguage = language;
+    const auto length = static_cast<int32_t>(text.size());
+    offer.head = std::clamp(probe.partOffset, 0, length);
+    offer.tail = std::max(1, length - probe.fitting);
+    if (length - offer.tail < offer.head + 1) return false;  // not even one character fits
+    offer.wordStart = probe.wordStart;
+    offer.wordLength = probe.wordLength;
+    offer.language = doc.GetLanguageAt(parIndex, probe.wordStart + 1);
+    offer.points.clear();
+    for (int32_t p : probe.points) offer.points.push_back(p + offer.head);
     return true;
 }
 
-int32_t AskWhereToBreak(const std::string& word, const std::string& points) {
-    std::vector<int32_t> suggestions;
-    size_t at = 0;
-    while (at < points.size()) {
-        const size_t end = points.find(' ', at);
-        suggestions.push_back(std::atoi(points.substr(at, end - at).c_str()));
-        at = end == std::string::npos ? points.size() : end + 1;
-    }
+int32_t AskWhereToBreak(const std::string& word, const THyphenationOffer& offer) {
     int32_t chosen = -1;
-    if (!ShowManualHyphenationDialog(word, gOfferedLanguage, suggestions, kManualHead, kManualTail, chosen)) return -2;
+    if (!ShowManualHyphenationDialog(word, offer.language, offer.points, offer.head, offer.tail, chosen)) return -2;
     return chosen;
+}
+
+// The first showing stands on the main window's bottom edge, one status-bar height above it, then raised by 15 % of
+// its client height so that the line being hyphenated usually stays in sight.
+void PlaceManualHyphenationFirst(TForm& form) {
+    TMainForm* main = MainForm();
+    if (!main || !main->HandleAllocated()) {
+        form.SetPosition(poScreenCenter);
+        return;
+    }
+    main->PlaceFormAtBottom(form, 1);
+    RECT client{};
+    GetClientRect(main->Handle(), &client);
+    form.SetBounds(form.Left(), form.Top() - (client.bottom - client.top) * 15 / 100, form.Width(), form.Height());
 }
 
 // The language of the text at the caret, or at the selection's start; the user's own when that text has none.
@@ -120,9 +115,11 @@ void InstallHyphenationSeams() {
     Install<THyphMessageServices>({QueueHyphenationMessage});
     Install<THyphenatorServices>({HyphenateWithManager});
     Install<THyphenateServices>({BreakableWord, AskWhereToBreak});
+    Install<TManualHyphPlacementServices>({PlaceManualHyphenationFirst});
 }
 
 void RemoveHyphenationSeams() {
+    Install<TManualHyphPlacementServices>({});
     Install<THyphenateServices>({});
     if (CommandHook(kCmdHyphenation) == RunHyphenationCommand) SetCommandHook(kCmdHyphenation, nullptr);
     Install<THyphenatorServices>({});

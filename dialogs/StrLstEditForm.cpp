@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "dialogs/ListFiles.h"
+#include "dialogs/LocaleCharset.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/strings/CodePages.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/Utf16Controls.h"
@@ -61,6 +63,7 @@ const TClassInfo& TStrLstEditForm::StaticClass() {
     static const TClassInfo info(
         "TStrLstEditForm", &TFormatDlgForm::StaticClass(), FormCreator<TStrLstEditForm>(), {},
         {PublishField<&TStrLstEditForm::MainLbl>("MainLbl"), PublishField<&TStrLstEditForm::StrEdt>("StrEdt"),
+         PublishField<&TStrLstEditForm::PredefCmbBx>("PredefCmbBx"),
          PublishField<&TStrLstEditForm::StrLstBx>("StrLstBx"), PublishField<&TStrLstEditForm::AddBtn>("AddBtn"),
          PublishField<&TStrLstEditForm::DelBtn>("DelBtn"), PublishField<&TStrLstEditForm::DelAllBtn>("DelAllBtn"),
          PublishField<&TStrLstEditForm::LoadBtn>("LoadBtn"), PublishField<&TStrLstEditForm::SaveBtn>("SaveBtn")});
@@ -74,14 +77,15 @@ void TStrLstEditForm::AfterFormLoad() {
     StrEdt->OnChange = [this](TObject*) {
         if (!updating_) UpdateButtons();
     };
-    StrEdt->SetCompanionList(StrLstBx);
+    PredefCmbBx->OnChange = [this](TObject*) {
+        if (!updating_) UpdateButtons();
+    };
     StrLstBx->OnClick = [this](TObject*) { ListClick(); };
     AddBtn->OnClick = [this](TObject*) { AddClick(); };
     DelBtn->OnClick = [this](TObject*) { DelClick(); };
     DelAllBtn->OnClick = [this](TObject*) { DelAllClick(); };
     LoadBtn->OnClick = [this](TObject*) { LoadClick(); };
     SaveBtn->OnClick = [this](TObject*) { SaveClick(); };
-    MainLbl->SetFocusControl(StrEdt);
 }
 
 void TStrLstEditForm::Open(const std::vector<std::string>& entries, const TStringListEditRequest& request) {
@@ -92,6 +96,23 @@ void TStrLstEditForm::Open(const std::vector<std::string>& entries, const TStrin
     SetHelpContext(request.helpContext);
     SetText(request.caption);
     MainLbl->SetCaption(request.label);
+    if (HasChoices()) {
+        TStrings& items = PredefCmbBx->Items();
+        items.Clear();
+        for (const auto& choice : *request.choices) items.Add(choice);
+        StrEdt->SetVisible(false);
+        PredefCmbBx->SetVisible(true);
+        MainLbl->SetFocusControl(PredefCmbBx);
+        SetActiveControl(PredefCmbBx);
+    } else {
+        PredefCmbBx->SetVisible(false);
+        StrEdt->SetVisible(true);
+        StrEdt->SetCompanionList(StrLstBx);
+        MainLbl->SetFocusControl(StrEdt);
+    }
+    for (TControl* control : {static_cast<TControl*>(StrEdt), static_cast<TControl*>(PredefCmbBx),
+                              static_cast<TControl*>(StrLstBx)})
+        SetControlCharsetForLocale(*control, request.language);
     LoadBtn->SetVisible(request.showLoadSave);
     SaveBtn->SetVisible(request.showLoadSave);
     FillList();
@@ -100,10 +121,15 @@ void TStrLstEditForm::Open(const std::vector<std::string>& entries, const TStrin
         StrLstBx->SetItemIndex(-1);
         ListClick();
     }
+    if (!HasChoices() && !request.initialText.empty()) StrEdt->SetTextW(CodePageToWide(request.initialText, codePage_));
     if (request.customise) request.customise(*this);
 }
 
 std::string TStrLstEditForm::TypedText() {
+    if (HasChoices()) {
+        const int32_t index = PredefCmbBx->GetItemIndex();
+        return index >= 0 && index < static_cast<int32_t>(request_.choices->size()) ? (*request_.choices)[index] : "";
+    }
     return WideToCodePage(StrEdt->GetTextW(), codePage_);
 }
 
@@ -141,14 +167,23 @@ void TStrLstEditForm::UpdateButtons() {
         }
     }
     const bool listed = IndexOf(text) >= 0;
-    AddBtn->SetEnabled(!text.empty() && !listed && (!request_.check || request_.check(text)));
-    DelBtn->SetEnabled(listed);
+    if (HasChoices()) {
+        AddBtn->SetEnabled(!text.empty() && !listed);
+        DelBtn->SetEnabled(StrLstBx->GetItemIndex() >= 0);
+    } else {
+        AddBtn->SetEnabled(!text.empty() && !listed && (!request_.check || request_.check(text)));
+        DelBtn->SetEnabled(listed);
+    }
     DelAllBtn->SetEnabled(!entries_.empty());
     updating_ = false;
 }
 
 void TStrLstEditForm::ListClick() {
     if (updating_) return;
+    if (HasChoices()) {
+        UpdateButtons();
+        return;
+    }
     selecting_ = true;
     const int32_t index = StrLstBx->GetItemIndex();
     const std::string entry = index >= 0 && index < static_cast<int32_t>(entries_.size()) ? entries_[index] : "";
@@ -172,8 +207,8 @@ void TStrLstEditForm::AddClick() {
 }
 
 void TStrLstEditForm::DelClick() {
-    const int32_t index = IndexOf(TypedText());
-    if (index < 0) return;
+    const int32_t index = HasChoices() ? StrLstBx->GetItemIndex() : IndexOf(TypedText());
+    if (index < 0 || index >= static_cast<int32_t>(entries_.size())) return;
     entries_.erase(entries_.begin() + index);
     FillList();
     if (!entries_.empty()) StrLstBx->SetItemIndex(std::min<int32_t>(index, static_cast<int32_t>(entries_.size()) - 1));
@@ -212,7 +247,8 @@ bool TStrLstEditForm::ValidateInputs() {
         const size_t at = text.find("%s");
         if (at != std::string::npos) text.replace(at, 2, TypedText());
         if (MsgBoxOptional(text, mkConfirmation, kCloseWithoutAddingMessage) == mrNo) {
-            StrEdt->SetFocus();
+            TWinControl* box = HasChoices() ? static_cast<TWinControl*>(PredefCmbBx) : StrEdt;
+            if (box->CanFocus()) box->SetFocus();
             return false;
         }
     }
@@ -221,7 +257,7 @@ bool TStrLstEditForm::ValidateInputs() {
 
 bool EditStringList(std::vector<std::string>& list, const TStringListEditRequest& request) {
     RegisterClassList({&TStrLstEditForm::StaticClass(), &TEditW::StaticClass(), &TLabel::StaticClass(),
-                       &TListBox::StaticClass(), &TButton::StaticClass()});
+                       &TListBox::StaticClass(), &TButton::StaticClass(), &TComboBox::StaticClass()});
     std::unique_ptr<TStrLstEditForm> form(NewForm<TStrLstEditForm>(nullptr));
     form->Open(list, request);
     if (form->ShowModal() != mrOK) return false;

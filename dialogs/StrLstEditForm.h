@@ -9,6 +9,7 @@
 #include "dialogs/format/FormatDlgForm.h"
 
 class TButton;
+class TComboBox;
 class TEditW;
 class TLabel;
 class TListBox;
@@ -25,6 +26,10 @@ struct TStringListEditRequest {
     bool showLoadSave = false;
     int32_t helpContext = 0;
     int32_t language = 0x400;  // its code page converts between the 8-bit entries and the edit box
+    // Nil: any text is typed in the edit box. Otherwise an entry can only be chosen from these.
+    const std::vector<std::string>* choices = nullptr;
+    // What the edit box shows when the editor opens (a word the caller offers for adding), 8-bit text.
+    std::string initialText;
 };
 
 class TStrLstEditForm : public TFormatDlgForm {
@@ -40,6 +45,7 @@ public:
 
     TLabel* MainLbl = nullptr;
     TEditW* StrEdt = nullptr;
+    TComboBox* PredefCmbBx = nullptr;
     TListBox* StrLstBx = nullptr;
     TButton* AddBtn = nullptr;
     TButton* DelBtn = nullptr;
@@ -48,6 +54,8 @@ public:
     TButton* SaveBtn = nullptr;
 
 private:
+    bool HasChoices() const { return request_.choices != nullptr; }
+    // The typed text, or the chosen one.
     std::string TypedText();
     int32_t IndexOf(const std::string& text) const;
     void FillList();

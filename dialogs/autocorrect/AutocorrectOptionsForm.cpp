@@ -9,14 +9,19 @@
 #include <vector>
 
 #include "dialogs/ListFiles.h"
+#include "dialogs/LocaleCharset.h"
 #include "dialogs/StrLstEditForm.h"
 #include "dialogs/autocorrect/AutocorrectRulesForm.h"
 #include "dialogs/autocorrect/LangSpecificFlagsForm.h"
+#include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "editing/autocorrect/AutocorrectLangOptions.h"
 #include "editing/autocorrect/AutocorrectManager.h"
 #include "editing/autocorrect/ReplacementEdits.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Constants.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Units.h"
 #include "foundation/settings/OptionGroups.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
@@ -27,6 +32,8 @@
 #include "framework/controls/ListBox.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/msgbox/MessageBox.h"
+#include "framework/themes/ToolbarLook.h"
+#include "graphics/Font.h"
 #include "tools/LanguageManager.h"
 #include "tools/spelling/SpellcheckManager.h"
 
@@ -42,6 +49,18 @@ std::string FilledIn(std::string text, const std::string& value) {
     const size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, value);
     return text;
+}
+
+// The face the system draws the font with: a substitute name ("MS Shell Dlg 2") is no font the symbols window
+// lists.
+std::string ShownFaceName(TFont& font) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font.RequireHandle());
+    char face[LF_FACESIZE] = {};
+    const int n = GetTextFaceA(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return n > 0 ? std::string(face) : font.GetName();
 }
 
 }  // namespace
@@ -147,6 +166,24 @@ void TAutocorrectOptionsForm::Init(int32_t language) {
     RplcEdt->SetMaxLength(kMaxReplaceLength);
     LangOptions = &AutocorrectManager()->GetLangOptions(language);
     RplcEdt->SetCompanionList(RplcLstBx);
+    SetControlCharsetForLocale(*RplcEdt, language);
+    SetControlCharsetForLocale(*RplcLstBx, language);
+    if (Answers<TAutocorrectSymbolServices>().chooseSymbol && !CharMapBtn) {
+        // A square picture button inside the group, its right edge on the list's, level with the With box, which
+        // ends 3 pixels before it.
+        CharMapBtn = new TCommandBarButton(this);
+        CharMapBtn->SetParent(RplcGrpBx);
+        CharMapBtn->ImageIndex = ImageIndexOfCommand(kCmdInsertSymbol);
+        CharMapBtn->Caption = "Character map";
+        CharMapBtn->Framed = true;
+        CharMapBtn->SetHint("Character map");
+        int32_t side = WithEdt->Height() + 2;
+        if ((side & 1) != (ToolbarImageSize() & 1)) ++side;
+        const int32_t right = RplcLstBx->Left() + RplcLstBx->Width();
+        CharMapBtn->SetBounds(right - side, WithEdt->Top() + (WithEdt->Height() - side) / 2, side, side);
+        WithEdt->SetWidth(right - side - ScaleForLargeFont(3) - WithEdt->Left());
+        CharMapBtn->OnClick = [this](TObject*) { CharMapClick(); };
+    }
     FillList();
     UpdateControls();
     if (!LangOptions->RplcTxt.empty()) {
@@ -398,6 +435,17 @@ void TAutocorrectOptionsForm::OtherExceptClick() {
                                           .language = language_});
 }
 
+// The symbols window in the dialog's own font; the chosen character goes into the With box at its caret.
+void TAutocorrectOptionsForm::CharMapClick() {
+    const auto choose = Answers<TAutocorrectSymbolServices>().chooseSymbol;
+    if (!choose) return;
+    std::string font = ShownFaceName(WithEdt->Font());
+    const int32_t code = choose(font, 0, {}, 1);
+    if (code <= 0 || code > 0xFFFF) return;
+    if (WithEdt->CanFocus()) WithEdt->SetFocus();
+    WithEdt->SetSelTextW(std::wstring(1, static_cast<wchar_t>(code)));
+}
+
 bool TAutocorrectOptionsForm::ValidateInputs() {
     if (!TFormatDlgForm::ValidateInputs()) return false;
     if (!AddBtn->Enabled()) return true;
@@ -413,7 +461,7 @@ bool ShowAutocorrectOptionsDialog(int32_t language, const std::string& text) {
     RegisterClassList({&TAutocorrectOptionsForm::StaticClass(), &TCheckBox::StaticClass(),
                        &TRadioButton::StaticClass(), &TButton::StaticClass(), &TGroupBox::StaticClass(),
                        &TLabel::StaticClass(), &TEdit::StaticClass(), &TEditW::StaticClass(),
-                       &TListBox::StaticClass()});
+                       &TListBox::StaticClass(), &TCommandBarButton::StaticClass()});
     std::unique_ptr<TAutocorrectOptionsForm> form(NewForm<TAutocorrectOptionsForm>(nullptr));
     form->Init(language);
     TAutocorrectLangOptions& live = *form->LangOptions;

@@ -3,19 +3,30 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/format/FormatDlgForm.h"
+#include "foundation/Seam.h"
 #include "editing/autocorrect/AutoCorrectRules.h"
 
 class TAutocorrectLangOptions;
 class TButton;
 class TCheckBox;
+class TCommandBarButton;
 class TEdit;
 class TEditW;
 class TGroupBox;
 class TLabel;
 class TListBox;
 class TRadioButton;
+
+// The symbols window, asked by the "Character map" buttons of the AutoCorrect dialogs: it picks a character in the
+// font (mode 1; mode 2 only among the allowed ones), 0 when cancelled; the font name in and out. Null: the buttons
+// are not shown.
+struct TAutocorrectSymbolServices {
+    int32_t (*chooseSymbol)(std::string& fontName, int32_t code, const std::vector<uint16_t>& allowed,
+                            int32_t mode) = nullptr;
+};
 
 // The bits without a check box, kept as they are.
 constexpr uint32_t kAutocorrectFlagsKept = 0xE800;
@@ -72,8 +83,10 @@ public:
     TButton* G = nullptr;
     TButton* H = nullptr;
     TButton* I = nullptr;
+    TCommandBarButton* CharMapBtn = nullptr;  // made when the symbols window can be asked
 
 private:
+    void CharMapClick();
     TCheckBox* FlagBox(uint32_t bit) const;
     void SyncList();
     void FillList();

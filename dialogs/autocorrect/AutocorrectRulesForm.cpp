@@ -2,16 +2,25 @@
 
 #include <memory>
 
+#include "dialogs/LocaleCharset.h"
+#include "dialogs/autocorrect/AutocorrectOptionsForm.h"
+#include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "editing/autocorrect/AutocorrectLangOptions.h"
+#include "foundation/CommandIds.h"
+#include "foundation/numbers/Units.h"
 #include "foundation/strings/CharTables.h"
+#include "foundation/strings/CodePages.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
+#include "framework/themes/ToolbarLook.h"
 
 namespace {
 
 constexpr int32_t kHelpSmartSpaces = 20175;
+constexpr uint32_t kWesternCodePage = 1252;
 
 std::string Row(const uint8_t* set) {
     std::string row;
@@ -48,6 +57,27 @@ void TakeSpacingRows(TAutocorrectLangOptions& options, const std::string& before
     }
 }
 
+TRowWithChar RowWithChar(const std::string& row, char c) {
+    if (static_cast<uint8_t>(c) < '!') return {row, std::string::npos};
+    const size_t at = row.find(c);
+    if (at != std::string::npos) return {row, at};
+    std::string added = row;
+    if (!added.empty() && added.front() != ' ') added += ' ';
+    added += c;
+    return {added, added.size() - 1};
+}
+
+std::vector<uint16_t> SpacingSymbolChoices() {
+    std::vector<uint16_t> choices;
+    for (int i = 1; i < 256; ++i) {
+        const uint8_t shown = EncodeDashChar(i);
+        if (!shown || !WordDelimiterTable[i]) continue;
+        const std::wstring wide = CodePageToWide(std::string(1, static_cast<char>(shown)), kWesternCodePage);
+        if (wide.size() == 1) choices.push_back(static_cast<uint16_t>(wide[0]));
+    }
+    return choices;
+}
+
 const TClassInfo& TAutocorrectRulesForm::StaticClass() {
     using F = TAutocorrectRulesForm;
     static const TClassInfo info(
@@ -60,11 +90,53 @@ const TClassInfo& TAutocorrectRulesForm::StaticClass() {
 
 TAutocorrectRulesForm::TAutocorrectRulesForm(TComponent* owner) : TFormatDlgForm(owner) {}
 
+// A square picture button 3 pixels right of each row, level with it.
+void TAutocorrectRulesForm::AddCharMapButtons() {
+    if (!Answers<TAutocorrectSymbolServices>().chooseSymbol || RightCharMapBtn) return;
+    const auto make = [this](TEdit* row) {
+        auto* button = new TCommandBarButton(this);
+        button->SetParent(row->Parent());
+        button->ImageIndex = ImageIndexOfCommand(kCmdInsertSymbol);
+        button->Caption = "Character map";
+        button->Framed = true;
+        button->SetHint("Character map");
+        int32_t side = row->Height() + 2;
+        if ((side & 1) != (ToolbarImageSize() & 1)) ++side;
+        button->SetBounds(row->Left() + row->Width() + ScaleForLargeFont(3), row->Top() + (row->Height() - side) / 2,
+                          side, side);
+        button->OnClick = [this, row](TObject*) { CharMapClick(*row); };
+        return button;
+    };
+    RightCharMapBtn = make(RightAdjEdt);
+    LeftCharMapBtn = make(LeftAdjEdt);
+}
+
+// The symbols window in Times New Roman, offering only the separators; the chosen one joins the row once and is
+// selected there.
+void TAutocorrectRulesForm::CharMapClick(TEdit& row) {
+    const auto choose = Answers<TAutocorrectSymbolServices>().chooseSymbol;
+    if (!choose) return;
+    std::string font = "Times New Roman";
+    const int32_t code = choose(font, 0, SpacingSymbolChoices(), 2);
+    if (code <= 0 || code > 0xFFFF) return;
+    const std::string chosen = WideToCodePage(std::wstring(1, static_cast<wchar_t>(code)), kWesternCodePage);
+    if (chosen.size() != 1) return;
+    const TRowWithChar added = RowWithChar(row.GetCaption(), chosen[0]);
+    if (added.at == std::string::npos) return;
+    row.SetText(added.row);
+    if (row.CanFocus()) row.SetFocus();
+    row.SetSelStart(static_cast<int32_t>(added.at));
+    row.SetSelLength(1);
+}
+
 bool ShowSmartSpaceDialog(TAutocorrectLangOptions& options) {
     RegisterClassList({&TAutocorrectRulesForm::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
-                       &TCheckBox::StaticClass()});
+                       &TCheckBox::StaticClass(), &TCommandBarButton::StaticClass()});
     std::unique_ptr<TAutocorrectRulesForm> form(NewForm<TAutocorrectRulesForm>(nullptr));
     form->SetHelpContext(kHelpSmartSpaces);
+    form->AddCharMapButtons();
+    SetControlCharsetForLocale(*form->RightAdjEdt, static_cast<int32_t>(options.ListLocale()));
+    SetControlCharsetForLocale(*form->LeftAdjEdt, static_cast<int32_t>(options.ListLocale()));
     form->RightAdjLbl->SetFocusControl(form->RightAdjEdt);
     form->LeftAdjLbl->SetFocusControl(form->LeftAdjEdt);
     form->RightAdjEdt->SetText(SpaceBeforeRow(options));

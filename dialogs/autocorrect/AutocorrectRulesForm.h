@@ -1,12 +1,15 @@
 // "Smart Space Management": which punctuation takes a space before it and which one after it, shown as rows of
 // the characters themselves, and the two spacing switches of a language.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/format/FormatDlgForm.h"
 
 class TAutocorrectLangOptions;
 class TCheckBox;
+class TCommandBarButton;
 class TEdit;
 class TLabel;
 
@@ -21,7 +24,25 @@ public:
     TEdit* LeftAdjEdt = nullptr;
     TCheckBox* TwoSpacesChkBx = nullptr;
     TCheckBox* NonbrSpcsChkBx = nullptr;
+    // "Character map" beside each row, made when the symbols window can be asked.
+    TCommandBarButton* RightCharMapBtn = nullptr;
+    TCommandBarButton* LeftCharMapBtn = nullptr;
+
+    void AddCharMapButtons();
+
+private:
+    void CharMapClick(TEdit& row);
 };
+
+// A row with the character added at its end (after a space unless the row is empty or begins with one), or as
+// it was when the character is below "!" or in it already; at: where the character stands, npos for none.
+struct TRowWithChar {
+    std::string row;
+    size_t at;
+};
+TRowWithChar RowWithChar(const std::string& row, char c);
+// The characters the symbols window offers for the rows: the separators with a shown form, as UTF-16.
+std::vector<uint16_t> SpacingSymbolChoices();
 
 // The characters the two rows show: those with no "no space" entry in SepR (upper row) and SepL (lower row),
 // separated by blanks.

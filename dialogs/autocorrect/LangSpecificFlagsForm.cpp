@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dialogs/LocaleCharset.h"
 #include "editing/autocorrect/AutocorrectLangOptions.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/ListBox.h"
@@ -21,6 +22,7 @@ bool ShowLangSpecificFlagsDialog(const std::string& caption, int32_t row, uint32
     std::unique_ptr<TLangSpecificFlagsForm> form(NewForm<TLangSpecificFlagsForm>(nullptr));
     form->SetText(caption);
     const TLangSpecificOptions& options = LangSpecificOptionsTable[row];
+    SetControlCharsetForLocale(*form->ChkLstBx, options.language);
     for (int32_t i = 0; i < options.count; ++i) {
         form->ChkLstBx->Items().Add(options.captions[i]);
         form->ChkLstBx->SetChecked(i, (flags >> i & 1) ? cbsChecked : cbsUnchecked);

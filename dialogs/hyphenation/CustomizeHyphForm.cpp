@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dialogs/ListFiles.h"
+#include "dialogs/LocaleCharset.h"
 #include "dialogs/hyphenation/HyphOptForm.h"
 #include "dialogs/hyphenation/HyphenationFormClasses.h"
 #include "foundation/files/Files.h"
@@ -89,6 +90,8 @@ void TCustomizeHyphForm::AfterFormLoad() {
 void TCustomizeHyphForm::Open(const std::vector<std::string>& words, const std::vector<std::string>& patterns,
                               int32_t language, const std::string& text) {
     SetText(FilledIn(GetCaption(), LangManager().GetLanguageName(language)));
+    SetControlCharsetForLocale(*PatternEdt, language);
+    SetControlCharsetForLocale(*PatternLstBx, language);
     Words.clear();
     PatternLstBx->Items().Clear();
     for (size_t i = 0; i < patterns.size(); ++i) {

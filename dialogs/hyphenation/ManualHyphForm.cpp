@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "dialogs/LocaleCharset.h"
 #include "dialogs/hyphenation/HyphOptForm.h"
 #include "dialogs/hyphenation/HyphenationFormClasses.h"
 #include "foundation/interaction/AskUser.h"
@@ -39,10 +40,10 @@ bool gPlaced = false;
 int32_t gLeft = 0, gBottom = 0;
 
 // Widths of each character of the word, and its height, in the box's font on the screen.
-void MeasureWord(const std::string& word, std::vector<int32_t>& gaps, int32_t& height) {
+void MeasureWord(const std::string& word, uint8_t charset, std::vector<int32_t>& gaps, int32_t& height) {
     HDC dc = GetDC(nullptr);
     const int pixels = -MulDiv(kBoxFontPoints, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    HFONT font = CreateFontA(pixels, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    HFONT font = CreateFontA(pixels, 0, 0, 0, FW_BOLD, 0, 0, 0, charset, 0, 0, 0, 0, "Arial");
     HGDIOBJ old = SelectObject(dc, font);
     gaps.assign(1, 0);
     SIZE size{};
@@ -107,6 +108,7 @@ void TManualHyphForm::AfterFormLoad() {
 void TManualHyphForm::Open(const std::string& word, int32_t language, const std::vector<int32_t>& suggestions,
                            int32_t head, int32_t tail) {
     Language = language;
+    charset_ = LocaleCharset(language);
     SetText(FilledIn(GetCaption(), LangManager().GetLanguageName(language)));
     Box.word = word;
     Box.suggestions = suggestions;
@@ -114,7 +116,7 @@ void TManualHyphForm::Open(const std::string& word, int32_t language, const std:
     Box.tail = std::max(0, tail);
     Box.chosen = kUndefinedBreak;
     int32_t height = 0;
-    MeasureWord(word, Box.gaps, height);
+    MeasureWord(word, charset_, Box.gaps, height);
     WordBox->SetBounds(WordBox->Left(), WordBox->Top(), Box.gaps.back() + 8, height + 8);
     ChooseSuggestions();
     Arrange();
@@ -203,6 +205,7 @@ void TManualHyphForm::PaintBox() {
     canvas.Font().SetName("Arial");
     canvas.Font().SetSize(kBoxFontPoints);
     canvas.Font().SetStyle(fsBold);
+    canvas.Font().SetCharset(charset_);
     canvas.Font().SetColor(kBlack);
     canvas.Brush().SetStyle(bsClear);
     const int32_t textHeight = canvas.TextHeight("Wg");
@@ -246,7 +249,14 @@ bool ShowManualHyphenationDialog(const std::string& word, int32_t language, cons
     RegisterHyphenationFormClasses();
     std::unique_ptr<TManualHyphForm> form(NewForm<TManualHyphForm>(nullptr));
     form->Open(word, language, suggestions, head, tail);
-    if (gPlaced) form->SetBounds(gLeft, gBottom - form->Height(), form->Width(), form->Height());
+    const auto placeFirst = Answers<TManualHyphPlacementServices>().placeFirst;
+    if (gPlaced || placeFirst) form->SetPosition(poDesigned);
+    if (gPlaced) {
+        // By the bottom edge: the dialog's height changes with the word and whether suggestions are shown.
+        form->SetBounds(gLeft, gBottom - form->Height(), form->Width(), form->Height());
+    } else if (placeFirst) {
+        placeFirst(*form);
+    }
     const int result = form->ShowModal();
     gPlaced = true;
     gLeft = form->Left();
@@ -260,4 +270,8 @@ bool ShowManualHyphenationDialog(const std::string& word, int32_t language, cons
         return true;
     }
     return false;
+}
+
+void ForgetManualHyphenationPlace() {
+    gPlaced = false;
 }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
 #include "framework/dialogs/FormEx.h"
 
 class TButton;
+class TForm;
 class TLabel;
 class TPaintBox;
 
@@ -37,6 +39,7 @@ public:
               int32_t tail);
     void SetBreak(int32_t gap);
     void ClickAt(int32_t x);
+    uint8_t BoxCharset() const { return charset_; }
 
     TLabel* Lbl1 = nullptr;
     TLabel* Lbl2 = nullptr;
@@ -49,6 +52,7 @@ public:
     int32_t Language = 0;
 
 private:
+    uint8_t charset_ = 1;  // of the language's locale: the word is drawn in it
     void PaintBox();
     void ChooseSuggestions();
     void CustomizeClick();
@@ -58,3 +62,11 @@ private:
 // accepted false on Cancel; otherwise breakAt is the chosen gap, or -1 for "Do&n't Hyphenate".
 bool ShowManualHyphenationDialog(const std::string& word, int32_t language, const std::vector<int32_t>& suggestions,
                                  int32_t head, int32_t tail, int32_t& breakAt);
+
+// Where the dialog first shows, asked of the main window: at its bottom edge, raised by 15 % of its client
+// height. Null: centred on the screen. Later showings keep the place the user left it at.
+struct TManualHyphPlacementServices {
+    void (*placeFirst)(TForm& form) = nullptr;
+};
+// The remembered place is forgotten: the next showing is a first one again.
+void ForgetManualHyphenationPlace();

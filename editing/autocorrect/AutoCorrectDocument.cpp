@@ -182,7 +182,7 @@ private:
 
 // The paragraphs to correct: the selected ones, a range joined to the next when that starts at most one paragraph
 // after it; without a selection the editable text from the caret's paragraph on, then from its start.
-std::vector<std::pair<int32_t, int32_t>> ParagraphRanges(TDoc& doc) {
+std::vector<std::pair<int32_t, int32_t>> SelectedParagraphRanges(TDoc& doc) {
     std::vector<std::pair<int32_t, int32_t>> ranges;
     if (doc.HasSelection() && doc.Selection) {
         for (int i = 0; i < doc.Selection->GetCount(); ++i) {
@@ -202,6 +202,32 @@ std::vector<std::pair<int32_t, int32_t>> ParagraphRanges(TDoc& doc) {
     ranges.push_back({caret, text.EndPos.ParIndex});
     if (caret > text.StartPos.ParIndex) ranges.push_back({text.StartPos.ParIndex, caret - 1});
     return ranges;
+}
+
+// The paragraphs first..last that show: text under collapsed headings and notes of collapsed anchors is cut out,
+// in order.
+void AddShownParts(TDoc& doc, int32_t first, int32_t last, std::vector<std::pair<int32_t, int32_t>>& ranges) {
+    TPooledFragment list;
+    SetDocRange(first, 0, last, doc.GetParLength(last), *list->GetRange(0));
+    doc.RemoveHiddenRanges(*list);
+    for (int k = 0; k < list->GetCount(); ++k) {
+        const TDocRangeRec& r = *list->GetRange(k);
+        if (IsDocRangeEmpty(r)) continue;
+        // A part that starts at a paragraph's mark, or ends at the start of a paragraph, leaves it out.
+        const int32_t startLength = doc.GetParLength(r.StartPos.ParIndex);
+        const bool startsAtMark = r.StartPos.CharIndex > 0 && r.StartPos.CharIndex >= startLength - 1;
+        const int32_t from = std::max(first, r.StartPos.ParIndex + (startsAtMark ? 1 : 0));
+        const int32_t to = std::min(
+            last, r.EndPos.CharIndex == 0 && r.EndPos.ParIndex > r.StartPos.ParIndex ? r.EndPos.ParIndex - 1
+                                                                                      : r.EndPos.ParIndex);
+        if (from <= to) ranges.push_back({from, to});
+    }
+}
+
+std::vector<std::pair<int32_t, int32_t>> ParagraphRanges(TDoc& doc) {
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    for (const auto& [first, last] : SelectedParagraphRanges(doc)) AddShownParts(doc, first, last, shown);
+    return shown;
 }
 
 void ClearDecisions() {

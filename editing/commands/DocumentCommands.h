@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/Seam.h"
 
@@ -39,13 +40,21 @@ int32_t CountEnvelopePages(TDoc& doc);
 
 // ---- hyphenation (Hyphenation.cpp): code 49, A0 -> the options.
 void SetHyphenationOptions(TDoc& doc, const THyphenationOptions& options);
+// The word at a line end that manual hyphenation offers, and where it may break.
+struct THyphenationOffer {
+    int32_t wordStart = 0, wordLength = 0;  // paragraph characters
+    int32_t language = 0;
+    // The break comes after at least head + 1 characters and leaves at least tail after it: tail is what does not
+    // fit on the line with a hyphen.
+    int32_t head = 0, tail = 0;
+    std::vector<int32_t> points;  // the suggested breaks (characters before the hyphen)
+};
 // What manual hyphenation asks of the hyphenator and its dialog. Null entries: no word can be broken.
 struct THyphenateServices {
-    // The breakable word at the end of the line, with its candidate points; false when there is none.
-    bool (*breakableWord)(TDoc& doc, int32_t parIndex, int32_t lineIndex, int32_t& wordStart, int32_t& wordLength,
-                          std::string& points) = nullptr;
+    // The breakable word at the end of the line; false when there is none.
+    bool (*breakableWord)(TDoc& doc, int32_t parIndex, int32_t lineIndex, THyphenationOffer& offer) = nullptr;
     // The manual hyphenation dialog: the chosen point within the word, -1 to skip it, -2 cancelled.
-    int32_t (*ask)(const std::string& word, const std::string& points) = nullptr;
+    int32_t (*ask)(const std::string& word, const THyphenationOffer& offer) = nullptr;
 };
 // Manual hyphenation of the selection (or the current story); reports the paragraphs passed over. False when
 // cancelled.

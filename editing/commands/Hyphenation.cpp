@@ -13,7 +13,9 @@
 #include "editing/undo/FormatRecords.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/FormatRec.h"
+#include "foundation/settings/Options.h"
 #include "layout/flow/Flow.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/paint/Painting.h"
 
 namespace {
@@ -32,18 +34,21 @@ bool HyphenateParagraph(TDoc& doc, int32_t parIndex, int32_t from, int32_t& to, 
     for (int line = 0; line < par->GetLineCount(); ++line) {
         const TLine* l = par->GetLine(line);
         if (!l) continue;
-        int32_t wordStart = 0, wordLength = 0;
-        std::string points;
-        if (!Answers<THyphenateServices>().breakableWord(doc, parIndex, line, wordStart, wordLength, points)) continue;
+        THyphenationOffer offer;
+        if (!Answers<THyphenateServices>().breakableWord(doc, parIndex, line, offer)) continue;
+        const int32_t wordStart = offer.wordStart, wordLength = offer.wordLength;
         if (wordStart < from || wordStart >= to) continue;
         std::string word;
         TWordRec rec{};
         SetDocPos(parIndex, wordStart, rec.Pos);
         rec.Length = wordLength;
         doc.GetPlainText(rec, word);
-        const int32_t choice = Answers<THyphenateServices>().ask ? Answers<THyphenateServices>().ask(word, points) : -1;
+        // The user sees the word the question is about.
+        doc.Select(parIndex, wordStart, parIndex, wordStart + wordLength);
+        doc.ScrollCaretIntoView(smTwoLines);
+        const int32_t choice = Answers<THyphenateServices>().ask ? Answers<THyphenateServices>().ask(word, offer) : -1;
         if (choice == -2) return false;
-        if (choice < 0 || choice > wordLength) continue;
+        if (choice < 1 || choice >= static_cast<int32_t>(word.size())) continue;  // no break inside the word
         // Old soft hyphens of the word go, one is typed at the chosen point; each a step linked to the last.
         for (int32_t c = wordStart + wordLength - 1; c >= wordStart; --c) {
             if (par->GetCharClass(c) != 15) continue;
@@ -81,6 +86,12 @@ void SetHyphenationOptions(TDoc& doc, const THyphenationOptions& options) {
 
 bool Hyphenate(TDoc& doc, const THyphenationOptions& options) {
     RunOperation(doc, THyphenationOptionsArgs{.options = &options});
+    // No checking while typing as the words are asked about and broken; the option comes back however this ends.
+    struct TNoCheckWhileTyping {
+        const uint8_t saved = Options().spellViewFlags;
+        TNoCheckWhileTyping() { Options().spellViewFlags &= static_cast<uint8_t>(~svCheckWhileTyping); }
+        ~TNoCheckWhileTyping() { Options().spellViewFlags = saved; }
+    } noCheck;
     std::vector<TDocRangeRec> ranges;
     if (doc.Selection && !IsFragmentEmpty(doc.Selection)) {
         for (int i = 0; i < doc.Selection->GetCount(); ++i) ranges.push_back(*doc.Selection->GetRange(i));

@@ -46,5 +46,20 @@ struct THyphenationCommandState {
     int32_t wordLength = 0;
     bool offer = false;        // the word at the line end is to be offered
     int32_t breakIndex = -1;   // where the command would break the word (characters of the word), -1 none
+    int32_t partOffset = 0;    // where the hyphenated part starts in the word (after an elided article)
+    int32_t fitting = -1;      // characters of the word (optional hyphens not counted) that fit with a hyphen
+    std::vector<int32_t> points;  // the hyphenated part's points
 };
 THyphenationCommandState& HyphenationCommand();
+
+// What the interactive command offers for one line: the word at the line end, where its hyphenated part starts,
+// that part's points and how much of the word fits on the line with a hyphen.
+struct THyphenationProbe {
+    bool offer = false;
+    int32_t wordStart = 0, wordLength = 0;
+    int32_t partOffset = 0;
+    int32_t fitting = 0;
+    std::vector<int32_t> points;
+};
+// Lays the line out again on the side, as the command sees it; the paragraph's own lines stay as they are.
+THyphenationProbe ProbeHyphenationLine(TDoc& doc, TPar& par, int32_t lineIndex);

@@ -113,9 +113,21 @@ bool TLineBuilderRun::InCommandWordBeforeEnd(int32_t parChar) const {
            parChar < command.wordStart + command.wordLength - 1;
 }
 
+// The re-run placed the command's word up to the character that did not fit, each with room for a hyphen.
+void TLineBuilderRun::NoteCommandWordFit() {
+    THyphenationCommandState& command = HyphenationCommand();
+    if (command.wordLength <= 0) return;
+    const int32_t placedEnd = std::min(line.FirstChar + line.CharCount, command.wordStart + command.wordLength);
+    int32_t fitting = 0;
+    for (int32_t c = command.wordStart; c < placedEnd; ++c)
+        if (par.GetCharClass(c) != scOptionalHyphen) ++fitting;
+    command.fitting = fitting;
+}
+
 bool TLineBuilderRun::Hyphenate() {
     if (rerun) {  // the re-run's word did not fit either: the line ends at its last break point
         rerun = false;
+        if (commandLine) NoteCommandWordFit();
         return false;
     }
     if (rerunUsed || !doc) return false;
@@ -157,6 +169,7 @@ bool TLineBuilderRun::Hyphenate() {
                                 (options.Zone <= 0 || spaceLeft > options.Zone);
                 command.wordStart = start;
                 command.wordLength = word.Length;
+                command.fitting = -1;
             }
             TWordRec hyphWord = word;
             if (IsElisionLanguage(language)) {
@@ -180,7 +193,12 @@ bool TLineBuilderRun::Hyphenate() {
                 for (int32_t c = hyphWord.Pos.CharIndex; c < hyphWord.Pos.CharIndex + hyphWord.Length; ++c)
                     if (par.GetCharClass(c) == scOptionalHyphen) hyphens.push_back(c);
             }
-            if (!points.empty()) {
+            if (commandLine) {
+                command.partOffset = hyphWord.Length > 0 ? hyphWord.Pos.CharIndex - start : 0;
+                command.points = points;
+            }
+            // The command measures an offered word again even without points: what fits is its question.
+            if (!points.empty() || (commandLine && command.offer)) {
                 rerun = rerunUsed = true;
                 wordStart = hyphWord.Pos.CharIndex;
                 wordLength = hyphWord.Length;
@@ -200,3 +218,40 @@ bool TLineBuilderRun::Hyphenate() {
 }
 
 }  // namespace line_internal
+
+// A pooled line stands in for the real one: same start, width and place in the paragraph, so the builder reads the
+// lines above as they are. Lines split around floating shapes and drop-cap lines are not probed.
+THyphenationProbe ProbeHyphenationLine(TDoc& doc, TPar& par, int32_t lineIndex) {
+    THyphenationProbe probe;
+    const auto build = Answers<TLineBuilderServices>().build;
+    if (!build || par.Doc != &doc || lineIndex < 0 || lineIndex >= par.GetLineCount()) return probe;
+    const TLine* real = par.GetLine(lineIndex);
+    if (real->Flags & (lfSegment | lfDropCap)) return probe;
+    THyphenationCommandState& command = HyphenationCommand();
+    command = THyphenationCommandState{};
+    command.running = true;
+    command.par = &par;
+    command.line = lineIndex;
+    TLine* line = AcquireLine(par);
+    line->Width = real->Width;
+    line->Index = lineIndex;
+    line->VisualLine = real->VisualLine;
+    line->FirstChar = real->FirstChar;
+    line->StreamOffset = real->StreamOffset;
+    line->Flags = real->Flags & static_cast<uint32_t>(lfPlacementFlags);
+    const int32_t offset = std::clamp(real->StreamOffset, 0, par.Content.Length());
+    TStreamCursor cursor{par.Content.Data() + offset, par.Content.Length() - offset};
+    build(*line, cursor, nullptr);
+    ReleaseLine(line);
+    line_internal::ForgetPreparedLine();  // the real next line is measured from its own start again
+    if (command.offer && command.fitting >= 0) {
+        probe.offer = true;
+        probe.wordStart = command.wordStart;
+        probe.wordLength = command.wordLength;
+        probe.partOffset = command.partOffset;
+        probe.fitting = command.fitting;
+        probe.points = command.points;
+    }
+    command = THyphenationCommandState{};
+    return probe;
+}

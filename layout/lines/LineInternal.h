@@ -121,6 +121,7 @@ public:
     int32_t NoteReferenceWidth();
     // LineHyphenation.cpp: true when a re-run of the word at the line end started.
     bool Hyphenate();
+    void NoteCommandWordFit();
     bool IsHyphenationPoint(int32_t parChar) const;
     bool InCommandWordBeforeEnd(int32_t parChar) const;
     // ShapeBands.cpp

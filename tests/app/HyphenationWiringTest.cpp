@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,28 +75,81 @@ TEST_F(HyphenationWiringTest, ALanguageWithoutDataIsReportedOnceWhenTheMainWindo
     SuppressMsgBoxes = false;
 }
 
-TEST_F(HyphenationWiringTest, ManualHyphenationIsOfferedTheWordThatDidNotFit) {
+// The word that did not fit is offered with every point the manager gives; what may be chosen is cut by what
+// fits on the line with its hyphen (tail) and by an elided article (head).
+TEST_F(HyphenationWiringTest, ManualHyphenationOffersTheWordThatDidNotFitWithWhatFits) {
     const auto& services = Answers<THyphenateServices>();
     ASSERT_NE(nullptr, services.breakableWord);
     ASSERT_NE(nullptr, services.ask);
     doc->Hyphenation.AutoHyphenate = 0;
+    struct Case {
+        const char* language;
+        const char* before;  // the text before the word on the line
+        std::string word;
+        int32_t fits;        // characters of the word the line has room for, with a hyphen after them
+        int32_t head;
+    };
+    const Case cases[] = {
+        {"1033", "aaaa ", "internationalization", 6, 0},
+        {"1033", "aaaa ", "internationalization", 10, 0},
+        {"1033", "aaaa ", "internationalization", 14, 0},
+        {"1036", "aaaa ", "l'internationalisation", 9, 2},  // the article stays whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word + " " + std::to_string(c.fits));
+        const std::string& word = c.word;
+        const std::string line = c.before;
+        const std::string fitting = line + word.substr(0, static_cast<size_t>(c.fits)) + "-";
+        // Less than the next character more: only those characters fit.
+        TPar* par = AddPar(std::string("<22=") + c.language + ">" + line + word + " end{2}");
+        LayOut(par, Twips(TextWidth(fitting)) + Twips(TextWidth("i")) / 2);
+        ASSERT_GE(par->GetLineCount(), 2);
+        ASSERT_EQ(line, LineText(*par->GetLine(0))) << "automatic hyphenation off: the word moves whole";
+        const int32_t index = doc->GetParCount() - 1;
+        THyphenationOffer offer;
+        ASSERT_TRUE(services.breakableWord(*doc, index, 0, offer));
+        EXPECT_EQ(static_cast<int32_t>(line.size()), offer.wordStart);
+        EXPECT_EQ(static_cast<int32_t>(word.size()), offer.wordLength);
+        EXPECT_EQ(c.head, offer.head);
+        EXPECT_EQ(static_cast<int32_t>(word.size()) - c.fits, offer.tail);
+        std::vector<int32_t> expected;
+        HyphenateWord(std::atoi(c.language), word.substr(static_cast<size_t>(c.head)), expected);
+        for (int32_t& p : expected) p += c.head;
+        EXPECT_EQ(expected, offer.points) << "every suggestion is shown, also those that do not fit";
+        EXPECT_EQ(std::atoi(c.language), offer.language);
+        EXPECT_FALSE(services.breakableWord(*doc, index, par->GetLineCount() - 1, offer))
+            << "nothing is cut at the paragraph's last line";
+    }
+}
+
+TEST_F(HyphenationWiringTest, AWordOfWhichNothingFitsOrThatIsTooShortIsNotOffered) {
+    const auto& services = Answers<THyphenateServices>();
+    doc->Hyphenation.AutoHyphenate = 0;
     const std::string word = "internationalization";
+    // Room for the hyphen alone after "aaaa ".
     TPar* par = AddPar("<22=1033>aaaa " + word + " end{2}");
-    LayOut(par, Twips(TextWidth("aaaa " + word.substr(0, 14))) + 2);
+    LayOut(par, Twips(TextWidth("aaaa -")) + 1);
     ASSERT_GE(par->GetLineCount(), 2);
-    ASSERT_EQ("aaaa ", LineText(*par->GetLine(0))) << "automatic hyphenation off: the word moves whole";
-    int32_t start = 0, length = 0;
-    std::string points;
-    ASSERT_TRUE(services.breakableWord(*doc, 0, 0, start, length, points));
-    EXPECT_EQ(5, start);
-    EXPECT_EQ(static_cast<int32_t>(word.size()), length);
-    std::vector<int32_t> expected;
-    HyphenateWord(0x0409, word, expected);
-    std::string all;
-    for (int32_t p : expected)
-        if (p >= 2 && p <= length - 2) all += (all.empty() ? "" : " ") + std::to_string(p);
-    EXPECT_EQ(all, points);
-    EXPECT_FALSE(services.breakableWord(*doc, 0, 1, start, length, points)) << "\"end\" is too short";
+    THyphenationOffer offer;
+    EXPECT_FALSE(services.breakableWord(*doc, 0, 0, offer));
+
+    par = AddPar("<22=1033>aaaa abc end{2}");
+    LayOut(par, Twips(TextWidth("aaaa ab-")) + 1);
+    ASSERT_GE(par->GetLineCount(), 2);
+    EXPECT_FALSE(services.breakableWord(*doc, 1, 0, offer)) << "three characters are too few";
+}
+
+TEST_F(HyphenationWiringTest, AWordWithoutSuggestionsIsStillOffered) {
+    THyphenatorServices none;
+    none.hyphenateWord = [](int32_t, std::string_view, std::vector<int32_t>&) { return true; };
+    THyphenatorScope noPoints(none);
+    doc->Hyphenation.AutoHyphenate = 0;
+    TPar* par = AddPar("<22=1033>aaaa strengths end{2}");
+    LayOut(par, Twips(TextWidth("aaaa stren-")) + 1);
+    THyphenationOffer offer;
+    ASSERT_TRUE(Answers<THyphenateServices>().breakableWord(*doc, 0, 0, offer));
+    EXPECT_TRUE(offer.points.empty());
+    EXPECT_EQ(4, offer.tail) << "\"stren\" fits";
 }
 
 TEST_F(HyphenationWiringTest, RemovingTheSeamsLeavesLineBreakingWithoutAHyphenator) {

@@ -11,6 +11,10 @@
 #include "dialogs/format/ModalDriver.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/ListBox.h"
+#include "framework/controls/Utf16Controls.h"
+#include "graphics/Font.h"
 
 namespace {
 
@@ -107,4 +111,82 @@ TEST(StrLstEditFormTest, ClosingWithATextNotAddedAsksAndNoKeepsTheDialogOpen) {
     EXPECT_EQ((std::vector<std::string>{"Are you sure that you want to close this dialog without adding \"new.\" to the list?"}),
               gAsked);
     EXPECT_EQ((std::vector<std::string>{"a.", "new."}), list);
+}
+
+// With predefined choices the entries come from the choice box only: no edit box, Add for a choice not listed yet,
+// Delete for the selected entry.
+TEST(StrLstEditFormTest, WithChoicesAnEntryIsChosenNotTyped) {
+    TSeamScope<TAskUserServices> boxes{{&RecordBox}};
+    gAsked.clear();
+    gAnswer = mrYes;
+    const std::vector<std::string> choices = {"alpha", "beta", "gamma"};
+    bool editShown = true, choiceShown = false, addForListed = true, addForNew = false, delBeforeSelecting = true,
+         delForSelected = false;
+    std::vector<std::string> list = {"beta"};
+    D driver(kCaption,
+             {[&](HWND d) {
+                  editShown = IsWindowVisible(D::Control(d, "StrEdt")) != FALSE;
+                  choiceShown = IsWindowVisible(D::Control(d, "PredefCmbBx")) != FALSE;
+              },
+              ReadEnabled("DelBtn", delBeforeSelecting), D::ChooseIn("PredefCmbBx", 1), ReadEnabled("AddBtn", addForListed),
+              D::ChooseIn("PredefCmbBx", 2), ReadEnabled("AddBtn", addForNew), D::ClickOn("&Add"),
+              D::ChooseIn("PredefCmbBx", 0), D::ClickOn("&Add"), SelectItem("StrLstBx", 1),
+              ReadEnabled("DelBtn", delForSelected), D::ClickOn("&Delete"), D::ClickOn("OK")});
+    EXPECT_TRUE(EditStringList(list, {.caption = kCaption, .label = "&Kinds:", .choices = &choices}));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(editShown);
+    EXPECT_TRUE(choiceShown);
+    EXPECT_FALSE(delBeforeSelecting) << "nothing selected in the list";
+    EXPECT_FALSE(addForListed);
+    EXPECT_TRUE(addForNew);
+    EXPECT_TRUE(delForSelected);
+    EXPECT_EQ((std::vector<std::string>{"alpha", "gamma"}), list) << "beta, selected, was deleted";
+    EXPECT_TRUE(gAsked.empty());
+}
+
+// The entries are 8-bit text of the editor's language: the edit box, the choice box and the list take the character
+// set of its locale.
+TEST(StrLstEditFormTest, TheBoxesTakeTheCharacterSetOfTheLanguage) {
+    const struct {
+        int32_t language;
+        uint8_t charset;
+    } cases[] = {{0x0409, ANSI_CHARSET}, {0x0419, RUSSIAN_CHARSET}, {0x0408, GREEK_CHARSET}};
+    for (const auto& c : cases) {
+        std::vector<std::string> list;
+        uint8_t edit = 0xFF, choice = 0xFF, box = 0xFF;
+        D driver(kCaption, {[&](HWND d) {
+                                auto* form = dynamic_cast<TStrLstEditForm*>(FindControl(d));
+                                ASSERT_NE(nullptr, form);
+                                edit = form->StrEdt->Font().GetCharset();
+                                choice = form->PredefCmbBx->Font().GetCharset();
+                                box = form->StrLstBx->Font().GetCharset();
+                            },
+                            D::ClickOn("Cancel")});
+        EditStringList(list, {.caption = kCaption, .label = "&Words:", .language = c.language});
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_EQ(c.charset, edit) << c.language;
+        EXPECT_EQ(c.charset, choice) << c.language;
+        EXPECT_EQ(c.charset, box) << c.language;
+    }
+}
+
+// A text the caller offers stands in the edit box when the editor opens, ready to be added.
+TEST(StrLstEditFormTest, AnOfferedTextStandsReadyToBeAdded) {
+    TSeamScope<TAskUserServices> boxes{{&RecordBox}};
+    gAsked.clear();
+    std::vector<std::string> list = {"a."};
+    bool addEnabled = false;
+    std::string shown;
+    D driver(kCaption, {[&](HWND d) {
+                            char text[64] = {};
+                            GetWindowTextA(D::Control(d, "StrEdt"), text, sizeof text);
+                            shown = text;
+                        },
+                        ReadEnabled("AddBtn", addEnabled), D::ClickOn("&Add"), D::ClickOn("OK")});
+    EXPECT_TRUE(EditStringList(list, {.caption = kCaption, .label = "&Words:", .check = EndsWithDot, .initialText = "new."}));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ("new.", shown);
+    EXPECT_TRUE(addEnabled);
+    EXPECT_EQ((std::vector<std::string>{"a.", "new."}), list);
+    EXPECT_TRUE(gAsked.empty());
 }

@@ -600,6 +600,18 @@ void DialogClickStep(TRun& run, const std::string& caption) {
     ClickCentre(run, found.front());
 }
 
+// A click on the square picture button that stands just right of the dialog's box showing that text (3 pixels
+// apart, as wide as the box is high): such buttons draw themselves and have no window to find.
+void DialogClickBesideStep(TRun& run, const std::string& text) {
+    if (!run.dialog) return run.Fail("no dialog");
+    const std::vector<HWND> found = Children(run.dialog, "", text);
+    if (found.empty()) return run.Fail("the dialog has no \"" + text + "\"");
+    RECT r;
+    GetWindowRect(found.front(), &r);
+    const int32_t side = r.bottom - r.top + 2;
+    ClickScreen(run, POINT{r.right + 3 + side / 2, (r.top + r.bottom) / 2});
+}
+
 // Another type chosen in the save dialog's type list (rtf, doc, docx, cod, txt), as the user does it: the list
 // reached with its label's key (Alt+T), then the arrow keys.
 void DialogFileTypeStep(TRun& run, const std::string& name) {
@@ -1792,6 +1804,7 @@ const TVerb kVerbs[] = {
     {"file-style", FileStyleStep},
     {"file-lacks-style", FileLacksStyleStep},
     {"dialog-click", DialogClickStep},
+    {"dialog-click-beside", DialogClickBesideStep},
     {"label-drawable", LabelDrawableStep},
     {"file-has-picture", FileHasPictureStep},
     {"view-changes", ViewChangesStep},

@@ -16,6 +16,11 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CharTables.h"
+#include "framework/controls/Edit.h"
+#include "framework/controls/ListBox.h"
+#include "framework/controls/Utf16Controls.h"
+#include "dialogs/bars/CommandBar.h"
+#include "graphics/Font.h"
 #include "tools/LanguageManager.h"
 
 namespace {
@@ -193,5 +198,127 @@ TEST(AutocorrectListEntries, NewExceptionsAndExtensionsAreChecked) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.capSentException, IsCapSentExceptionEntry(c.text));
         EXPECT_EQ(c.fileExt, IsFileExtEntry(c.text));
+    }
+}
+
+namespace {
+
+struct TSymbolAnswer {
+    int32_t code = 0;
+    std::string fontAsked;
+    int calls = 0;
+} gSymbol;
+
+int32_t ChooseRecorded(std::string& fontName, int32_t, const std::vector<uint16_t>&, int32_t) {
+    gSymbol.fontAsked = fontName;
+    ++gSymbol.calls;
+    return gSymbol.code;
+}
+
+// A click with the mouse on the Character map button, which draws itself inside the replacement group.
+D::TStep ClickCharacterMap(int32_t code) {
+    return [code](HWND d) {
+        auto* form = dynamic_cast<TAutocorrectOptionsForm*>(FindControl(d));
+        ASSERT_NE(nullptr, form);
+        ASSERT_NE(nullptr, form->CharMapBtn);
+        gSymbol.code = code;
+        HWND group = D::Control(d, "RplcGrpBx");
+        const LPARAM at = MAKELPARAM(form->CharMapBtn->Left() + form->CharMapBtn->Width() / 2,
+                                     form->CharMapBtn->Top() + form->CharMapBtn->Height() / 2);
+        SendMessageA(group, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(group, WM_LBUTTONUP, 0, at);
+    };
+}
+
+bool IsInstalledFont(const std::string& name) {
+    if (name.empty() || name.size() >= LF_FACESIZE) return false;
+    LOGFONTA wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    name.copy(wanted.lfFaceName, name.size());
+    bool found = false;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExA(
+        dc, &wanted, [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, dc);
+    return found;
+}
+
+std::wstring WindowTextW(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+}  // namespace
+
+// The symbol chosen in the symbols window goes into the With box where its caret stands; a cancelled choice
+// changes nothing. The button stands at the list's right edge, the With box ends before it.
+TEST_F(AutocorrectOptionsFormTest, CharacterMapPutsTheChosenSymbolAtTheCaretOfTheWithBox) {
+    TAutocorrectSymbolServices symbols;
+    symbols.chooseSymbol = ChooseRecorded;
+    TSeamScope<TAutocorrectSymbolServices> scope(symbols);
+    gSymbol = {};
+    std::wstring afterChoice, afterCancel;
+    int32_t buttonRight = 0, listRight = 0, withRight = 0, buttonLeft = 0;
+    D driver(Caption(), {D::TypeInto("WithEdt", "ab"),
+                         [](HWND d) { SendMessageW(D::Control(d, "WithEdt"), EM_SETSEL, 1, 1); },
+                         ClickCharacterMap(0x2192),
+                         [&](HWND d) {
+                             afterChoice = WindowTextW(D::Control(d, "WithEdt"));
+                             auto* form = dynamic_cast<TAutocorrectOptionsForm*>(FindControl(d));
+                             buttonLeft = form->CharMapBtn->Left();
+                             buttonRight = form->CharMapBtn->Left() + form->CharMapBtn->Width();
+                             listRight = form->RplcLstBx->Left() + form->RplcLstBx->Width();
+                             withRight = form->WithEdt->Left() + form->WithEdt->Width();
+
+                         },
+                         ClickCharacterMap(0), [&](HWND d) { afterCancel = WindowTextW(D::Control(d, "WithEdt")); },
+                         D::ClickOn("Cancel")});
+    EXPECT_FALSE(ShowAutocorrectOptionsDialog(kEnglish, ""));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(2, gSymbol.calls);
+    EXPECT_TRUE(IsInstalledFont(gSymbol.fontAsked))
+        << gSymbol.fontAsked << ": the window opens in a font it lists, the one the dialog is drawn with";
+    EXPECT_EQ(L"a\x2192" L"b", afterChoice);
+    EXPECT_EQ(L"a\x2192" L"b", afterCancel);
+    EXPECT_EQ(listRight, buttonRight);
+    EXPECT_LT(withRight, buttonLeft);
+}
+
+TEST_F(AutocorrectOptionsFormTest, WithoutTheSymbolsWindowThereIsNoCharacterMapButton) {
+    TSeamScope<TAutocorrectSymbolServices> none(TAutocorrectSymbolServices{});
+    bool hasButton = true;
+    D driver(Caption(), {[&](HWND d) {
+                             hasButton = dynamic_cast<TAutocorrectOptionsForm*>(FindControl(d))->CharMapBtn != nullptr;
+                         },
+                         D::ClickOn("Cancel")});
+    ShowAutocorrectOptionsDialog(kEnglish, "");
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(hasButton);
+}
+
+// The replaced texts are 8-bit text of the language: the Replace box and the pair list take its character set.
+TEST_F(AutocorrectOptionsFormTest, TheReplaceBoxAndTheListTakeTheCharacterSetOfTheLanguage) {
+    const struct {
+        int32_t language;
+        uint8_t charset;
+    } cases[] = {{0x0409, ANSI_CHARSET}, {0x0419, RUSSIAN_CHARSET}, {0x0408, GREEK_CHARSET}};
+    for (const auto& c : cases) {
+        uint8_t edit = 0xFF, list = 0xFF;
+        D driver("AutoCorrect Options: " + LangManager().GetLanguageName(c.language),
+                 {[&](HWND d) {
+                      auto* form = dynamic_cast<TAutocorrectOptionsForm*>(FindControl(d));
+                      edit = form->RplcEdt->Font().GetCharset();
+                      list = form->RplcLstBx->Font().GetCharset();
+                  },
+                  D::ClickOn("Cancel")});
+        ShowAutocorrectOptionsDialog(c.language, "");
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_EQ(c.charset, edit) << c.language;
+        EXPECT_EQ(c.charset, list) << c.language;
     }
 }

@@ -177,3 +177,18 @@ TEST(ProposedPatternsFileName, TakesTheSmallestFreeNumber) {
     EXPECT_EQ(folder + "Hyphenation Patterns 3.txt", ProposedPatternsFileName(folder));
     DeleteFolderTree(folder);
 }
+
+// The pattern box and list draw the language's own script: their fonts take its locale's character set.
+TEST(CustomizeHyphFormCharset, ThePatternsTakeTheCharacterSetOfTheLanguage) {
+    RegisterHyphenationFormClasses();
+    const struct {
+        int32_t language;
+        uint8_t charset;
+    } cases[] = {{0x0409, ANSI_CHARSET}, {0x0419, RUSSIAN_CHARSET}, {0x0408, GREEK_CHARSET}, {0x0405, EASTEUROPE_CHARSET}};
+    for (const auto& c : cases) {
+        std::unique_ptr<TCustomizeHyphForm> form(NewForm<TCustomizeHyphForm>(nullptr));
+        form->Open({}, {}, c.language, "");
+        EXPECT_EQ(c.charset, form->PatternEdt->Font().GetCharset()) << c.language;
+        EXPECT_EQ(c.charset, form->PatternLstBx->Font().GetCharset()) << c.language;
+    }
+}

@@ -2,6 +2,8 @@
 // with and without suggestions, and the answers of its buttons.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "dialogs/hyphenation/HyphenationFormClasses.h"
 #include "dialogs/hyphenation/ManualHyphForm.h"
 #include "framework/controls/Buttons.h"
+#include "graphics/Font.h"
 #include "tools/LanguageManager.h"
 
 namespace {
@@ -89,5 +92,51 @@ TEST(TManualHyphForm, TheButtonsAnswer) {
         EXPECT_EQ(c.accepted, ShowManualHyphenationDialog("hyphenation", 0x0409, {2, 6}, 1, 2, breakAt)) << c.button;
         EXPECT_TRUE(driver.Finished()) << c.button;
         EXPECT_EQ(c.breakAt, breakAt) << c.button;
+    }
+}
+
+// The first showing is placed by the main window; the user's move is kept for the next one, by the left and the
+// bottom edge, though the dialog is shorter without suggestions.
+TEST(TManualHyphForm, FirstShownWhereTheMainWindowPlacesItThenWhereTheUserLeftIt) {
+    const std::string caption = "Manual Hyphenation: " + LangManager().GetLanguageName(0x0409);
+    ForgetManualHyphenationPlace();
+    TManualHyphPlacementServices placement;
+    placement.placeFirst = [](TForm& form) { form.SetBounds(123, 456 - form.Height(), form.Width(), form.Height()); };
+    TSeamScope<TManualHyphPlacementServices> place(placement);
+    RECT first{}, second{};
+    int32_t breakAt = 0;
+    {
+        D driver(caption, {[&](HWND dialog) {
+                               GetWindowRect(dialog, &first);
+                               SetWindowPos(dialog, nullptr, 40, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                           },
+                           D::ClickOn("Do&n't Hyphenate")});
+        EXPECT_TRUE(ShowManualHyphenationDialog("hyphenation", 0x0409, {2, 6}, 1, 2, breakAt));
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(123, first.left);
+    EXPECT_EQ(456, first.bottom);
+    const int32_t firstHeight = first.bottom - first.top;
+    {
+        D driver(caption, {[&](HWND dialog) { GetWindowRect(dialog, &second); }, D::ClickOn("Cancel")});
+        EXPECT_FALSE(ShowManualHyphenationDialog("hyphenation", 0x0409, {}, 1, 2, breakAt));
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(40, second.left);
+    EXPECT_EQ(60 + firstHeight, second.bottom) << "kept by its bottom edge";
+    EXPECT_LT(second.bottom - second.top, firstHeight) << "no suggestion line: shorter";
+    ForgetManualHyphenationPlace();
+}
+
+TEST(TManualHyphForm, TheWordIsDrawnInTheCharacterSetOfItsLanguage) {
+    RegisterHyphenationFormClasses();
+    const struct {
+        int32_t language;
+        uint8_t charset;
+    } cases[] = {{0x0409, ANSI_CHARSET}, {0x0419, RUSSIAN_CHARSET}, {0x0408, GREEK_CHARSET}};
+    for (const auto& c : cases) {
+        std::unique_ptr<TManualHyphForm> form(NewForm<TManualHyphForm>(nullptr));
+        form->Open("abcdef", c.language, {3}, 0, 1);
+        EXPECT_EQ(c.charset, form->BoxCharset()) << c.language;
     }
 }

@@ -13,6 +13,7 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/interaction/Progress.h"
 #include "foundation/strings/CharTables.h"
+#include "layout/view/CollapsedOutline.h"
 
 namespace {
 
@@ -212,5 +213,35 @@ TEST_F(AutoCorrectDocumentTest, ProgressQuestionsAndACancelBetweenParagraphs) {
             EXPECT_EQ(gRun.maximum, gRun.position);
             EXPECT_EQ(1u, gMessages.size());
         }
+    }
+}
+
+// Text under a collapsed heading is not shown, so the run passes it by, with or without a selection; the heading
+// and what follows its section are corrected.
+TEST_F(AutoCorrectDocumentTest, TextUnderACollapsedHeadingIsPassedBy) {
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "from the caret");
+        SetUp();
+        Add("Top teh{2}");
+        Add("Hidden teh{2}");
+        Add("Next teh{2}");
+        for (int32_t p = 0; p < doc->GetParCount(); ++p) doc->GetPar(p)->Format.OutlineLevel = 9;
+        doc->GetPar(0)->Format.OutlineLevel = 0;
+        doc->GetPar(0)->Format.Collapsed = 1;
+        doc->GetPar(2)->Format.OutlineLevel = 0;
+        MarkCollapsedSpansDirty(*doc);
+        if (selected) {
+            doc->Selection->SetSingleRange(0, 0, 2, 8);
+        } else {
+            doc->ClearSelection();
+            TDocPosRec caret{};
+            SetDocPos(0, 0, caret);
+            doc->SetCaretPos(caret, 0);
+        }
+        EXPECT_EQ(2, AutoCorrectDocument(*doc));
+        EXPECT_EQ(2u, gQuestions.size());
+        EXPECT_EQ("Top the", Plain(0));
+        EXPECT_EQ("Hidden teh", Plain(1));
+        EXPECT_EQ("Next the", Plain(2));
     }
 }

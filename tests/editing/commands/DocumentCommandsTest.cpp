@@ -14,6 +14,8 @@
 #include "editing/FormatTestSupport.h"
 #include "editing/commands/CommandsTestSupport.h"
 #include "editing/commands/DocumentCommands.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 
@@ -170,14 +172,16 @@ TEST_F(DocumentCommandsTest, ManualHyphenationTypesOneSoftHyphenWhereTheUserChos
         {"alphabetical{2}", -2, "alphabetical", false},        // cancelled
     };
     THyphenateServices services;
-    services.breakableWord = [](TDoc& d, int32_t par, int32_t, int32_t& start, int32_t& length, std::string& points) {
-        start = 0;
-        length = d.GetPar(par)->GetCharCount() - 1;
-        points = "5 7";
+    services.breakableWord = [](TDoc& d, int32_t par, int32_t, THyphenationOffer& offer) {
+        offer.wordStart = 0;
+        offer.wordLength = d.GetPar(par)->GetCharCount() - 1;
+        offer.points = {5, 7};
         return true;
     };
-    services.ask = [](const std::string& word, const std::string& points) {
+    services.ask = [](const std::string& word, const THyphenationOffer& offer) {
         gHyphenation->asked.push_back(word);
+        std::string points;
+        for (int32_t p : offer.points) points += (points.empty() ? "" : " ") + std::to_string(p);
         gHyphenation->asked.push_back(points);
         return gHyphenation->choice;
     };
@@ -202,6 +206,45 @@ TEST_F(DocumentCommandsTest, ManualHyphenationTypesOneSoftHyphenWhereTheUserChos
         EXPECT_EQ(c.completed ? std::vector<std::string>{"Hyphenation is complete."} : std::vector<std::string>{},
                   messages.Texts());
     }
+}
+
+
+// While the dialog asks, the word is selected, so that the user sees which word the question is about, and
+// checking while typing rests.
+TDoc* gAskedDoc = nullptr;
+TDocRangeRec gSelectedWhenAsked{};
+bool gCheckingWhenAsked = true;
+
+TEST_F(DocumentCommandsTest, TheWordAskedAboutIsSelected) {
+    THyphenateServices services;
+    services.breakableWord = [](TDoc&, int32_t, int32_t, THyphenationOffer& offer) {
+        offer.wordStart = 4;
+        offer.wordLength = 8;
+        offer.points = {3};
+        return true;
+    };
+    services.ask = [](const std::string&, const THyphenationOffer&) {
+        gSelectedWhenAsked = *gAskedDoc->Selection->GetRange(0);
+        gCheckingWhenAsked = (Options().spellViewFlags & svCheckWhileTyping) != 0;
+        return -1;
+    };
+    TSeamScope<THyphenateServices> hyphenator(services);
+    Add("the alphabet{2}");
+    doc->PaginateToEnd();
+    Caret(0, 0);
+    gAskedDoc = doc.get();
+    TOptionsScope options;
+    Options().spellViewFlags = svCheckWhileTyping | svShowMarks;
+    cmdtest::TMessageLog messages;
+    EXPECT_TRUE(Hyphenate(*doc, doc->Hyphenation));
+    gAskedDoc = nullptr;
+    EXPECT_FALSE(gCheckingWhenAsked) << "no checking while typing during the command";
+    EXPECT_EQ(svCheckWhileTyping | svShowMarks, Options().spellViewFlags) << "and the option back after it";
+    TDocRangeRec word{};
+    SetDocRange(0, 4, 0, 12, word);
+    EXPECT_EQ(word.StartPos.ParIndex, gSelectedWhenAsked.StartPos.ParIndex);
+    EXPECT_EQ(word.StartPos.CharIndex, gSelectedWhenAsked.StartPos.CharIndex);
+    EXPECT_EQ(word.EndPos.CharIndex, gSelectedWhenAsked.EndPos.CharIndex);
 }
 
 }  // namespace
