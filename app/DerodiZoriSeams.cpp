@@ -13,6 +13,8 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
+#include "editing/EditOperationArgs.h"
+#include "foundation/runtime/Memory.h"
 #include "document/statistics/DocStatistics.h"
 #include "docwindow/DocForm.h"
 #include "layout/pagination/Pagination.h"
@@ -74,12 +76,38 @@ void ZoriShowAtStartup() {
     ShowDerodiZoriWindow();
 }
 
+// What is appended starts a paragraph of its own at the bank's end.
+void ZoriNewParagraphAtEnd(TVavireBank& bank) {
+    if (bank.IsEmpty()) return;
+    TDoc& doc = *bank.Doc;
+    const int32_t last = doc.StoryParCounts[stMain] - 1;
+    doc.MoveCaretTo(last, std::max(0, doc.GetParLength(last) - 1), 0, cpfClearSelection);
+    TMemory end;
+    end.SetString("\r");
+    RunOperation(doc, TTypeTextArgs{.text = &end});
+}
+
 void ZoriAppendCommand(int32_t) {
     TDoc* doc = CurrentDoc();
     if (!doc || doc->GetStateFlag(sfDerodiZori) || !doc->HasSelection()) return;
     TVavireBank& bank = GetVavireBank();
+    ZoriNewParagraphAtEnd(bank);
     bank.AppendSelection(*doc);
     bank.SaveIfModified();
+    PlayEventSound(kZoriSoundCapture);
+    ZoriRequestRefresh();
+}
+
+// The selection goes into the bank and out of the document (its deletion one undoable step of the document).
+void ZoriCutCommand(int32_t) {
+    TDoc* doc = CurrentDoc();
+    if (!doc || doc->GetStateFlag(sfDerodiZori) || !doc->HasSelection() || !doc->Selection) return;
+    TVavireBank& bank = GetVavireBank();
+    ZoriNewParagraphAtEnd(bank);
+    bank.AppendSelection(*doc);
+    bank.SaveIfModified();
+    const TDocRangeRec first = *doc->Selection->GetRange(0);
+    RunOperation(*doc, TDeleteTextArgs{.ranges = doc->Selection, .start = &first.StartPos, .end = &first.EndPos});
     PlayEventSound(kZoriSoundCapture);
     ZoriRequestRefresh();
 }
@@ -188,6 +216,7 @@ void InstallDerodiZoriSeams() {
     InstallVavireBankPaste();
     SetCommandHook(kCmdDerodiZori, ZoriShowWindowCommand);
     SetCommandHook(kCmdAppendToDerodiZori, ZoriAppendCommand);
+    SetCommandHook(kCmdCutToDerodiZori, ZoriCutCommand);
     SetCommandHook(kCmdEmptyDerodiZori, ZoriEmptyCommand);
     SetCommandHook(kCmdPasteFromDerodiZori, ZoriPasteCommand);
     SetCommandHook(kCmdDerodiZoriCollectsClipboardData, ZoriCollectsCommand);
@@ -206,7 +235,7 @@ void InstallDerodiZoriSeams() {
 }
 
 void RemoveDerodiZoriSeams() {
-    for (const int32_t id : {kCmdDerodiZori, kCmdAppendToDerodiZori, kCmdEmptyDerodiZori, kCmdPasteFromDerodiZori,
+    for (const int32_t id : {kCmdDerodiZori, kCmdAppendToDerodiZori, kCmdCutToDerodiZori, kCmdEmptyDerodiZori, kCmdPasteFromDerodiZori,
                              kCmdDerodiZoriCollectsClipboardData})
         SetCommandHook(id, nullptr);
     TClipboardCommandServices clipboard = Answers<TClipboardCommandServices>();

@@ -21,6 +21,8 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
+#include "editing/EditOperationArgs.h"
+#include "foundation/runtime/Memory.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/TypingPopups.h"
 #include "foundation/CommandIds.h"
@@ -54,6 +56,14 @@ protected:
     void SetUp() override {
         folder_ = CreateTempSubfolder();
         ASSERT_FALSE(folder_.empty());
+        InitApplication();
+        CreateSharedServices();
+        form_ = NewForm<TMainForm>(nullptr);
+        Application()->SetMainForm(form_);
+        form_->LoadMenus();
+        CreateClipboardManager(form_->GetHandle());
+        CreateDocumentServices();
+        // The documents folder is known once the services are: a bank file there is the user's, kept aside.
         bankPath_ = GetVavireBankFileName();
         hadBank_ = FileExists(bankPath_);
         if (hadBank_) {
@@ -63,13 +73,7 @@ protected:
             savedBank_ = all.str();
             DeleteFileA(bankPath_.c_str());
         }
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateClipboardManager(form_->GetHandle());
-        CreateDocumentServices();
+        ASSERT_FALSE(FileExists(bankPath_));
         TOptionsHolder holder;
         TFrameworkSettings framework;
         TSettingsStorage none;
@@ -201,4 +205,12 @@ TEST_F(DerodiZoriWiring, TheWindowOpensFromItsCommandAndCollectsACopy) {
     EXPECT_EQ(Text(*source, 0), "Collect Collect please.");
     CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
     EXPECT_FALSE(DerodiZoriCollects());
+
+    // Cut to the Derodi Zori: the selection moves into it as a paragraph of its own.
+    source->Select(0, 16, 0, 22);  // "please"
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdCutToDerodiZori));
+    CommandManager().ExecuteCommand(kCmdCutToDerodiZori);
+    EXPECT_EQ(Text(*source, 0), "Collect Collect .");
+    EXPECT_EQ(Text(*GetVavireBank().Doc, GetVavireBank().Doc->StoryParCounts[stMain] - 1), "please");
 }
