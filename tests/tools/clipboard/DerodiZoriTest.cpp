@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "editing/undo/UndoHistory.h"
+#include "formats/save/SaveCommands.h"
 #include "foundation/files/Files.h"
 #include "tools/clipboard/ClipHistory.h"
 #include "tools/clipboard/DerodiZori.h"
@@ -127,4 +128,18 @@ TEST_F(DerodiZoriTest, TheFileKeepsTheBankAndADamagedOneGivesAnEmptyBank) {
     manager = CreateClipboardManager(window_);
     EXPECT_NO_THROW(GetVavireBank());
     EXPECT_TRUE(GetVavireBank().Doc != nullptr);
+}
+
+// The Save command (and Save All) on the Derodi Zori writes its own file as rich text, asking nothing.
+TEST_F(DerodiZoriTest, SavingTheBankWritesItsOwnFile) {
+    ASSERT_TRUE(Put({{CF_TEXT, TextZ("saved by the command")}}));
+    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Bank().Modified);
+    EXPECT_EQ(FileSave(Bank()), scSaved);
+    EXPECT_FALSE(Bank().Modified);
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str().rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(all.str().find("saved by the command"), std::string::npos);
 }
