@@ -38,7 +38,6 @@ constexpr const char* kZoriAppendQuestionText =
     "to be appended to the current Derodi Zori contents.\r\rPress \"No\" if you want the clipboard data to be "
     "inserted into the Derodi Zori at its current insertion point.";
 
-
 // The capture's own paste makes no sound of its own; the capture plays one when it is done.
 class TZoriSoundsSuspended {
 public:
