@@ -3,6 +3,7 @@
 // document window, the Control Board, the clip library, sounds) stays uninstalled: its commands stay disabled
 // with the "not available yet" reason instead of running halfway.
 #include "app/CommandWiring.h"
+#include "app/DerodiZoriSeams.h"
 
 #include <windows.h>
 
@@ -65,6 +66,7 @@ constexpr char kDocumentModified[] = "Document \"%s\" has been modified. Save ch
 void FillWindowContext(TCommandContext& c) {
     FillStylePanelContext(c);
     FillClipPaneContext(c);
+    FillDerodiZoriContext(c);
     if (TDocDispatcher* d = DocDispatcher()) {
         c.openDocs = d->DocCount();
         for (int32_t i = 0; i < d->DocCount() && !c.anyDocNeedsSaving; ++i) c.anyDocNeedsSaving = d->Doc(i)->NeedsSaving();

@@ -275,6 +275,16 @@ void TDocDispatcher::RestoreWritingData(TDoc& doc) {
 }
 
 // Joins the open documents and becomes the active one (its window, when it has one, is activated by the shell).
+void TDocDispatcher::ShowDerodiZori(TDoc* doc) {
+    if (!doc) return;
+    if (IndexOf(doc) < 0) {
+        Adopt(doc, ActiveDoc() != nullptr);
+        return;
+    }
+    SetActiveDoc(doc);
+    if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*doc);
+}
+
 void TDocDispatcher::Adopt(TDoc* doc, bool) {
     docs_.push_back(doc);
     Tell(&TDocWatcher::DocListChanged);

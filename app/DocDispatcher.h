@@ -70,6 +70,8 @@ public:
     void RemoveDoc(TDoc* doc, bool closing);
     TDoc* FindOpenDoc(const std::string& path, bool expand) const;
     bool IsDocOpen(const std::string& path) const { return FindOpenDoc(path, true) != nullptr; }
+    // The Derodi Zori's document (owned by the clipboard service) joins the open documents, or comes to the front.
+    void ShowDerodiZori(TDoc* doc);
     // Shows the limit message when 100 documents are open.
     bool CanOpenMoreDocuments() const;
 

@@ -3,6 +3,8 @@
 // ends or handles an exception. Steps whose owners are not built yet (the clipboard collector, the document
 // window's requests, backups, the spelling slice, the document bar) have nothing to do until they are.
 #include "app/IdleWork.h"
+#include "app/DerodiZoriSeams.h"
+#include "tools/clipboard/DerodiZori.h"
 
 #include <windows.h>
 
@@ -190,7 +192,9 @@ void ClipboardCaptureStep() {
     const bool fresh = ClipboardContentChanged(*clipboard);
     const TOptions& options = Options();
     if (fresh && (options.optionFlags & kClipboardHistoryOn))
-        ClipHistory().Add(*clipboard, static_cast<size_t>(std::max(options.recentFilesCount, 0)), false);
+        ClipHistory().Add(*clipboard, static_cast<size_t>(std::max(options.recentFilesCount, 0)), DerodiZoriCollects());
+    // While the Derodi Zori collects, the new content is pasted into it as well.
+    if (fresh) DerodiZoriCaptureStep();
 }
 
 void AppIdle() {

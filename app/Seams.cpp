@@ -6,6 +6,7 @@
 
 #include "app/ClipPaneSeams.h"
 #include "app/ContextMenuSeams.h"
+#include "app/DerodiZoriSeams.h"
 #include "app/TypingPopupSeams.h"
 #include "app/DocListSeams.h"
 #include "app/EnvelopeSeams.h"
@@ -203,6 +204,7 @@ void InstallSeams() {
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
     InstallContextMenuSeams();  // the document window's context menus from the main window's menu cache
+    InstallDerodiZoriSeams();  // the Derodi Zori's window, commands and states
     InstallTypingPopupSeams();  // commands close the typing pop-ups; fast navigation's dialog sees the slots
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
@@ -270,6 +272,7 @@ void RemoveSeams() {
     RemoveSpellcheckServices();
     RemoveContextMenuSeams();
     RemoveTypingPopupSeams();
+    RemoveDerodiZoriSeams();
     RemoveDocWindowSeams();
     RemoveDocWindow();  // documents made after the program ended its wiring get no window
     RemoveWindowCommandSeams();

@@ -8,6 +8,7 @@
 #include "docwindow/TypingPopups.h"
 #include "document/DocPos.h"
 #include "foundation/settings/Options.h"
+#include "tools/spelling/RadedEzav.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void InstallTypingPopupSeams() {
     Install<TCommandServices>(commands);
     TTypingPopupServices popups = Answers<TTypingPopupServices>();
     popups.clipPanelShown = ClipPanelShown;
+    popups.wordCompletions = UpdateRadedEzav;
     Install<TTypingPopupServices>(popups);
     THotKeyServices hotKeys = Answers<THotKeyServices>();
     hotKeys.goToFastNavSlot = GoToSlot;
@@ -64,6 +66,7 @@ void RemoveTypingPopupSeams() {
     Install<TCommandServices>(commands);
     TTypingPopupServices popups = Answers<TTypingPopupServices>();
     if (popups.clipPanelShown == ClipPanelShown) popups.clipPanelShown = nullptr;
+    if (popups.wordCompletions == UpdateRadedEzav) popups.wordCompletions = nullptr;
     Install<TTypingPopupServices>(popups);
     THotKeyServices hotKeys = Answers<THotKeyServices>();
     if (hotKeys.goToFastNavSlot == GoToSlot) hotKeys.goToFastNavSlot = nullptr;

@@ -11,6 +11,7 @@
 #include "commands/executors/FontCommands.h"
 #include "commands/executors/ParagraphCommands.h"
 #include "commands/executors/PictureCommands.h"
+#include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/ZoomForm.h"
 #include "dialogs/panes/HyperBoxMenuTarget.h"
 #include "docwindow/panels/DocMap.h"
@@ -22,11 +23,11 @@ constexpr int32_t kFirstViewCommand = kCmdFirstView, kLastViewCommand = kCmdColl
 
 uint16_t Bit(int tab) { return static_cast<uint16_t>(1u << tab); }
 
-// The commands whose every path needs the band's zoom box or the Derodi Zori window.
+// The commands whose every path needs the band's zoom box, or the Derodi Zori window its owner installs.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
-        case kCmdOpenZoomListBox:
-        case kCmdDerodiZori: return true;
+        case kCmdOpenZoomListBox: return true;
+        case kCmdDerodiZori: return CommandHook(kCmdDerodiZori) == nullptr;
         default: return false;
     }
 }
@@ -109,6 +110,8 @@ void ExecuteViewCommand(int32_t id, void*) {
         view.docMapLvls = id - kCmdFirstDocMapLevels;
     } else if (id >= kCmdFirstDocMapFontSize && id <= kCmdLastDocMapFontSize) {
         view.docMapFntSize = static_cast<uint8_t>(id - kCmdFirstDocMapFontSize);
+    } else if (id == kCmdDerodiZori) {
+        if (const TCommandHook window = CommandHook(kCmdDerodiZori)) window(id);
     } else {
         switch (id) {
             case kCmdExpandHyperBox:

@@ -120,6 +120,15 @@ bool PromptDocumentProperties(TDoc& doc, bool force) {
 }
 
 uint8_t FileSave(TDoc& doc) {
+    // The Derodi Zori goes to its own file, always as rich text and without a question.
+    if (doc.GetStateFlag(sfDerodiZori) && !doc.FileName.empty()) {
+        TStateFlagScope own(doc, sfDerodiOwnFile, true);
+        TDocSavingOptions options;
+        options.Target = 0;
+        options.FormatId = ffRtf;
+        doc.GetMainTextRange(options.Range);
+        return doc.Save(options) == 0 ? scSaved : scNotSaved;
+    }
     if (!doc.GetStateFlag(sfNeverSaved) && !PromptDocumentProperties(doc, false)) return scNotSaved;
     uint8_t result = scNotSaved;
     const std::string path = doc.FileName;

@@ -2,12 +2,18 @@
 // so the copy reads back exactly what a paste of it would give.
 #include "tools/clipboard/VavireBank.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "editing/tables/TableStructure.h"
+#include "editing/EditRoutines.h"
+#include "formats/DocFormat.h"
 #include "formats/DocSave.h"
+#include "layout/pagination/Pagination.h"
 #include "foundation/runtime/Memory.h"
 
 namespace {
@@ -85,4 +91,92 @@ void TVavireBank::AppendSelection(TDoc& source) {
         if (!SaveRange(source, range, rtf)) continue;
         PasteRtf(*Doc, rtf);
     }
+}
+
+namespace {
+
+TVavireBank* gPastingBank = nullptr;
+
+// The bank's main text without its final paragraph mark; false when it holds nothing.
+bool ZoriBankText(TDoc& bank, TDocRangeRec& range) {
+    const int32_t last = bank.StoryParCounts[stMain] - 1;
+    if (last < 0) return false;
+    SetDocPos(0, 0, range.StartPos);
+    SetDocPos(last, std::max(0, bank.GetParLength(last) - 1), range.EndPos);
+    return CompareDocPos(range.StartPos, range.EndPos) < 0;
+}
+
+intptr_t PasteClipBankRoutine(TDoc& target, const TPasteClipBankArgs&) {
+    TVavireBank* bank = gPastingBank;
+    if (!bank || !bank->Doc) return 0;
+    TDocRangeRec text{};
+    TMemory rtf;
+    if (!ZoriBankText(*bank->Doc, text) || !SaveRangeToMemory(*bank->Doc, text, ffRtf, rtf) || rtf.Length() == 0) return 0;
+    std::vector<TDocRangeRec> ranges;
+    // Without a selection the one paste goes at the caret.
+    if (target.Selection && target.HasSelection())
+        for (int i = 0; i < target.Selection->GetCount(); ++i) ranges.push_back(*target.Selection->GetRange(i));
+    if (ranges.empty()) {
+        TDocRangeRec caret{target.CaretPos, target.CaretPos};
+        ranges.push_back(caret);
+    }
+    TPasteData data;
+    data.SourceKind = psMemory;
+    data.Options = poAtCaret;
+    data.Command = pmPaste;
+    data.Content = &rtf;
+    // From the last range to the first, so the earlier ranges keep their positions.
+    for (size_t i = ranges.size(); i-- > 0;) {
+        const TDocRangeRec& range = ranges[i];
+        if (CompareDocPos(range.StartPos, range.EndPos) != 0) target.DeleteRange(range, 0);
+        target.MoveCaretTo(range.StartPos.ParIndex, range.StartPos.CharIndex, 0, cpfClearSelection);
+        target.Paste(data);
+    }
+    return 1;
+}
+
+}  // namespace
+
+bool TVavireBank::IsEmpty() const {
+    return !Doc || (Doc->StoryParCounts[stMain] <= 1 && Doc->GetParLength(0) <= 1);
+}
+
+bool TVavireBank::HasContent() const {
+    if (!Doc) return false;
+    return !IsEmpty() || Doc->Shapes.Count() > 0;
+}
+
+void TVavireBank::Clear() {
+    if (!HasContent()) return;
+    TDocRangeRec all{};
+    Doc->GetMainTextRange(all);
+    RunOperation(*Doc, TDeleteTextArgs{.start = &all.StartPos, .end = &all.EndPos});
+}
+
+void TVavireBank::PasteInto(TDoc& target) {
+    if (IsEmpty() && !HasContent()) return;
+    TVavireBank* saved = gPastingBank;
+    gPastingBank = this;
+    try {
+        RunOperation(target, TPasteClipBankArgs{});
+    } catch (...) {
+        gPastingBank = saved;
+        throw;
+    }
+    gPastingBank = saved;
+}
+
+bool TVavireBank::SaveIfModified() {
+    if (Source || !Doc || !Doc->Modified || Doc->FileName.empty()) return true;
+    TStateFlagScope own(*Doc, sfDerodiOwnFile, true);
+    TDocSavingOptions options;
+    options.Target = 0;
+    options.FormatId = ffRtf;
+    options.Range = {};
+    Doc->GetMainTextRange(options.Range);
+    return Doc->Save(options) == 0;
+}
+
+void InstallVavireBankPaste() {
+    RegisterEditRoutine<TPasteClipBankArgs, PasteClipBankRoutine>();
 }

@@ -1,5 +1,6 @@
 // The scratch clip document a copy is made into: every clipboard format of one copy is written from it, so the
-// user's document is saved once per range and never handed to a format writer.
+// user's document is saved once per range and never handed to a format writer. Without a source it is the
+// Derodi Zori, the clipboard service's collecting document (DerodiZori.h).
 #pragma once
 #include <memory>
 
@@ -15,11 +16,23 @@ public:
 
     // A copy of the source's selection pasted into the bank document as one undoable operation.
     void AppendSelection(TDoc& source);
-    // The clipboard bank document is saved when modified (its own file comes with the clipboard history).
-    void SaveIfModified() {}
+    // The Derodi Zori's document is written to its file when modified; false when that failed.
+    bool SaveIfModified();
+    // The main text is one paragraph holding nothing but its mark.
+    bool IsEmpty() const;
+    // Not empty, or its one paragraph is a list item, or the document holds bookmarks or floating shapes.
+    bool HasContent() const;
+    // Empties the bank as one undoable "delete text"; nothing (and no undo step) when it has no content.
+    void Clear();
+    // Edit operation 15: the bank's content pasted at every range of the target's selection, from the last range
+    // to the first, as one undoable "paste".
+    void PasteInto(TDoc& target);
 
     TDoc* Source;
     std::unique_ptr<TDoc> Doc;
     // The table-selection kind of the copied selection (0-3), 255 when it does not cover whole cells.
     int TableSelKind = 255;
 };
+
+// Registers edit operation 15, the paste of a bank (PasteInto).
+void InstallVavireBankPaste();

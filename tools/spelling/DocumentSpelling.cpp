@@ -18,6 +18,7 @@
 #include "layout/paint/Painting.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/LanguageManager.h"
+#include "tools/spelling/RadedEzav.h"
 #include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/Spellchecker.h"
 
@@ -217,6 +218,7 @@ void CheckWhileTyping(TDoc& doc, bool afterSeparator) {
     if (word.Length <= 0) return;
     CheckParagraphSpan(doc, word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.CharIndex + word.Length);
     RepaintWord(doc, word);
+    LearnTypedWord(doc, word);
 }
 
 namespace {
@@ -243,6 +245,7 @@ void CheckPendingWord(TDoc& doc, bool evenWithCaretInside) {
         CheckParagraphSpan(doc, par, word.Pos.CharIndex, word.Pos.CharIndex + word.Length);
     }
     RepaintWord(doc, word);
+    LearnTypedWord(doc, word);
     if (state.State != scsChecking) RestartDocumentSpellCheck(doc);
 }
 

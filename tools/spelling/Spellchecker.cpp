@@ -201,6 +201,13 @@ void TSpellchecker::WaitForRadedEzav() {
     radedEzavThread_ = nullptr;
 }
 
+bool TSpellchecker::RadedEzavLoading() {
+    if (!radedEzavThread_) return false;
+    if (WaitForSingleObject(static_cast<HANDLE>(radedEzavThread_->Handle()), 0) != WAIT_OBJECT_0) return true;
+    WaitForRadedEzav();
+    return false;
+}
+
 namespace {
 
 void RaiseCount(TStringList& list, const std::string& word, intptr_t first) {

@@ -57,6 +57,9 @@ public:
     // Word completion's counted lists (the ".cache" beside the description): typed dictionary words and words
     // collected from documents. Readers wait for the loader first.
     void WaitForRadedEzav();
+    // True while the loader still reads the cache (a typed key does not wait for it).
+    bool RadedEzavLoading();
+    bool CollectsWords() const { return collectsWords_; }
     void CountDictionaryWord(const std::string& word);
     void CountTypedWord(const std::string& word);
     const TStringList& RadedEzavDictionaryWords() { WaitForRadedEzav(); return radedEzavDictionaryWords_; }

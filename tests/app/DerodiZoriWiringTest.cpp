@@ -1,0 +1,216 @@
+// Word completion and the Derodi Zori as the program's start-up wires them: typing the start of a word the
+// spellchecker learnt shows its completion and Enter takes it; the Derodi Zori opens in a window from its command,
+// collects a copy made in another document at the next idle pass, and Save All writes it to its file.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/DocDispatcher.h"
+#include "app/DocumentsBridge.h"
+#include "app/IdleWork.h"
+#include "app/MainForm.h"
+#include "app/OptionsHolder.h"
+#include "app/Startup.h"
+#include "app/ShellState.h"
+#include "commands/CommandManager.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "commands/state/CommandContext.h"
+#include "document/Doc.h"
+#include "editing/EditOperationArgs.h"
+#include "foundation/runtime/Memory.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/TypingPopups.h"
+#include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+#include "foundation/settings/Settings.h"
+#include "foundation/strings/StringList.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/application/App.h"
+#include "framework/msgbox/MessageBox.h"
+#include "layout/pagination/Pagination.h"
+#include "tools/clipboard/ClipboardManager.h"
+#include "tools/clipboard/DerodiZori.h"
+#include "tools/clipboard/VavireBank.h"
+#include "tools/spelling/RadedEzav.h"
+#include "tools/spelling/SpellcheckManager.h"
+#include "tools/spelling/Spellchecker.h"
+
+namespace {
+
+int AnswerYes(const std::string&, TMsgKind, uint16_t) {
+    return mrYes;
+}
+
+class DerodiZoriWiring : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = CreateTempSubfolder();
+        ASSERT_FALSE(folder_.empty());
+        InitApplication();
+        CreateSharedServices();
+        form_ = NewForm<TMainForm>(nullptr);
+        Application()->SetMainForm(form_);
+        form_->LoadMenus();
+        CreateClipboardManager(form_->GetHandle());
+        CreateDocumentServices();
+        // The documents folder is known once the services are: a bank file there is the user's, kept aside.
+        bankPath_ = GetVavireBankFileName();
+        hadBank_ = FileExists(bankPath_);
+        if (hadBank_) {
+            std::ifstream in(bankPath_, std::ios::binary);
+            std::ostringstream all;
+            all << in.rdbuf();
+            savedBank_ = all.str();
+            DeleteFileA(bankPath_.c_str());
+        }
+        ASSERT_FALSE(FileExists(bankPath_));
+        TOptionsHolder holder;
+        TFrameworkSettings framework;
+        TSettingsStorage none;
+        holder.ReadOptions(Options(), framework, none);
+        InvalidateCommandContext();
+        asking_ = Install<TAskUserServices>({AnswerYes});
+        form_->Show();
+    }
+    void TearDown() override {
+        Install<TAskUserServices>(asking_);
+        RemoveAllDocuments();
+        FreeDocumentServices();
+        FreeClipboardManager();
+        Application()->SetMainForm(nullptr);
+        delete form_;
+        FreeSharedServices();
+        DeleteFolderTree(folder_);
+        InvalidateCommandContext();
+        DeleteFileA(bankPath_.c_str());
+        if (hadBank_) std::ofstream(bankPath_, std::ios::binary) << savedBank_;
+    }
+
+    TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
+        const std::string path = folder_ + name;
+        std::ofstream(path, std::ios::binary) << rtf;
+        EXPECT_TRUE(OpenDocumentFile(path));
+        Application()->ProcessMessages();
+        return ActiveDocument();
+    }
+    static std::string Text(TDoc& doc, int32_t par) {
+        std::wstring w;
+        doc.GetParTextW(par, w);
+        std::string s(w.begin(), w.end());
+        while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+        return s;
+    }
+    void Type(TDocForm& window, const std::string& text) {
+        SetFocus(window.Handle());
+        for (char c : text) {
+            PostMessageA(window.Handle(), WM_CHAR, static_cast<WPARAM>(c), 1);
+            Application()->ProcessMessages();
+        }
+    }
+
+    TOptionsScope options_;
+    std::string folder_, bankPath_, savedBank_;
+    bool hadBank_ = false;
+    TMainForm* form_ = nullptr;
+    TAskUserServices asking_;
+};
+
+}  // namespace
+
+TEST_F(DerodiZoriWiring, TypingTheStartOfALearntWordOffersItAndEnterTakesIt) {
+    const TTypingPopupServices& popups = Answers<TTypingPopupServices>();
+    ASSERT_EQ(popups.wordCompletions, UpdateRadedEzav);
+    TSpellchecker* english = SpellcheckManager().GetSpellchecker(1033, true);
+    ASSERT_NE(english, nullptr) << "scripts/setup.sh installs Debian's en_US dictionary in the test prefix";
+    Options().optionFlags |= kRadedEzavEnabled;
+    Options().spellViewFlags |= svCheckWhileTyping;
+    TDoc* doc = OpenRtf("complete.rtf", "{\\rtf1\\ansi\\deflang1033{\\lang1033 We \\par}}");
+    ASSERT_NE(doc, nullptr);
+    TDocForm* window = FormOf(*doc);
+    ASSERT_NE(window, nullptr);
+    doc->MoveCaretTo(0, 3, 0, cpfClearSelection);
+    // The word is learnt from typing it once: its check passes it on to the vocabulary (which may remember it
+    // from earlier runs: its count grows).
+    auto count = [&] {
+        int at = 0;
+        const TStringList& words = english->RadedEzavDictionaryWords();
+        return words.Find("zeppelin", at) ? reinterpret_cast<intptr_t>(words.GetObject(at)) : intptr_t{-1};
+    };
+    const intptr_t before = count();
+    Type(*window, "zeppelin ");
+    ASSERT_GT(count(), before) << Text(*doc, 0);
+    Type(*window, "zep");
+    int32_t highlighted = -1;
+    const std::vector<std::string> shown = TypingPopupEntries(false, highlighted);
+    ASSERT_TRUE(RadedEzavPopupShown());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[highlighted], "zeppelin");
+    PostMessageA(window->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(window->Handle(), WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+    Application()->ProcessMessages();
+    EXPECT_EQ(Text(*doc, 0), "We zeppelin zeppelin");
+    EXPECT_FALSE(RadedEzavPopupShown());
+}
+
+TEST_F(DerodiZoriWiring, TheWindowOpensFromItsCommandAndCollectsACopy) {
+    ASSERT_NE(CommandHook(kCmdDerodiZori), nullptr);
+    ASSERT_NE(CommandHook(kCmdPasteFromDerodiZori), nullptr);
+    TDoc* source = OpenRtf("source.rtf", "{\\rtf1\\ansi Collect me please.\\par}");
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdDerodiZori));
+    CommandManager().ExecuteCommand(kCmdDerodiZori);
+    Application()->ProcessMessages();
+    TDoc* bank = ActiveDocument();
+    ASSERT_NE(bank, nullptr);
+    EXPECT_TRUE(bank->GetStateFlag(sfDerodiZori));
+    EXPECT_EQ(bank, DerodiZoriDoc());
+    ASSERT_NE(FormOf(*bank), nullptr) << "shown in a document window";
+    InvalidateCommandContext();
+    EXPECT_TRUE(CurrentCommandContext().derodiZoriShown);
+
+    CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
+    EXPECT_TRUE(DerodiZoriCollects());
+    const bool starting = ShellState().startingUp;
+    ShellState().startingUp = false;
+    SetActiveDoc(source);
+    source->Select(0, 0, 0, 7);  // "Collect"
+    CommandManager().ExecuteCommand(kCmdCopy);
+    // The main window hears of the change and the capture waits for a pause in the user's activity.
+    for (int i = 0; i < 100 && GetVavireBank().IsEmpty(); ++i) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        Sleep(20);
+        AppIdle();
+    }
+    ShellState().startingUp = starting;
+    EXPECT_EQ(Text(*GetVavireBank().Doc, 0), "Collect");
+    EXPECT_TRUE(FileExists(bankPath_)) << "a capture is kept in the file at once";
+
+    // Pasting it back into the source replaces the selection.
+    SetActiveDoc(source);
+    source->Select(0, 8, 0, 10);  // "me"
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdPasteFromDerodiZori));
+    CommandManager().ExecuteCommand(kCmdPasteFromDerodiZori);
+    EXPECT_EQ(Text(*source, 0), "Collect Collect please.");
+    CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
+    EXPECT_FALSE(DerodiZoriCollects());
+
+    // Cut to the Derodi Zori: the selection moves into it as a paragraph of its own.
+    source->Select(0, 16, 0, 22);  // "please"
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdCutToDerodiZori));
+    CommandManager().ExecuteCommand(kCmdCutToDerodiZori);
+    EXPECT_EQ(Text(*source, 0), "Collect Collect .");
+    EXPECT_EQ(Text(*GetVavireBank().Doc, GetVavireBank().Doc->StoryParCounts[stMain] - 1), "please");
+}

@@ -1,0 +1,145 @@
+// The Derodi Zori over the real clipboard: captures of new contents (one undo each), emptying, pasting it back
+// at every range of a selection as one step, and its file written and read again, a damaged one included.
+#include "ClipboardTestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "editing/undo/UndoHistory.h"
+#include "formats/save/SaveCommands.h"
+#include "foundation/files/Files.h"
+#include "tools/clipboard/ClipHistory.h"
+#include "tools/clipboard/DerodiZori.h"
+#include "tools/clipboard/VavireBank.h"
+
+using namespace cliptest;
+
+namespace {
+
+std::string TextZ(const char* s) {
+    return std::string(s) + '\0';
+}
+
+class DerodiZoriTest : public ClipboardFixture {
+protected:
+    void SetUp() override {
+        ClipboardFixture::SetUp();
+        InstallVavireBankPaste();
+        path_ = GetVavireBankFileName();
+        hadFile_ = FileExists(path_);
+        if (hadFile_) {
+            std::ifstream in(path_, std::ios::binary);
+            std::ostringstream all;
+            all << in.rdbuf();
+            saved_ = all.str();
+            DeleteFileA(path_.c_str());
+        }
+    }
+    void TearDown() override {
+        ClipboardFixture::TearDown();  // the manager frees the bank
+        DeleteFileA(path_.c_str());
+        if (hadFile_) std::ofstream(path_, std::ios::binary) << saved_;
+    }
+    // What the idle capture does with a new clipboard content while the bank collects.
+    bool Capture(bool plain = false) {
+        TClipboardOpenScope open(*manager, 0);
+        EXPECT_TRUE(open.Opened());
+        if (!ClipboardContentChanged(*manager)) return false;
+        return CaptureIntoDerodiZori(plain, nullptr);
+    }
+    TDoc& Bank() { return *GetVavireBank().Doc; }
+
+    std::string path_, saved_;
+    bool hadFile_ = false;
+};
+
+}  // namespace
+
+TEST_F(DerodiZoriTest, EachNewCopyIsAParagraphOfItsOwnUndoneInOneStep) {
+    ASSERT_TRUE(GetVavireBank().IsEmpty());
+    ASSERT_TRUE(Put({{CF_TEXT, TextZ("first copy")}}));
+    ASSERT_TRUE(Capture());
+    EXPECT_EQ(Texts(Bank()), std::vector<std::wstring>({L"first copy"})) << "an empty bank takes it in its paragraph";
+    EXPECT_FALSE(Capture()) << "the same content again is no news";
+    ASSERT_TRUE(Put({{CF_TEXT, TextZ("second")}}));
+    ASSERT_TRUE(Capture(true));
+    EXPECT_EQ(Texts(Bank()), std::vector<std::wstring>({L"first copy", L"second"}));
+    Bank().Undo(true);
+    EXPECT_EQ(Texts(Bank()), std::vector<std::wstring>({L"first copy"})) << "one undo takes the whole capture back";
+}
+
+// Emptying an empty bank records nothing; emptying a full one is one undo step.
+TEST_F(DerodiZoriTest, EmptyingIsOneStepAndNothingWhenEmpty) {
+    TVavireBank& bank = GetVavireBank();
+    const int32_t steps = Bank().UndoHistory().Count();
+    bank.Clear();
+    EXPECT_EQ(Bank().UndoHistory().Count(), steps);
+    ASSERT_TRUE(Put({{CF_TEXT, TextZ("kept")}}));
+    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(bank.HasContent());
+    const int32_t filled = Bank().UndoHistory().Count();
+    bank.Clear();
+    EXPECT_TRUE(bank.IsEmpty());
+    EXPECT_FALSE(bank.HasContent());
+    EXPECT_EQ(Bank().UndoHistory().Count(), filled + 1);
+    Bank().Undo(true);
+    EXPECT_EQ(Texts(Bank()), std::vector<std::wstring>({L"kept"}));
+}
+
+// Each of three ranges is replaced by the bank's text, and one undo gives the three back.
+TEST_F(DerodiZoriTest, PastingIntoThreeRangesIsOneUndoStep) {
+    ASSERT_TRUE(Put({{CF_TEXT, TextZ("XY")}}));
+    ASSERT_TRUE(Capture());
+    auto target = FromRtf("{\\rtf1\\ansi aaa bbb ccc\\par}");
+    target->Select(0, 0, 0, 3);
+    TDocRangeRec second{}, third{};
+    SetDocRange(0, 4, 0, 7, second);
+    SetDocRange(0, 8, 0, 11, third);
+    target->Selection->Add(second);
+    target->Selection->Add(third);
+    const int32_t steps = target->UndoHistory().Count();
+    GetVavireBank().PasteInto(*target);
+    EXPECT_EQ(Texts(*target), std::vector<std::wstring>({L"XY XY XY"}));
+    EXPECT_EQ(target->UndoHistory().Count(), steps + 1);
+    target->Undo(true);
+    EXPECT_EQ(Texts(*target), std::vector<std::wstring>({L"aaa bbb ccc"}));
+
+    Place(*target, 0, 3);
+    GetVavireBank().PasteInto(*target);
+    EXPECT_EQ(Texts(*target), std::vector<std::wstring>({L"aaaXY bbb ccc"})) << "a caret takes one copy";
+}
+
+// The bank is written to its file when modified, and read from it when made; a damaged file leaves it empty.
+TEST_F(DerodiZoriTest, TheFileKeepsTheBankAndADamagedOneGivesAnEmptyBank) {
+    ASSERT_TRUE(Put({{CF_TEXT, TextZ("remembered")}}));
+    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Bank().Modified);
+    EXPECT_TRUE(GetVavireBank().SaveIfModified());
+    EXPECT_TRUE(FileExists(path_));
+    EXPECT_FALSE(Bank().Modified);
+    FreeClipboardManager();
+    manager = CreateClipboardManager(window_);
+    EXPECT_FALSE(HasVavireBank());
+    EXPECT_EQ(Texts(Bank()), std::vector<std::wstring>({L"remembered"}));
+    EXPECT_TRUE(Bank().GetStateFlag(sfDerodiZori));
+
+    FreeClipboardManager();
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Ari";
+    manager = CreateClipboardManager(window_);
+    EXPECT_NO_THROW(GetVavireBank());
+    EXPECT_TRUE(GetVavireBank().Doc != nullptr);
+}
+
+// The Save command (and Save All) on the Derodi Zori writes its own file as rich text, asking nothing.
+TEST_F(DerodiZoriTest, SavingTheBankWritesItsOwnFile) {
+    ASSERT_TRUE(Put({{CF_TEXT, TextZ("saved by the command")}}));
+    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Bank().Modified);
+    EXPECT_EQ(FileSave(Bank()), scSaved);
+    EXPECT_FALSE(Bank().Modified);
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str().rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(all.str().find("saved by the command"), std::string::npos);
+}

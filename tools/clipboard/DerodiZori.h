@@ -1,0 +1,35 @@
+// The Derodi Zori: the clipboard service's one bank document, kept in "Derodi Zori.rtf" in the program's
+// documents folder, to which selections are appended on command and into which, while it collects, every new
+// clipboard content is pasted; its content pastes back at every range of a selection.
+#pragma once
+#include <memory>
+#include <string>
+
+class TDoc;
+class TClipboardManager;
+class TVavireBank;
+
+inline constexpr const char* kDerodiZoriTitle = "Derodi Zori";
+
+// The Derodi Zori's file.
+std::string GetVavireBankFileName();
+// The bank, made on first use and loaded from its file when that exists (a file that cannot be read leaves it
+// empty); owned by the clipboard manager, or by the process while there is none.
+TVavireBank& GetVavireBank();
+bool HasVavireBank();
+// Its document, nil before its first use.
+TDoc* DerodiZoriDoc();
+// The bank's document gives way to the one given (a document with a window), which takes over its text.
+void ReplaceDerodiZoriDoc(std::unique_ptr<TDoc> doc);
+// Frees a bank the process owns (the clipboard manager frees its own).
+void FreeDerodiZori();
+
+// "Derodi Zori collects clipboard data" (command 3485): off at every start, never saved.
+bool DerodiZoriCollects();
+void SetDerodiZoriCollects(bool on);
+
+// One capture of the open clipboard into the bank: a paragraph of its own unless the bank was empty, the paste
+// (plain text with `plainText`) linked to it so that one undo takes the capture back. False when nothing was
+// pasted. `askWhere` answers the question whether to append (true) or insert at the bank's caret (false) when the
+// caret is not at the bank's end; it returns false for Cancel.
+bool CaptureIntoDerodiZori(bool plainText, bool (*askWhere)(bool& append));
