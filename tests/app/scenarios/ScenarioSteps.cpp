@@ -1553,6 +1553,15 @@ void DocBarClickStep(TRun& run, const std::string& argument) {
 }
 // ==== side panels: end
 
+}  // namespace
+
+// The spellcheck folder's verbs (ScenarioSpellcheckSteps.cpp).
+void SpellcheckForgetStep(TRun& run, const std::string& name);
+void SpellcheckHasStep(TRun& run, const std::string& argument);
+void SpellcheckLacksStep(TRun& run, const std::string& name);
+
+namespace {
+
 const TVerb kVerbs[] = {
     {"board-shown", BoardShownStep},
     {"board-hidden", BoardHiddenStep},
@@ -1638,6 +1647,9 @@ const TVerb kVerbs[] = {
     {"library-clip", LibraryClipStep},
     {"typing-popup", TypingPopupStep},
     {"file-table-rows", FileTableRowsStep},
+    {"spellcheck-forget", SpellcheckForgetStep},
+    {"spellcheck-has", SpellcheckHasStep},
+    {"spellcheck-lacks", SpellcheckLacksStep},
 };
 
 }  // namespace
