@@ -62,25 +62,36 @@ std::vector<TCellNeighbors> ComputeCellNeighbors(const TRowImages& images, const
     for (const TCellRef& ref : cells)
         places.push_back({CellLeft(images[ref.row], ref.cell), images[ref.row].Cells[ref.cell].RightX,
                           CellRowSpan(images, ref), IsMergeContinuation(images, ref)});
+    // Only cells in the rows of a cell's span, or just above or below it, can touch it.
+    std::vector<std::vector<size_t>> byRow(images.size());
+    for (size_t j = 0; j < cells.size(); ++j)
+        for (int32_t r = std::max(0, places[j].span.first); r <= places[j].span.last && r < static_cast<int32_t>(images.size()); ++r)
+            byRow[static_cast<size_t>(r)].push_back(j);
+    std::vector<size_t> seenBy(cells.size(), cells.size());
     std::vector<TCellNeighbors> out(cells.size());
     for (size_t i = 0; i < cells.size(); ++i) {
         const TPlace& a = places[i];
         if (a.continuation) continue;
         TCellNeighbors& n = out[i];
-        for (size_t j = 0; j < cells.size(); ++j) {
-            if (j == i) continue;
-            const TPlace& b = places[j];
-            const bool rowsOverlap = b.span.first <= a.span.last && b.span.last >= a.span.first;
-            const bool xOverlap = b.left < a.right - kNeighbourTolerance && b.right > a.left + kNeighbourTolerance;
-            int side = -1;
-            if (!b.continuation && rowsOverlap && EdgesMeet(b.right, a.left)) side = csLeft;
-            else if (!b.continuation && rowsOverlap && EdgesMeet(b.left, a.right)) side = csRight;
-            else if (xOverlap && b.span.last == a.span.first - 1) side = csTop;
-            else if (xOverlap && b.span.first == a.span.last + 1) side = csBottom;
-            if (side < 0) continue;
-            n.sides = static_cast<uint8_t>(n.sides | (1 << side));
-            n.cells[side].push_back(cells[j]);
+        const int32_t lastRow = static_cast<int32_t>(images.size()) - 1;
+        for (int32_t r = std::max(0, a.span.first - 1); r <= std::min(lastRow, a.span.last + 1); ++r) {
+            for (const size_t j : byRow[static_cast<size_t>(r)]) {
+                if (j == i || seenBy[j] == i) continue;
+                seenBy[j] = i;
+                const TPlace& b = places[j];
+                const bool rowsOverlap = b.span.first <= a.span.last && b.span.last >= a.span.first;
+                const bool xOverlap = b.left < a.right - kNeighbourTolerance && b.right > a.left + kNeighbourTolerance;
+                int side = -1;
+                if (!b.continuation && rowsOverlap && EdgesMeet(b.right, a.left)) side = csLeft;
+                else if (!b.continuation && rowsOverlap && EdgesMeet(b.left, a.right)) side = csRight;
+                else if (xOverlap && b.span.last == a.span.first - 1) side = csTop;
+                else if (xOverlap && b.span.first == a.span.last + 1) side = csBottom;
+                if (side < 0) continue;
+                n.sides = static_cast<uint8_t>(n.sides | (1 << side));
+                n.cells[side].push_back(cells[j]);
+            }
         }
+        for (std::vector<TCellRef>& side : n.cells) std::sort(side.begin(), side.end());
     }
     return out;
 }

@@ -69,10 +69,11 @@ TTableBorderPreview TableBorderPreview(const TRowImages& images, const std::vect
     TTableBorderPreview preview;
     for (TCellBorderImage& slot : preview.slots) slot.Style = kUnsetBorderStyle;
     if (cells.empty()) return preview;
-    const std::vector<TCellNeighbors> among = ComputeCellNeighbors(images, cells);
     std::vector<TCellRef> all = AllCells(images);
     std::sort(all.begin(), all.end());
     const std::vector<TCellNeighbors> across = ComputeCellNeighbors(images, all);
+    // The whole table as the targets (the common case of a table selected) needs one set, not two.
+    const std::vector<TCellNeighbors> among = cells == all ? across : ComputeCellNeighbors(images, cells);
     bool rows = false, columns = false;
     for (size_t i = 0; i < cells.size(); ++i) {
         const TCellRef& cell = cells[i];
