@@ -5,6 +5,7 @@
 #include "app/IdleWork.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/SpellcheckForm.h"
+#include "dialogs/StrLstEditForm.h"
 #include "document/Doc.h"
 #include "foundation/CommandIds.h"
 #include "foundation/program/TickClock.h"
@@ -16,6 +17,7 @@
 #include "tools/spelling/DocumentCheck.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/UserDictionaries.h"
 
 namespace {
 
@@ -60,6 +62,21 @@ void RunDeleteDoubledWordCommand(int32_t) {
 }
 void RunAddToDictionaryCommand(int32_t) { AcceptCaretWord(true); }
 
+// A user dictionary's words in the list editor; the marks of the active document follow the change.
+bool EditDictionaryWords(std::vector<std::string>& words, const std::string& caption, const std::string& label,
+                         int32_t language) {
+    TStringListEditRequest request;
+    request.caption = caption;
+    request.label = label;
+    request.language = language;
+    if (!EditStringList(words, request)) return false;
+    if (TDoc* doc = ActiveDoc()) {
+        RestartDocumentSpellCheck(*doc);
+        RefreshSpellMarks(*doc);
+    }
+    return true;
+}
+
 bool MainWindowEnabled() {
     const auto enabled = Answers<TIdleServices>().mainWindowEnabled;
     return !enabled || enabled();
@@ -74,6 +91,7 @@ void InstallSpellingSeams() {
     SetCommandHook(kCmdDeleteDoubledWord, RunDeleteDoubledWordCommand);
     SetCommandHook(kCmdShowNextMisspelling, RunShowNextMisspellingCommand);
     Install<TSpellcheckDialogServices>({ShowSpellcheckDialog});
+    Install<TUserDictionaryEditorServices>({EditDictionaryWords});
     TMessageBoxServices box = Answers<TMessageBoxServices>();
     box.boxShowing = BoxShowing;
     Install<TMessageBoxServices>(box);
@@ -88,6 +106,7 @@ void RemoveSpellingSeams() {
     if (CommandHook(kCmdAddToSpellcheckDictionary) == RunAddToDictionaryCommand)
         SetCommandHook(kCmdAddToSpellcheckDictionary, nullptr);
     Install<TSpellcheckDialogServices>({});
+    Install<TUserDictionaryEditorServices>({});
     TMessageBoxServices box = Answers<TMessageBoxServices>();
     box.boxShowing = nullptr;
     Install<TMessageBoxServices>(box);

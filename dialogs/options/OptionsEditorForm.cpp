@@ -15,6 +15,7 @@
 #include "dialogs/options/DocFmtAssocForm.h"
 #include "dialogs/options/FontSizesForm.h"
 #include "dialogs/options/OptionControls.h"
+#include "dialogs/options/SpellcheckEditForm.h"
 #include "dialogs/options/TxtSettingsForm.h"
 #include "foundation/Seam.h"
 #include "foundation/files/ProgramFolders.h"
@@ -30,6 +31,8 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "framework/msgbox/MessageBox.h"
+#include "tools/spelling/SpellcheckManager.h"
+#include "tools/spelling/SpellcheckerBackup.h"
 
 namespace {
 
@@ -49,7 +52,7 @@ const char* const kColorItems[] = {
 // The buttons whose dialogs this program does not have yet.
 const char* const kWaitingButtons[] = {
     "FavFontsBtn", "BackupBtn",
-    "DictsBtn", "BrowseBtn", "SaveSchemeBtn", "DelSchemeBtn", "LoadFromFileBtn",
+    "BrowseBtn", "SaveSchemeBtn", "DelSchemeBtn", "LoadFromFileBtn",
 };
 
 std::string ShownFolder(std::string folder) {
@@ -121,6 +124,8 @@ void TOptionsEditorForm::AfterFormLoad() {
     };
     dynamic_cast<TButton*>(FindOwnedByName("CaretBtn"))->OnClick = [this](TObject*) { CaretSettings(); };
     dynamic_cast<TButton*>(FindOwnedByName("FormatsBtn"))->OnClick = [this](TObject*) { DocFormats(); };
+    // Its files change at once; Cancel here brings them back (below).
+    dynamic_cast<TButton*>(FindOwnedByName("DictsBtn"))->OnClick = [](TObject*) { ShowSpellcheckersDialog(); };
 }
 
 void TOptionsEditorForm::Open(const TOptions& options) {
@@ -374,6 +379,10 @@ bool ShowOptionsDialog(int32_t page) {
     if (page < 0) page = gLastPage;
     form->Pages->SetActivePage(form->Pages->Page(std::clamp<int32_t>(page, 0, form->Pages->PageCount() - 1)));
     const bool ok = form->ShowModal() == mrOK;
+    if (SpellcheckerBackupActive()) {
+        if (!ok) RestoreSpellcheckerBackup(SpellcheckManager());
+        EndSpellcheckerBackup(SpellcheckManager());
+    }
     for (int i = 0; i < form->Pages->PageCount(); ++i)
         if (form->Pages->Page(i) == form->Pages->ActivePage()) gLastPage = i;
     const int item = dynamic_cast<TListBox*>(form->FindOwnedByName("ColItemLstBx"))->GetItemIndex();

@@ -16,6 +16,7 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
+#include "framework/own/PaintBox.h"
 
 namespace {
 
@@ -112,6 +113,11 @@ int& TablePropsShadingTarget() {
     return gTablePropsShadingTarget;
 }
 
+int& TablePropsBorderTarget() {
+    static int target = ttSelectedCells;
+    return target;
+}
+
 const TClassInfo& TTablePropsForm::StaticClass() {
     using F = TTablePropsForm;
     static const TClassInfo info(
@@ -139,7 +145,12 @@ const TClassInfo& TTablePropsForm::StaticClass() {
          PublishField<&F::SameAsTableChkBx>("SameAsTableChkBx"), PublishField<&F::CellLMarginEdt>("CellLMarginEdt"),
          PublishField<&F::CellTMarginEdt>("CellTMarginEdt"), PublishField<&F::CellRMarginEdt>("CellRMarginEdt"),
          PublishField<&F::CellBMarginEdt>("CellBMarginEdt"), PublishField<&F::ShadingCmbBx>("ShadingCmbBx"),
-         PublishField<&F::ShadingColorCmbBx>("ShadingColorCmbBx"), PublishField<&F::DefaultBtn>("DefaultBtn")});
+         PublishField<&F::ShadingColorCmbBx>("ShadingColorCmbBx"), PublishField<&F::DefaultBtn>("DefaultBtn"),
+         PublishField<&F::BordersSheet>("BordersSheet"), PublishField<&F::BorderCmbBx>("BorderCmbBx"),
+         PublishField<&F::BorderWidthCmbBx>("BorderWidthCmbBx"), PublishField<&F::BorderColorCmbBx>("BorderColorCmbBx"),
+         PublishField<&F::BorderPaintBox>("BorderPaintBox"), PublishField<&F::RemoveAllBtn>("RemoveAllBtn"),
+         PublishField<&F::InsideBtn>("InsideBtn"), PublishField<&F::OutsideBtn>("OutsideBtn"),
+         PublishField<&F::AllBtn>("AllBtn")});
     return info;
 }
 
@@ -178,6 +189,7 @@ void TTablePropsForm::AfterFormLoad() {
     palette.SpecialSwatch[0] = 0xFFFFFF;
     ShadingColorCmbBx->OnChange = change;
     DefaultBtn->OnClick = [this](TObject*) { DefaultClick(); };
+    SetUpBordersPage();
     // A page change shows the other pages' values after a width typed but not yet applied.
     Pages->OnChange = [this](TObject*) {
         if (pendingWidthEdit_) ApplyPendingWidth();
@@ -191,8 +203,9 @@ void TTablePropsForm::Open(TTablePropsRequest& request) {
     sel_ = request.selection;
     if (sel_.rows.empty()) sel_.rows.push_back(0);
     columns_ = ColumnsOfCells(images_, sel_.cells);
-    if (sel_.wholeCells) TablePropsShadingTarget() = ttSelectedCells;
+    if (sel_.wholeCells) TablePropsShadingTarget() = TablePropsBorderTarget() = ttSelectedCells;
     shadingTarget_ = TablePropsShadingTarget();
+    borderTarget_ = TablePropsBorderTarget();
     DefaultBtn->SetEnabled(!request.defaultTableDocument && request.saveDefault != nullptr);
     reloadAll_ = true;
     LoadControls(nullptr);
@@ -230,6 +243,7 @@ void TTablePropsForm::LoadControls(TObject* sender) {
         LoadWidth(ColWidthEdt, ColWidthCmbBx, SelectedColumnCells(false), sender, refill);
         LoadWidth(CellWidthEdt, CellWidthCmbBx, TargetCells(false, ttSelectedCells), sender, refill);
         LoadCellPage(sender);
+        LoadBorders(sender);
         LoadShading(sender);
     }
     loaded_ = true;
@@ -473,6 +487,10 @@ void TTablePropsForm::ApplyChange(TObject* sender) {
         if (cellMargins[i]->IsValid())
             for (const TCellRef& ref : TargetCells(true, ttSelectedCells))
                 images_[ref.row].Cells[ref.cell].Insets[i] = cellMargins[i]->GetUnitValue();
+    } else if (sender == BorderCmbBx) {
+        if (!sel_.wholeTableOnly && BorderCmbBx->GetItemIndex() >= 0) borderTarget_ = BorderCmbBx->GetItemIndex();
+    } else if (sender == BorderWidthCmbBx || sender == BorderColorCmbBx) {
+        // They only choose what a click applies.
     } else if (sender == ShadingCmbBx) {
         if (!sel_.wholeTableOnly && ShadingCmbBx->GetItemIndex() >= 0) shadingTarget_ = ShadingCmbBx->GetItemIndex();
     } else if (sender == ShadingColorCmbBx) {
@@ -577,7 +595,7 @@ TTablePropsForm* NewTablePropsForm(TTablePropsRequest& request) {
     RegisterClassList({&TTablePropsForm::StaticClass(), &TPageControl::StaticClass(), &TTabSheet::StaticClass(),
                        &TGroupBox::StaticClass(), &TRadioButton::StaticClass(), &TLabel::StaticClass(),
                        &TUpDownEdit::StaticClass(), &TCheckBox::StaticClass(), &TComboBox::StaticClass(),
-                       &TColorPalComboBox::StaticClass(), &TButton::StaticClass()});
+                       &TColorPalComboBox::StaticClass(), &TButton::StaticClass(), &TPaintBox::StaticClass()});
     TTablePropsForm* form = NewForm<TTablePropsForm>(nullptr);
     form->Open(request);
     return form;
@@ -600,6 +618,9 @@ bool ShowTablePropertiesDialog(TTablePropsRequest& request) {
     TablePropsShadingTarget() = form->ShadingTarget() == ttWholeTable && !form->Selection().wholeTableOnly
                                     ? ttWholeTable
                                     : ttSelectedCells;
+    TablePropsBorderTarget() = form->BorderTarget() == ttWholeTable && !form->Selection().wholeTableOnly
+                                   ? ttWholeTable
+                                   : ttSelectedCells;
     request.images = form->Images();
     return true;
 }

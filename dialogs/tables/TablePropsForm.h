@@ -10,21 +10,26 @@
 #include <vector>
 
 #include "dialogs/format/FormatDlgForm.h"
+#include "dialogs/tables/TableBorders.h"
 #include "dialogs/tables/TableColumns.h"
 #include "document/tables/TableRow.h"
+#include "graphics/GraphicsTypes.h"
 
 class TButton;
 class TCheckBox;
 class TColorPalComboBox;
 class TComboBox;
 class TLabel;
+class TMenuItem;
 class TPageControl;
+class TPaintBox;
+class TPopupMenu;
 class TRadioButton;
 class TTabSheet;
 class TUpDownEdit;
 
-// The pages in their order; Borders is not offered yet, so Shading follows Cell.
-enum TTablePropsPage : int { tpTable = 0, tpRow = 1, tpColumn = 2, tpCell = 3, tpShading = 4 };
+// The pages in their order.
+enum TTablePropsPage : int { tpTable = 0, tpRow = 1, tpColumn = 2, tpCell = 3, tpBorders = 4, tpShading = 5 };
 // What a border or shading change applies to.
 enum TTablePropsTarget : int { ttSelectedCells = 0, ttWholeTable = 1 };
 
@@ -78,6 +83,7 @@ public:
     const std::vector<TTableRowImage>& Images() const { return images_; }
     const TTablePropsSelection& Selection() const { return sel_; }
     int32_t ShadingTarget() const;
+    int32_t BorderTarget() const;
 
     TPageControl* Pages = nullptr;
     TTabSheet* TableSheet = nullptr;
@@ -123,7 +129,50 @@ public:
     TColorPalComboBox* ShadingColorCmbBx = nullptr;
     TButton* DefaultBtn = nullptr;
 
+    // The Borders page (TableBordersPage.cpp).
+    TTabSheet* BordersSheet = nullptr;
+    TComboBox* BorderCmbBx = nullptr;
+    TComboBox* BorderWidthCmbBx = nullptr;
+    TComboBox* BorderColorCmbBx = nullptr;
+    TPaintBox* BorderPaintBox = nullptr;
+    TButton* RemoveAllBtn = nullptr;
+    TButton* InsideBtn = nullptr;
+    TButton* OutsideBtn = nullptr;
+    TButton* AllBtn = nullptr;
+    TPopupMenu* BorderMenu = nullptr;
+    TMenuItem* CopyBorderItem = nullptr;
+    TMenuItem* CopyAllItem = nullptr;
+    TMenuItem* PasteBorderItem = nullptr;
+    TMenuItem* PasteAllItem = nullptr;
+    // The borders of the target cells (or the whole table): the remove and apply sets of slots, from the
+    // clipboard or as a single line of the chosen width and colour; then the controls are refreshed.
+    void ApplyBorders(uint8_t removeSet, uint8_t applySet, bool fromClipboard);
+    // A click on a preview edge, held that long: picks the edge's border up, or toggles the chosen one there.
+    void BorderSideClick(int side, uint32_t heldMs);
+    const TTableBorderPreview& BorderPreview() const { return borderPreview_; }
+    int HotSide() const { return hotSide_; }
+    void SetHotSide(int side);
+    // The edge under a point of the preview box (255 for none); the hot one keeps its place one pixel around.
+    int BorderSideAt(int x, int y) const;
+    TRect BorderSideRect(int side) const { return sideRects_[side]; }
+    std::string BorderHint(int side) const;
+    bool CanCopyBorder() const;
+    bool CanPasteBorder() const;
+    bool CanPasteAllBorders() const;
+    void CopyBorder();
+    void CopyAllBorders();
+    void PasteBorder();
+
 private:
+    void SetUpBordersPage();
+    void LoadBorders(TObject* sender);
+    void PaintBorderPreview();
+    void BorderMouseDown(int button, int x, int y);
+    void BorderMouseUp(int button, int x, int y);
+    std::vector<TCellRef> BorderTargetCells(bool forChange) const;
+    int32_t ChosenBorderWidth() const;
+    int32_t ChosenBorderColor() const;
+
     bool Exactly() const;
     std::vector<TCellRef> TargetCells(bool forChange, int32_t target) const;
     std::vector<TCellRef> SelectedColumnCells(bool forChange) const;
@@ -149,6 +198,11 @@ private:
     TUpDownEdit* pendingWidthEdit_ = nullptr;
     bool applyingPendingWidth_ = false;
     int32_t shadingTarget_ = ttSelectedCells;
+    int32_t borderTarget_ = ttSelectedCells;
+    TTableBorderPreview borderPreview_;
+    TRect sideRects_[kBorderSlotCount] = {};
+    int hotSide_ = 255;
+    uint32_t pressTick_ = 0;
     bool reloadAll_ = true;
     bool loaded_ = false;
 };
@@ -161,3 +215,4 @@ bool ShowTablePropertiesDialog(TTablePropsRequest& request);
 // The page and shading target last closed with OK, for the run.
 int& TablePropsPage();
 int& TablePropsShadingTarget();
+int& TablePropsBorderTarget();

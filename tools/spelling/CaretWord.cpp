@@ -55,6 +55,8 @@ void CheckDoubled(TDoc& doc, TCaretWord& out) {
 
 const TCaretWord& CaretWord() { return Current(); }
 
+void ForgetCaretWord() { Current() = TCaretWord{}; }
+
 const TCaretWord& CheckWordAtCaret(TDoc& doc, bool withSuggestions) {
     TCaretWord& out = Current();
     out = TCaretWord{};

@@ -20,6 +20,8 @@ struct TCaretWord {
 
 // The last word examined.
 const TCaretWord& CaretWord();
+// The last word examined is dropped (its spellchecker was freed).
+void ForgetCaretWord();
 // Examines the word at the document's caret (or the word the caret stands just after, past separators).
 // Without suggestions for callers that only act on the word (asking Hunspell for them takes tens of ms).
 const TCaretWord& CheckWordAtCaret(TDoc& doc, bool withSuggestions = true);

@@ -7,6 +7,7 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/IniFile.h"
 #include "foundation/strings/CompareLocale.h"
+#include "tools/spelling/CaretWord.h"
 #include "tools/spelling/SpellcheckLexicon.h"
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/SpellingLanguages.h"
@@ -73,6 +74,22 @@ void TSpellcheckManager::ScanSpellcheckers() {
             // An unreadable description is skipped without a word.
         }
     }
+}
+
+void TSpellcheckManager::FreeSpellcheckers() {
+    // A spellchecker's release writes through the shared registry: free them one by one, the list still whole.
+    while (!spellcheckers_.empty()) spellcheckers_.pop_back();
+    ForgetCaretWord();
+    ++changeCounter_;
+}
+
+void TSpellcheckManager::RemoveSpellchecker(int index) {
+    if (index < 0 || index >= Count()) return;
+    std::unique_ptr<TSpellchecker> gone = std::move(spellcheckers_[static_cast<size_t>(index)]);
+    spellcheckers_.erase(spellcheckers_.begin() + index);
+    gone.reset();
+    ForgetCaretWord();
+    ++changeCounter_;
 }
 
 bool TSpellcheckManager::Serves(TSpellchecker& s, LCID32 language) {

@@ -25,6 +25,11 @@ public:
     // Every "*.vqc" of the folder tree whose "Language" is not 0, in the order listed.
     void ScanSpellcheckers();
     bool HasSpellchecker(LCID32 language);
+    // Every spellchecker freed (modified dictionaries and descriptions written first); the list is empty until
+    // the next scan.
+    void FreeSpellcheckers();
+    // The spellchecker at the index freed (writing what it must) and taken off the list.
+    void RemoveSpellchecker(int index);
     // The spellchecker serving the language, nil when none; with `load` it is loaded, and one that cannot be read
     // or loaded is reported, its description renamed to "._qc" and dropped.
     TSpellchecker* GetSpellchecker(LCID32 language, bool load);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Seam.h"
 #include "foundation/files/Files.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/NumberFormat.h"
@@ -16,6 +17,7 @@
 #include "tools/spelling/SpellcheckLexicon.h"
 #include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/SpellingLanguages.h"
+#include "tools/spelling/UserDictionaries.h"
 #include "tools/spelling/WordCompletionCache.h"
 
 #include <windows.h>
@@ -365,15 +367,7 @@ void TSpellchecker::AddChangeAll(const std::string& word, const std::string& rep
 bool TSpellchecker::AddUserWord(const std::string& word, int index) {
     if (!loaded_) return false;
     if (index < 0 || editableLexicons_.Count() == 0) {
-        std::string path;
-        for (int n = 1;; ++n) {
-            path = manager_.Folder() + "My Dictionary " + std::to_string(n) + ".tlx";
-            if (!PathExists(path)) break;
-        }
-        if (!WriteSpellingFile(path, "")) return false;
-        editableLexicons_.Add(path);
-        LoadLexicon(editableLexicons_, editableLexicons_.Count() - 1, true);
-        descriptionModified_ = true;
+        if (!AddLexicon(GetNewUserDictionaryName(manager_.Folder()), 2)) return false;
         lastUserDictionary_ = 0;
         index = editableLexicons_.Count() - 1;
     }
@@ -386,6 +380,69 @@ bool TSpellchecker::AddUserWord(const std::string& word, int index) {
     NotePhraseLength(w);
     manager_.InvalidateChecks();
     return true;
+}
+
+bool TSpellchecker::AddLexicon(const std::string& path, int mode) {
+    if (path.empty() || fixedLexicons_.IndexOf(path) >= 0 || editableLexicons_.IndexOf(path) >= 0) return false;
+    // A new dictionary exists before it is listed, so the description never names a file that was never made.
+    if (mode == 2 && !PathExists(path) && !WriteSpellingFile(path, "")) {
+        MsgBoxErrorFmt("Error writing file \"%s\".", path);
+        return false;
+    }
+    TStringList& list = mode == 0 ? fixedLexicons_ : editableLexicons_;
+    list.Add(path);
+    if (loaded_) LoadLexicon(list, list.Count() - 1, mode != 0);
+    descriptionModified_ = true;
+    return true;
+}
+
+bool TSpellchecker::RemoveUserDictionary(int index, bool editable) {
+    TStringList& list = editable ? editableLexicons_ : fixedLexicons_;
+    if (index < 0 || index >= list.Count()) return false;
+    ReleaseLexicon(static_cast<TSpellcheckLexicon*>(list.GetObject(index)));
+    list.Delete(index);
+    if (editable && lastUserDictionary_ >= list.Count()) lastUserDictionary_ = std::max(0, list.Count() - 1);
+    descriptionModified_ = true;
+    ClearCheckCaches();
+    manager_.InvalidateChecks();
+    return true;
+}
+
+bool TSpellchecker::EditUserDictionary(int index) {
+    const auto edit = Answers<TUserDictionaryEditorServices>().editWords;
+    if (!edit || !loaded_) return false;
+    if (index < 0 || editableLexicons_.Count() == 0) {
+        if (!AddLexicon(GetNewUserDictionaryName(manager_.Folder()), 2)) return false;
+        lastUserDictionary_ = 0;
+        index = editableLexicons_.Count() - 1;
+    }
+    if (index >= editableLexicons_.Count()) return false;
+    auto* lexicon = static_cast<TSpellcheckLexicon*>(editableLexicons_.GetObject(index));
+    if (!lexicon || lexicon->Kind != lkWordList) return false;
+    std::vector<std::string> words;
+    words.reserve(static_cast<size_t>(lexicon->Words.Count()));
+    for (int i = 0; i < lexicon->Words.Count(); ++i) words.push_back(lexicon->Words[i]);
+    if (!edit(words, "Dictionary \"" + ExtractFileName(lexicon->Path) + "\"", "&Words:", static_cast<int32_t>(language_)))
+        return false;
+    lexicon->Words.Clear();
+    for (const std::string& w : words) {
+        // The editor keeps what the file could not: one entry a line.
+        if (w.empty() || w.find_first_of("\r\n") != std::string::npos) continue;
+        lexicon->Words.Add(w);
+        NotePhraseLength(w);
+    }
+    lexicon->Modified = true;
+    manager_.InvalidateChecks();
+    return true;
+}
+
+void TSpellchecker::SaveUserDictionaries() {
+    for (int i = 0; i < editableLexicons_.Count(); ++i) {
+        auto* lexicon = static_cast<TSpellcheckLexicon*>(editableLexicons_.GetObject(i));
+        if (!lexicon || lexicon->Kind != lkWordList || !lexicon->Modified) continue;
+        if (WriteSpellingFile(lexicon->Path, lexicon->TextBytes())) lexicon->Modified = false;
+        else MsgBoxErrorFmt("Error writing file \"%s\".", lexicon->Path);
+    }
 }
 
 void TSpellchecker::AddToIgnoreList(const std::string& word) {

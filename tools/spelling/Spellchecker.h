@@ -47,6 +47,15 @@ public:
     // or the ignore list for this run. Both invalidate every check.
     bool AddUserWord(const std::string& word, int index);
     void AddToIgnoreList(const std::string& word);
+    // The user's dictionary files: a lexicon added to the fixed (mode 0) or editable (1; 2 also creates the file
+    // when missing) lexicons unless listed already; an entry released (saved when modified) and dropped from its
+    // list, its file left on disk; the word editor on an editable entry (-1: a new dictionary first). Each marks
+    // the description modified; false when nothing changed.
+    bool AddLexicon(const std::string& path, int mode);
+    bool RemoveUserDictionary(int index, bool editable);
+    bool EditUserDictionary(int index);
+    // The loaded user dictionaries that changed written now (they are otherwise written when released).
+    void SaveUserDictionaries();
     // Change All: the word is replaced by the replacement wherever the check meets it again in this run.
     void AddChangeAll(const std::string& word, const std::string& replacement);
     // The user dictionary the spellcheck dialog offers first.

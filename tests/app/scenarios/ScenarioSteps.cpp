@@ -1764,6 +1764,15 @@ void DocBarClickStep(TRun& run, const std::string& argument) {
 }
 // ==== side panels: end
 
+}  // namespace
+
+// The spellcheck folder's verbs (ScenarioSpellcheckSteps.cpp).
+void SpellcheckForgetStep(TRun& run, const std::string& name);
+void SpellcheckHasStep(TRun& run, const std::string& argument);
+void SpellcheckLacksStep(TRun& run, const std::string& name);
+
+namespace {
+
 const TVerb kVerbs[] = {
     {"board-shown", BoardShownStep},
     {"board-hidden", BoardHiddenStep},
@@ -1859,6 +1868,9 @@ const TVerb kVerbs[] = {
     {"clip-double-click", ClipDoubleClickStep},
     {"typing-popup", TypingPopupStep},
     {"file-table-rows", FileTableRowsStep},
+    {"spellcheck-forget", SpellcheckForgetStep},
+    {"spellcheck-has", SpellcheckHasStep},
+    {"spellcheck-lacks", SpellcheckLacksStep},
 };
 
 }  // namespace
