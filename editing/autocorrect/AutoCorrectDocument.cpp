@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/settings/Options.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/words/Words.h"
@@ -21,6 +22,7 @@
 #include "foundation/Constants.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/interaction/Progress.h"
+#include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
 
 namespace {
@@ -256,6 +258,20 @@ int32_t AutoCorrectDocument(TDoc& doc) {
     TDocumentRun run(doc, ask);
     bool cancelled = false;
     {
+        // For the run web addresses are words, so no rule acts inside one, and the spelling pass does not restart
+        // after every accepted change; the user's option comes back however the run ends.
+        struct TRunSettings {
+            TDoc& doc;
+            const uint32_t urlsAsWords = Options().optionFlags & ofTreatUrlsAsWords;
+            explicit TRunSettings(TDoc& d) : doc(d) {
+                Options().optionFlags |= ofTreatUrlsAsWords;
+                doc.PushStateFlagOn(sfNoSpellRestart);
+            }
+            ~TRunSettings() {
+                doc.PopStateFlag();
+                Options().optionFlags = (Options().optionFlags & ~ofTreatUrlsAsWords) | urlsAsWords;
+            }
+        } settings(doc);
         // The questions end with the run, also when a step throws.
         struct TQuestions {
             const TAutocorrectQuestionServices& ask;

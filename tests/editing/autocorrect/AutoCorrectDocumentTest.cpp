@@ -245,3 +245,30 @@ TEST_F(AutoCorrectDocumentTest, TextUnderACollapsedHeadingIsPassedBy) {
         EXPECT_EQ("Next the", Plain(2));
     }
 }
+
+// During the run web addresses count as words and the spelling pass is held; the user's option comes back.
+TEST_F(AutoCorrectDocumentTest, TheRunTreatsAddressesAsWordsAndGivesTheOptionBack) {
+    static TDoc* gDoc;
+    static std::vector<std::pair<bool, bool>> gSeen;  // (addresses as words, spelling restarts held)
+    gDoc = &*doc;
+    gSeen.clear();
+    const TSeamScope<TAutocorrectQuestionServices> ask(
+        {.ask = [](const std::wstring& d, const std::wstring& w, int32_t l) {
+            gSeen.emplace_back(TreatUrlsAsWords(), gDoc->GetStateFlag(sfNoSpellRestart));
+            return Ask(d, w, l);
+        }});
+    Add("A teh{2}");
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        gSeen.clear();
+        Options().optionFlags = before ? (Options().optionFlags | ofTreatUrlsAsWords)
+                                       : (Options().optionFlags & ~ofTreatUrlsAsWords);
+        gAnswers = {caReject};
+        AutoCorrectDocument(*doc);
+        ASSERT_FALSE(gSeen.empty());
+        EXPECT_TRUE(gSeen[0].first);
+        EXPECT_TRUE(gSeen[0].second);
+        EXPECT_EQ(before, TreatUrlsAsWords());
+        EXPECT_FALSE(doc->GetStateFlag(sfNoSpellRestart));
+    }
+}
