@@ -296,24 +296,31 @@ void TFindReplaceForm::UpdateScopeLabel() {
                                                      : "");
 }
 
-void TFindReplaceForm::FillSymbolMenu(int boxIndex) {
-    if (!SymbolMenu) SymbolMenu = new TPopupMenu(this);
-    TMenuItem* root = SymbolMenu->Items();
+void FillFindSymbolMenu(TPopupMenu& menu, int boxIndex, TComboBoxW& box, std::function<void(TComboBoxW&)> chosen) {
+    TMenuItem* root = menu.Items();
     while (root->GetCount() > 0) {
         TMenuItem* item = root->GetItem(0);
         root->Delete(0);
         delete item;
     }
-    TComboBoxW* box = boxIndex == 0 ? FindCmbBx : ReplaceCmbBx;
     const uint8_t boxBit = boxIndex == 0 ? fbFindWhat : fbReplaceWith;
     for (const TFindSymbol& symbol : FindSymbols()) {
         if (!(symbol.boxes & boxBit)) continue;
         auto* item = new TMenuItem(nullptr);
         item->SetCaption(symbol.caption);
         const wchar_t letter = static_cast<wchar_t>(static_cast<unsigned char>(symbol.letter));
-        item->OnClick = [box, letter](TObject*) { box->SetSelTextW(std::wstring{L'^', letter}); };
+        TComboBoxW* target = &box;
+        item->OnClick = [target, letter, chosen](TObject*) {
+            target->SetSelTextW(std::wstring{L'^', letter});
+            if (chosen) chosen(*target);
+        };
         root->Add(item);
     }
+}
+
+void TFindReplaceForm::FillSymbolMenu(int boxIndex) {
+    if (!SymbolMenu) SymbolMenu = new TPopupMenu(this);
+    FillFindSymbolMenu(*SymbolMenu, boxIndex, *(boxIndex == 0 ? FindCmbBx : ReplaceCmbBx), {});
 }
 
 void TFindReplaceForm::ShowSymbolMenu(int boxIndex) {

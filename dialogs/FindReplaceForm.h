@@ -2,6 +2,7 @@
 // pattern boxes with their histories; its buttons run the session's commands on the active document.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ class TLabel;
 class TPopupMenu;
 class TTabControl;
 class TWinControl;
+
+// The symbols of the "Find what" (box 0) or "Replace with" (box 1) box as the items of a pop-up menu, made anew: a
+// click puts "^" and the symbol's letter at the box's selection, then calls chosen (may be empty).
+void FillFindSymbolMenu(TPopupMenu& menu, int boxIndex, TComboBoxW& box, std::function<void(TComboBoxW&)> chosen);
 
 // Every tab of the text becomes "^t", which the boxes show and the pattern reads as a tab.
 std::wstring TabsToCaretSequences(std::wstring text);

@@ -430,25 +430,8 @@ void TFindPanel::BoxKeyDown(TComboBoxW* box, uint16_t& key) {
 
 void TFindPanel::ShowSymbolMenu(int boxIndex) {
     if (!symbolMenu_) symbolMenu_ = new TPopupMenu(this);
-    TMenuItem* root = symbolMenu_->Items();
-    while (root->GetCount() > 0) {
-        TMenuItem* item = root->GetItem(0);
-        root->Delete(0);
-        delete item;
-    }
-    TComboBoxW* box = boxIndex == 0 ? FindCmbBx : ReplaceCmbBx;
-    const uint8_t boxBit = boxIndex == 0 ? fbFindWhat : fbReplaceWith;
-    for (const TFindSymbol& symbol : FindSymbols()) {
-        if (!(symbol.boxes & boxBit)) continue;
-        auto* item = new TMenuItem(nullptr);
-        item->SetCaption(symbol.caption);
-        const wchar_t letter = static_cast<wchar_t>(static_cast<unsigned char>(symbol.letter));
-        item->OnClick = [this, box, letter](TObject*) {
-            box->SetSelTextW(std::wstring{L'^', letter});
-            TakeBoxText(box);
-        };
-        root->Add(item);
-    }
+    FillFindSymbolMenu(*symbolMenu_, boxIndex, *(boxIndex == 0 ? FindCmbBx : ReplaceCmbBx),
+                       [this](TComboBoxW& box) { TakeBoxText(&box); });
     TButton* button = boxIndex == 0 ? FindSymBtn : RplcSymBtn;
     RECT r{};
     GetWindowRect(button->Handle(), &r);
