@@ -25,6 +25,7 @@
 #include "formats/ebook/EbookWriterInternal.h"
 #include "foundation/Constants.h"
 #include "foundation/files/Files.h"
+#include "foundation/numbers/IntMath.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/strings/CompareLocale.h"
 
@@ -239,23 +240,20 @@ private:
             for (int k = 0; k < par.AnchoredObjects->Count(); ++k)
                 if (auto* shape = dynamic_cast<TShape*>(static_cast<TObject*>((*par.AnchoredObjects)[k])))
                     WritePicture(*shape, i);
-        std::wstring label;
-        par.GetListLabelText(label);
         bool lineStart = true;
-        if (item) {
-            // The list draws the number or bullet.
-        } else if (par.ListLabel && HoldsPicture(*par.ListLabel)) {
-            // A picture bullet is a picture at the label's scale, followed by the label's space.
+        if (!item && par.Format.AutoList && par.ListLabel && par.ListLabel->Content.Length() > 0) {
+            // The label as text in its own formats (a picture bullet at the label's scale), its follow character
+            // a space; the paragraph's text then starts from its own format again.
             LabelScale = par.ListLabel->LabelPictureScale;
             WalkContent(*par.ListLabel, true);
             LabelScale = 0;
             Flush();
             Cur = DefaultCharFormat;
             lineStart = false;
-        } else if (!label.empty()) {
-            AddText(label, lineStart);
-            lineStart = false;
         }
+        SymbolField = nullptr;
+        SymbolFont = kUndefined;
+        NoteRef = nullptr;
         WalkContent(par, lineStart);
         Flush();
         if (DropCap) Line += "</span>";  // a drop cap never outlives its paragraph
@@ -329,33 +327,71 @@ private:
         Pending += kMarkup;
     }
 
+    // The format text is written in: a SYMBOL field's font, and no raise or drop for a note's number shown by a
+    // cross-reference.
+    TCharFormatRec EmitFormat() const {
+        TCharFormatRec f = Cur;
+        if (SymbolFont != kUndefined) f[cpFont] = SymbolFont;
+        if (NoteRef) f[cpVertPos] = 0;
+        return f;
+    }
+
     void Flush() {
         if (Pending.empty()) return;
         if (DropText) {
             Pending.clear();
             return;
         }
+        const TCharFormatRec format = EmitFormat();
+        if (format[cpSmallCaps] != 1) {
+            Emit(Pending, format);
+            Pending.clear();
+            return;
+        }
+        // Small capitals: capitals throughout, the lower-case letters at 80 % of the size. Markup goes with the
+        // run it stands in.
+        TCharFormatRec small = format;
+        if (small[cpSize] != kUndefined) small[cpSize] = RoundedMulDiv(small[cpSize], 80, 100);
+        std::wstring run;
+        bool runLower = false, markup = false;
+        for (const wchar_t c : Pending) {
+            if (c == kMarkup) markup = !markup;
+            if (c != kMarkup && !markup) {
+                const bool lower = IsCharLowerW(c) != 0;
+                if (lower != runLower && !run.empty()) {
+                    Emit(run, runLower ? small : format);
+                    run.clear();
+                }
+                runLower = lower;
+            }
+            run += c;
+        }
+        if (!run.empty()) Emit(run, runLower ? small : format);
+        Pending.clear();
+    }
+
+    void Emit(const std::wstring& pending, const TCharFormatRec& format) {
         // Runs in the format of the run before them are the common case: their class is known.
-        if (ClassSlot != Slot || std::memcmp(&ClassFormat, &Cur, sizeof Cur) != 0) {
+        if (ClassSlot != Slot || std::memcmp(&ClassFormat, &format, sizeof format) != 0) {
             ClassSlot = Slot;
-            ClassFormat = Cur;
-            Class = Pass.CharClass(Slot, Cur);
+            ClassFormat = format;
+            Class = Pass.CharClass(Slot, format);
         }
         const std::string& cls = Class;
         std::wstring text;
         bool markup = false;
-        for (size_t k = 0; k < Pending.size(); ++k) {
-            const wchar_t c = Pending[k];
+        for (size_t k = 0; k < pending.size(); ++k) {
+            const wchar_t c = pending[k];
             if (c == kMarkup) {
                 markup = !markup;
                 text += c;
                 continue;
             }
             // Of two spaces the first becomes a no-break space, so a reader keeps both.
-            if (!markup && c == L' ' && k + 1 < Pending.size() && Pending[k + 1] == L' ') text += L'\u00a0';
+            if (!markup && c == L' ' && k + 1 < pending.size() && pending[k + 1] == L' ') text += L'\u00a0';
             else text += c;
         }
-        if (Cur[cpAllCaps] == 1 || Cur[cpSmallCaps] == 1) {
+        if (format[cpAllCaps] == 1 || format[cpSmallCaps] == 1) {
             std::wstring upper;
             markup = false;
             size_t from = 0;
@@ -386,7 +422,6 @@ private:
         }
         emitRun();
         Line += cls.empty() ? out : "<span class=\"" + cls + "\">" + out + "</span>";
-        Pending.clear();
     }
 
     std::wstring NumberText(const TField* reference) const {
@@ -415,6 +450,12 @@ private:
             } else if (f->Type == ftPageRef && FieldHasHyperlinkSwitch(*f)) {
                 Flush();
                 OpenLinkTo(f, Pass.BookmarkHref(ParseRefFieldInstr(f->Instruction).Bookmark, Entry));
+            } else if (f->Type == ftNoteRef && FieldHasHyperlinkSwitch(*f)) {
+                NoteRefStart(f);
+            } else if (f->Type == ftSymbol) {
+                Flush();
+                SymbolField = f;
+                SymbolFont = FontOfSymbolField(*f);
             }
             break;
         }
@@ -491,7 +532,80 @@ private:
         OpenLink = f;
     }
 
+    // A cross-reference to a note links to the note's text; an automatic number is shown as the note's own
+    // running number in brackets instead of the field's stored result.
+    void NoteRefStart(TField* f) {
+        Flush();
+        const TField* reference = ReferencedNote(ParseNoteRefInstr(WideToCodePage(f->Instruction, 1252)).Bookmark);
+        if (!reference || !reference->Partner) return;
+        OpenLinkTo(f, Pass.AnchorHref(reference->Partner, Entry));
+        NoteRef = f;
+        NoteRefAutomatic = (reference->Flags & 1) != 0;
+        if (NoteRefAutomatic) {
+            AddText(Utf8ToWide(Pass.OpenBracket) + NumberText(reference) + Utf8ToWide(Pass.CloseBracket), false);
+            Flush();
+            if (OpenLink == f) DropText = true;
+        } else {
+            AddMarkup(Pass.OpenBracket);
+        }
+    }
+
+    // The note reference inside the bookmark of that name; nil when there is none.
+    const TField* ReferencedNote(const std::string& bookmark) const {
+        if (bookmark.empty()) return nullptr;
+        const std::wstring name = CodePageToWide(bookmark, 1252);
+        for (int i = 0; i < Doc.FieldIndex.Count(); ++i) {
+            const auto* mark = static_cast<const TField*>(Doc.FieldIndex[i]);
+            if (mark->Kind != fkBookmark || CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, mark->Instruction.c_str(),
+                                                           -1, name.c_str(), -1) != CSTR_EQUAL)
+                continue;
+            const TDocRangeRec& range = mark->Range;
+            for (int k = 0; k < Doc.FieldIndex.Count(); ++k) {
+                const auto* ref = static_cast<const TField*>(Doc.FieldIndex[k]);
+                if (ref->Kind != fkNoteReference) continue;
+                const TDocPosRec& at = ref->Range.StartPos;
+                const bool after = at.ParIndex > range.StartPos.ParIndex ||
+                                   (at.ParIndex == range.StartPos.ParIndex && at.CharIndex >= range.StartPos.CharIndex);
+                const bool before = at.ParIndex < range.EndPos.ParIndex ||
+                                    (at.ParIndex == range.EndPos.ParIndex && at.CharIndex <= range.EndPos.CharIndex);
+                if (after && before) return ref;
+            }
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+    // The registered font the "\f" switch names; undefined without one.
+    static int32_t FontOfSymbolField(const TField& f) {
+        const TSymbolInstr instr = ParseSymbolInstr(WideToCodePage(f.Instruction, 1252));
+        if (instr.Font.empty()) return kUndefined;
+        TFontManager& fm = FontManager();
+        const int32_t known = fm.IndexOfRegFont(instr.Font);
+        return known >= 0 ? known : fm.GetFontIndex(instr.Font, kUndefined, true);
+    }
+
     void FieldEnd(TField* f) {
+        if (f == SymbolField) {
+            Flush();
+            SymbolField = nullptr;
+            SymbolFont = kUndefined;
+            return;
+        }
+        if (f == NoteRef) {
+            if (DropText && OpenLink == f) {
+                Pending.clear();
+                DropText = false;
+            } else if (!NoteRefAutomatic) {
+                AddMarkup(Pass.CloseBracket);
+            }
+            Flush();
+            NoteRef = nullptr;
+            if (OpenLink == f) {
+                Line += "</a>";
+                OpenLink = nullptr;
+            }
+            return;
+        }
         if (f == DropCap) {
             Flush();
             Line += "</span>";
@@ -525,7 +639,7 @@ private:
         for (int32_t at = 0; at < n;) {
             if (p[at] != 0) {
                 const int32_t run = TextRunLength(p + at, n - at);
-                if (IsSymbolFont(Cur[cpFont])) {
+                if (IsSymbolFont(EmitFormat()[cpFont])) {
                     // The byte is the glyph's place in the font, which readers lack: a picture of it instead.
                     for (int32_t k = 0; k < run; ++k) Glyph(0xF000u | p[at + k]);
                     lineStart = false;
@@ -601,7 +715,7 @@ private:
                 continue;
             }
             if (kind == ckUnicodeChar) {
-                if (IsSymbolFont(Cur[cpFont])) Glyph(0xF000u | (static_cast<uint32_t>(value) & 0xFF));
+                if (IsSymbolFont(EmitFormat()[cpFont])) Glyph(0xF000u | (static_cast<uint32_t>(value) & 0xFF));
                 else Pending += static_cast<wchar_t>(value & 0xFFFF);
                 lineStart = false;
                 continue;
@@ -634,10 +748,12 @@ private:
         return font != kUndefined && FontManager().RegFontCharset(font) == kSymbolCharset;
     }
 
+    // Straight into the line: a font class around a picture would say nothing.
     void Glyph(uint32_t code) {
         Flush();
-        const std::string name = Pass.GlyphPicture(Cur, code);
-        AddMarkup("<img src=\"images/" + name + "\" alt=\"" + name + "\"/>");
+        if (DropText) return;
+        const std::string name = Pass.GlyphPicture(EmitFormat(), code);
+        Line += "<img src=\"images/" + name + "\" alt=\"" + name + "\"/>";
     }
 
     std::string Em(int32_t twips) const {
@@ -728,6 +844,10 @@ private:
     std::string Class;
     TField* OpenLink = nullptr;
     TField* DropField = nullptr;
+    const TField* SymbolField = nullptr;  // the SYMBOL field being written, whose "\f" font its text takes
+    int32_t SymbolFont = kUndefined;
+    const TField* NoteRef = nullptr;  // the note cross-reference being written
+    bool NoteRefAutomatic = false;     // its note is numbered automatically
     const TField* NoteBody = nullptr;
     bool DropText = false;
     bool TableOpen = false, RowOpen = false, CellOpen = false;

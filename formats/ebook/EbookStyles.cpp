@@ -13,6 +13,8 @@
 #include "document/styles/Style.h"
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookWriterInternal.h"
+#include "foundation/ParPropIndex.h"
+#include "foundation/numbers/IntMath.h"
 #include "foundation/settings/Options.h"
 
 namespace {
@@ -26,6 +28,16 @@ bool IsBulletFormat(int32_t format) {
     return format >= kFirstBulletFormat && format != kNoNumberFormat;
 }
 }  // namespace
+
+// What a class says beyond the default paragraph: the indents, widow control and spacing are always said, since
+// a reader's own defaults for them differ from ours.
+static TParFormatRec ReducedAgainstDefault(const TParFormatRec& f) {
+    TParFormatRec out = f;
+    RemoveEqualParProps(out, DefaultParFormat);
+    for (int i : {ppFirstIndent, ppLeftIndent, ppRightIndent, ppWidowControl, ppSpaceBefore, ppSpaceAfter})
+        CopyParProp(out, i, f);
+    return out;
+}
 
 TParFormatRec KeepCssParProps(const TParFormatRec& f) {
     static const int kKept[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 12};
@@ -137,7 +149,8 @@ int TEbookPass::ListItemClass(int32_t i) {
                        : IsBulletFormat(format)     ? (level % 3 == 0 ? "disc" : level % 3 == 1 ? "circle" : "square")
                                                     : "decimal";
     return Intern(ListItemClasses, WithoutLastSemicolon(std::string("list-style-type:") + type + ";" +
-                                                        ParFormatToCss(f, Slots[0].Base[cpSize])));
+                                                        ParFormatToCss(ReducedAgainstDefault(f),
+                                                                       Slots[0].Base[cpSize])));
 }
 
 void TEbookPass::CountFormats() {
@@ -149,31 +162,47 @@ void TEbookPass::CountFormats() {
         TPar& par = *Doc.GetPar(i);
         TEbookSlot& slot = Slots[Slot(i)];
         slot.HasPars = true;
-        const uint8_t* p = par.Content.Data();
-        const int32_t n = par.Content.Length();
         TCharFormatRec cur = DefaultCharFormat;
         int64_t count = 0;
         auto add = [&] {
-            if (count > 0) slot.CharWeights[Key(Normalized(cur))] += count;
+            if (count > 0) {
+                TCharFormatRec f = Normalized(cur);
+                slot.CharWeights[Key(f)] += count;
+                // Small capitals are written as capitals, the lower-case ones at 80 %: that size counts too.
+                if (cur[cpSmallCaps] == 1 && f[cpSize] != kUndefined) {
+                    f[cpSize] = RoundedMulDiv(f[cpSize], 80, 100);
+                    slot.CharWeights[Key(f)] += count;
+                }
+            }
             count = 0;
         };
-        for (int32_t at = 0; at < n;) {
-            if (p[at] != 0) {
-                const int32_t run = TextRunLength(p + at, n - at);
-                count += run;
-                at += run;
-                continue;
+        auto walk = [&](const TPar& content) {
+            const uint8_t* p = content.Content.Data();
+            const int32_t n = content.Content.Length();
+            for (int32_t at = 0; at < n;) {
+                if (p[at] != 0) {
+                    const int32_t run = TextRunLength(p + at, n - at);
+                    count += run;
+                    at += run;
+                    continue;
+                }
+                const uint8_t kind = p[at + 1];
+                if (IsCharPropKind(kind)) {
+                    if (cur[kind] != RecordValue(p + at)) add();
+                    cur[kind] = RecordValue(p + at);
+                } else if (IsCharacterKind(kind)) {
+                    ++count;
+                }
+                at += kRecordSize;
             }
-            const uint8_t kind = p[at + 1];
-            if (IsCharPropKind(kind)) {
-                add();
-                cur[kind] = RecordValue(p + at);
-            } else if (IsCharacterKind(kind)) {
-                ++count;
-            }
-            at += kRecordSize;
+            add();
+        };
+        // A label the list does not draw is written as text in its own formats, as the chapters do.
+        if (par.ListLabel && ListOfPar(par) && !IsHtmlListItem(i)) {
+            walk(*par.ListLabel);
+            cur = DefaultCharFormat;
         }
-        add();
+        walk(par);
     }
     // Automatically numbered notes get their running number, footnotes and endnotes apart.
     for (int k = 0; k < Doc.FieldIndex.Count(); ++k) {
@@ -215,7 +244,8 @@ int TEbookPass::ParClass(int32_t i) {
     const auto key = std::make_pair(Slot(i), std::string(reinterpret_cast<const char*>(&f), sizeof f));
     const auto known = ParClassOf.find(key);
     if (known != ParClassOf.end()) return known->second;
-    return ParClassOf[key] = Intern(slot.ParClasses, WithoutLastSemicolon(ParFormatToCss(f, slot.Base[cpSize])));
+    return ParClassOf[key] =
+               Intern(slot.ParClasses, WithoutLastSemicolon(ParFormatToCss(ReducedAgainstDefault(f), slot.Base[cpSize])));
 }
 
 std::string TEbookPass::CharClass(int slotIndex, const TCharFormatRec& format) {
