@@ -233,6 +233,7 @@ private:
         const size_t emptyLength = Line.size();
 
         Cur = DefaultCharFormat;
+        Shading = par.Format.BackColor;
         OpenLink = nullptr;
         DropText = false;
         // Floating pictures anchored here come first.
@@ -329,8 +330,9 @@ private:
 
     // The format text is written in: a SYMBOL field's font, and no raise or drop for a note's number shown by a
     // cross-reference.
-    TCharFormatRec EmitFormat() const {
+    TCharFormatRec EmitFormat(bool onShading = true) const {
         TCharFormatRec f = Cur;
+        if (onShading) f[cpColor] = TextColorOn(f[cpColor], Shading);
         if (SymbolFont != kUndefined) f[cpFont] = SymbolFont;
         if (NoteRef) f[cpVertPos] = 0;
         return f;
@@ -752,7 +754,7 @@ private:
     void Glyph(uint32_t code) {
         Flush();
         if (DropText) return;
-        const std::string name = Pass.GlyphPicture(EmitFormat(), code);
+        const std::string name = Pass.GlyphPicture(EmitFormat(false), code);  // drawn on white
         Line += "<img src=\"images/" + name + "\" alt=\"" + name + "\"/>";
     }
 
@@ -846,6 +848,7 @@ private:
     TField* DropField = nullptr;
     const TField* SymbolField = nullptr;  // the SYMBOL field being written, whose "\f" font its text takes
     int32_t SymbolFont = kUndefined;
+    int32_t Shading = kAutoColorValue;  // of the paragraph or its cell: automatic text contrasts with it
     const TField* NoteRef = nullptr;  // the note cross-reference being written
     bool NoteRefAutomatic = false;     // its note is numbered automatically
     const TField* NoteBody = nullptr;

@@ -14,6 +14,7 @@
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookWriterInternal.h"
 #include "foundation/ParPropIndex.h"
+#include "graphics/DrawUtils.h"
 #include "foundation/numbers/IntMath.h"
 #include "foundation/settings/Options.h"
 
@@ -56,6 +57,7 @@ TCharFormatRec TEbookPass::Normalized(const TCharFormatRec& format) const {
     TCharFormatRec f = format;
     auto on = [&](int prop) { return f[prop] != kUndefined && f[prop] != 0; };
     if (Options().loadSave.ebookFntSave == 0) f[cpFont] = kUndefined;
+    else if (f[cpFont] != kUndefined) f[cpFont] = GroupFont(f[cpFont]);
     if (on(cpDoubleStrike)) f[cpStrike] = 1;
     if (on(cpShadow)) f[cpBold] = 1;
     if (f[cpColor] == kAutoColorValue || on(cpEmboss) || on(cpEngrave)) f[cpColor] = 0;
@@ -63,6 +65,28 @@ TCharFormatRec TEbookPass::Normalized(const TCharFormatRec& format) const {
                      cpEmboss, cpEngrave, cpScale, cpKerning, cpLanguage})
         f[prop] = kUndefined;
     return f;
+}
+
+int32_t TEbookPass::GroupFont(int32_t font) const {
+    const auto known = GroupFonts.find(font);
+    if (known != GroupFonts.end()) return known->second;
+    TFontManager& fm = FontManager();
+    int32_t best = font;
+    if (fm.IsRegFont(font))
+        for (int32_t k = 0; k < fm.RegFontCount(); ++k)
+            if (fm.SameFaceGroup(font, k) && fm.RegFontCharset(k) < fm.RegFontCharset(best)) best = k;
+    for (int32_t k = 0; k < best && fm.IsRegFont(best); ++k)
+        if (fm.SameFaceGroup(best, k) && fm.RegFontCharset(k) == fm.RegFontCharset(best)) {
+            best = k;
+            break;
+        }
+    return GroupFonts[font] = best;
+}
+
+int32_t TextColorOn(int32_t color, int32_t shading) {
+    if (color != kAutoColorValue || shading == kAutoColorValue || shading == kUndefined) return color;
+    const auto rgb = static_cast<uint32_t>(shading) & 0xFFFFFF;
+    return ContrastRatio(0xFFFFFF, rgb) > ContrastRatio(0, rgb) ? 0xFFFFFF : 0;
 }
 
 namespace {
@@ -166,7 +190,9 @@ void TEbookPass::CountFormats() {
         int64_t count = 0;
         auto add = [&] {
             if (count > 0) {
-                TCharFormatRec f = Normalized(cur);
+                TCharFormatRec f = cur;
+                f[cpColor] = TextColorOn(f[cpColor], par.Format.BackColor);
+                f = Normalized(f);
                 slot.CharWeights[Key(f)] += count;
                 // Small capitals are written as capitals, the lower-case ones at 80 %: that size counts too.
                 if (cur[cpSmallCaps] == 1 && f[cpSize] != kUndefined) {

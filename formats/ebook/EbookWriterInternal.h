@@ -78,6 +78,8 @@ public:
     // ---- the style sheet (EbookStyles.cpp)
     int Slot(int32_t par) const;
     TCharFormatRec Normalized(const TCharFormatRec& f) const;
+    // Of a face group's registered fonts, the one of the lowest character set (then the lowest index).
+    int32_t GroupFont(int32_t font) const;
     void CountFormats();
     void BuildStyles();
     int ParClass(int32_t par);
@@ -129,7 +131,12 @@ public:
     std::vector<TEbookPictureFile> PictureFiles;
     std::vector<TSymbolGlyph> Glyphs;
     TEbookPackage Package;
+    mutable std::unordered_map<int32_t, int32_t> GroupFonts;  // font -> GroupFont
 };
+
+// An automatic text colour on a shading: black or white, whichever reads better on it. Other colours, and any
+// colour without shading, stay.
+int32_t TextColorOn(int32_t color, int32_t shading);
 
 // Paragraph properties a style sheet keeps: indents, line spacing, alignment, keeps, widows, spacing.
 TParFormatRec KeepCssParProps(const TParFormatRec& f);

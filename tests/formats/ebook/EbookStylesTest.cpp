@@ -115,4 +115,41 @@ TEST(EbookStyles, ParagraphClassesSayOnlyWhatDiffersFromTheDefaultParagraph) {
     }
 }
 
+TEST(EbookStyles, AutomaticTextOnADarkShadingIsWrittenInAContrastingColour) {
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
+                             "{\\colortbl;\\red0\\green0\\blue96;\\red240\\green240\\blue200;}";
+    struct TCase {
+        const char* name;
+        std::string body;
+        bool contrasting;  // the text gets a class of its own colour
+    } const cases[] = {
+        {"dark-paragraph", "\\pard\\plain\\cbpat1\\fs24 Dark.\\par", true},
+        {"light-paragraph", "\\pard\\plain\\cbpat2\\fs24 Light.\\par", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TStyledBook book =
+            ExportRtf(head + "\\pard\\plain\\fs24 Plain text that sets the base.\\par" + c.body + "}",
+                      std::string("styles-contrast-") + c.name);
+        const std::string rule = Rule(book.css, ".t0");
+        if (c.contrasting) {
+            EXPECT_NE(book.chapter.find("<span class=\"t0\">"), std::string::npos) << book.chapter;
+            EXPECT_TRUE(rule == "color:white" || rule == "color:#FFFFFF" || rule == "color:#ffffff") << book.css;
+        } else {
+            EXPECT_EQ(book.chapter.find("<span class="), std::string::npos) << book.chapter;
+        }
+    }
+}
+
+TEST(EbookStyles, FontsOfOneFaceGroupCountAsOne) {
+    // Arial in two character sets outweighs Times New Roman only when they count together.
+    const TStyledBook book = ExportRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}"
+        "{\\f2\\fswiss\\fcharset238 Arial;}}"
+        "\\pard\\plain\\fs24 Times text\\par\\pard\\plain\\f1\\fs24 Arial\\par\\pard\\plain\\f2\\fs24 Arial\\par}",
+        "styles-face-group");
+    EXPECT_NE(Rule(book.css, "p").find("font-family:Arial"), std::string::npos) << book.css;
+    EXPECT_EQ(book.chapter.find("<span class=\"t0\">Arial"), std::string::npos) << book.chapter;
+}
+
 }  // namespace
