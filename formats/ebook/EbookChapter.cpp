@@ -11,6 +11,9 @@
 #include "document/fields/Field.h"
 #include "document/fields/FieldInstr.h"
 #include "document/formatting/BorderSet.h"
+#include "document/tables/CellShading.h"
+#include "document/tables/TableRow.h"
+#include "foundation/List.h"
 #include "document/formatting/DropCapRecord.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/ContentStream.h"
@@ -82,6 +85,7 @@ public:
             if (par.Format.InTable) {
                 if (end == kClassRowEnd) {
                     CloseCell();
+                    CoveredCell = false;
                     if (RowOpen) Lines.push_back("</tr>");
                     RowOpen = false;
                     continue;
@@ -90,9 +94,19 @@ public:
                     CloseLists();
                     Lines.push_back("<table style=\"border-spacing:0;border-collapse:collapse\">");
                 }
-                if (!RowOpen) Lines.push_back("<tr>");
-                if (!CellOpen) Lines.push_back(CellStart(i));
-                TableOpen = RowOpen = CellOpen = true;
+                if (!RowOpen) Lines.push_back(RowStart(i));
+                TableOpen = RowOpen = true;
+                if (!CellOpen && !CoveredCell) {
+                    const std::string td = CellStart(i);
+                    if (td.empty()) CoveredCell = true;
+                    else Lines.push_back(td);
+                    CellOpen = !CoveredCell;
+                }
+                // A cell that continues a vertical merge is drawn by the cell that starts it.
+                if (CoveredCell) {
+                    if (end == kClassCellEnd) CoveredCell = false;
+                    continue;
+                }
                 WriteParagraph(i);
                 if (end == kClassCellEnd) CloseCell();
                 continue;
@@ -108,15 +122,76 @@ public:
     bool Wrote = false;
 
 private:
+    std::string RowStart(int32_t i) const {
+        const TTableRow* row = Doc.GetTableRow(i);
+        if (!row || row->Height == 0) return "<tr>";
+        return "<tr style=\"height:" + TwipsToEm(std::abs(row->Height), 22) + "\">";
+    }
+
+    static TBorderRec BorderOf(const TCellBorder& b) {
+        return TBorderRec{b.Width, b.Style, b.Color, b.Distance};
+    }
+
+    // The start tag of the cell the paragraph opens: its vertical alignment, the rows it spans, and a class of
+    // its padding, shading and borders; empty for a cell that continues a vertical merge.
     std::string CellStart(int32_t i) {
-        std::string style = "padding:0 .5em;vertical-align:top";
-        const TPar& par = *Doc.GetPar(i);
-        if (par.Format.BackColor != kAutoColorValue && par.Format.BackColor != kUndefined)
-            style += ";background:" + ColorToHtml(par.Format.BackColor);
+        CellShading = kAutoColorValue;
+        const TTableRow* row = Doc.GetTableRow(i);
+        const int32_t index = Doc.GetCellIndex(i);
+        if (!row || index < 0 || index >= row->GetCellCount()) return "<td>";
+        const TTableCell& cell = row->Cells[static_cast<size_t>(index)];
+        if (cell.Merged && !cell.MergeFirst) return {};
+        std::string td = std::string("<td valign=\"") +
+                         (cell.VertAlign == 0 ? "top" : cell.VertAlign == 1 ? "middle" : "bottom") + "\"";
+        if (cell.MergeFirst) {
+            const int32_t span = RowSpan(i, *row, index);
+            if (span > 1) td += " rowspan=\"" + std::to_string(span) + "\"";
+        }
+        int32_t inset[4];
+        for (int k = 0; k < 4; ++k)
+            inset[k] = cell.Insets[k] != kUndefinedCellValue ? cell.Insets[k] : row->DefaultInsets[k];
+        std::string style = PaddingToCss(inset[0], inset[2], inset[1], inset[3]);
+        const uint32_t shading = CellShadingColor(cell, row);
+        if (shading != 0xFF000000u) {
+            CellShading = static_cast<int32_t>(shading);
+            style += "background:" + ColorToHtml(CellShading) + ";";
+        }
+        style += BordersToCss(BorderOf(cell.Borders[0]), BorderOf(cell.Borders[2]), BorderOf(cell.Borders[1]),
+                              BorderOf(cell.Borders[3]));
+        if (!style.empty() && style.back() == ';') style.pop_back();
         const auto it = std::find(Pass.CellClasses.begin(), Pass.CellClasses.end(), style);
-        const size_t index = it - Pass.CellClasses.begin();
+        const size_t at = it - Pass.CellClasses.begin();
         if (it == Pass.CellClasses.end()) Pass.CellClasses.push_back(style);
-        return "<td class=\"td" + std::to_string(index) + "\">";
+        return td + " class=\"td" + std::to_string(at) + "\">";
+    }
+
+    static int32_t LeftEdge(const TTableRow& row, int32_t index) {
+        return index == 0 ? row.LeftOffset : row.Cells[static_cast<size_t>(index - 1)].RightX;
+    }
+
+    // 1 and the following rows holding a cell at the same left edge (within 4 twips) that continues the merge.
+    int32_t RowSpan(int32_t i, const TTableRow& row, int32_t index) const {
+        TList rows;
+        TDocRangeRec range{};
+        Doc.GetTableRows(i, rows, range);
+        int32_t at = -1;
+        for (int r = 0; r < rows.Count(); ++r)
+            if (rows[r] == &row) at = r;
+        if (at < 0) return 1;
+        const int32_t left = LeftEdge(row, index);
+        int32_t span = 1;
+        for (int r = at + 1; r < rows.Count(); ++r) {
+            const auto* next = static_cast<const TTableRow*>(static_cast<TObject*>(rows[r]));
+            bool continues = false;
+            for (int32_t c = 0; c < next->GetCellCount(); ++c)
+                if (std::abs(LeftEdge(*next, c) - left) <= 4) {
+                    continues = next->Cells[static_cast<size_t>(c)].Merged && !next->Cells[static_cast<size_t>(c)].MergeFirst;
+                    break;
+                }
+            if (!continues) break;
+            ++span;
+        }
+        return span;
     }
 
     // The list levels an item needs: lists that cannot go on are closed, missing levels opened (a deeper level in
@@ -164,7 +239,7 @@ private:
         CloseCell();
         if (RowOpen) Lines.push_back("</tr>");
         if (TableOpen) Lines.push_back("</table>");
-        TableOpen = RowOpen = false;
+        TableOpen = RowOpen = CoveredCell = false;
     }
 
     void CollectAnchors(int32_t i) {
@@ -233,7 +308,9 @@ private:
         const size_t emptyLength = Line.size();
 
         Cur = DefaultCharFormat;
-        Shading = par.Format.BackColor;
+        Shading = par.Format.InTable && (par.Format.BackColor == kAutoColorValue || par.Format.BackColor == kUndefined)
+                      ? CellShading
+                      : par.Format.BackColor;
         OpenLink = nullptr;
         DropText = false;
         // Floating pictures anchored here come first.
@@ -849,6 +926,8 @@ private:
     const TField* SymbolField = nullptr;  // the SYMBOL field being written, whose "\f" font its text takes
     int32_t SymbolFont = kUndefined;
     int32_t Shading = kAutoColorValue;  // of the paragraph or its cell: automatic text contrasts with it
+    int32_t CellShading = kAutoColorValue;
+    bool CoveredCell = false;  // passing over a cell that continues a vertical merge
     const TField* NoteRef = nullptr;  // the note cross-reference being written
     bool NoteRefAutomatic = false;     // its note is numbered automatically
     const TField* NoteBody = nullptr;

@@ -11,6 +11,8 @@
 #include "document/paragraphs/ContentStream.h"
 #include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
+#include "document/tables/CellShading.h"
+#include "document/tables/TableRow.h"
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookWriterInternal.h"
 #include "foundation/ParPropIndex.h"
@@ -188,10 +190,17 @@ void TEbookPass::CountFormats() {
         slot.HasPars = true;
         TCharFormatRec cur = DefaultCharFormat;
         int64_t count = 0;
+        int32_t shading = par.Format.BackColor;
+        if (par.Format.InTable && (shading == kAutoColorValue || shading == kUndefined))
+            if (const TTableRow* row = Doc.GetTableRow(i)) {
+                const int32_t cell = Doc.GetCellIndex(i);
+                if (cell >= 0 && cell < row->GetCellCount())
+                    shading = static_cast<int32_t>(CellShadingColor(row->Cells[static_cast<size_t>(cell)], row));
+            }
         auto add = [&] {
             if (count > 0) {
                 TCharFormatRec f = cur;
-                f[cpColor] = TextColorOn(f[cpColor], par.Format.BackColor);
+                f[cpColor] = TextColorOn(f[cpColor], shading);
                 f = Normalized(f);
                 slot.CharWeights[Key(f)] += count;
                 // Small capitals are written as capitals, the lower-case ones at 80 %: that size counts too.

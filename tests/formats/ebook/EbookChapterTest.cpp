@@ -14,7 +14,7 @@ namespace {
 
 std::string Rtf(const std::string& body) {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}"
-           "{\\f2\\fnil\\fcharset2 Symbol;}}"
+           "{\\f2\\fnil\\fcharset2 Symbol;}}{\\colortbl;\\red0\\green0\\blue96;}"
            "\\pard\\plain\\fs24 " +
            body + "\\par}";
 }
@@ -106,6 +106,27 @@ TEST(EbookChapter, ANoteCrossReferenceLeadsToTheNoteWhoseNumberLinksBack) {
     EXPECT_EQ(book.chapter.substr(second + 20, target.size() + 1), target + "\"");
     EXPECT_NE(book.notes.find("id=\"" + target + "\""), std::string::npos) << target << "\n" << book.notes;
     EXPECT_NE(book.notes.find("<a href=\"001.html#a"), std::string::npos) << book.notes;
+}
+
+TEST(EbookChapter, TableCellsKeepTheirAlignmentPaddingShadingBordersAndMerges) {
+    // Two rows: the first cell is centred, shaded, framed and merged with the one below; the row is 400 twips high.
+    const TChapterBook book = ExportBody(
+        "Before.\\par"
+        "\\trowd\\trrh400\\trpaddl100\\trpaddfl3\\clvertalc\\clvmgf\\clcbpat1"
+        "\\clbrdrl\\brdrs\\brdrw20\\clbrdrt\\brdrs\\brdrw20\\clbrdrr\\brdrs\\brdrw20\\clbrdrb\\brdrs\\brdrw20"
+        "\\cellx2000\\cellx4000\\pard\\plain\\intbl\\fs24 Merged\\cell\\pard\\plain\\intbl\\fs24 B\\cell\\row"
+        "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\plain\\intbl\\fs24 Hidden\\cell\\pard\\plain\\intbl\\fs24 C\\cell\\row"
+        "\\pard\\plain\\fs24 After.",
+        "chapter-table-cells");
+    ExpectInOrder(book.chapter, {"<table", "<tr style=\"height:1.818em\">", "<td valign=\"middle\" rowspan=\"2\" class=\"td0\">",
+                                 "<span class=\"t0\">Merged</span>", "</td>", "<td valign=\"top\" class=\"td", ">B</p>",
+                                 "</tr>", "<tr>", "<td valign=\"top\" class=\"td", ">C</p>", "</tr>", "</table>", ">After."});
+    EXPECT_EQ(book.chapter.find("Hidden"), std::string::npos) << book.chapter;
+    const size_t td0 = book.css.find(".td0{");
+    ASSERT_NE(td0, std::string::npos) << book.css;
+    const std::string rule = book.css.substr(td0, book.css.find('}', td0) - td0);
+    for (const char* part : {"padding:0 0 0 .455em;", "background:#000060;", "border-left:solid .0909em;", "border-top:solid .0909em;"})
+        EXPECT_NE(rule.find(part), std::string::npos) << part << "\n" << rule;
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ TEST(EbookStyles, AutomaticTextOnADarkShadingIsWrittenInAContrastingColour) {
     } const cases[] = {
         {"dark-paragraph", "\\pard\\plain\\cbpat1\\fs24 Dark.\\par", true},
         {"light-paragraph", "\\pard\\plain\\cbpat2\\fs24 Light.\\par", false},
+        {"dark-cell",
+         "\\trowd\\clcbpat1\\cellx3000\\pard\\plain\\intbl\\fs24 Cell.\\cell\\row\\pard\\plain\\fs24 After.\\par", true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
