@@ -308,6 +308,7 @@ private:
         const size_t emptyLength = Line.size();
 
         Cur = DefaultCharFormat;
+        LineHeight = Pass.LineHeightOf(i);
         Shading = par.Format.InTable && (par.Format.BackColor == kAutoColorValue || par.Format.BackColor == kUndefined)
                       ? CellShading
                       : par.Format.BackColor;
@@ -451,10 +452,11 @@ private:
 
     void Emit(const std::wstring& pending, const TCharFormatRec& format) {
         // Runs in the format of the run before them are the common case: their class is known.
-        if (ClassSlot != Slot || std::memcmp(&ClassFormat, &format, sizeof format) != 0) {
+        if (ClassSlot != Slot || ClassLineHeight != LineHeight || std::memcmp(&ClassFormat, &format, sizeof format) != 0) {
             ClassSlot = Slot;
+            ClassLineHeight = LineHeight;
             ClassFormat = format;
-            Class = Pass.CharClass(Slot, format);
+            Class = Pass.CharClass(Slot, format, LineHeight);
         }
         const std::string& cls = Class;
         std::wstring text;
@@ -920,6 +922,8 @@ private:
     int Slot = 0;
     TCharFormatRec ClassFormat{};
     int ClassSlot = -1;
+    int32_t ClassLineHeight = kUndefined;
+    int32_t LineHeight = kUndefined;  // of the paragraph being written (LineHeightOf)
     std::string Class;
     TField* OpenLink = nullptr;
     TField* DropField = nullptr;

@@ -184,12 +184,18 @@ void TEbookPass::CountFormats() {
     Slots.assign(10, TEbookSlot{});
     std::vector<int32_t> counters(2, 0);
     const int32_t last = Chapters.empty() ? MainLast : Chapters.back().First - 1;
+    SingleSpaced = true;
+    for (int32_t i = 0; i <= last && i < Doc.GetParCount() && SingleSpaced; ++i) {
+        const TLineSpacing spacing = GetLineSpacing(Doc.GetPar(i)->Format);
+        SingleSpaced = spacing.rule == TLineSpacingRule::Multiple && spacing.value == 240;
+    }
     for (int32_t i = 0; i <= last && i < Doc.GetParCount(); ++i) {
         TPar& par = *Doc.GetPar(i);
         TEbookSlot& slot = Slots[Slot(i)];
         slot.HasPars = true;
         TCharFormatRec cur = DefaultCharFormat;
         int64_t count = 0;
+        const int32_t lineHeight = LineHeightOf(i);
         int32_t shading = par.Format.BackColor;
         if (par.Format.InTable && (shading == kAutoColorValue || shading == kUndefined))
             if (const TTableRow* row = Doc.GetTableRow(i)) {
@@ -202,11 +208,15 @@ void TEbookPass::CountFormats() {
                 TCharFormatRec f = cur;
                 f[cpColor] = TextColorOn(f[cpColor], shading);
                 f = Normalized(f);
-                slot.CharWeights[Key(f)] += count;
+                std::vector<int32_t> key = Key(f);
+                key.push_back(lineHeight);
+                slot.CharWeights[key] += count;
                 // Small capitals are written as capitals, the lower-case ones at 80 %: that size counts too.
                 if (cur[cpSmallCaps] == 1 && f[cpSize] != kUndefined) {
                     f[cpSize] = RoundedMulDiv(f[cpSize], 80, 100);
-                    slot.CharWeights[Key(f)] += count;
+                    key = Key(f);
+                    key.push_back(lineHeight);
+                    slot.CharWeights[key] += count;
                 }
             }
             count = 0;
@@ -256,7 +266,7 @@ void TEbookPass::BuildStyles() {
         }
         auto best = std::max_element(slot.CharWeights.begin(), slot.CharWeights.end(),
                                      [](const auto& a, const auto& b) { return a.second < b.second; });
-        std::copy(best->first.begin(), best->first.end(), slot.Base.v);
+        std::copy(best->first.begin(), best->first.begin() + kCharPropCount, slot.Base.v);
         // The element rule never strikes, underlines or shades: runs that do get a class.
         slot.Base[cpStrike] = 0;
         slot.Base[cpUnderline] = 0;
@@ -283,7 +293,13 @@ int TEbookPass::ParClass(int32_t i) {
                Intern(slot.ParClasses, WithoutLastSemicolon(ParFormatToCss(ReducedAgainstDefault(f), slot.Base[cpSize])));
 }
 
-std::string TEbookPass::CharClass(int slotIndex, const TCharFormatRec& format) {
+int32_t TEbookPass::LineHeightOf(int32_t i) const {
+    if (SingleSpaced) return kUndefined;
+    const TLineSpacing spacing = GetLineSpacing(Doc.GetPar(i)->Format);
+    return spacing.rule == TLineSpacingRule::Multiple ? spacing.value : kUndefined;
+}
+
+std::string TEbookPass::CharClass(int slotIndex, const TCharFormatRec& format, int32_t lineHeight) {
     TEbookSlot& slot = Slots[slotIndex];
     TCharFormatRec f = Normalized(format);
     const bool raised = f[cpVertPos] == 1 || f[cpVertPos] == 2;
@@ -293,7 +309,7 @@ std::string TEbookPass::CharClass(int slotIndex, const TCharFormatRec& format) {
     if (f[cpStrike] == 0 && slot.Base[cpStrike] == kUndefined) f[cpStrike] = kUndefined;
     if (f[cpUnderline] == 0 && slot.Base[cpUnderline] == kUndefined) f[cpUnderline] = kUndefined;
     if (raised && f[cpSize] == kUndefined) f[cpSize] = slot.Base[cpSize];
-    const std::string css = WithoutLastSemicolon(CharFormatToCss(f, false, slot.Base[cpSize]));
+    const std::string css = WithoutLastSemicolon(CharFormatToCss(f, false, slot.Base[cpSize], lineHeight));
     if (css.empty()) return {};
     const int index = Intern(slot.CharClasses, css);
     return "t" + std::string(slotIndex == 0 ? "" : "h" + std::to_string(slotIndex)) + std::to_string(index);

@@ -84,7 +84,11 @@ public:
     void BuildStyles();
     int ParClass(int32_t par);
     // The class of a run ("" for the slot's base or a format that differs from it in nothing).
-    std::string CharClass(int slot, const TCharFormatRec& f);
+    // lineHeight: LineHeightOf the run's paragraph.
+    std::string CharClass(int slot, const TCharFormatRec& f, int32_t lineHeight = kUndefined);
+    // The paragraph's multiple line spacing (240ths) that runs of another size carry with them; undefined when
+    // the document is single-spaced throughout or the paragraph's spacing is not a multiple.
+    int32_t LineHeightOf(int32_t par) const;
     std::string StyleSheet() const;
 
     // ---- HTML lists (EbookStyles.cpp): numbered lists that read the same as an ol, and bullets a reader can
@@ -132,6 +136,7 @@ public:
     std::vector<TSymbolGlyph> Glyphs;
     TEbookPackage Package;
     mutable std::unordered_map<int32_t, int32_t> GroupFonts;  // font -> GroupFont
+    bool SingleSpaced = true;  // every paragraph of the book single-spaced
 };
 
 // An automatic text colour on a shading: black or white, whichever reads better on it. Other colours, and any

@@ -154,4 +154,24 @@ TEST(EbookStyles, FontsOfOneFaceGroupCountAsOne) {
     EXPECT_EQ(book.chapter.find("<span class=\"t0\">Arial"), std::string::npos) << book.chapter;
 }
 
+TEST(EbookStyles, RunsOfAnotherSizeKeepTheirParagraphsMultipleLineSpacing) {
+    struct TCase {
+        const char* name;
+        const char* spacing;  // of the second paragraph
+        const char* rule;     // of the larger run's class
+    } const cases[] = {
+        {"one-and-a-half", "\\sl360\\slmult1", "font-size:1.5em;line-height:150%"},
+        {"single-throughout", "", "font-size:1.5em"},
+        {"exactly", "\\sl-400\\slmult0", "font-size:1.5em"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TStyledBook book = ExportRtf(std::string(kHead) + "\\pard\\plain\\fs24 Body text sets the base.\\par\\pard\\plain" +
+                                               c.spacing + "\\fs24 Then {\\fs36 big} words.\\par}",
+                                           std::string("styles-line-height-") + c.name);
+        EXPECT_NE(book.chapter.find("<span class=\"t0\">big</span>"), std::string::npos) << book.chapter;
+        EXPECT_EQ(Rule(book.css, ".t0"), c.rule) << book.css;
+    }
+}
+
 }  // namespace
