@@ -86,15 +86,22 @@ public:
                 if (end == kClassRowEnd) {
                     CloseCell();
                     CoveredCell = false;
-                    if (RowOpen) Lines.push_back("</tr>");
+                    if (RowOpen) CloseRow();
                     RowOpen = false;
                     continue;
                 }
                 if (!TableOpen) {
                     CloseLists();
                     Lines.push_back("<table style=\"border-spacing:0;border-collapse:collapse\">");
+                    FindColumns(i);
                 }
-                if (!RowOpen) Lines.push_back(RowStart(i));
+                if (!RowOpen) {
+                    Lines.push_back(RowStart(i));
+                    // A row that starts right of the table's first column edge: an empty cell up to it.
+                    const TTableRow* row = Doc.GetTableRow(i);
+                    Column = row ? ColumnOf(row->LeftOffset) : 0;
+                    if (Column > 0) Lines.push_back(FillerCell(Column));
+                }
                 TableOpen = RowOpen = true;
                 if (!CellOpen && !CoveredCell) {
                     const std::string td = CellStart(i);
@@ -128,6 +135,45 @@ private:
         return "<tr style=\"height:" + TwipsToEm(std::abs(row->Height), 22) + "\">";
     }
 
+    int CellClass(const std::string& style) {
+        const auto it = std::find(Pass.CellClasses.begin(), Pass.CellClasses.end(), style);
+        if (it != Pass.CellClasses.end()) return static_cast<int>(it - Pass.CellClasses.begin());
+        Pass.CellClasses.push_back(style);
+        return static_cast<int>(Pass.CellClasses.size()) - 1;
+    }
+
+    std::string FillerCell(int32_t columns) {
+        return "<td colspan=\"" + std::to_string(columns) + "\" class=\"td" + std::to_string(CellClass("border:none")) +
+               "\"></td>";
+    }
+
+    // The sorted cell edges of all rows of the table that starts at the paragraph (near edges kept apart).
+    void FindColumns(int32_t i) {
+        Edges.clear();
+        TList rows;
+        TDocRangeRec range{};
+        Doc.GetTableRows(i, rows, range);
+        for (int r = 0; r < rows.Count(); ++r) {
+            const auto* row = static_cast<const TTableRow*>(static_cast<TObject*>(rows[r]));
+            Edges.push_back(row->LeftOffset);
+            for (const TTableCell& cell : row->Cells) Edges.push_back(cell.RightX);
+        }
+        std::sort(Edges.begin(), Edges.end());
+        Edges.erase(std::unique(Edges.begin(), Edges.end()), Edges.end());
+        FullRow = false;
+        for (int r = 0; r < rows.Count() && !FullRow; ++r) {
+            const auto* row = static_cast<const TTableRow*>(static_cast<TObject*>(rows[r]));
+            FullRow = ColumnOf(row->LeftOffset) == 0 && row->GetCellCount() + 1 == static_cast<int32_t>(Edges.size());
+        }
+    }
+
+    // The first column edge within 4 twips of x.
+    int32_t ColumnOf(int32_t x) const {
+        for (size_t c = 0; c < Edges.size(); ++c)
+            if (std::abs(Edges[c] - x) <= 4) return static_cast<int32_t>(c);
+        return 0;
+    }
+
     static TBorderRec BorderOf(const TCellBorder& b) {
         return TBorderRec{b.Width, b.Style, b.Color, b.Distance};
     }
@@ -140,6 +186,8 @@ private:
         const int32_t index = Doc.GetCellIndex(i);
         if (!row || index < 0 || index >= row->GetCellCount()) return "<td>";
         const TTableCell& cell = row->Cells[static_cast<size_t>(index)];
+        const int32_t right = std::max(ColumnOf(cell.RightX), Column + 1), columns = right - Column;
+        Column = right;
         if (cell.Merged && !cell.MergeFirst) return {};
         std::string td = std::string("<td valign=\"") +
                          (cell.VertAlign == 0 ? "top" : cell.VertAlign == 1 ? "middle" : "bottom") + "\"";
@@ -147,6 +195,7 @@ private:
             const int32_t span = RowSpan(i, *row, index);
             if (span > 1) td += " rowspan=\"" + std::to_string(span) + "\"";
         }
+        if (columns > 1) td += " colspan=\"" + std::to_string(columns) + "\"";
         int32_t inset[4];
         for (int k = 0; k < 4; ++k)
             inset[k] = cell.Insets[k] != kUndefinedCellValue ? cell.Insets[k] : row->DefaultInsets[k];
@@ -159,10 +208,7 @@ private:
         style += BordersToCss(BorderOf(cell.Borders[0]), BorderOf(cell.Borders[2]), BorderOf(cell.Borders[1]),
                               BorderOf(cell.Borders[3]));
         if (!style.empty() && style.back() == ';') style.pop_back();
-        const auto it = std::find(Pass.CellClasses.begin(), Pass.CellClasses.end(), style);
-        const size_t at = it - Pass.CellClasses.begin();
-        if (it == Pass.CellClasses.end()) Pass.CellClasses.push_back(style);
-        return td + " class=\"td" + std::to_string(at) + "\">";
+        return td + " class=\"td" + std::to_string(CellClass(style)) + "\">";
     }
 
     static int32_t LeftEdge(const TTableRow& row, int32_t index) {
@@ -235,9 +281,22 @@ private:
         CellOpen = false;
     }
 
+    void CloseRow() {
+        const int32_t last = static_cast<int32_t>(Edges.size()) - 1;
+        if (Column < last) Lines.push_back(FillerCell(last - Column));
+        Lines.push_back("</tr>");
+    }
+
     void CloseTable() {
         CloseCell();
-        if (RowOpen) Lines.push_back("</tr>");
+        if (RowOpen) CloseRow();
+        if (TableOpen && !FullRow && Edges.size() > 2) {
+            // No row has a cell in every column: a row of empty cells gives the columns their edges.
+            Lines.push_back("<tr style=\"height:0;border:none\">");
+            const std::string cell = "<td class=\"td" + std::to_string(CellClass("border:none")) + "\"></td>";
+            for (size_t c = 0; c + 1 < Edges.size(); ++c) Lines.push_back(cell);
+            Lines.push_back("</tr>");
+        }
         if (TableOpen) Lines.push_back("</table>");
         TableOpen = RowOpen = CoveredCell = false;
     }
@@ -932,6 +991,9 @@ private:
     int32_t Shading = kAutoColorValue;  // of the paragraph or its cell: automatic text contrasts with it
     int32_t CellShading = kAutoColorValue;
     bool CoveredCell = false;  // passing over a cell that continues a vertical merge
+    std::vector<int32_t> Edges;  // of the table's columns, twips
+    int32_t Column = 0;          // the column edge the row has reached
+    bool FullRow = false;        // a row of the table has a cell in every column
     const TField* NoteRef = nullptr;  // the note cross-reference being written
     bool NoteRefAutomatic = false;     // its note is numbered automatically
     const TField* NoteBody = nullptr;

@@ -129,4 +129,40 @@ TEST(EbookChapter, TableCellsKeepTheirAlignmentPaddingShadingBordersAndMerges) {
         EXPECT_NE(rule.find(part), std::string::npos) << part << "\n" << rule;
 }
 
+TEST(EbookChapter, CellsOfUnevenRowsSpanTheColumnsBetweenTheirEdges) {
+    struct TCase {
+        const char* name;
+        std::string rows;
+        std::vector<std::string> order;
+        int gridCells;  // cells of the closing row that gives the columns their edges; 0: no such row
+    } const cases[] = {
+        // Edges 0, 2000, 3000, 6000: each row spans one pair of columns with one cell.
+        {"staggered",
+         "\\trowd\\cellx3000\\cellx6000\\pard\\plain\\intbl A\\cell\\pard\\plain\\intbl B\\cell\\row"
+         "\\trowd\\cellx2000\\cellx6000\\pard\\plain\\intbl C\\cell\\pard\\plain\\intbl D\\cell\\row",
+         {"<tr>", "colspan=\"2\"", ">A</p>", "</td>", "<td valign=\"top\" class=", ">B</p>", "</tr>", "<tr>",
+          "<td valign=\"top\" class=", ">C</p>", "colspan=\"2\"", ">D</p>", "</tr>", "<tr style=\"height:0;border:none\">"},
+         3},
+        // The second row ends short of the first one's last edge: an empty cell fills the rest.
+        {"short-row",
+         "\\trowd\\cellx2000\\cellx4000\\pard\\plain\\intbl A\\cell\\pard\\plain\\intbl B\\cell\\row"
+         "\\trowd\\cellx2000\\pard\\plain\\intbl C\\cell\\row",
+         {">A</p>", ">B</p>", "</tr>", ">C</p>", "</td>", "<td colspan=\"1\" class=\"td", "\"></td>", "</tr>", "</table>"}, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TChapterBook book = ExportBody("Before.\\par" + c.rows + "\\pard\\plain\\fs24 After.",
+                                             std::string("chapter-columns-") + c.name);
+        ExpectInOrder(book.chapter, c.order);
+        const size_t grid = book.chapter.find("<tr style=\"height:0;border:none\">");
+        EXPECT_EQ(grid != std::string::npos, c.gridCells > 0) << book.chapter;
+        if (grid != std::string::npos) {
+            const std::string rest = book.chapter.substr(grid, book.chapter.find("</tr>", grid) - grid);
+            int cells = 0;
+            for (size_t at = rest.find("<td"); at != std::string::npos; at = rest.find("<td", at + 1)) ++cells;
+            EXPECT_EQ(cells, c.gridCells) << rest;
+        }
+    }
+}
+
 }  // namespace
