@@ -78,6 +78,7 @@ public:
     }
 
     void Write(int32_t first, int32_t last) {
+        LastPar = last;
         for (int32_t i = first; i <= last; ++i) {
             const TPar& par = *Doc.GetPar(i);
             const int32_t count = par.GetCharCount();
@@ -121,6 +122,7 @@ public:
             CloseTable();
             WriteParagraph(i);
         }
+        CloseBorder();
         CloseTable();
         CloseLists();
     }
@@ -330,20 +332,28 @@ private:
         // A bordered paragraph and a shaded one get blocks of their own around the element; a list item carries
         // them itself, since only items may stand in a list.
         int closers = 0;
+        bool endsSpan = false;
         std::string itemStyle;
-        if (par.Format.BorderSet > 0)
-            if (const TBorderSetRec* set = GetBorderSet(par.Format.BorderSet); set && HasBorderLines(*set)) {
-                const TBorderRec* b = set->Borders;
-                const std::string css = BordersToCss(b[bdLeft], b[bdRight], b[bdTop], b[bdBottom]) +
-                                        PaddingToCss(b[bdLeft].Distance, b[bdRight].Distance, b[bdTop].Distance,
-                                                     b[bdBottom].Distance);
-                if (item) {
-                    itemStyle += css;
-                } else {
+        if (const TBorderSetRec* set = BordersOf(i)) {
+            const TBorderRec* b = set->Borders;
+            const std::string css = BordersToCss(b[bdLeft], b[bdRight], b[bdTop], b[bdBottom]) +
+                                    PaddingToCss(b[bdLeft].Distance, b[bdRight].Distance, b[bdTop].Distance,
+                                                 b[bdBottom].Distance);
+            if (item) {
+                itemStyle += css;
+            } else {
+                // Adjacent paragraphs with the same borders and indents stand in one box, divided by the
+                // between-border when the set has one.
+                if (!BorderOpen) {
                     Lines.push_back("<div style=\"" + css + "\">");
-                    ++closers;
+                    BorderOpen = true;
+                } else if (b[bdInside].Style != kNoBorderLine && b[bdInside].Style != kUndefinedBorderStyle) {
+                    Lines.push_back("<div style=\"" + BorderToCss(b[bdInside], "border-top") +
+                                    "padding-bottom:" + TwipsToEm(b[bdInside].Distance, 22) + "\"></div>");
                 }
+                endsSpan = !SameBorderSpan(i, i + 1);
             }
+        }
         if (par.Format.BackColor != kAutoColorValue && par.Format.BackColor != kUndefined && !par.Format.InTable) {
             const std::string css = "background:" + ColorToHtml(par.Format.BackColor);
             if (item) {
@@ -402,6 +412,36 @@ private:
         Line += item ? std::string("</li>") : "</" + tag + ">";
         Lines.push_back(Line);
         for (; closers > 0; --closers) Lines.push_back("</div>");
+        if (endsSpan) CloseBorder();
+    }
+
+    void CloseBorder() {
+        if (BorderOpen) Lines.push_back("</div>");
+        BorderOpen = false;
+    }
+
+    // The border set of a paragraph that draws lines; nil otherwise.
+    const TBorderSetRec* BordersOf(int32_t i) const {
+        const TPar& par = *Doc.GetPar(i);
+        if (par.Format.BorderSet <= 0) return nullptr;
+        const TBorderSetRec* set = GetBorderSet(par.Format.BorderSet);
+        return set && HasBorderLines(*set) ? set : nullptr;
+    }
+
+    // The next paragraph goes on in the same box: the same borders and indents, in the same place, written as a
+    // paragraph of its own (no list item, no rule).
+    bool SameBorderSpan(int32_t i, int32_t next) const {
+        if (next > LastPar || Pass.IsSkippedParagraph(next) || RuleOf(next)) return false;
+        const TBorderSetRec* a = BordersOf(i);
+        const TBorderSetRec* b = BordersOf(next);
+        if (!a || !b || std::memcmp(a, b, sizeof *a) != 0) return false;
+        const TParFormatRec& f = Doc.GetPar(i)->Format;
+        const TParFormatRec& g = Doc.GetPar(next)->Format;
+        if (f.LeftIndent != g.LeftIndent || f.RightIndent != g.RightIndent || f.FirstIndent != g.FirstIndent ||
+            f.InTable != g.InTable)
+            return false;
+        if (f.InTable && Doc.GetPar(i)->GetCharClass(Doc.GetPar(i)->GetCharCount() - 1) == kClassCellEnd) return false;
+        return CoverChapter || !Pass.IsHtmlListItem(next);
     }
 
     // A horizontal line standing alone in its paragraph; nil otherwise.
@@ -994,6 +1034,8 @@ private:
     std::vector<int32_t> Edges;  // of the table's columns, twips
     int32_t Column = 0;          // the column edge the row has reached
     bool FullRow = false;        // a row of the table has a cell in every column
+    bool BorderOpen = false;     // the box of a border span is open
+    int32_t LastPar = 0;         // of the chapter
     const TField* NoteRef = nullptr;  // the note cross-reference being written
     bool NoteRefAutomatic = false;     // its note is numbered automatically
     const TField* NoteBody = nullptr;

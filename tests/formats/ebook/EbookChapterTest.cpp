@@ -165,4 +165,38 @@ TEST(EbookChapter, CellsOfUnevenRowsSpanTheColumnsBetweenTheirEdges) {
     }
 }
 
+int CountOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(EbookChapter, AdjacentParagraphsWithTheSameBordersShareOneBox) {
+    const std::string box = "\\brdrt\\brdrs\\brdrw15\\brdrl\\brdrs\\brdrw15\\brdrb\\brdrs\\brdrw15\\brdrr\\brdrs\\brdrw15";
+    struct TCase {
+        const char* name;
+        std::string body;
+        int boxes;  // border blocks opened
+        std::vector<std::string> order;
+    } const cases[] = {
+        {"one-box", "\\pard\\plain" + box + "\\fs24 One\\par\\pard\\plain" + box + "\\fs24 Two\\par\\pard\\plain\\fs24 Out", 1,
+         {"<div style=\"border-left:solid", ">One</p>", ">Two</p>", "</div>", ">Out</p>"}},
+        {"between-border",
+         "\\pard\\plain" + box + "\\brdrbtw\\brdrs\\brdrw15\\fs24 One\\par\\pard\\plain" + box +
+             "\\brdrbtw\\brdrs\\brdrw15\\fs24 Two\\par\\pard\\plain\\fs24 Out",
+         1, {"<div style=\"", ">One</p>", "<div style=\"border-top:solid", "padding-bottom:", "\"></div>", ">Two</p>", "</div>", ">Out</p>"}},
+        {"other-indent",
+         "\\pard\\plain" + box + "\\fs24 One\\par\\pard\\plain\\li720" + box + "\\fs24 Two\\par\\pard\\plain\\fs24 Out", 2,
+         {"<div style=\"border-left:solid", ">One</p>", "</div>", "<div style=\"border-left:solid", ">Two</p>", "</div>", ">Out</p>"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TChapterBook book = ExportBody(c.body, std::string("chapter-borders-") + c.name);
+        EXPECT_EQ(CountOf(book.chapter, "<div style=\"border-left:"), c.boxes)
+            << book.chapter;
+        ExpectInOrder(book.chapter, c.order);
+        EXPECT_EQ(CountOf(book.chapter, "<div"), CountOf(book.chapter, "</div>")) << book.chapter;
+    }
+}
+
 }  // namespace
