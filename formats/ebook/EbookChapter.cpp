@@ -11,6 +11,9 @@
 #include "document/fields/Field.h"
 #include "document/fields/FieldInstr.h"
 #include "document/formatting/BorderSet.h"
+#include "document/tables/CellShading.h"
+#include "document/tables/TableRow.h"
+#include "foundation/List.h"
 #include "document/formatting/DropCapRecord.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/ContentStream.h"
@@ -25,6 +28,7 @@
 #include "formats/ebook/EbookWriterInternal.h"
 #include "foundation/Constants.h"
 #include "foundation/files/Files.h"
+#include "foundation/numbers/IntMath.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/strings/CompareLocale.h"
 
@@ -74,6 +78,7 @@ public:
     }
 
     void Write(int32_t first, int32_t last) {
+        LastPar = last;
         for (int32_t i = first; i <= last; ++i) {
             const TPar& par = *Doc.GetPar(i);
             const int32_t count = par.GetCharCount();
@@ -81,17 +86,35 @@ public:
             if (par.Format.InTable) {
                 if (end == kClassRowEnd) {
                     CloseCell();
-                    if (RowOpen) Lines.push_back("</tr>");
+                    CoveredCell = false;
+                    if (RowOpen) CloseRow();
                     RowOpen = false;
                     continue;
                 }
                 if (!TableOpen) {
                     CloseLists();
                     Lines.push_back("<table style=\"border-spacing:0;border-collapse:collapse\">");
+                    FindColumns(i);
                 }
-                if (!RowOpen) Lines.push_back("<tr>");
-                if (!CellOpen) Lines.push_back(CellStart(i));
-                TableOpen = RowOpen = CellOpen = true;
+                if (!RowOpen) {
+                    Lines.push_back(RowStart(i));
+                    // A row that starts right of the table's first column edge: an empty cell up to it.
+                    const TTableRow* row = Doc.GetTableRow(i);
+                    Column = row ? ColumnOf(row->LeftOffset) : 0;
+                    if (Column > 0) Lines.push_back(FillerCell(Column));
+                }
+                TableOpen = RowOpen = true;
+                if (!CellOpen && !CoveredCell) {
+                    const std::string td = CellStart(i);
+                    if (td.empty()) CoveredCell = true;
+                    else Lines.push_back(td);
+                    CellOpen = !CoveredCell;
+                }
+                // A cell that continues a vertical merge is drawn by the cell that starts it.
+                if (CoveredCell) {
+                    if (end == kClassCellEnd) CoveredCell = false;
+                    continue;
+                }
                 WriteParagraph(i);
                 if (end == kClassCellEnd) CloseCell();
                 continue;
@@ -99,6 +122,7 @@ public:
             CloseTable();
             WriteParagraph(i);
         }
+        CloseBorder();
         CloseTable();
         CloseLists();
     }
@@ -107,15 +131,115 @@ public:
     bool Wrote = false;
 
 private:
-    std::string CellStart(int32_t i) {
-        std::string style = "padding:0 .5em;vertical-align:top";
-        const TPar& par = *Doc.GetPar(i);
-        if (par.Format.BackColor != kAutoColorValue && par.Format.BackColor != kUndefined)
-            style += ";background:" + ColorToHtml(par.Format.BackColor);
+    std::string RowStart(int32_t i) const {
+        const TTableRow* row = Doc.GetTableRow(i);
+        if (!row || row->Height == 0) return "<tr>";
+        return "<tr style=\"height:" + TwipsToEm(std::abs(row->Height), 22) + "\">";
+    }
+
+    int CellClass(const std::string& style) {
         const auto it = std::find(Pass.CellClasses.begin(), Pass.CellClasses.end(), style);
-        const size_t index = it - Pass.CellClasses.begin();
-        if (it == Pass.CellClasses.end()) Pass.CellClasses.push_back(style);
-        return "<td class=\"td" + std::to_string(index) + "\">";
+        if (it != Pass.CellClasses.end()) return static_cast<int>(it - Pass.CellClasses.begin());
+        Pass.CellClasses.push_back(style);
+        return static_cast<int>(Pass.CellClasses.size()) - 1;
+    }
+
+    std::string FillerCell(int32_t columns) {
+        return "<td colspan=\"" + std::to_string(columns) + "\" class=\"td" + std::to_string(CellClass("border:none")) +
+               "\"></td>";
+    }
+
+    // The sorted cell edges of all rows of the table that starts at the paragraph (near edges kept apart).
+    void FindColumns(int32_t i) {
+        Edges.clear();
+        TList rows;
+        TDocRangeRec range{};
+        Doc.GetTableRows(i, rows, range);
+        for (int r = 0; r < rows.Count(); ++r) {
+            const auto* row = static_cast<const TTableRow*>(static_cast<TObject*>(rows[r]));
+            Edges.push_back(row->LeftOffset);
+            for (const TTableCell& cell : row->Cells) Edges.push_back(cell.RightX);
+        }
+        std::sort(Edges.begin(), Edges.end());
+        Edges.erase(std::unique(Edges.begin(), Edges.end()), Edges.end());
+        FullRow = false;
+        for (int r = 0; r < rows.Count() && !FullRow; ++r) {
+            const auto* row = static_cast<const TTableRow*>(static_cast<TObject*>(rows[r]));
+            FullRow = ColumnOf(row->LeftOffset) == 0 && row->GetCellCount() + 1 == static_cast<int32_t>(Edges.size());
+        }
+    }
+
+    // The first column edge within 4 twips of x.
+    int32_t ColumnOf(int32_t x) const {
+        for (size_t c = 0; c < Edges.size(); ++c)
+            if (std::abs(Edges[c] - x) <= 4) return static_cast<int32_t>(c);
+        return 0;
+    }
+
+    static TBorderRec BorderOf(const TCellBorder& b) {
+        return TBorderRec{b.Width, b.Style, b.Color, b.Distance};
+    }
+
+    // The start tag of the cell the paragraph opens: its vertical alignment, the rows it spans, and a class of
+    // its padding, shading and borders; empty for a cell that continues a vertical merge.
+    std::string CellStart(int32_t i) {
+        CellShading = kAutoColorValue;
+        const TTableRow* row = Doc.GetTableRow(i);
+        const int32_t index = Doc.GetCellIndex(i);
+        if (!row || index < 0 || index >= row->GetCellCount()) return "<td>";
+        const TTableCell& cell = row->Cells[static_cast<size_t>(index)];
+        const int32_t right = std::max(ColumnOf(cell.RightX), Column + 1), columns = right - Column;
+        Column = right;
+        if (cell.Merged && !cell.MergeFirst) return {};
+        std::string td = std::string("<td valign=\"") +
+                         (cell.VertAlign == 0 ? "top" : cell.VertAlign == 1 ? "middle" : "bottom") + "\"";
+        if (cell.MergeFirst) {
+            const int32_t span = RowSpan(i, *row, index);
+            if (span > 1) td += " rowspan=\"" + std::to_string(span) + "\"";
+        }
+        if (columns > 1) td += " colspan=\"" + std::to_string(columns) + "\"";
+        int32_t inset[4];
+        for (int k = 0; k < 4; ++k)
+            inset[k] = cell.Insets[k] != kUndefinedCellValue ? cell.Insets[k] : row->DefaultInsets[k];
+        std::string style = PaddingToCss(inset[0], inset[2], inset[1], inset[3]);
+        const uint32_t shading = CellShadingColor(cell, row);
+        if (shading != 0xFF000000u) {
+            CellShading = static_cast<int32_t>(shading);
+            style += "background:" + ColorToHtml(CellShading) + ";";
+        }
+        style += BordersToCss(BorderOf(cell.Borders[0]), BorderOf(cell.Borders[2]), BorderOf(cell.Borders[1]),
+                              BorderOf(cell.Borders[3]));
+        if (!style.empty() && style.back() == ';') style.pop_back();
+        return td + " class=\"td" + std::to_string(CellClass(style)) + "\">";
+    }
+
+    static int32_t LeftEdge(const TTableRow& row, int32_t index) {
+        return index == 0 ? row.LeftOffset : row.Cells[static_cast<size_t>(index - 1)].RightX;
+    }
+
+    // 1 and the following rows holding a cell at the same left edge (within 4 twips) that continues the merge.
+    int32_t RowSpan(int32_t i, const TTableRow& row, int32_t index) const {
+        TList rows;
+        TDocRangeRec range{};
+        Doc.GetTableRows(i, rows, range);
+        int32_t at = -1;
+        for (int r = 0; r < rows.Count(); ++r)
+            if (rows[r] == &row) at = r;
+        if (at < 0) return 1;
+        const int32_t left = LeftEdge(row, index);
+        int32_t span = 1;
+        for (int r = at + 1; r < rows.Count(); ++r) {
+            const auto* next = static_cast<const TTableRow*>(static_cast<TObject*>(rows[r]));
+            bool continues = false;
+            for (int32_t c = 0; c < next->GetCellCount(); ++c)
+                if (std::abs(LeftEdge(*next, c) - left) <= 4) {
+                    continues = next->Cells[static_cast<size_t>(c)].Merged && !next->Cells[static_cast<size_t>(c)].MergeFirst;
+                    break;
+                }
+            if (!continues) break;
+            ++span;
+        }
+        return span;
     }
 
     // The list levels an item needs: lists that cannot go on are closed, missing levels opened (a deeper level in
@@ -159,11 +283,24 @@ private:
         CellOpen = false;
     }
 
+    void CloseRow() {
+        const int32_t last = static_cast<int32_t>(Edges.size()) - 1;
+        if (Column < last) Lines.push_back(FillerCell(last - Column));
+        Lines.push_back("</tr>");
+    }
+
     void CloseTable() {
         CloseCell();
-        if (RowOpen) Lines.push_back("</tr>");
+        if (RowOpen) CloseRow();
+        if (TableOpen && !FullRow && Edges.size() > 2) {
+            // No row has a cell in every column: a row of empty cells gives the columns their edges.
+            Lines.push_back("<tr style=\"height:0;border:none\">");
+            const std::string cell = "<td class=\"td" + std::to_string(CellClass("border:none")) + "\"></td>";
+            for (size_t c = 0; c + 1 < Edges.size(); ++c) Lines.push_back(cell);
+            Lines.push_back("</tr>");
+        }
         if (TableOpen) Lines.push_back("</table>");
-        TableOpen = RowOpen = false;
+        TableOpen = RowOpen = CoveredCell = false;
     }
 
     void CollectAnchors(int32_t i) {
@@ -195,20 +332,28 @@ private:
         // A bordered paragraph and a shaded one get blocks of their own around the element; a list item carries
         // them itself, since only items may stand in a list.
         int closers = 0;
+        bool endsSpan = false;
         std::string itemStyle;
-        if (par.Format.BorderSet > 0)
-            if (const TBorderSetRec* set = GetBorderSet(par.Format.BorderSet); set && HasBorderLines(*set)) {
-                const TBorderRec* b = set->Borders;
-                const std::string css = BordersToCss(b[bdLeft], b[bdRight], b[bdTop], b[bdBottom]) +
-                                        PaddingToCss(b[bdLeft].Distance, b[bdRight].Distance, b[bdTop].Distance,
-                                                     b[bdBottom].Distance);
-                if (item) {
-                    itemStyle += css;
-                } else {
+        if (const TBorderSetRec* set = BordersOf(i)) {
+            const TBorderRec* b = set->Borders;
+            const std::string css = BordersToCss(b[bdLeft], b[bdRight], b[bdTop], b[bdBottom]) +
+                                    PaddingToCss(b[bdLeft].Distance, b[bdRight].Distance, b[bdTop].Distance,
+                                                 b[bdBottom].Distance);
+            if (item) {
+                itemStyle += css;
+            } else {
+                // Adjacent paragraphs with the same borders and indents stand in one box, divided by the
+                // between-border when the set has one.
+                if (!BorderOpen) {
                     Lines.push_back("<div style=\"" + css + "\">");
-                    ++closers;
+                    BorderOpen = true;
+                } else if (b[bdInside].Style != kNoBorderLine && b[bdInside].Style != kUndefinedBorderStyle) {
+                    Lines.push_back("<div style=\"" + BorderToCss(b[bdInside], "border-top") +
+                                    "padding-bottom:" + TwipsToEm(b[bdInside].Distance, 22) + "\"></div>");
                 }
+                endsSpan = !SameBorderSpan(i, i + 1);
             }
+        }
         if (par.Format.BackColor != kAutoColorValue && par.Format.BackColor != kUndefined && !par.Format.InTable) {
             const std::string css = "background:" + ColorToHtml(par.Format.BackColor);
             if (item) {
@@ -232,6 +377,10 @@ private:
         const size_t emptyLength = Line.size();
 
         Cur = DefaultCharFormat;
+        LineHeight = Pass.LineHeightOf(i);
+        Shading = par.Format.InTable && (par.Format.BackColor == kAutoColorValue || par.Format.BackColor == kUndefined)
+                      ? CellShading
+                      : par.Format.BackColor;
         OpenLink = nullptr;
         DropText = false;
         // Floating pictures anchored here come first.
@@ -239,23 +388,20 @@ private:
             for (int k = 0; k < par.AnchoredObjects->Count(); ++k)
                 if (auto* shape = dynamic_cast<TShape*>(static_cast<TObject*>((*par.AnchoredObjects)[k])))
                     WritePicture(*shape, i);
-        std::wstring label;
-        par.GetListLabelText(label);
         bool lineStart = true;
-        if (item) {
-            // The list draws the number or bullet.
-        } else if (par.ListLabel && HoldsPicture(*par.ListLabel)) {
-            // A picture bullet is a picture at the label's scale, followed by the label's space.
+        if (!item && par.Format.AutoList && par.ListLabel && par.ListLabel->Content.Length() > 0) {
+            // The label as text in its own formats (a picture bullet at the label's scale), its follow character
+            // a space; the paragraph's text then starts from its own format again.
             LabelScale = par.ListLabel->LabelPictureScale;
             WalkContent(*par.ListLabel, true);
             LabelScale = 0;
             Flush();
             Cur = DefaultCharFormat;
             lineStart = false;
-        } else if (!label.empty()) {
-            AddText(label, lineStart);
-            lineStart = false;
         }
+        SymbolField = nullptr;
+        SymbolFont = kUndefined;
+        NoteRef = nullptr;
         WalkContent(par, lineStart);
         Flush();
         if (DropCap) Line += "</span>";  // a drop cap never outlives its paragraph
@@ -266,6 +412,36 @@ private:
         Line += item ? std::string("</li>") : "</" + tag + ">";
         Lines.push_back(Line);
         for (; closers > 0; --closers) Lines.push_back("</div>");
+        if (endsSpan) CloseBorder();
+    }
+
+    void CloseBorder() {
+        if (BorderOpen) Lines.push_back("</div>");
+        BorderOpen = false;
+    }
+
+    // The border set of a paragraph that draws lines; nil otherwise.
+    const TBorderSetRec* BordersOf(int32_t i) const {
+        const TPar& par = *Doc.GetPar(i);
+        if (par.Format.BorderSet <= 0) return nullptr;
+        const TBorderSetRec* set = GetBorderSet(par.Format.BorderSet);
+        return set && HasBorderLines(*set) ? set : nullptr;
+    }
+
+    // The next paragraph goes on in the same box: the same borders and indents, in the same place, written as a
+    // paragraph of its own (no list item, no rule).
+    bool SameBorderSpan(int32_t i, int32_t next) const {
+        if (next > LastPar || Pass.IsSkippedParagraph(next) || RuleOf(next)) return false;
+        const TBorderSetRec* a = BordersOf(i);
+        const TBorderSetRec* b = BordersOf(next);
+        if (!a || !b || std::memcmp(a, b, sizeof *a) != 0) return false;
+        const TParFormatRec& f = Doc.GetPar(i)->Format;
+        const TParFormatRec& g = Doc.GetPar(next)->Format;
+        if (f.LeftIndent != g.LeftIndent || f.RightIndent != g.RightIndent || f.FirstIndent != g.FirstIndent ||
+            f.InTable != g.InTable)
+            return false;
+        if (f.InTable && Doc.GetPar(i)->GetCharClass(Doc.GetPar(i)->GetCharCount() - 1) == kClassCellEnd) return false;
+        return CoverChapter || !Pass.IsHtmlListItem(next);
     }
 
     // A horizontal line standing alone in its paragraph; nil otherwise.
@@ -329,33 +505,73 @@ private:
         Pending += kMarkup;
     }
 
+    // The format text is written in: a SYMBOL field's font, and no raise or drop for a note's number shown by a
+    // cross-reference.
+    TCharFormatRec EmitFormat(bool onShading = true) const {
+        TCharFormatRec f = Cur;
+        if (onShading) f[cpColor] = TextColorOn(f[cpColor], Shading);
+        if (SymbolFont != kUndefined) f[cpFont] = SymbolFont;
+        if (NoteRef) f[cpVertPos] = 0;
+        return f;
+    }
+
     void Flush() {
         if (Pending.empty()) return;
         if (DropText) {
             Pending.clear();
             return;
         }
+        const TCharFormatRec format = EmitFormat();
+        if (format[cpSmallCaps] != 1) {
+            Emit(Pending, format);
+            Pending.clear();
+            return;
+        }
+        // Small capitals: capitals throughout, the lower-case letters at 80 % of the size. Markup goes with the
+        // run it stands in.
+        TCharFormatRec small = format;
+        if (small[cpSize] != kUndefined) small[cpSize] = RoundedMulDiv(small[cpSize], 80, 100);
+        std::wstring run;
+        bool runLower = false, markup = false;
+        for (const wchar_t c : Pending) {
+            if (c == kMarkup) markup = !markup;
+            if (c != kMarkup && !markup) {
+                const bool lower = IsCharLowerW(c) != 0;
+                if (lower != runLower && !run.empty()) {
+                    Emit(run, runLower ? small : format);
+                    run.clear();
+                }
+                runLower = lower;
+            }
+            run += c;
+        }
+        if (!run.empty()) Emit(run, runLower ? small : format);
+        Pending.clear();
+    }
+
+    void Emit(const std::wstring& pending, const TCharFormatRec& format) {
         // Runs in the format of the run before them are the common case: their class is known.
-        if (ClassSlot != Slot || std::memcmp(&ClassFormat, &Cur, sizeof Cur) != 0) {
+        if (ClassSlot != Slot || ClassLineHeight != LineHeight || std::memcmp(&ClassFormat, &format, sizeof format) != 0) {
             ClassSlot = Slot;
-            ClassFormat = Cur;
-            Class = Pass.CharClass(Slot, Cur);
+            ClassLineHeight = LineHeight;
+            ClassFormat = format;
+            Class = Pass.CharClass(Slot, format, LineHeight);
         }
         const std::string& cls = Class;
         std::wstring text;
         bool markup = false;
-        for (size_t k = 0; k < Pending.size(); ++k) {
-            const wchar_t c = Pending[k];
+        for (size_t k = 0; k < pending.size(); ++k) {
+            const wchar_t c = pending[k];
             if (c == kMarkup) {
                 markup = !markup;
                 text += c;
                 continue;
             }
             // Of two spaces the first becomes a no-break space, so a reader keeps both.
-            if (!markup && c == L' ' && k + 1 < Pending.size() && Pending[k + 1] == L' ') text += L'\u00a0';
+            if (!markup && c == L' ' && k + 1 < pending.size() && pending[k + 1] == L' ') text += L'\u00a0';
             else text += c;
         }
-        if (Cur[cpAllCaps] == 1 || Cur[cpSmallCaps] == 1) {
+        if (format[cpAllCaps] == 1 || format[cpSmallCaps] == 1) {
             std::wstring upper;
             markup = false;
             size_t from = 0;
@@ -386,7 +602,6 @@ private:
         }
         emitRun();
         Line += cls.empty() ? out : "<span class=\"" + cls + "\">" + out + "</span>";
-        Pending.clear();
     }
 
     std::wstring NumberText(const TField* reference) const {
@@ -415,6 +630,12 @@ private:
             } else if (f->Type == ftPageRef && FieldHasHyperlinkSwitch(*f)) {
                 Flush();
                 OpenLinkTo(f, Pass.BookmarkHref(ParseRefFieldInstr(f->Instruction).Bookmark, Entry));
+            } else if (f->Type == ftNoteRef && FieldHasHyperlinkSwitch(*f)) {
+                NoteRefStart(f);
+            } else if (f->Type == ftSymbol) {
+                Flush();
+                SymbolField = f;
+                SymbolFont = FontOfSymbolField(*f);
             }
             break;
         }
@@ -491,7 +712,80 @@ private:
         OpenLink = f;
     }
 
+    // A cross-reference to a note links to the note's text; an automatic number is shown as the note's own
+    // running number in brackets instead of the field's stored result.
+    void NoteRefStart(TField* f) {
+        Flush();
+        const TField* reference = ReferencedNote(ParseNoteRefInstr(WideToCodePage(f->Instruction, 1252)).Bookmark);
+        if (!reference || !reference->Partner) return;
+        OpenLinkTo(f, Pass.AnchorHref(reference->Partner, Entry));
+        NoteRef = f;
+        NoteRefAutomatic = (reference->Flags & 1) != 0;
+        if (NoteRefAutomatic) {
+            AddText(Utf8ToWide(Pass.OpenBracket) + NumberText(reference) + Utf8ToWide(Pass.CloseBracket), false);
+            Flush();
+            if (OpenLink == f) DropText = true;
+        } else {
+            AddMarkup(Pass.OpenBracket);
+        }
+    }
+
+    // The note reference inside the bookmark of that name; nil when there is none.
+    const TField* ReferencedNote(const std::string& bookmark) const {
+        if (bookmark.empty()) return nullptr;
+        const std::wstring name = CodePageToWide(bookmark, 1252);
+        for (int i = 0; i < Doc.FieldIndex.Count(); ++i) {
+            const auto* mark = static_cast<const TField*>(Doc.FieldIndex[i]);
+            if (mark->Kind != fkBookmark || CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, mark->Instruction.c_str(),
+                                                           -1, name.c_str(), -1) != CSTR_EQUAL)
+                continue;
+            const TDocRangeRec& range = mark->Range;
+            for (int k = 0; k < Doc.FieldIndex.Count(); ++k) {
+                const auto* ref = static_cast<const TField*>(Doc.FieldIndex[k]);
+                if (ref->Kind != fkNoteReference) continue;
+                const TDocPosRec& at = ref->Range.StartPos;
+                const bool after = at.ParIndex > range.StartPos.ParIndex ||
+                                   (at.ParIndex == range.StartPos.ParIndex && at.CharIndex >= range.StartPos.CharIndex);
+                const bool before = at.ParIndex < range.EndPos.ParIndex ||
+                                    (at.ParIndex == range.EndPos.ParIndex && at.CharIndex <= range.EndPos.CharIndex);
+                if (after && before) return ref;
+            }
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+    // The registered font the "\f" switch names; undefined without one.
+    static int32_t FontOfSymbolField(const TField& f) {
+        const TSymbolInstr instr = ParseSymbolInstr(WideToCodePage(f.Instruction, 1252));
+        if (instr.Font.empty()) return kUndefined;
+        TFontManager& fm = FontManager();
+        const int32_t known = fm.IndexOfRegFont(instr.Font);
+        return known >= 0 ? known : fm.GetFontIndex(instr.Font, kUndefined, true);
+    }
+
     void FieldEnd(TField* f) {
+        if (f == SymbolField) {
+            Flush();
+            SymbolField = nullptr;
+            SymbolFont = kUndefined;
+            return;
+        }
+        if (f == NoteRef) {
+            if (DropText && OpenLink == f) {
+                Pending.clear();
+                DropText = false;
+            } else if (!NoteRefAutomatic) {
+                AddMarkup(Pass.CloseBracket);
+            }
+            Flush();
+            NoteRef = nullptr;
+            if (OpenLink == f) {
+                Line += "</a>";
+                OpenLink = nullptr;
+            }
+            return;
+        }
         if (f == DropCap) {
             Flush();
             Line += "</span>";
@@ -525,7 +819,7 @@ private:
         for (int32_t at = 0; at < n;) {
             if (p[at] != 0) {
                 const int32_t run = TextRunLength(p + at, n - at);
-                if (IsSymbolFont(Cur[cpFont])) {
+                if (IsSymbolFont(EmitFormat()[cpFont])) {
                     // The byte is the glyph's place in the font, which readers lack: a picture of it instead.
                     for (int32_t k = 0; k < run; ++k) Glyph(0xF000u | p[at + k]);
                     lineStart = false;
@@ -601,7 +895,7 @@ private:
                 continue;
             }
             if (kind == ckUnicodeChar) {
-                if (IsSymbolFont(Cur[cpFont])) Glyph(0xF000u | (static_cast<uint32_t>(value) & 0xFF));
+                if (IsSymbolFont(EmitFormat()[cpFont])) Glyph(0xF000u | (static_cast<uint32_t>(value) & 0xFF));
                 else Pending += static_cast<wchar_t>(value & 0xFFFF);
                 lineStart = false;
                 continue;
@@ -634,10 +928,12 @@ private:
         return font != kUndefined && FontManager().RegFontCharset(font) == kSymbolCharset;
     }
 
+    // Straight into the line: a font class around a picture would say nothing.
     void Glyph(uint32_t code) {
         Flush();
-        const std::string name = Pass.GlyphPicture(Cur, code);
-        AddMarkup("<img src=\"images/" + name + "\" alt=\"" + name + "\"/>");
+        if (DropText) return;
+        const std::string name = Pass.GlyphPicture(EmitFormat(false), code);  // drawn on white
+        Line += "<img src=\"images/" + name + "\" alt=\"" + name + "\"/>";
     }
 
     std::string Em(int32_t twips) const {
@@ -725,9 +1021,23 @@ private:
     int Slot = 0;
     TCharFormatRec ClassFormat{};
     int ClassSlot = -1;
+    int32_t ClassLineHeight = kUndefined;
+    int32_t LineHeight = kUndefined;  // of the paragraph being written (LineHeightOf)
     std::string Class;
     TField* OpenLink = nullptr;
     TField* DropField = nullptr;
+    const TField* SymbolField = nullptr;  // the SYMBOL field being written, whose "\f" font its text takes
+    int32_t SymbolFont = kUndefined;
+    int32_t Shading = kAutoColorValue;  // of the paragraph or its cell: automatic text contrasts with it
+    int32_t CellShading = kAutoColorValue;
+    bool CoveredCell = false;  // passing over a cell that continues a vertical merge
+    std::vector<int32_t> Edges;  // of the table's columns, twips
+    int32_t Column = 0;          // the column edge the row has reached
+    bool FullRow = false;        // a row of the table has a cell in every column
+    bool BorderOpen = false;     // the box of a border span is open
+    int32_t LastPar = 0;         // of the chapter
+    const TField* NoteRef = nullptr;  // the note cross-reference being written
+    bool NoteRefAutomatic = false;     // its note is numbered automatically
     const TField* NoteBody = nullptr;
     bool DropText = false;
     bool TableOpen = false, RowOpen = false, CellOpen = false;

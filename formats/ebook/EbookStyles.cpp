@@ -11,8 +11,13 @@
 #include "document/paragraphs/ContentStream.h"
 #include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
+#include "document/tables/CellShading.h"
+#include "document/tables/TableRow.h"
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookWriterInternal.h"
+#include "foundation/ParPropIndex.h"
+#include "graphics/DrawUtils.h"
+#include "foundation/numbers/IntMath.h"
 #include "foundation/settings/Options.h"
 
 namespace {
@@ -26,6 +31,16 @@ bool IsBulletFormat(int32_t format) {
     return format >= kFirstBulletFormat && format != kNoNumberFormat;
 }
 }  // namespace
+
+// What a class says beyond the default paragraph: the indents, widow control and spacing are always said, since
+// a reader's own defaults for them differ from ours.
+static TParFormatRec ReducedAgainstDefault(const TParFormatRec& f) {
+    TParFormatRec out = f;
+    RemoveEqualParProps(out, DefaultParFormat);
+    for (int i : {ppFirstIndent, ppLeftIndent, ppRightIndent, ppWidowControl, ppSpaceBefore, ppSpaceAfter})
+        CopyParProp(out, i, f);
+    return out;
+}
 
 TParFormatRec KeepCssParProps(const TParFormatRec& f) {
     static const int kKept[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 12};
@@ -44,6 +59,7 @@ TCharFormatRec TEbookPass::Normalized(const TCharFormatRec& format) const {
     TCharFormatRec f = format;
     auto on = [&](int prop) { return f[prop] != kUndefined && f[prop] != 0; };
     if (Options().loadSave.ebookFntSave == 0) f[cpFont] = kUndefined;
+    else if (f[cpFont] != kUndefined) f[cpFont] = GroupFont(f[cpFont]);
     if (on(cpDoubleStrike)) f[cpStrike] = 1;
     if (on(cpShadow)) f[cpBold] = 1;
     if (f[cpColor] == kAutoColorValue || on(cpEmboss) || on(cpEngrave)) f[cpColor] = 0;
@@ -51,6 +67,28 @@ TCharFormatRec TEbookPass::Normalized(const TCharFormatRec& format) const {
                      cpEmboss, cpEngrave, cpScale, cpKerning, cpLanguage})
         f[prop] = kUndefined;
     return f;
+}
+
+int32_t TEbookPass::GroupFont(int32_t font) const {
+    const auto known = GroupFonts.find(font);
+    if (known != GroupFonts.end()) return known->second;
+    TFontManager& fm = FontManager();
+    int32_t best = font;
+    if (fm.IsRegFont(font))
+        for (int32_t k = 0; k < fm.RegFontCount(); ++k)
+            if (fm.SameFaceGroup(font, k) && fm.RegFontCharset(k) < fm.RegFontCharset(best)) best = k;
+    for (int32_t k = 0; k < best && fm.IsRegFont(best); ++k)
+        if (fm.SameFaceGroup(best, k) && fm.RegFontCharset(k) == fm.RegFontCharset(best)) {
+            best = k;
+            break;
+        }
+    return GroupFonts[font] = best;
+}
+
+int32_t TextColorOn(int32_t color, int32_t shading) {
+    if (color != kAutoColorValue || shading == kAutoColorValue || shading == kUndefined) return color;
+    const auto rgb = static_cast<uint32_t>(shading) & 0xFFFFFF;
+    return ContrastRatio(0xFFFFFF, rgb) > ContrastRatio(0, rgb) ? 0xFFFFFF : 0;
 }
 
 namespace {
@@ -137,7 +175,8 @@ int TEbookPass::ListItemClass(int32_t i) {
                        : IsBulletFormat(format)     ? (level % 3 == 0 ? "disc" : level % 3 == 1 ? "circle" : "square")
                                                     : "decimal";
     return Intern(ListItemClasses, WithoutLastSemicolon(std::string("list-style-type:") + type + ";" +
-                                                        ParFormatToCss(f, Slots[0].Base[cpSize])));
+                                                        ParFormatToCss(ReducedAgainstDefault(f),
+                                                                       Slots[0].Base[cpSize])));
 }
 
 void TEbookPass::CountFormats() {
@@ -145,35 +184,70 @@ void TEbookPass::CountFormats() {
     Slots.assign(10, TEbookSlot{});
     std::vector<int32_t> counters(2, 0);
     const int32_t last = Chapters.empty() ? MainLast : Chapters.back().First - 1;
+    SingleSpaced = true;
+    for (int32_t i = 0; i <= last && i < Doc.GetParCount() && SingleSpaced; ++i) {
+        const TLineSpacing spacing = GetLineSpacing(Doc.GetPar(i)->Format);
+        SingleSpaced = spacing.rule == TLineSpacingRule::Multiple && spacing.value == 240;
+    }
     for (int32_t i = 0; i <= last && i < Doc.GetParCount(); ++i) {
         TPar& par = *Doc.GetPar(i);
         TEbookSlot& slot = Slots[Slot(i)];
         slot.HasPars = true;
-        const uint8_t* p = par.Content.Data();
-        const int32_t n = par.Content.Length();
         TCharFormatRec cur = DefaultCharFormat;
         int64_t count = 0;
+        const int32_t lineHeight = LineHeightOf(i);
+        int32_t shading = par.Format.BackColor;
+        if (par.Format.InTable && (shading == kAutoColorValue || shading == kUndefined))
+            if (const TTableRow* row = Doc.GetTableRow(i)) {
+                const int32_t cell = Doc.GetCellIndex(i);
+                if (cell >= 0 && cell < row->GetCellCount())
+                    shading = static_cast<int32_t>(CellShadingColor(row->Cells[static_cast<size_t>(cell)], row));
+            }
         auto add = [&] {
-            if (count > 0) slot.CharWeights[Key(Normalized(cur))] += count;
+            if (count > 0) {
+                TCharFormatRec f = cur;
+                f[cpColor] = TextColorOn(f[cpColor], shading);
+                f = Normalized(f);
+                std::vector<int32_t> key = Key(f);
+                key.push_back(lineHeight);
+                slot.CharWeights[key] += count;
+                // Small capitals are written as capitals, the lower-case ones at 80 %: that size counts too.
+                if (cur[cpSmallCaps] == 1 && f[cpSize] != kUndefined) {
+                    f[cpSize] = RoundedMulDiv(f[cpSize], 80, 100);
+                    key = Key(f);
+                    key.push_back(lineHeight);
+                    slot.CharWeights[key] += count;
+                }
+            }
             count = 0;
         };
-        for (int32_t at = 0; at < n;) {
-            if (p[at] != 0) {
-                const int32_t run = TextRunLength(p + at, n - at);
-                count += run;
-                at += run;
-                continue;
+        auto walk = [&](const TPar& content) {
+            const uint8_t* p = content.Content.Data();
+            const int32_t n = content.Content.Length();
+            for (int32_t at = 0; at < n;) {
+                if (p[at] != 0) {
+                    const int32_t run = TextRunLength(p + at, n - at);
+                    count += run;
+                    at += run;
+                    continue;
+                }
+                const uint8_t kind = p[at + 1];
+                if (IsCharPropKind(kind)) {
+                    if (cur[kind] != RecordValue(p + at)) add();
+                    cur[kind] = RecordValue(p + at);
+                } else if (IsCharacterKind(kind)) {
+                    ++count;
+                }
+                at += kRecordSize;
             }
-            const uint8_t kind = p[at + 1];
-            if (IsCharPropKind(kind)) {
-                add();
-                cur[kind] = RecordValue(p + at);
-            } else if (IsCharacterKind(kind)) {
-                ++count;
-            }
-            at += kRecordSize;
+            add();
+        };
+        // A label the list does not draw is written as text in its own formats, as the chapters do.
+        if (par.ListLabel && ListOfPar(par) && !IsHtmlListItem(i)) {
+            walk(*par.ListLabel);
+            cur = DefaultCharFormat;
         }
-        add();
+        walk(par);
     }
     // Automatically numbered notes get their running number, footnotes and endnotes apart.
     for (int k = 0; k < Doc.FieldIndex.Count(); ++k) {
@@ -192,7 +266,7 @@ void TEbookPass::BuildStyles() {
         }
         auto best = std::max_element(slot.CharWeights.begin(), slot.CharWeights.end(),
                                      [](const auto& a, const auto& b) { return a.second < b.second; });
-        std::copy(best->first.begin(), best->first.end(), slot.Base.v);
+        std::copy(best->first.begin(), best->first.begin() + kCharPropCount, slot.Base.v);
         // The element rule never strikes, underlines or shades: runs that do get a class.
         slot.Base[cpStrike] = 0;
         slot.Base[cpUnderline] = 0;
@@ -215,10 +289,17 @@ int TEbookPass::ParClass(int32_t i) {
     const auto key = std::make_pair(Slot(i), std::string(reinterpret_cast<const char*>(&f), sizeof f));
     const auto known = ParClassOf.find(key);
     if (known != ParClassOf.end()) return known->second;
-    return ParClassOf[key] = Intern(slot.ParClasses, WithoutLastSemicolon(ParFormatToCss(f, slot.Base[cpSize])));
+    return ParClassOf[key] =
+               Intern(slot.ParClasses, WithoutLastSemicolon(ParFormatToCss(ReducedAgainstDefault(f), slot.Base[cpSize])));
 }
 
-std::string TEbookPass::CharClass(int slotIndex, const TCharFormatRec& format) {
+int32_t TEbookPass::LineHeightOf(int32_t i) const {
+    if (SingleSpaced) return kUndefined;
+    const TLineSpacing spacing = GetLineSpacing(Doc.GetPar(i)->Format);
+    return spacing.rule == TLineSpacingRule::Multiple ? spacing.value : kUndefined;
+}
+
+std::string TEbookPass::CharClass(int slotIndex, const TCharFormatRec& format, int32_t lineHeight) {
     TEbookSlot& slot = Slots[slotIndex];
     TCharFormatRec f = Normalized(format);
     const bool raised = f[cpVertPos] == 1 || f[cpVertPos] == 2;
@@ -228,7 +309,7 @@ std::string TEbookPass::CharClass(int slotIndex, const TCharFormatRec& format) {
     if (f[cpStrike] == 0 && slot.Base[cpStrike] == kUndefined) f[cpStrike] = kUndefined;
     if (f[cpUnderline] == 0 && slot.Base[cpUnderline] == kUndefined) f[cpUnderline] = kUndefined;
     if (raised && f[cpSize] == kUndefined) f[cpSize] = slot.Base[cpSize];
-    const std::string css = WithoutLastSemicolon(CharFormatToCss(f, false, slot.Base[cpSize]));
+    const std::string css = WithoutLastSemicolon(CharFormatToCss(f, false, slot.Base[cpSize], lineHeight));
     if (css.empty()) return {};
     const int index = Intern(slot.CharClasses, css);
     return "t" + std::string(slotIndex == 0 ? "" : "h" + std::to_string(slotIndex)) + std::to_string(index);

@@ -78,11 +78,17 @@ public:
     // ---- the style sheet (EbookStyles.cpp)
     int Slot(int32_t par) const;
     TCharFormatRec Normalized(const TCharFormatRec& f) const;
+    // Of a face group's registered fonts, the one of the lowest character set (then the lowest index).
+    int32_t GroupFont(int32_t font) const;
     void CountFormats();
     void BuildStyles();
     int ParClass(int32_t par);
     // The class of a run ("" for the slot's base or a format that differs from it in nothing).
-    std::string CharClass(int slot, const TCharFormatRec& f);
+    // lineHeight: LineHeightOf the run's paragraph.
+    std::string CharClass(int slot, const TCharFormatRec& f, int32_t lineHeight = kUndefined);
+    // The paragraph's multiple line spacing (240ths) that runs of another size carry with them; undefined when
+    // the document is single-spaced throughout or the paragraph's spacing is not a multiple.
+    int32_t LineHeightOf(int32_t par) const;
     std::string StyleSheet() const;
 
     // ---- HTML lists (EbookStyles.cpp): numbered lists that read the same as an ol, and bullets a reader can
@@ -129,7 +135,13 @@ public:
     std::vector<TEbookPictureFile> PictureFiles;
     std::vector<TSymbolGlyph> Glyphs;
     TEbookPackage Package;
+    mutable std::unordered_map<int32_t, int32_t> GroupFonts;  // font -> GroupFont
+    bool SingleSpaced = true;  // every paragraph of the book single-spaced
 };
+
+// An automatic text colour on a shading: black or white, whichever reads better on it. Other colours, and any
+// colour without shading, stay.
+int32_t TextColorOn(int32_t color, int32_t shading);
 
 // Paragraph properties a style sheet keeps: indents, line spacing, alignment, keeps, widows, spacing.
 TParFormatRec KeepCssParProps(const TParFormatRec& f);
