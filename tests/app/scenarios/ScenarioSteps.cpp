@@ -491,6 +491,11 @@ void NoTemplateStep(TRun&, const std::string& name) {
     DeleteFileA((GetAppFolder(kAppFolderDocuments) + "Templates\\" + name).c_str());
 }
 
+// No file of that name is left in the program's documents folder (the Derodi Zori's bank, say).
+void NoDocumentStep(TRun&, const std::string& name) {
+    DeleteFileA((GetAppFolder(kAppFolderDocuments) + name).c_str());
+}
+
 void DialogShowsStep(TRun& run, const std::string& text) {
     if (!run.dialog) return run.Fail("no dialog");
     EXPECT_FALSE(Children(run.dialog, "", text).empty()) << "the dialog shows no \"" << text << "\"";
@@ -1789,6 +1794,7 @@ const TVerb kVerbs[] = {
     {"double-click-word", DoubleClickWordStep},
     {"dialog-shows", DialogShowsStep},
     {"no-template", NoTemplateStep},
+    {"no-document", NoDocumentStep},
     {"ruler-drag-indent", RulerDragIndentStep},
     {"file-indented", FileIndentedStep},
     {"spell-marks", SpellMarksStep},
