@@ -251,7 +251,9 @@ TEST_F(CommandBandWiringTest, ADropDownMenuComesFromItsResourceAndAnEmptyOneSays
     FillButtonMenu(menu, kCmdInsertFile);
     EXPECT_EQ(captions(menu), std::vector<std::string>{"(No history)"});
     FillButtonMenu(menu, kCmdHelp);
-    EXPECT_GT(menu.Items()->GetCount(), 1);
+    ASSERT_GE(captions(menu).size(), 2u) << "the Help button's own menu";
+    EXPECT_EQ("Hot Ke&ys", captions(menu)[0]);
+    EXPECT_EQ(kCmdHelpHotKeys, menu.Items()->GetItem(0)->Tag()) << "bound to its command";
 }
 
 // Commands whose running is their button's drop-down are available once the band can open it, and running one

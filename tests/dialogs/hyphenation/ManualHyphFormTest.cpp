@@ -11,7 +11,9 @@
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/hyphenation/HyphenationFormClasses.h"
 #include "dialogs/hyphenation/ManualHyphForm.h"
+#include "framework/base/WndProcObject.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/Label.h"
 #include "graphics/Font.h"
 #include "tools/LanguageManager.h"
 
@@ -96,7 +98,7 @@ TEST(TManualHyphForm, TheButtonsAnswer) {
 }
 
 // The first showing is placed by the main window; the user's move is kept for the next one, by the left and the
-// bottom edge, though the dialog is shorter without suggestions.
+// bottom edge, though without suggestions the dialog drops the line that explains them.
 TEST(TManualHyphForm, FirstShownWhereTheMainWindowPlacesItThenWhereTheUserLeftIt) {
     const std::string caption = "Manual Hyphenation: " + LangManager().GetLanguageName(0x0409);
     ForgetManualHyphenationPlace();
@@ -104,10 +106,16 @@ TEST(TManualHyphForm, FirstShownWhereTheMainWindowPlacesItThenWhereTheUserLeftIt
     placement.placeFirst = [](TForm& form) { form.SetBounds(123, 456 - form.Height(), form.Width(), form.Height()); };
     TSeamScope<TManualHyphPlacementServices> place(placement);
     RECT first{}, second{};
+    bool firstExplains = false, secondExplains = true;
+    const auto explains = [](HWND dialog) {
+        auto* form = dynamic_cast<TManualHyphForm*>(FindControl(dialog));
+        return form && form->Lbl2->Visible();
+    };
     int32_t breakAt = 0;
     {
         D driver(caption, {[&](HWND dialog) {
                                GetWindowRect(dialog, &first);
+                               firstExplains = explains(dialog);
                                SetWindowPos(dialog, nullptr, 40, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                            },
                            D::ClickOn("Do&n't Hyphenate")});
@@ -118,13 +126,18 @@ TEST(TManualHyphForm, FirstShownWhereTheMainWindowPlacesItThenWhereTheUserLeftIt
     EXPECT_EQ(456, first.bottom);
     const int32_t firstHeight = first.bottom - first.top;
     {
-        D driver(caption, {[&](HWND dialog) { GetWindowRect(dialog, &second); }, D::ClickOn("Cancel")});
+        D driver(caption, {[&](HWND dialog) {
+                               GetWindowRect(dialog, &second);
+                               secondExplains = explains(dialog);
+                           },
+                           D::ClickOn("Cancel")});
         EXPECT_FALSE(ShowManualHyphenationDialog("hyphenation", 0x0409, {}, 1, 2, breakAt));
         EXPECT_TRUE(driver.Finished());
     }
     EXPECT_EQ(40, second.left);
     EXPECT_EQ(60 + firstHeight, second.bottom) << "kept by its bottom edge";
-    EXPECT_LT(second.bottom - second.top, firstHeight) << "no suggestion line: shorter";
+    EXPECT_TRUE(firstExplains) << "suggestions shown: the red lines are explained";
+    EXPECT_FALSE(secondExplains) << "no suggestions: no line explaining them";
     ForgetManualHyphenationPlace();
 }
 
