@@ -14,6 +14,7 @@
 #include "app/IdleWork.h"
 #include "app/OptionsHolder.h"
 #include "app/SafeCopies.h"
+#include "app/SideBySideView.h"
 #include "commands/DocSetServices.h"
 #include "commands/executors/TableCommands.h"
 #include "docwindow/panels/DocBarSelection.h"
@@ -220,9 +221,9 @@ TDoc* TDocDispatcher::FindOpenDoc(const std::string& path, bool expand) const {
 }
 
 void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
-    const auto it = std::find(docs_.begin(), docs_.end(), doc);
-    if (it == docs_.end()) return;  // not ours to free
-    docs_.erase(it);
+    if (std::find(docs_.begin(), docs_.end(), doc) == docs_.end()) return;  // not ours to free
+    EndSideBySideFor(*this, doc);  // both windows get their own places back before one goes
+    docs_.erase(std::find(docs_.begin(), docs_.end(), doc));
     FastNavSlots().DocumentClosed(doc);  // its slots and the place to return to go with it
     ForgetFormatComparison(*doc);       // the compared fragments were its own
     const auto selected = std::find(SelectedDocs.begin(), SelectedDocs.end(), doc);

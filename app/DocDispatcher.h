@@ -12,6 +12,20 @@
 class TDoc;
 class TFileList;
 
+// The side-by-side view: the two documents and, per position, what ending the view gives back to its window.
+struct TSideBySidePair {
+    TDoc* docs[2] = {nullptr, nullptr};
+    uint8_t activeIndex = 0;           // which of the two was active when the view began
+    uint8_t states[2] = {0, 0};        // 0 normal, 1 minimised, 2 maximised
+    int32_t placements[2][4] = {};     // normal placements: left, top, right, bottom
+    int32_t zooms[2] = {100, 100};
+    uint8_t zoomKinds[2] = {0, 0};
+    // The pair put aside while full screen re-parents the windows, and whether it is to be shown again.
+    TDoc* kept[2] = {nullptr, nullptr};
+    bool keptSecondActive = false;
+    bool restoreRequested = false;
+};
+
 // Open flags of OpenDocument.
 enum TOpenDocFlags : uint8_t {
     odOrdinary = 0x01,
@@ -74,6 +88,16 @@ public:
     void ShowDerodiZori(TDoc* doc);
     // Shows the limit message when 100 documents are open.
     bool CanOpenMoreDocuments() const;
+
+    // ---- the side-by-side view (SideBySideView.cpp)
+    // Shows the two documents side by side, or with nils ends the view.
+    void SetSideBySide(TDoc* first, TDoc* second);
+    TDoc* SideBySideDoc(int which) const;
+    // The two documents change places with the values that go with each position.
+    void SwapSideBySide();
+    // The other document of the pair while synchronised scrolling is on.
+    TDoc* SyncScrollPartner(const TDoc& doc) const;
+    TSideBySidePair SideBySide;
 
     // ---- templates (DocDispatcherTemplates.cpp)
     // An open document of that path, else a hidden one read from the templates folder or the program's own.

@@ -14,6 +14,7 @@
 #include "app/FindPanelSeams.h"
 #include "app/MainForm.h"
 #include "app/SafeCopies.h"
+#include "app/SideBySideView.h"
 #include "app/SoundEvents.h"
 #include "app/SpellingSeams.h"
 #include "app/StatusBar.h"
@@ -209,6 +210,8 @@ void AppIdle() {
     if (Answers<TIdleServices>().refreshPending && Answers<TIdleServices>().refreshPending() && !PrintingInProgress() &&
         Answers<TIdleServices>().updateUI)
         Answers<TIdleServices>().updateUI();
+    // Step 6: a side-by-side view to be shown again.
+    SideBySideIdleStep();
     // Step 9: the first queued message box.
     ShowQueuedMsgBox();
     // Step 15: statistics for the status bar.

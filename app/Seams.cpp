@@ -37,6 +37,7 @@
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
 #include "app/SidePanelWiring.h"
+#include "app/SideBySideView.h"
 #include "app/WindowCommandSeams.h"
 #include "app/OptionsHolder.h"
 #include "foundation/settings/Settings.h"
@@ -275,6 +276,7 @@ void RemoveSeams() {
     RemoveDerodiZoriSeams();
     RemoveDocWindowSeams();
     RemoveDocWindow();  // documents made after the program ended its wiring get no window
+    RemoveSideBySideSeams();
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});
     Install<TEnvelopeServices>({});

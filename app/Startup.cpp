@@ -11,6 +11,7 @@
 #include "app/AutocorrectSeams.h"
 #include "app/CommandWiring.h"
 #include "app/CrashRescue.h"
+#include "app/SideBySideView.h"
 #include "app/WindowCommandSeams.h"
 #include "foundation/CommandIds.h"
 #include "app/DocDispatcher.h"
@@ -159,6 +160,7 @@ void CreateSharedServices() {
     InstallSeams();
     InstallCommandWiring();
     InstallWindowCommandSeams();
+    InstallSideBySideSeams();
 }
 
 void FreeSharedServices() {

@@ -15,5 +15,5 @@ bool ShellKeepsControlBoard();
 int32_t ShellMainMouseTool();
 // Full screen's frame: no border and maximised, or sizeable again.
 void ShellSetMainBorderless(bool borderless);
-void ShellSetMdiChild(HWND__* window, bool child);
+HWND__* ShellSetMdiChild(HWND__* window, bool child);
 void ShellArrangeAfterFullScreen();

@@ -14,6 +14,9 @@ namespace {
 constexpr uint32_t kFsKeepsControlBoard = 0x10;  // of "FS_GUI"
 constexpr LONG_PTR kFrameStyles = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
+// The main window's placement from before full screen.
+WINDOWPLACEMENT gBeforeFullScreen{};
+
 }  // namespace
 
 HWND ShellMdiClient() {
@@ -52,6 +55,15 @@ int32_t ShellMainMouseTool() {
 void ShellSetMainBorderless(bool borderless) {
     HWND main = ShellMainWindow();
     if (!main) return;
+    if (borderless) {
+        gBeforeFullScreen = {};
+        gBeforeFullScreen.length = sizeof gBeforeFullScreen;
+        if (!GetWindowPlacement(main, &gBeforeFullScreen)) gBeforeFullScreen.length = 0;
+    } else if (gBeforeFullScreen.length == sizeof gBeforeFullScreen) {
+        // The placement first, while the frame is still off: adding the frame then keeps the rectangle.
+        SetWindowPlacement(main, &gBeforeFullScreen);
+        gBeforeFullScreen.length = 0;
+    }
     LONG_PTR style = GetWindowLongPtrA(main, GWL_STYLE);
     style = borderless ? style & ~kFrameStyles : style | kFrameStyles;
     SetWindowLongPtrA(main, GWL_STYLE, style);
@@ -60,9 +72,11 @@ void ShellSetMainBorderless(bool borderless) {
 }
 
 // A document window leaves the MDI client as a top-level form and comes back as a child.
-void ShellSetMdiChild(HWND window, bool child) {
+HWND ShellSetMdiChild(HWND window, bool child) {
     auto* form = dynamic_cast<TForm*>(FindControl(window));
-    if (form) form->SetFormStyle(child ? fsMDIChild : fsNormal);
+    if (!form) return window;
+    form->SetFormStyle(child ? fsMDIChild : fsNormal);
+    return form->HandleAllocated() ? static_cast<HWND>(form->Handle()) : nullptr;
 }
 
 void ShellArrangeAfterFullScreen() {

@@ -76,7 +76,7 @@ bool HasViewFlags() {
 
 bool HasFullScreen() {
     const TViewModeServices& s = Answers<TViewModeServices>();
-    return s.mdiClient && s.mainWindow && s.closeBarOverflows && s.sideBySideDoc &&
+    return s.mdiClient && s.mainWindow && s.sideBySideDoc &&
            s.setSideBySide && s.keepSideBySide && s.noteRestoreSideBySide && s.setMdiChild && s.setMainBorderless &&
            s.fullScreen && s.setFullScreen && s.fullScreenKeepsControlBoard && s.mouseTool &&
            s.arrangeAfterFullScreen;
@@ -85,7 +85,7 @@ bool HasFullScreen() {
 void ToggleFullScreen() {
     const TViewModeServices& s = Answers<TViewModeServices>();
     PlayEventSound(kFullScreenSound);
-    s.closeBarOverflows();
+    if (s.closeBarOverflows) s.closeBarOverflows();  // bars without overflow pop-ups have none to close
     RelayoutAll();
     const bool entering = !s.fullScreen();
     s.setFullScreen(entering);
@@ -94,7 +94,7 @@ void ToggleFullScreen() {
         TDoc* first = s.sideBySideDoc(0);
         TDoc* second = s.sideBySideDoc(1);
         const bool sideBySide = first && second;
-        const std::vector<HWND> windows = DocumentWindows(s.mdiClient());
+        std::vector<HWND> windows = DocumentWindows(s.mdiClient());
         if (entering) {
             if (sideBySide) {
                 s.keepSideBySide(first, second);
@@ -104,12 +104,18 @@ void ToggleFullScreen() {
         }
         TPaintingGuardScope guard;
         const bool oneMaximized = windows.size() == 1 && IsZoomed(windows[0]);
-        for (HWND window : windows) s.setMdiChild(window, false);
+        // Each change of form style makes the window anew; the list and the kept placements follow its handle.
+        const auto reparent = [&](HWND& window, bool child) {
+            HWND now = s.setMdiChild(window, child);
+            if (now && now != window) DocPlacements().Rename(window, now);
+            if (now) window = now;
+        };
+        for (HWND& window : windows) reparent(window, false);
         s.setMainBorderless(entering);
         for (int index : ReparentOrder(static_cast<int>(windows.size()), oneMaximized)) {
-            HWND window = windows[static_cast<size_t>(index)];
+            HWND& window = windows[static_cast<size_t>(index)];
             if (oneMaximized) SetWindowState(window, dwsNormal);
-            s.setMdiChild(window, true);
+            reparent(window, true);
             if (oneMaximized) SetWindowState(window, dwsMaximized);
         }
         if (entering) {
@@ -373,6 +379,11 @@ void TPlacementBuffer::Store(const std::vector<HWND__*>& windows) {
         rec.right = placement.rcNormalPosition.right, rec.bottom = placement.rcNormalPosition.bottom;
         records_.push_back(rec);
     }
+}
+
+void TPlacementBuffer::Rename(HWND old, HWND now) {
+    for (TWindowPlacementRec& rec : records_)
+        if (rec.window == old) rec.window = now;
 }
 
 void TPlacementBuffer::Restore(const std::vector<HWND__*>& windows) const {

@@ -38,6 +38,8 @@ public:
     void Store(const std::vector<HWND__*>& windows);
     // Every listed window that still exists and has a record gets its placement back; others are skipped.
     void Restore(const std::vector<HWND__*>& windows) const;
+    // A window made anew keeps its record.
+    void Rename(HWND__* old, HWND__* now);
     const std::vector<TWindowPlacementRec>& Records() const { return records_; }
     void Clear() { records_.clear(); }
 
@@ -68,7 +70,7 @@ struct TViewModeServices {
     // Half the screen height for the spotlight's scroll. Fallback: the primary screen's.
     int32_t (*screenHeight)() = nullptr;
 
-    // ---- full screen (all of them needed)
+    // ---- full screen (all of them needed but closeBarOverflows)
     HWND__* (*mdiClient)() = nullptr;
     HWND__* (*mainWindow)() = nullptr;
     // Every command bar closes its overflow pop-up, last bar first.
@@ -79,8 +81,9 @@ struct TViewModeServices {
     void (*keepSideBySide)(TDoc* first, TDoc* second) = nullptr;
     // The main window notes that the side-by-side view must be restored.
     void (*noteRestoreSideBySide)() = nullptr;
-    // A document window becomes a normal top-level form (false) or an MDI child again (true).
-    void (*setMdiChild)(HWND__* window, bool child) = nullptr;
+    // A document window becomes a normal top-level form (false) or an MDI child again (true). The form makes its
+    // window anew: the answer is the new handle.
+    HWND__* (*setMdiChild)(HWND__* window, bool child) = nullptr;
     // Full screen's frame of the main window: no border and maximised when entering, sizeable when leaving.
     void (*setMainBorderless)(bool borderless) = nullptr;
     // The main window's full-screen byte and its copy.

@@ -5,6 +5,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/executors/EditCommands.h"
+#include "commands/executors/WindowCommands.h"
 #include "commands/menus/MenuBinding.h"
 #include "commands/procedures/Procedures.h"
 #include "document/Doc.h"
@@ -15,6 +16,7 @@
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
 
 namespace {
@@ -98,6 +100,15 @@ void CurrentCellAlignment(TDoc& doc, int32_t& vertical, int32_t& horizontal) {
     }
 }
 
+// With exactly two documents open, the file name (without its folder) of the one View Side by Side pairs with
+// the current one: the last when the current one is the first, else the first.
+std::string OtherOfTwoName() {
+    const auto openDoc = Answers<TWindowCommandServices>().openDoc;
+    if (!openDoc || !openDoc(0) || !openDoc(1) || openDoc(2)) return {};
+    const TDoc* other = openDoc(0) == CurrentDoc() ? openDoc(1) : openDoc(0);
+    return ExtractFileName(other->FileName);
+}
+
 // The facts of a menu refresh: the state snapshot's counts and the few document questions it does not hold.
 void FillFacts(TMenuFacts& f) {
     const TCommandContext& c = CurrentCommandContext();
@@ -112,6 +123,7 @@ void FillFacts(TMenuFacts& f) {
     f.spaceBefore = c.parFormat.SpaceBefore;
     f.spaceAfter = c.parFormat.SpaceAfter;
     f.bookmarks = c.hasBookmarks ? 1 : 0;
+    f.otherDocName = OtherOfTwoName();
     f.removableDrive = Answers<TCommandServices>().runsPortable && Answers<TCommandServices>().runsPortable();
     f.docBarEmbedded = Options().view.docBarAlign == 0;
     f.defaultDocFormat = Options().general.templates.defDocFmt;

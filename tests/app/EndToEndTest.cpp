@@ -101,20 +101,30 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     // Alt held: X, then the hexadecimal digits from the keypad and the letter keys.
     AltCode(docWindow, {'X', VK_NUMPAD2, VK_NUMPAD0, 'A', 'C'});
     Settle(p);
-    // Full screen and back.
-    RECT normal{}, full{}, back{};
-    GetWindowRect(p.main, &normal);
+    // Full screen and back. Whether the frame then covers the screen is the window manager's part (the scenario
+    // rows look at it); here: F9 takes the frame away and maximises, Esc gives back the frame and the placement.
+    WINDOWPLACEMENT before{}, after{};
+    before.length = after.length = sizeof(WINDOWPLACEMENT);
+    GetWindowPlacement(p.main, &before);
+    const auto captioned = [&] { return (GetWindowLongA(p.main, GWL_STYLE) & WS_CAPTION) == WS_CAPTION; };
+    const auto settleUntil = [&](auto done) {
+        for (int i = 0; i < 30 && !done(); ++i) Settle(p);
+    };
     Press(p, VK_F9);
-    Settle(p);
-    GetWindowRect(p.main, &full);
+    settleUntil([&] { return !captioned(); });
+    EXPECT_FALSE(captioned()) << "F9: full screen has no frame";
+    EXPECT_TRUE(IsZoomed(p.main)) << "F9: full screen is maximised";
     Press(p, VK_ESCAPE);
-    Settle(p);
-    GetWindowRect(p.main, &back);
-    EXPECT_LE(full.left, 0);
-    EXPECT_LE(full.top, 0);
-    EXPECT_GE(full.right, GetSystemMetrics(SM_CXSCREEN)) << "F9 fills the screen";
-    EXPECT_GE(full.bottom, GetSystemMetrics(SM_CYSCREEN));
-    EXPECT_TRUE(EqualRect(&back, &normal)) << "Esc leaves full screen";
+    settleUntil(captioned);
+    EXPECT_TRUE(captioned()) << "Esc leaves full screen";
+    GetWindowPlacement(p.main, &after);
+    // The size from before; without a window manager Wine moves a window whose frame comes back by the frame's
+    // width, so the position is not compared.
+    const RECT& was = before.rcNormalPosition;
+    const RECT& now = after.rcNormalPosition;
+    EXPECT_EQ(now.right - now.left, was.right - was.left) << "the width from before";
+    EXPECT_EQ(now.bottom - now.top, was.bottom - was.top) << "the height from before";
+    EXPECT_EQ(after.showCmd, before.showCmd);
     SaveAndClose(p);
 
     std::unique_ptr<TDoc> doc = ReadBack(path);

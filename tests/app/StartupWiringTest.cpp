@@ -71,6 +71,7 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/themes/ToolbarLook.h"
 #include "app/ShellState.h"
+#include "app/SideBySideView.h"
 #include "tools/clipboard/ClipHistory.h"
 
 namespace {
@@ -708,4 +709,87 @@ TEST_F(StartupWiringTest, AClipboardChangeJoinsTheHistoryAtTheNextIdleMoment) {
     ClipHistory().Clear();
     FreeClipboardManager();
     ShellState().startingUp = starting;
+}
+
+// Two documents side by side as the start-up wires them: View Side by Side shares the MDI client between their
+// windows at the side-by-side zoom, a synchronised zoom reaches the partner once and becomes the side-by-side
+// zoom, Swap exchanges them, full screen puts the view aside and has it back at the next idle moment, and
+// closing one document gives the other its own window state and zoom back.
+TEST_F(StartupWiringTest, TwoDocumentsSideBySideThroughFullScreenAndClosing) {
+    form_->Show();
+    std::string body;
+    for (int i = 0; i < 200; ++i) body += "Line of text to scroll through.\\par ";
+    TDoc* first = OpenRtf("first.rtf", "{\\rtf1\\ansi " + body + "}");
+    TDoc* second = OpenRtf("second.rtf", "{\\rtf1\\ansi " + body + "}");
+    ASSERT_TRUE(first && second && first != second);
+    HWND a = FormOf(*first) ? static_cast<HWND>(FormOf(*first)->Handle()) : nullptr;
+    HWND b = FormOf(*second) ? static_cast<HWND>(FormOf(*second)->Handle()) : nullptr;
+    ASSERT_TRUE(a && b);
+    ActivateDocument(first);
+    ASSERT_EQ(ActiveDocument(), first);
+    SetWindowState(a, dwsMaximized);
+    TZoomParam own{150, 0};
+    CommandManager().ExecuteCommandWithData(kCmdZoom, &own);
+    ASSERT_EQ(first->zoom, 150);
+    Options().internal.flags |= 0x1000;     // synchronised scrolling
+    Options().internal.flags &= ~0x80000u;  // next to each other
+
+    ASSERT_TRUE(RunShellCommand(kCmdViewSideBySide)) << int(CommandManager().DisabledReason[0]);
+    TDocDispatcher& d = *DocDispatcher();
+    ASSERT_TRUE(d.Flags & dfSideBySide);
+    EXPECT_EQ(d.SideBySideDoc(0), first);
+    EXPECT_EQ(d.SideBySideDoc(1), second);
+    EXPECT_EQ(WindowStateOf(a), dwsNormal);
+    RECT ra{}, rb{};
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    EXPECT_LT(ra.left, rb.left) << "the first on the left";
+    EXPECT_EQ(ra.top, rb.top);
+    EXPECT_EQ(ra.right - ra.left, rb.right - rb.left);
+    EXPECT_EQ(first->ZoomMode, 2) << "the side-by-side zoom of a first run: text width";
+    EXPECT_EQ(second->ZoomMode, 2);
+    EXPECT_EQ(Checked(kCmdSynchronizedScrolling), 1);
+
+    TZoomParam together{120, 0};
+    CommandManager().ExecuteCommandWithData(kCmdZoom, &together);
+    EXPECT_EQ(first->zoom, 120);
+    EXPECT_EQ(second->zoom, 120) << "the partner zooms with it";
+    EXPECT_EQ(Options().internal.sideBySideZoom, 120);
+    EXPECT_EQ(Options().internal.sideBySideZoomKind, 0);
+
+    first->SetScrollTop(300);
+    EXPECT_EQ(second->View().ScrollY, first->View().ScrollY) << "the partner scrolls along";
+
+    ASSERT_TRUE(RunShellCommand(kCmdSwapWindows));
+    EXPECT_EQ(d.SideBySideDoc(0), second);
+    RECT swapped{};
+    GetWindowRect(a, &swapped);
+    EXPECT_EQ(swapped.left, rb.left) << "the windows exchange their places";
+    ASSERT_TRUE(RunShellCommand(kCmdSwapWindows));
+
+    ASSERT_TRUE(RunShellCommand(kCmdCloseSideBySide));
+    EXPECT_FALSE(d.Flags & dfSideBySide);
+    EXPECT_EQ(WindowStateOf(a), dwsMaximized) << "its own state back";
+    EXPECT_EQ(first->zoom, 150);
+    EXPECT_EQ(first->ZoomMode, 0);
+
+    ASSERT_TRUE(RunShellCommand(kCmdViewSideBySide));
+    {
+        SCOPED_TRACE("full screen and back");
+        ASSERT_TRUE(RunShellCommand(kCmdFullScreen)) << int(CommandManager().DisabledReason[0]);
+        EXPECT_FALSE(d.Flags & dfSideBySide) << "put aside while the windows change hands";
+        SideBySideIdleStep();  // the idle handler's step: this suite's start-up never ends
+        EXPECT_TRUE(d.Flags & dfSideBySide) << "shown again at the next idle moment";
+        EXPECT_EQ(d.SideBySideDoc(0), first);
+        ASSERT_TRUE(RunShellCommand(kCmdFullScreen));
+        SideBySideIdleStep();
+        EXPECT_TRUE(d.Flags & dfSideBySide);
+        EXPECT_FALSE(form_->FullScreen());
+        EXPECT_TRUE(FormOf(*first) && IsWindowVisible(static_cast<HWND>(FormOf(*first)->Handle())));
+    }
+
+    d.RemoveDoc(second, true);
+    EXPECT_FALSE(d.Flags & dfSideBySide) << "closing one of the two ends the view";
+    EXPECT_EQ(d.SideBySideDoc(0), nullptr);
+    EXPECT_EQ(first->zoom, 150) << "the zoom it had before the view";
 }

@@ -1036,6 +1036,40 @@ void CloseOtherWindowStep(TRun& run, const std::string&) {
     Sleep(300);
 }
 
+// Two document windows share the frame's client next to each other: the same top, no overlap.
+void WindowsSideBySideStep(TRun& run, const std::string&) {
+    std::vector<RECT> shown;
+    const auto nextToEachOther = [&] {
+        shown.clear();
+        for (HWND w = GetWindow(run.program.client, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            RECT r{};
+            if (IsWindowVisible(w) && !IsIconic(w) && GetWindowRect(w, &r)) shown.push_back(r);
+        }
+        if (shown.size() < 2) return false;
+        const RECT& a = shown[0];
+        const RECT& b = shown[1];
+        return a.top == b.top && (a.right <= b.left || b.right <= a.left);
+    };
+    // The arrangement comes at the program's next idle moment.
+    if (!WaitFor(5000, nextToEachOther))
+        run.Fail(shown.size() < 2 ? "fewer than two document windows show"
+                                  : "the two document windows are not next to each other");
+}
+
+// The frame covers the whole screen without a caption (full screen), or has its caption again ("no").
+void FillsScreenStep(TRun& run, const std::string& text) {
+    const bool want = text != "no";
+    const bool fills = WaitFor(3000, [&] {
+        RECT r{};
+        GetWindowRect(run.program.main, &r);
+        const bool covers = r.left <= 0 && r.top <= 0 && r.right >= GetSystemMetrics(SM_CXSCREEN) &&
+                            r.bottom >= GetSystemMetrics(SM_CYSCREEN);
+        const bool captioned = (GetWindowLongA(run.program.main, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+        return want ? covers && !captioned : captioned;
+    });
+    if (!fills) run.Fail(want ? "the frame does not fill the screen" : "the frame still fills the screen");
+}
+
 // A click into the document window, as a user comes back to the program.
 void ClickDocumentStep(TRun& run, const std::string&) {
     HWND doc = ActiveDocWindow(run);
@@ -1826,6 +1860,8 @@ const TVerb kVerbs[] = {
     {"ink-starts-within", InkStartsWithinStep},
     {"menu-checks", MenuChecksStep},
     {"other-window", OtherWindowStep},
+    {"windows-side-by-side", WindowsSideBySideStep},
+    {"fills-screen", FillsScreenStep},
     {"close-other-window", CloseOtherWindowStep},
     {"click-document", ClickDocumentStep},
     {"marlett", MarlettStep},

@@ -162,7 +162,10 @@ protected:
         s.setSideBySide = [](TDoc*, TDoc*) {};
         s.keepSideBySide = [](TDoc*, TDoc*) {};
         s.noteRestoreSideBySide = [] {};
-        s.setMdiChild = [](HWND w, bool child) { gReparented.push_back({w, child}); };
+        s.setMdiChild = [](HWND w, bool child) {
+            gReparented.push_back({w, child});
+            return w;
+        };
         s.setMainBorderless = [](bool) {};
         s.fullScreen = [] { return gFullScreen; };
         s.setFullScreen = [](bool on) { gFullScreen = on; };
