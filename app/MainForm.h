@@ -89,6 +89,7 @@ public:
     bool FullScreen() const { return fullScreen_; }
     void SetFullScreen(bool on);
     uint8_t MouseMode = 0;
+    bool Overtype = false;  // typing overwrites (Insert/Overwrite, the Ins key)
     HWND NextClipboardViewer() const { return nextViewer_; }
     bool ClipboardChanged() const { return clipboardChanged_; }
     void ClearClipboardChanged() { clipboardChanged_ = false; }

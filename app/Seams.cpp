@@ -37,6 +37,7 @@
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
 #include "app/SidePanelWiring.h"
+#include "app/OvertypeMode.h"
 #include "app/SideBySideView.h"
 #include "app/WindowCommandSeams.h"
 #include "app/OptionsHolder.h"
@@ -162,6 +163,7 @@ std::string StoredListGallery() {
 
 // Each installs only its own entries of a shared set, so the other parts' entries stay.
 void InstallSeams() {
+    InstallOvertypeMode();
     InstallShellWatcher();  // the main window and the dispatcher follow what documents tell
     WatchPaneMemories();    // each document's reveal and sections pane memories go with the document
     InstallSidePanelWiring();  // the Control Board and the document bar follow the documents
@@ -236,6 +238,7 @@ void InstallSeams() {
 }
 
 void RemoveSeams() {
+    RemoveOvertypeMode();
     RemoveTemplateChooser();
     RemoveStatisticsSeams();
     RemoveStatusMessageSeams();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/DocDispatcher.h"
+#include "app/OvertypeMode.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "document/statistics/WritingTarget.h"
@@ -511,6 +512,7 @@ std::string StatusSectionText(TDoc& doc, int section) {
         }
         case ssLinePosition: return CaretLineText(doc);
         case ssModified: return doc.Modified ? "Modified" : "";
+        case ssInsertMode: return OvertypeOn() ? "Ovr" : "Ins";
         case ssCharsNoSpaces:
         case ssCharsWithSpaces: {
             const int32_t n =

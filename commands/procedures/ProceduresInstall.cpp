@@ -13,6 +13,7 @@
 #include "document/sections/Section.h"
 #include "document/tables/TableRow.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/text/TextCommands.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
@@ -124,6 +125,7 @@ void FillFacts(TMenuFacts& f) {
     f.spaceAfter = c.parFormat.SpaceAfter;
     f.bookmarks = c.hasBookmarks ? 1 : 0;
     f.otherDocName = OtherOfTwoName();
+    f.overtype = Answers<TTextCommandServices>().overtypeMode && Answers<TTextCommandServices>().overtypeMode();
     f.removableDrive = Answers<TCommandServices>().runsPortable && Answers<TCommandServices>().runsPortable();
     f.docBarEmbedded = Options().view.docBarAlign == 0;
     f.defaultDocFormat = Options().general.templates.defDocFmt;

@@ -72,6 +72,8 @@
 #include "framework/themes/ToolbarLook.h"
 #include "app/ShellState.h"
 #include "app/SideBySideView.h"
+#include "app/StatusBar.h"
+#include "app/StatusBarLayout.h"
 #include "tools/clipboard/ClipHistory.h"
 
 namespace {
@@ -792,4 +794,37 @@ TEST_F(StartupWiringTest, TwoDocumentsSideBySideThroughFullScreenAndClosing) {
     EXPECT_FALSE(d.Flags & dfSideBySide) << "closing one of the two ends the view";
     EXPECT_EQ(d.SideBySideDoc(0), nullptr);
     EXPECT_EQ(first->zoom, 150) << "the zoom it had before the view";
+}
+
+// The Ins key's command as the start-up wires it: typing then overwrites the character after the caret, the
+// status bar says "Ovr", and the next Ins goes back to inserting.
+TEST_F(StartupWiringTest, InsSwitchesTypingBetweenInsertAndOverwrite) {
+    TDoc* doc = OpenRtf("overtype.rtf", "{\\rtf1\\ansi abcd\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->CaretPos = TDocPosRec{};
+    doc->Selection->SetSingleRange(0, 0, 0, 0);
+    const auto type = [&](char c) {
+        TMemory typed;
+        typed.AppendBuffer(&c, 1);
+        int32_t flags = 0;
+        void* const items[] = {&typed, &flags};
+        doc->ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    };
+    const auto text = [&] {
+        std::wstring t;
+        doc->GetParTextW(0, t);
+        return t;
+    };
+    EXPECT_EQ(StatusSectionText(*doc, ssInsertMode), "Ins");
+
+    ASSERT_TRUE(RunShellCommand(kCmdToggleInsertOverwriteMode));
+    EXPECT_EQ(StatusSectionText(*doc, ssInsertMode), "Ovr");
+    type('X');
+    type('Y');
+    EXPECT_EQ(text(), L"XYcd") << "each typed character takes the place of the next";
+
+    ASSERT_TRUE(RunShellCommand(kCmdToggleInsertOverwriteMode));
+    EXPECT_EQ(StatusSectionText(*doc, ssInsertMode), "Ins");
+    type('Z');
+    EXPECT_EQ(text(), L"XYZcd");
 }

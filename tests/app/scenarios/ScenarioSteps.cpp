@@ -130,7 +130,7 @@ WORD KeyNamed(const std::string& name) {
                  {"Home", VK_HOME},    {"End", VK_END},      {"PgUp", VK_PRIOR},    {"PgDn", VK_NEXT},
                  {"Up", VK_UP},        {"Down", VK_DOWN},    {"Left", VK_LEFT},     {"Right", VK_RIGHT},
                  {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Ctrl", VK_CONTROL}, {"Shift", VK_SHIFT},
-                 {"Alt", VK_MENU}};
+                 {"Alt", VK_MENU},     {"Ins", VK_INSERT}};
     for (const auto& key : kKeys)
         if (_stricmp(name.c_str(), key.name) == 0) return key.vk;
     if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') && isdigit(static_cast<unsigned char>(name[1])))
