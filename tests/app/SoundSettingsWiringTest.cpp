@@ -55,7 +55,7 @@ std::vector<size_t> gVoices;
 std::unique_ptr<TSoundVoice> RecordVoice(const void*, size_t size) {
     gVoices.push_back(size);
     struct TVoice : TSoundVoice {
-        bool Playing() override { return false; }
+        bool Playing() override { return true; }
     };
     return std::make_unique<TVoice>();
 }
