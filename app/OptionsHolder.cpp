@@ -10,6 +10,7 @@
 
 #include "app/HyphenationSeams.h"
 #include "app/SettingsTable.h"
+#include "app/SoundManager.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/lists/ListGallery.h"
@@ -370,6 +371,7 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     if (AutocorrectManager())
         AutocorrectManager()->SaveSettings(store, (state & hsWritingIni) || HasCmdLineSwitch(swShutDown));
     SaveHyphenationSettings(store, (state & hsWritingIni) || HasCmdLineSwitch(swShutDown));
+    if (TSoundManager* sounds = SoundManager()) sounds->settings.Save(store);
 }
 
 bool TOptionsHolder::SaveOptionsToRegistry(const TOptions& options) {

@@ -73,6 +73,8 @@
 #include "app/ShellOptionsSeams.h"
 #include "app/ApplyTemplateSeams.h"
 #include "app/WritingTargetSeams.h"
+#include "app/KeyboardLayoutSeams.h"
+#include "app/SoundSettingsSeams.h"
 #include "app/DocProjects.h"
 #include "app/BatchConversionSeams.h"
 
@@ -235,10 +237,14 @@ void InstallSeams() {
     InstallStatusMessageSeams();    // the status bar's message: shown, cleared, kept
     InstallStatisticsSeams();       // the statistics box with its caption and the formats' names
     InstallTemplateChooser();       // New From Template, Document Templates, the default templates
+    InstallKeyboardLayoutSeams();   // text typed in the wrong layout converted, the pair chosen in a dialog
+    InstallSoundSettingsSeams();    // Tools > Customize > Sounds over the sound manager's choices
 }
 
 void RemoveSeams() {
     RemoveOvertypeMode();
+    RemoveKeyboardLayoutSeams();
+    RemoveSoundSettingsSeams();
     RemoveTemplateChooser();
     RemoveStatisticsSeams();
     RemoveStatusMessageSeams();

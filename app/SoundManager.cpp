@@ -264,6 +264,16 @@ bool TSoundManager::HasSound(int32_t event) {
     return !settings.GetOverride(event).empty() || scheme_->HasSample(event);
 }
 
+bool TSoundManager::SchemeHasSample(int32_t event) {
+    if (!schemeLoaded_) LoadScheme();
+    return scheme_->HasSample(event);
+}
+
+const std::string* TSoundManager::SchemeWave(int32_t event) {
+    if (!schemeLoaded_) LoadScheme();
+    return scheme_->Wave(event);
+}
+
 void TSoundManager::Play(int32_t event) {
     if (muteCount_ > 0 || settings.IsDisabled(event) || HasCmdLineSwitch(swShutDown)) return;
     if (!schemeLoaded_) LoadScheme();

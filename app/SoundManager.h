@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Seam.h"
+#include "foundation/interaction/SoundChoices.h"
 
 class TSettingsStorage;
 class TSoundVoice;
@@ -23,11 +24,7 @@ constexpr char kSoundsRoot[] = "\\Software\\Velmoran Word Processor\\Sounds\\";
 constexpr size_t kMaxPlayingSounds = 6;
 bool MayExceedPlayingLimit(int32_t event);
 
-struct TSoundSettings {
-    std::string SchemeFileName;
-    std::vector<int32_t> DisabledEvents;
-    // The user's wave files: path and the event it replaces.
-    std::vector<std::pair<std::string, int32_t>> Overrides;
+struct TSoundSettings : TSoundChoices {
 
     // 13100 is looked up as 13000, every key event 12000..12450 as 12000; empty when none.
     std::string GetOverride(int32_t event) const;
@@ -80,6 +77,10 @@ public:
     // sound still plays.
     bool PlayWave(const std::string& fileName, const void* data, int32_t event, uint32_t size);
     size_t PlayingCount() const { return playing_.size(); }
+    bool SchemeLoaded() const { return schemeLoaded_; }
+    // The loaded scheme's recording of the event (the scheme is loaded first when it is not); nil when none.
+    bool SchemeHasSample(int32_t event);
+    const std::string* SchemeWave(int32_t event);
 
     TSoundSettings settings;
     bool asynchronous = true;

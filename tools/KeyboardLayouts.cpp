@@ -85,6 +85,23 @@ uint8_t TLayoutManager::KeyToChar(uint8_t c, int source, int target) const {
     return result < 32 ? ' ' : result;
 }
 
+wchar_t TLayoutManager::KeyToWideChar(wchar_t c, int source, int target) const {
+    const TLayout* from = Layout(source);
+    const TLayout* to = Layout(target);
+    if (!from || !to) return c;
+    const SHORT key = VkKeyScanExW(c, AsHkl(from->layout));
+    if (key == -1) return c;
+    BYTE state[256] = {};
+    if (key & kShiftState) state[VK_SHIFT] = 0xFF;
+    const UINT vk = static_cast<UINT>(key & 0xFF);
+    const UINT scan = MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, AsHkl(to->layout));
+    wchar_t out[4] = {};
+    const int n = ToUnicodeEx(vk, scan, state, out, 4, 0, AsHkl(to->layout));
+    if (n < 0) ToUnicodeEx(vk, scan, state, out, 4, 0, AsHkl(to->layout));
+    if (n <= 0) return L' ';
+    return out[0] < 32 ? L' ' : out[0];
+}
+
 TKeyboardLayoutHandle TLayoutManager::GetCurrentLayout() {
     return GetKeyboardLayout(0);
 }

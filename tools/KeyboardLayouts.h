@@ -46,6 +46,8 @@ public:
     // source layout has no key for it (or an index is outside the list), a space for a control character or
     // when the key gives no character there.
     uint8_t KeyToChar(uint8_t c, int source, int target) const;
+    // KeyToChar over UTF-16 characters, so that text of another script than the program's code page converts.
+    wchar_t KeyToWideChar(wchar_t c, int source, int target) const;
     // The active layout of the calling thread.
     static TKeyboardLayoutHandle GetCurrentLayout();
 

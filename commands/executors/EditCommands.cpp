@@ -13,6 +13,7 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/navigate/BookmarkOrder.h"
 #include "document/Doc.h"
+#include "editing/commands/ChangeCase.h"
 #include "foundation/settings/Options.h"
 
 namespace {
@@ -163,7 +164,13 @@ static bool ClipRenameAvailable() {
     return Answers<TClipLibraryServices>().highlightedClip && Answers<TClipLibraryServices>().editClipName;
 }
 
+// Converting between chosen layouts asks for the pair in its dialog; without one it cannot run.
+static bool LayoutDialogAvailable() {
+    return Answers<TKeyboardLayoutServices>().confirm != nullptr;
+}
+
 bool EditCommandHandles(int32_t id) {
+    if (id == kCmdConvertTextBetweenKeyboardLayouts && LayoutDialogAvailable()) return true;
     if (id == kCmdRenameClip && ClipRenameAvailable()) return true;
     if ((id == kCmdCopy || id == kCmdCut) && ClipboardCommandsAvailable()) return true;
     if (PasteCommandAvailable(id)) return true;
@@ -207,7 +214,7 @@ void ExecuteEditCommand(int32_t id, void*) {
     } else if (doc && (id == kCmdPreviousBrowseObject || id == kCmdNextBrowseObject) &&
                BrowseObjectBuilt(Options().internal.navObjType)) {
         BrowseObject(*doc, id);
-    } else if (doc && IsBuiltEditCommand(id)) {
+    } else if (doc && (IsBuiltEditCommand(id) || (id == kCmdConvertTextBetweenKeyboardLayouts && LayoutDialogAvailable()))) {
         RunEditProcedure(*doc, id, run);
     } else if (TCommandHook hook = CommandHook(id)) {
         hook(id);

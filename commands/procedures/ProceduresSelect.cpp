@@ -260,6 +260,11 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
             RunOperation(doc, TChangeCaseArgs{.ranges = doc.Selection, .kind = ckLayout, .param = 0,
                                               .flags = ccRestoreSelection});
             return true;
+        case kCmdConvertTextBetweenKeyboardLayouts:
+            // Mode 1: from the typing language's layout, the pair confirmed in the dialog.
+            RunOperation(doc, TChangeCaseArgs{.ranges = doc.Selection, .kind = ckLayout,
+                                              .param = LayoutConversionParam(1), .flags = ccRestoreSelection});
+            return true;
         case kCmdGoBackToThePositionOfTheLastModification: GoToLastEdit(doc); return true;
         case kCmdCalculate: CalculateExpression(doc); return true;
         case kCmdCenterDocumentWindowHorizontally: CentreViewHorizontally(doc); return true;

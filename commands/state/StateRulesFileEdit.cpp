@@ -196,6 +196,7 @@ bool GetEditCommandState(int32_t id, const TCommandContext& c, uint8_t& r) {
         case kCmdChangeCaseSentences:
         case kCmdChangeCaseHeadings:
         case kCmdConvertTextFromCurrentKeyboardLayoutToNextKeyboardLayout:
+        case kCmdConvertTextBetweenKeyboardLayouts:
         case kCmdChangeCase: return NoShapes(c, r) && HasSelection(c, r);
         case kCmdPreviousBrowseObject:
         case kCmdNextBrowseObject: return c.viewMode == 0 || c.browseObject != 4;

@@ -41,6 +41,8 @@
 #include "document/services/DocViewServices.h"
 #include "editing/DispatchServices.h"
 #include "editing/commands/Calculator.h"
+#include "editing/commands/ChangeCase.h"
+#include "dialogs/sounds/SoundSettingsServices.h"
 #include "editing/commands/DocumentCommands.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/fields/FieldCommandServices.h"
@@ -377,6 +379,9 @@ const TWiredEntry kWiredEntries[] = {
          doc.SetPrintPreview(false);
      }},
     {VEL_ENTRY(TCalculatorServices, putResult), nullptr},  // CaseCalculateAndLastEditRunAsTheHotKeysRunThem
+    {VEL_ENTRY(TKeyboardLayoutServices, confirm), nullptr},  // KeyboardLayoutWiringTest
+    {VEL_ENTRY(TSoundSettingsServices, choices),
+     [](TDoc&) { EXPECT_NE(nullptr, Answers<TSoundSettingsServices>().choices()) << "the sound manager's own"; }},
     {VEL_ENTRY(TRefreshServices, windowSplit),
      [](TDoc& doc) {
          // Split: the split bar's toolbar shows and the panes can swap; closed: neither.

@@ -52,6 +52,27 @@ TEST(KeyboardLayouts, CharactersWithoutAKeyAndControlCharacters) {
     EXPECT_EQ(manager.KeyToChar('y', -1, 0), 'y');
 }
 
+// The UTF-16 conversion follows the same rules over the system's own key tables: a key gives what it typed,
+// a control character becomes a space, a character no key types and a layout not listed leave it alone.
+TEST(KeyboardLayouts, WideCharactersConvertByTheSameRules) {
+    TLayoutManager manager;
+    manager.Refresh();
+    const int i = manager.CurrentIndex();
+    ASSERT_GE(i, 0);
+    struct Case {
+        wchar_t in;
+        int from, to;
+        wchar_t out;
+    } const cases[] = {
+        {L'q', i, i, L'q'}, {L'Q', i, i, L'Q'},        {L'1', i, i, L'1'},
+        {L'\t', i, i, L' '}, {L'\u263A', i, i, L'\u263A'}, {L'q', i, manager.Count(), L'q'},
+        {L'q', -1, i, L'q'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<int>(c.out), static_cast<int>(manager.KeyToWideChar(c.in, c.from, c.to)))
+            << static_cast<int>(c.in) << " " << c.from << ">" << c.to;
+}
+
 template <>
 struct TInvariantProbe<TLayoutManager> {
     static void SetCurrent(TLayoutManager& m, int i) { m.current_ = i; }
