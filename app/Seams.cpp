@@ -23,6 +23,8 @@
 #include "app/FindSeams.h"
 #include "app/StyleImportSeams.h"
 #include "app/StyleNameSeams.h"
+#include "app/BookmarkPanelSeams.h"
+#include "app/SpotlightSeams.h"
 #include "app/StylePanelSeams.h"
 #include "app/SymbolSeams.h"
 #include "app/DocPropertiesSeams.h"
@@ -200,6 +202,7 @@ void InstallSeams() {
     InstallStyleNameSeams();  // the find and replace style criteria picked by name
     InstallStyleImportSeams();  // the documents and templates styles are imported from
     InstallStylePanelSeams();   // the Styles pane's commands
+    InstallBookmarkPanelSeams();  // the bookmarks pane, its commands, and New bookmark's highlight in it
     InstallClipPaneSeams();  // the clip library pane's commands, Clip Library Options and the favourites organiser
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
@@ -232,9 +235,11 @@ void InstallSeams() {
     InstallStatusMessageSeams();    // the status bar's message: shown, cleared, kept
     InstallStatisticsSeams();       // the statistics box with its caption and the formats' names
     InstallTemplateChooser();       // New From Template, Document Templates, the default templates
+    InstallSpotlightSeams();  // View > Spotlight Settings; Spotlight's first use asks for the settings
 }
 
 void RemoveSeams() {
+    RemoveSpotlightSeams();
     RemoveTemplateChooser();
     RemoveStatisticsSeams();
     RemoveStatusMessageSeams();
@@ -244,6 +249,7 @@ void RemoveSeams() {
     RemoveTableTemplateSeams();
     RemoveOverusedWordsSeams();  // before Go To: its window hides in the same chain
     RemoveGoToSeams();
+    RemoveBookmarkPanelSeams();
     RemoveDocPropertiesSeams();
     RemoveSidePanelWiring();
     RemoveOptionsDialogSeams();
