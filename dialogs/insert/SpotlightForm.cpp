@@ -4,11 +4,13 @@
 #include "dialogs/insert/SpotlightForm.h"
 
 #include <windows.h>
+#undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include <algorithm>
 #include <memory>
 
 #include "dialogs/format/FormatFormClasses.h"
+#include "dialogs/format/UndefinedValues.h"
 #include "document/Doc.h"
 #include "document/colors/ColorScheme.h"
 #include "document/paragraphs/Line.h"
@@ -28,6 +30,7 @@
 #include "graphics/Picture.h"
 #include "layout/boxes/Box.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/DocView.h"
 #include "layout/view/Spotlight.h"
 
 namespace spotlightform {

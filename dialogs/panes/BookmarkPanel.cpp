@@ -379,7 +379,7 @@ void TBookmarkPanel::ShowHintFor(int32_t row) {
     }
     const TRect item = ItemRect(row);
     POINT origin{item.left + kTextLeft - 2, item.top - 1};
-    ClientToScreen(Handle(), &origin);
+    ::ClientToScreen(Handle(), &origin);
     hint_->FontHeight = Font().GetHeight();
     hint_->ActivateHint(TRect{origin.x, origin.y, origin.x + size.cx + 4, origin.y + (item.bottom - item.top) + 2},
                         text);
