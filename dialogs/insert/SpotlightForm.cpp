@@ -130,7 +130,9 @@ void TSpotlightForm::AfterFormLoad() {
                                                                        HBox, CursorBox})
         box->OnClick = change;
     DimBox2->OnChange = change;
-    HEdit->OnChange = change;
+    // The edit's value follows its text as it is typed.
+    HEdit->SetNotifyChanges(true);
+    HEdit->OnValChange = change;
     OnActivate = [this](TObject*) { FormActivate(); };
     DimBox2->SetItemIndex(2);  // "strong"
     HEdit->SetMin(16);
@@ -142,6 +144,7 @@ void TSpotlightForm::Open(uint32_t flags, int32_t height) {
     Flags = flags;
     Height = height;
     UpdateControls();
+    changes_ = true;
     const uint32_t period = SpotlightBlinkPeriod(GetCaretBlinkTime());
     if (period > 0) {
         SetTimer(kBlinkTimer, period);

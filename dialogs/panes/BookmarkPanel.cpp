@@ -154,17 +154,31 @@ void TBookmarkPanel::SelectRemembered() {
         for (size_t i = 0; i < shown_.size() && row < 0; ++i)
             if (shown_[i].second == before) row = static_cast<int32_t>(i);
     }
-    for (int32_t i = 0; i < Items().Count(); ++i) SetSelected(i, i == row);
-    if (row >= 0) SetItemIndex(row);
+    SelectOnly(row);
     SetTopIndex(std::clamp(memory.bookmarkListTop, 0, std::max(0, Items().Count() - 1)));
     if (row >= 0) SetTopIndex(TopIndexFor(row));
+}
+
+// The row with the focus rectangle when it is selected, else the first selected row.
+int32_t TBookmarkPanel::HighlightedRow() {
+    const int32_t caret = static_cast<int32_t>(SendMessageA(Handle(), LB_GETCARETINDEX, 0, 0));
+    if (caret >= 0 && caret < Items().Count() && GetSelected(caret)) return caret;
+    for (int32_t i = 0; i < Items().Count(); ++i)
+        if (GetSelected(i)) return i;
+    return -1;
+}
+
+void TBookmarkPanel::SelectOnly(int32_t row) {
+    for (int32_t i = 0; i < Items().Count(); ++i)
+        if (GetSelected(i) != (i == row)) SetSelected(i, i == row);
+    if (row >= 0) SendMessageA(Handle(), LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
 }
 
 void TBookmarkPanel::Remember() {
     if (!doc_) return;
     TPaneMemory& memory = PaneMemoryOf(*doc_);
-    const int32_t row = GetItemIndex();
-    if (row >= 0 && row < Items().Count() && GetSelected(row)) memory.highlightedBookmark = Items()[row];
+    const int32_t row = HighlightedRow();
+    if (row >= 0) memory.highlightedBookmark = Items()[row];
     memory.bookmarkListTop = GetTopIndex();
 }
 
@@ -179,8 +193,7 @@ void TBookmarkPanel::GoToSelected() {
     if (!ready_ || !doc_) return;
     const std::vector<std::string> names = SelectedNames();
     if (names.empty()) return;
-    const int32_t row = GetItemIndex();
-    const std::string name = row >= 0 && GetSelected(row) ? Items()[row] : names.front();
+    const std::string name = Items()[HighlightedRow()];
     EndHover();
     CancelHighlightMode(*doc_);
     GoToBookmark(*doc_, name, false, nullptr);
@@ -284,13 +297,9 @@ void TBookmarkPanel::KeyPress(char& key) {
         found = FindByPrefix(Items(), prefix_, false);
     }
     if (found >= 0) {
-        const int32_t row = GetItemIndex();
-        const bool selectedFits = row >= 0 && GetSelected(row) && BeginsWith(Items()[row], prefix_);
-        if (GetSelCount() == 0 || !selectedFits) {
-            for (int32_t i = 0; i < Items().Count(); ++i)
-                if (i != found && GetSelected(i)) SetSelected(i, false);
-            SetSelected(found, true);
-            SetItemIndex(found);
+        const int32_t row = HighlightedRow();
+        if (row < 0 || !BeginsWith(Items()[row], prefix_)) {
+            SelectOnly(found);
             SetTopIndex(TopIndexFor(found));
             Remember();
             if (OnRequestRefresh) OnRequestRefresh();

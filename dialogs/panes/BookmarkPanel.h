@@ -72,6 +72,8 @@ private:
     void Rebuild();
     void SelectRemembered();
     void Remember();
+    int32_t HighlightedRow();
+    void SelectOnly(int32_t row);
     void ClearPrefix();
     void HoverAt(int32_t x, int32_t y);
     void EndHover();

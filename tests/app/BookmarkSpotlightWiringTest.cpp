@@ -50,10 +50,12 @@ protected:
         gBoxes.clear();
         SetBookmarksSortedByName(false);
         InstallSeams();
+        oldAsk_ = Install<TAskUserServices>({Record});  // after the program's own box was installed
         SetActiveDoc(doc.get());
     }
     void TearDown() override {
         SetActiveDoc(nullptr);
+        Install<TAskUserServices>(oldAsk_);
         FreeBoardPanes();
         RemoveSeams();
         ForgetPaneMemory(*doc);
@@ -70,7 +72,7 @@ protected:
         doc->MarkFieldsDirty();
     }
     TOptionsScope options_;
-    TSeamScope<TAskUserServices> asking_{{Record}};
+    TAskUserServices oldAsk_;
 };
 
 }  // namespace

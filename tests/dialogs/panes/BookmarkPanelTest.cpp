@@ -82,10 +82,11 @@ protected:
         for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);
         return names;
     }
+    // The rows selected as the user's clicks leave them: the focus on the first.
     void Select(const std::vector<int>& rows) {
         for (int i = 0; i < panel->Items().Count(); ++i) panel->SetSelected(i, false);
         for (int row : rows) panel->SetSelected(row, true);
-        if (!rows.empty()) panel->SetItemIndex(rows.front());
+        if (!rows.empty()) SendMessageA(panel->Handle(), LB_SETCARETINDEX, static_cast<WPARAM>(rows.front()), FALSE);
     }
     void Type(char c) {
         SendMessageA(panel->Handle(), WM_CHAR, static_cast<WPARAM>(c), 0);
@@ -163,7 +164,7 @@ TEST_F(BookmarkPanelTest, RowsFollowTheSharedOrderAndTheDocumentAfterAnEdit) {
 
 TEST_F(BookmarkPanelTest, TheHighlightIsTheRememberedBookmarkElseTheOneBeforeTheCaret) {
     AddBookmarks({L"one", L"two", L"three"});
-    doc->MoveCaretTo(0, 5, kLineToLookUp, 0);  // inside "two"'s word
+    doc->MoveCaretTo(0, 3, kLineToLookUp, 0);  // after "two"'s word, before "three"
     panel->Fill(doc.get());
     EXPECT_EQ(std::vector<std::string>{"two"}, panel->SelectedNames());
 
