@@ -133,6 +133,8 @@ void TBookmarkPanel::Rebuild() {
     SelectRemembered();
     ready_ = true;
     Invalidate();
+    // The pane's commands are enabled by what it highlights: their states are asked again once.
+    if (OnRequestRefresh) OnRequestRefresh();
 }
 
 // The remembered name, else the last bookmark (in document order) that starts at or before the caret.
