@@ -252,3 +252,16 @@ TEST_F(BookmarkPanelTest, TypeAheadSelectsTheFirstRowBeginningWithTheTypedText) 
     SendMessageA(panel->Handle(), WM_KEYDOWN, VK_HOME, 0);
     EXPECT_EQ("", panel->TypedPrefix());
 }
+
+// A name wider than the pane gets its hint over the row; a name that fits gets none.
+TEST_F(BookmarkPanelTest, OnlyANameWiderThanThePaneShowsAHint) {
+    AddBookmarks({L"An_uncommonly_long_bookmark_name_for_here", L"short"});
+    panel->Fill(doc.get());
+    const int32_t row = panel->GetItemHeight();
+    SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, row / 2));
+    ASSERT_TRUE(panel->Hint()->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(panel->Hint()->Handle()));
+    EXPECT_EQ(L"An_uncommonly_long_bookmark_name_for_here", panel->Hint()->Text());
+    SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, row + row / 2));
+    EXPECT_FALSE(panel->Hint()->HandleAllocated() && IsWindowVisible(panel->Hint()->Handle()));
+}
