@@ -236,7 +236,7 @@ void ToggleWhiteSpace() {
 }
 
 void ToggleSpotlight(TDoc& doc, int32_t id) {
-    const uint32_t option = Options().spotlightFlags;
+    uint32_t option = Options().spotlightFlags;
     if (option & kSpotlightUnconfirmed) {
         // The settings must be confirmed in their dialog first; the mode changes only when they are.
         const auto confirm = Answers<TViewModeServices>().confirmSpotlightSettings;
@@ -245,6 +245,7 @@ void ToggleSpotlight(TDoc& doc, int32_t id) {
             return;
         }
         if (!confirm()) return;
+        option = Options().spotlightFlags;  // as the user just confirmed them
     }
     doc.Spotlight = doc.Spotlight ? 0 : 1;
     if (option & kSpotlightArranges) {

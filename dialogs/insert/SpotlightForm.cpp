@@ -177,7 +177,10 @@ void TSpotlightForm::UpdateControls() {
     const bool dimming = (Flags & sfsDimLevels) != 0;
     DimBox->SetChecked(dimming);
     if (dimming)
-        DimBox2->SetItemIndex((Flags & sfsDimHeavy) ? 3 : (Flags & sfsDimStrong) ? 2 : (Flags & sfsDimModerate) ? 1 : 0);
+        DimBox2->SetItemIndex((Flags & sfsDimHeavy)      ? 3
+                              : (Flags & sfsDimStrong)   ? 2
+                              : (Flags & sfsDimModerate) ? 1
+                                                         : 0);
     DimBox2->SetEnabled(dimming);
     CenterBox->SetChecked((Flags & sfsCentre) != 0);
     HBox->SetChecked(Height > 0);

@@ -232,7 +232,8 @@ TEST_F(BookmarkPanelTest, RenamingFollowsTheNameRules) {
             EXPECT_EQ((std::vector<std::string>{old, "Other"}), DocBookmarks()) << c.typed;
         } else {
             EXPECT_EQ((std::vector<std::string>{c.stored, "Other"}), DocBookmarks());
-            EXPECT_EQ(std::vector<std::string>{c.stored}, panel->SelectedNames()) << "the renamed bookmark stays highlighted";
+            EXPECT_EQ(std::vector<std::string>{c.stored}, panel->SelectedNames())
+                << "the renamed bookmark stays highlighted";
         }
     }
 }
