@@ -19,8 +19,10 @@
 #include "editing/UndoTestSupport.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
 #include "foundation/strings/StringList.h"
 #include "framework/base/CustomControl.h"
+#include "layout/view/DocView.h"
 
 namespace {
 
@@ -265,4 +267,20 @@ TEST_F(BookmarkPanelTest, OnlyANameWiderThanThePaneShowsAHint) {
     EXPECT_EQ(L"An_uncommonly_long_bookmark_name_for_here", panel->Hint()->Text());
     SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, row + row / 2));
     EXPECT_FALSE(panel->Hint()->HandleAllocated() && IsWindowVisible(panel->Hint()->Handle()));
+}
+
+// With the hover option on, the hovered row's bookmark is highlighted in the document; a bookmark at the caret is
+// not, and leaving the pane ends the highlight.
+TEST_F(BookmarkPanelTest, HoveringARowHighlightsItsBookmarkUntilTheMouseLeaves) {
+    AddBookmarks({L"one", L"two"});
+    Options().viewFlags |= 0x200;
+    SetActiveWindow(window_);
+    panel->Fill(doc.get());
+    const int32_t row = panel->GetItemHeight();
+    SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, row / 2));
+    EXPECT_EQ(0, doc->View().HighlightStep) << "the first bookmark starts at the caret";
+    SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, row + row / 2));
+    EXPECT_NE(0, doc->View().HighlightStep) << "the second bookmark is highlighted";
+    SendMessageA(panel->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(0, doc->View().HighlightStep);
 }
