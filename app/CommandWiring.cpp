@@ -20,6 +20,7 @@
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "app/ClipPaneSeams.h"
+#include "app/BookmarkPanelSeams.h"
 #include "app/StylePanelSeams.h"
 #include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
@@ -65,6 +66,7 @@ constexpr char kDocumentModified[] = "Document \"%s\" has been modified. Save ch
 
 void FillWindowContext(TCommandContext& c) {
     FillStylePanelContext(c);
+    FillBookmarkPanelContext(c);
     FillClipPaneContext(c);
     FillDerodiZoriContext(c);
     if (TDocDispatcher* d = DocDispatcher()) {

@@ -23,6 +23,8 @@
 #include "app/FindSeams.h"
 #include "app/StyleImportSeams.h"
 #include "app/StyleNameSeams.h"
+#include "app/BookmarkPanelSeams.h"
+#include "app/SpotlightSeams.h"
 #include "app/StylePanelSeams.h"
 #include "app/SymbolSeams.h"
 #include "app/DocPropertiesSeams.h"
@@ -205,6 +207,7 @@ void InstallSeams() {
     InstallStyleNameSeams();  // the find and replace style criteria picked by name
     InstallStyleImportSeams();  // the documents and templates styles are imported from
     InstallStylePanelSeams();   // the Styles pane's commands
+    InstallBookmarkPanelSeams();  // the bookmarks pane, its commands, and New bookmark's highlight in it
     InstallClipPaneSeams();  // the clip library pane's commands, Clip Library Options and the favourites organiser
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
@@ -239,10 +242,12 @@ void InstallSeams() {
     InstallTemplateChooser();       // New From Template, Document Templates, the default templates
     InstallKeyboardLayoutSeams();   // text typed in the wrong layout converted, the pair chosen in a dialog
     InstallSoundSettingsSeams();    // Tools > Customize > Sounds over the sound manager's choices
+    InstallSpotlightSeams();  // View > Spotlight Settings; Spotlight's first use asks for the settings
 }
 
 void RemoveSeams() {
     RemoveOvertypeMode();
+    RemoveSpotlightSeams();
     RemoveKeyboardLayoutSeams();
     RemoveSoundSettingsSeams();
     RemoveTemplateChooser();
@@ -254,6 +259,7 @@ void RemoveSeams() {
     RemoveTableTemplateSeams();
     RemoveOverusedWordsSeams();  // before Go To: its window hides in the same chain
     RemoveGoToSeams();
+    RemoveBookmarkPanelSeams();
     RemoveDocPropertiesSeams();
     RemoveSidePanelWiring();
     RemoveOptionsDialogSeams();

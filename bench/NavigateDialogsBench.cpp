@@ -1,6 +1,6 @@
 // The navigation dialogs on a document of 5,000 bookmarks, one a paragraph: the Bookmarks dialog read from its
-// resource, filled and painted, and its list re-sorted after a click (target 50 ms each); the one-line editor
-// read and painted; Go To's paragraphs and notes counted (once per refresh of its window).
+// resource, filled and painted, and its list re-sorted after a click, the bookmarks pane refilled (target 50 ms
+// each); the one-line editor read and painted; Go To's paragraphs and notes counted (once per refresh of its window).
 #include <windows.h>
 
 #include <algorithm>
@@ -15,12 +15,15 @@
 #include "dialogs/navigate/BookmarkForm.h"
 #include "dialogs/navigate/BookmarkOrder.h"
 #include "dialogs/navigate/GoToObjects.h"
+#include "dialogs/panes/BookmarkPanel.h"
+#include "dialogs/panes/PaneMemory.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/rtf/RtfReader.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
+#include "framework/base/CustomControl.h"
 #include "framework/controls/Buttons.h"
 #include "layout/LayoutEngine.h"
 
@@ -95,6 +98,28 @@ void RunNavigateDialogBenchmarks() {
     }
     Report("bookmarks dialog: 5,000 bookmarks re-sorted and painted", best, true);
     form.reset();
+    // The bookmarks pane refilled from scratch (another document was shown in between) and painted.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 600, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    auto* host = new TCustomControl(nullptr);
+    host->SetParentWindow(window);
+    host->SetBounds(0, 0, 220, 600);
+    host->Show();
+    TBookmarkPanel* pane = CreateBookmarkPanel(host);
+    pane->SetBounds(0, 0, 220, 600);
+    best = 1e9;
+    for (int round = 0; round < 6; ++round) {
+        pane->Fill(nullptr);
+        const double ms = TimeOnce([&] {
+            pane->Fill(doc.get());
+            UpdateWindow(pane->Handle());
+        });
+        if (round > 0) best = std::min(best, ms);
+    }
+    Report("bookmarks pane: 5,000 bookmarks refilled and painted", best, true);
+    delete host;
+    DestroyWindow(window);
+    ForgetPaneMemory(*doc);
     SetBookmarksSortedByName(byName);
     Report("one-line editor: read, filled, painted", BestOfRounds([] {
                TStrEditForm* editor = NewStrEditForm("New bookmark", "Proposed_name", 40, nullptr);

@@ -242,10 +242,16 @@ void ToggleWhiteSpace() {
 }
 
 void ToggleSpotlight(TDoc& doc, int32_t id) {
-    const uint32_t option = Options().spotlightFlags;
+    uint32_t option = Options().spotlightFlags;
     if (option & kSpotlightUnconfirmed) {
-        SayNotAvailableYet(id);  // the settings must be confirmed in their dialog first
-        return;
+        // The settings must be confirmed in their dialog first; the mode changes only when they are.
+        const auto confirm = Answers<TViewModeServices>().confirmSpotlightSettings;
+        if (!confirm) {
+            SayNotAvailableYet(id);
+            return;
+        }
+        if (!confirm()) return;
+        option = Options().spotlightFlags;  // as the user just confirmed them
     }
     doc.Spotlight = doc.Spotlight ? 0 : 1;
     if (option & kSpotlightArranges) {
@@ -281,14 +287,14 @@ bool HandlesView(int32_t id) {
         case kCmdDimInactivePane:
         case kCmdFollowLinksIntoNextPane: return HasViewFlags();
         case kCmdShowMoreSelections: return Answers<TViewFeatureServices>().showNextSelectedItem != nullptr;
-        case kCmdSpotlightSettings: return false;  // a dialog
+        case kCmdSpotlightSettings: return CommandHook(id) != nullptr;  // its dialog, through its hook
         case kCmdSplitSettings: return CommandHook(id) != nullptr;  // the band's drop-down, through its hook
         default: return true;
     }
 }
 
 void ExecuteView(int32_t id, void*) {
-    if (id == kCmdSplitSettings) {
+    if (id == kCmdSplitSettings || id == kCmdSpotlightSettings) {
         if (const TCommandHook hook = CommandHook(id)) hook(id);
         return;
     }

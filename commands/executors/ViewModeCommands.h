@@ -69,6 +69,9 @@ struct TViewModeServices {
     void (*takeSplitOrientation)(bool vertical) = nullptr;
     // Half the screen height for the spotlight's scroll. Fallback: the primary screen's.
     int32_t (*screenHeight)() = nullptr;
+    // The spotlight settings dialog asked before the first use; true when the user confirmed it. Without it the
+    // spotlight stays off until the settings were confirmed.
+    bool (*confirmSpotlightSettings)() = nullptr;
 
     // ---- full screen (all of them needed but closeBarOverflows)
     HWND__* (*mdiClient)() = nullptr;

@@ -1,6 +1,7 @@
 // The hook table of the File and Edit executors: a flat array over their ranges, so a lookup on every state
 // query is one index. The few hooked commands of other executors (the style criteria of the paragraph
-// executor, the object executor's template dialog, the band's drop-downs, the view executor's Derodi Zori window)
+// executor, the object executor's template dialog, the band's drop-downs, the view executor's Derodi Zori window
+// and spotlight settings)
 // sit in a small map beside it.
 #include "commands/procedures/ProceduresHooks.h"
 
@@ -24,11 +25,11 @@ bool InTable(int32_t id) {
 
 // The paragraph executor answers its hooked commands, the object executor its template dialog, the view,
 // object and table executors the commands that open the band's drop-downs, the view executor the Derodi Zori's
-// window; outside the executors that do, nothing is kept.
+// window and the spotlight settings dialog; outside the executors that do, nothing is kept.
 bool InOtherHooks(int32_t id) {
     return (id >= kCmdFirstParagraph && id <= kCmdLastParagraph) || id == kCmdApplyDocumentTemplate ||
            id == kCmdSplitSettings || id == kCmdChangeSectionBreakType || id == kCmdInsertItem ||
-           id == kCmdSelectItem || id == kCmdCellAlignment || id == kCmdDerodiZori;
+           id == kCmdSelectItem || id == kCmdCellAlignment || id == kCmdDerodiZori || id == kCmdSpotlightSettings;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// What the reveal, sections and styles panes remember per document window, so that each document reopens its
-// panes where they were left: open report groups, scroll positions, the comparison, the highlighted
-// section and style. One small record per document, dropped when the document closes.
+// What the reveal, sections, styles and bookmarks panes remember per document window, so that each document
+// reopens its panes where they were left: open report groups, scroll positions, the comparison, the highlighted
+// section, style and bookmark. One small record per document, dropped when the document closes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +25,9 @@ struct TPaneMemory {
     int32_t styleListTop = 0;
     std::vector<std::string> expandedStyles;  // internal names of the open tree nodes
     int32_t styleTreeTop = 0, styleTreeLeft = 0;
+    // Bookmarks pane.
+    std::string highlightedBookmark;  // empty: the last bookmark at or before the caret
+    int32_t bookmarkListTop = 0;
 };
 
 // The document's record, made on first use.

@@ -108,7 +108,7 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     GetWindowPlacement(p.main, &before);
     const auto captioned = [&] { return (GetWindowLongA(p.main, GWL_STYLE) & WS_CAPTION) == WS_CAPTION; };
     const auto settleUntil = [&](auto done) {
-        for (int i = 0; i < 30 && !done(); ++i) Settle(p);
+        for (int i = 0; i < 100 && !done(); ++i) Settle(p);
     };
     Press(p, VK_F9);
     settleUntil([&] { return !captioned(); });

@@ -167,7 +167,7 @@ TEST_F(SidePanelWiring, TheBoardShowsTheMapAndTheControlBoardCommandHidesAndShow
     for (TControl* item : board->HeaderBar()->Items())
         if (auto* button = dynamic_cast<TCommandBarButton*>(item); button && button->Visible())
             EXPECT_NE(button->Command(), kCmdHeadings + btHeadings);
-    EXPECT_EQ(board->ShownTab(), btSections) << "the first tab with a pane";
+    EXPECT_EQ(board->ShownTab(), btBookmarks) << "the first tab with a pane";
     Run(kCmdFirstBoardPanel + btHeadings);
     EXPECT_EQ(board->ShownTab(), btHeadings);
 }

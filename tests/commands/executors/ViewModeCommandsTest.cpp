@@ -122,6 +122,33 @@ TEST_F(ViewModeCommandsTest, SpotlightTogglesOnlyOnceItsSettingsWereConfirmed) {
     EXPECT_EQ(1u, exectest::gMessages.size());
 }
 
+// With the settings dialog installed, the first use asks it: Cancel leaves the mode as it was, OK switches it.
+TEST_F(ViewModeCommandsTest, SpotlightsFirstUseSwitchesOnlyWhenTheSettingsAreConfirmed) {
+    Add("text{2}");
+    static int asked = 0;
+    static bool confirm = false;
+    asked = 0;
+    TViewModeServices services = Services();
+    services.confirmSpotlightSettings = [] {
+        ++asked;
+        Options().spotlightFlags &= ~0x80u;  // the dialog clears the mark either way
+        return confirm;
+    };
+    TSeamScope<TViewModeServices> scope(services);
+    for (const bool answer : {false, true}) {
+        Options().spotlightFlags = 0x80 | 0x02;
+        confirm = answer;
+        doc->Spotlight = 0;
+        Run(8120);
+        EXPECT_EQ(answer ? 1 : 0, doc->Spotlight) << answer;
+    }
+    EXPECT_EQ(2, asked);
+    Run(8122);  // confirmed settings: no more asking
+    EXPECT_EQ(0, doc->Spotlight);
+    EXPECT_EQ(2, asked);
+    EXPECT_TRUE(exectest::gMessages.empty()) << "never \"not available yet\"";
+}
+
 TEST_F(ViewModeCommandsTest, ViewModesAndIdsWithoutACase) {
     Add("text{2}");
     struct Case {

@@ -1,0 +1,443 @@
+// The bookmarks pane. It holds no bookmark state of its own beyond the rows it shows: what is highlighted and
+// where the list stands are written to the document's pane record whenever they change or are drawn, so every
+// refill (which the board runs on each interface update) puts them back.
+#include "dialogs/panes/BookmarkPanel.h"
+
+#include <windows.h>
+#undef GetObject  // the item lists' own GetObject, not the GDI one
+
+#include <algorithm>
+
+#include "dialogs/StrEditForm.h"
+#include "dialogs/navigate/BookmarkEdits.h"
+#include "dialogs/navigate/BookmarkNames.h"
+#include "dialogs/navigate/BookmarkOrder.h"
+#include "dialogs/panes/PaneMemory.h"
+#include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/fields/Field.h"
+#include "editing/fields/Bookmarks.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/strings/StringList.h"
+#include "framework/components/ClassRegistry.h"
+#include "layout/view/HighlightMode.h"
+
+namespace bookmarkpanel {
+
+// "View" "Flags": hovered items of the side panes are highlighted in the document.
+constexpr uint32_t kHoverHighlightFlag = 0x200;
+constexpr int32_t kTextLeft = 3;
+
+// The rename check has no room for context: the document and the name being renamed are set around the editor.
+TDoc* gRenameDoc = nullptr;
+std::string gRenameCurrent;
+
+bool CheckRename(const std::string& text) {
+    if (!gRenameDoc) return false;
+    std::string name = text;
+    return ValidateNewBookmarkName(*gRenameDoc, name, gRenameCurrent);
+}
+
+bool BeginsWith(const std::string& name, const std::string& prefix) {
+    return !prefix.empty() && name.size() >= prefix.size() && SameTextLoc(name.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace bookmarkpanel
+
+using namespace bookmarkpanel;
+
+const TClassInfo& TBookmarkPanelHintWindow::StaticClass() {
+    static const TClassInfo info("TBookmarkPanelHintWindow", &THintWindow::StaticClass(),
+                                 ClassCreator<TBookmarkPanelHintWindow>());
+    return info;
+}
+
+TBookmarkPanelHintWindow::TBookmarkPanelHintWindow(TComponent* owner) : THintWindow(owner) {
+    Canvas().Font().SetName("Arial");
+}
+
+void TBookmarkPanelHintWindow::Paint() {
+    if (FontHeight != 0) Canvas().Font().SetHeight(FontHeight);
+    HDC dc = Canvas().RequireHandle();
+    const TRect client = GetClientRect();
+    RECT r{client.left, client.top, client.right, client.bottom};
+    HBRUSH back = CreateSolidBrush(GetSysColor(COLOR_INFOBK));
+    FillRect(dc, &r, back);
+    DeleteObject(back);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+    const std::wstring& text = Text();
+    r.left += 1;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+const TClassInfo& TBookmarkPanel::StaticClass() {
+    static const TClassInfo info("TBookmarkPanel", &TNonFlickListBox::StaticClass(), ClassCreator<TBookmarkPanel>());
+    return info;
+}
+
+TBookmarkPanel::TBookmarkPanel(TComponent* owner) : TNonFlickListBox(owner) {
+    Font().SetName("Arial");
+    Font().SetSize(9);
+    SetStyle(lbOwnerDrawFixed);
+    SetItemHeight(ScaleForLargeFont(20));
+    SetIntegralHeight(true);
+    SetMultiSelect(true);
+    SelectAllOnCtrlA = true;
+    EnterAsDblClick = true;
+    NoFocusRect = true;
+    OnClick = [this](TObject*) {
+        if (ready_) Remember();
+        if (ready_ && OnRequestRefresh) OnRequestRefresh();
+    };
+    OnDblClick = [this](TObject*) { GoToSelected(); };
+    OnExit = [this](TObject*) { ClearPrefix(); };
+    hint_ = new TBookmarkPanelHintWindow(this);
+}
+
+TBookmarkPanel::~TBookmarkPanel() {
+    if (hovering_ && doc_) CancelHighlightMode(*doc_);
+}
+
+TField* TBookmarkPanel::BookmarkAt(int32_t row) {
+    if (row < 0 || row >= static_cast<int32_t>(shown_.size())) return nullptr;
+    return static_cast<TField*>(shown_[static_cast<size_t>(row)].second);
+}
+
+void TBookmarkPanel::Fill(TDoc* doc) {
+    bool changed = doc != doc_;
+    if (changed && hovering_ && doc_) EndHover();
+    doc_ = doc;
+    std::vector<std::pair<std::string, void*>> rows;
+    if (doc_) {
+        const TStringList& bookmarks = BookmarksInChosenOrder(*doc_);
+        rows.reserve(static_cast<size_t>(bookmarks.Count()));
+        for (int i = 0; i < bookmarks.Count(); ++i) rows.emplace_back(bookmarks[i], bookmarks.GetObject(i));
+    }
+    changed = changed || rows != shown_;
+    if (!changed) return;
+    shown_ = std::move(rows);
+    Rebuild();
+}
+
+void TBookmarkPanel::Rebuild() {
+    ready_ = false;
+    {
+        TUpdateScope update(Items());
+        Items().Clear();
+        for (const auto& [name, field] : shown_) Items().AddObject(name, field);
+    }
+    SelectRemembered();
+    ready_ = true;
+    Invalidate();
+    // The pane's commands are enabled by what it highlights: their states are asked again once.
+    if (OnRequestRefresh) OnRequestRefresh();
+}
+
+// The remembered name, else the last bookmark (in document order) that starts at or before the caret.
+void TBookmarkPanel::SelectRemembered() {
+    if (!doc_ || shown_.empty()) return;
+    TPaneMemory& memory = PaneMemoryOf(*doc_);
+    int32_t row = -1;
+    for (size_t i = 0; i < shown_.size() && row < 0 && !memory.highlightedBookmark.empty(); ++i)
+        if (SameTextLoc(shown_[i].first, memory.highlightedBookmark)) row = static_cast<int32_t>(i);
+    if (row < 0) {
+        const TStringList& order = doc_->GetBookmarkList();
+        const void* before = nullptr;
+        for (int i = 0; i < order.Count(); ++i) {
+            TDocRangeRec range{};
+            if (!doc_->GetFieldRange(static_cast<const TField*>(order.GetObject(i)), range)) continue;
+            if (CompareDocPos(range.StartPos, doc_->CaretPos) > 0) break;
+            before = order.GetObject(i);
+        }
+        for (size_t i = 0; i < shown_.size() && row < 0; ++i)
+            if (shown_[i].second == before) row = static_cast<int32_t>(i);
+    }
+    SelectOnly(row);
+    SetTopIndex(std::clamp(memory.bookmarkListTop, 0, std::max(0, Items().Count() - 1)));
+    if (row >= 0) SetTopIndex(TopIndexFor(row));
+}
+
+// The row with the focus rectangle when it is selected, else the first selected row.
+int32_t TBookmarkPanel::HighlightedRow() {
+    const int32_t caret = static_cast<int32_t>(SendMessageA(Handle(), LB_GETCARETINDEX, 0, 0));
+    if (caret >= 0 && caret < Items().Count() && GetSelected(caret)) return caret;
+    for (int32_t i = 0; i < Items().Count(); ++i)
+        if (GetSelected(i)) return i;
+    return -1;
+}
+
+void TBookmarkPanel::SelectOnly(int32_t row) {
+    for (int32_t i = 0; i < Items().Count(); ++i)
+        if (GetSelected(i) != (i == row)) SetSelected(i, i == row);
+    if (row >= 0) SendMessageA(Handle(), LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
+}
+
+void TBookmarkPanel::Remember() {
+    if (!doc_) return;
+    TPaneMemory& memory = PaneMemoryOf(*doc_);
+    const int32_t row = HighlightedRow();
+    if (row >= 0) memory.highlightedBookmark = Items()[row];
+    memory.bookmarkListTop = GetTopIndex();
+}
+
+std::vector<std::string> TBookmarkPanel::SelectedNames() {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < Items().Count(); ++i)
+        if (GetSelected(i)) names.push_back(Items()[i]);
+    return names;
+}
+
+void TBookmarkPanel::GoToSelected() {
+    if (!ready_ || !doc_) return;
+    const std::vector<std::string> names = SelectedNames();
+    if (names.empty()) return;
+    const std::string name = Items()[HighlightedRow()];
+    EndHover();
+    CancelHighlightMode(*doc_);
+    GoToBookmark(*doc_, name, false, nullptr);
+    if (OnFocusDocument) OnFocusDocument();
+}
+
+void TBookmarkPanel::RenameSelected() {
+    if (!doc_) return;
+    if (OnFlushRefresh) OnFlushRefresh();
+    const std::vector<std::string> names = SelectedNames();
+    if (names.size() != 1) return;
+    const std::string old = names.front();
+    std::string name = old;
+    gRenameDoc = doc_;
+    gRenameCurrent = old;
+    const bool accepted = EditString("Rename bookmark", name, kMaxBookmarkName, CheckRename);
+    gRenameDoc = nullptr;
+    gRenameCurrent.clear();
+    if (!accepted || name == old) return;
+    const std::string stored = BookmarkNameWithUnderscores(name);
+    TDoc& doc = *doc_;
+    PaneMemoryOf(doc).highlightedBookmark = stored;
+    RenameBookmark(doc, old, stored);
+    if (doc_ == &doc) Fill(&doc);
+    if (OnRequestRefresh) OnRequestRefresh();
+}
+
+int32_t TBookmarkPanel::RowAfterDelete(const std::vector<bool>& selected) {
+    const auto first = std::find(selected.begin(), selected.end(), true);
+    if (first == selected.end()) return -1;
+    for (auto it = first; it != selected.end(); ++it)
+        if (!*it) return static_cast<int32_t>(it - selected.begin());
+    for (auto it = first; it != selected.begin();) {
+        --it;
+        if (!*it) return static_cast<int32_t>(it - selected.begin());
+    }
+    return -1;
+}
+
+void TBookmarkPanel::DeleteSelected() {
+    if (!doc_) return;
+    if (OnFlushRefresh) OnFlushRefresh();
+    std::vector<bool> selected;
+    for (int32_t i = 0; i < Items().Count(); ++i) selected.push_back(GetSelected(i));
+    const std::vector<std::string> names = SelectedNames();
+    if (names.empty()) return;
+    const int32_t next = RowAfterDelete(selected);
+    TDoc& doc = *doc_;
+    EndHover();
+    PaneMemoryOf(doc).highlightedBookmark = next >= 0 ? Items()[next] : std::string();
+    DeleteBookmarks(doc, names);
+    if (doc_ == &doc) Fill(&doc);
+    if (OnRequestRefresh) OnRequestRefresh();
+}
+
+void TBookmarkPanel::InsertLinkToSelected() {
+    if (!doc_) return;
+    const std::vector<std::string> names = SelectedNames();
+    if (names.size() != 1) return;
+    PaneMemoryOf(*doc_).highlightedBookmark = names.front();
+    InsertLinkToBookmark(*doc_, names.front());
+    if (OnRequestRefresh) OnRequestRefresh();
+}
+
+void TBookmarkPanel::ClearPrefix() {
+    if (prefix_.empty()) return;
+    prefix_.clear();
+    if (HandleAllocated()) Invalidate();
+}
+
+void TBookmarkPanel::KeyDown(uint16_t& key, TShiftState shift) {
+    switch (key) {
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_END:
+        case VK_HOME:
+        case VK_UP:
+        case VK_DOWN: ClearPrefix(); break;
+        case VK_DELETE:
+            if (shift == 0) {
+                DeleteSelected();
+                key = 0;
+                return;
+            }
+            break;
+        default: break;
+    }
+    TNonFlickListBox::KeyDown(key, shift);
+}
+
+// Type-ahead: the typed prefix selects the first row that begins with it, unless the selected row already does.
+void TBookmarkPanel::KeyPress(char& key) {
+    if (static_cast<uint8_t>(key) <= ' ') {
+        TNonFlickListBox::KeyPress(key);
+        return;
+    }
+    prefix_ += key;
+    int found = FindByPrefix(Items(), prefix_, false);
+    if (found < 0) {
+        prefix_ = std::string(1, key);
+        found = FindByPrefix(Items(), prefix_, false);
+    }
+    if (found >= 0) {
+        const int32_t row = HighlightedRow();
+        if (row < 0 || !BeginsWith(Items()[row], prefix_)) {
+            SelectOnly(found);
+            SetTopIndex(TopIndexFor(found));
+            Remember();
+            if (OnRequestRefresh) OnRequestRefresh();
+        }
+    }
+    Invalidate();
+    key = 0;
+}
+
+void TBookmarkPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft || button == mbRight) ClearPrefix();
+    TNonFlickListBox::MouseDown(button, shift, x, y);
+}
+
+void TBookmarkPanel::MouseMove(TShiftState shift, int x, int y) {
+    TNonFlickListBox::MouseMove(shift, x, y);
+    if (!tracking_ && HandleAllocated()) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, Handle(), 0};
+        tracking_ = TrackMouseEvent(&track) != 0;
+    }
+    const int32_t row = ItemAtPos(TPoint32{x, y});
+    ShowHintFor(row);
+    HoverAt(x, y);
+}
+
+TDocRangeRec TBookmarkPanel::HoverRange(const TDocRangeRec& bookmark, bool atLineStart, int32_t parLength) {
+    TDocRangeRec range = bookmark;
+    if (!IsDocRangeEmpty(bookmark)) return range;
+    if (!atLineStart && range.StartPos.CharIndex > 0) --range.StartPos.CharIndex;
+    // The paragraph's mark is its last character: a position before it ends the paragraph.
+    if (range.EndPos.CharIndex < parLength - 1) ++range.EndPos.CharIndex;
+    return range;
+}
+
+void TBookmarkPanel::HoverAt(int32_t x, int32_t y) {
+    if (!doc_) return;
+    const bool allowed = (Options().viewFlags & kHoverHighlightFlag) && GetCapture() == nullptr &&
+                         GetActiveWindow() != nullptr && Enabled() && !doc_->EditedHeaderFooter;
+    const int32_t row = allowed ? ItemAtPos(TPoint32{x, y}) : -1;
+    TField* field = BookmarkAt(row);
+    TDocRangeRec range{};
+    if (!field || !doc_->GetFieldRange(field, range)) {
+        EndHover();
+        return;
+    }
+    if (row == hoverRow_ && hovering_) return;
+    // A range that starts at the caret would only flash the caret.
+    if (CompareDocPos(range.StartPos, doc_->CaretPos) == 0) {
+        EndHover();
+        return;
+    }
+    // The widened range's line start is judged by its paragraph start: the pane lays nothing out.
+    const TDocRangeRec shown =
+        HoverRange(range, range.StartPos.CharIndex == 0, doc_->GetParLength(range.StartPos.ParIndex));
+    hoverRow_ = row;
+    hovering_ = true;
+    BeginHighlightMode(*doc_, nullptr, &shown, false);
+}
+
+void TBookmarkPanel::EndHover() {
+    hoverRow_ = -1;
+    if (!hovering_) return;
+    hovering_ = false;
+    if (doc_) CancelHighlightMode(*doc_);
+}
+
+void TBookmarkPanel::ShowHintFor(int32_t row) {
+    if (row == hintRow_) return;
+    hintRow_ = row;
+    if (row < 0 || row >= Items().Count() || !HandleAllocated()) {
+        if (hint_->HandleAllocated()) hint_->ReleaseHandle();
+        return;
+    }
+    const std::wstring text = CodePageToWide(Items()[row], DefaultCodePage());
+    HDC dc = GetDC(Handle());
+    HGDIOBJ old = SelectObject(dc, Font().RequireHandle());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    if (size.cx + 6 <= client.right - client.left) {
+        if (hint_->HandleAllocated()) hint_->ReleaseHandle();
+        return;
+    }
+    const TRect item = ItemRect(row);
+    POINT origin{item.left + kTextLeft - 2, item.top - 1};
+    ::ClientToScreen(Handle(), &origin);
+    hint_->FontHeight = Font().GetHeight();
+    hint_->ActivateHint(TRect{origin.x, origin.y, origin.x + size.cx + 4, origin.y + (item.bottom - item.top) + 2},
+                        text);
+}
+
+void TBookmarkPanel::Dispatch(TMessage& m) {
+    if (m.msg == WM_MOUSELEAVE) {
+        tracking_ = false;
+        hintRow_ = -1;
+        if (hint_->HandleAllocated()) hint_->ReleaseHandle();
+        EndHover();
+    } else if (m.msg == WM_KILLFOCUS) {
+        ClearPrefix();
+    }
+    TNonFlickListBox::Dispatch(m);
+}
+
+void TBookmarkPanel::DrawItem(int32_t index, const TRect& rect, TOwnerDrawState state) {
+    HDC dc = Canvas().Handle();
+    const bool selected = (state & ODS_SELECTED) != 0;
+    RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    HBRUSH back = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    FillRect(dc, &r, back);
+    DeleteObject(back);
+    if (index < 0 || index >= Items().Count()) return;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : Enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    const std::wstring name = CodePageToWide(Items()[index], DefaultCodePage());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int32_t y = rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2;
+    int32_t x = rect.left + kTextLeft;
+    const size_t typed = BeginsWith(Items()[index], prefix_) ? CodePageToWide(prefix_, DefaultCodePage()).size() : 0;
+    if (typed > 0 && typed <= name.size()) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(typed), &size);
+        TextOutW(dc, x, y, name.c_str(), static_cast<int>(typed));
+        RECT typedRect{x, rect.top, x + size.cx, rect.bottom};
+        InvertRect(dc, &typedRect);
+        x += size.cx;
+    }
+    TextOutW(dc, x, y, name.c_str() + typed, static_cast<int>(name.size() - typed));
+    if (ready_ && doc_) Remember();
+}
+
+TBookmarkPanel* CreateBookmarkPanel(TComponent* owner) {
+    auto* panel = new TBookmarkPanel(owner);
+    if (auto* parent = dynamic_cast<TWinControl*>(owner)) panel->SetParent(parent);
+    return panel;
+}
