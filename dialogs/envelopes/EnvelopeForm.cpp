@@ -104,6 +104,8 @@ TListBox* TEnvelopeForm::FeedBox(int method) const {
 
 void TEnvelopeForm::AfterFormLoad() {
     TFormEx::AfterFormLoad();
+    designed_ = {GetClientWidth(), GetClientHeight(), FeedPanel->Left(), FeedPanel->Top(),
+                 PrintBtn->Left(), PrintBtn->Top(), CloseBtn->Left(), CloseBtn->Top()};
     SetHelpContext(kHelpEnvelopes);
     const TNotifyEvent change = [this](TObject* sender) { ControlChange(sender); };
     for (TRadioButton* button : {AddresseeRadBtn1, AddresseeRadBtn2, AddresseeRadBtn3, FaceUpRadBtn, FaceDnRadBtn})
@@ -199,6 +201,7 @@ void TEnvelopeForm::UpdateControls() {
                         static_cast<TControl*>(AddToDocBtn), static_cast<TControl*>(OptGrpBx),
                         static_cast<TControl*>(PreviewBtn)})
         c->SetVisible(mode != emSelected);
+    ArrangeForMode(mode == emSelected);
     OmitChkBx->SetChecked(o.envOmitReturnAddress);
     RetAddrMemo->SetReadOnly(o.envOmitReturnAddress);
     RetAddrMemo->SetColor(o.envOmitReturnAddress ? kColorBtnFace : kColorWindow);
@@ -237,6 +240,32 @@ void TEnvelopeForm::UpdateControls() {
     FaceUpRadBtn->SetChecked(e.feedFace);
     FaceDnRadBtn->SetChecked(!e.feedFace);
     controlsReady_ = true;
+}
+
+void TEnvelopeForm::ArrangeForMode(bool compact) {
+    if (!compact) {
+        FeedPanel->SetLeft(designed_.feedLeft);
+        FeedPanel->SetTop(designed_.feedTop);
+        PrintBtn->SetLeft(designed_.printLeft);
+        PrintBtn->SetTop(designed_.printTop);
+        CloseBtn->SetLeft(designed_.closeLeft);
+        CloseBtn->SetTop(designed_.closeTop);
+        SetClientWidth(designed_.clientWidth);
+        SetClientHeight(designed_.clientHeight);
+        return;
+    }
+    // Under the mode buttons, where the addresses start in the other modes.
+    const int32_t top = AddresseeRadBtn3->Top() + AddresseeRadBtn3->Height() + 12;
+    const int32_t gap = designed_.printLeft - (designed_.feedLeft + FeedPanel->Width());
+    FeedPanel->SetLeft(designed_.feedLeft);
+    FeedPanel->SetTop(top);
+    PrintBtn->SetLeft(FeedPanel->Left() + FeedPanel->Width() + gap);
+    PrintBtn->SetTop(top + designed_.printTop - designed_.feedTop);
+    CloseBtn->SetLeft(PrintBtn->Left());
+    CloseBtn->SetTop(PrintBtn->Top() + designed_.closeTop - designed_.printTop);
+    SetClientWidth(designed_.clientWidth);
+    SetClientHeight(std::max(FeedPanel->Top() + FeedPanel->Height(), CloseBtn->Top() + CloseBtn->Height()) +
+                    designed_.clientHeight - (designed_.closeTop + CloseBtn->Height()));
 }
 
 void TEnvelopeForm::ControlChange(TObject* sender) {

@@ -103,8 +103,17 @@ private:
     std::string DeliveryText() const;
     std::string ReturnText() const;
 
+    // Printing the document's envelopes needs only the feed: the feed box and the buttons move up beside each
+    // other and the form shrinks; the other modes get the designed places back.
+    void ArrangeForMode(bool compact);
+
     TDoc* doc_ = nullptr;
     bool controlsReady_ = false;
+    struct TDesigned {
+        int32_t clientWidth = 0, clientHeight = 0;
+        int32_t feedLeft = 0, feedTop = 0;
+        int32_t printLeft = 0, printTop = 0, closeLeft = 0, closeTop = 0;
+    } designed_;
 };
 
 // Command 1200: runs the dialog on the active document (or none).

@@ -173,6 +173,39 @@ TEST_F(EnvelopeForm, TheSelectedEnvelopesModeFollowsTheDocument) {
     EXPECT_TRUE(checkedEnvelopes);
 }
 
+// Printing the document's envelopes shows the feed and the buttons only, close under the mode buttons; another
+// mode gets the whole dialog back.
+TEST_F(EnvelopeForm, PrintingTheDocumentsEnvelopesUsesTheCompactLayout) {
+    RunOperation(doc_, TEnvelopeArgs{.address = "Ann Smith", .returnAddress = "", .takeOnlySection = 0});
+    doc_.MoveCaretTo(0, 0, 0, 4);
+    struct TShape {
+        int32_t height = 0, feedTop = 0, printTop = 0, closeBottom = 0;
+        bool optionsShown = true;
+    } compact, whole;
+    auto take = [](TEnvelopeForm& f, TShape& s) {
+        s.height = f.GetClientHeight();
+        s.feedTop = f.FeedPanel->Top();
+        s.printTop = f.PrintBtn->Top();
+        s.closeBottom = f.CloseBtn->Top() + f.CloseBtn->Height();
+        s.optionsShown = f.OptGrpBx->Visible();
+    };
+    TSteps steps({[&](TEnvelopeForm& f) {
+        take(f, compact);
+        printtest::Click(f.AddresseeRadBtn1);
+        take(f, whole);
+        printtest::Click(f.CloseBtn);
+    }});
+    ShowEnvelopeDialog(&doc_, nullptr);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_FALSE(compact.optionsShown);
+    EXPECT_LT(compact.feedTop, whole.feedTop);
+    EXPECT_LT(compact.height, whole.height / 2);
+    EXPECT_LE(compact.closeBottom, compact.height);
+    EXPECT_GT(compact.printTop, compact.feedTop - 1);
+    EXPECT_TRUE(whole.optionsShown);
+    EXPECT_GT(whole.feedTop, whole.height / 2) << "the feed back under the options";
+}
+
 std::string gLog;
 class TLogSink : public TPrintSink {
 public:
