@@ -262,7 +262,7 @@ void TEnvelopeForm::ArrangeForMode(bool compact) {
     PrintBtn->SetLeft(FeedPanel->Left() + FeedPanel->Width() + gap);
     PrintBtn->SetTop(top + designed_.printTop - designed_.feedTop);
     CloseBtn->SetLeft(PrintBtn->Left());
-    CloseBtn->SetTop(PrintBtn->Top() + designed_.closeTop - designed_.printTop);
+    CloseBtn->SetTop(PrintBtn->Top() + AddToDocBtn->Top() - designed_.printTop);  // in Add to Document's place
     SetClientWidth(designed_.clientWidth);
     SetClientHeight(std::max(FeedPanel->Top() + FeedPanel->Height(), CloseBtn->Top() + CloseBtn->Height()) +
                     designed_.clientHeight - (designed_.closeTop + CloseBtn->Height()));
