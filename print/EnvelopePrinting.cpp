@@ -22,11 +22,13 @@
 #include "foundation/runtime/PendingException.h"
 #include "framework/application/App.h"
 #include "framework/dialogs/CommonDialogs.h"
+#include "framework/dialogs/DialogHelp.h"
 #include "framework/forms/Form.h"
 #include "framework/menus/MenuResources.h"
 #include "layout/boxes/Box.h"
 #include "layout/view/DocView.h"
 #include "print/PagePrinter.h"
+#include "print/PrintDialog.h"
 #include "print/PrintJob.h"
 #include "print/PrintState.h"
 #include "print/PrinterMargins.h"
@@ -186,6 +188,8 @@ bool AnyPrinter() {
 
 }  // namespace
 
+constexpr int32_t kHelpPrintEnvelopes = 36000;
+
 uintptr_t __stdcall EnvelopePrintDialogHook(HWND dialog, unsigned message, uintptr_t wParam, intptr_t lParam) {
     return GuardCallback<uintptr_t>(0, [&]() -> uintptr_t {
         if (message == WM_INITDIALOG) {
@@ -199,6 +203,9 @@ uintptr_t __stdcall EnvelopePrintDialogHook(HWND dialog, unsigned message, uintp
                 GetDlgItemTextW(dialog, 1139, name, 257);
                 *printer = name;
             }
+        } else if (IsHelpRequest(message, wParam)) {
+            if (const auto show = Answers<TDialogBaseServices>().showHelpTopic) show(kHelpPrintEnvelopes);
+            return 1;
         } else if (message == WM_NCDESTROY) {
             RemovePropW(dialog, L"VelmoranEnvelopePrinter");
         }

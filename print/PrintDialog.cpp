@@ -17,6 +17,7 @@
 #include "framework/application/App.h"
 #include "framework/base/UtilityWindow.h"
 #include "framework/dialogs/CommonDialogs.h"
+#include "framework/dialogs/DialogHelp.h"
 #include "framework/forms/Form.h"
 #include "framework/menus/MenuResources.h"
 #include "foundation/numbers/PaperSizes.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr uint8_t kCollateFlag = 1, kTwoSidedFlag = 2, kCutLinesFlag = 4;
+constexpr int32_t kHelpPrintDialog = 4100;
 constexpr int32_t kMaxBooklet = 2147483647;
 
 // The printer set-up of the last OK, offered to the next dialog; never stored.
@@ -286,6 +288,10 @@ HGLOBAL NewBlock(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+bool IsHelpRequest(unsigned message, uintptr_t wParam) {
+    return message == WM_HELP || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CONTEXTHELP);
+}
+
 void FillPagesPerSheetList(HWND dialog, bool bookletsOnly) {
     ItemMessage(dialog, pdiPagesPerSheet, CB_RESETCONTENT);
     for (int i = 0; i < kSheetLayoutCount; ++i) {
@@ -309,6 +315,10 @@ uintptr_t __stdcall PrintDialogHook(HWND dialog, unsigned message, uintptr_t wPa
             state->ready = true;
             if (state->setup.okAtOnce) PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(pdiOk, BN_CLICKED), 0);
             return 0;
+        }
+        if (IsHelpRequest(message, wParam)) {
+            if (const auto show = Answers<TDialogBaseServices>().showHelpTopic) show(kHelpPrintDialog);
+            return 1;
         }
         auto* state = static_cast<TPrintDialogState*>(GetPropW(dialog, L"VelmoranPrintDialog"));
         if (!state) return 0;

@@ -63,5 +63,8 @@ struct TPrintDialogState {
 // is open).
 void UpdatePrintDialogCollate();
 
+// F1, or the caption's help button: the print dialogs show their help topic instead of the system's.
+bool IsHelpRequest(unsigned message, uintptr_t wParam);
+
 // The "Pages per sheet" items: the layout captions with their indexes, booklet layouts only when asked.
 void FillPagesPerSheetList(HWND__* dialog, bool bookletsOnly);

@@ -13,6 +13,7 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
+#include "framework/dialogs/DialogHelp.h"
 #include "framework/dialogs/DlgButtons.h"
 #include "print/EnvelopePrinting.h"
 #include "print/PrintDialog.h"
@@ -275,6 +276,29 @@ TEST(EnvelopePrintDialog, TheLayoutStartsAtOneCopyAndOkTakesTheChosenPrinter) {
     SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, IDOK)));
     EXPECT_EQ(L"Envelope Feeder", printer);
     DestroyWindow(d);
+}
+
+// F1 and the caption's help button open the dialog's own help topic and are not passed on to the system.
+TEST(PrintDialogHelp, EachPrintDialogOpensItsOwnTopic) {
+    static int32_t shown = 0;
+    TSeamScope<TDialogBaseServices> help{TDialogBaseServices{[](int32_t topic) { shown = topic; }}};
+    struct TCase {
+        uintptr_t (*hook)(HWND, unsigned, uintptr_t, intptr_t);
+        unsigned message;
+        uintptr_t wParam;
+        int32_t topic;
+    } cases[] = {
+        {PrintDialogHook, WM_HELP, 0, 4100},
+        {PrintDialogHook, WM_SYSCOMMAND, SC_CONTEXTHELP, 4100},
+        {EnvelopePrintDialogHook, WM_HELP, 0, 36000},
+        {EnvelopePrintDialogHook, WM_SYSCOMMAND, SC_CONTEXTHELP, 36000},
+    };
+    for (const TCase& c : cases) {
+        shown = 0;
+        EXPECT_EQ(1u, c.hook(nullptr, c.message, c.wParam, 0));
+        EXPECT_EQ(c.topic, shown);
+    }
+    EXPECT_EQ(0u, PrintDialogHook(nullptr, WM_SYSCOMMAND, SC_CLOSE, 0)) << "other commands are the system's";
 }
 
 }  // namespace
