@@ -31,6 +31,7 @@
 #include "framework/msgbox/MessageBox.h"
 #include "layout/pagination/Pagination.h"
 #include "layout/view/SplitView.h"
+#include "print/PrintDialog.h"
 #include "print/PrintState.h"
 #include "tools/clipboard/ClipHistory.h"
 #include "tools/clipboard/ClipboardManager.h"
@@ -174,6 +175,7 @@ void MainWindowTimer(uintptr_t id) {
                 gAnimationFrame = static_cast<uint8_t>((gAnimationFrame + 1) % 6);
             break;
         case 100:
+            UpdatePrintDialogCollate();  // the system's print dialog re-enables Collate when copies change
             SafeCopyPass();
             if (TStatusBar* bar = MainStatusBar()) bar->RepeatZoomStep();
             break;

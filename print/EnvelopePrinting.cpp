@@ -19,12 +19,16 @@
 #include "foundation/Seam.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/PaperSizes.h"
+#include "foundation/runtime/PendingException.h"
 #include "framework/application/App.h"
+#include "framework/dialogs/CommonDialogs.h"
+#include "framework/dialogs/DialogHelp.h"
 #include "framework/forms/Form.h"
 #include "framework/menus/MenuResources.h"
 #include "layout/boxes/Box.h"
 #include "layout/view/DocView.h"
 #include "print/PagePrinter.h"
+#include "print/PrintDialog.h"
 #include "print/PrintJob.h"
 #include "print/PrintState.h"
 #include "print/PrinterMargins.h"
@@ -182,14 +186,48 @@ bool AnyPrinter() {
     return size > 0;
 }
 
-// The system's print dialog for copies and collation; the pages are the job's.
+}  // namespace
+
+constexpr int32_t kHelpPrintEnvelopes = 36000;
+
+uintptr_t __stdcall EnvelopePrintDialogHook(HWND dialog, unsigned message, uintptr_t wParam, intptr_t lParam) {
+    return GuardCallback<uintptr_t>(0, [&]() -> uintptr_t {
+        if (message == WM_INITDIALOG) {
+            const auto* record = reinterpret_cast<const PRINTDLGW*>(lParam);
+            SetPropW(dialog, L"VelmoranEnvelopePrinter", reinterpret_cast<HANDLE>(record->lCustData));
+            CenterWindowOnScreen(dialog);
+            SetDlgItemTextW(dialog, 1154, L"1");
+        } else if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+            if (auto* printer = static_cast<std::wstring*>(GetPropW(dialog, L"VelmoranEnvelopePrinter"))) {
+                wchar_t name[257] = {};
+                GetDlgItemTextW(dialog, 1139, name, 257);
+                *printer = name;
+            }
+        } else if (IsHelpRequest(message, wParam)) {
+            if (const auto show = Answers<TDialogBaseServices>().showHelpTopic) show(kHelpPrintEnvelopes);
+            return 1;
+        } else if (message == WM_NCDESTROY) {
+            RemovePropW(dialog, L"VelmoranEnvelopePrinter");
+        }
+        return 0;
+    });
+}
+
+namespace {
+
+// The system's print dialog on the envelope layout: printer, copies and collation; the pages are the job's.
 bool RunEnvelopePrintDialog(TPrintRequest& request) {
     if (!AnyPrinter()) return true;  // nothing to choose: the job says it cannot start
     TEnvelopeSetUp& setUp = RememberedSetUp();
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = MainWindow();
-    dialog.Flags = PD_NOSELECTION | PD_NOPAGENUMS | PD_COLLATE | PD_RETURNDC;
+    dialog.Flags = PD_NOSELECTION | PD_COLLATE | PD_RETURNDC | PD_ENABLEPRINTHOOK | PD_ENABLEPRINTTEMPLATE;
+    dialog.hInstance = GetModuleHandleW(nullptr);
+    dialog.lpPrintTemplateName = L"PRINTENVDLG";
+    dialog.lpfnPrintHook = reinterpret_cast<LPPRINTHOOKPROC>(&EnvelopePrintDialogHook);
+    std::wstring chosenPrinter;
+    dialog.lCustData = reinterpret_cast<LPARAM>(&chosenPrinter);
     dialog.nFromPage = dialog.nMinPage = 1;
     dialog.nToPage = dialog.nMaxPage = 2;
     dialog.nCopies = 1;
@@ -213,7 +251,8 @@ bool RunEnvelopePrintDialog(TPrintRequest& request) {
     request.collate = (dialog.Flags & PD_COLLATE) != 0;
     setUp.devMode = BytesOf(dialog.hDevMode);
     setUp.devNames = BytesOf(dialog.hDevNames);
-    if (setUp.devNames.size() >= sizeof(DEVNAMES)) {
+    request.printer = chosenPrinter;
+    if (request.printer.empty() && setUp.devNames.size() >= sizeof(DEVNAMES)) {
         const auto* names = reinterpret_cast<const DEVNAMES*>(setUp.devNames.data());
         if (names->wDeviceOffset * sizeof(wchar_t) < setUp.devNames.size())
             request.printer = reinterpret_cast<const wchar_t*>(setUp.devNames.data()) + names->wDeviceOffset;

@@ -49,3 +49,8 @@ bool PrintEnvelopes(TDoc& doc, int32_t firstPage, int32_t lastPage, const TEnvel
 
 // The print job's document name.
 extern const char kEnvelopeJobName[];
+
+struct HWND__;
+// The hook of the envelope job's print dialog ("PRINTENVDLG"): copies start at 1, and OK takes the printer list's
+// text into the std::wstring that the dialog record's lCustData points to.
+uintptr_t __stdcall EnvelopePrintDialogHook(HWND__* dialog, unsigned message, uintptr_t wParam, intptr_t lParam);

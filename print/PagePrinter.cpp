@@ -12,7 +12,9 @@
 #include "document/Doc.h"
 #include "document/sections/Section.h"
 #include "layout/boxes/Box.h"
+#include "foundation/numbers/PaperSizes.h"
 #include "layout/view/DocView.h"
+#include "print/SheetLayout.h"
 
 namespace {
 
@@ -122,22 +124,74 @@ bool TPrinterSink::EndPage() {
     return ::EndPage(dc_) > 0;
 }
 
+void PlayTurnedPageInto(TDoc& doc, int32_t page, HDC dc, int32_t left, int32_t top, int32_t width, int32_t height) {
+    // Through the world transform, so text stays text: x' = left + y, y' = top + height - x.
+    const int mode = SetGraphicsMode(dc, GM_ADVANCED);
+    XFORM saved{};
+    GetWorldTransform(dc, &saved);
+    const XFORM turn{0.0f, -1.0f, 1.0f, 0.0f, static_cast<float>(left), static_cast<float>(top + height)};
+    SetWorldTransform(dc, &turn);
+    PlayPageInto(doc, page, dc, 0, 0, height, width);
+    SetWorldTransform(dc, &saved);
+    SetGraphicsMode(dc, mode);
+}
+
+namespace {
+
+bool PageLandscape(const TPage& p) {
+    return p.Section->PageParams.Orientation == 1;
+}
+
+}  // namespace
+
+// A side of several pages uses the layout's sheet; a page alone takes its own orientation and size unless a
+// paper was chosen. The device is reset only when the sheet changes.
+void TPrinterSink::PrepareSheet(int32_t page) {
+    if (devMode.size() < sizeof(DEVMODEW)) return;
+    TPage* p = doc_.GetPage(page);
+    if (!p || !p->Section) return;
+    auto* dm = reinterpret_cast<DEVMODEW*>(devMode.data());
+    const bool landscape = columns_ * rows_ > 1 ? sheetLandscape : PageLandscape(*p);
+    const short orientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    short code = static_cast<short>(paperCode);
+    if (!code && columns_ * rows_ == 1)
+        code = static_cast<short>(GetPaperSizeId(p->Section->PageParams.PageWidth, p->Section->PageParams.PageHeight));
+    const bool same = (dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == orientation &&
+                      (!code || ((dm->dmFields & DM_PAPERSIZE) && dm->dmPaperSize == code));
+    if (same && sheetSet_) return;
+    dm->dmFields |= DM_ORIENTATION;
+    dm->dmOrientation = orientation;
+    if (code) {
+        dm->dmFields = (dm->dmFields | DM_PAPERSIZE) & ~(DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
+        dm->dmPaperSize = code;
+    }
+    ResetDCW(dc_, dm);
+    sheetSet_ = true;
+}
+
 // The page keeps its proportions, centred in its cell; the whole grid shrinks around the sheet's centre.
 void TPrinterSink::PaintPage(int32_t page, int32_t slot) {
     TPage* p = doc_.GetPage(page);
     if (!p || !p->Section) return;
     const TDevicePage sheet = DevicePage(dc_);
     const double dpiX = GetDeviceCaps(dc_, LOGPIXELSX), dpiY = GetDeviceCaps(dc_, LOGPIXELSY);
-    const double pw = p->Section->PageParams.PageWidth * dpiX / 1440.0;
-    const double ph = p->Section->PageParams.PageHeight * dpiY / 1440.0;
+    const bool turned = PageTurnedOnSheet(columns_ * rows_, PageLandscape(*p), allLandscape);
+    // A turned page takes its height across the cell.
+    const double pw = (turned ? p->Section->PageParams.PageHeight : p->Section->PageParams.PageWidth) * dpiX / 1440.0;
+    const double ph = (turned ? p->Section->PageParams.PageWidth : p->Section->PageParams.PageHeight) * dpiY / 1440.0;
     const double cellW = static_cast<double>(sheet.width) / columns_, cellH = static_cast<double>(sheet.height) / rows_;
-    const double s = std::min({cellW / pw, cellH / ph, columns_ * rows_ == 1 ? 1.0 : 10.0}) * shrink_;
+    const double cap = columns_ * rows_ == 1 && !paperCode ? 1.0 : 10.0;
+    const double s = std::min({cellW / pw, cellH / ph, cap}) * shrink_;
     const int32_t column = slot % columns_, row = slot / columns_ % rows_;
     const double gridLeft = sheet.width * (1 - shrink_) / 2, gridTop = sheet.height * (1 - shrink_) / 2;
     const double left = gridLeft + column * cellW * shrink_ + (cellW * shrink_ - pw * s) / 2 - sheet.offsetX;
     const double top = gridTop + row * cellH * shrink_ + (cellH * shrink_ - ph * s) / 2 - sheet.offsetY;
-    PlayPageInto(doc_, page, dc_, static_cast<int32_t>(std::lround(left)), static_cast<int32_t>(std::lround(top)),
-                 static_cast<int32_t>(std::lround(left + pw * s)), static_cast<int32_t>(std::lround(top + ph * s)));
+    const auto l = static_cast<int32_t>(std::lround(left)), t = static_cast<int32_t>(std::lround(top));
+    const auto r = static_cast<int32_t>(std::lround(left + pw * s)), b = static_cast<int32_t>(std::lround(top + ph * s));
+    if (turned)
+        PlayTurnedPageInto(doc_, page, dc_, l, t, r - l, b - t);
+    else
+        PlayPageInto(doc_, page, dc_, l, t, r, b);
 }
 
 // Dotted: every third pixel inverted, between rows and between the spreads of a booklet side.

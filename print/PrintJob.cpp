@@ -24,9 +24,12 @@
 #include "foundation/Seam.h"
 #include "framework/application/App.h"
 #include "framework/forms/Form.h"
+#include "framework/msgbox/MessageBox.h"
+#include "foundation/numbers/PaperSizes.h"
 #include "layout/boxes/Box.h"
 #include "layout/view/DocView.h"
 #include "print/PagePrinter.h"
+#include "print/PrintDialog.h"
 #include "print/PrintState.h"
 #include "print/SheetLayout.h"
 #include "print/SheetOutput.h"
@@ -49,11 +52,29 @@ HWND MainWindow() {
     return main ? main->Handle() : nullptr;
 }
 
+std::vector<uint8_t> DefaultDevMode(const std::wstring& printer) {
+    std::vector<uint8_t> mode;
+    HANDLE handle = nullptr;
+    if (!OpenPrinterW(const_cast<wchar_t*>(printer.c_str()), &handle, nullptr)) return mode;
+    const LONG size = DocumentPropertiesW(nullptr, handle, const_cast<wchar_t*>(printer.c_str()), nullptr, nullptr, 0);
+    if (size >= static_cast<LONG>(sizeof(DEVMODEW))) {
+        mode.resize(static_cast<size_t>(size));
+        if (DocumentPropertiesW(nullptr, handle, const_cast<wchar_t*>(printer.c_str()),
+                                reinterpret_cast<DEVMODEW*>(mode.data()), nullptr, DM_OUT_BUFFER) != IDOK)
+            mode.clear();
+    }
+    ClosePrinter(handle);
+    return mode;
+}
+
 // PrintTo: the printer named after the file, without a dialog.
 bool PrintToRequest(TPrintRequest& request) {
     const std::vector<std::string>& params = CmdLineParams();
     request.printer = params.size() > 2 ? WideFileName(params[2]) : std::wstring();  // as the shell passed it
-    if (!request.printer.empty()) request.dc = CreateDCW(nullptr, request.printer.c_str(), nullptr, nullptr);
+    if (request.printer.empty()) return true;
+    request.devMode = DefaultDevMode(request.printer);
+    const auto* mode = request.devMode.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(request.devMode.data());
+    request.dc = CreateDCW(nullptr, request.printer.c_str(), nullptr, mode);
     return true;
 }
 
@@ -66,44 +87,21 @@ bool AnyPrinter() {
     return needed > 0;
 }
 
-bool SystemPrintDialog(TDoc&, int32_t printablePages, TPrintRequest& request) {
-    // Without any printer there is nothing to choose: the job says it cannot start instead of a dialog.
-    if (!AnyPrinter()) return true;
-    PRINTDLGW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = MainWindow();
-    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_COLLATE;
-    if (InstanceMode() == imPrintFiles && HasCmdLineSwitch(swNoPrintDialog)) dialog.Flags |= PD_RETURNDEFAULT;
-    dialog.nFromPage = 1;
-    dialog.nToPage = dialog.nMaxPage = static_cast<WORD>(std::clamp(printablePages, 1, 0xFFFF));
-    dialog.nMinPage = 1;
-    dialog.nCopies = 1;
-    if (!PrintDlgW(&dialog)) {
-        // No printer at all comes back as a failure without a context: "Cannot initialize printer.".
-        return CommDlgExtendedError() != 0;
-    }
-    request.dc = dialog.hDC;
-    if ((dialog.Flags & PD_RETURNDEFAULT) == 0) {
-        request.copies = std::max<int32_t>(1, dialog.nCopies);
-        request.collate = (dialog.Flags & PD_COLLATE) != 0;
-        if (dialog.Flags & PD_PAGENUMS)
-            request.pages = std::to_string(dialog.nFromPage) + "-" + std::to_string(dialog.nToPage);
-    }
-    if (dialog.hDevNames) {
-        if (auto* names = static_cast<DEVNAMES*>(GlobalLock(dialog.hDevNames))) {
-            request.printer = reinterpret_cast<const wchar_t*>(names) + names->wDeviceOffset;
-            GlobalUnlock(dialog.hDevNames);
-        }
-        GlobalFree(dialog.hDevNames);
-    }
-    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
-    return true;
-}
-
-bool RunPrintDialog(TDoc& doc, int32_t printablePages, TPrintRequest& request) {
+// The dialog's answers, PrintTo's printer, or the test's stand-in. Without any printer there is nothing to
+// choose: the job says it cannot start instead of showing a dialog.
+bool AskPrintRequest(TDoc& doc, int32_t envelopes, TPrintRequest& request) {
     if (const auto hook = Answers<TPrintTestHooks>().runDialog) return hook(doc, request);
     if (HasCmdLineSwitch(swPrintTo)) return PrintToRequest(request);
-    return SystemPrintDialog(doc, printablePages, request);
+    if (!AnyPrinter()) return true;
+    TPrintDialogSetup setup;
+    setup.pageCount = doc.GetPageCount();
+    setup.envelopePages = envelopes;
+    TDocPosRec caret = doc.CaretPos;
+    doc.LocatePosition(caret, 0);
+    setup.caretPage = caret.PageIndex;
+    setup.hasSelection = doc.HasSelection();
+    setup.okAtOnce = InstanceMode() == imPrintFiles && HasCmdLineSwitch(swNoPrintDialog);
+    return RunPrintDialog(setup, request);
 }
 
 // What the job changed, put back on every way out, in the order the job made the changes.
@@ -149,6 +147,64 @@ private:
     int64_t sent_ = 0;
 };
 
+const TPaperSize* PaperOf(int32_t paperIndex) {
+    return paperIndex >= 1 && paperIndex <= kCustomPaperSize ? &kPaperSizes[paperIndex - 1] : nullptr;
+}
+
+// The printable area of the printer's context, turned with the sheet when the sheet lies the other way.
+TTwipsMargins ContextMinMargins(HDC dc, const TSheetSize& sheet) {
+    if (!dc) return {};
+    const TPrintableArea area{GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY),
+                              GetDeviceCaps(dc, PHYSICALWIDTH),   GetDeviceCaps(dc, PHYSICALHEIGHT),
+                              GetDeviceCaps(dc, HORZRES),         GetDeviceCaps(dc, VERTRES),
+                              GetDeviceCaps(dc, LOGPIXELSX),      GetDeviceCaps(dc, LOGPIXELSY)};
+    const TTwipsMargins m = PrintableAreaMargins(area);
+    if ((area.physicalWidth > area.physicalHeight) == sheet.landscape) return m;
+    return {m.bottom, m.left, m.top, m.right};  // the paper's left edge becomes the turned sheet's top
+}
+
+TSheetPage SheetPageOf(const TPage& page) {
+    const TPageParamsRec& pp = page.Section->PageParams;
+    TSheetPage p;
+    p.width = pp.PageWidth;
+    p.height = pp.PageHeight;
+    p.landscape = pp.Orientation == 1;
+    p.left = pp.LeftMargin;
+    p.right = pp.RightMargin;
+    p.top = page.HeaderBox ? pp.HeaderDistance : pp.TopMargin;
+    p.bottom = page.FooterBox ? pp.FooterDistance : pp.BottomMargin;
+    p.section = page.Section->Ordinal;
+    return p;
+}
+
+// The layout's grid and sheet, and the shrink the user accepts for margins the printer cannot reach; a grid
+// of no columns when the user cancels printing at that question.
+TSheetChoice ChooseSheets(TDoc& doc, const std::vector<int32_t>& pageList, int layout, const TPrintRequest& request) {
+    std::vector<TSheetPage> pages;
+    pages.reserve(pageList.size());
+    for (int32_t page : pageList)
+        if (TPage* p = doc.GetPage(page); p && p->Section) pages.push_back(SheetPageOf(*p));
+    const TPaperSize* paper = PaperOf(request.paperIndex);
+    const auto hook = Answers<TPrintTestHooks>().minMargins;
+    HDC dc = request.dc;
+    const auto minimum = [hook, dc](const TSheetSize& sheet) { return hook ? hook(sheet) : ContextMinMargins(dc, sheet); };
+    TSheetChoice choice = ChooseSheetLayout(layout, pages, paper ? paper->width : 0, paper ? paper->height : 0, minimum);
+    if (choice.shrink >= 1.0) return choice;
+    int answer;
+    if (!paper && choice.pagesPerSide == 1) {
+        std::string text = OptionalMessage(kMarginsOfSectionQuestionId).text;
+        const size_t at = text.find("%d");
+        if (at != std::string::npos) text.replace(at, 2, std::to_string(choice.firstOutside + 1));
+        answer = MsgBoxOptional(text, mkConfirmation, kMarginsOfSectionQuestionId);
+    } else {
+        answer = MsgBoxOptional(OptionalMessage(kMarginsTooSmallQuestionId).text, mkConfirmation,
+                                kMarginsTooSmallQuestionId);
+    }
+    if (answer == mrCancel) choice.grid.columns = 0;
+    else if (answer != mrYes) choice.shrink = 1.0;
+    return choice;
+}
+
 }  // namespace
 
 void PrintDocument(TDoc& doc) {
@@ -160,7 +216,7 @@ void PrintDocument(TDoc& doc) {
     const int32_t printable = std::max(0, doc.GetPageCount() - envelopes);
 
     TPrintRequest request;
-    if (!RunPrintDialog(doc, printable, request)) return;
+    if (!AskPrintRequest(doc, envelopes, request)) return;
     restore.OwnContext(request.dc);
     if (!request.dc && !Answers<TPrintTestHooks>().sinkFor) {
         MsgBox(kCannotInitPrinter, mkError, mbOK);
@@ -182,13 +238,13 @@ void PrintDocument(TDoc& doc) {
     SetPrintingInProgress(true);
     TStateFlagScope noInactiveLayer(doc, sfNoInactiveLayer, true);
     TBuiltInPaletteScope paperColours;  // the page's own colours, not the screen scheme's
-    restore.DisableMainWindow();
 
     TPrintPlan plan;
     plan.pageList = ExpandPageList(ranges, request.filter, request.reverse);
     if (plan.pageList.empty()) return;
     plan.copies = request.copies;
-    plan.copiesTyped = request.copies;
+    plan.copiesTyped = request.copiesTyped > 1 ? request.copiesTyped : request.copies;
+    plan.cutLines = request.cutLines;
     plan.collate = request.collate;
     plan.twoSided = request.twoSided;
     plan.booklet = request.booklet;
@@ -198,17 +254,11 @@ void PrintDocument(TDoc& doc) {
     const int layout = std::clamp<int32_t>(request.layoutIndex, 0, kSheetLayoutCount - 1);
     plan.pagesPerSide = kSheetLayouts[layout].pagesPerSide;
 
-    // The grid for the largest listed page; landscape pages count turned when others are portrait.
-    int32_t maxW = 0, maxH = 0, baseW = 0, baseH = 0;
-    for (int32_t page : plan.pageList)
-        if (TPage* p = doc.GetPage(page); p && p->Section) {
-            const int32_t w = p->Section->PageParams.PageWidth, h = p->Section->PageParams.PageHeight;
-            if (!baseW) baseW = w, baseH = h;
-            maxW = std::max(maxW, w);
-            maxH = std::max(maxH, h);
-        }
-    const TSheetGrid grid = ChooseSheetGrid(layout, maxW, maxH, baseW, baseH);
-    plan.columns = grid.columns;
+    const TSheetChoice sheets = ChooseSheets(doc, plan.pageList, layout, request);
+    if (!sheets.grid.columns) return;  // cancelled at the margin question
+    plan.columns = sheets.grid.columns;
+    const TSheetGrid& grid = sheets.grid;
+    restore.DisableMainWindow();
 
     std::unique_ptr<TPrintSink> printer;
     TPrintSink* sink = nullptr;
@@ -216,13 +266,19 @@ void PrintDocument(TDoc& doc) {
         sink = hook(doc, request);
     } else {
         const std::string name = ExtractFileName(doc.FileName);
-        printer = std::make_unique<TPrinterSink>(request.dc, doc, WideFileName(name), grid.columns, grid.rows);
-        sink = printer.get();
+        auto device = std::make_unique<TPrinterSink>(request.dc, doc, WideFileName(name), grid.columns, grid.rows,
+                                                     sheets.shrink);
+        device->sheetLandscape = grid.landscape;
+        device->allLandscape = sheets.allLandscape;
+        device->devMode = request.devMode;
+        device->paperCode = PaperOf(request.paperIndex) ? PaperOf(request.paperIndex)->code : 0;
+        sink = device.get();
+        printer = std::move(device);
     }
     if (!sink) return;
     TProgressSink progress(*sink, static_cast<int64_t>(plan.copies) * static_cast<int64_t>(plan.pageList.size()));
-    const auto ask = [&](int32_t pass, int32_t sheets) {
-        return ShowTwoSidedPrintPrompt(printerName, sheets, pass, twoSided);
+    const auto ask = [&](int32_t pass, int32_t sheetCount) {
+        return ShowTwoSidedPrintPrompt(printerName, sheetCount, pass, twoSided);
     };
     const TPrintOutcome outcome = RunPrintOutput(progress, plan, ask);
     if (outcome == TPrintOutcome::landscapeBooklet) MsgBox(kLandscapeBooklet, mkInformation, mbOK);

@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "print/PageRanges.h"
+#include "print/SheetLayout.h"
 
 class TDoc;
 class TPrintSink;
@@ -15,6 +17,7 @@ struct TPrintRequest {
     HDC__* dc = nullptr;  // the printer's context; the job deletes it
     std::wstring printer;
     int32_t copies = 1;
+    int32_t copiesTyped = 1;        // what the two-sided prompts count sheets with
     bool collate = true;
     std::string pages;    // the typed pages; empty: every page but attached envelopes
     TPageFilter filter = TPageFilter::all;
@@ -23,6 +26,9 @@ struct TPrintRequest {
     bool booklet = false;
     int32_t bookletSize = 2147483647;
     int32_t layoutIndex = 0;
+    bool cutLines = false;
+    int32_t paperIndex = 0;         // 0: the document's page size, else 1 + an entry of the paper-size table
+    std::vector<uint8_t> devMode;   // the printer's device mode, when known
 };
 
 // Stand-ins for the system in tests; the program installs none.
@@ -31,6 +37,8 @@ struct TPrintTestHooks {
     bool (*runDialog)(TDoc& doc, TPrintRequest& request) = nullptr;
     // The output instead of the printer's context (the test keeps it).
     TPrintSink* (*sinkFor)(TDoc& doc, const TPrintRequest& request) = nullptr;
+    // The printer's minimum margins on a sheet instead of the printer context's printable area.
+    TTwipsMargins (*minMargins)(const TSheetSize& sheet) = nullptr;
 };
 
 void PrintDocument(TDoc& doc);
@@ -40,3 +48,7 @@ extern const char kCannotInitPrinter[];
 extern const char kPageRangeInvalid[];
 extern const char kPrintingFailed[];
 extern const char kLandscapeBooklet[];
+// The optional questions when margins lie outside the printable area: one page a side on the document's paper
+// (naming the section), and every other layout.
+constexpr uint8_t kMarginsOfSectionQuestionId = 24;
+constexpr uint8_t kMarginsTooSmallQuestionId = 25;

@@ -2,6 +2,9 @@
 // and the extra scaling that keeps margins inside the printable area.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "foundation/runtime/FunctionRef.h"
 
 struct TSheetLayoutRow {
     const char* caption;  // the print dialog's item
@@ -38,3 +41,40 @@ struct TTwipsMargins {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 TTwipsMargins PrintableAreaMargins(const TPrintableArea& area);
+
+// One listed page as the layout sees it: its section's page and the margins the printer must reach.
+struct TSheetPage {
+    int32_t width = 0, height = 0;  // twips, as the section has them
+    bool landscape = false;
+    int32_t left = 0, right = 0;    // margins
+    int32_t top = 0, bottom = 0;    // the header and footer distances where the page has them, else margins
+    int32_t section = 0;            // the section's ordinal
+};
+
+// A landscape page among portrait ones, several to a side, is placed turned by 90 degrees.
+bool PageTurnedOnSheet(int32_t pagesPerSide, bool pageLandscape, bool allLandscape);
+
+// The sheet a page prints on (twips, in the sheet's orientation): its own page when it prints alone on the
+// document's size, else the chosen paper or the layout's sheet.
+struct TSheetSize {
+    int32_t width, height;
+    bool landscape;
+};
+// paperW x paperH: the chosen paper, portrait; 0 x 0: the document's page size.
+TSheetSize SheetForPage(const TSheetGrid& grid, int32_t pagesPerSide, const TSheetPage& page, int32_t paperW,
+                        int32_t paperH);
+
+struct TSheetChoice {
+    TSheetGrid grid;
+    int32_t pagesPerSide = 1;
+    bool allLandscape = false;
+    double shrink = 1.0;            // below 1 when some margin lies outside the printable area
+    int32_t firstOutside = -1;      // section ordinal of the first such page in print order
+};
+// The printer's minimum margins on a sheet (twips, in the sheet's orientation).
+using TSheetMinMargins = FunctionRef<TTwipsMargins(const TSheetSize& sheet)>;
+
+// The grid and sheet for the listed pages (print order), and the factor that keeps every page's margins inside
+// the printable area when all output shrinks around the sheet's centre.
+TSheetChoice ChooseSheetLayout(int layoutIndex, const std::vector<TSheetPage>& pages, int32_t paperW,
+                               int32_t paperH, TSheetMinMargins minMargins);

@@ -47,6 +47,7 @@ bool TSheetOutput::EndSheet() {
 bool TSheetOutput::PrintPageInSlot(int32_t page) {
     if (failed_) return false;
     if (!pageOpen_) {
+        sink_.PrepareSheet(page);
         if (!sink_.StartPage()) return Fail();
         pageOpen_ = true;
     }

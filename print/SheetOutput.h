@@ -15,6 +15,8 @@ public:
     virtual bool StartJob() = 0;  // StartDoc
     virtual void EndJob() = 0;    // EndDoc
     virtual void AbortJob() = 0;  // AbortDoc
+    // Before the first page of a sheet side: the sheet that page needs (orientation, paper).
+    virtual void PrepareSheet(int32_t /*page*/) {}
     virtual bool StartPage() = 0;
     virtual bool EndPage() = 0;
     // Page `page` into slot `slot` (0 to pagesPerSide - 1, row by row) of the open sheet side.

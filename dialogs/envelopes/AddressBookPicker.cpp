@@ -85,7 +85,8 @@ const TClassInfo& TEditAddrBookFrm::StaticClass() {
                                   PublishField<&F::AddrLbl>("AddrLbl"), PublishField<&F::AddrLstBx>("AddrLstBx"),
                                   PublishField<&F::HintLbl>("HintLbl"), PublishField<&F::AddrMemoLbl>("AddrMemoLbl"),
                                   PublishField<&F::AddrMemo>("AddrMemo"), PublishField<&F::NewBtn>("NewBtn"),
-                                  PublishField<&F::EditBtn>("EditBtn"), PublishField<&F::DelBtn>("DelBtn"), PublishField<&F::AddBtn>("AddBtn")});
+                                  PublishField<&F::EditBtn>("EditBtn"), PublishField<&F::DelBtn>("DelBtn"), PublishField<&F::AddBtn>("AddBtn"),
+                                  PublishField<&F::EditMailListBtn>("EditMailListBtn")});
     return info;
 }
 
@@ -103,11 +104,36 @@ void TEditAddrBookFrm::AfterFormLoad() {
     EditBtn->OnClick = [this](TObject*) { ModifyAddress(); };
     DelBtn->OnClick = [this](TObject*) { DeleteAddresses(); };
     AddBtn->OnClick = [this](TObject*) { ImportAddresses(); };
+    EditMailListBtn->OnClick = [this](TObject*) { ManageAddressBooks(); };
+    // Opened from the manager, the editor does not offer it again.
+    EditMailListBtn->SetVisible(!AddressBooksDialogOpen());
+}
+
+void TEditAddrBookFrm::ManageAddressBooks() {
+    ShowAddressBooksDialog();
+    // An editor keeps its unsaved entries; a picker lists the books as they are now, the chosen one kept by name.
+    if (editing_) return;
+    const std::string chosen = BookPath();
+    books_.clear();
+    BookCmbBx->Items().Clear();
+    for (const std::string& path : ListAddressBooks(folder_))
+        if (_stricmp(path.c_str(), excluded_.c_str()) != 0) books_.push_back(path);
+    int start = 0;
+    for (size_t i = 0; i < books_.size(); ++i) {
+        BookCmbBx->Items().Add(AddressBookDisplayName(books_[i]));
+        if (_stricmp(books_[i].c_str(), chosen.c_str()) == 0) start = static_cast<int>(i);
+    }
+    if (books_.empty()) BookCmbBx->Items().Add(kNoAddressBooksItem);
+    BookCmbBx->SetEnabled(!books_.empty());
+    BookCmbBx->SetItemIndex(books_.empty() ? 0 : start);
+    ShowBook();
 }
 
 void TEditAddrBookFrm::Open(const std::string& folder, const std::string& book, const std::string& excluded,
                             bool several) {
     several_ = several;
+    folder_ = folder;
+    excluded_ = excluded;
     for (TButton* button : {NewBtn, EditBtn, DelBtn, AddBtn}) button->SetVisible(false);
     SetCaption(several ? "Choose Addresses" : "Choose Address From Address Book");
     AddrLstBx->SetMultiSelect(several);
@@ -195,7 +221,7 @@ void TEditAddrBookFrm::OpenForEdit(const std::string& path) {
                         static_cast<TControl*>(HintLbl), static_cast<TControl*>(AddrMemoLbl),
                         static_cast<TControl*>(AddrMemo), static_cast<TControl*>(NewBtn),
                         static_cast<TControl*>(EditBtn), static_cast<TControl*>(DelBtn),
-                        static_cast<TControl*>(AddBtn)})
+                        static_cast<TControl*>(AddBtn), static_cast<TControl*>(EditMailListBtn)})
         c->SetTop(c->Top() - shift);
     SetClientHeight(GetClientHeight() - shift);
     BookCmbBx->Items().Add(AddressBookDisplayName(path));

@@ -67,12 +67,16 @@ public:
     TButton* EditBtn = nullptr;
     TButton* DelBtn = nullptr;
     TButton* AddBtn = nullptr;
+    TButton* EditMailListBtn = nullptr;
+    // "&Manage Address Books...": the manager, then the books and the chosen book's addresses again.
+    void ManageAddressBooks();
 
 private:
     void ShowEntries(const std::wstring& selectTitle, int fallback);
 
     std::vector<std::string> books_;
     std::vector<TEnvAddress> entries_;
+    std::string folder_, excluded_;
     bool several_ = false;
     bool editing_ = false;
 };

@@ -31,7 +31,10 @@
 #include "framework/controls/ListBox.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/own/PaintBox.h"
+#include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "graphics/PictureResources.h"
+#include "graphics/Png.h"
 #include "graphics/GraphicsTypes.h"
 #include "layout/pagination/PageLayoutPreview.h"
 #include "layout/pagination/Pagination.h"
@@ -46,6 +49,16 @@ namespace {
 
 constexpr int32_t kMinEnvelopeSide = 1440, kMaxEnvelopeSide = 31680;
 constexpr int kFeedMethods = 6;
+
+std::unique_ptr<TBitmap> LoadFeedStrip() {
+    TPNGImage png;
+    LoadPNGResource("ENVFEED", png);
+    auto strip = std::make_unique<TBitmap>();
+    strip->SetPixelFormat(pf24bit);
+    strip->SetSize(png.GetWidth(), png.GetHeight());
+    strip->GetCanvas()->Draw(0, 0, &png);
+    return strip;
+}
 
 TEnvelopeOptions& Envelope() {
     return Options().internal.envelopes;
@@ -97,6 +110,8 @@ const TClassInfo& TEnvelopeForm::StaticClass() {
 
 TEnvelopeForm::TEnvelopeForm(TComponent* owner) : TFormEx(owner) {}
 
+TEnvelopeForm::~TEnvelopeForm() = default;
+
 TListBox* TEnvelopeForm::FeedBox(int method) const {
     TListBox* const boxes[kFeedMethods] = {Feed1LstBx, Feed2LstBx, Feed3LstBx, Feed4LstBx, Feed5LstBx, Feed6LstBx};
     return method >= 0 && method < kFeedMethods ? boxes[method] : nullptr;
@@ -104,6 +119,8 @@ TListBox* TEnvelopeForm::FeedBox(int method) const {
 
 void TEnvelopeForm::AfterFormLoad() {
     TFormEx::AfterFormLoad();
+    designed_ = {GetClientWidth(), GetClientHeight(), FeedPanel->Left(), FeedPanel->Top(),
+                 PrintBtn->Left(), PrintBtn->Top(), CloseBtn->Left(), CloseBtn->Top()};
     SetHelpContext(kHelpEnvelopes);
     const TNotifyEvent change = [this](TObject* sender) { ControlChange(sender); };
     for (TRadioButton* button : {AddresseeRadBtn1, AddresseeRadBtn2, AddresseeRadBtn3, FaceUpRadBtn, FaceDnRadBtn})
@@ -199,6 +216,7 @@ void TEnvelopeForm::UpdateControls() {
                         static_cast<TControl*>(AddToDocBtn), static_cast<TControl*>(OptGrpBx),
                         static_cast<TControl*>(PreviewBtn)})
         c->SetVisible(mode != emSelected);
+    ArrangeForMode(mode == emSelected);
     OmitChkBx->SetChecked(o.envOmitReturnAddress);
     RetAddrMemo->SetReadOnly(o.envOmitReturnAddress);
     RetAddrMemo->SetColor(o.envOmitReturnAddress ? kColorBtnFace : kColorWindow);
@@ -237,6 +255,32 @@ void TEnvelopeForm::UpdateControls() {
     FaceUpRadBtn->SetChecked(e.feedFace);
     FaceDnRadBtn->SetChecked(!e.feedFace);
     controlsReady_ = true;
+}
+
+void TEnvelopeForm::ArrangeForMode(bool compact) {
+    if (!compact) {
+        FeedPanel->SetLeft(designed_.feedLeft);
+        FeedPanel->SetTop(designed_.feedTop);
+        PrintBtn->SetLeft(designed_.printLeft);
+        PrintBtn->SetTop(designed_.printTop);
+        CloseBtn->SetLeft(designed_.closeLeft);
+        CloseBtn->SetTop(designed_.closeTop);
+        SetClientWidth(designed_.clientWidth);
+        SetClientHeight(designed_.clientHeight);
+        return;
+    }
+    // Under the mode buttons, where the addresses start in the other modes.
+    const int32_t top = AddresseeRadBtn3->Top() + AddresseeRadBtn3->Height() + 12;
+    const int32_t gap = designed_.printLeft - (designed_.feedLeft + FeedPanel->Width());
+    FeedPanel->SetLeft(designed_.feedLeft);
+    FeedPanel->SetTop(top);
+    PrintBtn->SetLeft(FeedPanel->Left() + FeedPanel->Width() + gap);
+    PrintBtn->SetTop(top + designed_.printTop - designed_.feedTop);
+    CloseBtn->SetLeft(PrintBtn->Left());
+    CloseBtn->SetTop(PrintBtn->Top() + AddToDocBtn->Top() - designed_.printTop);  // in Add to Document's place
+    SetClientWidth(designed_.clientWidth);
+    SetClientHeight(std::max(FeedPanel->Top() + FeedPanel->Height(), CloseBtn->Top() + CloseBtn->Height()) +
+                    designed_.clientHeight - (designed_.closeTop + CloseBtn->Height()));
 }
 
 void TEnvelopeForm::ControlChange(TObject* sender) {
@@ -407,35 +451,13 @@ void TEnvelopeForm::DrawFeedItem(int method, const TRect& rect) {
     if (!dc) return;
     const RECT all{rect.left, rect.top, rect.right, rect.bottom};
     FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
-    const int32_t w = rect.Width(), h = rect.Height();
-    const int32_t trayLeft = rect.left + w / 6, trayRight = rect.right - w / 6, trayTop = rect.top + h / 6;
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, trayLeft, trayTop, trayRight, rect.bottom - h / 6);
-    const bool longEdge = method < 3;
-    const int32_t ew = longEdge ? (trayRight - trayLeft) * 3 / 4 : (trayRight - trayLeft) / 2;
-    const int32_t eh = longEdge ? h / 3 : h / 2;
-    int32_t left = trayLeft;
-    if (method % 3 == 1) left = trayLeft + (trayRight - trayLeft - ew) / 2;
-    if (method % 3 == 2) left = trayRight - ew;
-    const RECT envelope{left, trayTop, left + ew, trayTop + eh};
-    FillRect(dc, &envelope, GetSysColorBrush(COLOR_WINDOW));
-    HPEN ink = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
-    SelectObject(dc, ink);
-    Rectangle(dc, envelope.left, envelope.top, envelope.right, envelope.bottom);
-    if (!Envelope().feedFace) {
-        MoveToEx(dc, envelope.left, envelope.top, nullptr);
-        LineTo(dc, (envelope.left + envelope.right) / 2, (envelope.top + envelope.bottom) / 2);
-        LineTo(dc, envelope.right - 1, envelope.top);
-    } else {
-        const RECT stamp{envelope.right - 5, envelope.top + 2, envelope.right - 2, envelope.top + 5};
-        FillRect(dc, &stamp, GetSysColorBrush(COLOR_WINDOWTEXT));
-    }
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(ink);
-    DeleteObject(pen);
+    // The strip's picture of the method, face up or face down, centred in the box.
+    if (!feedStrip_) feedStrip_ = LoadFeedStrip();
+    const int index = FeedPictureIndex(method, Envelope().feedFace != 0);
+    const int32_t left = rect.left + (rect.Width() - kFeedPictureWidth) / 2;
+    const int32_t top = rect.top + (rect.Height() - kFeedPictureHeight) / 2;
+    BitBlt(dc, left, top, kFeedPictureWidth, kFeedPictureHeight, feedStrip_->GetCanvas()->RequireHandle(),
+           index * kFeedPictureWidth, 0, SRCCOPY);
     if (method == Envelope().feedMethod) {
         HBRUSH highlight = GetSysColorBrush(COLOR_HIGHLIGHT);
         const RECT outer{rect.left + 1, rect.top + 1, rect.right - 5 + 1, rect.bottom - 5 + 1};

@@ -2,6 +2,7 @@
 // the envelopes that stand in the document; printed through the envelope print job or added to the document.
 // Every setting lives in the envelope options and changes as the controls change.
 #pragma once
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 class TButton;
 class TCheckBox;
 class TComboBox;
+class TBitmap;
 class TDoc;
 class TEdit;
 class TGroupBox;
@@ -28,6 +30,7 @@ class TEnvelopeForm : public TFormEx {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TEnvelopeForm(TComponent* owner);
+    ~TEnvelopeForm() override;
 
     void AfterFormLoad() override;
     // The starting mode: the envelopes in the document when the caret stands among them (or, with no
@@ -103,9 +106,25 @@ private:
     std::string DeliveryText() const;
     std::string ReturnText() const;
 
+    // Printing the document's envelopes needs only the feed: the feed box and the buttons move up beside each
+    // other and the form shrinks; the other modes get the designed places back.
+    void ArrangeForMode(bool compact);
+
     TDoc* doc_ = nullptr;
     bool controlsReady_ = false;
+    std::unique_ptr<TBitmap> feedStrip_;  // "ENVFEED", loaded at the first paint
+    struct TDesigned {
+        int32_t clientWidth = 0, clientHeight = 0;
+        int32_t feedLeft = 0, feedTop = 0;
+        int32_t printLeft = 0, printTop = 0, closeLeft = 0, closeTop = 0;
+    } designed_;
 };
+
+// The feed strip "ENVFEED": twelve pictures side by side, the six methods face up, then face down.
+constexpr int32_t kFeedPictureWidth = 26, kFeedPictureHeight = 32;
+inline int FeedPictureIndex(int method, bool faceUp) {
+    return method + (faceUp ? 0 : 6);
+}
 
 // Command 1200: runs the dialog on the active document (or none).
 void ShowEnvelopeDialog(TDoc* activeDoc, TDoc* (*newDocument)());

@@ -248,6 +248,54 @@ TEST_F(PrintJob, WithoutAPrinterContextTheJobCannotStart) {
     EXPECT_FALSE(PrintingInProgress());
 }
 
+// The printer in these tests cannot print within 1000 twips of the paper's edge; the pages' margins are 720.
+TTwipsMargins WideBand(const TSheetSize&) {
+    return {1000, 1000, 1000, 1000};
+}
+int gMarginAnswer = mrCancel;
+int AnswerMarginQuestion(const std::string& text, TMsgKind, uint16_t) {
+    gMessages.push_back(text);
+    return gMarginAnswer;
+}
+
+TEST_F(PrintJob, MarginsThePrinterCannotReachAskFirstAndCancelPrintsNothing) {
+    TSeamScope<TPrintTestHooks> hooks(TPrintTestHooks{AnswerDialog, Recorder, WideBand});
+    TSeamScope<TAskUserServices> asking(TAskUserServices{AnswerMarginQuestion});
+    struct TCase {
+        int answer;
+        int32_t layout;
+        const char* log;
+        const char* opening;  // the question's first words
+    } cases[] = {
+        {mrCancel, 0, "", "The margins of section 1 are set outside"},
+        {mrNo, 0, "[(1)(2)(3)]", "The margins of section 1 are set outside"},
+        {mrYes, 0, "[(1)(2)(3)]", "The margins of section 1 are set outside"},
+        {mrCancel, 1, "", "One or more of your document page margins are too small"},
+    };
+    for (const TCase& c : cases) {
+        gRecorder = TJobRecorder{};
+        gMessages.clear();
+        gMarginAnswer = c.answer;
+        gRequest.layoutIndex = c.layout;
+        doc->SetViewMode(vmNormal);
+        PrintDocument(*doc);
+        EXPECT_EQ(c.log, gRecorder.log) << c.answer;
+        ASSERT_EQ(1u, gMessages.size()) << c.answer;
+        EXPECT_EQ(0u, gMessages[0].find(c.opening)) << gMessages[0];
+        EXPECT_EQ(vmNormal, doc->ViewMode);
+        EXPECT_FALSE(PrintingInProgress());
+    }
+}
+
+TEST_F(PrintJob, MarginsInsideThePrintableAreaAskNothing) {
+    TSeamScope<TPrintTestHooks> hooks(TPrintTestHooks{AnswerDialog, Recorder, [](const TSheetSize&) {
+                                                          return TTwipsMargins{720, 720, 720, 720};
+                                                      }});
+    PrintDocument(*doc);
+    EXPECT_EQ("[(1)(2)(3)]", gRecorder.log);
+    EXPECT_TRUE(gMessages.empty());
+}
+
 // Ink (not white) pixels of the surface in x0..x1.
 int InkBetween(const TDibSurface& s, int x0, int x1, int height) {
     int ink = 0;
@@ -272,6 +320,39 @@ TEST_F(PrintJob, ThePrinterEndDrawsEachPageInItsSlot) {
     EXPECT_GT(InkBetween(sheet, 0, 300, 300), 0);
     EXPECT_EQ(0, InkBetween(sheet, 300, 600, 300));
     EXPECT_EQ(0, doc->Printing);
+}
+
+// Ink pixels in a box of the surface.
+int InkIn(const TDibSurface& s, int x0, int y0, int x1, int y1) {
+    int ink = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) ink += s.At(x, y) != 0xFFFFFF ? 1 : 0;
+    return ink;
+}
+
+// A landscape page sharing a side with portrait ones is turned: the top of its text (the page's first line)
+// comes to lie along the slot's left edge, its first words at the bottom.
+TEST_F(PrintJob, ALandscapePageAmongPortraitOnesPrintsTurned) {
+    SetPage(Section(0), 8640, 4320);
+    Section(0)->PageParams.Orientation = 1;
+    doc->PaginateToEnd();
+    TDibSurface sheet(600, 300);
+    TPrinterSink sink(sheet.dc(), *doc, L"test", 2, 1);
+    sink.allLandscape = true;  // all pages landscape: drawn as they are, wider than high
+    sink.PaintPage(0, 0);
+    GdiFlush();
+    const int upright = InkIn(sheet, 0, 0, 300, 300);
+    ASSERT_GT(upright, 0);
+    // Upright, its text starts near the slot's top left.
+    EXPECT_GT(InkIn(sheet, 0, 0, 150, 150), 0);
+    sheet.Fill(0xFFFFFF);
+    sink.allLandscape = false;
+    sink.PaintPage(0, 0);
+    GdiFlush();
+    // Turned, the page stands 300 high and 150 wide in its slot; its text's first words sit at the bottom left.
+    EXPECT_GT(InkIn(sheet, 75, 150, 150, 300), 0);
+    EXPECT_EQ(0, InkIn(sheet, 150, 0, 300, 300));
+    EXPECT_EQ(0, InkIn(sheet, 75, 0, 225, 40));  // nothing along the top, where the page's right edge lies
 }
 
 }  // namespace

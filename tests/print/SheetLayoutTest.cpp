@@ -59,6 +59,86 @@ TEST(SheetLayout, PrintableAreaGivesTheMarginsInTwips) {
     EXPECT_EQ(0, PrintableAreaMargins(TPrintableArea{}).left);  // a context that answers nothing
 }
 
+TSheetPage LetterPage(int32_t margin, int32_t section = 0, bool landscape = false) {
+    TSheetPage p;
+    p.width = landscape ? kLetterH : kLetterW;
+    p.height = landscape ? kLetterW : kLetterH;
+    p.landscape = landscape;
+    p.left = p.right = p.top = p.bottom = margin;
+    p.section = section;
+    return p;
+}
+
+// Half an inch unprintable on every side, whatever the sheet.
+const auto HalfInch = [](const TSheetSize&) { return TTwipsMargins{720, 720, 720, 720}; };
+
+TEST(SheetLayout, MarginsOutsideThePrintableAreaAskForAShrinkAroundTheCentre) {
+    struct TCase {
+        const char* name;
+        int layout;
+        std::vector<TSheetPage> pages;
+        double shrink;
+        int32_t firstOutside;
+    } cases[] = {
+        // One page a side, 0.25 in margins: the width needs (E - 2 x 0.25 in) / E.
+        {"quarter inch alone", 0, {LetterPage(360)}, (12240.0 - 720) / 12240, 0},
+        {"half inch alone", 0, {LetterPage(720)}, 1.0, -1},
+        // Two a side at about 0.647: 1 in margins become 0.647 in on paper, inside; the cell's centring
+        // spends the rest of the band vertically.
+        {"inch two a side", 1, {LetterPage(1440), LetterPage(1440)}, 1.0, -1},
+        {"quarter inch two a side", 1, {LetterPage(360), LetterPage(360)},
+         (15840.0 + 2 * 360 * (15840.0 / 2 / 12240) - 2 * 720) / 15840, 0},
+        // The first page in print order whose margins fall outside names its section.
+        {"sections", 0, {LetterPage(1440, 0), LetterPage(360, 1), LetterPage(200, 2)}, (12240.0 - 1040) / 12240, 1},
+    };
+    for (const TCase& c : cases) {
+        const TSheetChoice choice = ChooseSheetLayout(c.layout, c.pages, 0, 0, HalfInch);
+        EXPECT_NEAR(c.shrink, choice.shrink, 1e-3) << c.name;
+        EXPECT_EQ(c.firstOutside, choice.firstOutside) << c.name;
+    }
+}
+
+TEST(SheetLayout, LandscapePagesAmongPortraitOnesAreTurnedWhereSeveralShareASide) {
+    const std::vector<TSheetPage> mixed{LetterPage(1440), LetterPage(1440, 0, true)};
+    const TSheetChoice two = ChooseSheetLayout(1, mixed, 0, 0, HalfInch);
+    EXPECT_FALSE(two.allLandscape);
+    // The turned landscape page is measured as a portrait one: two side by side on a landscape sheet.
+    EXPECT_EQ(2, two.grid.columns);
+    EXPECT_TRUE(two.grid.landscape);
+    EXPECT_TRUE(PageTurnedOnSheet(two.pagesPerSide, true, two.allLandscape));
+    EXPECT_FALSE(PageTurnedOnSheet(two.pagesPerSide, false, two.allLandscape));
+    EXPECT_FALSE(PageTurnedOnSheet(1, true, false));  // alone on its sheet a page keeps its orientation
+
+    const std::vector<TSheetPage> landscape{LetterPage(1440, 0, true), LetterPage(1440, 0, true)};
+    const TSheetChoice all = ChooseSheetLayout(1, landscape, 0, 0, HalfInch);
+    EXPECT_TRUE(all.allLandscape);
+    EXPECT_FALSE(PageTurnedOnSheet(all.pagesPerSide, true, all.allLandscape));
+    EXPECT_EQ(1, all.grid.columns);  // one above the other on a portrait sheet
+    EXPECT_EQ(2, all.grid.rows);
+}
+
+TEST(SheetLayout, ASheetIsThePagesOwnUnlessAPaperOrSeveralPagesASideSayOtherwise) {
+    const TSheetGrid grid{2, 1, kLetterH, kLetterW, true, 0.647};
+    const TSheetPage landscape = LetterPage(720, 0, true);
+    struct TCase {
+        int32_t perSide, paperW, paperH;
+        TSheetPage page;
+        int32_t w, h;
+        bool landscape;
+    } cases[] = {
+        {1, 0, 0, landscape, kLetterH, kLetterW, true},
+        {1, 11905, 16838, landscape, 16838, 11905, true},  // A4 chosen: turned like the page
+        {1, 11905, 16838, LetterPage(720), 11905, 16838, false},
+        {2, 0, 0, LetterPage(720), kLetterH, kLetterW, true},  // the layout's sheet
+    };
+    for (const TCase& c : cases) {
+        const TSheetSize s = SheetForPage(grid, c.perSide, c.page, c.paperW, c.paperH);
+        EXPECT_EQ(c.w, s.width);
+        EXPECT_EQ(c.h, s.height);
+        EXPECT_EQ(c.landscape, s.landscape);
+    }
+}
+
 std::vector<int32_t> Visible(std::vector<int32_t> slots, int32_t pageCount) {
     for (int32_t& s : slots)
         if (s >= pageCount) s = -1;

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "dialogs/envelopes/AddressBookPicker.h"
+#include "dialogs/envelopes/AddressBooksManager.h"
+#include "framework/controls/Buttons.h"
+#include "print/FormSteps.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
@@ -83,6 +86,28 @@ TEST_F(AddressBookPicker, AnEmptyBookOrNoBookOffersNothingToChoose) {
     EXPECT_FALSE(none->BookCmbBx->Enabled());
     EXPECT_EQ(kNoAddressBooksItem, none->AddrLstBx->Items().Get(0));
     EXPECT_TRUE(none->Chosen().empty());
+}
+
+// "Manage Address Books..." opens the manager; a book made meanwhile is offered afterwards, the chosen book kept.
+// An editor opened from the manager does not offer the manager again.
+TEST_F(AddressBookPicker, TheManagerOpensFromThePickerAndItsBooksAreListedAfterwards) {
+    form_->Open(folder_, folder_ + "Private.txt", std::string(), false);
+    ASSERT_EQ(3, form_->BookCmbBx->Items().Count());
+    EXPECT_TRUE(form_->EditMailListBtn->Visible());
+    bool offeredInside = true;
+    printtest::TFormSteps<TManageAddrBookFrm> steps({[&](TManageAddrBookFrm& f) {
+        SaveAddressBook(folder_ + "Added.txt", {{L"Office", L"Quay 3"}});
+        std::unique_ptr<TEditAddrBookFrm> inside(NewForm<TEditAddrBookFrm>(nullptr));
+        offeredInside = inside->EditMailListBtn->Visible();
+        printtest::Click(f.CloseBtn);
+    }});
+    form_->EditMailListBtn->Click();  // the form is not shown: the button's own click
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_FALSE(offeredInside);
+    ASSERT_EQ(4, form_->BookCmbBx->Items().Count());
+    EXPECT_EQ("Added", form_->BookCmbBx->Items().Get(0));
+    EXPECT_EQ(folder_ + "Private.txt", form_->BookPath());
+    EXPECT_EQ("Aunt", form_->AddrLstBx->Items().Get(0));
 }
 
 }  // namespace

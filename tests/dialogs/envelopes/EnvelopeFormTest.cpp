@@ -20,6 +20,10 @@
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Edit.h"
 #include "framework/controls/ValEdit.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/PictureResources.h"
+#include "graphics/Png.h"
 #include "layout/view/DocView.h"
 #include "print/FormSteps.h"
 #include "print/PrintJob.h"
@@ -171,6 +175,62 @@ TEST_F(EnvelopeForm, TheSelectedEnvelopesModeFollowsTheDocument) {
     EXPECT_FALSE(offeredPlain);
     EXPECT_TRUE(offeredEnvelopes);
     EXPECT_TRUE(checkedEnvelopes);
+}
+
+// The feed strip holds twelve pictures, each different: six methods face up, the same six face down.
+TEST(EnvelopeFeedStrip, TwelveDistinctPicturesFaceUpThenFaceDown) {
+    TPNGImage png;
+    LoadPNGResource("ENVFEED", png);
+    ASSERT_EQ(12 * kFeedPictureWidth, png.GetWidth());
+    ASSERT_EQ(kFeedPictureHeight, png.GetHeight());
+    TBitmap strip;
+    strip.SetPixelFormat(pf24bit);
+    strip.SetSize(png.GetWidth(), png.GetHeight());
+    strip.GetCanvas()->Draw(0, 0, &png);
+    auto picture = [&](int index) {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < kFeedPictureHeight; ++y)
+            for (int x = 0; x < kFeedPictureWidth; ++x)
+                pixels.push_back(strip.GetCanvas()->PickPixel(index * kFeedPictureWidth + x, y));
+        return pixels;
+    };
+    for (int a = 0; a < 12; ++a)
+        for (int b = a + 1; b < 12; ++b) EXPECT_NE(picture(a), picture(b)) << a << " " << b;
+    EXPECT_EQ(2, FeedPictureIndex(2, true));
+    EXPECT_EQ(8, FeedPictureIndex(2, false));
+}
+
+// Printing the document's envelopes shows the feed and the buttons only, close under the mode buttons; another
+// mode gets the whole dialog back.
+TEST_F(EnvelopeForm, PrintingTheDocumentsEnvelopesUsesTheCompactLayout) {
+    RunOperation(doc_, TEnvelopeArgs{.address = "Ann Smith", .returnAddress = "", .takeOnlySection = 0});
+    doc_.MoveCaretTo(0, 0, 0, 4);
+    struct TShape {
+        int32_t height = 0, feedTop = 0, printTop = 0, closeBottom = 0;
+        bool optionsShown = true;
+    } compact, whole;
+    auto take = [](TEnvelopeForm& f, TShape& s) {
+        s.height = f.GetClientHeight();
+        s.feedTop = f.FeedPanel->Top();
+        s.printTop = f.PrintBtn->Top();
+        s.closeBottom = f.CloseBtn->Top() + f.CloseBtn->Height();
+        s.optionsShown = f.OptGrpBx->Visible();
+    };
+    TSteps steps({[&](TEnvelopeForm& f) {
+        take(f, compact);
+        printtest::Click(f.AddresseeRadBtn1);
+        take(f, whole);
+        printtest::Click(f.CloseBtn);
+    }});
+    ShowEnvelopeDialog(&doc_, nullptr);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_FALSE(compact.optionsShown);
+    EXPECT_LT(compact.feedTop, whole.feedTop);
+    EXPECT_LT(compact.height, whole.height / 2);
+    EXPECT_LE(compact.closeBottom, compact.height);
+    EXPECT_GT(compact.printTop, compact.feedTop - 1);
+    EXPECT_TRUE(whole.optionsShown);
+    EXPECT_GT(whole.feedTop, whole.height / 2) << "the feed back under the options";
 }
 
 std::string gLog;
