@@ -81,13 +81,22 @@ std::string TemplatesFolder() {
     return d->GetTemplatesFolder();
 }
 
-void TrimFileList(TFileListKind kind, bool all) {
+TFileList* FileListOf(TFileListKind kind) {
     TDocDispatcher* d = DocDispatcher();
-    if (!d) return;
-    TFileList* list = kind == flRecentDocs         ? d->RecentDocs.get()
-                      : kind == flInsertedFiles    ? d->InsertedDocs.get()
-                      : kind == flInsertedPictures ? d->InsertedPictures.get()
-                                                   : d->OpenFolders.get();
+    if (!d) return nullptr;
+    return kind == flRecentDocs         ? d->RecentDocs.get()
+           : kind == flInsertedFiles    ? d->InsertedDocs.get()
+           : kind == flInsertedPictures ? d->InsertedPictures.get()
+                                        : d->OpenFolders.get();
+}
+
+int32_t FileListCount(TFileListKind kind) {
+    TFileList* list = FileListOf(kind);
+    return list ? list->Count() : 0;
+}
+
+void TrimFileList(TFileListKind kind, bool all) {
+    TFileList* list = FileListOf(kind);
     if (!list) return;
     if (all)
         list->Clear();
@@ -195,6 +204,7 @@ void InstallFileCommandWiring() {
     s.setOpenReadOnly = SetOpenReadOnly;
     s.templatesFolder = TemplatesFolder;
     s.trimFileList = TrimFileList;
+    s.fileListCount = FileListCount;
     s.docCloseQuery = DocumentMayClose;
     s.ctrlDown = CtrlDown;
     s.fromHotKey = FromHotKey;

@@ -32,6 +32,7 @@ struct TFileCommandServices {
     void (*clearPendingTemplate)() = nullptr;
     std::string (*templatesFolder)() = nullptr;  // with its trailing backslash
     void (*trimFileList)(TFileListKind list, bool all) = nullptr;  // all: empty it; else drop missing files
+    int32_t (*fileListCount)(TFileListKind list) = nullptr;
     // ---- the main window and the documents' windows
     bool (*docCloseQuery)(TDoc& doc) = nullptr;  // the window agrees to close
     bool (*ctrlDown)() = nullptr;

@@ -8,7 +8,11 @@
 #include "commands/executors/WindowCommands.h"
 #include "commands/menus/MenuBinding.h"
 #include "commands/procedures/Procedures.h"
+#include "commands/procedures/FileProcedures.h"
 #include "document/Doc.h"
+#include "document/fields/FieldIndex.h"
+#include "document/shapes/Shape.h"
+#include "tools/LanguageManager.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
 #include "document/tables/TableRow.h"
@@ -125,6 +129,9 @@ void FillFacts(TMenuFacts& f) {
     f.spaceAfter = c.parFormat.SpaceAfter;
     f.bookmarks = c.hasBookmarks ? 1 : 0;
     f.otherDocName = OtherOfTwoName();
+    const auto listCount = Answers<TFileCommandServices>().fileListCount;
+    f.recentPicturesEmpty = !listCount || listCount(flInsertedPictures) == 0;
+    f.languageHistoryEmpty = LangManager().RecentLanguages().Count() == 0;
     f.overtype = Answers<TTextCommandServices>().overtypeMode && Answers<TTextCommandServices>().overtypeMode();
     f.removableDrive = Answers<TCommandServices>().runsPortable && Answers<TCommandServices>().runsPortable();
     f.docBarEmbedded = Options().view.docBarAlign == 0;
@@ -135,6 +142,13 @@ void FillFacts(TMenuFacts& f) {
     f.hasDoc = doc != nullptr;
     if (!doc) return;
     f.tableSelType = doc->GetTableSelType();
+    // Horizontal lines are shapes too: the menu counts them apart from the pictures.
+    f.horizontalLines = 0;
+    for (int32_t i = 0; i < doc->SelectedShapes.Count(); ++i)
+        if (static_cast<const TShape*>(doc->SelectedShapes[i])->IsHorizontalLine()) ++f.horizontalLines;
+    f.pictures = doc->SelectedShapes.Count() - f.horizontalLines;
+    f.headings = doc->GetSelectionFields().headings.Count();
+    f.spellLanguage = LangManager().GetLanguageName(doc->GetLanguageAt(doc->CaretPos.ParIndex, doc->CaretPos.CharIndex));
     const TStory story = doc->GetStoryOfPar(doc->CaretPos.ParIndex);
     f.caretInFootnotes = story == stFootnotes;
     f.caretInEndnotes = story == stEndnotes;

@@ -25,6 +25,7 @@
 #include "commands/state/CommandContext.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
+#include "commands/menus/MenuBinding.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/executors/DataCommands.h"
 #include "commands/executors/WindowCommands.h"
@@ -832,4 +833,33 @@ TEST_F(StartupWiringTest, InsSwitchesTypingBetweenInsertAndOverwrite) {
     EXPECT_EQ(StatusSectionText(*doc, ssInsertMode), "Ins");
     type('Z');
     EXPECT_EQ(text(), L"XYZcd");
+}
+
+// What the menus are refreshed from, as the start-up wires it: the other document's name for View Side by Side,
+// the spelling language at the caret, the recent pictures, the typing mode and the selected horizontal lines.
+TEST_F(StartupWiringTest, TheMenusFactsComeFromTheDocumentsAndTheProgram) {
+    TDoc* first = OpenRtf("first & last.rtf", "{\\rtf1\\ansi\\deflang1033 {\\lang1033 English words}\\par}");
+    ASSERT_NE(first, nullptr);
+    const auto facts = [] {
+        TMenuFacts f;
+        InvalidateCommandContext();
+        Answers<TMenuBindingServices>().fillFacts(f);
+        return f;
+    };
+    TMenuFacts f = facts();
+    EXPECT_NE(f.spellLanguage.find("English"), std::string::npos) << f.spellLanguage;
+    EXPECT_TRUE(f.recentPicturesEmpty);
+    EXPECT_FALSE(f.overtype);
+    EXPECT_TRUE(f.otherDocName.empty()) << "one document: the list is offered";
+    EXPECT_EQ(f.horizontalLines, 0);
+
+    DocDispatcher()->InsertedPictures->AddRecent(folder_ + "picture.png");
+    ASSERT_TRUE(RunShellCommand(kCmdToggleInsertOverwriteMode));
+    TDoc* second = OpenRtf("second.rtf", "{\\rtf1\\ansi Second\\par}");
+    ASSERT_TRUE(second && second != first);
+    f = facts();
+    EXPECT_FALSE(f.recentPicturesEmpty);
+    EXPECT_TRUE(f.overtype);
+    EXPECT_EQ(f.otherDocName, "first & last.rtf") << "the caption doubles the ampersand itself";
+    ASSERT_TRUE(RunShellCommand(kCmdToggleInsertOverwriteMode));
 }
