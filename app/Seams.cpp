@@ -26,7 +26,9 @@
 #include "app/StylePanelSeams.h"
 #include "app/SymbolSeams.h"
 #include "app/DocPropertiesSeams.h"
+#include "app/BrowseListSeams.h"
 #include "app/GoToSeams.h"
+#include "app/HotKeyDialogSeams.h"
 #include "app/TableTemplateSeams.h"
 #include "app/FormatDialogSeams.h"
 #include "app/InsertDialogSeams.h"
@@ -232,9 +234,13 @@ void InstallSeams() {
     InstallStatusMessageSeams();    // the status bar's message: shown, cleared, kept
     InstallStatisticsSeams();       // the statistics box with its caption and the formats' names
     InstallTemplateChooser();       // New From Template, Document Templates, the default templates
+    InstallHotKeyDialogSeams();     // Tools > Customize > Hot Keys and its dialogs
+    InstallBrowseListSeams();       // Show Bookmarks in the pop-up string list
 }
 
 void RemoveSeams() {
+    RemoveBrowseListSeams();
+    RemoveHotKeyDialogSeams();
     RemoveTemplateChooser();
     RemoveStatisticsSeams();
     RemoveStatusMessageSeams();
