@@ -14,7 +14,6 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/hotkeys/HotKeyDialogServices.h"
 #include "dialogs/hotkeys/HotKeysForm.h"
-#include "dialogs/styles/StyleHotKeys.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/numbers/Format.h"
@@ -145,13 +144,36 @@ std::vector<TAssignedHotKey> AssignedKeys() {
     return keys;
 }
 
+// The owners in the order a typed key finds them: a command, a parameter, a symbol.
 std::string KeyOwner(uint32_t code) {
-    const auto owner = Answers<TStyleHotKeyServices>().keyOwner;
-    return owner ? owner(static_cast<int32_t>(code)) : std::string();
+    THotKeyManager& manager = HotKeyManager();
+    if (const int32_t command = manager.FindCommandOfKey(code); command > 0)
+        return CommandManager().GetCommandHint(command, false, false, true);
+    int kind = 0;
+    TVarCommandParam param;
+    if (manager.FindComplexCommandKey(code, kind, param) >= 0) return CommandManager().FormatCommandParam(kind, param);
+    uint32_t character = 0;
+    std::string font;
+    if (manager.FindSymbolOfKey(code, character, font) >= 0)
+        return Format("'%s' symbol #%d", {font, static_cast<int32_t>(character)});
+    return {};
 }
 
 void ReleaseKey(uint32_t code) {
-    if (const auto release = Answers<TStyleHotKeyServices>().releaseKey) release(static_cast<int32_t>(code));
+    THotKeyManager& manager = HotKeyManager();
+    if (const int32_t command = manager.FindCommandOfKey(code); command > 0) {
+        manager.RemoveCommandKey(command, code);
+        return;
+    }
+    int kind = 0;
+    TVarCommandParam param;
+    if (const int index = manager.FindComplexCommandKey(code, kind, param); index >= 0) {
+        manager.ComplexKeys[kind].Delete(index);
+        return;
+    }
+    uint32_t character = 0;
+    std::string font;
+    if (const int index = manager.FindSymbolOfKey(code, character, font); index >= 0) manager.SymbolKeys.Delete(index);
 }
 
 THotKeyDialogServices HotKeyDialogAnswers() {

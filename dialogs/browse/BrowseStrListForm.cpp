@@ -186,6 +186,7 @@ void TBrowseStrListForm::Choose() {
     const int32_t index = state_->Selected();
     Hide();
     Release();
+    if (previousFocus_ && IsWindow(previousFocus_)) ::SetFocus(previousFocus_);
     if (choose && state_->Count() > 0) choose(index);
 }
 
@@ -194,6 +195,7 @@ void TBrowseStrListForm::CloseList() {
     closing_ = true;
     Hide();
     Release();
+    if (previousFocus_ && IsWindow(previousFocus_)) ::SetFocus(previousFocus_);
 }
 
 void TBrowseStrListForm::KeyDown(uint16_t key) {
@@ -380,8 +382,10 @@ void TBrowseStrListForm::Paint() {
 
 TBrowseStrListForm* ShowBrowseList(const TStringList& strings, TPoint32 point, TBrowseChoice onChoose) {
     if (strings.Count() == 0) return nullptr;
+    HWND focus = GetFocus();
     if (gOpenBrowseList) gOpenBrowseList->CloseList();
     auto* form = new TBrowseStrListForm(strings, point, std::move(onChoose));
+    form->SetPreviousFocus(focus);
     form->Show();
     HWND window = static_cast<HWND>(form->Handle());
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);

@@ -35,6 +35,7 @@ public:
     // Enter: the callback gets the selection and the list closes. Esc closes it without a choice.
     void Choose();
     void CloseList();
+    void SetPreviousFocus(HWND window) { previousFocus_ = window; }
 
 private:
     void Place(TPoint32 point);
@@ -62,6 +63,7 @@ private:
     int32_t glyphWidth_ = 0;
     int32_t glyphHeight_ = 0;
     bool closing_ = false;
+    HWND previousFocus_ = nullptr;  // gets the keys back when the list closes by a key or a choice
 };
 
 // The list for the strings at the point (x kBrowseListCentred: centred on the main window); nothing for an empty
