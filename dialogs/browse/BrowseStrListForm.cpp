@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "foundation/numbers/Units.h"
@@ -27,6 +28,10 @@ TBrowseListMemory gLastBrowseList;
 
 uint32_t BrowseColor(TColorValue color) {
     return ResolveColor(color) & 0xFFFFFF;
+}
+
+int32_t BrowseLightness(uint32_t rgb) {
+    return static_cast<int32_t>((rgb & 0xFF) * 30 + (rgb >> 8 & 0xFF) * 59 + (rgb >> 16 & 0xFF) * 11) / 100;
 }
 
 bool BrowseInside(const TRect& r, int32_t x, int32_t y) {
@@ -359,13 +364,19 @@ void TBrowseStrListForm::Paint() {
             DeleteDC(memory);
         }
     }
+    // A look whose selection colours would hide the text (a light bar under white text) gives way to the system's.
+    uint32_t selectionBack = BrowseColor(look.selectionBackground), selectionText = BrowseColor(look.selectionText);
+    if (std::abs(BrowseLightness(selectionBack) - BrowseLightness(selectionText)) < 90) {
+        selectionBack = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
+        selectionText = GetSysColor(COLOR_HIGHLIGHTTEXT) & 0xFFFFFF;
+    }
     SetBkMode(dc, TRANSPARENT);
     for (int32_t i = state_->Top(); i < state_->Top() + state_->Rows() && i < state_->Count(); ++i) {
         const TRect r = ItemRect(i);
         const bool selected = i == state_->Selected();
-        FillRectColor(dc, RECT{r.left, r.top, r.right, r.bottom},
-                      BrowseColor(selected ? look.selectionBackground : look.menuBackground));
-        canvas.Font().SetColor(selected ? look.selectionText : look.menuText);
+        FillRectColor(dc, RECT{r.left, r.top, r.right, r.bottom}, selected ? selectionBack : back);
+        canvas.Brush().SetColor(selected ? selectionBack : back);  // the clipped text fills its rectangle too
+        canvas.Font().SetColor(selected ? selectionText : BrowseColor(look.menuText));
         std::string text = state_->Text(i);
         const int32_t room = w - 34;
         if (canvas.TextWidth(text) > room) {
