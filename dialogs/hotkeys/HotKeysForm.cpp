@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int32_t kHotKeysHelpTopic = 21900;
 constexpr uint32_t kAutoOrNoColor = 0xFF000000;
 constexpr int32_t kCommandItemHeight = 30;
 constexpr TColorValue kSelectedCommandColor = 0xF1CDA8;
@@ -110,7 +109,7 @@ THotKeysFrm::THotKeysFrm(TComponent* owner) : TFormatDlgForm(owner) {}
 
 void THotKeysFrm::AfterFormLoad() {
     TFormatDlgForm::AfterFormLoad();
-    SetHelpContext(kHotKeysHelpTopic);
+    SetHelpContext(kHelpHotKeys);
     CatLbl->SetFocusControl(CatLstBx);
     CmdLbl->SetFocusControl(CmdLstBx);
     AssignedLbl->SetFocusControl(AssignedLstBx);
