@@ -28,7 +28,9 @@
 #include "app/StylePanelSeams.h"
 #include "app/SymbolSeams.h"
 #include "app/DocPropertiesSeams.h"
+#include "app/BrowseListSeams.h"
 #include "app/GoToSeams.h"
+#include "app/HotKeyDialogSeams.h"
 #include "app/TableTemplateSeams.h"
 #include "app/FormatDialogSeams.h"
 #include "app/InsertDialogSeams.h"
@@ -243,10 +245,14 @@ void InstallSeams() {
     InstallKeyboardLayoutSeams();   // text typed in the wrong layout converted, the pair chosen in a dialog
     InstallSoundSettingsSeams();    // Tools > Customize > Sounds over the sound manager's choices
     InstallSpotlightSeams();  // View > Spotlight Settings; Spotlight's first use asks for the settings
+    InstallHotKeyDialogSeams();     // Tools > Customize > Hot Keys and its dialogs
+    InstallBrowseListSeams();       // Show Bookmarks in the pop-up string list
 }
 
 void RemoveSeams() {
     RemoveOvertypeMode();
+    RemoveBrowseListSeams();
+    RemoveHotKeyDialogSeams();
     RemoveSpotlightSeams();
     RemoveKeyboardLayoutSeams();
     RemoveSoundSettingsSeams();

@@ -14,6 +14,7 @@ constexpr int32_t kHelpParFormatBrush = 10100;    // the Paragraph Format dialog
 constexpr int32_t kHelpTabs = 11000;             // the Tabs and Tab position dialogs
 constexpr int32_t kHelpBorders = 226100;         // the Paragraph Borders & Shading dialog
 constexpr int32_t kHelpPageNumbers = 21000;      // the Insert Page Numbers dialog
+constexpr int32_t kHelpHotKeys = 21900;          // the Hot Keys dialog
 constexpr int32_t kHelpLineNumbers = 207100;     // the Line Numbers dialog
 constexpr int32_t kHelpDropCap = 219500;         // the Drop Cap dialog
 constexpr int32_t kHelpPageSettings = 4000;      // the Page Settings dialog

@@ -49,6 +49,10 @@ int32_t TBrowseListState::Count() const {
     return strings_->Count();
 }
 
+const std::string& TBrowseListState::Text(int32_t index) const {
+    return (*strings_)[index];
+}
+
 TBrowseListMemory TBrowseListState::Memory() const {
     TBrowseListMemory m;
     if (Count() == 0) return m;

@@ -37,6 +37,7 @@ public:
     int32_t Top() const { return top_; }
     int32_t Selected() const { return selected_; }
     const std::string& Prefix() const { return prefix_; }
+    const std::string& Text(int32_t index) const;
 
     void Select(int32_t index);
     void Scroll(TBrowseButton button);

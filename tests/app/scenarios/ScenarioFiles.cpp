@@ -103,6 +103,13 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";
         return true;
     }
+    // Three bookmarks, one on each of the last three words, for the pop-up list of bookmarks.
+    if (name == "bookmarks.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 Alpha "
+                "{\\*\\bkmkstart apple}one{\\*\\bkmkend apple} beta {\\*\\bkmkstart banana}two{\\*\\bkmkend banana} "
+                "gamma {\\*\\bkmkstart cherry}three{\\*\\bkmkend cherry}\\par}";
+        return true;
+    }
     // Clip names typed after asterisks are replaced as you type.
     if (name == "cliptyping.ini") {
         bytes = "[\\Software\\Velmoran Word Processor\\ClipLib]\r\nFlags=7\r\n";

@@ -1,0 +1,59 @@
+// Show Bookmarks through the program's own start-up wiring: the active document's bookmarks in the pop-up list,
+// and the one chosen by keys takes the caret.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "commands/CommandManager.h"
+#include "app/Seams.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/browse/BrowseStrListForm.h"
+#include "editing/UndoTestSupport.h"
+#include "foundation/CommandIds.h"
+
+namespace {
+
+class BrowseListWiring : public undotest::UndoFixture {};
+
+void PumpBrowse() {
+    MSG msg;
+    for (int i = 0; i < 20; ++i) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(5);
+    }
+}
+
+}  // namespace
+
+TEST_F(BrowseListWiring, ShowBookmarksListsThemAndTheChosenOneTakesTheCaret) {
+    InstallSeams();
+    const TCommandHook hook = CommandHook(kCmdShowBookmarks);
+    ASSERT_NE(hook, nullptr);
+    std::string text = "start ";
+    std::vector<TField*> fields;
+    for (const wchar_t* name : {L"first", L"second", L"third"}) {
+        TField* field = NewField(fkBookmark);
+        field->Instruction = name;
+        fields.push_back(field);
+        text += "[" + H(field) + "word]" + H(field) + " ";
+    }
+    Add(text + "{2}");
+    doc->MarkFieldsDirty();
+    TCurrentDocScope current(doc.get());
+    hook(kCmdShowBookmarks);
+    TBrowseStrListForm* list = OpenBrowseList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->State().Count(), 3);
+    EXPECT_EQ(list->State().Text(0), "first");
+    HWND window = static_cast<HWND>(list->Handle());
+    SendMessageA(window, WM_KEYDOWN, VK_HOME, 0);
+    SendMessageA(window, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+    PumpBrowse();
+    EXPECT_EQ(OpenBrowseList(), nullptr);
+    TDocRangeRec range{};
+    ASSERT_TRUE(doc->GetFieldRange(fields[1], range));
+    EXPECT_EQ(0, CompareDocPos(range.StartPos, doc->CaretPos));
+    RemoveSeams();
+    EXPECT_EQ(CommandHook(kCmdShowBookmarks), nullptr);
+}
