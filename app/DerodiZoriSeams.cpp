@@ -116,12 +116,14 @@ void ZoriCutCommand(int32_t) {
 // A template document from the dispatcher, given back when done (unless it is an open document).
 class TZoriTemplate {
 public:
-    // Nil without a name, a dispatcher, or a template of that name (a missing standard one is the program's own).
+    // Nil without a name or a dispatcher. A template missing from the folder is the standard one it was made
+    // from, asked for without the missing file's message (a missing standard one is the program's own).
     explicit TZoriTemplate(const std::string& name) {
         TDocDispatcher* dispatcher = DocDispatcher();
         if (name.empty() || !dispatcher) return;
         const std::string path = dispatcher->GetTemplatesFolder() + name;
-        if (FileExists(path) || dispatcher->IsStandardTemplate(path)) doc_ = dispatcher->GetTemplateDoc(name);
+        const bool there = FileExists(path) || dispatcher->IsStandardTemplate(path);
+        doc_ = dispatcher->GetTemplateDoc(there ? name : std::string("Normal.rtf"));
     }
     ~TZoriTemplate() {
         if (doc_ && DocDispatcher()) DocDispatcher()->ReleaseTemplateDoc(doc_);
