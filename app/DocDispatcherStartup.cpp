@@ -84,9 +84,6 @@ void TDocDispatcher::LoadStartupDocuments() {
     if (!HasCmdLineSwitch(swDontSaveSettings)) {
         const std::string folder = GetTemplatesFolder();
         if (FolderExists(folder)) WriteMissing(folder + kDerodiZoriFileName, "NORMAL");
-        // The Derodi Zori's own file, empty, where the bank is kept.
-        const std::string bank = GetVavireBankFileName();
-        if (FolderExists(ExtractFilePath(bank))) WriteMissing(bank, "NORMAL");
     }
 
     if (!SafeCopies.empty()) {
