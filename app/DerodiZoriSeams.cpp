@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/DocDispatcher.h"
+#include "app/DocFormats.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/procedures/FileProcedures.h"
@@ -14,6 +15,7 @@
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
 #include "editing/EditOperationArgs.h"
+#include "foundation/files/Files.h"
 #include "foundation/runtime/Memory.h"
 #include "document/statistics/DocStatistics.h"
 #include "docwindow/DocForm.h"
@@ -111,11 +113,36 @@ void ZoriCutCommand(int32_t) {
     ZoriRequestRefresh();
 }
 
+// A template document from the dispatcher, given back when done (unless it is an open document).
+class TZoriTemplate {
+public:
+    // Nil without a name or a dispatcher. A template missing from the folder is the standard one it was made
+    // from, asked for without the missing file's message (a missing standard one is the program's own).
+    explicit TZoriTemplate(const std::string& name) {
+        TDocDispatcher* dispatcher = DocDispatcher();
+        if (name.empty() || !dispatcher) return;
+        const std::string path = dispatcher->GetTemplatesFolder() + name;
+        const bool there = FileExists(path) || dispatcher->IsStandardTemplate(path);
+        doc_ = dispatcher->GetTemplateDoc(there ? name : std::string("Normal.rtf"));
+    }
+    ~TZoriTemplate() {
+        if (doc_ && DocDispatcher()) DocDispatcher()->ReleaseTemplateDoc(doc_);
+    }
+    TZoriTemplate(const TZoriTemplate&) = delete;
+    TZoriTemplate& operator=(const TZoriTemplate&) = delete;
+    TDoc* Get() const { return doc_; }
+
+private:
+    TDoc* doc_ = nullptr;
+};
+
+// The emptied bank starts again from the formats of its own template.
 void ZoriEmptyCommand(int32_t) {
     if (!HasVavireBank()) return;
     TVavireBank& bank = GetVavireBank();
     if (!bank.HasContent()) return;
-    bank.Clear();
+    TZoriTemplate formats(kDerodiZoriFileName);
+    bank.Clear(formats.Get());
     PlayEventSound(kZoriSoundEmptied);
     ZoriRequestRefresh();
 }
@@ -197,11 +224,14 @@ bool DerodiZoriCaptureStep() {
         GetClipboardOwner() == static_cast<HWND>(clipboard->OwnerWindow))
         return false;
     const bool plainText = (Options().optionFlags & kZoriCollectPlainText) != 0;
+    // Text alone takes the Normal style of the plain-text template, anything else that of the RTF template.
+    const bool textOnly = clipboard && clipboard->HasTextOnly();
+    TZoriTemplate formats(plainText ? std::string() : GetDefaultTemplateName(textOnly ? ffPlainText : ffRtf));
     TCurrentDocScope current(GetVavireBank().Doc.get());
     bool pasted = false;
     {
         TZoriSoundsSuspended quiet;
-        pasted = CaptureIntoDerodiZori(plainText, ZoriAskWhere);
+        pasted = CaptureIntoDerodiZori(plainText, ZoriAskWhere, plainText ? nullptr : formats.Get());
     }
     if (pasted) {
         GetVavireBank().SaveIfModified();

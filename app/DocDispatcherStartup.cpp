@@ -21,6 +21,7 @@
 #include "foundation/files/ShellLinks.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/msgbox/MessageBox.h"
+#include "tools/clipboard/DerodiZori.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void TDocDispatcher::LoadStartupDocuments() {
     WriteMissingStandardTemplates();
     if (!HasCmdLineSwitch(swDontSaveSettings)) {
         const std::string folder = GetTemplatesFolder();
-        if (FolderExists(folder)) WriteMissing(folder + "Derodi Zori.rtf", "NORMAL");
+        if (FolderExists(folder)) WriteMissing(folder + kDerodiZoriFileName, "NORMAL");
     }
 
     if (!SafeCopies.empty()) {

@@ -7,12 +7,15 @@
 #include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/DropCapForm.h"
+#include "dialogs/format/HorizontalLineForm.h"
 #include "dialogs/format/PageFormatForm.h"
 #include "dialogs/format/PageNumForm.h"
 #include "document/Doc.h"
 #include "document/formatting/DropCapRecord.h"
+#include "document/shapes/Shape.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
+#include "editing/shapes/HorizontalLine.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
@@ -65,11 +68,24 @@ void RunInsertDropCapCommand(int32_t) {
         RunOperation(*doc, TDropCapArgs{.params = &params, .fontName = &font});
 }
 
+// Insert > Horizontal Line starts from the stored default; the option bit skips the dialog.
+void RunInsertHorizontalLineCommand(int32_t) {
+    TDoc* doc = ActiveDoc();
+    if (!doc) return;
+    TShapeProps props;
+    DefaultHorizontalLineProps(Options().internal.hrProps, props);
+    const bool ask = !(Options().internal.flags & kNoHorizontalLineDialogFlag);
+    if (ask && !ShowHorizontalLineDialog(props, HorizontalLineWidthLimit(*doc))) return;
+    SetHorizontalLineProps(props);
+    InsertHorizontalLine(*doc, props);
+}
+
 }  // namespace
 
 void InstallFormatDialogSeams() {
     SetCommandHook(kCmdPageSettings, RunPageSettingsCommand);
     SetCommandHook(kCmdInsertDropCap, RunInsertDropCapCommand);
+    SetCommandHook(kCmdInsertHorizontalLine, RunInsertHorizontalLineCommand);
     THeaderFooterServices headers = Answers<THeaderFooterServices>();
     headers.pageNumbersDialog = AskPageNumbers;
     Install<THeaderFooterServices>(headers);
@@ -78,6 +94,8 @@ void InstallFormatDialogSeams() {
 void RemoveFormatDialogSeams() {
     if (CommandHook(kCmdPageSettings) == RunPageSettingsCommand) SetCommandHook(kCmdPageSettings, nullptr);
     if (CommandHook(kCmdInsertDropCap) == RunInsertDropCapCommand) SetCommandHook(kCmdInsertDropCap, nullptr);
+    if (CommandHook(kCmdInsertHorizontalLine) == RunInsertHorizontalLineCommand)
+        SetCommandHook(kCmdInsertHorizontalLine, nullptr);
     THeaderFooterServices headers = Answers<THeaderFooterServices>();
     if (headers.pageNumbersDialog == AskPageNumbers) headers.pageNumbersDialog = nullptr;
     Install<THeaderFooterServices>(headers);

@@ -18,6 +18,8 @@
 #include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/DefZoomForm.h"
 #include "dialogs/format/DropCapForm.h"
+#include "dialogs/format/HorizontalLineForm.h"
+#include "document/shapes/Shape.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/FormatFormClasses.h"
@@ -187,6 +189,12 @@ void RunFormatDialogBenchmarks(TApp& app) {
         {"Drop Cap", [] {
              auto* f = NewForm<TDropCapForm>(nullptr);
              f->Open(TDropCapParams{1, 3, 0}, "");
+             return f;
+         }},
+        {"Horizontal Line", [] {
+             static TShapeProps line;
+             auto* f = NewForm<THRForm>(nullptr);
+             f->Open(line, 8640);
              return f;
          }},
         {"Style", [&styleEdit] {

@@ -742,8 +742,9 @@ void TDocForm::WMLButtonDblClk(TMessage& m) {
         SetCharDocRange(r.CharPos.ParIndex, r.CharPos.CharIndex, object);
         PlaceCaret(doc, r.Pos);
         SelectRange(*this, object, false);
-        RunDocWindowCommand(kCmdPictureFormat);
-        // horizontal lines get kCmdHorizontalLineFormat once inline objects tell their kind
+        // A horizontal line has its own dialog.
+        RunDocWindowCommand(IsHorizontalLineObject(doc.GetShapeAt(r.CharPos)) ? kCmdHorizontalLineFormat
+                                                                              : kCmdPictureFormat);
         return;
     }
     if (!ctrl) {

@@ -15,6 +15,7 @@ enum TOperationName : uint8_t {
     onFormatHyperlinks = 44,
     onNotes = 60,
     onLockSelection = 65,
+    onHorizontalLine = 66,
     onFastNavigation = 67,
 };
 

@@ -13,6 +13,7 @@
 #include "commands/CommandServices.h"
 #include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/DropCapForm.h"
+#include "dialogs/format/HorizontalLineForm.h"
 #include "dialogs/format/PageNumForm.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
@@ -26,6 +27,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/headers/HeaderFooterEditing.h"
+#include "editing/shapes/HorizontalLine.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "layout/boxes/Box.h"
 #include "foundation/interaction/AskUser.h"
@@ -41,8 +43,7 @@ constexpr int32_t kPosV = spPosV, kPosRelV = spPosRelV;
 // The commands whose every path needs a dialog, the band, a side pane or the Format Palette.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
-        case kCmdPictureFormat:
-        case kCmdHorizontalLineFormat:  // picture and horizontal line dialogs
+        case kCmdPictureFormat:  // picture dialog
         case kCmdChangeSectionBreakType:  // command-bar band
         case kCmdSectionProperties:
         case kCmdGoToHighlightedSection:
@@ -223,6 +224,16 @@ void EditDropCaps(TDoc& doc) {
         RunOperation(doc, TDropCapArgs{.dropCaps = &caps, .params = &common, .fontName = &font});
 }
 
+// 15110: the dialog edits the first selected line (the caret's first); OK gives all of them its values.
+void EditHorizontalLines(TDoc& doc) {
+    const std::vector<TShape*> lines = SelectedHorizontalLines(doc);
+    if (lines.empty()) return;
+    TShapeProps edited;
+    edited.Assign(*lines.front()->Props);
+    if (!ShowHorizontalLineDialog(edited, HorizontalLineWidthLimit(doc))) return;
+    ApplyHorizontalLineProps(doc, lines, edited);
+}
+
 // 15046: the pictures are copied by themselves and the user's selection comes back.
 void CopyObjects(TDoc& doc) {
     TStateFlagScope quiet(doc, sfNoSelectionRepaint, true);
@@ -275,6 +286,7 @@ void ExecuteObjectCommand(int32_t id, void*) {
                 case kCmdColumns: ShowColumnsDialog(*doc); break;
                 case kCmdPageNumberingFormat: EditPageNumbering(*doc); break;
                 case kCmdDropCapFormat: EditDropCaps(*doc); break;
+                case kCmdHorizontalLineFormat: EditHorizontalLines(*doc); break;
                 case kCmdInsertPageNumbers: InsertPageNumbers(*doc); break;
                 case kCmdApplyFormatBrush:
                     RunOperation(*doc, TFormatBrushArgs{});

@@ -2,12 +2,14 @@
 // another form registered by chance before it.
 #include "dialogs/format/FormatFormClasses.h"
 
+#include "dialogs/colors/ColorPal.h"
 #include "dialogs/format/BorderForm.h"
 #include "dialogs/format/DefZoomForm.h"
 #include "dialogs/format/DropCapForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/HorizontalLineForm.h"
 #include "dialogs/format/LineNumForm.h"
 #include "dialogs/format/PageFormatForm.h"
 #include "dialogs/format/PageNumForm.h"
@@ -32,7 +34,8 @@ void RegisterFormatFormClasses() {
                        &TColumnEditForm::StaticClass(), &TBorderForm::StaticClass(),
                        &TBorderSpaceForm::StaticClass(), &TPageNumForm::StaticClass(),
                        &TPgnFmtForm::StaticClass(), &TLineNumForm::StaticClass(),
-                       &TDropCapForm::StaticClass(), &TScrollBar::StaticClass(), &TPageControl::StaticClass(),
+                       &TDropCapForm::StaticClass(), &THRForm::StaticClass(), &TColorPalComboBox::StaticClass(),
+                       &TScrollBar::StaticClass(), &TPageControl::StaticClass(),
                        &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
                        &TListBox::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
                        &TComboBox::StaticClass(), &TGroupBox::StaticClass(), &TCheckBox::StaticClass(),

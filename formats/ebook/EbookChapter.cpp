@@ -97,6 +97,7 @@ public:
                     FindColumns(i);
                 }
                 if (!RowOpen) {
+                    CurRow = Doc.GetTableRow(i);
                     Lines.push_back(RowStart(i));
                     // A row that starts right of the table's first column edge: an empty cell up to it.
                     const TTableRow* row = Doc.GetTableRow(i);
@@ -162,7 +163,12 @@ private:
         }
         std::sort(Edges.begin(), Edges.end());
         Edges.erase(std::unique(Edges.begin(), Edges.end()), Edges.end());
-        FullRow = false;
+        FullRow = HeightColumn = false;
+        for (int r = 0; r < rows.Count(); ++r) {
+            const auto* row = static_cast<const TTableRow*>(static_cast<TObject*>(rows[r]));
+            if (row->Height == 0) continue;
+            for (const TTableCell& cell : row->Cells) HeightColumn |= cell.Merged && !cell.MergeFirst;
+        }
         for (int r = 0; r < rows.Count() && !FullRow; ++r) {
             const auto* row = static_cast<const TTableRow*>(static_cast<TObject*>(rows[r]));
             FullRow = ColumnOf(row->LeftOffset) == 0 && row->GetCellCount() + 1 == static_cast<int32_t>(Edges.size());
@@ -286,6 +292,13 @@ private:
     void CloseRow() {
         const int32_t last = static_cast<int32_t>(Edges.size()) - 1;
         if (Column < last) Lines.push_back(FillerCell(last - Column));
+        if (HeightColumn) {
+            // A row whose cells are all covered by merges above would collapse; this empty cell holds its height.
+            const int32_t height = CurRow ? std::abs(CurRow->Height) : 0;
+            const std::string style =
+                height == 0 ? "width:0;border:none" : "width:0;height:" + TwipsToEm(height, 22) + ";border:none";
+            Lines.push_back("<td class=\"td" + std::to_string(CellClass(style)) + "\"></td>");
+        }
         Lines.push_back("</tr>");
     }
 
@@ -297,6 +310,8 @@ private:
             Lines.push_back("<tr style=\"height:0;border:none\">");
             const std::string cell = "<td class=\"td" + std::to_string(CellClass("border:none")) + "\"></td>";
             for (size_t c = 0; c + 1 < Edges.size(); ++c) Lines.push_back(cell);
+            if (HeightColumn)
+                Lines.push_back("<td class=\"td" + std::to_string(CellClass("width:0;border:none")) + "\"></td>");
             Lines.push_back("</tr>");
         }
         if (TableOpen) Lines.push_back("</table>");
@@ -408,7 +423,11 @@ private:
         DropCap = nullptr;
         if (OpenLink) Line += "</a>";
         OpenLink = nullptr;
-        if (Line.size() == emptyLength) Line += "&nbsp;";  // an empty paragraph keeps its line
+        if (Line.size() == emptyLength) {
+            // An empty paragraph keeps its line, as high as its mark's format makes it.
+            const std::string cls = CoverChapter ? std::string() : Pass.CharClass(Slot, EmitFormat(), LineHeight);
+            Line += cls.empty() ? "&nbsp;" : "<span class=\"" + cls + "\">&nbsp;</span>";
+        }
         Line += item ? std::string("</li>") : "</" + tag + ">";
         Lines.push_back(Line);
         for (; closers > 0; --closers) Lines.push_back("</div>");
@@ -1034,6 +1053,8 @@ private:
     std::vector<int32_t> Edges;  // of the table's columns, twips
     int32_t Column = 0;          // the column edge the row has reached
     bool FullRow = false;        // a row of the table has a cell in every column
+    bool HeightColumn = false;   // a row with a height holds a cell that continues a vertical merge
+    const TTableRow* CurRow = nullptr;
     bool BorderOpen = false;     // the box of a border span is open
     int32_t LastPar = 0;         // of the chapter
     const TField* NoteRef = nullptr;  // the note cross-reference being written

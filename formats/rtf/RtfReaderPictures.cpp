@@ -194,12 +194,17 @@ void TRtfReader::ReadPict() {
     }
     TShape* shape = own ? new TShape(&Doc) : Shape;
     bool taken = false;
+    // The picture's own "\*\picprop" properties (a horizontal line's, say) land on it.
+    TShape* const outer = Shape;
+    Shape = shape;
     try {
         taken = ReadPictData(*shape);
     } catch (...) {
+        Shape = outer;
         if (own) delete shape;
         throw;
     }
+    Shape = outer;
     if (!taken || (own && SkipText)) {
         if (own) delete shape;
         else shape->Picture->SetKind(pkNone);

@@ -21,6 +21,8 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "editing/EditOperationArgs.h"
 #include "foundation/runtime/Memory.h"
 #include "docwindow/DocForm.h"
@@ -213,4 +215,30 @@ TEST_F(DerodiZoriWiring, TheWindowOpensFromItsCommandAndCollectsACopy) {
     CommandManager().ExecuteCommand(kCmdCutToDerodiZori);
     EXPECT_EQ(Text(*source, 0), "Collect Collect .");
     EXPECT_EQ(Text(*GetVavireBank().Doc, GetVavireBank().Doc->StoryParCounts[stMain] - 1), "please");
+}
+
+// Empty Derodi Zori through the start-up wiring: the emptied bank takes the page and first paragraph of its
+// template "Derodi Zori.rtf" from the templates folder.
+TEST_F(DerodiZoriWiring, EmptyingStartsAgainFromTheBanksTemplate) {
+    const std::string templates = folder_ + "Templates\\";
+    CreateDirectoryA(templates.c_str(), nullptr);
+    std::ofstream(templates + kDerodiZoriFileName, std::ios::binary)
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}}\\margl2880\\sectd\\pard\\s0\\qc\\par}";
+    SetTemplatesFolderForTest(templates);
+    TDoc* source = OpenRtf("source.rtf", "{\\rtf1\\ansi Kept words.\\par}");
+    ASSERT_NE(source, nullptr);
+    source->Select(0, 0, 0, 4);
+    InvalidateCommandContext();
+    CommandManager().ExecuteCommand(kCmdAppendToDerodiZori);
+    TVavireBank& bank = GetVavireBank();
+    ASSERT_TRUE(bank.HasContent());
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdEmptyDerodiZori));
+    CommandManager().ExecuteCommand(kCmdEmptyDerodiZori);
+    EXPECT_TRUE(bank.IsEmpty());
+    EXPECT_EQ(2880, bank.Doc->GetSectionOfPar(0)->PageParams.LeftMargin);
+    EXPECT_EQ(1, bank.Doc->GetPar(0)->Format.Alignment);
+    bank.Doc->Undo(true);
+    EXPECT_EQ(Text(*bank.Doc, 0), "Kept");
+    SetTemplatesFolderForTest("");
 }

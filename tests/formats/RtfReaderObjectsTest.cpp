@@ -253,3 +253,36 @@ TEST(RtfReaderObjects, ListPicturesBecomePictureBullets) {
 }
 
 }  // namespace
+
+// A picture's own "\*\picprop" properties belong to it: a horizontal line written with them, with or without
+// its colour picture, comes back a horizontal line of the same width, thickness and colour; a picture keeps its
+// aspect lock.
+TEST(RtfReaderObjects, APicturesOwnPropertiesComeBackWithIt) {
+    const std::string line = "{\\*\\picprop{\\sp{\\sn fillColor}{\\sv 255}}{\\sp{\\sn pctHR}{\\sv 500}}"
+                             "{\\sp{\\sn dxHeightHR}{\\sv 60}}{\\sp{\\sn fHorizRule}{\\sv 1}}}";
+    struct Case {
+        const char* name;
+        std::string pict;
+        bool horizontalLine;
+    } const cases[] = {
+        {"a line without a picture", "{\\pict" + line + "}", true},
+        {"a line with its colour picture", "{\\pict" + line + "\\pngblip " + kPng100x50 + "}", true},
+        {"a picture", std::string("{\\pict{\\*\\picprop{\\sp{\\sn fLockAspectRatio}{\\sv 0}}}\\pngblip ") + kPng100x50 + "}",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TReadResult r = ReadRtfText("{\\rtf1 a\\par " + c.pict + "\\par b\\par}");
+        ASSERT_TRUE(r.Ok);
+        ASSERT_EQ(1, r.Doc->Shapes.Count());
+        const auto* shape = static_cast<TShape*>(r.Doc->Shapes[0]);
+        EXPECT_EQ(c.horizontalLine, shape->IsHorizontalLine());
+        if (c.horizontalLine) {
+            EXPECT_EQ(500, shape->Props->GetProp(spPctHR));
+            EXPECT_EQ(60, shape->Props->GetProp(spHeightHR));
+            EXPECT_EQ(255, shape->Props->GetProp(spFillColor));
+        } else {
+            EXPECT_EQ(0, shape->Props->GetProp(spLockAspectRatio));
+        }
+    }
+}

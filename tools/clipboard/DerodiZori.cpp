@@ -4,6 +4,10 @@
 #include <utility>
 
 #include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/formatting/FormatOps.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "editing/undo/Operation.h"
@@ -54,12 +58,29 @@ bool ZoriCopyText(TDoc& from, TDoc& to) {
     return to.Open(options);
 }
 
+// The paragraph and character formats of the template's Normal style at the bank's caret; the paragraph keeps
+// its own style.
+void ZoriApplyNormalFormats(TDoc& doc, TDoc& formatTemplate) {
+    TStyleList& styles = formatTemplate.GetStyles();
+    const int index = styles.IndexOfName("Normal");
+    const TStyle* normal = styles.StyleAt(index < 0 ? 0 : index);
+    if (!normal) return;
+    TCharFormatRec charFormat = UndefinedCharFormat;
+    TParFormatRec parFormat = UndefinedParFormat;
+    normal->GetEffectiveFormats(&charFormat, &parFormat, efKeepLanguage);
+    parFormat.StyleIndex = UndefinedParFormat.StyleIndex;
+    TPooledFragment caret;
+    caret->SetSingleRange(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex, doc.CaretPos.ParIndex, doc.CaretPos.CharIndex);
+    RunOperation(doc, TFormatParagraphArgs{.ranges = caret.get(), .format = &parFormat});
+    RunOperation(doc, TFontFormatArgs{.ranges = caret.get(), .format = &charFormat});
+}
+
 }  // namespace
 
 std::string GetVavireBankFileName() {
     std::string folder = GetAppFolder(kAppFolderDocuments);
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    return folder + "Derodi Zori.rtf";
+    return folder + kDerodiZoriFileName;
 }
 
 TVavireBank& GetVavireBank() {
@@ -120,7 +141,13 @@ void SetDerodiZoriCollects(bool on) {
     gZoriCollects = on;
 }
 
-bool CaptureIntoDerodiZori(bool plainText, bool (*askWhere)(bool& append)) {
+void LinkStepsAfter(TDoc& doc, int32_t first) {
+    TUndoHistory& history = doc.UndoHistory();
+    for (int32_t i = first + 1; i <= history.Index(); ++i)
+        if (TOperation* step = history.At(i)) step->Flags |= ofLinked;
+}
+
+bool CaptureIntoDerodiZori(bool plainText, bool (*askWhere)(bool& append), TDoc* formatTemplate) {
     TVavireBank& bank = GetVavireBank();
     TDoc& doc = *bank.Doc;
     const bool wasEmpty = bank.IsEmpty();
@@ -134,24 +161,23 @@ bool CaptureIntoDerodiZori(bool plainText, bool (*askWhere)(bool& append)) {
     }
     TUndoHistory& history = doc.UndoHistory();
     const int32_t before = history.Index();
-    bool opened = false;
     if (!wasEmpty && !doc.HasSelection()) {
         TMemory end;
         end.SetString("\r");
         RunOperation(doc, TTypeTextArgs{.text = &end});
-        opened = history.Index() != before;
     }
+    if (!plainText && formatTemplate) ZoriApplyNormalFormats(doc, *formatTemplate);
     TPasteData data;
     data.SourceKind = psClipboard;
     data.Command = plainText ? pmPasteAsEnvironment : pmPaste;
     const int32_t beforePaste = history.Index();
     RunOperation(doc, TPasteArgs{.data = &data});
     const bool pasted = history.Index() != beforePaste;
-    if (pasted && opened)
-        if (TOperation* step = history.Newest()) step->Flags |= ofLinked;
-    if (!pasted && opened) {
-        // Nothing came: the paragraph made for it goes again.
-        doc.Undo(true);
+    if (pasted) {
+        LinkStepsAfter(doc, before + 1);
+        return true;
     }
-    return pasted;
+    // Nothing came: the paragraph and the formats made for it go again.
+    for (int32_t steps = history.Index() - before; steps > 0 && history.Index() > before; --steps) doc.Undo(true);
+    return false;
 }

@@ -2,6 +2,7 @@
 // documents folder, to which selections are appended on command and into which, while it collects, every new
 // clipboard content is pasted; its content pastes back at every range of a selection.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@ class TClipboardManager;
 class TVavireBank;
 
 inline constexpr const char* kDerodiZoriTitle = "Derodi Zori";
+// The bank's file in the documents folder, and its template of the same name in the templates folder.
+inline constexpr const char* kDerodiZoriFileName = "Derodi Zori.rtf";
 
 // The Derodi Zori's file.
 std::string GetVavireBankFileName();
@@ -32,4 +35,8 @@ void SetDerodiZoriCollects(bool on);
 // (plain text with `plainText`) linked to it so that one undo takes the capture back. False when nothing was
 // pasted. `askWhere` answers the question whether to append (true) or insert at the bank's caret (false) when the
 // caret is not at the bank's end; it returns false for Cancel.
-bool CaptureIntoDerodiZori(bool plainText, bool (*askWhere)(bool& append));
+// Unless plain text is collected, the capture starts in the formats of the Normal style of `formatTemplate` (the
+// default template for the content's kind; nil: the bank's own), linked with the rest.
+bool CaptureIntoDerodiZori(bool plainText, bool (*askWhere)(bool& append), TDoc* formatTemplate = nullptr);
+// The bank's steps after `first` are undone and redone with it: one user action.
+void LinkStepsAfter(TDoc& doc, int32_t first);

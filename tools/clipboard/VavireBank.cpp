@@ -6,6 +6,15 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/DocProps.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/Section.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
+#include "foundation/settings/Options.h"
 #include "document/paragraphs/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
@@ -146,11 +155,53 @@ bool TVavireBank::HasContent() const {
     return !IsEmpty() || Doc->Shapes.Count() > 0;
 }
 
-void TVavireBank::Clear() {
+void TVavireBank::Clear(TDoc* formatTemplate) {
     if (!HasContent()) return;
+    TDoc& doc = *Doc;
+    TUndoHistory& history = doc.UndoHistory();
+    const int32_t before = history.Index();
     TDocRangeRec all{};
-    Doc->GetMainTextRange(all);
-    RunOperation(*Doc, TDeleteTextArgs{.start = &all.StartPos, .end = &all.EndPos});
+    doc.GetMainTextRange(all);
+    RunOperation(doc, TDeleteTextArgs{.start = &all.StartPos, .end = &all.EndPos});
+    if (formatTemplate) TakeTemplateFormats(formatTemplate);
+    // The emptied bank describes nothing any more; who collected it stays.
+    TDocProps props = doc.DocProps;
+    props.Title.clear();
+    props.Subject.clear();
+    props.Keywords.clear();
+    props.Comments.clear();
+    if (!props.Author.empty()) props.Author = Options().userName;
+    const TDocProps& now = doc.DocProps;
+    if (props.Title != now.Title || props.Subject != now.Subject || props.Keywords != now.Keywords ||
+        props.Comments != now.Comments || props.Author != now.Author)
+        RunOperation(doc, TDocPropertiesArgs{.props = &props});
+    // One user action: the steps after the deletion go with it.
+    for (int32_t i = before + 2; i <= history.Index(); ++i)
+        if (TOperation* step = history.At(i)) step->Flags |= ofLinked;
+}
+
+// The template's page, its first paragraph's format (its style kept only where the bank has a style of that name
+// at that place) and the character format its first paragraph starts with, on the emptied bank.
+void TVavireBank::TakeTemplateFormats(TDoc* formatTemplate) {
+    TDoc& doc = *Doc;
+    if (formatTemplate->GetParCount() == 0) return;
+    if (const TSection* section = formatTemplate->GetSectionOfPar(0)) {
+        TPageParamsRec page = section->PageParams;
+        TDocRangeRec all{};
+        doc.GetMainTextRange(all);
+        RunOperation(doc, TPageParamsArgs{.params = &page, .range = &all});
+    }
+    const TPar& first = *formatTemplate->GetPar(0);
+    TParFormatRec parFormat = first.Format;
+    const TStyle* style = formatTemplate->GetStyles().StyleAt(parFormat.StyleIndex);
+    const TStyle* own = doc.GetStyles().StyleAt(parFormat.StyleIndex);
+    if (!style || !own || own->Name != style->Name) parFormat.StyleIndex = 0;
+    TPooledFragment mark;
+    mark->SetSingleRange(0, 0, 0, 1);
+    RunOperation(doc, TFormatParagraphArgs{.ranges = mark.get(), .format = &parFormat});
+    TCharFormatRec charFormat = UndefinedCharFormat;
+    formatTemplate->GetCharFormatInPar(0, 0, charFormat);
+    RunOperation(doc, TFontFormatArgs{.ranges = mark.get(), .format = &charFormat});
 }
 
 void TVavireBank::PasteInto(TDoc& target) {

@@ -22,8 +22,10 @@ public:
     bool IsEmpty() const;
     // Not empty, or its one paragraph is a list item, or the document holds bookmarks or floating shapes.
     bool HasContent() const;
-    // Empties the bank as one undoable "delete text"; nothing (and no undo step) when it has no content.
-    void Clear();
+    // Empties the bank as one undoable "delete text"; nothing (and no undo step) when it has no content. With a
+    // template the emptied bank takes its page and first paragraph's formats; its described title, subject,
+    // keywords and comments go, an author becomes the user.
+    void Clear(TDoc* formatTemplate = nullptr);
     // Edit operation 15: the bank's content pasted at every range of the target's selection, from the last range
     // to the first, as one undoable "paste".
     void PasteInto(TDoc& target);
@@ -32,6 +34,9 @@ public:
     std::unique_ptr<TDoc> Doc;
     // The table-selection kind of the copied selection (0-3), 255 when it does not cover whole cells.
     int TableSelKind = 255;
+
+private:
+    void TakeTemplateFormats(TDoc* formatTemplate);
 };
 
 // Registers edit operation 15, the paste of a bank (PasteInto).

@@ -732,6 +732,23 @@ void FileHoldsStep(TRun& run, const std::string& argument) {
     EXPECT_NE(bytes.find(text), std::string::npos) << name << " lacks \"" << text << "\"";
 }
 
+// "name text": the file of that name in the program's documents folder (the Derodi Zori's bank, say) holds the
+// text, its last word, or not.
+void DocumentHoldsCheck(const std::string& argument, bool holds) {
+    const size_t space = argument.rfind(' ');
+    const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
+    const std::string bytes = FileBytes(GetAppFolder(kAppFolderDocuments) + name);
+    EXPECT_FALSE(bytes.empty()) << name << " is missing or empty in the documents folder";
+    EXPECT_EQ(holds, bytes.find(text) != std::string::npos) << name << (holds ? " lacks \"" : " holds \"") << text
+                                                           << "\"";
+}
+void DocumentHoldsStep(TRun&, const std::string& argument) {
+    DocumentHoldsCheck(argument, true);
+}
+void DocumentLacksStep(TRun&, const std::string& argument) {
+    DocumentHoldsCheck(argument, false);
+}
+
 void FileExistsStep(TRun& run, const std::string& name) {
     EXPECT_NE(GetFileAttributesA(run.Path(name).c_str()), INVALID_FILE_ATTRIBUTES) << name << " was not written";
 }
@@ -1895,6 +1912,8 @@ const TVerb kVerbs[] = {
     {"file-has-today", FileHasTodayStep},
     {"file-lacks", FileLacksStep},
     {"file-holds", FileHoldsStep},
+    {"document-holds", DocumentHoldsStep},
+    {"document-lacks", DocumentLacksStep},
     {"file-any-story-has", FileAnyStoryHasStep},
     {"file-exists", FileExistsStep},
     {"file-missing", FileMissingStep},

@@ -17,6 +17,7 @@
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/FormatFormClasses.h"
+#include "dialogs/format/HorizontalLineForm.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/format/LineNumForm.h"
 #include "dialogs/format/PageFormatForm.h"
@@ -199,6 +200,17 @@ TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
           {"LineEdt", "TUpDownEdit"},
           {"DistEdt", "TUpDownEdit"},
           {"FntBx", "TComboBox"}}},
+        {"THRFORM",
+         [] { return NewForm<THRForm>(nullptr); },
+         {{"WEdt", "TUpDownEdit"},
+          {"WCmbBx", "TComboBox"},
+          {"HEdt", "TUpDownEdit"},
+          {"ColorBox", "TColorPalComboBox"},
+          {"LBtn", "TRadioButton"},
+          {"CBtn", "TRadioButton"},
+          {"RBtn", "TRadioButton"},
+          {"OmitBox", "TCheckBox"},
+          {"DefBtn", "TButton"}}},
         {"TPARFORMATFORM",
          [] { return NewForm<TParFormatForm>(nullptr); },
          {{"MoreBtn", "TButton"}, {"MoreMenu", "TPopupMenu"}}},

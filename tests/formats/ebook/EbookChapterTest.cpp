@@ -200,3 +200,52 @@ TEST(EbookChapter, AdjacentParagraphsWithTheSameBordersShareOneBox) {
 }
 
 }  // namespace
+
+// A row with a height whose only cell is covered by a merge above would collapse in a reader: an empty cell at
+// the row's end keeps its height, and the closing row of column edges gets one more cell for it.
+TEST(EbookChapter, RowsWithAHeightUnderAVerticalMergeKeepItInAnEmptyCell) {
+    struct TCase {
+        const char* name;
+        std::string rows;
+        std::vector<std::string> order;
+        bool keeps;
+    } const cases[] = {
+        {"covered row with a height",
+         "\\trowd\\trrh400\\clvmgf\\cellx2000\\pard\\plain\\intbl A\\cell\\row"
+         "\\trowd\\trrh600\\clvmrg\\cellx2000\\pard\\plain\\intbl Hidden\\cell\\row",
+         {"<tr style=\"height:1.818em\">", "rowspan=\"2\"", ">A</p>", "</td>", "<td class=\"td", "\"></td>", "</tr>",
+          "<tr style=\"height:2.727em\">", "<td class=\"td", "\"></td>", "</tr>", "</table>"},
+         true},
+        {"rows without a height",
+         "\\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\plain\\intbl A\\cell\\pard\\plain\\intbl B\\cell\\row"
+         "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\plain\\intbl Hidden\\cell\\pard\\plain\\intbl C\\cell\\row",
+         {"<tr>", "rowspan=\"2\"", ">A</p>", ">B</p>", "</td>", "</tr>", "<tr>", ">C</p>", "</td>", "</tr>", "</table>"},
+         false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TChapterBook book = ExportBody("Before.\\par" + c.rows + "\\pard\\plain\\fs24 After.",
+                                             std::string("chapter-row-height-") + (c.keeps ? "kept" : "none"));
+        ExpectInOrder(book.chapter, c.order);
+        EXPECT_EQ(book.chapter.find("Hidden"), std::string::npos) << book.chapter;
+        EXPECT_EQ(c.keeps, book.css.find("{width:0;height:2.727em;border:none}") != std::string::npos) << book.css;
+        EXPECT_EQ(c.keeps, book.css.find("{width:0;height:1.818em;border:none}") != std::string::npos) << book.css;
+        EXPECT_EQ(c.keeps, book.css.find("width:0") != std::string::npos) << book.css;
+    }
+}
+
+// An empty paragraph keeps its line as high as its mark's format makes it: a mark in another size stands in
+// that size's class, a plain mark needs none.
+TEST(EbookChapter, AnEmptyParagraphsSpaceTakesTheFormatOfItsMark) {
+    const TChapterBook book =
+        ExportBody("Text one.\\par\\par{\\fs48\\par}Text two.\\par\\par Text three.", "chapter-empty-marks");
+    ExpectInOrder(book.chapter, {">Text one.", "\">&nbsp;</p>", "<span class=\"t", "\">&nbsp;</span></p>",
+                                 ">Text two.", "\">&nbsp;</p>", ">Text three."});
+    const size_t span = book.chapter.find("<span class=\"t");
+    ASSERT_NE(span, std::string::npos);
+    const std::string cls = book.chapter.substr(span + 13, book.chapter.find('"', span + 13) - span - 13);
+    const size_t rule = book.css.find("." + cls + "{");
+    ASSERT_NE(rule, std::string::npos) << cls << "\n" << book.css;
+    EXPECT_NE(book.css.substr(rule, book.css.find('}', rule) - rule).find("font-size:2em"), std::string::npos)
+        << book.css;
+}

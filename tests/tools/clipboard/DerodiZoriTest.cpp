@@ -5,9 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "document/DocProps.h"
+#include "document/sections/Section.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/save/SaveCommands.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/files/Files.h"
+#include "foundation/settings/Options.h"
 #include "tools/clipboard/ClipHistory.h"
 #include "tools/clipboard/DerodiZori.h"
 #include "tools/clipboard/VavireBank.h"
@@ -142,4 +146,59 @@ TEST_F(DerodiZoriTest, SavingTheBankWritesItsOwnFile) {
     all << in.rdbuf();
     EXPECT_EQ(all.str().rfind("{\\rtf", 0), 0u);
     EXPECT_NE(all.str().find("saved by the command"), std::string::npos);
+}
+
+// Unless plain text is collected, a capture starts in the paragraph and character formats of the Normal style
+// of the template for its kind, and one undo still takes the whole capture back.
+TEST_F(DerodiZoriTest, ACaptureTakesTheTemplatesNormalFormatsUnlessPlainTextIsCollected) {
+    auto formats = FromRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0\\qc\\fs40 Normal;}}"
+                           "\\pard\\s0\\qc\\fs40 template\\par}");
+    ASSERT_TRUE(Put({{CF_TEXT, TextZ("first")}}));
+    ASSERT_TRUE(Capture());
+    struct Case {
+        const char* text;
+        bool plain;
+        int32_t size, alignment;
+    } const cases[] = {{"in the template's formats", false, 40, 1}, {"collected as plain text", true, 24, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::wstring> before = Texts(Bank());
+        ASSERT_TRUE(Put({{CF_TEXT, TextZ(c.text)}}));
+        TClipboardOpenScope open(*manager, 0);
+        ASSERT_TRUE(ClipboardContentChanged(*manager));
+        ASSERT_TRUE(CaptureIntoDerodiZori(c.plain, nullptr, formats.get()));
+        const int32_t last = Bank().StoryParCounts[stMain] - 1;
+        TCharFormatRec f{};
+        Bank().GetCharFormatInPar(last, 0, f);
+        EXPECT_EQ(c.size, f[cpSize]);
+        EXPECT_EQ(c.alignment, Bank().GetPar(last)->Format.Alignment);
+        Bank().Undo(true);
+        EXPECT_EQ(before, Texts(Bank())) << "one undo takes the capture and its formats back";
+    }
+}
+
+// Emptied with its template, the bank takes the template's page and first paragraph, forgets what described its
+// old content, and one undo gives everything back.
+TEST_F(DerodiZoriTest, EmptyingWithTheTemplateTakesItsPageAndFirstParagraph) {
+    auto formats = FromRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}}"
+                           "\\paperw12240\\paperh15840\\margl2880\\margr1440\\sectd\\pard\\s0\\qr\\fs32 \\par}");
+    ASSERT_TRUE(Put({{CF_TEXT, TextZ("collected")}}));
+    ASSERT_TRUE(Capture());
+    TOptionsScope options;
+    Bank().DocProps.Title = L"Old title";
+    Bank().DocProps.Author = L"Someone";
+    Options().userName = L"The User";
+    GetVavireBank().Clear(formats.get());
+    EXPECT_TRUE(GetVavireBank().IsEmpty());
+    EXPECT_EQ(2880, Bank().GetSectionOfPar(0)->PageParams.LeftMargin);
+    EXPECT_EQ(2, Bank().GetPar(0)->Format.Alignment);
+    TCharFormatRec f{};
+    Bank().GetCharFormatInPar(0, 0, f);
+    EXPECT_EQ(32, f[cpSize]);
+    EXPECT_EQ(L"", Bank().DocProps.Title);
+    EXPECT_EQ(L"The User", Bank().DocProps.Author);
+    Bank().Undo(true);
+    EXPECT_EQ(Texts(Bank()), std::vector<std::wstring>({L"collected"}));
+    EXPECT_EQ(1440, Bank().GetSectionOfPar(0)->PageParams.LeftMargin);
+    EXPECT_EQ(L"Old title", Bank().DocProps.Title);
 }
