@@ -295,7 +295,7 @@ void TCommandBar::UpdateOverflow(uint32_t now) {
 }
 
 void TCommandBar::ShowOverflow() {
-    if (!OverflowAllowed || overflowShown_ || !overflowForm_ || !HandleAllocated()) return;
+    if (!OverflowAllowed || overflowShown_ || !overflowForm_ || !GetHandle()) return;
     overflowShown_ = true;
     const bool banners = BannersOn();
     TCommandBarCatHintWindow* banner = nullptr;
