@@ -260,6 +260,7 @@ void TCommandBar::UpdateCommandStates() {
         // Undo and Redo name the operation they would take.
         if (id == kCmdUndo || id == kCmdRedo) button->SetHint(BarCommandHint(id, !RichTooltips));
     }
+    if (TCommandBar* overflow = OverflowBar(); overflow && !overflow->Items().empty()) overflow->UpdateCommandStates();
 }
 
 void TCommandBar::ClearHotState() {

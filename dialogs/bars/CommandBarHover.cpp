@@ -305,6 +305,7 @@ void TCommandBar::ShowOverflow() {
     }
     TCommandBar* overflow = OverflowBar();
     overflow->Mirrored = Mirrored;
+    overflow->UpdateCommandStates();
     if (BandAtTop) RepaintBottomLine();
 
     const RECT bar = ScreenRectOf(this);

@@ -246,8 +246,13 @@ void TCommandBarExtHintWindow::ShowAt(int32_t x, int32_t y) {
     AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW);
     SetWindowPos(window, HWND_TOPMOST, x, y, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    Viewer->SetVisible(true);
-    InvalidateRect(window, nullptr, TRUE);
+    // The viewer's window may not exist yet: the host has no parent that would make it.
+    if (HWND viewer = Viewer->GetHandle()) {
+        SetWindowPos(viewer, nullptr, 0, 0, Viewer->Width(), Viewer->Height(),
+                     SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
+        Viewer->SetText(std::string(Viewer->Text()));
+    }
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TCommandBarExtHintWindow::HideTooltip() {
