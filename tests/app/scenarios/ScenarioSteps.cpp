@@ -1634,6 +1634,26 @@ void BarOverflowClickStep(TRun& run, const std::string& argument) {
     run.Fail("the overflow pop-up shows no button of command " + argument);
 }
 
+// "RRGGBB": every shown bar of the main window is painted in that colour (read below its last row of buttons).
+void BarsColorStep(TRun& run, const std::string& argument) {
+    Settle(run.program, 2);
+    const uint32_t want = static_cast<uint32_t>(std::strtoul(argument.c_str(), nullptr, 16));
+    int bars = 0;
+    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+        if (!IsWindowVisible(bar)) continue;
+        const TShot shot = CaptureClient(bar);
+        if (shot.Width() < 4 || shot.Height() < 4) continue;
+        ++bars;
+        const uint32_t got = shot.At(shot.rect.left + shot.Width() / 2, shot.rect.bottom - 2);
+        auto same = [](uint32_t a, uint32_t b, int shift) {
+            return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) <= 2;
+        };
+        EXPECT_TRUE(same(got, want, 0) && same(got, want, 8) && same(got, want, 16))
+            << "a bar shows " << std::hex << got << " instead of " << want;
+    }
+    if (bars == 0) run.Fail("no bar shows");
+}
+
 // "command text": the pointer rests on the command's button until its rich tooltip shows, and the tooltip
 // holds the text.
 void BarRichTooltipStep(TRun& run, const std::string& argument) {
@@ -1906,6 +1926,7 @@ const TVerb kVerbs[] = {
     {"main-size", MainSizeStep},
     {"bar-overflow-click", BarOverflowClickStep},
     {"bar-rich-tooltip", BarRichTooltipStep},
+    {"bars-color", BarsColorStep},
     {"palette", PaletteStep},
     {"palette-click", PaletteClickStep},
     {"note-marks", NoteMarksStep},
