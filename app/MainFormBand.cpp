@@ -27,7 +27,7 @@ bool BandWanted(const TMainForm& form) {
     return view.toolbars == kToolbarsShown && (!form.FullScreen() || (view.fsGui & kFsToolbars) != 0);
 }
 
-constexpr int kClassicToolbar = 7;               // the classic style's one long bar: no banner
+constexpr int kClassicToolbar = 7;  // the classic style's one long bar: no banner
 
 bool gBuilt = false;
 bool gBarBuilt[kBandBarCount] = {};  // bars are built when they first show: most contextual ones never do

@@ -227,7 +227,8 @@ void TCommandBar::BuildOverflow(size_t start, int32_t width) {
     overflow->RichTooltips = RichTooltips;
     overflow->ComboWidth = ComboWidth;
     uint8_t edges = BandAtTop ? (beLeft | beRight) : (beLeft | beRight | beTop);
-    if (!(Answers<TCommandBarServices>().bannersOn && Answers<TCommandBarServices>().bannersOn() && HasCategoryBanner()))
+    if (!(Answers<TCommandBarServices>().bannersOn && Answers<TCommandBarServices>().bannersOn() &&
+          HasCategoryBanner()))
         edges |= beBottom;
     overflow->EdgeLines = edges;
     const bool leftOver = start < list_.size() && list_[start] != 0;

@@ -264,9 +264,11 @@ void TCommandBar::UpdateOverflow(uint32_t now) {
 
     const RECT bar = ScreenRectOf(this);
     const bool onBar = Contains(bar, p.cursor);
-    const bool onPopup = overflowShown_ && WindowShown(overflowForm_) && Contains(ScreenRectOf(overflowForm_), p.cursor);
+    const bool onPopup =
+        overflowShown_ && WindowShown(overflowForm_) && Contains(ScreenRectOf(overflowForm_), p.cursor);
     TCommandBarCatHintWindow* banner = BarBannerWindow(false);
-    const bool onBanner = banner && banner->Bar == this && WindowShown(banner) && Contains(ScreenRectOf(banner), p.cursor);
+    const bool onBanner =
+        banner && banner->Bar == this && WindowShown(banner) && Contains(ScreenRectOf(banner), p.cursor);
     const bool menu = IsMenuModeActive();
     const bool ownMenu = menu && OwnsMenuOrFocus(this);
     if (!onBar && !onPopup && !onBanner && !ownMenu) {

@@ -297,9 +297,7 @@ void TGUIColorPalForm::FillWindowParams(TWindowParams& params) {
 void TGUIColorPalForm::Dispatch(TMessage& m) {
     switch (m.msg) {
         case WM_MOUSEACTIVATE: m.result = MA_NOACTIVATE; return;
-        case WM_NCACTIVATE:
-            m.result = DefWindowProcA(Handle(), WM_NCACTIVATE, 1, m.lParam);
-            return;
+        case WM_NCACTIVATE: m.result = DefWindowProcA(Handle(), WM_NCACTIVATE, 1, m.lParam); return;
         case WM_ACTIVATE:
             if (LOWORD(m.wParam) == WA_INACTIVE) FocusLeft(reinterpret_cast<HWND>(m.lParam));
             break;

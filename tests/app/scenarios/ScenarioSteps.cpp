@@ -1583,7 +1583,8 @@ HWND ShownTopWindow(const TRun& run, const char* className) {
 // "width height": the main window restored to that size at the screen's top left.
 void MainSizeStep(TRun& run, const std::string& argument) {
     int width = 0, height = 0;
-    if (std::sscanf(argument.c_str(), "%d %d", &width, &height) != 2) return run.Fail("main-size wants a width and a height");
+    if (std::sscanf(argument.c_str(), "%d %d", &width, &height) != 2)
+        return run.Fail("main-size wants a width and a height");
     ShowWindow(run.program.main, SW_RESTORE);
     SetWindowPos(run.program.main, nullptr, 0, 0, width, height, SWP_NOZORDER);
     Settle(run.program, 4);
