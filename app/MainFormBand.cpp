@@ -116,7 +116,10 @@ void UpdateCommandBars(uint32_t bandMask) {
         RebuildCommandBars();
     else if (bandMask != gArrangedMask || (form && BandWanted(*form) != band->Visible()))
         ArrangeCommandBars();
-    if (band->Visible()) band->UpdateBars();
+    if (band->Visible()) {
+        band->UpdateBars();
+        band->RefreshCategoryHint();  // the banner counts what the selection holds
+    }
 }
 
 void InvalidateCommandBand() {

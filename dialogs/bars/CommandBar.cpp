@@ -303,6 +303,7 @@ TCommandBarButton* TCommandBar::FindDropPart(int32_t command) const {
 void TCommandBar::OpenDropDown(int32_t command, bool arrow) {
     const auto dropDown = Answers<TCommandBarServices>().dropDown;
     if (!dropDown) return;
+    ClearBarHotState(this);  // no tooltip over the open menu
     TCommandBarButton* button = arrow ? FindDropPart(command) : dynamic_cast<TCommandBarButton*>(FindItem(command));
     if (!button) return;
     TCommandBarButton* main = arrow ? button->Partner : button;
