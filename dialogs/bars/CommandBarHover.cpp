@@ -146,6 +146,7 @@ void ClearBarHotState(TCommandBar* bar) {
     bar = HoverOwner(bar);
     if (!bar) return;
     bar->HoverStart = 0;
+    bar->HoveredControl = nullptr;  // a rebuild frees the items
     TCommandBarExtHintWindow* tip = BarTooltipWindow(false);
     if (tip && tip->Bar == bar) {
         tip->HideTooltip();

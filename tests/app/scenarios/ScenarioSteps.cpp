@@ -1635,24 +1635,32 @@ void BarOverflowClickStep(TRun& run, const std::string& argument) {
     run.Fail("the overflow pop-up shows no button of command " + argument);
 }
 
-// "RRGGBB": every shown bar of the main window is painted in that colour (read below its last row of buttons).
+// "RRGGBB": the first shown bar of the main window's band is painted in that colour (read below its last row of
+// buttons). Only the first: without a window manager the display may show less of the window than it has.
 void BarsColorStep(TRun& run, const std::string& argument) {
     Settle(run.program, 2);
     const uint32_t want = static_cast<uint32_t>(std::strtoul(argument.c_str(), nullptr, 16));
-    int bars = 0;
-    for (HWND bar : Children(run.program.main, "TCommandBar")) {
-        if (!IsWindowVisible(bar)) continue;
-        const TShot shot = CaptureClient(bar);
-        if (shot.Width() < 4 || shot.Height() < 4) continue;
-        ++bars;
-        const uint32_t got = shot.At(shot.rect.left + shot.Width() / 2, shot.rect.bottom - 2);
-        auto same = [](uint32_t a, uint32_t b, int shift) {
-            return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) <= 2;
-        };
-        EXPECT_TRUE(same(got, want, 0) && same(got, want, 8) && same(got, want, 16))
-            << "a bar shows " << std::hex << got << " instead of " << want;
+    const std::vector<HWND> bands = Children(run.program.main, "TCommandBarBand");
+    if (bands.empty()) return run.Fail("the main window shows no band");
+    HWND first = nullptr;
+    RECT firstRect{};
+    for (HWND bar : Children(bands.front(), "TCommandBar")) {
+        RECT r;
+        if (!IsWindowVisible(bar) || !GetWindowRect(bar, &r)) continue;
+        if (!first || r.left < firstRect.left) {
+            first = bar;
+            firstRect = r;
+        }
     }
-    if (bars == 0) run.Fail("no bar shows");
+    if (!first) return run.Fail("no bar shows");
+    const TShot shot = CaptureClient(first);
+    const POINT at{shot.rect.left + shot.Width() / 2, shot.rect.bottom - 2};
+    const uint32_t got = shot.At(at.x, at.y);
+    auto same = [](uint32_t a, uint32_t b, int shift) {
+        return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) <= 2;
+    };
+    EXPECT_TRUE(same(got, want, 0) && same(got, want, 8) && same(got, want, 16))
+        << "the first bar shows " << std::hex << got << " instead of " << want;
 }
 
 // "command text": the pointer rests on the command's button until its rich tooltip shows, and the tooltip
