@@ -1560,24 +1560,29 @@ void BarDropStep(TRun& run, const std::string& argument) {
 
 // ---- command bars: hover, the overflow pop-up and the rich tooltip.
 
-// A visible top-level window of the program with the class, or nil.
-HWND ShownTopWindow(const TRun& run, const char* className) {
+// The visible top-level windows of the program with the class.
+std::vector<HWND> ShownTopWindows(const TRun& run, const char* className) {
     struct TFind {
         DWORD process;
         const char* className;
-        HWND found;
-    } f{run.program.pi.dwProcessId, className, nullptr};
+        std::vector<HWND> found;
+    } f{run.program.pi.dwProcessId, className, {}};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto* f = reinterpret_cast<TFind*>(data);
             DWORD process = 0;
             GetWindowThreadProcessId(window, &process);
-            if (process != f->process || !IsWindowVisible(window) || ClassOf(window) != f->className) return TRUE;
-            f->found = window;
-            return FALSE;
+            if (process == f->process && IsWindowVisible(window) && ClassOf(window) == f->className)
+                f->found.push_back(window);
+            return TRUE;
         },
         reinterpret_cast<LPARAM>(&f));
     return f.found;
+}
+
+HWND ShownTopWindow(const TRun& run, const char* className) {
+    const std::vector<HWND> found = ShownTopWindows(run, className);
+    return found.empty() ? nullptr : found.front();
 }
 
 // "width height": the main window restored to that size at the screen's top left.
@@ -1612,20 +1617,26 @@ void BarOverflowClickStep(TRun& run, const std::string& argument) {
     const POINT rest{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     HWND desktop = GetDesktopWindow();
     apptest::MouseTo(desktop, POINT{rest.x - 2, rest.y});
-    HWND popup = nullptr;
+    // The pop-up of this bar: another bar's may still be closing where the pointer was before.
+    HWND popupBar = nullptr;
+    POINT at{};
     WaitFor(4000, [&] {
         apptest::MouseTo(desktop, rest);
-        popup = ShownTopWindow(run, "TExtCommandBarForm");
-        return popup != nullptr;
+        for (HWND popup : ShownTopWindows(run, "TExtCommandBarForm"))
+            for (HWND bar : Children(popup, "TCommandBar")) {
+                DWORD_PTR answer = 0;
+                if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000,
+                                         &answer) ||
+                    static_cast<LRESULT>(answer) == -1)
+                    continue;
+                popupBar = bar;
+                at = POINT{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+                return true;
+            }
+        return false;
     });
-    if (!popup) return run.Fail("the bar's overflow pop-up did not open");
-    for (HWND bar : Children(popup, "TCommandBar")) {
-        DWORD_PTR answer = 0;
-        if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer) ||
-            static_cast<LRESULT>(answer) == -1)
-            continue;
-        POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
-        ClientToScreen(bar, &at);
+    if (popupBar) {
+        ClientToScreen(popupBar, &at);
         // Down the bar onto the pop-up, as a hand would.
         apptest::MouseTo(desktop, POINT{at.x, rest.y});
         Settle(run.program, 1);
