@@ -3,6 +3,7 @@
 // document window, the Control Board, the clip library, sounds) stays uninstalled: its commands stay disabled
 // with the "not available yet" reason instead of running halfway.
 #include "app/CommandWiring.h"
+#include "app/InterfaceColorSeams.h"
 #include "app/DerodiZoriSeams.h"
 
 #include <windows.h>
@@ -343,6 +344,7 @@ void InstallCommandWiring() {
     InstallToolbarLook();
     InstallCommandBarAnswers();  // the bars run commands and show their states as the menus do
     InstallToolbarDropDowns();   // their arrows open the toolbar manager's menus and the colour palette
+    InstallInterfaceColorSeams();
 
     TDynamicMenuServices menus = Answers<TDynamicMenuServices>();
     menus.mainMenu = MainMenuOfForm;

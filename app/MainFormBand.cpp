@@ -27,6 +27,8 @@ bool BandWanted(const TMainForm& form) {
     return view.toolbars == kToolbarsShown && (!form.FullScreen() || (view.fsGui & kFsToolbars) != 0);
 }
 
+constexpr int kClassicToolbar = 7;  // the classic style's one long bar: no banner
+
 bool gBuilt = false;
 bool gBarBuilt[kBandBarCount] = {};  // bars are built when they first show: most contextual ones never do
 uint32_t gArrangedMask = 0;
@@ -40,6 +42,8 @@ void BuildBar(TCommandBarBand& band, int n) {
         return settings.GetComboWidth(n, command, metrics, screenWidth);
     };
     bar->EdgeLines = beLeft | beRight | beBottom;
+    bar->RichTooltips = settings.AdvancedTooltips;
+    bar->CategoryBanner = !(settings.Style == tsClassic && n == kClassicToolbar);
     bar->BuildButtons(settings.EffectiveCommands(n), 0, 0, n, settings.CommandRows,
                       settings.GetBarWidth(n, metrics, screenWidth));
     gBarBuilt[n] = true;
@@ -112,7 +116,10 @@ void UpdateCommandBars(uint32_t bandMask) {
         RebuildCommandBars();
     else if (bandMask != gArrangedMask || (form && BandWanted(*form) != band->Visible()))
         ArrangeCommandBars();
-    if (band->Visible()) band->UpdateBars();
+    if (band->Visible()) {
+        band->UpdateBars();
+        band->RefreshCategoryHint();  // the banner counts what the selection holds
+    }
 }
 
 void InvalidateCommandBand() {
@@ -142,6 +149,10 @@ bool ActivateBarCommand(int32_t id) {
 
 void ClearMainBandHotState() {
     if (TCommandBarBand* band = MainCommandBand()) band->ClearBandHotState();
+}
+
+void CloseBandOverflows() {
+    if (TCommandBarBand* band = MainCommandBand()) band->CloseOverflows();
 }
 
 void RepaintCommandControls() {

@@ -22,4 +22,6 @@ bool CommandBandVisible();
 // no shown bar holds it.
 bool ActivateBarCommand(int32_t id);
 void ClearMainBandHotState();
+// Every bar of the band closes its overflow pop-up, the last bar first.
+void CloseBandOverflows();
 void RepaintCommandControls();

@@ -171,6 +171,7 @@ void InstallWindowCommandSeams() {
     modes.fullScreenKeepsControlBoard = ShellKeepsControlBoard;
     modes.mouseTool = ShellMainMouseTool;
     modes.arrangeAfterFullScreen = ShellArrangeAfterFullScreen;
+    modes.closeBarOverflows = CloseBandOverflows;
     gOldViewModes = Install<TViewModeServices>(modes);
 
     TViewCommandHooks hooks;

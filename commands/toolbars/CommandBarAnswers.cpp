@@ -6,6 +6,10 @@
 #include <iterator>
 
 #include "commands/CommandManager.h"
+#include "commands/CommandTables.h"
+#include "commands/state/CommandContext.h"
+#include "commands/state/CommandState.h"
+#include "commands/toolbars/ToolbarManager.h"
 #include "commands/executors/DataCommands.h"
 #include "commands/executors/ViewCommands.h"
 #include "dialogs/bars/CommandBarServices.h"
@@ -16,6 +20,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Format.h"
 #include "foundation/settings/Options.h"
 
 namespace {
@@ -162,6 +167,60 @@ void ApplyBarCombo(int32_t command, const std::string& text) {
     }
 }
 
+namespace {
+
+std::string Tooltip(int32_t id) {
+    int32_t helpTopic = 0;
+    return CommandManager().GetCommandTooltip(id, helpTopic);
+}
+
+bool BannersOn() {
+    return ToolbarManager().CurrentSettings().Banners;
+}
+
+bool DocumentBusy() {
+    TDoc* doc = CurrentDoc();
+    return doc && doc->IsBusy();
+}
+
+// The bars whose banner counts what the selection holds.
+enum TCountedBar : int32_t {
+    kBarHyperlinks = 11,
+    kBarBullets = 16,
+    kBarNumbering = 17,
+    kBarPictures = 20,
+    kBarFootnotes = 22,
+    kBarEndnotes = 23,
+    kBarNotes = 24,
+    kBarDropCaps = 28,
+};
+constexpr int kOutlineListState = 2;  // of the context's list check states
+
+}  // namespace
+
+// The category's name; with several of its objects selected, their count.
+std::string BarBannerAnswer(int32_t bar) {
+    if (bar < 0 || bar >= kToolbarCount) return {};
+    const std::string name = CommandCategory(bar).name;
+    if (ToolbarCustomizing || !CurrentDoc()) return name;
+    const TCommandContext& c = CurrentCommandContext();
+    auto counted = [&](const char* format, int32_t count) { return count > 1 ? Format(format, {count}) : name; };
+    switch (bar) {
+        case kBarHyperlinks: return counted("Hyperlinks (%d)", c.hyperlinks);
+        case kBarPictures: return counted("Pictures (%d)", c.selectedPictures);
+        case kBarFootnotes: return counted("Footnotes (%d)", c.footnotes);
+        case kBarEndnotes: return counted("Endnotes (%d)", c.endnotes);
+        case kBarDropCaps: return counted("Drop Caps (%d)", c.dropCaps);
+        case kBarNotes: return Format("Footnotes (%d) &\rEndnotes (%d)", {c.footnotes, c.endnotes});
+        case kBarBullets:
+        case kBarNumbering:
+            if (c.parHasList && c.listCheckState[kOutlineListState] == 1)
+                return bar == kBarBullets ? "Bulleted\rOutline List" : "Numbered\rOutline List";
+            return name;
+        default: return name;
+    }
+}
+
 void InstallCommandBarAnswers() {
     TCommandBarServices bars = Answers<TCommandBarServices>();
     bars.isEnabled = Enabled;
@@ -173,6 +232,10 @@ void InstallCommandBarAnswers() {
     bars.comboText = BarComboText;
     bars.applyCombo = ApplyBarCombo;
     bars.focusDocument = FocusDocument;
+    bars.tooltip = Tooltip;
+    bars.bannerText = BarBannerAnswer;
+    bars.bannersOn = BannersOn;
+    bars.documentBusy = DocumentBusy;
     Install<TCommandBarServices>(bars);
 }
 

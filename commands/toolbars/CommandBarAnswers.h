@@ -13,5 +13,7 @@ std::vector<std::string> BarComboItems(int32_t command);
 std::string BarComboText(int32_t command);
 // Applies a chosen or typed text; a value out of range or unreadable warns and changes nothing.
 void ApplyBarCombo(int32_t command, const std::string& text);
+// The banner under a bar's pop-up: its category, or how many of its objects are selected.
+std::string BarBannerAnswer(int32_t bar);
 // Half points as the size box shows them: "10", "10.5".
 std::string HalfPointsText(int32_t halfPoints);

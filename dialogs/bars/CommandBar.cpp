@@ -8,6 +8,7 @@
 
 #include "dialogs/bars/BarLayout.h"
 #include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
@@ -67,7 +68,13 @@ TCommandBar::TCommandBar(TComponent* owner) : TCustomControl(owner) {
 }
 
 TCommandBar::~TCommandBar() {
+    ClearBarHotState(this);
+    if (TCommandBarCatHintWindow* banner = BarBannerWindow(false); banner && banner->Bar == this) {
+        banner->HideBanner();
+        banner->Bar = nullptr;
+    }
     ClearItems();
+    delete overflowForm_;
 }
 
 void TCommandBar::ClearItems() {
@@ -79,6 +86,10 @@ void TCommandBar::ClearItems() {
 void TCommandBar::Dispatch(TMessage& m) {
     if (m.msg == WM_ERASEBKGND) {
         m.result = 1;
+        return;
+    }
+    if (m.msg == WM_TIMER && m.wParam == 1) {
+        Tick();
         return;
     }
     if (m.msg == RunCommandMessage() && m.msg != 0) {
@@ -96,6 +107,11 @@ void TCommandBar::Dispatch(TMessage& m) {
     }
     if (m.msg == ItemCentreMessage() && m.msg != 0) {
         m.result = -1;
+        // lParam 2 asks whether the item waits on the bar's overflow pop-up (1).
+        if (m.lParam == 2) {
+            if (OverflowBar() && OverflowBar()->FindItem(static_cast<int32_t>(m.wParam))) m.result = 1;
+            return;
+        }
         // lParam 1 asks for the arrow part of a split button.
         TControl* item = m.lParam == 1 ? FindDropPart(static_cast<int32_t>(m.wParam))
                                        : FindItem(static_cast<int32_t>(m.wParam));
@@ -108,8 +124,13 @@ void TCommandBar::Dispatch(TMessage& m) {
 
 void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, uint8_t flags, int barNumber,
                                int32_t rows, int32_t width) {
+    ClearBarHotState(this);
     ClearItems();
-    list_ = list;
+    if (&list != &list_) list_ = list;
+    start_ = start;
+    flags_ = flags;
+    rows_ = rows;
+    builtWidth_ = width;
     itemShift_ = 0;
     SetTag(barNumber);
     const TBarMetrics& m = BarMetrics();
@@ -120,6 +141,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     request.rows = rows;
     request.width = width;
     request.overflowAllowed = OverflowAllowed;
+    request.isOverflowBar = IsOverflowBar;
     request.bandAtTop = BandAtTop;
     request.customisable = Customisable;
     request.comboWidth = ComboWidth;
@@ -184,7 +206,36 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     }
     RowsUsed = layout.rowsUsed;
     if (!(flags & cbfKeepSize)) SetBounds(Left(), Top(), width, layout.height);
+    if (OverflowAllowed)
+        BuildOverflow(layout.overflowStart >= 0 ? static_cast<size_t>(layout.overflowStart) : list_.size(), width);
     UpdateCommandStates();
+}
+
+void TCommandBar::Relayout(int32_t width) {
+    if (width == builtWidth_ || builtWidth_ < 0) return;
+    BuildButtons(list_, start_, flags_, BarNumber(), rows_, width);
+}
+
+// The entries from start on go to the pop-up's bar; with none left over it is emptied (the document bar keeps
+// what it had).
+void TCommandBar::BuildOverflow(size_t start, int32_t width) {
+    if (!overflowForm_) overflowForm_ = new TExtCommandBarForm(nullptr);
+    TCommandBar* overflow = overflowForm_->Bar;
+    overflow->OwnerBar = this;
+    overflow->BandAtTop = BandAtTop;
+    overflow->Customisable = Customisable;
+    overflow->RichTooltips = RichTooltips;
+    overflow->ComboWidth = ComboWidth;
+    uint8_t edges = BandAtTop ? (beLeft | beRight) : (beLeft | beRight | beTop);
+    if (!(Answers<TCommandBarServices>().bannersOn && Answers<TCommandBarServices>().bannersOn() &&
+          HasCategoryBanner()))
+        edges |= beBottom;
+    overflow->EdgeLines = edges;
+    const bool leftOver = start < list_.size() && list_[start] != 0;
+    if (!leftOver && overflow->Items().empty() && overflow->BuiltWidth() >= 0) return;
+    if (!leftOver && BarNumber() == 31 && !overflow->Items().empty()) return;
+    overflow->BuildButtons(list_, leftOver ? start : list_.size(), 0, BarNumber(), kAllRows, width);
+    if (!leftOver && overflowShown_) CloseOverflow();
 }
 
 void TCommandBar::UpdateCommandStates() {
@@ -210,9 +261,12 @@ void TCommandBar::UpdateCommandStates() {
         // Undo and Redo name the operation they would take.
         if (id == kCmdUndo || id == kCmdRedo) button->SetHint(BarCommandHint(id, !RichTooltips));
     }
+    if (TCommandBar* overflow = OverflowBar(); overflow && !overflow->Items().empty()) overflow->UpdateCommandStates();
 }
 
 void TCommandBar::ClearHotState() {
+    ClearBarHotState(this);
+    if (TCommandBar* overflow = OverflowBar()) overflow->ClearHotState();
     for (TControl* item : items_)
         if (auto* button = dynamic_cast<TCommandBarButton*>(item); button && (button->Hot || button->Pressed)) {
             button->Hot = false;
@@ -249,6 +303,7 @@ TCommandBarButton* TCommandBar::FindDropPart(int32_t command) const {
 void TCommandBar::OpenDropDown(int32_t command, bool arrow) {
     const auto dropDown = Answers<TCommandBarServices>().dropDown;
     if (!dropDown) return;
+    ClearBarHotState(this);  // no tooltip over the open menu
     TCommandBarButton* button = arrow ? FindDropPart(command) : dynamic_cast<TCommandBarButton*>(FindItem(command));
     if (!button) return;
     TCommandBarButton* main = arrow ? button->Partner : button;

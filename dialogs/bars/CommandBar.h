@@ -13,6 +13,7 @@
 #include "framework/panels/AdvComboBox.h"
 
 class TCommandBar;
+class TExtCommandBarForm;
 
 // Flags of TCommandBar::BuildButtons.
 enum TCommandBarBuildFlag : uint8_t {
@@ -25,7 +26,8 @@ enum TBarEdge : uint8_t { beLeft = 1, beRight = 2, beTop = 4, beBottom = 8 };
 
 // The registered message a bar answers with the centre of its item of a command (wParam), as
 // MAKELONG(x, y) in the bar's client coordinates, or -1 when the bar shows no such item; lParam 1 asks for
-// the arrow part of the command's split button. Programs that drive the bars from outside (the scenario
+// the arrow part of the command's split button, and lParam 2 whether the item waits on the bar's overflow pop-up
+// (1, else -1). Programs that drive the bars from outside (the scenario
 // harness) find the buttons by it.
 constexpr const char* kBarItemCentreMessage = "VelmoranCommandBarItemCentre";
 
@@ -94,6 +96,15 @@ private:
     bool textTouched_ = true;   // the user may have changed the edit part since
 };
 
+// What one tick of a bar's timer sees: the tick count, the pointer, whether the program is the active one and
+// whether some control holds the mouse capture. The real one reads the system; tests put their own.
+struct TBarPointer {
+    uint32_t now = 0;
+    TPoint32 cursor{};
+    bool appActive = true;
+    bool captured = false;
+};
+
 class TCommandBar : public TCustomControl {
     VELMORAN_COMPONENT_CLASS()
 public:
@@ -119,6 +130,27 @@ public:
     // Opens the command's drop-down below its arrow part (arrow) or its whole button, and returns once it closed.
     void OpenDropDown(int32_t command, bool arrow);
     const std::vector<TControl*>& Items() const { return items_; }
+    // Builds the items again from the same list at another width (the band gave the bar less or more room).
+    void Relayout(int32_t width);
+    int32_t BuiltWidth() const { return builtWidth_; }
+
+    // Hover (CommandBarHover.cpp). One step of the 50 ms timer: the overflow pop-up opens after the pointer
+    // rested 501 ms on the bar and closes 201 ms after it left bar, pop-up and banner; the rich tooltip shows
+    // after 3000 ms on an item and hides when the pointer leaves it.
+    void Tick();
+    void UpdateOverflow(uint32_t now);
+    void ShowOverflow();
+    void CloseOverflow();
+    // The pointer lies in the bar's screen rectangle shrunk by margin (right and bottom exclusive).
+    bool IsCursorInside(int32_t margin) const;
+    // The bar inside the pop-up, nil until the bar first had entries left over.
+    TCommandBar* OverflowBar() const;
+    TExtCommandBarForm* OverflowForm() const { return overflowForm_; }
+    bool OverflowShown() const { return overflowShown_; }
+    // False only for the classic style's bar 7.
+    bool HasCategoryBanner() const;
+    // Repaints the bottom rows at once (the pop-up under the bar opened or closed).
+    void RepaintBottomLine();
 
     int32_t BarNumber() const { return Tag(); }
     int32_t RowsUsed = 0;
@@ -126,19 +158,59 @@ public:
     bool BandAtTop = true;
     bool Customisable = true;     // takes part in toolbar customisation: its row ends always take their place
     bool RichTooltips = false;    // the buttons' hints then leave out the hot key
+    bool TooltipAtTop = false;    // the rich tooltip stands level with the bar's top instead of under it
+    bool IsOverflowBar = false;   // the bar inside an overflow pop-up
+    bool Mirrored = false;
+    bool CategoryBanner = true;   // its pop-up may show the banner (all but the classic style's bar 7)
+    TCommandBar* OwnerBar = nullptr;  // of an overflow bar
+    // Hover state: the item the pointer rests on and since when (tick count, 0 none).
+    TControl* HoveredControl = nullptr;
+    int32_t HoveredCommand = 0;
+    uint32_t HoverStart = 0;
+    uint32_t OverflowEnterTick = 0;
+    uint32_t OverflowLeaveTick = 0;
     uint8_t EdgeLines = 0;        // TBarEdge bits
     // The width of a combo box of the command on this bar; nil: a plain button's.
     std::function<int32_t(int32_t command)> ComboWidth;
 
 protected:
     void Paint() override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
 
 private:
     void ClearItems();
+    void BuildOverflow(size_t start, int32_t width);
+    void ShowTooltip(const TBarPointer& pointer);
     std::vector<TControl*> items_;  // owned by the bar as components
     std::vector<int32_t> list_;
+    size_t start_ = 0;
+    uint8_t flags_ = 0;
+    int32_t rows_ = 1;
+    int32_t builtWidth_ = -1;
     int32_t itemShift_ = 0;
+    TExtCommandBarForm* overflowForm_ = nullptr;  // owned by the bar
+    bool overflowShown_ = false;
 };
+
+using TBarPointerSampler = TBarPointer (*)();
+void SetBarPointerSampler(TBarPointerSampler sampler);  // nil: the system's
+TBarPointer SampleBarPointer();
+
+// The bar's hover timing starts for an item (its mouse entered, or a click ended on it). An overflow bar passes
+// this and the two below to its owner bar.
+void StartBarHover(TCommandBar* bar, TControl* control);
+// The hover timing ends and the bar's rich tooltip hides.
+void ClearBarHotState(TCommandBar* bar);
+bool IsBarShowingTooltip(const TCommandBar* bar);
+// A menu is being tracked, a toolbar drop-down shows, a bar's combo box has its list open, or the main window's
+// menu bar has the keyboard.
+bool IsMenuModeActive();
+// The control, a child of it, or a bar combo box's edit or list has the keyboard focus.
+bool HasFocusWithin(TWinControl* control);
+// The one rich tooltip window's text and owner, for those who look at it (empty and nil while hidden).
+std::string ShownBarTooltip();
+TCommandBar* BarTooltipOwner();
 
 // The bars' colours from the current toolbar look: the bar's own, the frame of a hot button, the edge lines.
 uint32_t CommandBarColor();

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "graphics/DrawUtils.h"
 
@@ -83,12 +84,18 @@ void TCommandBarBand::ArrangeBars(TBandRequest request) {
         if (!bar) continue;
         const TBandPlace& place = layout_.bars[n];
         if (!place.shown) {
+            bar->CloseOverflow();
             bar->SetVisible(false);
             continue;
         }
+        // A bar given less room than its length keeps the rest for its pop-up; given its room back, takes it.
+        bar->Relayout(std::min(place.length, request.length[n] > 0 ? request.length[n] : place.length));
+        const bool reopen = bar->OverflowShown();
+        if (reopen) bar->CloseOverflow();
         bar->SetBounds(place.position, 0, place.length, bar->Height());
         bar->ShiftItems(place.itemShift);
         bar->SetVisible(true);
+        if (reopen) bar->ShowOverflow();
     }
     const int32_t top = std::max(0, (height - back_->Height()) / 2);
     back_->SetVisible(layout_.scrolling);
@@ -119,17 +126,49 @@ void TCommandBarBand::ClearBandHotState() {
         if (bar) bar->ClearHotState();
 }
 
+void TCommandBarBand::CloseOverflows() {
+    for (int n = kBandBarCount - 1; n >= 0; --n)
+        if (Bars[n] && Bars[n]->OverflowShown()) Bars[n]->CloseOverflow();
+}
+
+void TCommandBarBand::RefreshCategoryHint() {
+    TCommandBarCatHintWindow* banner = BarBannerWindow(false);
+    if (!banner || !banner->Bar || !banner->HandleAllocated() || !IsWindowVisible(banner->Handle())) return;
+    if (BarBannerText(*banner->Bar) == banner->Text) return;
+    for (TCommandBar* bar : Bars)
+        if (bar && bar->OverflowShown()) {
+            bar->CloseOverflow();
+            bar->ShowOverflow();
+        }
+}
+
+bool TCommandBarBand::MayHide() const {
+    if (IsMenuModeActive()) return false;
+    for (TCommandBar* bar : Bars)
+        if (bar && (bar->OverflowShown() || HasFocusWithin(bar))) return false;
+    return true;
+}
+
 TControl* TCommandBarBand::ShowCommand(int32_t command) {
     for (int n = 0; n < kBandBarCount; ++n) {
         TCommandBar* bar = Bars[n];
         if (!bar || !lastRequest_.enabled[n]) continue;
         TControl* item = bar->FindItem(command);
+        TCommandBar* overflow = bar->OverflowBar();
+        const bool onPopup = !item && overflow && (item = overflow->FindItem(command)) != nullptr;
         if (!item) continue;
         if (!bar->Visible()) {
             ScrollPosition = n;
             ArrangeBars(lastRequest_);
         }
-        return item;
+        if (onPopup) {
+            // Arranging may have rebuilt the bar at another width.
+            bar->ShowOverflow();
+            TControl* again = bar->FindItem(command);
+            if (!again && bar->OverflowBar()) again = bar->OverflowBar()->FindItem(command);
+            return again;
+        }
+        return bar->FindItem(command);
     }
     return nullptr;
 }

@@ -24,6 +24,12 @@ public:
     // Every enabled bar's states.
     void UpdateBars();
     void ClearBandHotState();
+    // Every bar's overflow pop-up closes, the last bar's first.
+    void CloseOverflows();
+    // The banner's text follows the selection: a changed text places the open pop-ups and banner anew.
+    void RefreshCategoryHint();
+    // The toolbars may auto-hide: no menu tracked, no pop-up open, the keyboard in no bar.
+    bool MayHide() const;
     // The enabled bar holding the command's main part or combo box: the control, scrolled into view.
     TControl* ShowCommand(int32_t command);
 

@@ -91,12 +91,19 @@ void TCommandBarButton::SetDownState(uint8_t state) {
 void TCommandBarButton::Dispatch(TMessage& m) {
     if (m.msg == FM_MOUSEENTER || m.msg == FM_MOUSELEAVE) {
         TGraphicControl::Dispatch(m);
+        if (IsMenuModeActive()) return;
         const bool hot = m.msg == FM_MOUSEENTER;
+        if (hot && !IsDropPart) StartBarHover(Bar(), this);
+        if (!hot) ClearBarHotState(Bar());
         if (hot != Hot) {
             Hot = hot;
             if (!hot) Pressed = false;
             Invalidate();
         }
+        return;
+    }
+    if (m.msg == FM_HINTSHOW && IsBarShowingTooltip(Bar())) {
+        m.result = 1;  // the rich tooltip says more
         return;
     }
     TGraphicControl::Dispatch(m);
@@ -107,11 +114,14 @@ void TCommandBarButton::MouseDown(TMouseButton button, TShiftState shift, int x,
     if (button != mbLeft) return;
     Pressed = true;
     Invalidate();
+    ClearBarHotState(Bar());
 }
 
 void TCommandBarButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TGraphicControl::MouseUp(button, shift, x, y);
     if (button != mbLeft) return;
+    // Still over the button: its tooltip may come again after the full pause.
+    if (Pressed && Hot && !IsDropPart) StartBarHover(Bar(), this);
     Pressed = false;
     Invalidate();
 }

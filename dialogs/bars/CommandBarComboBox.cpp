@@ -6,6 +6,7 @@
 #include <windows.h>
 #undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
+#include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "foundation/CommandIds.h"
 
@@ -46,6 +47,13 @@ void TCommandBarComboBox::RefreshItems(bool force) {
 }
 
 void TCommandBarComboBox::DropDown() {
+    auto* bar = dynamic_cast<TCommandBar*>(Parent());
+    ClearBarHotState(bar);
+    // On a pop-up the box's list must show above it.
+    if (bar && bar->IsOverflowBar && bar->OwnerBar && bar->OwnerBar->OverflowForm()) {
+        HWND popup = bar->OwnerBar->OverflowForm()->Handle();
+        SetWindowPos(popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     RefreshItems(true);
     TAdvComboBox::DropDown();
 }
@@ -76,6 +84,13 @@ void TCommandBarComboBox::Apply(const std::string& text) {
 }
 
 void TCommandBarComboBox::Dispatch(TMessage& m) {
+    if (m.msg == FM_MOUSEENTER && !IsMenuModeActive() && !(HandleAllocated() && GetDroppedDown()))
+        StartBarHover(dynamic_cast<TCommandBar*>(Parent()), this);
+    if (m.msg == FM_MOUSELEAVE && !IsMenuModeActive()) ClearBarHotState(dynamic_cast<TCommandBar*>(Parent()));
+    if (m.msg == FM_HINTSHOW && IsBarShowingTooltip(dynamic_cast<TCommandBar*>(Parent()))) {
+        m.result = 1;
+        return;
+    }
     if (m.msg == RM_COMMAND && (HIWORD(m.wParam) == CBN_SELCHANGE || HIWORD(m.wParam) == CBN_EDITCHANGE))
         textTouched_ = true;
     if (m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SELENDOK) {

@@ -27,6 +27,16 @@ struct TCommandBarServices {
     // The drop-down of a command (a menu or the colour palette) opens below the button and returns once it has
     // closed; fallback: the arrow parts stay unavailable and menu-only buttons run their command.
     void (*dropDown)(int32_t id, TControl* button) = nullptr;
+    // The rich tooltip of a command: its name, hot key and long description in the rich viewer's codes;
+    // fallback: none shows.
+    std::string (*tooltip)(int32_t id) = nullptr;
+    // The banner under a bar's overflow pop-up: the bar's category, with counts of what is selected; fallback:
+    // no banner.
+    std::string (*bannerText)(int32_t bar) = nullptr;
+    // The "Toolbar banners" option; fallback: off.
+    bool (*bannersOn)() = nullptr;
+    // The active document is in a long operation, so no pop-up opens; fallback: not busy.
+    bool (*documentBusy)() = nullptr;
 };
 
 // The answers, or their fallbacks.

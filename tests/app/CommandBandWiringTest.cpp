@@ -20,6 +20,8 @@
 #include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/executors/ViewCommands.h"
+#include "commands/executors/ViewModeCommands.h"
+#include "dialogs/bars/CommandBarServices.h"
 #include "commands/menus/MenuBinding.h"
 #include "commands/hotkeys/HotKeyServices.h"
 #include "commands/state/CommandContext.h"
@@ -156,7 +158,11 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
     EXPECT_TRUE(bold->Enabled());
     EXPECT_EQ(bold->DownState, 0);
     EXPECT_EQ(bold->Caption, CommandManager().GetCommandHint(kCmdBold, false, false, false));
-    EXPECT_NE(bold->Hint().find("Ctrl+B"), std::string::npos) << bold->Hint();
+    // Advanced tooltips are on by default: the plain hint names the command and the rich tooltip adds its key.
+    EXPECT_TRUE(fontBar->RichTooltips);
+    EXPECT_EQ(bold->Hint().find("Ctrl+B"), std::string::npos) << bold->Hint();
+    ASSERT_NE(Answers<TCommandBarServices>().tooltip, nullptr);
+    EXPECT_NE(Answers<TCommandBarServices>().tooltip(kCmdBold).find("Ctrl+B"), std::string::npos);
     const int32_t steps = doc->UndoHistory().Count();
     fontBar->GetHandle();
     bold->Click();
@@ -202,7 +208,8 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
 TEST_F(CommandBandWiringTest, TheFontColourArrowDropsThePaletteAndTheChosenColourColoursTheSelection) {
     TDoc* doc = OpenRtf("colour.rtf", "{\\rtf1\\ansi Alpha beta\\par}");
     ASSERT_NE(doc, nullptr);
-    // The classic toolbar has Font color on its second row.
+    // The classic toolbar has Font color on its second row, in a window wide enough for the whole bar.
+    form_->SetBounds(0, 0, 1400, 800);
     EXPECT_TRUE(RunShellCommand(kCmdClassicToolbars));
     doc->Select(0, 0, 0, 5);
     Refresh();
@@ -303,10 +310,17 @@ TEST_F(CommandBandWiringTest, AHotKeyLeavesNoButtonHotAndTheViewMenuHidesTheBand
     ASSERT_NE(Answers<THotKeyServices>().clearBandHotState, nullptr);
     Answers<THotKeyServices>().clearBandHotState();
     EXPECT_FALSE(bold->Hot);
-    // Save waits in the File bar's overflow in the tool bands; the classic toolbar shows it.
+    // Save waits in the File bar's overflow in the tool bands: activating it opens the pop-up and runs it there;
+    // the classic toolbar shows it.
     EXPECT_EQ(band->Bars[tbFile]->FindItem(kCmdSaveDocument), nullptr);
+    ASSERT_NE(band->Bars[tbFile]->OverflowBar(), nullptr);
+    EXPECT_NE(band->Bars[tbFile]->OverflowBar()->FindItem(kCmdSaveDocument), nullptr);
     ASSERT_NE(Answers<TViewCommandHooks>().activateBarCommand, nullptr);
-    EXPECT_FALSE(Answers<TViewCommandHooks>().activateBarCommand(kCmdSaveDocument));
+    EXPECT_TRUE(Answers<TViewCommandHooks>().activateBarCommand(kCmdSaveDocument));
+    EXPECT_TRUE(band->Bars[tbFile]->OverflowShown());
+    ASSERT_NE(Answers<TViewModeServices>().closeBarOverflows, nullptr);
+    Answers<TViewModeServices>().closeBarOverflows();
+    EXPECT_FALSE(band->Bars[tbFile]->OverflowShown());
     EXPECT_TRUE(Answers<TViewCommandHooks>().activateBarCommand(kCmdFontSize));
     // Ctrl+Shift+P's command runs now that the band has the box.
     EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdOpenFontSizeListBox));

@@ -138,6 +138,11 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes = "[\\Software\\Velmoran Word Processor\\Edit]\r\nFlags=38335\r\n";
         return true;
     }
+    // The tool bands' layout with only its background colour set: the darkest grey preset (0x202020).
+    if (name == "dark-bars.ini") {
+        bytes = "[\\Software\\Velmoran Word Processor\\Toolbars]\r\nCount=1\r\n0=5A00040020202000\r\n";
+        return true;
+    }
     // The default status bar items and the writing target's section.
     if (name == "target-bar.ini") {
         bytes = "[\\Software\\Velmoran Word Processor\\View]\r\nSBarPanels3=516213\r\n";

@@ -1609,6 +1609,144 @@ void BarDropStep(TRun& run, const std::string& argument) {
     run.Fail("no shown bar has an arrow part of command " + argument);
 }
 
+// ---- command bars: hover, the overflow pop-up and the rich tooltip.
+
+// The visible top-level windows of the program with the class.
+std::vector<HWND> ShownTopWindows(const TRun& run, const char* className) {
+    struct TFind {
+        DWORD process;
+        const char* className;
+        std::vector<HWND> found;
+    } f{run.program.pi.dwProcessId, className, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<TFind*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == f->process && IsWindowVisible(window) && ClassOf(window) == f->className)
+                f->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+HWND ShownTopWindow(const TRun& run, const char* className) {
+    const std::vector<HWND> found = ShownTopWindows(run, className);
+    return found.empty() ? nullptr : found.front();
+}
+
+// "width height": the main window restored to that size at the screen's top left.
+void MainSizeStep(TRun& run, const std::string& argument) {
+    int width = 0, height = 0;
+    if (std::sscanf(argument.c_str(), "%d %d", &width, &height) != 2)
+        return run.Fail("main-size wants a width and a height");
+    ShowWindow(run.program.main, SW_RESTORE);
+    SetWindowPos(run.program.main, nullptr, 0, 0, width, height, SWP_NOZORDER);
+    Settle(run.program, 4);
+}
+
+// "command": the pointer rests on the shown bar whose overflow pop-up holds the command until the pop-up opens,
+// then moves onto the command's button there and clicks it.
+void BarOverflowClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const int32_t command = std::atoi(argument.c_str());
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    HWND owner = nullptr;
+    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+        DWORD_PTR answer = 0;
+        if (IsWindowVisible(bar) &&
+            SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 2, SMTO_ABORTIFHUNG, 5000, &answer) &&
+            static_cast<LRESULT>(answer) == 1) {
+            owner = bar;
+            break;
+        }
+    }
+    if (!owner) return run.Fail("no shown bar keeps command " + argument + " on its overflow pop-up");
+    RECT r;
+    GetWindowRect(owner, &r);
+    const POINT rest{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, POINT{rest.x - 2, rest.y});
+    // The pop-up of this bar: another bar's may still be closing where the pointer was before.
+    HWND popupBar = nullptr;
+    POINT at{};
+    WaitFor(4000, [&] {
+        apptest::MouseTo(desktop, rest);
+        for (HWND popup : ShownTopWindows(run, "TExtCommandBarForm"))
+            for (HWND bar : Children(popup, "TCommandBar")) {
+                DWORD_PTR answer = 0;
+                if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000,
+                                         &answer) ||
+                    static_cast<LRESULT>(answer) == -1)
+                    continue;
+                popupBar = bar;
+                at = POINT{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+                return true;
+            }
+        return false;
+    });
+    if (popupBar) {
+        ClientToScreen(popupBar, &at);
+        // Down the bar onto the pop-up, as a hand would.
+        apptest::MouseTo(desktop, POINT{at.x, rest.y});
+        Settle(run.program, 1);
+        ClickScreen(run, at);
+        return;
+    }
+    run.Fail("the overflow pop-up shows no button of command " + argument);
+}
+
+// "RRGGBB": the first shown bar of the main window's band is painted in that colour (read below its last row of
+// buttons). Only the first: without a window manager the display may show less of the window than it has.
+void BarsColorStep(TRun& run, const std::string& argument) {
+    Settle(run.program, 2);
+    const uint32_t want = static_cast<uint32_t>(std::strtoul(argument.c_str(), nullptr, 16));
+    const std::vector<HWND> bands = Children(run.program.main, "TCommandBarBand");
+    if (bands.empty()) return run.Fail("the main window shows no band");
+    HWND first = nullptr;
+    RECT firstRect{};
+    for (HWND bar : Children(bands.front(), "TCommandBar")) {
+        RECT r;
+        if (!IsWindowVisible(bar) || !GetWindowRect(bar, &r)) continue;
+        if (!first || r.left < firstRect.left) {
+            first = bar;
+            firstRect = r;
+        }
+    }
+    if (!first) return run.Fail("no bar shows");
+    const TShot shot = CaptureClient(first);
+    const POINT at{shot.rect.left + shot.Width() / 2, shot.rect.bottom - 2};
+    const uint32_t got = shot.At(at.x, at.y);
+    auto same = [](uint32_t a, uint32_t b, int shift) {
+        return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) <= 2;
+    };
+    EXPECT_TRUE(same(got, want, 0) && same(got, want, 8) && same(got, want, 16))
+        << "the first bar shows " << std::hex << got << " instead of " << want;
+}
+
+// "command text": the pointer rests on the command's button until its rich tooltip shows, and the tooltip
+// holds the text.
+void BarRichTooltipStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    POINT at;
+    if (!BarItemOnScreen(run, argument.substr(0, space), at)) return;
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, POINT{at.x - 3, at.y - 3});
+    Settle(run.program, 1);
+    HWND tip = nullptr;
+    WaitFor(8000, [&] {
+        apptest::MouseTo(desktop, at);
+        tip = ShownTopWindow(run, "TCommandBarExtHintWindow");
+        return tip != nullptr;
+    });
+    if (!tip) return run.Fail("no rich tooltip showed over the button of command " + argument);
+    if (space == std::string::npos) return;
+    char text[2048] = {};
+    GetWindowTextA(tip, text, sizeof text);
+    EXPECT_NE(std::string(text).find(argument.substr(space + 1)), std::string::npos) << text;
+}
+
 struct TFindTopWindow {
     DWORD process;
     const char* className;
@@ -1856,6 +1994,10 @@ const TVerb kVerbs[] = {
     {"bar-combo", BarComboStep},
     {"bars-hidden", BarsHiddenStep},
     {"bar-drop", BarDropStep},
+    {"main-size", MainSizeStep},
+    {"bar-overflow-click", BarOverflowClickStep},
+    {"bar-rich-tooltip", BarRichTooltipStep},
+    {"bars-color", BarsColorStep},
     {"palette", PaletteStep},
     {"palette-click", PaletteClickStep},
     {"note-marks", NoteMarksStep},
