@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "StartedProgram.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
@@ -61,44 +62,18 @@ wchar_t GermanToEnglish(wchar_t ch, int from, int to) {
     }
 }
 
-class KeyboardLayoutWiringTest : public testing::Test {
+class KeyboardLayoutWiringTest : public apptest::TStartedProgram {
 protected:
+    KeyboardLayoutWiringTest() : TStartedProgram(RecordBox) {}
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        SetTemplatesFolderForTest(folder_ + "Templates\\");
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-        InvalidateCommandContext();
+        TStartedProgram::SetUp();
+        if (HasFatalFailure()) return;
         gBoxes.clear();
         gActivated.clear();
-        asking_ = Install<TAskUserServices>({RecordBox});
     }
     void TearDown() override {
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        SetTemplatesFolderForTest({});
-        DeleteFolderTree(folder_);
+        TStartedProgram::TearDown();
         LayoutManager().Refresh();  // the test's layouts go
-        InvalidateCommandContext();
-    }
-    TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
-        const std::string path = folder_ + name;
-        std::ofstream(path, std::ios::binary) << rtf;
-        EXPECT_TRUE(OpenDocumentFile(path));
-        return ActiveDocument();
     }
     static std::wstring Text(TDoc& doc) {
         std::wstring text;
@@ -123,10 +98,6 @@ protected:
         CommandManager().ExecuteCommand(kCmdConvertTextBetweenKeyboardLayouts);
     }
 
-    TOptionsScope options_;
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
 };
 
 D::TStep Pick(const char* list, int item) {

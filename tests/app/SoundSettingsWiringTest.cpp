@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "StartedProgram.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
@@ -148,42 +149,19 @@ D::TStep Esc() {
     return [](HWND d) { D::PressEscape(d); };
 }
 
-class SoundSettingsWiringTest : public testing::Test {
+class SoundSettingsWiringTest : public apptest::TStartedProgram {
 protected:
+    SoundSettingsWiringTest() : TStartedProgram(RecordBox) {}
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        SetTemplatesFolderForTest(folder_ + "Templates\\");
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-        InvalidateCommandContext();
+        TStartedProgram::SetUp();
+        if (HasFatalFailure()) return;
         gBoxes.clear();
         gVoices.clear();
-        asking_ = Install<TAskUserServices>({RecordBox});
         ASSERT_NE(nullptr, SoundManager());
         static_cast<TSoundChoices&>(SoundManager()->settings) = TSoundChoices{};
         SoundManager()->LoadScheme();
         wave_ = folder_ + "key.wav";
         std::ofstream(wave_, std::ios::binary) << Wave(800);
-    }
-    void TearDown() override {
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        SetTemplatesFolderForTest({});
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();
     }
     // Tools > Customize > Sounds, played by the steps.
     void Open(std::vector<D::TStep> steps) {
@@ -204,11 +182,8 @@ protected:
         return read;
     }
 
-    TOptionsScope options_;
     TSeamScope<TSoundTestHooks> hooks_{{RecordVoice, HaveDirectSound, NoSystemPlay, NoBeep, nullptr}};
-    std::string folder_, wave_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
+    std::string wave_;
 };
 
 }  // namespace

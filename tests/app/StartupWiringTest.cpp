@@ -14,6 +14,7 @@
 
 #include "dialogs/format/ModalDriver.h"
 #include "tests/formats/SaveCommandsSupport.h"
+#include "StartedProgram.h"
 #include "TypeAtStart.h"
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
@@ -87,55 +88,12 @@ int AnswerCancel(const std::string&, TMsgKind, uint16_t) {
     return mrCancel;
 }
 
-class StartupWiringTest : public testing::Test {
+class StartupWiringTest : public apptest::TStartedProgram {
 protected:
-    void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        SetTemplatesFolderForTest(folder_ + "Templates\\");
-        // The start-up's steps up to the message loop, in its order.
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        // The options of a first run: every value at the settings table's default.
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-        InvalidateCommandContext();
-        // The user answers nothing the program asks.
-        asking_ = Install<TAskUserServices>({AnswerCancel});
-    }
-
-    void TearDown() override {
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        SetTemplatesFolderForTest({});
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();  // the states are read anew from the options put back
-    }
-
-    TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
-        const std::string path = folder_ + name;
-        std::ofstream(path, std::ios::binary) << rtf;
-        EXPECT_TRUE(OpenDocumentFile(path));
-        return ActiveDocument();
-    }
+    StartupWiringTest() : TStartedProgram(AnswerCancel) {}  // the user answers nothing the program asks
 
     static uint8_t Checked(int32_t id) { return CommandManager().IsCommandChecked(id); }
     static std::string Name(int32_t id) { return CommandManager().GetCommandHint(id, false, false, false); }
-
-    TOptionsScope options_;  // first, so the options come back after everything else has gone
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
 };
 
 TEST_F(StartupWiringTest, TheStartUpsWiringAnswersTheStatesRecentFilesCaretAndRtfOptions) {

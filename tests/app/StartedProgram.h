@@ -1,0 +1,82 @@
+// The program as its start-up leaves it before the message loop, for the suites that test through the program's
+// own wiring: the start-up's steps in their order, the options of a first run, a temporary folder with the
+// templates folder in it, and the user's answers to the program's questions played by the suite.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/DocDispatcher.h"
+#include "app/DocumentsBridge.h"
+#include "app/MainForm.h"
+#include "app/OptionsHolder.h"
+#include "app/Startup.h"
+#include "commands/state/CommandContext.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+#include "foundation/settings/Settings.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/application/App.h"
+
+namespace apptest {
+
+class TStartedProgram : public testing::Test {
+protected:
+    using TAnswer = int (*)(const std::string& text, TMsgKind kind, uint16_t buttons);
+    explicit TStartedProgram(TAnswer answer) : answer_(answer) {}
+
+    void SetUp() override {
+        folder_ = CreateTempSubfolder();
+        ASSERT_FALSE(folder_.empty());
+        SetTemplatesFolderForTest(folder_ + "Templates\\");
+        // The start-up's steps up to the message loop, in its order.
+        InitApplication();
+        CreateSharedServices();
+        form_ = NewForm<TMainForm>(nullptr);
+        Application()->SetMainForm(form_);
+        form_->LoadMenus();
+        CreateDocumentServices();
+        // The options of a first run: every value at the settings table's default.
+        TOptionsHolder holder;
+        TFrameworkSettings framework;
+        TSettingsStorage none;
+        holder.ReadOptions(Options(), framework, none);
+        InvalidateCommandContext();
+        asking_ = Install<TAskUserServices>({answer_});
+    }
+
+    void TearDown() override {
+        Install<TAskUserServices>(asking_);
+        RemoveAllDocuments();
+        FreeDocumentServices();
+        Application()->SetMainForm(nullptr);
+        delete form_;
+        form_ = nullptr;
+        FreeSharedServices();
+        SetTemplatesFolderForTest({});
+        DeleteFolderTree(folder_);
+        InvalidateCommandContext();  // the states are read anew from the options put back
+    }
+
+    TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
+        const std::string path = folder_ + name;
+        std::ofstream(path, std::ios::binary) << rtf;
+        EXPECT_TRUE(OpenDocumentFile(path));
+        return ActiveDocument();
+    }
+
+    TOptionsScope options_;  // first, so the options come back after everything else has gone
+    std::string folder_;
+    TMainForm* form_ = nullptr;
+
+private:
+    TAnswer answer_;
+    TAskUserServices asking_;
+};
+
+}  // namespace apptest
