@@ -18,6 +18,7 @@
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
 #include "foundation/CommandIds.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int32_t kHelpTopic = 223000;
 constexpr int32_t kBottomGap = 50;    // the dialog's bottom above the monitor's bottom
 constexpr int32_t kDragThreshold = 4;  // pixels the pointer moves before a press is a drag
 constexpr uint8_t kBandAtTop = 0;      // "ToolbarAlign"
@@ -104,7 +104,7 @@ TCustomizeToolbarsForm::~TCustomizeToolbarsForm() {
 
 void TCustomizeToolbarsForm::AfterFormLoad() {
     TStdDlgForm::AfterFormLoad();
-    SetHelpContext(kHelpTopic);
+    SetHelpContext(kHelpToolbars);
     SetFormStyle(fsStayOnTop);
     SetKeyPreview(true);
     const auto change = [this](TObject* sender) { ControlChange(sender); };

@@ -14,6 +14,7 @@
 #include "dialogs/options/ColorSchemes.h"
 #include "dialogs/personalize/PersonalizeServices.h"
 #include "foundation/CommandIds.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
@@ -35,16 +36,16 @@ struct TStepInfo {
 
 // By step; the panels are numbered as the form resource names them.
 constexpr TStepInfo kSteps[kPersonalizeStepCount] = {
-    {"Toolbars style", 223000},
+    {"Toolbars style", kHelpToolbars},
     {"Toolbar buttons", 0},
-    {"Document Bar", 223100},
+    {"Document Bar", kHelpDocumentBar},
     {"Toolbars autohide", 0},
-    {"The Control Board", 222100},
+    {"The Control Board", kHelpControlBoard},
     {"GUI background color", 0},
-    {"Rulers", 223200},
+    {"Rulers", kHelpRulers},
     {"Colors of the document window", 0},
     {"Sounds", 0},
-    {"Backup Files", 31000},
+    {"Backup Files", kHelpBackupFiles},
 };
 constexpr const char* kPanelNames[kPersonalizeStepCount] = {"Panel1", "Panel2", "Panel4", "Panel5", "Panel6",
                                                             "Panel3", "Panel7", "Panel8", "Panel9", "Panel10"};

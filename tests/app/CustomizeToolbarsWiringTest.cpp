@@ -35,6 +35,7 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
 #include "framework/base/WndProcObject.h"
+#include "framework/controls/Buttons.h"
 #include "framework/controls/ListBox.h"
 #include "framework/own/PaintBox.h"
 #include "dialogs/format/ModalDriver.h"
@@ -194,10 +195,20 @@ TEST_F(CustomizeToolbarsWiringTest, AButtonDraggedOffGoesAndCancelBringsItBack) 
 TEST_F(CustomizeToolbarsWiringTest, AddedAndMovedButtonsAreKeptByOkAndReadBackAfterARestart) {
     TCustomizeToolbarsForm* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
-    TControl* offered = FirstButton(dialog->Palette());
-    ASSERT_NE(offered, nullptr);
-    const int32_t added = offered->Tag();
+    // The File bar shows its whole category, so the palette first offers only separators; a button dragged off
+    // the bar is offered there.
+    EXPECT_EQ(FirstButton(dialog->Palette()), nullptr);
+    TControl* removed = FirstButton(Bar(tbFile));
+    ASSERT_NE(removed, nullptr);
+    const int32_t added = removed->Tag();
+    const TPoint32 grip = CentreOf(removed);
+    const TPoint32 away = CentreOf(dialog);
+    ASSERT_TRUE(dialog->BeginDragAt(grip.x, grip.y));
+    ASSERT_TRUE(dialog->EndDragAt(away.x, away.y));
+    Refresh();
     EXPECT_FALSE(Shows(tbFile, added));
+    TControl* offered = dialog->Palette()->FindItem(added);
+    ASSERT_NE(offered, nullptr);
     // From the palette onto the left half of the File bar's first button: it goes in front.
     const TPoint32 from = CentreOf(offered);
     TControl* target = FirstButton(Bar(tbFile));
@@ -229,13 +240,21 @@ TEST_F(CustomizeToolbarsWiringTest, AddedAndMovedButtonsAreKeptByOkAndReadBackAf
     // The layout is stored, the bars restart from the store and show the button where it was put.
     TMemoryStore store;
     ToolbarManager().SaveLayouts(store);
+    // Left of the button it was moved behind at the defaults, right of it after the restart.
+    const auto addedFirst = [&] {
+        TControl* a = Bar(tbFile)->FindItem(added);
+        TControl* b = Bar(tbFile)->FindItem(after[0]);
+        EXPECT_TRUE(a && b);
+        return a && b && a->Left() < b->Left();
+    };
     ToolbarManager().Settings(tsToolBands).ResetToDefaults();
+    RebuildToolbars();
     Refresh();
-    EXPECT_FALSE(Shows(tbFile, added));
+    EXPECT_TRUE(addedFirst());
     ToolbarManager().LoadLayouts(store);
     RebuildToolbars();
     Refresh();
-    EXPECT_TRUE(Shows(tbFile, added));
+    EXPECT_FALSE(addedFirst());
     EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFile), after);
 
     // Restore Default (answered Yes), then OK: the stored value is empty again.
@@ -245,12 +264,12 @@ TEST_F(CustomizeToolbarsWiringTest, AddedAndMovedButtonsAreKeptByOkAndReadBackAf
     gQuestions = 0;
     dialog->DefBtn->Click();
     EXPECT_EQ(gQuestions, 1);
-    EXPECT_FALSE(Shows(tbFile, added));
+    EXPECT_TRUE(addedFirst());
     EXPECT_FALSE(dialog->DefBtn->Enabled());
     Close(dialog, true);
     ToolbarManager().SaveLayouts(store);
     EXPECT_TRUE(ToolbarManager().Settings(tsToolBands).SaveToBytes().empty());
-    EXPECT_FALSE(Shows(tbFile, added));
+    EXPECT_TRUE(addedFirst());
 }
 
 TEST_F(CustomizeToolbarsWiringTest, StyleBarsAndSizeChangeLiveAndCancelRestoresThemAll) {
@@ -325,7 +344,12 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardAppliesEachChoiceAndCancelPutsThemB
                   wizard->BackClick();
                   EXPECT_EQ(wizard->CurrentStep(), 7);
               },
-              D::ClickOn("Cancel")});
+              [&](HWND d) {
+                  HWND cancel = D::ChildWithText(d, "Cancel");
+                  ASSERT_NE(cancel, nullptr);
+                  ASSERT_TRUE(IsWindowVisible(cancel) && IsWindowEnabled(cancel));
+                  form(d)->CancelBtn->Click();
+              }});
     CommandManager().ExecuteCommand(kCmdQuickPersonalization);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(firstCounter, "1 of 9");

@@ -121,8 +121,8 @@ TEST_F(ToolbarCustomizationTest, EditsThatChangeNothingAreRefused) {
     // Separators may show as often as wanted.
     EXPECT_TRUE(InsertBarCommand(tbFont, kCmdToolbarSeparator, 1));
     EXPECT_TRUE(InsertBarCommand(tbFont, kCmdToolbarSeparator, 1));
-    EXPECT_EQ(std::count(Bands().EffectiveCommands(tbFont).begin(), Bands().EffectiveCommands(tbFont).end(),
-                         kCmdToolbarSeparator),
+    const std::vector<int32_t> now = Bands().EffectiveCommands(tbFont);
+    EXPECT_EQ(std::count(now.begin(), now.end(), kCmdToolbarSeparator),
               std::count(list.begin(), list.end(), kCmdToolbarSeparator) + 2);
 }
 
@@ -134,15 +134,15 @@ TEST_F(ToolbarCustomizationTest, ThePaletteOffersWhatTheBarLacks) {
     const std::vector<int32_t> shown = Bands().EffectiveCommands(tbFont);
     for (size_t i = 0; i + 2 < palette.size(); ++i)
         EXPECT_EQ(std::find(shown.begin(), shown.end(), palette[i]), shown.end()) << palette[i];
-    // A button taken off the bar is offered again.
-    const auto bold = std::find(shown.begin(), shown.end(), kCmdBold);
-    ASSERT_NE(bold, shown.end());
-    ASSERT_TRUE(RemoveBarCommand(tbFont, static_cast<int>(bold - shown.begin())));
+    // A box taken off the bar is offered again (pictures are not loaded here: the combo boxes need none).
+    const auto font = std::find(shown.begin(), shown.end(), kCmdFont);
+    ASSERT_NE(font, shown.end());
+    ASSERT_TRUE(RemoveBarCommand(tbFont, static_cast<int>(font - shown.begin())));
     palette = PaletteCommands(tbFont, tbFont);
-    EXPECT_NE(std::find(palette.begin(), palette.end(), kCmdBold), palette.end());
+    EXPECT_NE(std::find(palette.begin(), palette.end(), kCmdFont), palette.end());
     // A custom bar takes commands of the category the dialog names.
     palette = PaletteCommands(tbCustom2, tbFont);
-    EXPECT_NE(std::find(palette.begin(), palette.end(), kCmdBold), palette.end());
+    EXPECT_NE(std::find(palette.begin(), palette.end(), kCmdFontSize), palette.end());
     std::vector<int32_t> defaults;
     DefaultBarCommands(tbFont, defaults);
     EXPECT_EQ(defaults, Category(tbFont));
