@@ -35,7 +35,8 @@
 namespace {
 
 constexpr int32_t kBottomGap = 50;    // the dialog's bottom above the monitor's bottom
-constexpr int32_t kDragThreshold = 4;  // pixels the pointer moves before a press is a drag
+constexpr int32_t kDragThreshold = 4;
+constexpr int32_t kPaletteBelowLabel = 20;  // the palette's top under its label's  // pixels the pointer moves before a press is a drag
 constexpr uint8_t kBandAtTop = 0;      // "ToolbarAlign"
 constexpr uint8_t kDocBarEmbedded = 0;
 constexpr uint8_t kDocBarTop = 1;
@@ -144,7 +145,7 @@ void TCustomizeToolbarsForm::AfterFormLoad() {
     palette_->Customisable = false;
     palette_->OverflowAllowed = false;
     palette_->EdgeLines = beLeft | beTop | beRight | beBottom;
-    palette_->SetBounds(CmdLbl->Left(), CmdLbl->Top() + CmdLbl->Height() + 4,
+    palette_->SetBounds(CmdLbl->Left(), CmdLbl->Top() + kPaletteBelowLabel,
                         GetClientWidth() - 2 * CmdLbl->Left(), 10);
     palette_->SetParent(this);
 }

@@ -18,6 +18,7 @@
 #include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
+#include "commands/toolbars/CommandBarAnswers.h"
 #include "commands/toolbars/CustomizeToolbarsForm.h"
 #include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarManager.h"
@@ -256,20 +257,29 @@ TEST_F(CustomizeToolbarsWiringTest, AddedAndMovedButtonsAreKeptByOkAndReadBackAf
     Refresh();
     EXPECT_FALSE(addedFirst());
     EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFile), after);
+}
 
-    // Restore Default (answered Yes), then OK: the stored value is empty again.
-    dialog = OpenDialog();
+// Restore Default (answered Yes), then OK: the layout is the defaults again and is stored as an empty value.
+TEST_F(CustomizeToolbarsWiringTest, RestoreDefaultThenOkStoresAnEmptyValue) {
+    TControl* first = FirstButton(Bar(tbFile));
+    ASSERT_NE(first, nullptr);
+    const int32_t command = first->Tag();
+    ASSERT_TRUE(RemoveBarCommand(tbFile, 0));
+    RebuildToolbars();
+    Refresh();
+    EXPECT_FALSE(Shows(tbFile, command));
+    TCustomizeToolbarsForm* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->DefBtn->Enabled());
     gQuestions = 0;
     dialog->DefBtn->Click();
     EXPECT_EQ(gQuestions, 1);
-    EXPECT_TRUE(addedFirst());
+    EXPECT_TRUE(Shows(tbFile, command));
     EXPECT_FALSE(dialog->DefBtn->Enabled());
     Close(dialog, true);
-    ToolbarManager().SaveLayouts(store);
     EXPECT_TRUE(ToolbarManager().Settings(tsToolBands).SaveToBytes().empty());
-    EXPECT_TRUE(addedFirst());
+    EXPECT_TRUE(Shows(tbFile, command));
+    EXPECT_FALSE(BarComboItems(kCmdFont).empty());
 }
 
 TEST_F(CustomizeToolbarsWiringTest, StyleBarsAndSizeChangeLiveAndCancelRestoresThemAll) {
