@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "dialogs/bars/BarColors.h"
 #include "dialogs/colors/GUIColorChoice.h"
@@ -141,6 +142,11 @@ void TPersonalizeForm::AfterFormLoad() {
     TFormEx::AfterFormLoad();
     for (int step = 0; step < kPersonalizeStepCount; ++step)
         Panels[step] = dynamic_cast<TPanel*>(FindOwnedByName(kPanelNames[step]));
+    // The value each choice stands for.
+    const std::pair<TRadioButton*, int32_t> values[] = {
+        {SmallBtn, 0},   {NormalBtn, 1},  {LargeBtn, 2},   {CompactBtn, 1}, {NoncompactBtn, 0}, {DocBarBtnT, 1},
+        {DocBarBtnL, 3}, {DocBarBTnR, 4}, {DocBarBtnB, 2}, {DocBarBtnE, 0}};
+    for (const auto& [button, value] : values) button->SetTag(value);
     const auto change = [this](TObject* sender) { ControlChange(sender); };
     for (TRadioButton* button : {ToolBandBtn, ClassicBtn, SmallBtn, NormalBtn, LargeBtn, CompactBtn, NoncompactBtn,
                                  DocBarBtnT, DocBarBtnL, DocBarBTnR, DocBarBtnB, DocBarBtnE, CBoardBtnL, CBoardBtnR,

@@ -337,6 +337,20 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardAppliesEachChoiceAndCancelPutsThemB
               },
               [&](HWND d) {
                   TPersonalizeForm* wizard = form(d);
+                  // The size and the spacing are two choices: each keeps its own button checked.
+                  ASSERT_EQ(wizard->CurrentStep(), 1);
+                  EXPECT_TRUE(wizard->NormalBtn->Checked());
+                  EXPECT_TRUE(wizard->CompactBtn->Checked());
+                  wizard->NextClick();
+                  ASSERT_EQ(wizard->CurrentStep(), 2);
+                  int checkedPlaces = 0;
+                  for (TRadioButton* place : {wizard->DocBarBtnT, wizard->DocBarBtnB, wizard->DocBarBtnL,
+                                              wizard->DocBarBTnR, wizard->DocBarBtnE})
+                      if (place->Checked()) {
+                          ++checkedPlaces;
+                          EXPECT_EQ(place->Tag(), Options().view.docBarAlign);
+                      }
+                  EXPECT_EQ(checkedPlaces, 1);
                   while (wizard->CurrentStep() != 5) wizard->NextClick();
                   TPaintBox* dark = wizard->ColorBoxes().back();
                   chosen = static_cast<uint32_t>(dark->Tag());
