@@ -14,6 +14,8 @@
 #include "app/SidePanelWiring.h"
 #include "app/StatusBar.h"
 #include "commands/menus/DynamicMenus.h"
+#include "commands/toolbars/ToolbarCustomization.h"
+#include "commands/toolbars/ToolbarManager.h"
 #include "docwindow/DocForm.h"
 #include "document/Doc.h"
 #include "foundation/settings/Options.h"
@@ -99,6 +101,8 @@ void TMainForm::UpdateUI() {
     in.documentCount = OpenDocumentCount();
     in.hasCurrentDocument = doc != nullptr;
     in.context = BarContextOf(doc, false);
+    in.hiddenBars = DisabledBarsMask();
+    in.showAllWhileCustomizing = ToolbarManager().CurrentSettings().CustomizeContextBars;
     bandMask_ = ::BandMask(in);
     UpdateCommandBars(bandMask_);
     // The active window's caption follows its document's name (Save As renames it).

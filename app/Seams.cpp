@@ -6,6 +6,7 @@
 
 #include "app/ClipPaneSeams.h"
 #include "app/ContextMenuSeams.h"
+#include "app/CustomizeSeams.h"
 #include "app/DerodiZoriSeams.h"
 #include "app/TypingPopupSeams.h"
 #include "app/DocListSeams.h"
@@ -229,6 +230,7 @@ void InstallSeams() {
     InstallOptionsDialogSeams();  // Tools > Options over the settings table
     InstallPasteSpecialSeams();  // Edit > Paste Special
     InstallStatusBarItemsSeams();  // Tools > Customize > Status Bar
+    InstallCustomizeSeams();  // Customize Toolbars and Quick Personalization over the live bars and options
     InstallShellOptionsSeams();  // File Associations and Factory Settings
     InstallApplyTemplateSeams();  // Format > Apply Document Template
     InstallWritingTargetSeams();  // the status bar's writing-target section opens its dialog
@@ -271,6 +273,7 @@ void RemoveSeams() {
     RemoveOptionsDialogSeams();
     RemovePasteSpecialSeams();
     RemoveStatusBarItemsSeams();
+    RemoveCustomizeSeams();
     RemoveShellOptionsSeams();
     RemoveApplyTemplateSeams();
     RemoveWritingTargetSeams();

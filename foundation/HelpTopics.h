@@ -35,3 +35,7 @@ constexpr int32_t kHelpField = 8050;             // the Field dialog
 constexpr int32_t kHelpHyperlink = 8150;         // the Insert and Edit Hyperlink dialog
 constexpr int32_t kHelpEnvelopes = 37000;         // the Envelopes dialog
 constexpr int32_t kHelpAddressBooks = 36500;     // the Address Books dialog
+constexpr int32_t kHelpToolbars = 223000;         // the Customize Toolbars dialog and the wizard's toolbar step
+constexpr int32_t kHelpDocumentBar = 223100;      // the Document Bar
+constexpr int32_t kHelpControlBoard = 222100;     // the Control Board
+constexpr int32_t kHelpRulers = 223200;           // the rulers

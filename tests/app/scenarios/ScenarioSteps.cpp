@@ -1830,6 +1830,50 @@ void PaletteClickStep(TRun& run, const std::string& argument) {
 }
 
 // No command bar of the main window shows.
+// ---- toolbar customisation: a button dragged off its bar, and whether a bar shows a command.
+
+// Where the band's shown bars have the command's item, without failing the row.
+bool BandShowsCommand(TRun& run, int32_t command) {
+    Settle(run.program);
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer) &&
+            static_cast<LRESULT>(answer) != -1)
+            return true;
+    }
+    return false;
+}
+
+// "command": a real press on the command's button, the pointer moved in steps to the middle of the document
+// area, and released there.
+void BarDragOffStep(TRun& run, const std::string& argument) {
+    POINT at;
+    if (!BarItemOnScreen(run, argument, at)) return;
+    RECT area;
+    GetWindowRect(run.program.client, &area);
+    const POINT to{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 8; ++step)
+        apptest::MouseTo(desktop, POINT{at.x + (to.x - at.x) * step / 8, at.y + (to.y - at.y) * step / 8});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, to, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
+// "command": no shown bar has an item of the command.
+void BarLacksStep(TRun& run, const std::string& argument) {
+    EXPECT_FALSE(BandShowsCommand(run, std::atoi(argument.c_str()))) << "a bar still shows command " << argument;
+}
+
+// "command": a shown bar has an item of the command.
+void BarHasStep(TRun& run, const std::string& argument) {
+    EXPECT_TRUE(BandShowsCommand(run, std::atoi(argument.c_str()))) << "no shown bar has command " << argument;
+}
+
 void BarsHiddenStep(TRun& run, const std::string&) {
     Settle(run.program);
     // The Control Board's own header bars are not the band's.
@@ -1993,6 +2037,9 @@ const TVerb kVerbs[] = {
     {"bar-hint", BarHintStep},
     {"bar-combo", BarComboStep},
     {"bars-hidden", BarsHiddenStep},
+    {"bar-drag-off", BarDragOffStep},
+    {"bar-lacks", BarLacksStep},
+    {"bar-has", BarHasStep},
     {"bar-drop", BarDropStep},
     {"main-size", MainSizeStep},
     {"bar-overflow-click", BarOverflowClickStep},

@@ -1,0 +1,91 @@
+// The toolbar customisation dialog and the personalisation wizard work on the live layouts and options; this
+// hooks their commands and gives the wizard what it asks of the command system.
+#include "app/CustomizeSeams.h"
+
+#include "app/OptionsHolder.h"
+#include "commands/CommandManager.h"
+#include "commands/CommandServices.h"
+#include "commands/help/HelpManager.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "commands/toolbars/CustomizeToolbarsForm.h"
+#include "commands/toolbars/ToolbarCustomization.h"
+#include "commands/toolbars/ToolbarManager.h"
+#include "dialogs/personalize/PersonalizeForm.h"
+#include "dialogs/personalize/PersonalizeServices.h"
+#include "foundation/CommandIds.h"
+
+namespace {
+
+bool gInstalled = false;
+TPersonalizeServices gOldServices;
+TToolbarSettings gKeptBands(tsToolBands);
+TToolbarSettings gKeptClassic(tsClassic);
+
+void Execute(int32_t id) {
+    CommandManager().ExecuteCommand(id);
+}
+
+void ReadLayout(TPersonalLayout& layout) {
+    const TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    layout.buttonSize = settings.ButtonSize;
+    layout.compactSpacing = settings.CompactSpacing;
+    layout.backgroundColor = settings.BackgroundColor;
+}
+
+void WriteLayout(const TPersonalLayout& layout) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    settings.ButtonSize = layout.buttonSize;
+    settings.CompactSpacing = layout.compactSpacing;
+    settings.BackgroundColor = layout.backgroundColor;
+    settings.Customized = true;
+    RebuildToolbars();
+}
+
+void KeepLayouts() {
+    gKeptBands.Assign(ToolbarManager().Settings(tsToolBands));
+    gKeptClassic.Assign(ToolbarManager().Settings(tsClassic));
+}
+
+void RestoreLayouts() {
+    ToolbarManager().Settings(tsToolBands).Assign(gKeptBands);
+    ToolbarManager().Settings(tsClassic).Assign(gKeptClassic);
+}
+
+void ApplyOptions() {
+    OptionsHolder().ApplyOptions();
+    RebuildToolbars();
+}
+
+void RequestRefresh() {
+    if (const auto request = Answers<TCommandServices>().requestUIUpdate) request();
+}
+
+void ShowHelp(int32_t topic) {
+    HelpManager().ShowTopic(topic);
+}
+
+void RunWizardCommand(int32_t) {
+    RunPersonalizeWizard(false);
+}
+
+}  // namespace
+
+void InstallCustomizeSeams() {
+    if (gInstalled) return;
+    gInstalled = true;
+    // 646 is the document bar menu's own identifier of the same dialog.
+    SetCommandHooks(kCmdCustomizeToolbars, kCmdLastSettings, ShowCustomizeToolbars);
+    SetCommandHook(kCmdQuickPersonalization, RunWizardCommand);
+    gOldServices = Install<TPersonalizeServices>(
+        {Execute, ReadLayout, WriteLayout, KeepLayouts, RestoreLayouts, ApplyOptions, RequestRefresh, ShowHelp});
+}
+
+void RemoveCustomizeSeams() {
+    if (!gInstalled) return;
+    gInstalled = false;
+    delete OpenCustomizeToolbarsForm();  // it puts the layouts back as Cancel does
+    for (int32_t id = kCmdCustomizeToolbars; id <= kCmdLastSettings; ++id)
+        if (CommandHook(id) == ShowCustomizeToolbars) SetCommandHook(id, nullptr);
+    if (CommandHook(kCmdQuickPersonalization) == RunWizardCommand) SetCommandHook(kCmdQuickPersonalization, nullptr);
+    Install<TPersonalizeServices>(gOldServices);
+}

@@ -1,0 +1,181 @@
+// Toolbar customisation's work on the layouts. Every edit goes to the current style's layout, and a bar that
+// is edited takes its own copy of the list it showed, so the stored value keeps only the bars the user changed.
+#include "commands/toolbars/ToolbarCustomization.h"
+
+#include <algorithm>
+
+#include "commands/CommandServices.h"
+#include "commands/CommandTables.h"
+#include "commands/executors/ViewCommands.h"
+#include "commands/state/CommandState.h"
+#include "commands/toolbars/ToolbarManager.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/ToolbarImages.h"
+#include "foundation/CommandIds.h"
+#include "foundation/settings/Options.h"
+#include "framework/application/App.h"
+#include "framework/forms/CurrentScreen.h"
+
+int32_t SelectedBar = -1;
+int32_t ClickedBar = -1;
+
+namespace {
+
+constexpr uint8_t kDocBarEmbedded = 0;  // "DocBarAlign": in the band
+
+TToolbarSettings& Current() {
+    return ToolbarManager().CurrentSettings();
+}
+
+bool ValidBar(int bar) {
+    return bar >= 0 && bar < kToolbarCount;
+}
+
+// The list a bar shows, with the end marker a stored list may carry left out.
+std::vector<int32_t> ShownList(int bar) {
+    std::vector<int32_t> list = Current().EffectiveCommands(bar);
+    const auto end = std::find(list.begin(), list.end(), 0);
+    list.erase(end, list.end());
+    return list;
+}
+
+void StoreList(int bar, const std::vector<int32_t>& list) {
+    TToolbarSettings& settings = Current();
+    settings.SetOwnCommands(bar, &list);
+    settings.Customized = true;
+}
+
+bool Offered(int32_t id) {
+    return id != kCmdToolbarSeparator && id != kCmdToolbarRowBreak && (IsComboCommand(id) || ImageIndexOfCommand(id) > 0);
+}
+
+}  // namespace
+
+bool IsBarEnabled(int bar) {
+    const TViewOptions& view = Options().view;
+    if (bar == tbDocumentBar) return view.docBar && view.docBarAlign != kDocBarEmbedded;
+    if (view.toolbarStyle == tsClassic && bar == tbCustom1) return true;
+    return ValidBar(bar) && !Current().IsBarDisabled(bar);
+}
+
+uint32_t DisabledBarsMask() {
+    uint32_t mask = 0;
+    for (uint8_t bar : Current().DisabledBars)
+        if (bar < kToolbarCount && bar != tbDocumentBar) mask |= 1u << bar;
+    // The classic style's one toolbar cannot be switched off.
+    if (Options().view.toolbarStyle == tsClassic) mask &= ~(1u << tbCustom1);
+    return mask;
+}
+
+void DefaultBarCommands(int bar, std::vector<int32_t>& list) {
+    if (!ValidBar(bar)) return;
+    if (Options().view.toolbarStyle == tsClassic && bar == tbCustom1) {
+        list.insert(list.end(), std::begin(kClassicToolbarCommands), std::end(kClassicToolbarCommands));
+        return;
+    }
+    const TCommandCategory& category = CommandCategory(bar);
+    list.insert(list.end(), category.ids, category.ids + category.count);
+}
+
+std::vector<int32_t> PaletteCommands(int bar, int category) {
+    std::vector<int32_t> palette;
+    if (!ValidBar(bar) || category < 0 || category >= kCommandCategoryCount) return palette;
+    const std::vector<int32_t> shown = ShownList(bar);
+    const TCommandCategory& from = CommandCategory(category);
+    for (int i = 0; i < from.count; ++i) {
+        const int32_t id = from.ids[i];
+        if (Offered(id) && std::find(shown.begin(), shown.end(), id) == shown.end() &&
+            std::find(palette.begin(), palette.end(), id) == palette.end())
+            palette.push_back(id);
+    }
+    palette.push_back(kCmdToolbarSeparator);
+    palette.push_back(kCmdToolbarRowBreak);
+    return palette;
+}
+
+// A command shows once per bar; separators and row breaks as often as wanted.
+bool InsertBarCommand(int bar, int32_t command, int position) {
+    if (!ValidBar(bar) || bar == tbDocumentBar || command <= 0) return false;
+    std::vector<int32_t> list = ShownList(bar);
+    const bool repeatable = command == kCmdToolbarSeparator || command == kCmdToolbarRowBreak;
+    if (!repeatable && std::find(list.begin(), list.end(), command) != list.end()) return false;
+    const auto at = position < 0 || static_cast<size_t>(position) > list.size() ? list.size()
+                                                                                : static_cast<size_t>(position);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), command);
+    StoreList(bar, list);
+    return true;
+}
+
+// to is the place in the list as it is before the move.
+bool MoveBarCommand(int bar, int from, int to) {
+    if (!ValidBar(bar)) return false;
+    std::vector<int32_t> list = ShownList(bar);
+    const int n = static_cast<int>(list.size());
+    if (from < 0 || from >= n) return false;
+    to = std::clamp(to, 0, n);
+    if (to == from || to == from + 1) return false;
+    const int32_t command = list[static_cast<size_t>(from)];
+    list.erase(list.begin() + from);
+    if (to > from) --to;
+    list.insert(list.begin() + to, command);
+    StoreList(bar, list);
+    return true;
+}
+
+bool RemoveBarCommand(int bar, int index) {
+    if (!ValidBar(bar)) return false;
+    std::vector<int32_t> list = ShownList(bar);
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return false;
+    list.erase(list.begin() + index);
+    StoreList(bar, list);
+    return true;
+}
+
+void StoreBarWidth(int bar, int32_t width) {
+    if (!ValidBar(bar)) return;
+    TToolbarSettings& settings = Current();
+    const int32_t kept = settings.BarWidths[bar];
+    settings.BarWidths[bar] = 0;
+    const int32_t standard = settings.GetBarWidth(bar, BarMetrics(), ScreenWidth());
+    settings.BarWidths[bar] = width == standard || width <= 0 ? 0 : width;
+    if (settings.BarWidths[bar] != kept) settings.Customized = true;
+}
+
+TCustomizeSnapshot::TCustomizeSnapshot() : bands_(tsToolBands), classic_(tsClassic) {}
+
+void TCustomizeSnapshot::Take() {
+    bands_.Assign(ToolbarManager().Settings(tsToolBands));
+    classic_.Assign(ToolbarManager().Settings(tsClassic));
+    const TViewOptions& view = Options().view;
+    style_ = view.toolbarStyle;
+    docBar_ = view.docBar;
+    docBarAlign_ = view.docBarAlign;
+}
+
+void TCustomizeSnapshot::Restore() const {
+    ToolbarManager().Settings(tsToolBands).Assign(bands_);
+    ToolbarManager().Settings(tsClassic).Assign(classic_);
+    TViewOptions& view = Options().view;
+    view.toolbarStyle = style_;
+    view.docBar = docBar_;
+    view.docBarAlign = docBarAlign_;
+}
+
+void RestoreDefaultLayout(const TCustomizeSnapshot& opening) {
+    Current().ResetToDefaults();
+    TViewOptions& view = Options().view;
+    view.docBar = opening.DocBar();
+    view.docBarAlign = opening.DocBarAlign();
+}
+
+void RebuildToolbars() {
+    const TViewCommandHooks& hooks = Answers<TViewCommandHooks>();
+    if (hooks.rebuildCommandBars) hooks.rebuildCommandBars();
+    if (const auto update = Answers<TCommandServices>().updateUI) update();
+    if (hooks.invalidateBand) hooks.invalidateBand();
+}
+
+void SetCustomizing(bool on) {
+    ToolbarCustomizing = on ? 1 : 0;
+    SetToolbarsCustomizing(on);
+}

@@ -1,0 +1,439 @@
+// The personalisation wizard. Every choice is written where the program keeps it and applied at once; the
+// whole options record and both toolbar layouts are copied before the first step, so Cancel can put back
+// everything the wizard touched.
+#include "dialogs/personalize/PersonalizeForm.h"
+
+#include <windows.h>
+#undef GetObject
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "dialogs/bars/BarColors.h"
+#include "dialogs/colors/GUIColorChoice.h"
+#include "dialogs/options/ColorSchemes.h"
+#include "dialogs/personalize/PersonalizeServices.h"
+#include "foundation/CommandIds.h"
+#include "foundation/HelpTopics.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Format.h"
+#include "framework/components/ClassRegistry.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Label.h"
+#include "framework/own/PaintBox.h"
+#include "framework/own/Panel.h"
+#include "graphics/DrawUtils.h"
+
+namespace {
+
+struct TStepInfo {
+    const char* title;
+    int32_t helpTopic;
+};
+
+// By step; the panels are numbered as the form resource names them.
+constexpr TStepInfo kSteps[kPersonalizeStepCount] = {
+    {"Toolbars style", kHelpToolbars},
+    {"Toolbar buttons", 0},
+    {"Document Bar", kHelpDocumentBar},
+    {"Toolbars autohide", 0},
+    {"The Control Board", kHelpControlBoard},
+    {"GUI background color", 0},
+    {"Rulers", kHelpRulers},
+    {"Colors of the document window", 0},
+    {"Sounds", 0},
+    {"Backup Files", kHelpBackupFiles},
+};
+constexpr const char* kPanelNames[kPersonalizeStepCount] = {"Panel1", "Panel2", "Panel4", "Panel5", "Panel6",
+                                                            "Panel3", "Panel7", "Panel8", "Panel9", "Panel10"};
+constexpr int kColorStep = 5;
+constexpr const char* kBasicScheme = "Basic.vsn";
+constexpr const char* kCancelQuestion = "Are you sure that you want to cancel the personalization of Velmoran?";
+constexpr const char* kFirstRunCancelTail = " In this case, the default settings of Velmoran will be used.";
+constexpr const char* kAgainText =
+    "To open the \"Quick Personalization\" dialog again, please choose the \"Tools | Quick Personalization...\" "
+    "command of the main menu at the top of the Velmoran window.\r\rFor more personalization options, please use "
+    "the \"View\" and \"Tools\" commands of the main menu. You can also right-click various GUI elements for "
+    "additional settings.";
+constexpr const char* kReadyText = "Velmoran Word Processor is ready to be used.\r\r";
+
+constexpr uint8_t kToolbarsShown = 1, kToolbarsAutoHide = 2;  // "View" "Toolbars"
+constexpr uint32_t kHideLoneDocBar = 0x100;                      // the view flag
+constexpr uint32_t kAutomaticBackups = 0x10;                     // the load/save flag
+constexpr uint32_t kTitleColor = 0x800000;
+constexpr uint32_t kLeftBackground = 0xF0F0F0;
+constexpr uint32_t kTopBackground = 0xF5F5F5;
+constexpr uint32_t kProgressFrame = 0x696969;
+constexpr uint32_t kProgressFill = 0xEE687B;
+
+const TPersonalizeServices& S() {
+    return Answers<TPersonalizeServices>();
+}
+
+void Execute(int32_t id) {
+    if (S().execute) S().execute(id);
+}
+
+TPersonalLayout ReadLayout() {
+    TPersonalLayout layout;
+    if (S().readLayout) S().readLayout(layout);
+    return layout;
+}
+
+void WriteLayout(const TPersonalLayout& layout) {
+    if (S().writeLayout) S().writeLayout(layout);
+}
+
+void RequestRefresh() {
+    if (S().requestRefresh) S().requestRefresh();
+}
+
+}  // namespace
+
+std::vector<int> IncludedPersonalizeSteps(bool basicSchemeAvailable) {
+    std::vector<int> steps;
+    for (int step = 0; step < kPersonalizeStepCount; ++step)
+        if (step != kSoundsStep || basicSchemeAvailable) steps.push_back(step);
+    return steps;
+}
+
+const char* PersonalizeStepTitle(int step) {
+    return step >= 0 && step < kPersonalizeStepCount ? kSteps[step].title : "";
+}
+
+int32_t PersonalizeStepHelpTopic(int step) {
+    return step >= 0 && step < kPersonalizeStepCount ? kSteps[step].helpTopic : 0;
+}
+
+bool BasicSoundSchemeAvailable() {
+    return FileExists(GetAppFolder(kAppFolderDocuments) + kBasicScheme);
+}
+
+const TClassInfo& TPersonalizeForm::StaticClass() {
+    using F = TPersonalizeForm;
+    static const TClassInfo info(
+        "TPersonalizeForm", &TFormEx::StaticClass(), FormCreator<F>(), {},
+        {PublishField<&F::PaintBoxL>("PaintBoxL"), PublishField<&F::PaintBoxT>("PaintBoxT"),
+         PublishField<&F::ToolBandBtn>("ToolBandBtn"), PublishField<&F::ClassicBtn>("ClassicBtn"),
+         PublishField<&F::SmallBtn>("SmallBtn"), PublishField<&F::NormalBtn>("NormalBtn"),
+         PublishField<&F::LargeBtn>("LargeBtn"), PublishField<&F::CompactBtn>("CompactBtn"),
+         PublishField<&F::NoncompactBtn>("NoncompactBtn"), PublishField<&F::DocBarBtn>("DocBarBtn"),
+         PublishField<&F::DocBarPanel>("DocBarPanel"), PublishField<&F::DocBarBtnT>("DocBarBtnT"),
+         PublishField<&F::DocBarBtnL>("DocBarBtnL"), PublishField<&F::DocBarBTnR>("DocBarBTnR"),
+         PublishField<&F::DocBarBtnB>("DocBarBtnB"), PublishField<&F::DocBarBtnE>("DocBarBtnE"),
+         PublishField<&F::DocBarHideBtn>("DocBarHideBtn"), PublishField<&F::AutohideBtn>("AutohideBtn"),
+         PublishField<&F::CBoardBtn>("CBoardBtn"), PublishField<&F::CBoardPanel>("CBoardPanel"),
+         PublishField<&F::CBoardBtnL>("CBoardBtnL"), PublishField<&F::CBoardBtnR>("CBoardBtnR"),
+         PublishField<&F::CBoardBtnLR>("CBoardBtnLR"), PublishField<&F::RulerBtn>("RulerBtn"),
+         PublishField<&F::ColSchemeBox>("ColSchemeBox"), PublishField<&F::SoundBtn>("SoundBtn"),
+         PublishField<&F::BackupBtn1>("BackupBtn1"), PublishField<&F::BackupBtn2>("BackupBtn2"),
+         PublishField<&F::InfoBtn>("InfoBtn"), PublishField<&F::BackBtn>("BackBtn"),
+         PublishField<&F::NextBtn>("NextBtn"), PublishField<&F::CancelBtn>("CancelBtn")});
+    return info;
+}
+
+TPersonalizeForm::TPersonalizeForm(TComponent* owner) : TFormEx(owner) {}
+
+void TPersonalizeForm::AfterFormLoad() {
+    TFormEx::AfterFormLoad();
+    for (int step = 0; step < kPersonalizeStepCount; ++step)
+        Panels[step] = dynamic_cast<TPanel*>(FindOwnedByName(kPanelNames[step]));
+    // The value each choice stands for.
+    const std::pair<TRadioButton*, int32_t> values[] = {
+        {SmallBtn, 0},   {NormalBtn, 1},  {LargeBtn, 2},   {CompactBtn, 1}, {NoncompactBtn, 0}, {DocBarBtnT, 1},
+        {DocBarBtnL, 3}, {DocBarBTnR, 4}, {DocBarBtnB, 2}, {DocBarBtnE, 0}};
+    for (const auto& [button, value] : values) button->SetTag(value);
+    const auto change = [this](TObject* sender) { ControlChange(sender); };
+    for (TRadioButton* button : {ToolBandBtn, ClassicBtn, SmallBtn, NormalBtn, LargeBtn, CompactBtn, NoncompactBtn,
+                                 DocBarBtnT, DocBarBtnL, DocBarBTnR, DocBarBtnB, DocBarBtnE, CBoardBtnL, CBoardBtnR,
+                                 CBoardBtnLR})
+        button->OnClick = change;
+    for (TCheckBox* box : {DocBarBtn, DocBarHideBtn, AutohideBtn, CBoardBtn, RulerBtn, SoundBtn, BackupBtn1})
+        box->OnClick = change;
+    RulerBtn->AllowGrayed = true;
+    BackupBtn2->OnClick = change;
+    for (int i = 0; i < kBuiltInSchemeCount; ++i) ColSchemeBox->Items().Add(BuiltInScheme(i).name);
+    ColSchemeBox->OnChange = change;
+    InfoBtn->OnClick = [this](TObject*) {
+        if (S().showHelp) S().showHelp(PersonalizeStepHelpTopic(current_));
+    };
+    BackBtn->OnClick = [this](TObject*) { BackClick(); };
+    NextBtn->OnClick = [this](TObject*) { NextClick(); };
+    CancelBtn->OnClick = [this](TObject*) {
+        if (CancelClick()) SetModalResult(mrCancel);
+    };
+    // The close box asks as Cancel does.
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        if (ModalResult() == mrOK || ModalResult() == mrCancel) return;
+        canClose = CancelClick();
+        if (canClose) SetModalResult(mrCancel);
+    };
+    PaintBoxL->OnPaint = [this](TObject*) { PaintLeft(); };
+    PaintBoxT->OnPaint = [this](TObject*) { PaintTop(); };
+    MakeColorBoxes();
+}
+
+// Two rows of seven: the light presets above the dark ones, centred in the panel.
+void TPersonalizeForm::MakeColorBoxes() {
+    TPanel* panel = Panels[kColorStep];
+    if (!panel) return;
+    const int32_t d = panel->Width() * 7 / 70;
+    const int32_t gap = d / 7;
+    const int32_t rowWidth = kGUIPresetCount * d + (kGUIPresetCount - 1) * gap;
+    const int32_t left = (panel->Width() - rowWidth) / 2;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < kGUIPresetCount; ++i) {
+            auto* box = new TPaintBox(this);
+            box->SetTag(static_cast<int32_t>(row == 0 ? kLightGUIPresets[i] : kDarkGUIPresets[i]));
+            box->SetBounds(left + i * (d + gap), 70 + row * (d + gap), d, d);
+            box->SetParent(panel);
+            box->OnPaint = [this, box](TObject*) { PaintColorBox(box); };
+            box->OnClick = [this](TObject* sender) { ControlChange(sender); };
+            colorBoxes_.push_back(box);
+        }
+}
+
+void TPersonalizeForm::Setup(bool firstRun, std::vector<int> steps) {
+    firstRun_ = firstRun;
+    steps_ = std::move(steps);
+    current_ = steps_.empty() ? 0 : steps_.front();
+}
+
+size_t TPersonalizeForm::Position() const {
+    const auto at = std::find(steps_.begin(), steps_.end(), current_);
+    return static_cast<size_t>(at - steps_.begin());
+}
+
+std::string TPersonalizeForm::CounterText() const {
+    return Format("%d of %d", {static_cast<int>(Position() + 1), static_cast<int>(steps_.size())});
+}
+
+void TPersonalizeForm::ShowStep() {
+    ready_ = false;
+    const TOptions& o = Options();
+    for (int step = 0; step < kPersonalizeStepCount; ++step)
+        if (Panels[step]) Panels[step]->SetVisible(step == current_);
+    const TPersonalLayout layout = ReadLayout();
+    switch (current_) {
+        case 0:
+            ToolBandBtn->SetChecked(o.view.toolbarStyle == 0);
+            ClassicBtn->SetChecked(o.view.toolbarStyle == 1);
+            break;
+        case 1:
+            SmallBtn->SetChecked(layout.buttonSize == 0);
+            NormalBtn->SetChecked(layout.buttonSize == 1);
+            LargeBtn->SetChecked(layout.buttonSize == 2);
+            CompactBtn->SetChecked(layout.compactSpacing);
+            NoncompactBtn->SetChecked(!layout.compactSpacing);
+            break;
+        case 2:
+            DocBarBtn->SetChecked(o.view.docBar);
+            DocBarPanel->SetVisible(o.view.docBar);
+            for (TRadioButton* button : {DocBarBtnT, DocBarBtnL, DocBarBTnR, DocBarBtnB, DocBarBtnE})
+                button->SetChecked(button->Tag() == o.view.docBarAlign);
+            DocBarHideBtn->SetChecked((o.viewFlags & kHideLoneDocBar) != 0);
+            break;
+        case 3: AutohideBtn->SetChecked(o.view.toolbars == kToolbarsAutoHide); break;
+        case 4:
+            CBoardBtn->SetChecked(o.view.controlBoard);
+            CBoardPanel->SetVisible(o.view.controlBoard);
+            CBoardBtnL->SetChecked(o.view.cbAlign == 0);
+            CBoardBtnR->SetChecked(o.view.cbAlign == 1);
+            CBoardBtnLR->SetChecked(o.view.cbAlign == 2);
+            break;
+        case 5:
+            for (TPaintBox* box : colorBoxes_) box->Invalidate();
+            break;
+        case 6:
+            RulerBtn->SetState(o.view.ruler && o.view.verticalRuler     ? cbChecked
+                               : !o.view.ruler && !o.view.verticalRuler ? cbUnchecked
+                                                                        : cbGrayed);
+            break;
+        case 7: ColSchemeBox->SetItemIndex(FindBuiltInScheme(o.colors.colors2.c_str())); break;
+        case 9:
+            BackupBtn1->SetChecked((o.loadSave.flags & kAutomaticBackups) != 0);
+            BackupBtn2->SetEnabled(BackupBtn1->Checked());
+            break;
+        default: break;
+    }
+    InfoBtn->SetVisible(PersonalizeStepHelpTopic(current_) != 0);
+    BackBtn->SetVisible(Position() > 0);
+    NextBtn->SetCaption(Position() + 1 >= steps_.size() ? "&Finish" : "&Next >");
+    PaintBoxL->Invalidate();
+    PaintBoxT->Invalidate();
+    ready_ = true;
+}
+
+void TPersonalizeForm::ControlChange(TObject* sender) {
+    if (!ready_) return;
+    TOptions& o = Options();
+    TPersonalLayout layout = ReadLayout();
+    auto* box = dynamic_cast<TPaintBox*>(sender);
+    if (sender == ToolBandBtn) {
+        if (ToolBandBtn->Checked()) Execute(kCmdToolBands);
+    } else if (sender == ClassicBtn) {
+        if (ClassicBtn->Checked()) Execute(kCmdClassicToolbars);
+    } else if (sender == SmallBtn || sender == NormalBtn || sender == LargeBtn) {
+        auto* button = static_cast<TRadioButton*>(sender);
+        if (!button->Checked()) return;
+        layout.buttonSize = static_cast<uint8_t>(button->Tag());
+        WriteLayout(layout);
+    } else if (sender == CompactBtn || sender == NoncompactBtn) {
+        auto* button = static_cast<TRadioButton*>(sender);
+        if (!button->Checked()) return;
+        layout.compactSpacing = button->Tag() != 0;
+        WriteLayout(layout);
+    } else if (box && std::find(colorBoxes_.begin(), colorBoxes_.end(), box) != colorBoxes_.end()) {
+        layout.backgroundColor = static_cast<uint32_t>(box->Tag());
+        WriteLayout(layout);
+    } else if (sender == DocBarBtn) {
+        o.view.docBar = DocBarBtn->Checked();
+        RequestRefresh();
+    } else if (sender == DocBarBtnT || sender == DocBarBtnL || sender == DocBarBTnR || sender == DocBarBtnB ||
+               sender == DocBarBtnE) {
+        auto* button = static_cast<TRadioButton*>(sender);
+        if (!button->Checked()) return;
+        o.view.docBarAlign = static_cast<uint8_t>(button->Tag());
+        RequestRefresh();
+    } else if (sender == DocBarHideBtn) {
+        o.viewFlags = DocBarHideBtn->Checked() ? o.viewFlags | kHideLoneDocBar : o.viewFlags & ~kHideLoneDocBar;
+        RequestRefresh();
+    } else if (sender == AutohideBtn) {
+        o.view.toolbars = AutohideBtn->Checked() ? kToolbarsAutoHide : kToolbarsShown;
+        RequestRefresh();
+    } else if (sender == CBoardBtn) {
+        o.view.controlBoard = CBoardBtn->Checked();
+        RequestRefresh();
+    } else if (sender == CBoardBtnL || sender == CBoardBtnR || sender == CBoardBtnLR) {
+        if (!static_cast<TRadioButton*>(sender)->Checked()) return;
+        Execute(sender == CBoardBtnL ? kCmdBoardsLeft : sender == CBoardBtnR ? kCmdBoardsRight : kCmdBoardsLeftAndRight);
+    } else if (sender == RulerBtn) {
+        // A grayed box turns checked: both rulers show.
+        const bool on = RulerBtn->State() != cbUnchecked;
+        if (on != o.view.ruler) Execute(kCmdHorizontalRuler);
+        if (on != Options().view.verticalRuler) Execute(kCmdVerticalRuler);
+    } else if (sender == ColSchemeBox) {
+        const int32_t index = ColSchemeBox->GetItemIndex();
+        if (index < 0) return;
+        o.colors.colors2 = index == 0 ? std::string() : BuiltInScheme(index).definition;
+        if (S().applyOptions) S().applyOptions();
+    } else if (sender == BackupBtn1) {
+        o.loadSave.flags = BackupBtn1->Checked() ? o.loadSave.flags | kAutomaticBackups : o.loadSave.flags & ~kAutomaticBackups;
+    } else if (sender == BackupBtn2) {
+        Execute(kCmdBackupOptions);
+    } else {
+        return;
+    }
+    ShowStep();
+}
+
+void TPersonalizeForm::NextClick() {
+    if (Position() + 1 >= steps_.size()) {
+        SetModalResult(mrOK);
+        return;
+    }
+    current_ = steps_[Position() + 1];
+    ShowStep();
+}
+
+void TPersonalizeForm::BackClick() {
+    if (Position() == 0) return;
+    current_ = steps_[Position() - 1];
+    ShowStep();
+}
+
+bool TPersonalizeForm::CancelClick() {
+    const std::string question = std::string(kCancelQuestion) + (firstRun_ ? kFirstRunCancelTail : "");
+    return MsgBox(question, mkConfirmation, mbYes | mbNo) == mrYes;
+}
+
+void TPersonalizeForm::PaintLeft() {
+    TControlCanvas& canvas = PaintBoxL->Canvas();
+    HDC dc = canvas.RequireHandle();
+    const int w = PaintBoxL->Width(), h = PaintBoxL->Height();
+    FillRectColor(dc, RECT{0, 0, w, h}, kLeftBackground);
+    FillRectColor(dc, RECT{w - 1, 0, w, h}, kTitleColor);
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(16);
+    canvas.Font().SetStyle(fsBold);
+    canvas.Font().SetColor(kTitleColor);
+    SetBkMode(dc, TRANSPARENT);
+    const int32_t line = canvas.TextHeight("Step");
+    const int32_t y0 = h - 3 * line;
+    const int32_t y = 2 * y0 / 3;
+    const std::string counter = CounterText();
+    canvas.TextOut((w - canvas.TextWidth("Step")) / 2, y, "Step");
+    canvas.TextOut((w - canvas.TextWidth(counter)) / 2, y + line, counter);
+    // The progress bar under the counter.
+    const RECT frame{w / 8, y + 2 * line + line / 10, w * 7 / 8, y + 2 * line + line * 9 / 10};
+    FrameRectColor(dc, frame, kProgressFrame);
+    const int32_t inner = frame.right - frame.left - 4;
+    const auto done = static_cast<int32_t>(inner * static_cast<int64_t>(Position() + 1) / std::max<size_t>(1, steps_.size()));
+    FillRectColor(dc, RECT{frame.left + 2, frame.top + 2, frame.left + 2 + done, frame.bottom - 2}, kProgressFill);
+}
+
+void TPersonalizeForm::PaintTop() {
+    TControlCanvas& canvas = PaintBoxT->Canvas();
+    HDC dc = canvas.RequireHandle();
+    const int w = PaintBoxT->Width(), h = PaintBoxT->Height();
+    FillRectColor(dc, RECT{0, 0, w, h}, kTopBackground);
+    FillRectColor(dc, RECT{0, h - 1, w, h}, kTitleColor);
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(16);
+    canvas.Font().SetStyle(fsBold);
+    canvas.Font().SetColor(kTitleColor);
+    SetBkMode(dc, TRANSPARENT);
+    const char* title = PersonalizeStepTitle(current_);
+    const int32_t at = (h - canvas.TextHeight(title) - 1) / 2;
+    canvas.TextOut(at, at, title);
+}
+
+// Four red frames round the current colour; one frame otherwise, grey on light colours and light on dark ones.
+void TPersonalizeForm::PaintColorBox(TPaintBox* box) {
+    HDC dc = box->Canvas().RequireHandle();
+    const auto color = static_cast<uint32_t>(box->Tag());
+    const int w = box->Width(), h = box->Height();
+    FillRectColor(dc, RECT{0, 0, w, h}, BarColorOf(color));
+    const bool current = ReadLayout().backgroundColor == color;
+    const int frames = current ? 4 : 1;
+    const uint32_t frameColor = current ? 0x0000FF : IsDarkColor(color) ? 0xF0F0F0 : 0xA0A0A0;
+    for (int i = 0; i < frames; ++i) FrameRectColor(dc, RECT{i, i, w - i, h - i}, frameColor);
+}
+
+bool RunPersonalizeWizard(bool firstRun) {
+    const TOptions kept = Options();
+    TOptions& o = Options();
+    o.loadSave.autoSave = 0;
+    if (o.view.toolbars == 0) o.view.toolbars = kToolbarsShown;
+    o.spellViewFlags &= static_cast<uint8_t>(~svCheckWhileTyping);
+    RequestRefresh();
+    if (S().keepLayouts) S().keepLayouts();
+
+    RegisterClassList({&TPersonalizeForm::StaticClass(), &TPanel::StaticClass(), &TPaintBox::StaticClass()});
+    std::unique_ptr<TPersonalizeForm> form(NewForm<TPersonalizeForm>(nullptr));
+    form->Setup(firstRun, IncludedPersonalizeSteps(BasicSoundSchemeAvailable()));
+    form->ShowStep();
+    const bool ok = form->ShowModal() == mrOK;
+    form.reset();
+
+    if (!ok) {
+        // The rulers and the boards' placement go back through their commands, which also show them.
+        if (Options().view.ruler != kept.view.ruler) Execute(kCmdHorizontalRuler);
+        if (Options().view.verticalRuler != kept.view.verticalRuler) Execute(kCmdVerticalRuler);
+        if (Options().view.cbAlign != kept.view.cbAlign) Execute(kCmdBoardsLeft + kept.view.cbAlign);
+        Options() = kept;
+        if (S().restoreLayouts) S().restoreLayouts();
+        if (S().applyOptions) S().applyOptions();
+    }
+    // What the wizard switched off only for its own run comes back either way.
+    Options().loadSave.autoSave = kept.loadSave.autoSave;
+    Options().spellViewFlags = static_cast<uint8_t>((Options().spellViewFlags & ~svCheckWhileTyping) |
+                                                    (kept.spellViewFlags & svCheckWhileTyping));
+    RequestRefresh();
+    if (firstRun) MsgBox(ok ? std::string(kReadyText) + kAgainText : std::string(kAgainText), mkInformation, mbOK);
+    return ok;
+}

@@ -1,0 +1,102 @@
+// "Quick Personalization": up to ten steps, each applying its choice at once in the main window; Finish keeps
+// them, Cancel puts back every setting the wizard touched.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/settings/Options.h"
+#include "framework/dialogs/FormEx.h"
+
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TPaintBox;
+class TPanel;
+class TRadioButton;
+
+constexpr int kPersonalizeStepCount = 10;
+constexpr int kSoundsStep = 8;
+
+// The steps shown: all ten, the sounds step only with the basic sound scheme at hand.
+std::vector<int> IncludedPersonalizeSteps(bool basicSchemeAvailable);
+// The step's title and help topic (0: none).
+const char* PersonalizeStepTitle(int step);
+int32_t PersonalizeStepHelpTopic(int step);
+// The basic sound scheme is in the documents folder and the current scheme is none or that one.
+bool BasicSoundSchemeAvailable();
+
+class TPersonalizeForm : public TFormEx {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TPersonalizeForm(TComponent* owner);
+
+    void AfterFormLoad() override;
+    void Setup(bool firstRun, std::vector<int> steps);
+
+    // Shows the current step's panel with its controls set from the settings.
+    void ShowStep();
+    // A control of a step changed: its choice applies at once.
+    void ControlChange(TObject* sender);
+    void NextClick();
+    void BackClick();
+    // Asks whether to cancel; true when the answer was Yes.
+    bool CancelClick();
+
+    int CurrentStep() const { return current_; }
+    const std::vector<int>& Steps() const { return steps_; }
+    // "3 of 9": the current step's place among the included ones.
+    std::string CounterText() const;
+    // The colour boxes of the background step, each with its colour as tag.
+    const std::vector<TPaintBox*>& ColorBoxes() const { return colorBoxes_; }
+
+    TPaintBox* PaintBoxL = nullptr;
+    TPaintBox* PaintBoxT = nullptr;
+    TPanel* Panels[kPersonalizeStepCount] = {};
+    TRadioButton* ToolBandBtn = nullptr;
+    TRadioButton* ClassicBtn = nullptr;
+    TRadioButton* SmallBtn = nullptr;
+    TRadioButton* NormalBtn = nullptr;
+    TRadioButton* LargeBtn = nullptr;
+    TRadioButton* CompactBtn = nullptr;
+    TRadioButton* NoncompactBtn = nullptr;
+    TCheckBox* DocBarBtn = nullptr;
+    TPanel* DocBarPanel = nullptr;
+    TRadioButton* DocBarBtnT = nullptr;
+    TRadioButton* DocBarBtnL = nullptr;
+    TRadioButton* DocBarBTnR = nullptr;
+    TRadioButton* DocBarBtnB = nullptr;
+    TRadioButton* DocBarBtnE = nullptr;
+    TCheckBox* DocBarHideBtn = nullptr;
+    TCheckBox* AutohideBtn = nullptr;
+    TCheckBox* CBoardBtn = nullptr;
+    TPanel* CBoardPanel = nullptr;
+    TRadioButton* CBoardBtnL = nullptr;
+    TRadioButton* CBoardBtnR = nullptr;
+    TRadioButton* CBoardBtnLR = nullptr;
+    TCheckBox* RulerBtn = nullptr;
+    TComboBox* ColSchemeBox = nullptr;
+    TCheckBox* SoundBtn = nullptr;
+    TCheckBox* BackupBtn1 = nullptr;
+    TButton* BackupBtn2 = nullptr;
+    TButton* InfoBtn = nullptr;
+    TButton* BackBtn = nullptr;
+    TButton* NextBtn = nullptr;
+    TButton* CancelBtn = nullptr;
+
+private:
+    void MakeColorBoxes();
+    void PaintLeft();
+    void PaintTop();
+    void PaintColorBox(TPaintBox* box);
+    size_t Position() const;
+
+    bool ready_ = false;
+    bool firstRun_ = false;
+    int current_ = 0;
+    std::vector<int> steps_;
+    std::vector<TPaintBox*> colorBoxes_;
+};
+
+// Runs the wizard modally (first run: the start-up offered it); true when it ended with Finish.
+bool RunPersonalizeWizard(bool firstRun);

@@ -1,0 +1,32 @@
+// What the personalisation wizard asks of the program above it: running commands, the current toolbar layout's
+// look, copies of both layouts, and applying what changed. Each entry is null until installed; the fallback is
+// named beside it.
+#pragma once
+#include <cstdint>
+
+#include "foundation/Seam.h"
+
+// The three choices of the current toolbar layout the wizard offers.
+struct TPersonalLayout {
+    uint8_t buttonSize = 0;  // 0 small, 1 normal, 2 large
+    bool compactSpacing = true;
+    uint32_t backgroundColor = 0xFFFFFF;
+};
+
+struct TPersonalizeServices {
+    // Runs a command through the command manager; fallback: nothing runs.
+    void (*execute)(int32_t id) = nullptr;
+    // The current layout's choices; fallback: the defaults above.
+    void (*readLayout)(TPersonalLayout& layout) = nullptr;
+    // Stores them, marks the layout customised and rebuilds the bars; fallback: nothing changes.
+    void (*writeLayout)(const TPersonalLayout& layout) = nullptr;
+    // Copies both toolbar layouts, and puts the copies back; fallback: nothing is kept.
+    void (*keepLayouts)() = nullptr;
+    void (*restoreLayouts)() = nullptr;
+    // The options record changed: it takes effect and the bars are rebuilt; fallback: nothing.
+    void (*applyOptions)() = nullptr;
+    // An interface refresh at the next idle time; fallback: nothing.
+    void (*requestRefresh)() = nullptr;
+    // A help topic; fallback: nothing.
+    void (*showHelp)(int32_t topic) = nullptr;
+};
