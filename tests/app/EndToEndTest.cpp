@@ -110,9 +110,18 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     const auto settleUntil = [&](auto done) {
         for (int i = 0; i < 100 && !done(); ++i) Settle(p);
     };
+    // The keys go where the user's would: to the document window, with no menu open.
+    ASSERT_TRUE(WaitForFocus(p, docWindow));
+    const auto inMenu = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(p.main, nullptr), &info) &&
+               (info.flags & GUI_INMENUMODE) != 0;
+    };
+    EXPECT_FALSE(inMenu()) << "no menu is open before F9";
     Press(p, VK_F9);
     settleUntil([&] { return !captioned(); });
-    EXPECT_FALSE(captioned()) << "F9: full screen has no frame";
+    EXPECT_FALSE(captioned()) << "F9: full screen has no frame (a menu open: " << inMenu() << ")";
     EXPECT_TRUE(IsZoomed(p.main)) << "F9: full screen is maximised";
     Press(p, VK_ESCAPE);
     settleUntil(captioned);

@@ -654,7 +654,15 @@ std::string FileBytes(const std::string& path) {
 // The row's file read back as the program reads it, from a copy of its bytes: the program may still hold the file,
 // and the runner's own open frame would then ask about it.
 std::unique_ptr<TDoc> ReadRowFile(TRun& run, const std::string& name) {
-    const std::string bytes = FileBytes(run.Path(name));
+    // A save the last key started may still be writing on a loaded machine: the file is read once it stays the
+    // same between two looks.
+    std::string bytes = FileBytes(run.Path(name));
+    for (int i = 0; i < 50; ++i) {
+        Sleep(100);
+        std::string again = FileBytes(run.Path(name));
+        if (again == bytes && !bytes.empty()) break;
+        bytes = std::move(again);
+    }
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     const size_t dot = name.rfind('.');
