@@ -209,8 +209,11 @@ TEST_F(CommandBarHoverTest, ANarrowBarKeepsItsLastEntriesInThePopupThatOpensAfte
             if (auto* button = dynamic_cast<TCommandBarButton*>(item); button && !button->IsDropPart)
                 shown.push_back(item->Tag());
     EXPECT_EQ(shown, list);
-    ASSERT_FALSE(overflow->Items().empty());
-    EXPECT_LT(bar_->Items().size(), list.size());
+    // The bar keeps the entries that fit its width; the last one waits on the pop-up.
+    for (TControl* item : bar_->Items())
+        if (item->Visible()) EXPECT_LE(item->Left() + item->Width(), bar_->Width()) << item->Tag();
+    EXPECT_EQ(Button(bar_, kCmdRedo), nullptr);
+    EXPECT_NE(Button(overflow, kCmdRedo), nullptr);
     EXPECT_FALSE(bar_->OverflowShown());
 
     const TPoint32 onBar = CentreOf(bar_);
