@@ -7,6 +7,7 @@
 
 #include "app/CommandWiring.h"
 #include "app/MainForm.h"
+#include "commands/hotkeys/HotKeyInstall.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/CommandTables.h"
@@ -144,38 +145,6 @@ std::vector<TAssignedHotKey> AssignedKeys() {
     return keys;
 }
 
-// The owners in the order a typed key finds them: a command, a parameter, a symbol.
-std::string KeyOwner(uint32_t code) {
-    THotKeyManager& manager = HotKeyManager();
-    if (const int32_t command = manager.FindCommandOfKey(code); command > 0)
-        return CommandManager().GetCommandHint(command, false, false, true);
-    int kind = 0;
-    TVarCommandParam param;
-    if (manager.FindComplexCommandKey(code, kind, param) >= 0) return CommandManager().FormatCommandParam(kind, param);
-    uint32_t character = 0;
-    std::string font;
-    if (manager.FindSymbolOfKey(code, character, font) >= 0)
-        return Format("'%s' symbol #%d", {font, static_cast<int32_t>(character)});
-    return {};
-}
-
-void ReleaseKey(uint32_t code) {
-    THotKeyManager& manager = HotKeyManager();
-    if (const int32_t command = manager.FindCommandOfKey(code); command > 0) {
-        manager.RemoveCommandKey(command, code);
-        return;
-    }
-    int kind = 0;
-    TVarCommandParam param;
-    if (const int index = manager.FindComplexCommandKey(code, kind, param); index >= 0) {
-        manager.ComplexKeys[kind].Delete(index);
-        return;
-    }
-    uint32_t character = 0;
-    std::string font;
-    if (const int index = manager.FindSymbolOfKey(code, character, font); index >= 0) manager.SymbolKeys.Delete(index);
-}
-
 THotKeyDialogServices HotKeyDialogAnswers() {
     THotKeyDialogServices s;
     s.listCommands = [](TStrings& list, uint32_t mask) { CommandManager().ListCategoryCommands(list, mask); };
@@ -201,8 +170,8 @@ THotKeyDialogServices HotKeyDialogAnswers() {
         return list;
     };
     s.targetName = TargetName;
-    s.keyOwner = KeyOwner;
-    s.releaseKey = ReleaseKey;
+    s.keyOwner = HotKeyOwnerName;
+    s.releaseKey = [](uint32_t code) { ReleaseHotKey(code); };
     s.assign = AssignKey;
     s.removeCommandKey = [](int32_t command, uint32_t code) { HotKeyManager().RemoveCommandKey(command, code); };
     s.restoreTarget = RestoreTarget;

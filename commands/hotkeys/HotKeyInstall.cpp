@@ -17,40 +17,13 @@ std::string KeyText(int32_t code) { return HotKeyManager().HotKeyText(static_cas
 bool PrefixKey(int32_t code) { return HotKeyManager().IsPrefixKey(static_cast<uint32_t>(code)); }
 bool ReservedKey(int32_t code) { return IsReservedHotKey(static_cast<uint32_t>(code)); }
 
-// The style editor's question names the key's owner in the order the keys are looked up when typed: a
-// command, a parameterised command, a symbol.
 std::string KeyOwner(int32_t key) {
-    THotKeyManager& manager = HotKeyManager();
-    const auto code = static_cast<uint32_t>(key);
-    if (const int32_t command = manager.FindCommandOfKey(code); command > 0)
-        return CommandManager().GetCommandHint(command, false, false, true);
-    int kind = 0;
-    TVarCommandParam param;
-    if (manager.FindComplexCommandKey(code, kind, param) >= 0) return CommandManager().FormatCommandParam(kind, param);
-    uint32_t character = 0;
-    std::string font;
-    if (manager.FindSymbolOfKey(code, character, font) >= 0)
-        return Format("'%s' symbol #%d", {font, static_cast<int32_t>(character)});
-    return {};
+    return HotKeyOwnerName(static_cast<uint32_t>(key));
 }
 
 void ReleaseKey(int32_t key) {
-    THotKeyManager& manager = HotKeyManager();
-    const auto code = static_cast<uint32_t>(key);
-    if (const int32_t command = manager.FindCommandOfKey(code); command > 0) {
-        manager.RemoveCommandKey(command, code);
-        if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
-        return;
-    }
-    int kind = 0;
-    TVarCommandParam param;
-    if (const int index = manager.FindComplexCommandKey(code, kind, param); index >= 0) {
-        manager.ComplexKeys[kind].Delete(index);
-        return;
-    }
-    uint32_t character = 0;
-    std::string font;
-    if (const int index = manager.FindSymbolOfKey(code, character, font); index >= 0) manager.SymbolKeys.Delete(index);
+    if (ReleaseHotKey(static_cast<uint32_t>(key)) && Answers<TCommandServices>().requestUIUpdate)
+        Answers<TCommandServices>().requestUIUpdate();
 }
 
 intptr_t ForwardedKey(TWinControl*, TMessage& message) {
@@ -65,6 +38,39 @@ intptr_t ForwardedKey(TWinControl*, TMessage& message) {
     return m.result;
 }
 }  // namespace
+
+// The owner in the order a typed key finds it: a command, a parameterised command, a symbol.
+std::string HotKeyOwnerName(uint32_t code) {
+    THotKeyManager& manager = HotKeyManager();
+    if (const int32_t command = manager.FindCommandOfKey(code); command > 0)
+        return CommandManager().GetCommandHint(command, false, false, true);
+    int kind = 0;
+    TVarCommandParam param;
+    if (manager.FindComplexCommandKey(code, kind, param) >= 0) return CommandManager().FormatCommandParam(kind, param);
+    uint32_t character = 0;
+    std::string font;
+    if (manager.FindSymbolOfKey(code, character, font) >= 0)
+        return Format("'%s' symbol #%d", {font, static_cast<int32_t>(character)});
+    return {};
+}
+
+bool ReleaseHotKey(uint32_t code) {
+    THotKeyManager& manager = HotKeyManager();
+    if (const int32_t command = manager.FindCommandOfKey(code); command > 0) {
+        manager.RemoveCommandKey(command, code);
+        return true;
+    }
+    int kind = 0;
+    TVarCommandParam param;
+    if (const int index = manager.FindComplexCommandKey(code, kind, param); index >= 0) {
+        manager.ComplexKeys[kind].Delete(index);
+        return false;
+    }
+    uint32_t character = 0;
+    std::string font;
+    if (const int index = manager.FindSymbolOfKey(code, character, font); index >= 0) manager.SymbolKeys.Delete(index);
+    return false;
+}
 
 intptr_t HotKeyMessage(TMessage& message) {
     THotKeyManager& manager = HotKeyManager();
