@@ -100,10 +100,6 @@ void ArrangePair(HWND first, HWND second) {
     }
 }
 
-TDocDispatcher* Dispatcher() {
-    return DocDispatcher();
-}
-
 void EndSideBySide(TDocDispatcher& d) {
     TSideBySidePair& pair = d.SideBySide;
     TDoc* docs[2] = {pair.docs[0], pair.docs[1]};
@@ -122,16 +118,16 @@ void EndSideBySide(TDocDispatcher& d) {
 // ---- the seams
 
 TDoc* PairDoc(int which) {
-    TDocDispatcher* d = Dispatcher();
+    TDocDispatcher* d = DocDispatcher();
     return d ? d->SideBySideDoc(which) : nullptr;
 }
 
 void SetPair(TDoc* first, TDoc* second) {
-    if (TDocDispatcher* d = Dispatcher()) d->SetSideBySide(first, second);
+    if (TDocDispatcher* d = DocDispatcher()) d->SetSideBySide(first, second);
 }
 
 void SwapPair() {
-    if (TDocDispatcher* d = Dispatcher()) d->SwapSideBySide();
+    if (TDocDispatcher* d = DocDispatcher()) d->SwapSideBySide();
 }
 
 int32_t ScrollTopOf(TDoc* doc) {
@@ -143,7 +139,7 @@ void SetScrollDistance(TDoc* doc, int32_t distance) {
 }
 
 void KeepPair(TDoc* first, TDoc* second) {
-    TDocDispatcher* d = Dispatcher();
+    TDocDispatcher* d = DocDispatcher();
     if (!d) return;
     d->SideBySide.kept[0] = first;
     d->SideBySide.kept[1] = second;
@@ -151,23 +147,23 @@ void KeepPair(TDoc* first, TDoc* second) {
 }
 
 void NoteRestore() {
-    if (TDocDispatcher* d = Dispatcher()) d->SideBySide.restoreRequested = true;
+    if (TDocDispatcher* d = DocDispatcher()) d->SideBySide.restoreRequested = true;
 }
 
 TDoc* ScrollPartner(TDoc& doc) {
-    TDocDispatcher* d = Dispatcher();
+    TDocDispatcher* d = DocDispatcher();
     return d ? d->SyncScrollPartner(doc) : nullptr;
 }
 
 // Mirroring is the dispatcher's flag: the zoom command clears it while it zooms the partner.
 void SetMirroring(bool on) {
-    TDocDispatcher* d = Dispatcher();
+    TDocDispatcher* d = DocDispatcher();
     if (!d || !d->SideBySide.docs[0] || !d->SideBySide.docs[1]) return;
     d->Flags = on ? d->Flags | dfSideBySide : d->Flags & static_cast<uint16_t>(~dfSideBySide);
 }
 
 void StoreZoom(TDoc& doc, int32_t percent, uint8_t kind) {
-    TDocDispatcher* d = Dispatcher();
+    TDocDispatcher* d = DocDispatcher();
     if (!d || !d->SideBySide.docs[0] || !d->SideBySide.docs[1]) return;
     if (&doc != d->SideBySide.docs[0] && !(&doc == d->SideBySide.docs[1] && SyncScrollingOn())) return;
     Options().internal.sideBySideZoom = percent;
@@ -175,7 +171,7 @@ void StoreZoom(TDoc& doc, int32_t percent, uint8_t kind) {
 }
 
 bool SideBySideShown() {
-    TDocDispatcher* d = Dispatcher();
+    TDocDispatcher* d = DocDispatcher();
     return d && (d->Flags & dfSideBySide) != 0;
 }
 
@@ -251,7 +247,7 @@ void EndSideBySideFor(TDocDispatcher& d, TDoc* doc) {
 }
 
 void SideBySideIdleStep() {
-    TDocDispatcher* d = Dispatcher();
+    TDocDispatcher* d = DocDispatcher();
     if (!d || !d->SideBySide.restoreRequested) return;
     TSideBySidePair& p = d->SideBySide;
     p.restoreRequested = false;

@@ -117,7 +117,6 @@ std::string OtherOfTwoName() {
 // The facts of a menu refresh: the state snapshot's counts and the few document questions it does not hold.
 void FillFacts(TMenuFacts& f) {
     const TCommandContext& c = CurrentCommandContext();
-    f.pictures = c.selectedPictures;
     f.dropCaps = c.dropCaps;
     f.hyperlinks = c.hyperlinks;
     f.footnotes = c.footnotes;
