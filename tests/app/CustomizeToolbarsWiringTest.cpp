@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "StartedProgram.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
@@ -52,27 +53,15 @@ int AnswerYes(const std::string&, TMsgKind, uint16_t buttons) {
     return (buttons & mbYes) ? mrYes : mrOK;
 }
 
-class CustomizeToolbarsWiringTest : public testing::Test {
+class CustomizeToolbarsWiringTest : public apptest::TStartedProgram {
 protected:
+    CustomizeToolbarsWiringTest() : TStartedProgram(AnswerYes) {}
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        SetTemplatesFolderForTest(folder_ + "Templates\\");
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
+        TStartedProgram::SetUp();
+        if (HasFatalFailure()) return;
         ToolbarManager().Settings(tsToolBands).ResetToDefaults();
         ToolbarManager().Settings(tsClassic).ResetToDefaults();
-        InvalidateCommandContext();
         gQuestions = 0;
-        asking_ = Install<TAskUserServices>({AnswerYes});
         form_->Show();
         ASSERT_NE(OpenRtf("bars.rtf", "{\\rtf1\\ansi Alpha beta\\par}"), nullptr);
         Refresh();
@@ -81,25 +70,10 @@ protected:
     void TearDown() override {
         delete OpenCustomizeToolbarsForm();
         EXPECT_FALSE(ToolbarsCustomizing()) << "the dialog left the customising state on";
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        SetTemplatesFolderForTest({});
-        DeleteFolderTree(folder_);
+        TStartedProgram::TearDown();
         ToolbarManager().Settings(tsToolBands).ResetToDefaults();
         ToolbarManager().Settings(tsClassic).ResetToDefaults();
-        InvalidateCommandContext();
         SetCurrentScreen({0, 0}, 0, 0);  // the maximised main window named its monitor the current screen
-    }
-
-    TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
-        const std::string path = folder_ + name;
-        std::ofstream(path, std::ios::binary) << rtf;
-        EXPECT_TRUE(OpenDocumentFile(path));
-        return ActiveDocument();
     }
 
     void Refresh() {
@@ -137,10 +111,6 @@ protected:
         return nullptr;
     }
 
-    TOptionsScope options_;
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
 };
 
 }  // namespace
