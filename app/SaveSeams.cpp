@@ -28,7 +28,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "print/EbookCommand.h"
-#include "print/WebPageCommand.h"
+#include "dialogs/web/WebPageCommand.h"
 #include "tools/clipboard/VavireBank.h"
 
 namespace {

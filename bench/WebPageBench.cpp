@@ -13,7 +13,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/settings/Options.h"
 #include "layout/LayoutEngine.h"
-#include "print/WebPageForm.h"
+#include "dialogs/web/WebPageForm.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "app/Seams.h"
 #include "commands/CommandServices.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/colors/ColorPal.h"
 #include "dialogs/format/ModalDriver.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
@@ -24,7 +25,9 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
-#include "print/WebPageForm.h"
+#include "formats/ColorText.h"
+#include "framework/base/WndProcObject.h"
+#include "dialogs/web/WebPageForm.h"
 
 using namespace savetest;
 using D = TModalDriver;
@@ -59,6 +62,34 @@ void KeepForHtmlCheck(const std::string& html) {
     CreateDirectoryA(dir.c_str(), nullptr);
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     SaveStringToFile(dir + "\\web-page-" + (test ? test->name() : "page") + ".htm", html);
+}
+
+// The background box's palette dropped and the button of that colour clicked, as the user would: "none" is the
+// first special button, any other colour its cell.
+D::TStep PickBackground(uint32_t color) {
+    return [color](HWND d) {
+        auto* form = dynamic_cast<TSaveAsWebForm*>(FindControl(d));
+        ASSERT_NE(form, nullptr);
+        TColorPal& palette = *form->BkColorCmbBx->Palette();
+        palette.BuildLayout();
+        if (color == static_cast<uint32_t>(kNoWebBackColor)) {
+            ASSERT_FALSE(palette.SpecialButtons().empty());
+            palette.SpecialButtons().front()->Click();
+            return;
+        }
+        for (TColorPalButton* cell : palette.CellButtons())
+            if (cell->Value == color) return cell->Click();
+        FAIL() << "no cell of colour " << std::hex << color;
+    };
+}
+
+// The colour the background box shows when the dialog opens.
+D::TStep ExpectBackgroundShown(uint32_t color) {
+    return [color](HWND d) {
+        auto* form = dynamic_cast<TSaveAsWebForm*>(FindControl(d));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->BkColorCmbBx->Color(), color);
+    };
 }
 
 TDoc* gActive = nullptr;
@@ -153,7 +184,7 @@ TEST_F(WebPageWiring, CancelPutsTheWholeOptionsRecordBack) {
     const TMiscOptions before = Options().misc;
     const std::string page = folder_.Path() + "never.htm";
     Run(*doc, page,
-        {D::ClickOn("Store pictures in a &separate folder"), D::ChooseIn("BkColorCmbBx", 2),
+        {D::ClickOn("Store pictures in a &separate folder"), PickBackground(0x0000FF),
          D::TypeInto("AuthorEdt", "Someone Else"), D::ClickOn("Cancel")});
     EXPECT_FALSE(FileExists(page));
     EXPECT_EQ(Options().misc.webSepFolder, before.webSepFolder);
@@ -214,11 +245,25 @@ TEST_F(WebPageWiring, TextUnderACollapsedHeadingIsOnThePage) {
     EXPECT_TRUE(IsParHidden(*doc, 1)) << "the heading is collapsed again";
 }
 
-// The page's own parts, without the dialog: the picture folder's name and the background colours offered.
-TEST(WebPage, PictureFolderAndColours) {
+// The background box is the colour palette: a cell's colour is the page's background and stays in the options;
+// the box shows it the next time; "(None)" takes it away again.
+TEST_F(WebPageWiring, ThePalettesColourIsThePagesBackgroundAndNoneTakesItAway) {
+    TDocFile own("", ".rtf");
+    auto doc = DocAtFile(std::string(kHead) + "\\pard Plain.\\par}", own.Path());
+    const std::string coloured = folder_.Path() + "coloured.htm";
+    Run(*doc, coloured, {ExpectBackgroundShown(static_cast<uint32_t>(kNoWebBackColor)), PickBackground(0x0000FF),
+                         D::ClickOn("Save")});
+    EXPECT_EQ(Options().misc.webBkColor, 0x0000FF);
+    EXPECT_NE(FileBytes(coloured).find("bgcolor=" + ColorToHtml(0x0000FF)), std::string::npos) << FileBytes(coloured);
+    const std::string plain = folder_.Path() + "plain.htm";
+    Run(*doc, plain, {ExpectBackgroundShown(0x0000FF), PickBackground(static_cast<uint32_t>(kNoWebBackColor)),
+                      D::ClickOn("Save")});
+    EXPECT_EQ(Options().misc.webBkColor, kNoWebBackColor);
+    EXPECT_EQ(FileBytes(plain).find("bgcolor="), std::string::npos);
+}
+
+// The page's own parts, without the dialog: the picture folder's name.
+TEST(WebPage, PictureFolder) {
     EXPECT_EQ(WebPictureFolderPrefix("C:\\pages\\My Story.htm"), "My Story_files\\");
     EXPECT_EQ(WebPictureFolderPrefix("C:\\pages.v2\\report"), "report_files\\");
-    const std::vector<int32_t> colors = WebBackgroundColors();
-    ASSERT_GT(colors.size(), 1u);
-    EXPECT_EQ(colors.front(), kNoWebBackColor);
 }

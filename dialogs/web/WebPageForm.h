@@ -3,14 +3,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "foundation/HelpTopics.h"
 #include "framework/dialogs/FormEx.h"
 
 class TButton;
 class TCheckBox;
-class TComboBox;
+class TColorPalComboBox;
 class TDoc;
 class TEdit;
 class TEditW;
@@ -32,8 +31,6 @@ std::string WebPictureFolderPrefix(const std::string& pagePath);
 // Writes the document as a page at the path with the web-page options: with "separate folder" the picture folder
 // beside it is emptied first; the background is written when its picture exists. False when the save failed.
 bool WriteWebPage(TDoc& doc, const std::string& pagePath, const TWebPageInputs& inputs);
-// The background colours offered: none first, then the palette's.
-std::vector<int32_t> WebBackgroundColors();
 
 class TSaveAsWebForm : public TFormEx {
     VELMORAN_COMPONENT_CLASS()
@@ -68,7 +65,7 @@ public:
     TCheckBox* SepFldrChkBx = nullptr;
     TGroupBox* BkGrndGrpBx = nullptr;
     TLabel* ColorLbl = nullptr;
-    TComboBox* BkColorCmbBx = nullptr;
+    TColorPalComboBox* BkColorCmbBx = nullptr;
     TLabel* PictLbl = nullptr;
     TEdit* PictEdit = nullptr;
     TButton* BrowsePictBtn = nullptr;
@@ -84,7 +81,6 @@ private:
 
     TDoc* doc_ = nullptr;
     TWebPageInputs inputs_;
-    std::vector<int32_t> colors_;
     std::string previewFolder_;
     bool refreshing_ = false;
 };

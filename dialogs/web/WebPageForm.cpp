@@ -1,13 +1,13 @@
 // The web-page dialog and the writing of a page. The dialog edits the web-page options in place; the command
 // puts the whole record back on Cancel.
-#include "print/WebPageForm.h"
+#include "dialogs/web/WebPageForm.h"
 
 #include <windows.h>
 
 #include <memory>
 
+#include "dialogs/colors/ColorPal.h"
 #include "document/Doc.h"
-#include "formats/ColorText.h"
 #include "formats/DocDialogs.h"
 #include "formats/html/HtmlWriter.h"
 #include "formats/save/SaveCommands.h"
@@ -21,7 +21,6 @@
 #include "foundation/strings/CodePages.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
-#include "framework/controls/ComboBox.h"
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/Utf16Controls.h"
@@ -31,10 +30,6 @@
 namespace {
 
 constexpr const char* kMissingPictureMessage = "Cannot open file \"%s\".";
-// Used while the options hold no palette.
-constexpr int32_t kDefaultWebColors[] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                         0x008080, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
-                                         0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 
 std::wstring Wide(const std::string& text) {
     return CodePageToWide(text, DefaultCodePage());
@@ -72,18 +67,6 @@ bool WriteWebPage(TDoc& doc, const std::string& pagePath, const TWebPageInputs& 
     return SaveToFile(doc, pagePath, 1) == scSaved;
 }
 
-std::vector<int32_t> WebBackgroundColors() {
-    std::vector<int32_t> colors{kNoWebBackColor};
-    const std::vector<uint32_t>& palette = Options().colors.palette;
-    // Entry 0 of the stored palette is the automatic colour, which a page background cannot be.
-    if (palette.size() > 1) {
-        for (size_t i = 1; i < palette.size(); ++i) colors.push_back(static_cast<int32_t>(palette[i] & 0xFFFFFF));
-    } else {
-        colors.insert(colors.end(), std::begin(kDefaultWebColors), std::end(kDefaultWebColors));
-    }
-    return colors;
-}
-
 // ---------------------------------------------------------------- the dialog
 
 const TClassInfo& TSaveAsWebForm::StaticClass() {
@@ -117,6 +100,12 @@ void TSaveAsWebForm::AfterFormLoad() {
     TFormEx::AfterFormLoad();
     ChangeFileNameBtn->OnClick = [this](TObject*) { ChangeFileNameBtnClick(); };
     SepFldrChkBx->OnClick = [this](TObject*) { SepFldrChkBxClick(); };
+    // The palette's first button is "none": the page then keeps the reader's own background.
+    TColorPal& palette = *BkColorCmbBx->Palette();
+    palette.SpecialValue[0] = static_cast<uint32_t>(kNoWebBackColor);
+    palette.SpecialSwatch[0] = static_cast<uint32_t>(GetSysColor(COLOR_WINDOW));
+    palette.SpecialCaption[0] = "(None)";
+    palette.ShowSpecial1 = true;
     BkColorCmbBx->OnChange = [this](TObject*) { BkColorCmbBxChange(); };
     BrowsePictBtn->OnClick = [this](TObject*) { BrowsePictBtnClick(); };
     ClearPictBtn->OnClick = [this](TObject*) { ClearPictBtnClick(); };
@@ -137,10 +126,6 @@ void TSaveAsWebForm::LoadFromDocument(TDoc& doc, const std::string& pagePath) {
     KeywordsEdt->SetTextW(Wide(o.webKeywords));
     AuthorEdt->SetTextW(Wide(o.webAuthor));
     SepFldrChkBx->SetChecked(o.webSepFolder);
-    colors_ = WebBackgroundColors();
-    TStrings& items = BkColorCmbBx->Items();
-    items.Clear();
-    for (int32_t color : colors_) items.Add(color == kNoWebBackColor ? std::string("(None)") : ColorToHtml(color));
     refreshing_ = false;
     RefreshBackground();
 }
@@ -148,16 +133,7 @@ void TSaveAsWebForm::LoadFromDocument(TDoc& doc, const std::string& pagePath) {
 void TSaveAsWebForm::RefreshBackground() {
     refreshing_ = true;
     const TMiscOptions& o = Options().misc;
-    int32_t index = -1;
-    for (size_t i = 0; i < colors_.size(); ++i)
-        if (colors_[i] == o.webBkColor) index = static_cast<int32_t>(i);
-    if (index < 0 && o.webBkColor != kNoWebBackColor) {
-        // A stored colour the palette lacks is still offered, so that the dialog shows what the page will get.
-        colors_.push_back(o.webBkColor);
-        BkColorCmbBx->Items().Add(ColorToHtml(o.webBkColor));
-        index = static_cast<int32_t>(colors_.size()) - 1;
-    }
-    BkColorCmbBx->SetItemIndex(index < 0 ? 0 : index);
+    BkColorCmbBx->SetColor(static_cast<uint32_t>(o.webBkColor));
     PictEdit->SetText(o.webBkImg.empty() ? std::string("(None)") : o.webBkImg);
     ClearPictBtn->SetEnabled(!o.webBkImg.empty());
     BkPreviewImage->Invalidate();
@@ -220,9 +196,10 @@ void TSaveAsWebForm::SepFldrChkBxClick() {
 
 void TSaveAsWebForm::BkColorCmbBxChange() {
     if (refreshing_) return;
-    const int32_t index = BkColorCmbBx->GetItemIndex();
-    if (index < 0 || index >= static_cast<int32_t>(colors_.size())) return;
-    Options().misc.webBkColor = colors_[static_cast<size_t>(index)];
+    const uint32_t color = BkColorCmbBx->Color();
+    // Only a real colour or "none" reaches the page; the palette's flag bits never do.
+    Options().misc.webBkColor =
+        color == static_cast<uint32_t>(kNoWebBackColor) ? kNoWebBackColor : static_cast<int32_t>(color & 0xFFFFFF);
     RefreshBackground();
 }
 
@@ -258,7 +235,7 @@ void TSaveAsWebForm::SaveBtnClick() {
 TSaveAsWebForm* NewSaveAsWebForm(TDoc& doc, const std::string& pagePath) {
     RegisterClassList({&TSaveAsWebForm::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
                        &TEditW::StaticClass(), &TButton::StaticClass(), &TCheckBox::StaticClass(),
-                       &TGroupBox::StaticClass(), &TComboBox::StaticClass(), &TPaintBox::StaticClass()});
+                       &TGroupBox::StaticClass(), &TColorPalComboBox::StaticClass(), &TPaintBox::StaticClass()});
     TSaveAsWebForm* form = NewForm<TSaveAsWebForm>(nullptr);
     form->LoadFromDocument(doc, pagePath);
     return form;

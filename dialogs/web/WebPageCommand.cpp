@@ -1,5 +1,5 @@
 // The Save As Web Page command.
-#include "print/WebPageCommand.h"
+#include "dialogs/web/WebPageCommand.h"
 
 #include <memory>
 #include <optional>
@@ -13,7 +13,7 @@
 #include "framework/controls/Edit.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/CollapsedOutline.h"
-#include "print/WebPageForm.h"
+#include "dialogs/web/WebPageForm.h"
 
 namespace {
 
