@@ -59,7 +59,7 @@ bool gSafeCopyClockStarted = false;
 uint32_t gLastStatisticsTick = 0;
 uint8_t gAnimationFrame = 0;
 
-uint32_t Now() {
+uint32_t IdleTickNow() {
     return TickCount();
 }
 
@@ -84,7 +84,7 @@ void PaginateDocument(TDoc& doc) {
 // while the user rests, so that writing it never interrupts typing.
 void SafeCopyPass() {
     const int32_t minutes = Options().loadSave.autoSave;
-    const uint32_t now = Now();
+    const uint32_t now = IdleTickNow();
     if (!gSafeCopyClockStarted) {
         gSafeCopyClockStarted = true;
         gLastSafeCopyTick = now;
@@ -116,7 +116,7 @@ void StatisticsStep() {
     const bool targetOpen = HasWritingTarget(*doc) && !WritingTargetReached(*doc);
     if (!targetOpen && !(bar->Panels() & kStatisticsSections)) return;
     if (doc->StatisticsMarker < 0) return;
-    const uint32_t now = Now();
+    const uint32_t now = IdleTickNow();
     if (now - gLastStatisticsTick <= kStatisticsPauseMs && gLastStatisticsTick != 0) return;
     gLastStatisticsTick = now;
     doc->StepBackgroundStatistics(kStatisticsBudgetMs);

@@ -7,6 +7,7 @@
 
 #include "app/OptionsHolder.h"
 #include "app/SettingsTable.h"
+#include "document/fonts/FontManager.h"
 #include "foundation/program/CmdLineSwitches.h"
 #include "foundation/settings/Settings.h"
 #include "foundation/strings/TextCodecs.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kMaxHistory = 30;
-constexpr char kDefaultFontHistory[] = "Arial||Times New Roman||Verdana";
 
 std::string ResolutionName(const char* name, int w, int h) {
     char buf[48];

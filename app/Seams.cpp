@@ -2,6 +2,7 @@
 //
 // Each lower folder declares what it asks and keeps a fallback until an answer is installed; only the top of
 // the program knows both sides, so the wiring lives here, in one place.
+#include "app/DocDropSeams.h"
 #include "app/Seams.h"
 
 #include "app/ClipPaneSeams.h"
@@ -215,6 +216,7 @@ void InstallSeams() {
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
     InstallContextMenuSeams();  // the document window's context menus from the main window's menu cache
+    InstallDocDropSeams();  // drops on document windows paste; a selection dragged out moves or copies
     InstallDerodiZoriSeams();  // the Derodi Zori's window, commands and states
     InstallTypingPopupSeams();  // commands close the typing pop-ups; fast navigation's dialog sees the slots
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
@@ -252,6 +254,7 @@ void InstallSeams() {
 }
 
 void RemoveSeams() {
+    RemoveDocDropSeams();
     RemoveOvertypeMode();
     RemoveBrowseListSeams();
     RemoveHotKeyDialogSeams();

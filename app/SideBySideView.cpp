@@ -180,7 +180,7 @@ TViewModeServices gOldModes;
 TDataCommandHooks gOldData;
 TRefreshServices gOldRefresh;
 TDocViewServices gOldView;
-bool gInstalled = false;
+bool gSideBySideInstalled = false;
 
 }  // namespace
 
@@ -266,8 +266,8 @@ void SideBySideIdleStep() {
 }
 
 void InstallSideBySideSeams() {
-    if (gInstalled) return;
-    gInstalled = true;
+    if (gSideBySideInstalled) return;
+    gSideBySideInstalled = true;
     TWindowCommandServices windows = Answers<TWindowCommandServices>();
     gOldWindows = windows;
     windows.sideBySideDoc = PairDoc;
@@ -304,8 +304,8 @@ void InstallSideBySideSeams() {
 }
 
 void RemoveSideBySideSeams() {
-    if (!gInstalled) return;
-    gInstalled = false;
+    if (!gSideBySideInstalled) return;
+    gSideBySideInstalled = false;
     TWindowCommandServices windows = Answers<TWindowCommandServices>();
     windows.sideBySideDoc = gOldWindows.sideBySideDoc;
     windows.setSideBySide = gOldWindows.setSideBySide;

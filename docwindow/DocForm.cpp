@@ -11,6 +11,7 @@
 #include "document/services/DocServices.h"
 #include "document/services/DocWatcher.h"
 #include "docwindow/DocFormMouse.h"
+#include "docwindow/DocFormOleDrag.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/TypingPopups.h"
 #include "docwindow/rulers/Ruler.h"
@@ -109,6 +110,15 @@ void TDocForm::CreateWindowHandle(const TWindowParams& params) {
     p.style = (p.style & ~static_cast<uint32_t>(WS_VSCROLL | WS_HSCROLL)) | WS_CLIPCHILDREN;  // own bars
     TCommandForm::CreateWindowHandle(p);
     if (HandleAllocated() && (FormFlags() & kMDIWindow)) Cascade();
+    if (HandleAllocated() && !DropTarget) {
+        DropTarget = NewDocFormDropTarget(*this);
+        RegisterDropTarget(Handle(), DropTarget);
+    }
+}
+
+void TDocForm::DestroyWindowHandle() {
+    RevokeDropTarget(HandleAllocated() ? Handle() : nullptr, DropTarget);
+    TCommandForm::DestroyWindowHandle();
 }
 
 // Each new child a frame-and-caption step down and right of the last, back to the corner when the next would

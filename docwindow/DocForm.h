@@ -26,6 +26,7 @@ class TSVInactivePane;
 class TSVResizer;
 struct TDocHitTestRec;
 struct tagTPMPARAMS;
+struct IDropTarget;
 
 // The flag word's bits.
 enum TDocFormFlag : uint32_t {
@@ -69,6 +70,7 @@ public:
     void Dispatch(TMessage& message) override;
     void PaintWindow(HDC dc) override;
     void CreateWindowHandle(const TWindowParams& params) override;
+    void DestroyWindowHandle() override;
 
     TDoc* Doc = nullptr;
     uint32_t Flags = 0;
@@ -281,6 +283,7 @@ public:
     // ==== split view: end
     // ==== rulers (docwindow/rulers/): begin
 public:
+    IDropTarget* DropTarget = nullptr;  // registered with the handle; nil when OLE refused it
     TRuler* Ruler = nullptr;     // from the form resource; owned by the window
     TRuler* VerRuler = nullptr;
     // Each shown ruler brings itself up to date with the document (it repaints only when something changed).

@@ -12,6 +12,7 @@
 
 #include "document/Doc.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocFormOleDrag.h"
 #include "docwindow/DocHitTest.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/SplitPanes.h"
@@ -87,6 +88,19 @@ bool SwitchToPaneUnderPoint(TDocForm& form, int32_t screenX, int32_t screenY) {
 
 TSVInactivePane::TSVInactivePane(TDocForm* form) : TCustomControl(form), form_(form) {
     SetVisible(false);
+}
+
+void TSVInactivePane::CreateWindowHandle(const TWindowParams& params) {
+    TCustomControl::CreateWindowHandle(params);
+    if (HandleAllocated() && !dropTarget_) {
+        dropTarget_ = NewInactivePaneDropTarget(*form_);
+        RegisterDropTarget(Handle(), dropTarget_);
+    }
+}
+
+void TSVInactivePane::DestroyWindowHandle() {
+    RevokeDropTarget(HandleAllocated() ? Handle() : nullptr, dropTarget_);
+    TCustomControl::DestroyWindowHandle();
 }
 
 void TSVInactivePane::Paint() {

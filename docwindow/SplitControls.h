@@ -9,17 +9,21 @@
 
 class TDocForm;
 class THintWindow;
+struct IDropTarget;
 
 class TSVInactivePane : public TCustomControl {
 public:
     explicit TSVInactivePane(TDocForm* form);
     void Dispatch(TMessage& message) override;
+    void CreateWindowHandle(const TWindowParams& params) override;
+    void DestroyWindowHandle() override;
 
 protected:
     void Paint() override;
 
 private:
     TDocForm* form_;
+    IDropTarget* dropTarget_ = nullptr;  // registered with the handle
     bool renderPosted_ = false;
 };
 

@@ -248,6 +248,7 @@ void FillCommandContext(TCommandContext& context) {
     const TCommandServices& services = Answers<TCommandServices>();
     ReadClipboardIfChanged(services);
     context.pasteAvailable = CommandManager().PasteAvailable;
+    context.dragOffered = (CommandManager().Flags & cfPasteFromDrop) != 0;
     context.clipboardTableKind = CommandManager().ClipboardTableKind;
     FillFromOptions(Options(), context);
     // The find options are the find session's, whether its window is shown or not.

@@ -485,6 +485,46 @@ void DoubleClickWordStep(TRun& run, const std::string& n) {
     Settle(run.program, 2);
 }
 
+// "n": the n-th word of the active window's first line selected by a double click, then dragged with the left
+// button into the middle of the other document window's view and released there (an OLE drag between windows).
+void DragWordToOtherStep(TRun& run, const std::string& n) {
+    HWND active = ActiveDocWindow(run);
+    HWND other = nullptr;
+    for (HWND w = GetWindow(run.program.client, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w != active && IsWindowVisible(w) && !IsIconic(w)) other = w;
+    if (!other) return run.Fail("no other document window shows");
+    // The word is found before the highlight of its selection changes the ink.
+    POINT at;
+    if (!WordOnScreen(run, n, at)) return;
+    // Without a window manager the frame keeps its first size, so only the part of the view inside it shows.
+    RECT view = ViewOnScreen(other), frame{};
+    GetWindowRect(run.program.main, &frame);
+    IntersectRect(&view, &view, &frame);
+    if (IsRectEmpty(&view)) return run.Fail("the other document window's view does not show");
+    // Near the view's left edge, below the few lines of the row's files: the drop goes to the end of the text.
+    // (Without a window manager the frame's right and bottom parts are not on the screen.)
+    const POINT to{view.left + std::min<LONG>(40, (view.right - view.left) / 2),
+                   view.top + std::min<LONG>(300, (view.bottom - view.top) * 3 / 4)};
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    for (int press = 0; press < 2; ++press) {
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTUP);
+    }
+    Settle(run.program, 2);
+    // A press after the double-click time, so that it is not a third click.
+    Sleep(GetDoubleClickTime() + 50);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 12; ++step) {
+        apptest::MouseTo(desktop, POINT{at.x + (to.x - at.x) * step / 12, at.y + (to.y - at.y) * step / 12});
+        Sleep(30);
+    }
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, to, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
 // "text": the dialog has a control showing exactly that text.
 // No template of that name is left in the program's templates folder: the prefix outlives the rows.
 void NoTemplateStep(TRun&, const std::string& name) {
@@ -2033,6 +2073,7 @@ const TVerb kVerbs[] = {
     {"ruler-click", RulerClickStep},
     {"symbol-cell", SymbolCellStep},
     {"double-click-word", DoubleClickWordStep},
+    {"drag-word-to-other", DragWordToOtherStep},
     {"dialog-shows", DialogShowsStep},
     {"no-template", NoTemplateStep},
     {"no-document", NoDocumentStep},

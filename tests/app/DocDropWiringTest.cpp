@@ -1,0 +1,271 @@
+// OLE drag and drop of the document windows through the program's own wiring: text another program drags in
+// lands where the pointer rests as one paste step, Ctrl copies, the "Drag & Drop" option off refuses every
+// drag, a selection moved from one window to another is one undo step in both, and the dragged selection's data
+// object offers RTF and text only.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ole2.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+
+#include "StartedProgram.h"
+#include "app/CommandWiring.h"
+#include "commands/CommandManager.h"
+#include "commands/state/CommandContext.h"
+#include "document/Doc.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
+#include "docwindow/DocFormOleDrag.h"
+#include "docwindow/DocHitTest.h"
+#include "layout/view/DocView.h"
+#include "editing/OperationNames.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
+#include "foundation/CommandIds.h"
+#include "foundation/settings/Options.h"
+#include "tools/clipboard/ClipboardManager.h"
+
+namespace {
+
+int AnswerOk(const std::string&, TMsgKind, uint16_t) {
+    return mrOK;
+}
+
+// What another program offers when its text is dragged: Unicode text in global memory.
+class TForeignText final : public IDataObject {
+public:
+    explicit TForeignText(std::wstring text) : text_(std::move(text)) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the test's stack
+
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+        const size_t bytes = (text_.size() + 1) * sizeof(wchar_t);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(block), text_.c_str(), bytes);
+        GlobalUnlock(block);
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = block;
+        medium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        return format && format->cfFormat == CF_UNICODETEXT && (format->tymed & TYMED_HGLOBAL) ? S_OK
+                                                                                               : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
+        if (direction != DATADIR_GET) return E_NOTIMPL;
+        FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        return SHCreateStdEnumFmtEtc(1, &text, out);
+    }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+    std::wstring text_;
+    ULONG refs_ = 1;
+};
+
+std::wstring ParText(TDoc& doc, int32_t par) {
+    std::wstring text;
+    doc.GetParTextW(par, text);
+    return text;
+}
+
+class DocDropWiring : public apptest::TStartedProgram {
+protected:
+    DocDropWiring() : TStartedProgram(AnswerOk) {}
+
+    void SetUp() override {
+        TStartedProgram::SetUp();
+        CreateClipboardManager(form_->GetHandle());
+        form_->Show();
+    }
+    void TearDown() override {
+        FreeClipboardManager();
+        TStartedProgram::TearDown();
+    }
+
+    // The screen point of the caret's place before character ch of the first paragraph, with the position the
+    // window finds there; the caret then goes back to the start, so that only the drag can bring it there.
+    static bool PointInsideText(TDocForm& form, POINT& screen, int32_t& charIndex, int32_t ch = 11) {
+        TDoc& doc = *form.Doc;
+        doc.MoveCaretTo(0, ch, 0, 0);
+        doc.UpdateCaretPoint();
+        const TDocView& view = doc.View();
+        int32_t x = view.CaretX + view.CaretSize.XOffset;
+        int32_t y = view.CaretY + view.CaretSize.Height / 2;
+        form.DocToClient(x, y);
+        TDocHitTestRec r;
+        form.HitTest(x, y, r, 0);
+        doc.MoveCaretTo(0, 0, 0, 0);
+        if (r.Pos.ParIndex != 0) return false;
+        screen = POINT{x, y};
+        ClientToScreen(static_cast<HWND>(form.Handle()), &screen);
+        charIndex = r.Pos.CharIndex;
+        return true;
+    }
+
+    // Enter, rest over the point, drop: the effects told to the source after entering and after the drop.
+    static void DragAndDrop(IDropTarget& target, IDataObject& data, POINT at, DWORD keys, DWORD& entered,
+                            DWORD& dropped) {
+        const POINTL p{at.x, at.y};
+        entered = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        ASSERT_EQ(target.DragEnter(&data, keys | MK_LBUTTON, p, &entered), S_OK);
+        DWORD over = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        ASSERT_EQ(target.DragOver(keys | MK_LBUTTON, p, &over), S_OK);
+        dropped = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        ASSERT_EQ(target.Drop(&data, keys, p, &dropped), S_OK);
+    }
+};
+
+TEST_F(DocDropWiring, TextFromAnotherProgramLandsUnderThePointerAsOneStep) {
+    TDoc* doc = OpenRtf("target.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}");
+    ASSERT_NE(doc, nullptr);
+    TDocForm* form = FormOf(*doc);
+    ASSERT_TRUE(form && form->DropTarget) << "the window registers its drop target with its handle";
+    POINT at{};
+    int32_t index = 0;
+    ASSERT_TRUE(PointInsideText(*form, at, index));
+    const std::wstring before = ParText(*doc, 0);
+    const int32_t steps = doc->UndoHistory().Count();
+    TForeignText data(L"Zebra");
+    DWORD entered = 0, dropped = 0;
+    DragAndDrop(*form->DropTarget, data, at, 0, entered, dropped);
+    EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_MOVE));
+    // The dropped word goes in at the pointer's place (the smart paste may add a space after it).
+    const std::wstring after = ParText(*doc, 0);
+    const size_t at0 = static_cast<size_t>(index);
+    EXPECT_EQ(after.substr(0, at0 + 5), before.substr(0, at0) + L"Zebra") << std::string(after.begin(), after.end());
+    EXPECT_NE(after.find(before.substr(at0), at0 + 5), std::wstring::npos);
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+    EXPECT_EQ(ClipboardManager()->GetDragObject(), nullptr) << "the drop's data is forgotten after it";
+    EXPECT_EQ(form->Flags & (dffOleDragOver | dffPressOnSelection), 0u);
+    doc->Undo(false);
+    EXPECT_EQ(ParText(*doc, 0), before);
+
+    // Ctrl alone copies; the text still arrives.
+    DragAndDrop(*form->DropTarget, data, at, MK_CONTROL, entered, dropped);
+    EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_NE(ParText(*doc, 0).find(L"Zebra"), std::wstring::npos);
+}
+
+TEST_F(DocDropWiring, WithDragAndDropOffEveryDragIsRefused) {
+    TDoc* doc = OpenRtf("off.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}");
+    ASSERT_NE(doc, nullptr);
+    TDocForm* form = FormOf(*doc);
+    ASSERT_TRUE(form && form->DropTarget);
+    POINT at{};
+    int32_t index = 0;
+    ASSERT_TRUE(PointInsideText(*form, at, index));
+    Options().optionFlags &= ~static_cast<uint32_t>(kEditDragDrop);
+    InvalidateCommandContext();
+    const std::wstring before = ParText(*doc, 0);
+    TForeignText data(L"Zebra");
+    DWORD entered = 0, dropped = 0;
+    DragAndDrop(*form->DropTarget, data, at, 0, entered, dropped);
+    EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(ParText(*doc, 0), before);
+}
+
+// The selection "beta " moved from one window into another: the target pastes it, the source loses it, and one
+// Undo in the target takes both back.
+TEST_F(DocDropWiring, AMoveBetweenWindowsIsOneUndoStepInBoth) {
+    TDoc* source = OpenRtf("source.rtf", "{\\rtf1\\ansi Alpha beta gamma\\par}");
+    TDoc* target = OpenRtf("target.rtf", "{\\rtf1\\ansi One two three four five\\par}");
+    ASSERT_TRUE(source && target && source != target);
+    TDocForm* form = FormOf(*target);
+    ASSERT_TRUE(form && form->DropTarget);
+    POINT at{};
+    int32_t index = 0;
+    ASSERT_TRUE(PointInsideText(*form, at, index));
+    source->Select(0, 6, 0, 11);
+    const std::wstring sourceBefore = ParText(*source, 0), targetBefore = ParText(*target, 0);
+    {
+        TOutgoingDragScope drag(*source);
+        EXPECT_EQ(OleDragSourceDoc(), source);
+        IDataObject* data = NewSelectionDataObject(*source);
+        DWORD entered = 0, dropped = 0;
+        DragAndDrop(*form->DropTarget, *data, at, 0, entered, dropped);
+        data->Release();
+        ASSERT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_MOVE));
+        ASSERT_NE(drag.DropOperation(), nullptr) << "the paste's step is the drop's";
+        ASSERT_NE(Answers<TDocDropServices>().deleteMovedSource, nullptr);
+        Answers<TDocDropServices>().deleteMovedSource(*source, drag.DropOperation());
+    }
+    EXPECT_EQ(OleDragSourceDoc(), nullptr);
+    EXPECT_NE(ParText(*target, 0).find(L"beta"), std::wstring::npos);
+    EXPECT_EQ(ParText(*source, 0).find(L"beta"), std::wstring::npos);
+    ASSERT_NE(target->UndoHistory().Newest(), nullptr);
+    EXPECT_EQ(target->UndoHistory().Newest()->NameIndex, onDragAndDrop);
+    target->Undo(false);
+    EXPECT_EQ(ParText(*target, 0), targetBefore);
+    EXPECT_EQ(ParText(*source, 0), sourceBefore);
+}
+
+TEST_F(DocDropWiring, TheDraggedSelectionOffersRtfAndTextOnly) {
+    TDoc* doc = OpenRtf("offer.rtf", "{\\rtf1\\ansi Alpha beta gamma\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 6, 0, 10);
+    TOutgoingDragScope drag(*doc);
+    IDataObject* data = NewSelectionDataObject(*doc);
+    IEnumFORMATETC* formats = nullptr;
+    EXPECT_EQ(data->EnumFormatEtc(DATADIR_SET, &formats), E_NOTIMPL);
+    EXPECT_EQ(formats, nullptr);
+    ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+    FORMATETC listed[4] = {};
+    ULONG count = 0;
+    EXPECT_EQ(formats->Next(4, listed, &count), S_FALSE);
+    formats->Release();
+    ASSERT_EQ(count, 3u);
+    EXPECT_EQ(listed[0].cfFormat, static_cast<CLIPFORMAT>(cfRichText));
+    EXPECT_EQ(listed[1].cfFormat, CF_UNICODETEXT);
+    EXPECT_EQ(listed[2].cfFormat, CF_TEXT);
+    FORMATETC dib{CF_DIB, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    EXPECT_EQ(data->QueryGetData(&dib), DV_E_FORMATETC);
+    FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    ASSERT_EQ(data->GetData(&text, &medium), S_OK);
+    const std::wstring got(static_cast<const wchar_t*>(GlobalLock(medium.hGlobal)));
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    EXPECT_EQ(got, L"beta");
+    data->Release();
+}
+
+TEST(DocDrop, TheEffectFollowsCtrlAndWhatTheSourceAllows) {
+    struct TCase {
+        DWORD keys, allowed, effect;
+    };
+    const TCase cases[] = {
+        {0, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+        {MK_CONTROL, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
+        {MK_CONTROL | MK_SHIFT, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+        {0, DROPEFFECT_COPY, DROPEFFECT_COPY},
+        {MK_SHIFT, DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(DropEffectFor(c.keys, c.allowed), c.effect) << "keys " << c.keys << " allowed " << c.allowed;
+}
+
+}  // namespace
