@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/DocDispatcher.h"
+#include "app/StatusMessages.h"
 #include "commands/CommandManager.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
@@ -44,6 +45,7 @@ void InstallDocWindowSeams() {
     TDocWindowServices window = Answers<TDocWindowServices>();
     window.windowActivated = WindowActivated;
     window.commandName = CommandName;
+    window.showStatusMessage = ShowStatusMessage;
     Install<TDocWindowServices>(window);
     TDocPaintServices paint = Answers<TDocPaintServices>();
     paint.activeDoc = ActiveDoc;  // a paint puts the active document's colours back
@@ -63,5 +65,6 @@ void RemoveDocWindowSeams() {
     TDocWindowServices window = Answers<TDocWindowServices>();
     window.windowActivated = nullptr;
     window.commandName = nullptr;
+    window.showStatusMessage = nullptr;
     Install<TDocWindowServices>(window);
 }

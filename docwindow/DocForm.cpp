@@ -499,6 +499,11 @@ void TDocForm::WMCancelMode(TMessage& m) {
     if ((Flags & dffAutoScrollTimer) && HandleAllocated()) ::KillTimer(Handle(), kAutoScrollTimer);
     if (Flags & dffVazuVero) PlayDocWindowSound(10060);
     Flags &= ~kCancelModeFlags;
+    // A drag that told the status bar where it goes takes its message away when it ends.
+    if (Flags & dmfDragAnnounced) {
+        Flags &= ~static_cast<uint32_t>(dmfDragAnnounced);
+        ShowDocWindowStatus("");
+    }
     CloseTypingPopups();
     if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
     ClipCursor(nullptr);

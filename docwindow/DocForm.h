@@ -262,6 +262,8 @@ public:
     uint16_t CollectMenuGroups(uint8_t fieldType);
     // Starts timer 3 while the point lies in the band along the view's edges, stops it elsewhere.
     void StartDragAutoScroll(uint32_t keys, int32_t x, int32_t y);
+    // The status bar tells where a dragged selection or drop goes; the first call of a drag in the window sounds.
+    void ShowDragStatus();
     void SetMouseCursor(int32_t index);
     // ==== mouse clicks, moves, cursors and text drags: end
     // ==== hints and the keyboard's context menu (DocFormHints.cpp, DocFormContextMenu.cpp): begin

@@ -112,8 +112,10 @@ void TDocForm::WMKeyDown(TMessage& m) {
         return;
     }
     if (key == VK_CONTROL) {
-        // The drag-copy state belongs to the drag feedback, which shows nothing yet; the bit is what it reads.
-        if ((Flags & dffPressOnSelection) && (Flags & dffSubstituteCaret)) Flags |= dffDragCopies;
+        if ((Flags & dffPressOnSelection) && (Flags & dffSubstituteCaret)) {
+            Flags |= dffDragCopies;
+            ShowDragStatus();
+        }
         return;
     }
     if (key != VK_ESCAPE) return;
@@ -155,6 +157,7 @@ void TDocForm::WMKeyUp(TMessage& m) {
     if (!ctrl || ToolbarsCustomizing() || !IsUsable()) return;
     if (Flags & dffPressOnSelection) {
         Flags &= ~dffDragCopies;
+        if (Flags & dffSubstituteCaret) ShowDragStatus();
         return;
     }
     if (LoneCtrlReleased(*this, static_cast<uint32_t>(m.lParam))) ShowFastNavDialog(*this);

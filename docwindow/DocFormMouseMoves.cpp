@@ -386,6 +386,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
                             if (Flags & dffAutoScrollTimer) ::KillTimer(Handle(), kAutoScrollTimer);
                             Flags &= ~static_cast<uint32_t>(dffAutoScrollTimer | dffSubstituteCaret);
                             Flags |= dffOleDragFromHere;
+                            ShowDragStatus();
                             Answers<TDocMouseServices>().startOleDrag(*this);
                             Flags &= ~static_cast<uint32_t>(dffOleDragFromHere);
                             if (IsUsable()) SetMouseCapture(true);
@@ -400,6 +401,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
                             GoalX = kUnsetGoalX;
                             PageKeyCaretRect = TRect{};
                         }
+                        ShowDragStatus();
                         c = (Flags & dffDragCopies) ? kCursorDupText : kCursorDragText;
                     }
                 }

@@ -103,9 +103,11 @@ public:
         form_.AutoScrollState.Y = -1;
         allowed_ = *effect;
         accepted_ = false;
+        hasClip_ = false;
         if ((EditOptionFlags() & kEditDragDrop) && form_.IsUsable() && ClipboardManager()) {
             TDragObjectScope reading(ClipboardManager(), data);
             const TDragOffer offer = ReadOffer(*ClipboardManager());
+            hasClip_ = offer.clip;
             accepted_ = (offer.pastable || offer.files || offer.clip) &&
                         (allowed_ & (DROPEFFECT_COPY | DROPEFFECT_MOVE)) != 0;
         }
@@ -121,12 +123,14 @@ public:
                 form_.Flags |= dffSubstituteCaret;
             }
         }
-        *effect = accepted_ ? DropEffectFor(keys, allowed_) : DROPEFFECT_NONE;
+        *effect = effect_ = accepted_ ? DropEffectFor(keys, allowed_) : DROPEFFECT_NONE;
         return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL at, DWORD* effect) override {
         if (!effect) return E_INVALIDARG;
+        // The status the move below shows reads the effect this step reports.
+        effect_ = accepted_ ? DropEffectFor(keys, allowed_) : DROPEFFECT_NONE;
         if (accepted_ && form_.HandleAllocated()) {
             POINT p{at.x, at.y};
             ScreenToClient(static_cast<HWND>(form_.Handle()), &p);
@@ -137,7 +141,7 @@ public:
             if (form_.AutoScrollState.X == kept.X && form_.AutoScrollState.Y == kept.Y)
                 form_.AutoScrollState.Tick = kept.Tick;
         }
-        *effect = accepted_ ? DropEffectFor(keys, allowed_) : DROPEFFECT_NONE;
+        *effect = effect_;
         return S_OK;
     }
 
@@ -190,10 +194,15 @@ public:
         return S_OK;
     }
 
+    bool OffersClip() const { return hasClip_; }
+    DWORD LastEffect() const { return effect_; }
+
 private:
     TDocForm& form_;
     DWORD allowed_ = 0;
+    DWORD effect_ = DROPEFFECT_NONE;
     bool accepted_ = false;
+    bool hasClip_ = false;
 };
 
 // A drag entering the pane that only shows the other part of a split window makes that part the live one;
@@ -327,7 +336,25 @@ struct TReleaseOnExit {
     }
 };
 
+constexpr int32_t kDragStartSound = 10000;  // "Start of a dragging operation"
+
 }  // namespace
+
+// An OLE drag over the window asks its drop target what the data is and what the last step reported.
+void TDocForm::ShowDragStatus() {
+    const bool ole = (Flags & dffOleDragOver) != 0;
+    if (!(Flags & dmfDragAnnounced)) {
+        if (!ole) PlayDocWindowSound(kDragStartSound);
+        Flags |= dmfDragAnnounced;
+    }
+    const auto* target = static_cast<const TDocFormDropTarget*>(DropTarget);
+    const bool clip = ole && target && target->OffersClip();
+    const bool copy =
+        ((Flags & dffDragCopies) && !ole) || (ole && !clip && target && target->LastEffect() == DROPEFFECT_COPY);
+    ShowDocWindowStatus(clip   ? "Insert to where?"
+                        : copy ? "Copy to where?"
+                               : "Move to where?   Hold the Ctrl key down to copy.");
+}
 
 uint32_t DropEffectFor(uint32_t keys, uint32_t allowed) {
     const bool ctrlAlone = (keys & MK_CONTROL) && !(keys & MK_SHIFT);

@@ -32,3 +32,7 @@ bool DocWindowCommandEnabled(int32_t id) {
 bool DocWindowFullScreen() {
     return Answers<TDocWindowServices>().fullScreen && Answers<TDocWindowServices>().fullScreen();
 }
+
+void ShowDocWindowStatus(const std::string& text) {
+    if (const auto show = Answers<TDocWindowServices>().showStatusMessage) show(text);
+}

@@ -39,11 +39,14 @@ struct TDocWindowServices {
     // Autocorrection of what was just typed (ch, at the caret before it): runs its operation and answers
     // whether it corrected something. Fallback: nothing is corrected (no autocorrect lists are loaded).
     bool (*autoCorrectTyped)(TDoc& doc, uint8_t ch, const TDocPosRec& at) = nullptr;
+    // The main window's status-bar message; empty clears it. Fallback: nothing shows.
+    void (*showStatusMessage)(const std::string& text) = nullptr;
 };
 
 // The answers with their fallbacks.
 void RunDocWindowCommand(int32_t id);
 void PlayDocWindowSound(int32_t eventId);
+void ShowDocWindowStatus(const std::string& text);
 bool DocWindowCommandEnabled(int32_t id);
 bool DocWindowFullScreen();
 // The last event PlayDocWindowSound was given (0 none): the recording hook of the sounds not built yet.

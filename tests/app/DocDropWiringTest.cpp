@@ -1,5 +1,5 @@
 // OLE drag and drop of the document windows through the program's own wiring: text another program drags in
-// lands where the pointer rests as one paste step, Ctrl copies, the "Drag & Drop" option off refuses every
+// lands where the pointer rests as one paste step while the status bar says where it goes, Ctrl copies, the "Drag & Drop" option off refuses every
 // drag, a selection moved from one window to another is one undo step in both, and the dragged selection's data
 // object offers RTF and text only.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "StartedProgram.h"
 #include "app/CommandWiring.h"
+#include "app/StatusBar.h"
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
@@ -123,14 +124,16 @@ protected:
         return true;
     }
 
-    // Enter, rest over the point, drop: the effects told to the source after entering and after the drop.
+    // Enter, rest over the point, drop: the effects told to the source after entering and after the drop, and
+    // the status bar's message while the drag rests there.
     static void DragAndDrop(IDropTarget& target, IDataObject& data, POINT at, DWORD keys, DWORD& entered,
-                            DWORD& dropped) {
+                            DWORD& dropped, std::string* status = nullptr) {
         const POINTL p{at.x, at.y};
         entered = DROPEFFECT_COPY | DROPEFFECT_MOVE;
         ASSERT_EQ(target.DragEnter(&data, keys | MK_LBUTTON, p, &entered), S_OK);
         DWORD over = DROPEFFECT_COPY | DROPEFFECT_MOVE;
         ASSERT_EQ(target.DragOver(keys | MK_LBUTTON, p, &over), S_OK);
+        if (status) *status = MainStatusBar() ? MainStatusBar()->MessageText : "(no status bar)";
         dropped = DROPEFFECT_COPY | DROPEFFECT_MOVE;
         ASSERT_EQ(target.Drop(&data, keys, p, &dropped), S_OK);
     }
@@ -148,9 +151,13 @@ TEST_F(DocDropWiring, TextFromAnotherProgramLandsUnderThePointerAsOneStep) {
     const int32_t steps = doc->UndoHistory().Count();
     TForeignText data(L"Zebra");
     DWORD entered = 0, dropped = 0;
-    DragAndDrop(*form->DropTarget, data, at, 0, entered, dropped);
+    std::string status;
+    DragAndDrop(*form->DropTarget, data, at, 0, entered, dropped, &status);
     EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_MOVE));
     EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_EQ(status, "Move to where?   Hold the Ctrl key down to copy.");
+    ASSERT_NE(MainStatusBar(), nullptr);
+    EXPECT_EQ(MainStatusBar()->MessageText, "") << "the drop takes the drag's message away";
     // The dropped word goes in at the pointer's place (the smart paste may add a space after it).
     const std::wstring after = ParText(*doc, 0);
     const size_t at0 = static_cast<size_t>(index);
@@ -163,7 +170,8 @@ TEST_F(DocDropWiring, TextFromAnotherProgramLandsUnderThePointerAsOneStep) {
     EXPECT_EQ(ParText(*doc, 0), before);
 
     // Ctrl alone copies; the text still arrives.
-    DragAndDrop(*form->DropTarget, data, at, MK_CONTROL, entered, dropped);
+    DragAndDrop(*form->DropTarget, data, at, MK_CONTROL, entered, dropped, &status);
+    EXPECT_EQ(status, "Copy to where?");
     EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_COPY));
     EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_COPY));
     EXPECT_NE(ParText(*doc, 0).find(L"Zebra"), std::wstring::npos);

@@ -111,7 +111,16 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
         for (int i = 0; i < 100 && !done(); ++i) Settle(p);
     };
     // The keys go where the user's would: to the document window, with no menu open.
-    ASSERT_TRUE(WaitForFocus(p, docWindow));
+    ASSERT_TRUE(WaitForFocus(p, docWindow)) << [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(p.main, nullptr), &info);
+        char focus[64] = {}, front[64] = {};
+        if (info.hwndFocus) GetClassNameA(info.hwndFocus, focus, sizeof focus);
+        if (HWND f = GetForegroundWindow()) GetClassNameA(f, front, sizeof front);
+        return std::string("focus on ") + focus + ", foreground " + front + ", menu mode " +
+               std::to_string((info.flags & GUI_INMENUMODE) != 0);
+    }();
     const auto inMenu = [&] {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
