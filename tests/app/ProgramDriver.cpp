@@ -148,6 +148,10 @@ bool SetProgramNumLock(const TProgram& p, bool on) {
     const bool read = GetKeyboardState(keys) != FALSE;
     if (read) {
         keys[VK_NUMLOCK] = static_cast<BYTE>(on ? keys[VK_NUMLOCK] | 1 : keys[VK_NUMLOCK] & ~1);
+        // No key is held now: a modifier's release still on its way must not be written back as held.
+        for (int key : {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU, VK_LMENU,
+                        VK_RMENU})
+            keys[key] = static_cast<BYTE>(keys[key] & 1);
         SetKeyboardState(keys);
     }
     AttachThreadInput(self, thread, FALSE);
