@@ -123,10 +123,21 @@ void AltCode(HWND window, std::vector<WORD> keys) {
         if (up) l |= 3u << 30;
         return static_cast<LPARAM>(l);
     };
+    // A hand gives the program time to translate each key before the next comes: the character a key-down
+    // posts must be in the queue before the following keys, as it is with real input, not after Alt's release.
+    const auto settle = [window] {
+        for (int i = 0; i < 2; ++i) {
+            Sleep(25);
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+        }
+    };
     PostMessageA(window, WM_SYSKEYDOWN, VK_MENU, lparam(VK_MENU, false, true));
+    settle();
     for (WORD key : keys) {
         PostMessageA(window, WM_SYSKEYDOWN, key, lparam(key, false, true));
         PostMessageA(window, WM_SYSKEYUP, key, lparam(key, true, true));
+        settle();
     }
     PostMessageA(window, WM_SYSKEYUP, VK_MENU, lparam(VK_MENU, true, false));
 }
