@@ -133,6 +133,7 @@ public:
     bool StartJob() override { return to_.StartJob(); }
     void EndJob() override { to_.EndJob(); }
     void AbortJob() override { to_.AbortJob(); }
+    void PrepareSheet(int32_t page) override { to_.PrepareSheet(page); }
     bool StartPage() override { return to_.StartPage(); }
     bool EndPage() override { return to_.EndPage(); }
     void PaintPage(int32_t page, int32_t slot) override {
@@ -270,8 +271,15 @@ void PrintDocument(TDoc& doc) {
                                                      sheets.shrink);
         device->sheetLandscape = grid.landscape;
         device->allLandscape = sheets.allLandscape;
+        device->sheetWidth = grid.sheetWidth;
+        device->sheetHeight = grid.sheetHeight;
         device->devMode = request.devMode;
-        device->paperCode = PaperOf(request.paperIndex) ? PaperOf(request.paperIndex)->code : 0;
+        device->printer = request.printer;
+        if (const TPaperSize* paper = PaperOf(request.paperIndex)) {
+            device->paperWidth = paper->width;
+            device->paperHeight = paper->height;
+            device->paperCode = paper->code;
+        }
         sink = device.get();
         printer = std::move(device);
     }

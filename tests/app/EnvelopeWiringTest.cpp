@@ -19,6 +19,9 @@
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "foundation/FormatRec.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
@@ -107,6 +110,35 @@ TEST_F(EnvelopeWiringTest, AddToDocumentLaysTheEnvelopeOutAsTheDialogShowsIt) {
         ASSERT_EQ(1u, gAsked.size());
         EXPECT_NE(std::string::npos, gAsked[0].find("\r\rAnn Smith\r\r"));
     }
+}
+
+bool ReturnFontOf36(TCharFormatRec& format, uint8_t, int32_t) {
+    format[cpSize] = 36;
+    return true;
+}
+
+// A return font chosen with the Font button is kept in the options, and the envelope added next takes its
+// address styles from there.
+TEST_F(EnvelopeWiringTest, TheReturnFontChosenInTheDialogIsTheEnvelopesOwn) {
+    Options().internal.envelopes.addrFont.clear();
+    TSeamScope<TAskUserServices> asking{TAskUserServices{AnswerNo}};
+    TSteps steps({[](TEnvelopeForm& f) {
+                      f.FontDialog = ReturnFontOf36;
+                      printtest::Click(f.RetAddrFntBtn);
+                      f.DelivAddrMemo->SetText("Ann Smith");
+                      f.RetAddrMemo->SetText("Velmoran Ltd");
+                  },
+                  [](TEnvelopeForm& f) { printtest::Click(f.AddToDocBtn); }});
+    CommandHook(kCmdEnvelopes)(kCmdEnvelopes);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_FALSE(Options().internal.envelopes.addrFont.empty());
+    const TStyleList& styles = doc->GetStyles();
+    const TStyle* returnStyle = styles.StyleAt(styles.IndexOfId(bsEnvelopeReturn));
+    const TStyle* addressStyle = styles.StyleAt(styles.IndexOfId(bsEnvelopeAddress));
+    ASSERT_NE(nullptr, returnStyle);
+    ASSERT_NE(nullptr, addressStyle);
+    EXPECT_EQ(36, returnStyle->CharFormat[cpSize]);
+    EXPECT_EQ(28, addressStyle->CharFormat[cpSize]);
 }
 
 TEST_F(EnvelopeWiringTest, TheCommandIsOwnedOnlyWhileTheWiringIsInstalled) {

@@ -43,7 +43,9 @@ public:
         return true;
     }
     void PaintPage(int32_t page, int32_t) override { log += std::to_string(page + 1); }
+    void PrepareSheet(int32_t page) override { prepared.push_back(page); }
     std::string log;
+    std::vector<int32_t> prepared;
     bool refuse = false, printingDuringJob = false;
 };
 
@@ -153,6 +155,14 @@ TEST_F(PrintJob, TheStatusBarCountsThePagesSent) {
     gRequest.copies = 2;
     PrintDocument(*doc);
     EXPECT_EQ("Printing...6 1 2 3 4 5 6 end", gProgress);
+}
+
+// The printer is set to each side's sheet before that side starts: the job's status-bar wrapper passes it on.
+TEST_F(PrintJob, EachSideIsSetUpForTheSheetOfItsFirstPage) {
+    gRequest.layoutIndex = 1;  // 2 pages a side
+    PrintDocument(*doc);
+    EXPECT_EQ("[(12)(3)]", gRecorder.log);
+    EXPECT_EQ((std::vector<int32_t>{0, 2}), gRecorder.prepared);
 }
 
 TEST_F(PrintJob, ALandscapeBookletSaysWhyAndPrintsNothing) {
