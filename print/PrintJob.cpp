@@ -206,9 +206,9 @@ TSheetChoice ChooseSheets(TDoc& doc, const std::vector<int32_t>& pageList, int l
     return choice;
 }
 
-}  // namespace
-
-void PrintDocument(TDoc& doc) {
+// The pages of one job, with everything the job changed put back before it returns; true when the job printed
+// (a cancelled two-sided prompt included) and the document has envelopes to offer.
+bool PrintPages(TDoc& doc) {
     TJobRestore restore(doc);
     if (doc.ViewMode != vmPageLayout) doc.SetViewMode(vmPageLayout);
     doc.PaginateToEnd();
@@ -217,22 +217,22 @@ void PrintDocument(TDoc& doc) {
     const int32_t printable = std::max(0, doc.GetPageCount() - envelopes);
 
     TPrintRequest request;
-    if (!AskPrintRequest(doc, envelopes, request)) return;
+    if (!AskPrintRequest(doc, envelopes, request)) return false;
     restore.OwnContext(request.dc);
     if (!request.dc && !Answers<TPrintTestHooks>().sinkFor) {
         MsgBox(kCannotInitPrinter, mkError, mbOK);
-        return;
+        return false;
     }
 
     // Two-sided printing asks once per printer how it works; without an answer nothing is printed.
     TTwoSidedOptions twoSided;
     const std::string printerName = NarrowFileName(request.printer);
-    if (!EnsureTwoSidedOptions(printerName, request.twoSided, twoSided)) return;
+    if (!EnsureTwoSidedOptions(printerName, request.twoSided, twoSided)) return false;
 
     std::vector<TPageRange> ranges;
     if (!ParsePageRanges(request.pages, doc.GetPageCount(), ranges)) {
         MsgBox(kPageRangeInvalid, mkWarning, mbOK);
-        return;
+        return false;
     }
     if (ranges.empty() && printable > 0) ranges.push_back({0, printable - 1});
 
@@ -242,7 +242,7 @@ void PrintDocument(TDoc& doc) {
 
     TPrintPlan plan;
     plan.pageList = ExpandPageList(ranges, request.filter, request.reverse);
-    if (plan.pageList.empty()) return;
+    if (plan.pageList.empty()) return false;
     plan.copies = request.copies;
     plan.copiesTyped = request.copiesTyped > 1 ? request.copiesTyped : request.copies;
     plan.cutLines = request.cutLines;
@@ -256,7 +256,7 @@ void PrintDocument(TDoc& doc) {
     plan.pagesPerSide = kSheetLayouts[layout].pagesPerSide;
 
     const TSheetChoice sheets = ChooseSheets(doc, plan.pageList, layout, request);
-    if (!sheets.grid.columns) return;  // cancelled at the margin question
+    if (!sheets.grid.columns) return false;  // cancelled at the margin question
     plan.columns = sheets.grid.columns;
     const TSheetGrid& grid = sheets.grid;
     restore.DisableMainWindow();
@@ -283,7 +283,7 @@ void PrintDocument(TDoc& doc) {
         sink = device.get();
         printer = std::move(device);
     }
-    if (!sink) return;
+    if (!sink) return false;
     TProgressSink progress(*sink, static_cast<int64_t>(plan.copies) * static_cast<int64_t>(plan.pageList.size()));
     const auto ask = [&](int32_t pass, int32_t sheetCount) {
         return ShowTwoSidedPrintPrompt(printerName, sheetCount, pass, twoSided);
@@ -292,4 +292,32 @@ void PrintDocument(TDoc& doc) {
     if (outcome == TPrintOutcome::landscapeBooklet) MsgBox(kLandscapeBooklet, mkInformation, mbOK);
     // A print-to-file name the user cancelled is no failure to report.
     if (outcome == TPrintOutcome::failed && GetLastError() != ERROR_CANCELLED) MsgBox(kPrintingFailed, mkError, mbOK);
+    const bool complete = outcome == TPrintOutcome::printed || outcome == TPrintOutcome::promptCancelled;
+    return complete && envelopes > 0;
+}
+
+// The envelope pages selected, from the first envelope's section to the end of the text, for the envelope
+// command; the caret then goes back into the text.
+void OfferAttachedEnvelopes(TDoc& doc) {
+    const auto print = Answers<TPrintJobServices>().printSelectedEnvelopes;
+    if (!print) return;
+    const int32_t envelopes = CountEnvelopePages(doc);
+    const TSection* first = doc.GetPageSection(doc.GetPageCount() - envelopes);
+    if (envelopes <= 0 || !first) return;
+    if (MsgBoxOptional(OptionalMessage(kPrintAttachedEnvelopesQuestionId).text, mkConfirmation,
+                       kPrintAttachedEnvelopesQuestionId) != mrYes)
+        return;
+    TDocRangeRec main;
+    doc.GetMainTextRange(main);
+    const int32_t last = main.EndPos.ParIndex;
+    doc.Select(first->FirstPar, 0, last, std::max(0, doc.GetParLength(last) - 1));
+    print(doc);
+    doc.GetMainTextRange(main);
+    doc.MoveCaretTo(main.EndPos.ParIndex, std::max(0, doc.GetParLength(main.EndPos.ParIndex) - 1), 0, 0);
+}
+
+}  // namespace
+
+void PrintDocument(TDoc& doc) {
+    if (PrintPages(doc)) OfferAttachedEnvelopes(doc);
 }

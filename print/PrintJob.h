@@ -41,6 +41,14 @@ struct TPrintTestHooks {
     TTwipsMargins (*minMargins)(const TSheetSize& sheet) = nullptr;
 };
 
+// What the job asks of the program above it.
+struct TPrintJobServices {
+    // The envelope command on the document's selected envelope pages (it prints the envelopes selected).
+    void (*printSelectedEnvelopes)(TDoc& doc) = nullptr;
+};
+
+// After a job that printed (also when a two-sided prompt was cancelled), a document ending in envelopes asks
+// whether to print them too.
 void PrintDocument(TDoc& doc);
 
 // The texts the job shows.
@@ -52,3 +60,5 @@ extern const char kLandscapeBooklet[];
 // (naming the section), and every other layout.
 constexpr uint8_t kMarginsOfSectionQuestionId = 24;
 constexpr uint8_t kMarginsTooSmallQuestionId = 25;
+// The optional question after the pages when the document has envelopes attached.
+constexpr uint8_t kPrintAttachedEnvelopesQuestionId = 18;

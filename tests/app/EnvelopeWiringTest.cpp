@@ -31,7 +31,11 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Edit.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/OperationArgs.h"
+#include "layout/view/DocView.h"
 #include "print/FormSteps.h"
+#include "print/PrintJob.h"
 
 namespace {
 
@@ -139,6 +143,26 @@ TEST_F(EnvelopeWiringTest, TheReturnFontChosenInTheDialogIsTheEnvelopesOwn) {
     ASSERT_NE(nullptr, addressStyle);
     EXPECT_EQ(36, returnStyle->CharFormat[cpSize]);
     EXPECT_EQ(28, addressStyle->CharFormat[cpSize]);
+}
+
+// After printing, the job hands a document's attached envelopes to the envelope command: the dialog opens on
+// them, in the mode that prints the envelopes selected.
+TEST_F(EnvelopeWiringTest, ThePrintJobsEnvelopeOfferOpensTheDialogOnTheSelectedEnvelopes) {
+    RunOperation(*doc, TEnvelopeArgs{.address = "Ann Smith", .returnAddress = "", .takeOnlySection = 0});
+    doc->PaginateToEnd();
+    ASSERT_EQ(2, doc->GetPageCount());
+    TDocRangeRec main;
+    doc->GetMainTextRange(main);
+    doc->Select(doc->GetPageSection(1)->FirstPar, 0, main.EndPos.ParIndex, 0);
+    bool selectedMode = false;
+    TSteps steps({[&](TEnvelopeForm& f) {
+        selectedMode = f.AddresseeRadBtn3->Checked();
+        printtest::Click(f.CloseBtn);
+    }});
+    ASSERT_NE(nullptr, Answers<TPrintJobServices>().printSelectedEnvelopes);
+    Answers<TPrintJobServices>().printSelectedEnvelopes(*doc);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_TRUE(selectedMode);
 }
 
 TEST_F(EnvelopeWiringTest, TheCommandIsOwnedOnlyWhileTheWiringIsInstalled) {
