@@ -4,6 +4,7 @@
 // document are offered through the envelope command.
 #include "app/PrintSeams.h"
 
+#include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/executors/DataCommands.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -27,6 +28,10 @@ void PrintSelectedEnvelopes(TDoc&) {
     if (const TCommandHook hook = CommandHook(kCmdEnvelopes)) hook(kCmdEnvelopes);
 }
 
+void HideShowWhiteSpace() {
+    CommandManager().ExecuteCommand(kCmdHideShowWhiteSpace);
+}
+
 void RememberPreviewZoom(int32_t percent, uint8_t fitMode) {
     Options().defaultZoom = percent;
     Options().defaultZoomMode = fitMode;
@@ -43,7 +48,7 @@ void InstallPrintSeams() {
     TDataCommandHooks data = Answers<TDataCommandHooks>();
     data.rememberPreviewZoom = RememberPreviewZoom;
     Install<TDataCommandHooks>(data);
-    Install<TPrintJobServices>({PrintSelectedEnvelopes});
+    Install<TPrintJobServices>({PrintSelectedEnvelopes, HideShowWhiteSpace});
 }
 
 void RemovePrintSeams() {

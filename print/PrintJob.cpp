@@ -27,6 +27,7 @@
 #include "framework/msgbox/MessageBox.h"
 #include "foundation/numbers/PaperSizes.h"
 #include "layout/boxes/Box.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/view/DocView.h"
 #include "print/PagePrinter.h"
 #include "print/PrintDialog.h"
@@ -112,7 +113,16 @@ public:
         if (dc_) DeleteDC(dc_);
         if (windowDisabled_) EnableWindow(MainWindow(), TRUE);
         SetPrintingInProgress(false);
+        // Hidden again while the page layout is still on: the command is one of page layout.
+        if (whiteSpaceShown_) Answers<TPrintJobServices>().hideShowWhiteSpace();
         if (doc_.ViewMode != viewMode_) doc_.SetViewMode(viewMode_);
+    }
+    // Hidden white space would leave the pages' margins out of the layout the job prints.
+    void ShowWhiteSpace() {
+        const auto toggle = Answers<TPrintJobServices>().hideShowWhiteSpace;
+        if (!toggle || !(DisplayFlags() & dfHideWhiteSpace)) return;
+        toggle();
+        whiteSpaceShown_ = true;
     }
     void OwnContext(HDC dc) { dc_ = dc; }
     void DisableMainWindow() {
@@ -124,6 +134,7 @@ private:
     uint8_t viewMode_;
     HDC dc_ = nullptr;
     bool windowDisabled_ = false;
+    bool whiteSpaceShown_ = false;
 };
 
 // The status bar counts the pages sent.
@@ -211,6 +222,7 @@ TSheetChoice ChooseSheets(TDoc& doc, const std::vector<int32_t>& pageList, int l
 bool PrintPages(TDoc& doc) {
     TJobRestore restore(doc);
     if (doc.ViewMode != vmPageLayout) doc.SetViewMode(vmPageLayout);
+    restore.ShowWhiteSpace();
     doc.PaginateToEnd();
     AutoUpdateFields(doc, true);
     const int32_t envelopes = CountEnvelopePages(doc);

@@ -45,6 +45,9 @@ struct TPrintTestHooks {
 struct TPrintJobServices {
     // The envelope command on the document's selected envelope pages (it prints the envelopes selected).
     void (*printSelectedEnvelopes)(TDoc& doc) = nullptr;
+    // The command "Hide/Show white space": pages print with their white space, so a job that finds it hidden
+    // shows it for the job and hides it again afterwards.
+    void (*hideShowWhiteSpace)() = nullptr;
 };
 
 // After a job that printed (also when a two-sided prompt was cancelled), a document ending in envelopes asks

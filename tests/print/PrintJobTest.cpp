@@ -17,6 +17,7 @@
 #include "foundation/interaction/Progress.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "layout/PaginationTestSupport.h"
+#include "layout/pagination/Pagination.h"
 #include "print/PagePrinter.h"
 #include "print/PrintJob.h"
 #include "print/PrintState.h"
@@ -30,6 +31,7 @@ public:
     bool StartJob() override {
         log += "[";
         printingDuringJob = PrintingInProgress();
+        whiteSpaceHiddenDuringJob = (DisplayFlags() & dfHideWhiteSpace) != 0;
         return !refuse;
     }
     void EndJob() override { log += "]"; }
@@ -46,7 +48,7 @@ public:
     void PrepareSheet(int32_t page) override { prepared.push_back(page); }
     std::string log;
     std::vector<int32_t> prepared;
-    bool refuse = false, printingDuringJob = false;
+    bool refuse = false, printingDuringJob = false, whiteSpaceHiddenDuringJob = false;
 };
 
 TJobRecorder gRecorder;
@@ -163,6 +165,48 @@ TEST_F(PrintJob, EachSideIsSetUpForTheSheetOfItsFirstPage) {
     PrintDocument(*doc);
     EXPECT_EQ("[(12)(3)]", gRecorder.log);
     EXPECT_EQ((std::vector<int32_t>{0, 2}), gRecorder.prepared);
+}
+
+uint32_t gDisplayFlags = 0;
+std::string gWhiteSpaceLog;
+uint32_t DisplayFlagsOfTest() {
+    return gDisplayFlags;
+}
+void HideShowWhiteSpace() {
+    gDisplayFlags ^= dfHideWhiteSpace;
+    gWhiteSpaceLog += (gDisplayFlags & dfHideWhiteSpace) ? "hidden;" : "shown;";
+}
+
+// Hidden white space is shown for the job and hidden again however the job ends; shown white space is left alone.
+TEST_F(PrintJob, HiddenWhiteSpaceIsShownForTheJobAndHiddenAgainAfterwards) {
+    TViewServices view = Answers<TViewServices>();
+    view.displayFlags = DisplayFlagsOfTest;
+    TSeamScope<TViewServices> flags(view);
+    TSeamScope<TPrintJobServices> job(TPrintJobServices{nullptr, HideShowWhiteSpace});
+    struct TCase {
+        const char* name;
+        bool hidden, dialogOk;
+        const char* toggles;
+        const char* log;
+    } cases[] = {
+        {"hidden, printed", true, true, "shown;hidden;", "[(1)(2)(3)]"},
+        {"hidden, dialog cancelled", true, false, "shown;hidden;", ""},
+        {"shown, printed", false, true, "", "[(1)(2)(3)]"},
+    };
+    for (const TCase& c : cases) {
+        gDisplayFlags = c.hidden ? dfHideWhiteSpace : 0;
+        gWhiteSpaceLog.clear();
+        gRecorder = TJobRecorder{};
+        gRecorder.whiteSpaceHiddenDuringJob = true;
+        gAnswerDialog = c.dialogOk;
+        doc->SetViewMode(vmNormal);
+        PrintDocument(*doc);
+        EXPECT_EQ(c.toggles, gWhiteSpaceLog) << c.name;
+        EXPECT_EQ(c.log, gRecorder.log) << c.name;
+        if (c.dialogOk) EXPECT_FALSE(gRecorder.whiteSpaceHiddenDuringJob) << c.name;
+        EXPECT_EQ(c.hidden, (gDisplayFlags & dfHideWhiteSpace) != 0) << c.name;
+        EXPECT_EQ(vmNormal, doc->ViewMode) << c.name;
+    }
 }
 
 TEST_F(PrintJob, ALandscapeBookletSaysWhyAndPrintsNothing) {
