@@ -37,6 +37,7 @@
 #include "print/TwoSidedPrinting.h"
 #include "print/TwoSidedPrompt.h"
 #include "print/TwoSidedWizard.h"
+#include "tools/clipboard/VavireBank.h"
 
 const char kCannotInitPrinter[] = "Cannot initialize printer.";
 const char kPageRangeInvalid[] = "Page range is invalid.";
@@ -241,15 +242,32 @@ bool PrintPages(TDoc& doc) {
     const std::string printerName = NarrowFileName(request.printer);
     if (!EnsureTwoSidedOptions(printerName, request.twoSided, twoSided)) return false;
 
+    // The selection prints from a copy of it, laid out on pages of its own; the document is left as it is.
+    std::unique_ptr<TVavireBank> selectionCopy;
+    TDoc* printed = &doc;
+    int32_t printedPages = printable;
+    if (request.selection && doc.HasSelection()) {
+        selectionCopy = std::make_unique<TVavireBank>(&doc);
+        selectionCopy->AppendSelection(doc);
+        printed = selectionCopy->Doc.get();
+        printed->SetViewMode(vmPageLayout);
+        printed->PaginateToEnd();
+        AutoUpdateFields(*printed, true);
+        // Envelopes are counted on the copy: those of the document are not in it unless selected.
+        printedPages = std::max(0, printed->GetPageCount() - CountEnvelopePages(*printed));
+        request.pages.clear();
+    }
+    TDoc& target = *printed;
+
     std::vector<TPageRange> ranges;
-    if (!ParsePageRanges(request.pages, doc.GetPageCount(), ranges)) {
+    if (!ParsePageRanges(request.pages, target.GetPageCount(), ranges)) {
         MsgBox(kPageRangeInvalid, mkWarning, mbOK);
         return false;
     }
-    if (ranges.empty() && printable > 0) ranges.push_back({0, printable - 1});
+    if (ranges.empty() && printedPages > 0) ranges.push_back({0, printedPages - 1});
 
     SetPrintingInProgress(true);
-    TStateFlagScope noInactiveLayer(doc, sfNoInactiveLayer, true);
+    TStateFlagScope noInactiveLayer(target, sfNoInactiveLayer, true);
     TBuiltInPaletteScope paperColours;  // the page's own colours, not the screen scheme's
 
     TPrintPlan plan;
@@ -267,7 +285,7 @@ bool PrintPages(TDoc& doc) {
     const int layout = std::clamp<int32_t>(request.layoutIndex, 0, kSheetLayoutCount - 1);
     plan.pagesPerSide = kSheetLayouts[layout].pagesPerSide;
 
-    const TSheetChoice sheets = ChooseSheets(doc, plan.pageList, layout, request);
+    const TSheetChoice sheets = ChooseSheets(target, plan.pageList, layout, request);
     if (!sheets.grid.columns) return false;  // cancelled at the margin question
     plan.columns = sheets.grid.columns;
     const TSheetGrid& grid = sheets.grid;
@@ -276,10 +294,10 @@ bool PrintPages(TDoc& doc) {
     std::unique_ptr<TPrintSink> printer;
     TPrintSink* sink = nullptr;
     if (const auto hook = Answers<TPrintTestHooks>().sinkFor) {
-        sink = hook(doc, request);
+        sink = hook(target, request);
     } else {
         const std::string name = ExtractFileName(doc.FileName);
-        auto device = std::make_unique<TPrinterSink>(request.dc, doc, WideFileName(name), grid.columns, grid.rows,
+        auto device = std::make_unique<TPrinterSink>(request.dc, target, WideFileName(name), grid.columns, grid.rows,
                                                      sheets.shrink);
         device->sheetLandscape = grid.landscape;
         device->allLandscape = sheets.allLandscape;

@@ -20,6 +20,7 @@ struct TPrintRequest {
     int32_t copiesTyped = 1;        // what the two-sided prompts count sheets with
     bool collate = true;
     std::string pages;    // the typed pages; empty: every page but attached envelopes
+    bool selection = false;  // the selection, from a copy of it
     TPageFilter filter = TPageFilter::all;
     bool reverse = false;
     bool twoSided = false;

@@ -18,6 +18,7 @@
 #include "graphics/GraphicsTestSupport.h"
 #include "layout/PaginationTestSupport.h"
 #include "layout/pagination/Pagination.h"
+#include "formats/FormatsEngine.h"
 #include "print/PagePrinter.h"
 #include "print/PrintJob.h"
 #include "print/PrintState.h"
@@ -206,6 +207,44 @@ TEST_F(PrintJob, HiddenWhiteSpaceIsShownForTheJobAndHiddenAgainAfterwards) {
         if (c.dialogOk) EXPECT_FALSE(gRecorder.whiteSpaceHiddenDuringJob) << c.name;
         EXPECT_EQ(c.hidden, (gDisplayFlags & dfHideWhiteSpace) != 0) << c.name;
         EXPECT_EQ(vmNormal, doc->ViewMode) << c.name;
+    }
+}
+
+TDoc* gSinkDoc = nullptr;
+TPrintSink* RecorderOfDocument(TDoc& printed, const TPrintRequest&) {
+    gSinkDoc = &printed;
+    return &gRecorder;
+}
+
+// Printing the selection prints a copy of it on pages of its own; the document keeps its pages and its text.
+// Asked without a selection, the document prints.
+TEST_F(PrintJob, TheSelectionPrintsFromACopyOfItAndLeavesTheDocumentAlone) {
+    InitFormatsEngine();
+    TSeamScope<TPrintTestHooks> hooks(TPrintTestHooks{AnswerDialog, RecorderOfDocument});
+    struct TCase {
+        const char* name;
+        bool select;
+        const char* log;
+        bool copy;
+    } cases[] = {
+        {"a word of page 2 selected", true, "[(1)]", true},
+        {"nothing selected", false, "[(1)(2)(3)]", false},
+    };
+    for (const TCase& c : cases) {
+        doc->PaginateToEnd();
+        if (c.select) doc->Select(1, 0, 1, 6);  // "Second"
+        else doc->Select(0, 0, 0, 0);
+        ASSERT_EQ(c.select, doc->HasSelection()) << c.name;
+        gRecorder = TJobRecorder{};
+        gSinkDoc = nullptr;
+        gRequest.selection = true;
+        PrintDocument(*doc);
+        EXPECT_EQ(c.log, gRecorder.log) << c.name;
+        ASSERT_NE(nullptr, gSinkDoc) << c.name;
+        EXPECT_EQ(c.copy, gSinkDoc != doc.get()) << c.name;
+        EXPECT_EQ(3, doc->GetPageCount()) << c.name;
+        EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(1)).find("Second")) << c.name;
+        EXPECT_FALSE(PrintingInProgress()) << c.name;
     }
 }
 
