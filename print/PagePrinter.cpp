@@ -175,6 +175,10 @@ void TPrinterSink::PrepareSheet(int32_t page) {
         }
         forms_ = std::make_unique<TPaperForms>(formStore);
     }
+    if (const int16_t duplex = DuplexModeFor(twoSidedOptions, twoSided, landscape)) {
+        dm->dmDuplex = duplex;
+        dm->dmFields |= DM_DUPLEX;
+    }
     const std::vector<TPaperDims> installed = InstalledPapers(printer);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const TSheetPaper paper = SheetPaperFor(w, h, installed, attempt == 1, paperCode);

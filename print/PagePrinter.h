@@ -8,6 +8,7 @@
 
 #include "print/PaperForms.h"
 #include "print/SheetOutput.h"
+#include "print/TwoSidedPrinting.h"
 
 class TDoc;
 struct HDC__;
@@ -27,6 +28,10 @@ public:
     // A paper chosen in the dialog (twips, portrait, and its printer code); 0 x 0: the document's own page size.
     int32_t paperWidth = 0, paperHeight = 0;
     int16_t paperCode = 0;
+    // The printer's two-sided answers and whether the job prints both sides: a duplex printer is told how to
+    // turn each sheet, and manual passes print one side at a time.
+    TTwoSidedOptions twoSidedOptions;
+    bool twoSided = false;
     // The forms the sheets needed, deleted when the sink goes; tests give a store of their own.
     TPaperFormStore* formStore = nullptr;
     bool StartJob() override;

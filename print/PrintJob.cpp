@@ -305,6 +305,8 @@ bool PrintPages(TDoc& doc) {
         device->sheetHeight = grid.sheetHeight;
         device->devMode = request.devMode;
         device->printer = request.printer;
+        device->twoSidedOptions = twoSided;
+        device->twoSided = request.twoSided;
         if (const TPaperSize* paper = PaperOf(request.paperIndex)) {
             device->paperWidth = paper->width;
             device->paperHeight = paper->height;

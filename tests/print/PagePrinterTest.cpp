@@ -123,4 +123,40 @@ TEST_F(PagePrinter, AnA4PageAskedByCodeAddsNoForm) {
     EXPECT_EQ("", store.log);
 }
 
+// A duplex printer turns sheets on their long edge for a book on portrait sheets and on their short edge for
+// landscape ones (a tablet the other way round); one-sided jobs, and manual passes, print one side.
+TEST_F(PagePrinter, EachSheetTellsTheDriverHowToPrintItsBackSide) {
+    struct TCase {
+        const char* name;
+        TTwoSidedOptions options;
+        bool twoSided, landscape;
+        short duplex;  // 0: left as the printer's set-up has it
+    } cases[] = {
+        {"duplex book, portrait", {1, 0, 0}, true, false, DMDUP_VERTICAL},
+        {"duplex book, landscape", {1, 0, 0}, true, true, DMDUP_HORIZONTAL},
+        {"duplex tablet, portrait", {1, 1, 0}, true, false, DMDUP_HORIZONTAL},
+        {"duplex printer, one-sided job", {1, 0, 0}, false, false, DMDUP_SIMPLEX},
+        {"manual passes", {0, 0, 1}, true, false, DMDUP_SIMPLEX},
+        {"plain printer, one-sided job", {0, 0, 0}, false, false, 0},
+    };
+    for (const TCase& c : cases) {
+        SetPage(Section(0), c.landscape ? 15840 : 12240, c.landscape ? 12240 : 15840);
+        Section(0)->PageParams.Orientation = c.landscape ? 1 : 0;
+        doc->PaginateToEnd();
+        TDibSurface sheet(100, 100);
+        TListedForms store;
+        TPrinterSink sink(sheet.dc(), *doc, L"test", 1, 1);
+        sink.devMode.resize(sizeof(DEVMODEW));
+        reinterpret_cast<DEVMODEW*>(sink.devMode.data())->dmSize = sizeof(DEVMODEW);
+        sink.formStore = &store;
+        sink.twoSidedOptions = c.options;
+        sink.twoSided = c.twoSided;
+        sink.PrepareSheet(0);
+        const auto* set = reinterpret_cast<const DEVMODEW*>(sink.devMode.data());
+        EXPECT_EQ(c.duplex != 0, (set->dmFields & DM_DUPLEX) != 0) << c.name;
+        EXPECT_EQ(c.duplex, set->dmDuplex) << c.name;
+        EXPECT_EQ(c.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT, set->dmOrientation) << c.name;
+    }
+}
+
 }  // namespace
