@@ -224,6 +224,8 @@ void TImportCSVForm::ShowSample() {
 void TImportCSVForm::PaintLayout() {
     HDC dc = PaintBx->Canvas().Handle();
     if (!dc) return;
+    // The font the boxes were measured in.
+    const HGDIOBJ oldFont = SelectObject(dc, PaintBx->Font().RequireHandle());
     const RECT all{0, 0, PaintBx->Width(), PaintBx->Height()};
     FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
     const int h = lineHeight_;
@@ -251,6 +253,7 @@ void TImportCSVForm::PaintLayout() {
     }
     const RECT frame{0, 0, all.right, all.bottom};
     DrawEdge(dc, const_cast<RECT*>(&frame), EDGE_SUNKEN, BF_RECT);
+    SelectObject(dc, oldFont);
 }
 
 bool ImportCsvAddresses(const std::string& fileName, std::vector<TEnvAddress>& result) {
