@@ -134,6 +134,11 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "\"Smith, Inc.\",Main Street 1,Oslo,0150,,Norway\r\n";
         return true;
     }
+    // Two columns no built-in choice knows: the user ticks them and arranges them.
+    if (name == "names.csv") {
+        bytes = "Name,City\r\nAnn,Oslo\r\n";
+        return true;
+    }
     // A document project naming two documents beside it, the second one active.
     if (name == "proj.vdpr") {
         bytes = "plain.rtf\r\n*second.rtf";

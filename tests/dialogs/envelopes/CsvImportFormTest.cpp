@@ -127,6 +127,31 @@ TEST_F(CsvImportForm, DraggingABoxMovesItsColumnAndTheSampleAndImportFollow) {
     }
 }
 
+// The mouse reaches the arrangement area through the form: a press on a box, a move and a release over the first
+// line move that box's column there.
+TEST_F(CsvImportForm, TheMouseOverTheFormDragsABox) {
+    Write("Name,Street,City\r\nAnn Smith,Main Street 1,Oslo\r\n");
+    int grabbed = -1;
+    std::string layout;
+    printtest::TFormSteps<TImportCSVForm> steps({[&](TImportCSVForm& f) {
+        const TCsvBox box = f.Boxes()[2];
+        const int left = f.PaintBx->Left(), top = f.PaintBx->Top();
+        auto at = [&](int x, int y) { return static_cast<LPARAM>(MAKELPARAM(left + x, top + y)); };
+        SendMessageW(f.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+        grabbed = f.DraggedColumn();
+        const TCsvBox name = f.Boxes()[0];
+        SendMessageW(f.Handle(), WM_MOUSEMOVE, MK_LBUTTON, at(name.right + 20, name.top + 3));
+        SendMessageW(f.Handle(), WM_LBUTTONUP, 0, at(name.right + 20, name.top + 3));
+        layout = f.Choice().layout;
+        f.SetModalResult(mrCancel);
+    }});
+    std::vector<TEnvAddress> result;
+    ImportCsvAddresses(file_, result);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_EQ(2, grabbed);
+    EXPECT_EQ("001", layout);
+}
+
 TEST_F(CsvImportForm, AClickWithoutMovingAndCancelChangeNothing) {
     Write("Name,Street,City\r\nAnn Smith,Main Street 1,Oslo\r\n");
     std::string layout;
