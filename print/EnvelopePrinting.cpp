@@ -71,6 +71,10 @@ TEnvelopePlacement PlaceEnvelope(int method, bool faceUp, int32_t pageW, int32_t
     return p;
 }
 
+bool EnvelopeSheetLandscape(int method, int32_t envelopeWidth, int32_t paperShortSide) {
+    return method >= 3 || envelopeWidth > paperShortSide + 10;  // 1 mm, as papers are matched
+}
+
 std::vector<int32_t> EnvelopeCopyOrder(int32_t firstPage, int32_t lastPage, int32_t copies, bool collate) {
     std::vector<int32_t> order;
     if (lastPage < firstPage || copies < 1) return order;
@@ -310,7 +314,8 @@ private:
         auto* mode = reinterpret_cast<DEVMODEW*>(bytes.data());
         if (static_cast<size_t>(mode->dmSize) + mode->dmDriverExtra > bytes.size()) return;
         const TSheetPaper paper = SheetPaperFor(w, h, InstalledPapers(printer_), true, 0);
-        const bool merge = ApplySheetPaper(*mode, paper, feed_.method >= 3, forms_);
+        const bool landscape = EnvelopeSheetLandscape(feed_.method, TwipsToTenthsMm(w), paper.width);
+        const bool merge = ApplySheetPaper(*mode, paper, landscape, forms_);
         ResetSheetContext(dc_, printer_, bytes, merge);
     }
 

@@ -77,6 +77,24 @@ TEST(EnvelopeFeed, EachMethodPlacesTheEnvelopeOnThePrinterPage) {
     EXPECT_EQ(-1, PlaceEnvelope(1, false, 100, 100, 103, 50).x);
 }
 
+// The long-edge methods print on a portrait sheet only when the envelope fits across it; an envelope of its own
+// paper size is wider than that paper's short side and gets the sheet turned instead of cut.
+TEST(EnvelopeFeed, ASheetTooNarrowForTheEnvelopeIsTurned) {
+    struct TCase {
+        const char* name;
+        int method;
+        int32_t width, paperShort;  // tenths of a millimetre
+        bool landscape;
+    } cases[] = {
+        {"6 3/4 on its own paper, long edge first", 0, 1651, 921, true},
+        {"6 3/4 on Letter, centred", 1, 1651, 2159, false},
+        {"as wide as the paper, within 1 mm", 2, 2169, 2159, false},
+        {"short edge first, any paper", 4, 1651, 2159, true},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.landscape, EnvelopeSheetLandscape(c.method, c.width, c.paperShort)) << c.name;
+}
+
 TEST(EnvelopeFeed, CopiesComeCollatedOrPageByPage) {
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 0, 1, 2}), EnvelopeCopyOrder(0, 2, 2, true));
     EXPECT_EQ((std::vector<int32_t>{0, 0, 1, 1, 2, 2}), EnvelopeCopyOrder(0, 2, 2, false));
