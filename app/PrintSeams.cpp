@@ -1,8 +1,10 @@
 // The print command runs the print job on the active document; the preview's clip and page setup read the
 // default printer's printable area, and entering print preview brings the fields up to date as printing does.
-// A zoom chosen in print preview becomes the zoom every later preview starts with.
+// A zoom chosen in print preview becomes the zoom every later preview starts with. Envelopes attached to a printed
+// document are offered through the envelope command.
 #include "app/PrintSeams.h"
 
+#include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/executors/DataCommands.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -21,6 +23,15 @@ void RunPrintCommand(int32_t) {
     if (TDoc* doc = active ? active() : nullptr) PrintDocument(*doc);
 }
 
+// The envelope command opens on the envelopes the job selected, in the mode that prints them.
+void PrintSelectedEnvelopes(TDoc&) {
+    if (const TCommandHook hook = CommandHook(kCmdEnvelopes)) hook(kCmdEnvelopes);
+}
+
+void HideShowWhiteSpace() {
+    CommandManager().ExecuteCommand(kCmdHideShowWhiteSpace);
+}
+
 void RememberPreviewZoom(int32_t percent, uint8_t fitMode) {
     Options().defaultZoom = percent;
     Options().defaultZoomMode = fitMode;
@@ -37,6 +48,7 @@ void InstallPrintSeams() {
     TDataCommandHooks data = Answers<TDataCommandHooks>();
     data.rememberPreviewZoom = RememberPreviewZoom;
     Install<TDataCommandHooks>(data);
+    Install<TPrintJobServices>({PrintSelectedEnvelopes, HideShowWhiteSpace});
 }
 
 void RemovePrintSeams() {
@@ -48,4 +60,5 @@ void RemovePrintSeams() {
     TDataCommandHooks data = Answers<TDataCommandHooks>();
     data.rememberPreviewZoom = nullptr;
     Install<TDataCommandHooks>(data);
+    Install<TPrintJobServices>({});
 }

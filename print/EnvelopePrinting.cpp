@@ -31,8 +31,10 @@
 #include "print/PrintDialog.h"
 #include "print/PrintJob.h"
 #include "print/PrintState.h"
+#include "print/PaperForms.h"
 #include "print/PrinterMargins.h"
 #include "print/SheetOutput.h"
+#include "print/SheetPaper.h"
 
 const char kEnvelopeJobName[] = "Velmoran - Envelopes";
 
@@ -67,6 +69,10 @@ TEnvelopePlacement PlaceEnvelope(int method, bool faceUp, int32_t pageW, int32_t
         default: break;
     }
     return p;
+}
+
+bool EnvelopeSheetLandscape(int method, int32_t envelopeWidth, int32_t paperShortSide) {
+    return method >= 3 || envelopeWidth > paperShortSide + 10;  // 1 mm, as papers are matched
 }
 
 std::vector<int32_t> EnvelopeCopyOrder(int32_t firstPage, int32_t lastPage, int32_t copies, bool collate) {
@@ -262,23 +268,6 @@ bool RunEnvelopePrintDialog(TPrintRequest& request) {
     return true;
 }
 
-std::vector<TPaperDims> InstalledPapers(const std::wstring& printer) {
-    std::vector<TPaperDims> papers;
-    if (printer.empty()) return papers;
-    const int count = DeviceCapabilitiesW(printer.c_str(), nullptr, DC_PAPERSIZE, nullptr, nullptr);
-    if (count <= 0) return papers;
-    std::vector<POINT> sizes(static_cast<size_t>(count));
-    if (DeviceCapabilitiesW(printer.c_str(), nullptr, DC_PAPERSIZE, reinterpret_cast<wchar_t*>(sizes.data()),
-                            nullptr) <= 0)
-        return papers;
-    for (const POINT& p : sizes) papers.push_back({p.x, p.y});
-    return papers;
-}
-
-int32_t TwipsToTenthsMm(int32_t twips) {
-    return MulDiv(twips, 254, 144);
-}
-
 // Each envelope page on a sheet of its own size and the feed method's orientation, placed by the method.
 class TEnvelopeSink : public TPrintSink {
 public:
@@ -318,28 +307,16 @@ public:
     }
 
 private:
+    // The envelope's own size (a form of that size for a driver that lists none), turned as the feed needs.
     void SetUpSheet(int32_t w, int32_t h) {
-        const std::vector<uint8_t>& remembered = RememberedSetUp().devMode;
-        if (remembered.size() < offsetof(DEVMODEW, dmFields) + sizeof(DWORD)) return;
-        std::vector<uint8_t> bytes = remembered;
+        std::vector<uint8_t> bytes = RememberedSetUp().devMode;
+        if (bytes.size() < sizeof(DEVMODEW)) return;
         auto* mode = reinterpret_cast<DEVMODEW*>(bytes.data());
         if (static_cast<size_t>(mode->dmSize) + mode->dmDriverExtra > bytes.size()) return;
-        const int32_t shortSide = std::min(w, h), longSide = std::max(w, h);
-        const TPaperMatch paper =
-            MatchInstalledPaper(InstalledPapers(printer_), TwipsToTenthsMm(shortSide), TwipsToTenthsMm(longSide));
-        mode->dmFields &= ~static_cast<DWORD>(DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
-        mode->dmFields |= DM_ORIENTATION;
-        mode->dmOrientation = feed_.method >= 3 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        const int code = GetPaperSizeId(MulDiv(paper.width, 144, 254), MulDiv(paper.height, 144, 254));
-        if (code != 0) {
-            mode->dmPaperSize = static_cast<short>(code);
-            mode->dmFields |= DM_PAPERSIZE;
-        } else {
-            mode->dmPaperWidth = static_cast<short>(std::min(paper.width, 32767));
-            mode->dmPaperLength = static_cast<short>(std::min(paper.height, 32767));
-            mode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
-        }
-        ResetDCW(dc_, mode);
+        const TSheetPaper paper = SheetPaperFor(w, h, InstalledPapers(printer_), true, 0);
+        const bool landscape = EnvelopeSheetLandscape(feed_.method, TwipsToTenthsMm(w), paper.width);
+        const bool merge = ApplySheetPaper(*mode, paper, landscape, forms_);
+        ResetSheetContext(dc_, printer_, bytes, merge);
     }
 
     HDC dc_;
@@ -347,6 +324,8 @@ private:
     std::wstring printer_;
     TEnvelopeFeed feed_;
     int32_t lastW_ = 0, lastH_ = 0;
+    TSpoolerForms formStore_{printer_};
+    TPaperForms forms_{&formStore_};  // deleted when the job's output ends
 };
 
 // What the job changed, put back on every way out.

@@ -26,6 +26,10 @@ struct TEnvelopePlacement {
 // pageW and pageH: the printer's physical page; w and h: the envelope page. Halves are truncated toward zero.
 TEnvelopePlacement PlaceEnvelope(int method, bool faceUp, int32_t pageW, int32_t pageH, int32_t w, int32_t h);
 
+// Whether the envelope's sheet is turned: always for the short-edge methods (3 to 5); for the others when the
+// envelope page (its width in tenths of a millimetre) is wider than the paper's short side, which would cut it.
+bool EnvelopeSheetLandscape(int method, int32_t envelopeWidth, int32_t paperShortSide);
+
 // Page indexes in print order: collated, every round over the pages; otherwise each page `copies` times.
 std::vector<int32_t> EnvelopeCopyOrder(int32_t firstPage, int32_t lastPage, int32_t copies, bool collate);
 

@@ -15,6 +15,7 @@
 #include "foundation/numbers/PaperSizes.h"
 #include "layout/view/DocView.h"
 #include "print/SheetLayout.h"
+#include "print/SheetPaper.h"
 
 namespace {
 
@@ -145,27 +146,51 @@ bool PageLandscape(const TPage& p) {
 }  // namespace
 
 // A side of several pages uses the layout's sheet; a page alone takes its own orientation and size unless a
-// paper was chosen. The device is reset only when the sheet changes.
+// paper was chosen. The device is reset only when the sheet changes. The sheet's own size is asked for first;
+// a driver that gives a page of another size then gets the smallest installed paper holding the sheet.
 void TPrinterSink::PrepareSheet(int32_t page) {
     if (devMode.size() < sizeof(DEVMODEW)) return;
+    auto* dm = reinterpret_cast<DEVMODEW*>(devMode.data());
+    if (static_cast<size_t>(dm->dmSize) + dm->dmDriverExtra > devMode.size()) return;
     TPage* p = doc_.GetPage(page);
     if (!p || !p->Section) return;
-    auto* dm = reinterpret_cast<DEVMODEW*>(devMode.data());
-    const bool landscape = columns_ * rows_ > 1 ? sheetLandscape : PageLandscape(*p);
-    const short orientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    short code = static_cast<short>(paperCode);
-    if (!code && columns_ * rows_ == 1)
-        code = static_cast<short>(GetPaperSizeId(p->Section->PageParams.PageWidth, p->Section->PageParams.PageHeight));
-    const bool same = (dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == orientation &&
-                      (!code || ((dm->dmFields & DM_PAPERSIZE) && dm->dmPaperSize == code));
-    if (same && sheetSet_) return;
-    dm->dmFields |= DM_ORIENTATION;
-    dm->dmOrientation = orientation;
-    if (code) {
-        dm->dmFields = (dm->dmFields | DM_PAPERSIZE) & ~(DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
-        dm->dmPaperSize = code;
+    const bool several = columns_ * rows_ > 1;
+    const bool landscape = several ? sheetLandscape : PageLandscape(*p);
+    int32_t w = p->Section->PageParams.PageWidth, h = p->Section->PageParams.PageHeight;
+    if (PaperChosen()) {
+        w = paperWidth, h = paperHeight;
+    } else if (several && sheetWidth > 0 && sheetHeight > 0) {
+        w = sheetWidth, h = sheetHeight;
     }
-    ResetDCW(dc_, dm);
+    if (PaperChosen() || several) {
+        const int32_t shortSide = std::min(w, h), longSide = std::max(w, h);
+        w = landscape ? longSide : shortSide;
+        h = landscape ? shortSide : longSide;
+    }
+    if (sheetSet_ && w == lastW_ && h == lastH_ && landscape == lastLandscape_) return;
+    if (!forms_) {
+        if (!formStore) {
+            spoolerForms_ = std::make_unique<TSpoolerForms>(printer);
+            formStore = spoolerForms_.get();
+        }
+        forms_ = std::make_unique<TPaperForms>(formStore);
+    }
+    if (const int16_t duplex = DuplexModeFor(twoSidedOptions, twoSided, landscape)) {
+        dm->dmDuplex = duplex;
+        dm->dmFields |= DM_DUPLEX;
+    }
+    const std::vector<TPaperDims> installed = InstalledPapers(printer);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const TSheetPaper paper = SheetPaperFor(w, h, installed, attempt == 1, paperCode);
+        const bool merge = ApplySheetPaper(*dm, paper, landscape, *forms_);
+        ResetSheetContext(dc_, printer, devMode, merge);
+        if (attempt == 1 || paper.exact) break;
+        const int32_t dpiX = std::max(1, GetDeviceCaps(dc_, LOGPIXELSX)), dpiY = std::max(1, GetDeviceCaps(dc_, LOGPIXELSY));
+        const int32_t gotW = MulDiv(GetDeviceCaps(dc_, PHYSICALWIDTH), 1440, dpiX);
+        const int32_t gotH = MulDiv(GetDeviceCaps(dc_, PHYSICALHEIGHT), 1440, dpiY);
+        if (std::abs(gotW - w) < 5 && std::abs(gotH - h) < 5) break;
+    }
+    lastW_ = w, lastH_ = h, lastLandscape_ = landscape;
     sheetSet_ = true;
 }
 
@@ -180,10 +205,13 @@ void TPrinterSink::PaintPage(int32_t page, int32_t slot) {
     const double pw = (turned ? p->Section->PageParams.PageHeight : p->Section->PageParams.PageWidth) * dpiX / 1440.0;
     const double ph = (turned ? p->Section->PageParams.PageWidth : p->Section->PageParams.PageHeight) * dpiY / 1440.0;
     const double cellW = static_cast<double>(sheet.width) / columns_, cellH = static_cast<double>(sheet.height) / rows_;
-    const double cap = columns_ * rows_ == 1 && !paperCode ? 1.0 : 10.0;
+    const double cap = columns_ * rows_ == 1 && !PaperChosen() ? 1.0 : 10.0;
     const double s = std::min({cellW / pw, cellH / ph, cap}) * shrink_;
     const int32_t column = slot % columns_, row = slot / columns_ % rows_;
     const double gridLeft = sheet.width * (1 - shrink_) / 2, gridTop = sheet.height * (1 - shrink_) / 2;
+    slotArea_ = {static_cast<int32_t>(std::lround(gridLeft)), static_cast<int32_t>(std::lround(gridTop)),
+                 static_cast<int32_t>(std::lround(gridLeft + sheet.width * shrink_)),
+                 static_cast<int32_t>(std::lround(gridTop + sheet.height * shrink_))};
     const double left = gridLeft + column * cellW * shrink_ + (cellW * shrink_ - pw * s) / 2 - sheet.offsetX;
     const double top = gridTop + row * cellH * shrink_ + (cellH * shrink_ - ph * s) / 2 - sheet.offsetY;
     const auto l = static_cast<int32_t>(std::lround(left)), t = static_cast<int32_t>(std::lround(top));
@@ -194,19 +222,54 @@ void TPrinterSink::PaintPage(int32_t page, int32_t slot) {
         PlayPageInto(doc_, page, dc_, l, t, r, b);
 }
 
-// Dotted: every third pixel inverted, between rows and between the spreads of a booklet side.
+std::vector<TCutLine> SideCutLines(const TPrinterSink::TSlotArea& area, int32_t columns, int32_t rows, bool outline) {
+    std::vector<TCutLine> lines;
+    columns = std::max(1, columns), rows = std::max(1, rows);
+    const auto nearest = [](double v) { return static_cast<int32_t>(std::nearbyint(v)); };
+    const int32_t cellW = nearest(static_cast<double>(area.right - area.left) / columns);
+    const int32_t cellH = nearest(static_cast<double>(area.bottom - area.top) / rows);
+    for (int32_t b = 1; b < columns / 2; ++b) {
+        const int32_t x = area.left + 2 * b * cellW;
+        lines.push_back({x, area.top, x, area.bottom});
+    }
+    for (int32_t b = 1; b < rows; ++b) {
+        const int32_t y = area.top + b * cellH;
+        lines.push_back({area.left, y, area.right, y});
+    }
+    if (outline) {
+        // The right and bottom edges on the area's last pixels, so that a grid filling the paper keeps them.
+        const int32_t right = std::max(area.left, area.right - 1), bottom = std::max(area.top, area.bottom - 1);
+        lines.push_back({area.left, area.top, right, area.top});
+        lines.push_back({area.left, area.top, area.left, bottom});
+        lines.push_back({right, area.top, right, bottom});
+        lines.push_back({area.left, bottom, right, bottom});
+    }
+    return lines;
+}
+
+// Dotted: every third pixel inverted.
 void TPrinterSink::DrawCutLines() {
     const TDevicePage sheet = DevicePage(dc_);
+    // Device pixels, whatever mapping the pages' playback left behind.
+    const int saved = SaveDC(dc_);
+    SetGraphicsMode(dc_, GM_ADVANCED);
+    ModifyWorldTransform(dc_, nullptr, MWT_IDENTITY);
+    SetMapMode(dc_, MM_TEXT);
+    SetViewportOrgEx(dc_, 0, 0, nullptr);
+    SetWindowOrgEx(dc_, 0, 0, nullptr);
+    // The slot area is measured from the paper's corner; the context draws from the printable area's.
     auto dot = [&](int32_t x, int32_t y) {
         const RECT r{x - sheet.offsetX, y - sheet.offsetY, x - sheet.offsetX + 1, y - sheet.offsetY + 1};
         InvertRect(dc_, &r);
     };
-    for (int32_t b = 1; b < columns_ / 2; ++b) {
-        const int32_t x = 2 * b * sheet.width / columns_;
-        for (int32_t y = 0; y < sheet.height; y += 3) dot(x, y);
+    for (const TCutLine& line : SideCutLines(slotArea_, columns_, rows_, PaperChosen() || shrink_ < 1.0)) {
+        if (line.x1 == line.x2) {
+            for (int32_t y = line.y1; y <= line.y2; ++y)
+                if (y % 3 == 0) dot(line.x1, y);
+        } else {
+            for (int32_t x = line.x1; x <= line.x2; ++x)
+                if (x % 3 == 0) dot(x, line.y1);
+        }
     }
-    for (int32_t b = 1; b < rows_; ++b) {
-        const int32_t y = b * sheet.height / rows_;
-        for (int32_t x = 0; x < sheet.width; x += 3) dot(x, y);
-    }
+    RestoreDC(dc_, saved);
 }

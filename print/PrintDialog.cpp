@@ -120,8 +120,7 @@ void InitDialog(TPrintDialogState& state) {
     SetDlgItemTextA(dialog, pdiAllPages, WithNumber("&All pages (%d)", PrintablePages(s)).c_str());
     SetDlgItemTextA(dialog, pdiCurrentPage, WithNumber("Curr&ent page (%d)", s.caretPage + 1).c_str());
     EnableWindow(Item(dialog, pdiCurrentPage), s.caretPage < PrintablePages(s));
-    // Selection printing is not offered: the job prints pages.
-    EnableWindow(Item(dialog, pdiSelection), FALSE);
+    EnableWindow(Item(dialog, pdiSelection), s.hasSelection);
     CheckRadioButton(dialog, pdiAllPages, pdiPagesRadio, pdiAllPages);
 
     for (const char* item : {"All pages in range", "Odd pages only", "Even pages only"})
@@ -194,6 +193,7 @@ void OkClicked(TPrintDialogState& state) {
     } else if (Checked(dialog, pdiCurrentPage)) {
         pages = std::to_string(state.setup.caretPage + 1);
     }
+    request.selection = Checked(dialog, pdiSelection) && state.setup.hasSelection;
     std::vector<TPageRange> ranges;
     if (!ParsePageRanges(pages, state.setup.pageCount, ranges)) {
         MsgBox(kPageRangeInvalid, mkWarning, mbOK);
@@ -354,7 +354,7 @@ bool RunPrintDialog(const TPrintDialogSetup& setup, TPrintRequest& request) {
     dialog.hwndOwner = main ? main->Handle() : nullptr;
     dialog.hDevMode = NewBlock(gRememberedDevMode);
     dialog.hDevNames = NewBlock(gRememberedDevNames);
-    dialog.Flags = PD_RETURNDC | PD_ENABLEPRINTHOOK | PD_ENABLEPRINTTEMPLATE | PD_NOSELECTION;
+    dialog.Flags = PD_RETURNDC | PD_ENABLEPRINTHOOK | PD_ENABLEPRINTTEMPLATE | (setup.hasSelection ? 0 : PD_NOSELECTION);
     if (Options().print.flags & kCollateFlag) dialog.Flags |= PD_COLLATE;
     const int32_t printable = std::clamp(PrintablePages(setup), 1, 0xFFFF);
     dialog.nFromPage = 1;

@@ -27,6 +27,7 @@
 #include "framework/msgbox/MessageBox.h"
 #include "foundation/numbers/PaperSizes.h"
 #include "layout/boxes/Box.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/view/DocView.h"
 #include "print/PagePrinter.h"
 #include "print/PrintDialog.h"
@@ -36,6 +37,7 @@
 #include "print/TwoSidedPrinting.h"
 #include "print/TwoSidedPrompt.h"
 #include "print/TwoSidedWizard.h"
+#include "tools/clipboard/VavireBank.h"
 
 const char kCannotInitPrinter[] = "Cannot initialize printer.";
 const char kPageRangeInvalid[] = "Page range is invalid.";
@@ -112,7 +114,16 @@ public:
         if (dc_) DeleteDC(dc_);
         if (windowDisabled_) EnableWindow(MainWindow(), TRUE);
         SetPrintingInProgress(false);
+        // Hidden again while the page layout is still on: the command is one of page layout.
+        if (whiteSpaceShown_) Answers<TPrintJobServices>().hideShowWhiteSpace();
         if (doc_.ViewMode != viewMode_) doc_.SetViewMode(viewMode_);
+    }
+    // Hidden white space would leave the pages' margins out of the layout the job prints.
+    void ShowWhiteSpace() {
+        const auto toggle = Answers<TPrintJobServices>().hideShowWhiteSpace;
+        if (!toggle || !(DisplayFlags() & dfHideWhiteSpace)) return;
+        toggle();
+        whiteSpaceShown_ = true;
     }
     void OwnContext(HDC dc) { dc_ = dc; }
     void DisableMainWindow() {
@@ -124,6 +135,7 @@ private:
     uint8_t viewMode_;
     HDC dc_ = nullptr;
     bool windowDisabled_ = false;
+    bool whiteSpaceShown_ = false;
 };
 
 // The status bar counts the pages sent.
@@ -133,6 +145,7 @@ public:
     bool StartJob() override { return to_.StartJob(); }
     void EndJob() override { to_.EndJob(); }
     void AbortJob() override { to_.AbortJob(); }
+    void PrepareSheet(int32_t page) override { to_.PrepareSheet(page); }
     bool StartPage() override { return to_.StartPage(); }
     bool EndPage() override { return to_.EndPage(); }
     void PaintPage(int32_t page, int32_t slot) override {
@@ -205,43 +218,61 @@ TSheetChoice ChooseSheets(TDoc& doc, const std::vector<int32_t>& pageList, int l
     return choice;
 }
 
-}  // namespace
-
-void PrintDocument(TDoc& doc) {
+// The pages of one job, with everything the job changed put back before it returns; true when the job printed
+// (a cancelled two-sided prompt included) and the document has envelopes to offer.
+bool PrintPages(TDoc& doc) {
     TJobRestore restore(doc);
     if (doc.ViewMode != vmPageLayout) doc.SetViewMode(vmPageLayout);
+    restore.ShowWhiteSpace();
     doc.PaginateToEnd();
     AutoUpdateFields(doc, true);
     const int32_t envelopes = CountEnvelopePages(doc);
     const int32_t printable = std::max(0, doc.GetPageCount() - envelopes);
 
     TPrintRequest request;
-    if (!AskPrintRequest(doc, envelopes, request)) return;
+    if (!AskPrintRequest(doc, envelopes, request)) return false;
     restore.OwnContext(request.dc);
     if (!request.dc && !Answers<TPrintTestHooks>().sinkFor) {
         MsgBox(kCannotInitPrinter, mkError, mbOK);
-        return;
+        return false;
     }
 
     // Two-sided printing asks once per printer how it works; without an answer nothing is printed.
     TTwoSidedOptions twoSided;
     const std::string printerName = NarrowFileName(request.printer);
-    if (!EnsureTwoSidedOptions(printerName, request.twoSided, twoSided)) return;
+    if (!EnsureTwoSidedOptions(printerName, request.twoSided, twoSided)) return false;
+
+    // The selection prints from a copy of it, laid out on pages of its own; the document is left as it is.
+    std::unique_ptr<TVavireBank> selectionCopy;
+    TDoc* printed = &doc;
+    int32_t printedPages = printable;
+    if (request.selection && doc.HasSelection()) {
+        selectionCopy = std::make_unique<TVavireBank>(&doc);
+        selectionCopy->AppendSelection(doc);
+        printed = selectionCopy->Doc.get();
+        printed->SetViewMode(vmPageLayout);
+        printed->PaginateToEnd();
+        AutoUpdateFields(*printed, true);
+        // Envelopes are counted on the copy: those of the document are not in it unless selected.
+        printedPages = std::max(0, printed->GetPageCount() - CountEnvelopePages(*printed));
+        request.pages.clear();
+    }
+    TDoc& target = *printed;
 
     std::vector<TPageRange> ranges;
-    if (!ParsePageRanges(request.pages, doc.GetPageCount(), ranges)) {
+    if (!ParsePageRanges(request.pages, target.GetPageCount(), ranges)) {
         MsgBox(kPageRangeInvalid, mkWarning, mbOK);
-        return;
+        return false;
     }
-    if (ranges.empty() && printable > 0) ranges.push_back({0, printable - 1});
+    if (ranges.empty() && printedPages > 0) ranges.push_back({0, printedPages - 1});
 
     SetPrintingInProgress(true);
-    TStateFlagScope noInactiveLayer(doc, sfNoInactiveLayer, true);
+    TStateFlagScope noInactiveLayer(target, sfNoInactiveLayer, true);
     TBuiltInPaletteScope paperColours;  // the page's own colours, not the screen scheme's
 
     TPrintPlan plan;
     plan.pageList = ExpandPageList(ranges, request.filter, request.reverse);
-    if (plan.pageList.empty()) return;
+    if (plan.pageList.empty()) return false;
     plan.copies = request.copies;
     plan.copiesTyped = request.copiesTyped > 1 ? request.copiesTyped : request.copies;
     plan.cutLines = request.cutLines;
@@ -254,8 +285,8 @@ void PrintDocument(TDoc& doc) {
     const int layout = std::clamp<int32_t>(request.layoutIndex, 0, kSheetLayoutCount - 1);
     plan.pagesPerSide = kSheetLayouts[layout].pagesPerSide;
 
-    const TSheetChoice sheets = ChooseSheets(doc, plan.pageList, layout, request);
-    if (!sheets.grid.columns) return;  // cancelled at the margin question
+    const TSheetChoice sheets = ChooseSheets(target, plan.pageList, layout, request);
+    if (!sheets.grid.columns) return false;  // cancelled at the margin question
     plan.columns = sheets.grid.columns;
     const TSheetGrid& grid = sheets.grid;
     restore.DisableMainWindow();
@@ -263,19 +294,28 @@ void PrintDocument(TDoc& doc) {
     std::unique_ptr<TPrintSink> printer;
     TPrintSink* sink = nullptr;
     if (const auto hook = Answers<TPrintTestHooks>().sinkFor) {
-        sink = hook(doc, request);
+        sink = hook(target, request);
     } else {
         const std::string name = ExtractFileName(doc.FileName);
-        auto device = std::make_unique<TPrinterSink>(request.dc, doc, WideFileName(name), grid.columns, grid.rows,
+        auto device = std::make_unique<TPrinterSink>(request.dc, target, WideFileName(name), grid.columns, grid.rows,
                                                      sheets.shrink);
         device->sheetLandscape = grid.landscape;
         device->allLandscape = sheets.allLandscape;
+        device->sheetWidth = grid.sheetWidth;
+        device->sheetHeight = grid.sheetHeight;
         device->devMode = request.devMode;
-        device->paperCode = PaperOf(request.paperIndex) ? PaperOf(request.paperIndex)->code : 0;
+        device->printer = request.printer;
+        device->twoSidedOptions = twoSided;
+        device->twoSided = request.twoSided;
+        if (const TPaperSize* paper = PaperOf(request.paperIndex)) {
+            device->paperWidth = paper->width;
+            device->paperHeight = paper->height;
+            device->paperCode = paper->code;
+        }
         sink = device.get();
         printer = std::move(device);
     }
-    if (!sink) return;
+    if (!sink) return false;
     TProgressSink progress(*sink, static_cast<int64_t>(plan.copies) * static_cast<int64_t>(plan.pageList.size()));
     const auto ask = [&](int32_t pass, int32_t sheetCount) {
         return ShowTwoSidedPrintPrompt(printerName, sheetCount, pass, twoSided);
@@ -284,4 +324,32 @@ void PrintDocument(TDoc& doc) {
     if (outcome == TPrintOutcome::landscapeBooklet) MsgBox(kLandscapeBooklet, mkInformation, mbOK);
     // A print-to-file name the user cancelled is no failure to report.
     if (outcome == TPrintOutcome::failed && GetLastError() != ERROR_CANCELLED) MsgBox(kPrintingFailed, mkError, mbOK);
+    const bool complete = outcome == TPrintOutcome::printed || outcome == TPrintOutcome::promptCancelled;
+    return complete && envelopes > 0;
+}
+
+// The envelope pages selected, from the first envelope's section to the end of the text, for the envelope
+// command; the caret then goes back into the text.
+void OfferAttachedEnvelopes(TDoc& doc) {
+    const auto print = Answers<TPrintJobServices>().printSelectedEnvelopes;
+    if (!print) return;
+    const int32_t envelopes = CountEnvelopePages(doc);
+    const TSection* first = doc.GetPageSection(doc.GetPageCount() - envelopes);
+    if (envelopes <= 0 || !first) return;
+    if (MsgBoxOptional(OptionalMessage(kPrintAttachedEnvelopesQuestionId).text, mkConfirmation,
+                       kPrintAttachedEnvelopesQuestionId) != mrYes)
+        return;
+    TDocRangeRec main;
+    doc.GetMainTextRange(main);
+    const int32_t last = main.EndPos.ParIndex;
+    doc.Select(first->FirstPar, 0, last, std::max(0, doc.GetParLength(last) - 1));
+    print(doc);
+    doc.GetMainTextRange(main);
+    doc.MoveCaretTo(main.EndPos.ParIndex, std::max(0, doc.GetParLength(main.EndPos.ParIndex) - 1), 0, 0);
+}
+
+}  // namespace
+
+void PrintDocument(TDoc& doc) {
+    if (PrintPages(doc)) OfferAttachedEnvelopes(doc);
 }

@@ -20,6 +20,7 @@ struct TPrintRequest {
     int32_t copiesTyped = 1;        // what the two-sided prompts count sheets with
     bool collate = true;
     std::string pages;    // the typed pages; empty: every page but attached envelopes
+    bool selection = false;  // the selection, from a copy of it
     TPageFilter filter = TPageFilter::all;
     bool reverse = false;
     bool twoSided = false;
@@ -41,6 +42,17 @@ struct TPrintTestHooks {
     TTwipsMargins (*minMargins)(const TSheetSize& sheet) = nullptr;
 };
 
+// What the job asks of the program above it.
+struct TPrintJobServices {
+    // The envelope command on the document's selected envelope pages (it prints the envelopes selected).
+    void (*printSelectedEnvelopes)(TDoc& doc) = nullptr;
+    // The command "Hide/Show white space": pages print with their white space, so a job that finds it hidden
+    // shows it for the job and hides it again afterwards.
+    void (*hideShowWhiteSpace)() = nullptr;
+};
+
+// After a job that printed (also when a two-sided prompt was cancelled), a document ending in envelopes asks
+// whether to print them too.
 void PrintDocument(TDoc& doc);
 
 // The texts the job shows.
@@ -52,3 +64,5 @@ extern const char kLandscapeBooklet[];
 // (naming the section), and every other layout.
 constexpr uint8_t kMarginsOfSectionQuestionId = 24;
 constexpr uint8_t kMarginsTooSmallQuestionId = 25;
+// The optional question after the pages when the document has envelopes attached.
+constexpr uint8_t kPrintAttachedEnvelopesQuestionId = 18;

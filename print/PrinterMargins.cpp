@@ -11,7 +11,9 @@
 #include <string>
 
 #include "foundation/numbers/PaperSizes.h"
+#include "print/PaperForms.h"
 #include "print/SheetLayout.h"
+#include "print/SheetPaper.h"
 
 namespace {
 
@@ -36,13 +38,6 @@ struct TInfoContext {
     }
 };
 
-int32_t TwipsToTenthsMm(int32_t twips) {
-    return MulDiv(twips, 254, 1440);
-}
-int32_t TenthsMmToTwips(int32_t tenths) {
-    return MulDiv(tenths, 1440, 254);
-}
-
 std::wstring DefaultPrinterName() {
     DWORD size = 0;
     GetDefaultPrinterW(nullptr, &size);
@@ -53,7 +48,7 @@ std::wstring DefaultPrinterName() {
     return name;
 }
 
-std::vector<TPaperDims> InstalledPapers(HANDLE printer, const std::wstring& name) {
+std::vector<TPaperDims> PapersOfPrinter(HANDLE printer, const std::wstring& name) {
     std::vector<TPaperDims> papers;
     DWORD needed = 0;
     GetPrinterW(printer, 2, nullptr, 0, &needed);
@@ -82,20 +77,11 @@ bool ReadMargins(const std::wstring& name, int32_t w, int32_t h, bool landscape,
     if (DocumentPropertiesW(nullptr, printer.handle, const_cast<wchar_t*>(name.c_str()), mode, nullptr,
                             DM_OUT_BUFFER) != IDOK)
         return false;
-    const int32_t shortSide = TwipsToTenthsMm(std::min(w, h)), longSide = TwipsToTenthsMm(std::max(w, h));
-    const TPaperMatch best = MatchInstalledPaper(InstalledPapers(printer.handle, name), shortSide, longSide);
-    mode->dmFields &= ~static_cast<DWORD>(DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
-    mode->dmFields |= DM_ORIENTATION;
-    mode->dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    const int code = GetPaperSizeId(TenthsMmToTwips(best.width), TenthsMmToTwips(best.height));
-    if (code == DMPAPER_A4 || code == DMPAPER_LETTER) {
-        mode->dmPaperSize = static_cast<short>(code);
-        mode->dmFields |= DM_PAPERSIZE;
-    } else {
-        mode->dmPaperWidth = static_cast<short>(best.width);
-        mode->dmPaperLength = static_cast<short>(best.height);
-        mode->dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
-    }
+    // Forms added for this lookup go when it ends.
+    TSpoolerForms store(name);
+    TPaperForms forms(&store);
+    const TSheetPaper paper = SheetPaperFor(w, h, PapersOfPrinter(printer.handle, name), true, 0);
+    ApplySheetPaper(*mode, paper, landscape, forms);
     // The driver merges what it honours; its own size and extra bytes, not a fixed record length.
     std::vector<BYTE> merged(block.size());
     auto* out = reinterpret_cast<DEVMODEW*>(merged.data());

@@ -9,6 +9,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
+#include "framework/msgbox/MessageBox.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/strings/CompareLocale.h"
@@ -266,7 +267,7 @@ void TEditAddrBookFrm::ModifyAddress() {
 
 void TEditAddrBookFrm::DeleteAddresses() {
     if (entries_.empty()) return;
-    if (MsgBox(kDeleteAddresses, mkConfirmation, mbYes | mbNo) != mrYes) return;
+    if (MsgBoxOptional(kDeleteAddresses, mkConfirmation, kDeleteAddressesQuestionId) != mrYes) return;
     int first = -1;
     std::vector<TEnvAddress> kept;
     for (size_t i = 0; i < entries_.size(); ++i) {

@@ -2,6 +2,7 @@
 // title with the chosen entry's address beside them. Picking chooses entries for the envelope dialog; editing
 // adds, modifies and deletes the entries of one book, saved on OK.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,5 +86,7 @@ extern const char kNoAddressBooks[];
 extern const char kNoAddressBooksItem[];
 extern const char kNoAddressesItem[];
 extern const char kDeleteAddresses[];
+// The optional question before addresses are deleted.
+constexpr uint8_t kDeleteAddressesQuestionId = 21;
 extern const char kNoOtherAddressBook[];
 extern const char kImportedAddresses[];

@@ -4,6 +4,7 @@
 
 #include "dialogs/envelopes/AddressBookPicker.h"
 #include "foundation/interaction/AskUser.h"
+#include "framework/msgbox/MessageBox.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/strings/StringList.h"
@@ -105,7 +106,8 @@ void OfferToAddEnvelopeAddress(const std::wstring& address) {
             if (SameAddress(entry.Address, address)) return;
     }
     const std::string shown = WideToCodePage(address, DefaultCodePage());
-    if (MsgBox(Format(kOfferToAddAddress, {shown}), mkConfirmation, mbYes | mbNo) != mrYes) return;
+    if (MsgBoxOptional(Format(kOfferToAddAddress, {shown}), mkConfirmation, kOfferToAddAddressQuestionId) != mrYes)
+        return;
     if (!EnsureAddressBooks()) return;
     std::wstring title = address.substr(0, address.find_first_of(L"\r\n"));
     std::wstring text = address;

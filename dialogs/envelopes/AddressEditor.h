@@ -1,6 +1,7 @@
 // One address of a book: its title and its lines, and, when it is new, the book it goes into. The offer to keep
 // an envelope's delivery address in a book uses it.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,5 @@ void OfferToAddEnvelopeAddress(const std::wstring& address);
 extern const char kNoAddressTitle[];
 extern const char kNoAddressText[];
 extern const char kOfferToAddAddress[];
+// The optional offer to keep a new envelope address in an address book.
+constexpr uint8_t kOfferToAddAddressQuestionId = 13;

@@ -3,6 +3,8 @@
 #include <windows.h>
 #undef GetObject  // the framework's string lists have a GetObject of their own
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "foundation/files/Files.h"
@@ -15,6 +17,7 @@
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/ScrollBar.h"
 #include "framework/dialogs/DlgButtons.h"
 #include "framework/own/PaintBox.h"
 #include "graphics/Canvas.h"
@@ -48,7 +51,36 @@ std::vector<std::wstring> RememberedNames() {
     return names;
 }
 
+constexpr int kArrangeLines = 6;
+
 }  // namespace
+
+std::vector<TCsvBox> LayOutCsvBoxes(const std::vector<int>& textWidths, const std::string& layout, int h) {
+    std::vector<TCsvBox> boxes;
+    int line = -1, right = 0;
+    for (size_t i = 0; i < textWidths.size() && i < layout.size(); ++i) {
+        const int digit = layout[i] - '0';
+        TCsvBox box;
+        box.top = digit * (h + 4) + 10;
+        box.bottom = box.top + h;
+        box.left = digit != line ? 10 : right + 4;
+        box.right = box.left + textWidths[i] + 4;
+        line = digit;
+        right = box.right;
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+TCsvDropTarget CsvDropTargetAt(const std::vector<TCsvBox>& boxes, const std::string& layout, int x, int y, int h,
+                               int scroll) {
+    TCsvDropTarget target;
+    target.line = std::clamp(static_cast<int>(std::lround(static_cast<double>(y - 10) / (h + 4))), 0,
+                             kArrangeLines - 1);
+    for (size_t i = 0; i < boxes.size() && i < layout.size(); ++i)
+        if (layout[i] - '0' == target.line && (boxes[i].left + boxes[i].right) / 2 - scroll <= x) ++target.k;
+    return target;
+}
 
 const TClassInfo& TImportCSVForm::StaticClass() {
     using F = TImportCSVForm;
@@ -62,6 +94,89 @@ void TImportCSVForm::AfterFormLoad() {
     TFormatDlgForm::AfterFormLoad();
     ValNameLstBx->OnClickCheck = [this](TObject*) { TicksChanged(); };
     PaintBx->OnPaint = [this](TObject*) { PaintLayout(); };
+    PaintBx->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+        if (button == mbLeft) ArrangeMouseDown(x, y);
+    };
+    PaintBx->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { ArrangeMouseMove(x, y); };
+    PaintBx->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+        if (button == mbLeft) ArrangeMouseUp(x, y);
+    };
+    // Long names on one line scroll sideways; the bar lies along the area's bottom inside its border.
+    scrollBar_ = new TScrollBar(this);
+    const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    scrollBar_->SetBounds(PaintBx->Left() + 2, PaintBx->Top() + PaintBx->Height() - barHeight - 2,
+                          PaintBx->Width() - 4, barHeight);
+    scrollBar_->SetVisible(false);
+    scrollBar_->SetParent(this);
+    scrollBar_->OnChange = [this](TObject*) {
+        scroll_ = scrollBar_->Position();
+        PaintBx->Invalidate();
+    };
+}
+
+void TImportCSVForm::LayOutBoxes() {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = SelectObject(dc, PaintBx->Font().RequireHandle());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    lineHeight_ = metrics.tmHeight + 2;
+    std::vector<int> widths;
+    for (const std::wstring& name : choice_.names) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &size);
+        widths.push_back(size.cx);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    boxes_ = LayOutCsvBoxes(widths, choice_.layout, lineHeight_);
+    int extent = 0;
+    for (const TCsvBox& box : boxes_) extent = std::max(extent, box.right + 10);
+    scroll_ = 0;
+    if (scrollBar_) {
+        const int page = PaintBx->Width();
+        const bool needed = extent > page;
+        scrollBar_->SmallChange = static_cast<int16_t>(std::max(1, page / 10));
+        scrollBar_->LargeChange = static_cast<int16_t>(std::max(1, page * 9 / 10));
+        scrollBar_->SetParams(0, 0, needed ? extent - page : 0);
+        scrollBar_->SetVisible(needed);
+    }
+}
+
+void TImportCSVForm::ArrangeMouseDown(int x, int y) {
+    dragging_ = -1;
+    dragMoved_ = false;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const TCsvBox& b = boxes_[i];
+        if (x + scroll_ >= b.left && x + scroll_ < b.right && y >= b.top && y < b.bottom) {
+            dragging_ = static_cast<int>(i);
+            break;
+        }
+    }
+    if (dragging_ >= 0) PaintBx->Invalidate();
+}
+
+void TImportCSVForm::ArrangeMouseMove(int x, int y) {
+    if (dragging_ < 0) return;
+    dragMoved_ = true;
+    const TCsvDropTarget target = CsvDropTargetAt(boxes_, choice_.layout, x, y, lineHeight_, scroll_);
+    if (target == marker_) return;
+    marker_ = target;
+    PaintBx->Invalidate();
+}
+
+void TImportCSVForm::ArrangeMouseUp(int x, int y) {
+    const int column = dragging_;
+    const bool moved = dragMoved_;
+    dragging_ = -1;
+    dragMoved_ = false;
+    marker_ = {-1, -1};
+    if (column >= 0 && moved) {
+        const TCsvDropTarget target = CsvDropTargetAt(boxes_, choice_.layout, x, y, lineHeight_, scroll_);
+        DropCsvColumn(choice_, static_cast<size_t>(column), target.line, target.k);
+    }
+    ShowSample();
 }
 
 void TImportCSVForm::Open(const TCsvFile& file, const TCsvChoice& choice) {
@@ -98,37 +213,47 @@ void TImportCSVForm::ShowSample() {
         }
     }
     SampleMemo->SetText(Narrow(sample));
+    LayOutBoxes();
     if (TDlgButtons* row = DlgButtons())
         if (TDlgButton* ok = row->Button(dbOK)) ok->SetEnabled(!choice_.names.empty());
     PaintBx->Invalidate();
 }
 
-// Each chosen column a box on its line, in list order.
+// Each chosen column a box on its line, in list order, inside a frame of the six lines; the dragged box in the
+// highlight colours and the place it would go marked.
 void TImportCSVForm::PaintLayout() {
     HDC dc = PaintBx->Canvas().Handle();
     if (!dc) return;
+    // The font the boxes were measured in.
+    const HGDIOBJ oldFont = SelectObject(dc, PaintBx->Font().RequireHandle());
     const RECT all{0, 0, PaintBx->Width(), PaintBx->Height()};
     FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const int h = metrics.tmHeight + 2;
+    const int h = lineHeight_;
+    const RECT lines{6 - scroll_, 6, std::max<LONG>(all.right - 6, 6 - scroll_ + 1), 6 * h + 34};
+    FrameRect(dc, &lines, GetSysColorBrush(COLOR_BTNSHADOW));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    int right = 0, line = -1;
-    for (size_t i = 0; i < choice_.names.size() && i < choice_.layout.size(); ++i) {
-        const int digit = choice_.layout[i] - '0';
-        SIZE size{};
-        GetTextExtentPoint32W(dc, choice_.names[i].c_str(), static_cast<int>(choice_.names[i].size()), &size);
-        const int left = digit != line ? 10 : right + 4;
-        line = digit;
-        const int top = digit * (h + 4) + 10;
-        right = left + size.cx + 4;
-        const RECT box{left, top, right, top + h};
+    for (size_t i = 0; i < boxes_.size() && i < choice_.names.size(); ++i) {
+        const bool dragged = static_cast<int>(i) == dragging_;
+        const RECT box{boxes_[i].left - scroll_, boxes_[i].top, boxes_[i].right - scroll_, boxes_[i].bottom};
+        FillRect(dc, &box, GetSysColorBrush(dragged ? COLOR_HIGHLIGHT : COLOR_WINDOW));
         FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNSHADOW));
-        TextOutW(dc, left + 2, top + 1, choice_.names[i].c_str(), static_cast<int>(choice_.names[i].size()));
+        SetTextColor(dc, GetSysColor(dragged ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        TextOutW(dc, box.left + 2, box.top + 1, choice_.names[i].c_str(), static_cast<int>(choice_.names[i].size()));
+    }
+    if (dragging_ >= 0 && dragMoved_ && marker_.line >= 0) {
+        int x = 8, seen = 0;
+        for (size_t i = 0; i < boxes_.size() && i < choice_.layout.size() && seen < marker_.k; ++i)
+            if (choice_.layout[i] - '0' == marker_.line) {
+                x = boxes_[i].right - scroll_ + 1;
+                ++seen;
+            }
+        const int top = marker_.line * (h + 4);
+        const RECT marker{x, top + 7, x + 2, top + h + 13};
+        InvertRect(dc, &marker);
     }
     const RECT frame{0, 0, all.right, all.bottom};
     DrawEdge(dc, const_cast<RECT*>(&frame), EDGE_SUNKEN, BF_RECT);
+    SelectObject(dc, oldFont);
 }
 
 bool ImportCsvAddresses(const std::string& fileName, std::vector<TEnvAddress>& result) {
@@ -151,7 +276,7 @@ bool ImportCsvAddresses(const std::string& fileName, std::vector<TEnvAddress>& r
     TEnvelopeOptions& remembered = Options().internal.envelopes;
     const TCsvChoice start = StartingCsvChoice(file.header, RememberedNames(), remembered.csvTemplate);
     RegisterClassList({&TImportCSVForm::StaticClass(), &TCheckListBox::StaticClass(), &TPaintBox::StaticClass(),
-                       &TMemo::StaticClass(), &TLabel::StaticClass()});
+                       &TMemo::StaticClass(), &TLabel::StaticClass(), &TScrollBar::StaticClass()});
     std::unique_ptr<TImportCSVForm> form(NewForm<TImportCSVForm>(nullptr));
     form->Open(file, start);
     if (form->ShowModal() != mrOK) return false;

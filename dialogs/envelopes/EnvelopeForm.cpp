@@ -9,8 +9,10 @@
 #include "dialogs/envelopes/AddressBookPicker.h"
 #include "dialogs/envelopes/AddressEditor.h"
 #include "dialogs/envelopes/EnvelopePreview.h"
+#include "dialogs/format/FontFormatForm.h"
 #include "document/Doc.h"
 #include "document/sections/Section.h"
+#include "document/styles/Style.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/commands/DocumentCommands.h"
 #include "editing/OperationArgs.h"
@@ -91,6 +93,7 @@ const TClassInfo& TEnvelopeForm::StaticClass() {
          PublishField<&F::RetAddrLbl>("RetAddrLbl"), PublishField<&F::RetAddrBookBtn>("RetAddrBookBtn"),
          PublishField<&F::OmitChkBx>("OmitChkBx"), PublishField<&F::RetAddrMemo>("RetAddrMemo"),
          PublishField<&F::OptGrpBx>("OptGrpBx"), PublishField<&F::SizeCmbBx>("SizeCmbBx"),
+         PublishField<&F::DelivAddrFntBtn>("DelivAddrFntBtn"), PublishField<&F::RetAddrFntBtn>("RetAddrFntBtn"),
          PublishField<&F::WidthUpDnEdt>("WidthUpDnEdt"), PublishField<&F::HeightUpDnEdt>("HeightUpDnEdt"),
          PublishField<&F::DelivAddrLeftUpDnEdt>("DelivAddrLeftUpDnEdt"),
          PublishField<&F::DelivAddrLeftLbl2>("DelivAddrLeftLbl2"),
@@ -166,6 +169,10 @@ void TEnvelopeForm::AfterFormLoad() {
     PreviewPaintBx->OnPaint = [this](TObject*) { PaintPreview(); };
     PreviewPaintBx->OnDblClick = [this](TObject*) { ShowPreview(); };
     PreviewBtn->OnClick = [this](TObject*) { ShowPreview(); };
+    DelivAddrFntBtn->SetTag(bsEnvelopeAddress);
+    RetAddrFntBtn->SetTag(bsEnvelopeReturn);
+    DelivAddrFntBtn->OnClick = [this](TObject* sender) { AddrFntBtnClick(sender); };
+    RetAddrFntBtn->OnClick = [this](TObject* sender) { AddrFntBtnClick(sender); };
     DelivAddrBookBtn->OnClick = [this](TObject*) { PickAddress(DelivAddrMemo); };
     RetAddrBookBtn->OnClick = [this](TObject*) { PickAddress(RetAddrMemo); };
     MailListBookBtn->OnClick = [this](TObject*) { PickAddresses(); };
@@ -480,4 +487,10 @@ void ShowEnvelopeDialog(TDoc* activeDoc, TDoc* (*newDocument)()) {
     form->NewDocument = newDocument;
     form->Open(activeDoc);
     form->ShowModal();
+}
+
+void TEnvelopeForm::AddrFntBtnClick(TObject* sender) {
+    const auto* button = dynamic_cast<TComponent*>(sender);
+    if (!button) return;
+    EditAddressFont(button->Tag(), FontDialog ? FontDialog : ShowFontFormatDialog);
 }

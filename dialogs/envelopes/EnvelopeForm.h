@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/dialogs/FormEx.h"
+#include "dialogs/envelopes/AddressFont.h"
 #include "print/AddressBook.h"
 
 class TButton;
@@ -51,6 +52,10 @@ public:
     std::vector<TEnvAddress> SelectedAddresses;
     // What Add to Document asks for when no document is open: a new one.
     TDoc* (*NewDocument)() = nullptr;
+    // The font dialog the Font buttons run; the program's own when none is given.
+    TAddressFontDialog FontDialog = nullptr;
+    // Both Font buttons: the font of the address style the button is tagged with, kept in the options on OK.
+    void AddrFntBtnClick(TObject* sender);
 
     TRadioButton* AddresseeRadBtn1 = nullptr;
     TRadioButton* AddresseeRadBtn2 = nullptr;
@@ -67,6 +72,8 @@ public:
     TCheckBox* OmitChkBx = nullptr;
     TMemo* RetAddrMemo = nullptr;
     TGroupBox* OptGrpBx = nullptr;
+    TButton* DelivAddrFntBtn = nullptr;  // tagged with the address style's built-in id
+    TButton* RetAddrFntBtn = nullptr;
     TComboBox* SizeCmbBx = nullptr;
     TUpDownEdit* WidthUpDnEdt = nullptr;
     TUpDownEdit* HeightUpDnEdt = nullptr;

@@ -19,6 +19,9 @@
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "foundation/FormatRec.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
@@ -28,7 +31,11 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Edit.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/OperationArgs.h"
+#include "layout/view/DocView.h"
 #include "print/FormSteps.h"
+#include "print/PrintJob.h"
 
 namespace {
 
@@ -107,6 +114,55 @@ TEST_F(EnvelopeWiringTest, AddToDocumentLaysTheEnvelopeOutAsTheDialogShowsIt) {
         ASSERT_EQ(1u, gAsked.size());
         EXPECT_NE(std::string::npos, gAsked[0].find("\r\rAnn Smith\r\r"));
     }
+}
+
+bool ReturnFontOf36(TCharFormatRec& format, uint8_t, int32_t) {
+    format[cpSize] = 36;
+    return true;
+}
+
+// A return font chosen with the Font button is kept in the options, and the envelope added next takes its
+// address styles from there.
+TEST_F(EnvelopeWiringTest, TheReturnFontChosenInTheDialogIsTheEnvelopesOwn) {
+    Options().internal.envelopes.addrFont.clear();
+    TSeamScope<TAskUserServices> asking{TAskUserServices{AnswerNo}};
+    TSteps steps({[](TEnvelopeForm& f) {
+                      f.FontDialog = ReturnFontOf36;
+                      printtest::Click(f.RetAddrFntBtn);
+                      f.DelivAddrMemo->SetText("Ann Smith");
+                      f.RetAddrMemo->SetText("Velmoran Ltd");
+                  },
+                  [](TEnvelopeForm& f) { printtest::Click(f.AddToDocBtn); }});
+    CommandHook(kCmdEnvelopes)(kCmdEnvelopes);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_FALSE(Options().internal.envelopes.addrFont.empty());
+    const TStyleList& styles = doc->GetStyles();
+    const TStyle* returnStyle = styles.StyleAt(styles.IndexOfId(bsEnvelopeReturn));
+    const TStyle* addressStyle = styles.StyleAt(styles.IndexOfId(bsEnvelopeAddress));
+    ASSERT_NE(nullptr, returnStyle);
+    ASSERT_NE(nullptr, addressStyle);
+    EXPECT_EQ(36, returnStyle->CharFormat[cpSize]);
+    EXPECT_EQ(28, addressStyle->CharFormat[cpSize]);
+}
+
+// After printing, the job hands a document's attached envelopes to the envelope command: the dialog opens on
+// them, in the mode that prints the envelopes selected.
+TEST_F(EnvelopeWiringTest, ThePrintJobsEnvelopeOfferOpensTheDialogOnTheSelectedEnvelopes) {
+    RunOperation(*doc, TEnvelopeArgs{.address = "Ann Smith", .returnAddress = "", .takeOnlySection = 0});
+    doc->PaginateToEnd();
+    ASSERT_EQ(2, doc->GetPageCount());
+    TDocRangeRec main;
+    doc->GetMainTextRange(main);
+    doc->Select(doc->GetPageSection(1)->FirstPar, 0, main.EndPos.ParIndex, 0);
+    bool selectedMode = false;
+    TSteps steps({[&](TEnvelopeForm& f) {
+        selectedMode = f.AddresseeRadBtn3->Checked();
+        printtest::Click(f.CloseBtn);
+    }});
+    ASSERT_NE(nullptr, Answers<TPrintJobServices>().printSelectedEnvelopes);
+    Answers<TPrintJobServices>().printSelectedEnvelopes(*doc);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_TRUE(selectedMode);
 }
 
 TEST_F(EnvelopeWiringTest, TheCommandIsOwnedOnlyWhileTheWiringIsInstalled) {

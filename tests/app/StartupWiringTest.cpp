@@ -23,6 +23,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/Startup.h"
+#include "print/PrintJob.h"
 #include "commands/state/CommandContext.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
@@ -338,6 +339,16 @@ const TWiredEntry kWiredEntries[] = {
          doc.SetPrintPreview(false);
      }},
     {VEL_ENTRY(TCalculatorServices, putResult), nullptr},  // CaseCalculateAndLastEditRunAsTheHotKeysRunThem
+    {VEL_ENTRY(TPrintJobServices, printSelectedEnvelopes), nullptr},  // EnvelopeWiringTest
+    {VEL_ENTRY(TPrintJobServices, hideShowWhiteSpace),
+     [](TDoc&) {
+         // The print job's toggle is the command's: the display flag flips, and back.
+         const bool before = (DisplayFlags() & dfHideWhiteSpace) != 0;
+         Answers<TPrintJobServices>().hideShowWhiteSpace();
+         EXPECT_NE(before, (DisplayFlags() & dfHideWhiteSpace) != 0);
+         Answers<TPrintJobServices>().hideShowWhiteSpace();
+         EXPECT_EQ(before, (DisplayFlags() & dfHideWhiteSpace) != 0);
+     }},
     {VEL_ENTRY(TKeyboardLayoutServices, confirm), nullptr},  // KeyboardLayoutWiringTest
     {VEL_ENTRY(TSoundSettingsServices, choices),
      [](TDoc&) { EXPECT_NE(nullptr, Answers<TSoundSettingsServices>().choices()) << "the sound manager's own"; }},

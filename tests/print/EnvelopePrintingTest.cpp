@@ -77,6 +77,24 @@ TEST(EnvelopeFeed, EachMethodPlacesTheEnvelopeOnThePrinterPage) {
     EXPECT_EQ(-1, PlaceEnvelope(1, false, 100, 100, 103, 50).x);
 }
 
+// The long-edge methods print on a portrait sheet only when the envelope fits across it; an envelope of its own
+// paper size is wider than that paper's short side and gets the sheet turned instead of cut.
+TEST(EnvelopeFeed, ASheetTooNarrowForTheEnvelopeIsTurned) {
+    struct TCase {
+        const char* name;
+        int method;
+        int32_t width, paperShort;  // tenths of a millimetre
+        bool landscape;
+    } cases[] = {
+        {"6 3/4 on its own paper, long edge first", 0, 1651, 921, true},
+        {"6 3/4 on Letter, centred", 1, 1651, 2159, false},
+        {"as wide as the paper, within 1 mm", 2, 2169, 2159, false},
+        {"short edge first, any paper", 4, 1651, 2159, true},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.landscape, EnvelopeSheetLandscape(c.method, c.width, c.paperShort)) << c.name;
+}
+
 TEST(EnvelopeFeed, CopiesComeCollatedOrPageByPage) {
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 0, 1, 2}), EnvelopeCopyOrder(0, 2, 2, true));
     EXPECT_EQ((std::vector<int32_t>{0, 0, 1, 1, 2, 2}), EnvelopeCopyOrder(0, 2, 2, false));
@@ -216,6 +234,63 @@ TEST_F(EnvelopeJob, TheSelectedEnvelopesAreThePagesOfTheSelection) {
     ASSERT_TRUE(SelectedEnvelopePages(doc_, first, last));
     EXPECT_EQ(2, first);
     EXPECT_EQ(2, last);
+}
+
+// A document of text with envelopes attached: the job prints the text's pages, then asks whether to print the
+// envelopes too; Yes runs the envelope command on the envelope pages selected. A job that failed asks nothing.
+int gEnvelopeAnswer = mrNo;
+int AnswerEnvelopeQuestion(const std::string& text, TMsgKind, uint16_t) {
+    gMessages.push_back(text);
+    return text.rfind("The active document has envelope(s) attached.", 0) == 0 ? gEnvelopeAnswer : mrOK;
+}
+std::string gEnvelopeCommand;
+void RecordEnvelopeCommand(TDoc& doc) {
+    int32_t first = -1, last = -1;
+    gEnvelopeCommand = SelectedEnvelopePages(doc, first, last)
+                           ? std::to_string(first + 1) + "-" + std::to_string(last + 1)
+                           : std::string("no envelopes selected");
+}
+
+TEST(PrintJobEnvelopes, AfterThePagesTheAttachedEnvelopesAreOffered) {
+    struct TCase {
+        const char* name;
+        int answer;
+        bool refuse;
+        const char* log;
+        size_t questions;        // the envelope question asked
+        const char* command;     // the envelope command's selection; "" not run
+    } cases[] = {
+        {"Yes", mrYes, false, "[(1)]", 1, "2-3"},
+        {"No", mrNo, false, "[(1)]", 1, ""},
+        {"StartDoc refused", mrYes, true, "[", 0, ""},
+    };
+    for (const TCase& c : cases) {
+        TOptionsScope options;
+        TDoc doc(true);
+        doc.SetUpNewDocument();
+        for (const char* address : {"Ann Smith\r\nOslo", "Bo Berg\r\nBergen"})
+            RunOperation(doc, TEnvelopeArgs{.address = address, .returnAddress = "", .takeOnlySection = 0});
+        doc.PaginateToEnd();
+        ASSERT_EQ(3, doc.GetPageCount()) << c.name;
+        gRecorder = TEnvelopeRecorder{};
+        gRecorder.refuse = c.refuse;
+        gRequest = TPrintRequest{};
+        gAnswer = true;
+        gMessages.clear();
+        gEnvelopeAnswer = c.answer;
+        gEnvelopeCommand.clear();
+        TSeamScope<TPrintTestHooks> hooks(TPrintTestHooks{AnswerDialog, Recorder});
+        TSeamScope<TAskUserServices> asking(TAskUserServices{AnswerEnvelopeQuestion});
+        TSeamScope<TPrintJobServices> job(TPrintJobServices{RecordEnvelopeCommand});
+        SetLastError(0);
+        PrintDocument(doc);
+        EXPECT_EQ(c.log, gRecorder.log) << c.name;
+        size_t asked = 0;
+        for (const std::string& m : gMessages) asked += m.rfind("The active document has envelope(s)", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(c.questions, asked) << c.name;
+        EXPECT_EQ(c.command, gEnvelopeCommand) << c.name;
+        EXPECT_FALSE(PrintingInProgress()) << c.name;
+    }
 }
 
 }  // namespace

@@ -219,6 +219,21 @@ TEST_F(PrintDialog, CurrentPagePrintsTheCaretsPage) {
     EXPECT_EQ("5", request_.pages);
 }
 
+// "Selection" is offered only with a selection; chosen, the job prints the selection with no page range.
+TEST_F(PrintDialog, SelectionIsOfferedWithASelectionAndHandsItToTheJob) {
+    HWND d = Open(8);
+    EXPECT_FALSE(Enabled(d, pdiSelection));
+    DestroyWindow(dialog_);
+    state_.setup.hasSelection = true;
+    d = Open(8);
+    ASSERT_TRUE(Enabled(d, pdiSelection));
+    Click(d, pdiSelection);
+    Click(d, pdiOk);
+    EXPECT_TRUE(gSystemOk);
+    EXPECT_TRUE(request_.selection);
+    EXPECT_EQ("", request_.pages);
+}
+
 // Two-sided printing on a printer whose options are not known yet: OK explains, then opens the wizard; the
 // wizard cancelled keeps the print dialog open, answered it lets printing go ahead.
 TEST_F(PrintDialog, TwoSidedPrintingOnANewPrinterOpensTheWizardFromOk) {

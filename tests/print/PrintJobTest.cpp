@@ -17,6 +17,8 @@
 #include "foundation/interaction/Progress.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "layout/PaginationTestSupport.h"
+#include "layout/pagination/Pagination.h"
+#include "formats/FormatsEngine.h"
 #include "print/PagePrinter.h"
 #include "print/PrintJob.h"
 #include "print/PrintState.h"
@@ -30,6 +32,7 @@ public:
     bool StartJob() override {
         log += "[";
         printingDuringJob = PrintingInProgress();
+        whiteSpaceHiddenDuringJob = (DisplayFlags() & dfHideWhiteSpace) != 0;
         return !refuse;
     }
     void EndJob() override { log += "]"; }
@@ -43,8 +46,10 @@ public:
         return true;
     }
     void PaintPage(int32_t page, int32_t) override { log += std::to_string(page + 1); }
+    void PrepareSheet(int32_t page) override { prepared.push_back(page); }
     std::string log;
-    bool refuse = false, printingDuringJob = false;
+    std::vector<int32_t> prepared;
+    bool refuse = false, printingDuringJob = false, whiteSpaceHiddenDuringJob = false;
 };
 
 TJobRecorder gRecorder;
@@ -153,6 +158,94 @@ TEST_F(PrintJob, TheStatusBarCountsThePagesSent) {
     gRequest.copies = 2;
     PrintDocument(*doc);
     EXPECT_EQ("Printing...6 1 2 3 4 5 6 end", gProgress);
+}
+
+// The printer is set to each side's sheet before that side starts: the job's status-bar wrapper passes it on.
+TEST_F(PrintJob, EachSideIsSetUpForTheSheetOfItsFirstPage) {
+    gRequest.layoutIndex = 1;  // 2 pages a side
+    PrintDocument(*doc);
+    EXPECT_EQ("[(12)(3)]", gRecorder.log);
+    EXPECT_EQ((std::vector<int32_t>{0, 2}), gRecorder.prepared);
+}
+
+uint32_t gDisplayFlags = 0;
+std::string gWhiteSpaceLog;
+uint32_t DisplayFlagsOfTest() {
+    return gDisplayFlags;
+}
+void HideShowWhiteSpace() {
+    gDisplayFlags ^= dfHideWhiteSpace;
+    gWhiteSpaceLog += (gDisplayFlags & dfHideWhiteSpace) ? "hidden;" : "shown;";
+}
+
+// Hidden white space is shown for the job and hidden again however the job ends; shown white space is left alone.
+TEST_F(PrintJob, HiddenWhiteSpaceIsShownForTheJobAndHiddenAgainAfterwards) {
+    TViewServices view = Answers<TViewServices>();
+    view.displayFlags = DisplayFlagsOfTest;
+    TSeamScope<TViewServices> flags(view);
+    TSeamScope<TPrintJobServices> job(TPrintJobServices{nullptr, HideShowWhiteSpace});
+    struct TCase {
+        const char* name;
+        bool hidden, dialogOk;
+        const char* toggles;
+        const char* log;
+    } cases[] = {
+        {"hidden, printed", true, true, "shown;hidden;", "[(1)(2)(3)]"},
+        {"hidden, dialog cancelled", true, false, "shown;hidden;", ""},
+        {"shown, printed", false, true, "", "[(1)(2)(3)]"},
+    };
+    for (const TCase& c : cases) {
+        gDisplayFlags = c.hidden ? dfHideWhiteSpace : 0;
+        gWhiteSpaceLog.clear();
+        gRecorder = TJobRecorder{};
+        gRecorder.whiteSpaceHiddenDuringJob = true;
+        gAnswerDialog = c.dialogOk;
+        doc->SetViewMode(vmNormal);
+        PrintDocument(*doc);
+        EXPECT_EQ(c.toggles, gWhiteSpaceLog) << c.name;
+        EXPECT_EQ(c.log, gRecorder.log) << c.name;
+        if (c.dialogOk) EXPECT_FALSE(gRecorder.whiteSpaceHiddenDuringJob) << c.name;
+        EXPECT_EQ(c.hidden, (gDisplayFlags & dfHideWhiteSpace) != 0) << c.name;
+        EXPECT_EQ(vmNormal, doc->ViewMode) << c.name;
+    }
+}
+
+TDoc* gSinkDoc = nullptr;
+TPrintSink* RecorderOfDocument(TDoc& printed, const TPrintRequest&) {
+    gSinkDoc = &printed;
+    return &gRecorder;
+}
+
+// Printing the selection prints a copy of it on pages of its own; the document keeps its pages and its text.
+// Asked without a selection, the document prints.
+TEST_F(PrintJob, TheSelectionPrintsFromACopyOfItAndLeavesTheDocumentAlone) {
+    InitFormatsEngine();
+    TSeamScope<TPrintTestHooks> hooks(TPrintTestHooks{AnswerDialog, RecorderOfDocument});
+    struct TCase {
+        const char* name;
+        bool select;
+        const char* log;
+        bool copy;
+    } cases[] = {
+        {"a word of page 2 selected", true, "[(1)]", true},
+        {"nothing selected", false, "[(1)(2)(3)]", false},
+    };
+    for (const TCase& c : cases) {
+        doc->PaginateToEnd();
+        if (c.select) doc->Select(1, 0, 1, 6);  // "Second"
+        else doc->Select(0, 0, 0, 0);
+        ASSERT_EQ(c.select, doc->HasSelection()) << c.name;
+        gRecorder = TJobRecorder{};
+        gSinkDoc = nullptr;
+        gRequest.selection = true;
+        PrintDocument(*doc);
+        EXPECT_EQ(c.log, gRecorder.log) << c.name;
+        ASSERT_NE(nullptr, gSinkDoc) << c.name;
+        EXPECT_EQ(c.copy, gSinkDoc != doc.get()) << c.name;
+        EXPECT_EQ(3, doc->GetPageCount()) << c.name;
+        EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(1)).find("Second")) << c.name;
+        EXPECT_FALSE(PrintingInProgress()) << c.name;
+    }
 }
 
 TEST_F(PrintJob, ALandscapeBookletSaysWhyAndPrintsNothing) {

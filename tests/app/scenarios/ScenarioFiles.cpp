@@ -128,6 +128,17 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "[\\Software\\Velmoran Word Processor\\LoadSave]\r\nDocFolder={dir}\r\n";
         return true;
     }
+    // A contact manager's export for the address import: its columns arranged by the built-in choice.
+    if (name == "contacts.csv") {
+        bytes = "Name,Home Street,Home City,Home Postal Code,Home State,Home Country/Region\r\n"
+                "\"Smith, Inc.\",Main Street 1,Oslo,0150,,Norway\r\n";
+        return true;
+    }
+    // Two columns no built-in choice knows: the user ticks them and arranges them.
+    if (name == "names.csv") {
+        bytes = "Name,City\r\nAnn,Oslo\r\n";
+        return true;
+    }
     // A document project naming two documents beside it, the second one active.
     if (name == "proj.vdpr") {
         bytes = "plain.rtf\r\n*second.rtf";

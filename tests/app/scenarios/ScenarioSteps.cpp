@@ -645,6 +645,26 @@ void DialogClickStep(TRun& run, const std::string& caption) {
     ClickCentre(run, found.front());
 }
 
+// "x1,y1 x2,y2": a drag with the left button from one point of the dialog's client area to another (areas that
+// draw themselves, such as the CSV import's boxes, have no windows to find).
+void DialogDragStep(TRun& run, const std::string& points) {
+    if (!run.dialog) return run.Fail("no dialog");
+    POINT from{}, to{};
+    if (std::sscanf(points.c_str(), "%ld,%ld %ld,%ld", &from.x, &from.y, &to.x, &to.y) != 4)
+        return run.Fail("dialog-drag wants \"x1,y1 x2,y2\"");
+    ClientToScreen(run.dialog, &from);
+    ClientToScreen(run.dialog, &to);
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, from);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, from, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 8; ++step)
+        apptest::MouseTo(desktop, POINT{from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, to, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 2);
+}
+
 // A click on the square picture button that stands just right of the dialog's box showing that text (3 pixels
 // apart, as wide as the box is high): such buttons draw themselves and have no window to find.
 void DialogClickBesideStep(TRun& run, const std::string& text) {
@@ -2109,6 +2129,7 @@ const TVerb kVerbs[] = {
     {"file-lacks-style", FileLacksStyleStep},
     {"dialog-click", DialogClickStep},
     {"dialog-click-beside", DialogClickBesideStep},
+    {"dialog-drag", DialogDragStep},
     {"label-drawable", LabelDrawableStep},
     {"file-has-picture", FileHasPictureStep},
     {"view-changes", ViewChangesStep},

@@ -12,7 +12,14 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/UndoHistory.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "formats/DocOpen.h"
+#include "formats/FormatsEngine.h"
+#include "foundation/FormatRec.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/program/Resources.h"
 #include "foundation/Seam.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
@@ -175,6 +182,77 @@ TEST_F(EnvelopeForm, TheSelectedEnvelopesModeFollowsTheDocument) {
     EXPECT_FALSE(offeredPlain);
     EXPECT_TRUE(offeredEnvelopes);
     EXPECT_TRUE(checkedEnvelopes);
+}
+
+// The font dialog as the Font buttons run it: what it was shown, and a new size on OK.
+struct TFontAnswer {
+    bool ok = true;
+    int32_t newSize = 0;
+    int32_t shownSize = -1;
+    uint8_t options = 0;
+    int32_t help = 0;
+} gFontAnswer;
+bool AnswerFont(TCharFormatRec& format, uint8_t options, int32_t help) {
+    gFontAnswer.shownSize = format[cpSize];
+    gFontAnswer.options = options;
+    gFontAnswer.help = help;
+    if (gFontAnswer.ok) format[cpSize] = gFontAnswer.newSize;
+    return gFontAnswer.ok;
+}
+
+// The size of an address style in the stored template; -1 when the template does not read.
+int32_t StoredStyleSize(int32_t builtInId) {
+    const std::string& rtf = Options().internal.envelopes.addrFont;
+    TDoc scratch(true);
+    TDocOpeningOptions open;
+    open.Source = 1;
+    open.FormatId = ffRtf;
+    open.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
+    open.MemoryLength = static_cast<int32_t>(rtf.size());
+    if (rtf.empty() || !scratch.Open(open)) return -1;
+    const TStyle* style = scratch.GetStyles().StyleAt(scratch.GetStyles().IndexOfId(builtInId));
+    return style ? style->CharFormat[cpSize] : -1;
+}
+
+// Each Font button edits its own address style of the template kept in the options; a template that does not
+// read is first replaced by the program's own, and Cancel leaves it at that.
+TEST_F(EnvelopeForm, TheFontButtonsEditTheirAddressStyleOfTheStoredTemplate) {
+    InitFormatsEngine();
+    const TResourceBlock block = LoadRawResource("ENVADDRFNT", "DOCTEMPLATE");
+    ASSERT_TRUE(block.Found());
+    const std::string own(reinterpret_cast<const char*>(block.data), block.size);
+    struct TCase {
+        const char* name;
+        const char* stored;
+        TButton* TEnvelopeForm::*button;
+        bool ok;
+        int32_t shown;                  // the style's size the dialog opened with (half-points)
+        int32_t delivery, returnSize;   // the stored sizes afterwards
+    } cases[] = {
+        {"return font, OK", "", &TEnvelopeForm::RetAddrFntBtn, true, 20, 28, 36},
+        {"delivery font, OK", "", &TEnvelopeForm::DelivAddrFntBtn, true, 28, 36, 20},
+        {"unreadable template, Cancel", "{\\rtf1 no styles}", &TEnvelopeForm::DelivAddrFntBtn, false, 28, 28, 20},
+    };
+    for (const TCase& c : cases) {
+        Options().internal.envelopes.addrFont = c.stored;
+        gFontAnswer = TFontAnswer{c.ok, 36};
+        TSteps steps({[&](TEnvelopeForm& f) {
+                          f.FontDialog = AnswerFont;
+                          printtest::Click(f.*(c.button));
+                      },
+                      Press(&TEnvelopeForm::CloseBtn)});
+        ShowEnvelopeDialog(&doc_, nullptr);
+        EXPECT_TRUE(steps.Finished()) << c.name;
+        EXPECT_EQ(c.shown, gFontAnswer.shownSize) << c.name;
+        EXPECT_EQ(1, gFontAnswer.options) << c.name;
+        EXPECT_EQ(kHelpFontFormat, gFontAnswer.help) << c.name;
+        const std::string& stored = Options().internal.envelopes.addrFont;
+        EXPECT_EQ(std::string::npos, stored.find("\r\n")) << c.name;
+        if (!c.ok) EXPECT_EQ(own, stored) << c.name;
+        EXPECT_EQ(c.delivery, StoredStyleSize(bsEnvelopeAddress)) << c.name;
+        EXPECT_EQ(c.returnSize, StoredStyleSize(bsEnvelopeReturn)) << c.name;
+        EXPECT_EQ(1, SectionCount()) << c.name;
+    }
 }
 
 // The feed strip holds twelve pictures, each different: six methods face up, the same six face down.
