@@ -13,6 +13,7 @@
 #include "StartedProgram.h"
 #include "app/OptionsHolder.h"
 #include "commands/CommandManager.h"
+#include "commands/hotkeys/HotKeyInstall.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/state/CommandContext.h"
 #include "dialogs/format/FormatPalManager.h"
@@ -117,6 +118,18 @@ TEST_F(FormatPaletteWiring, AnItemsHotKeyAppliesItToTheSelectionAsOneUndoStep) {
     EXPECT_TRUE(FormatPalette().MatchesBrush(bold));
     EXPECT_TRUE(gBoxes.empty()) << gBoxes.front();
     EXPECT_EQ(doc->UndoHistory().Count(), undoAfter) << "nothing applied";
+}
+
+TEST_F(FormatPaletteWiring, AnItemOwnsItsHotKeyUntilAnotherTargetTakesIt) {
+    const int italic = IndexOf("Italic");
+    const uint32_t key = FreeKey();
+    EXPECT_EQ(HotKeyOwnerName(key), "");
+    SetPaletteHotKey(italic, static_cast<int32_t>(key));
+    EXPECT_EQ(HotKeyOwnerName(key), "Format Palette item (Italic)");
+    EXPECT_FALSE(ReleaseHotKey(key)) << "not a command's key";
+    EXPECT_EQ(FormatPalette().Item(italic)->HotKey, 0);
+    EXPECT_EQ(HotKeyOwnerName(key), "");
+    EXPECT_TRUE(FormatPalette().Modified);
 }
 
 TEST_F(FormatPaletteWiring, ThePaletteCommandsRunOnTheHighlightedItem) {
