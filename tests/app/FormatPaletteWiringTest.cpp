@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,17 @@ TEST_F(FormatPaletteWiring, ThePaneShowsTheItemsAndADoubleClickAppliesTheHighlig
     doc->GetCharFormatAtPos(TDocPosRec{0, 8, 0, 0}, world);
     EXPECT_EQ(world[cpItalic], 1);
     EXPECT_EQ(doc->UndoHistory().Count(), undoBefore + 1);
+
+    // "Popup descriptions": the item describes itself, its hot key in parentheses.
+    const int bold = IndexOf("Bold");
+    const uint32_t key = FreeKey();
+    SetPaletteHotKey(bold, static_cast<int32_t>(key));
+    const std::string hint = pane->ItemHint(bold);
+    ASSERT_FALSE(hint.empty());
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(hint[0]))) << hint;
+    EXPECT_NE(hint.find("(" + HotKeyManager().HotKeyText(key) + ")"), std::string::npos) << hint;
+    EXPECT_EQ(hint.find("Hot key:"), std::string::npos) << "the key is given once, in parentheses";
+    EXPECT_EQ(pane->ItemHint(99), "");
 
     // Moving the highlighted item down changes its place and the list follows.
     pane->MoveClick(1);
