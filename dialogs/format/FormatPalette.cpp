@@ -2,6 +2,8 @@
 // an item called "Heading 1" stays the user's item and does not become the built-in style.
 #include "dialogs/format/FormatPalette.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -83,7 +85,7 @@ bool TFormatPalette::LoadFromRtf(const void* data, size_t size) {
 }
 
 void TFormatPalette::LoadDefaults() {
-    const TResourceBlock block = LoadRawResource("FMTPALETTE", "FMTPALETTE");
+    const TResourceBlock block = LoadRawResource("FMTPALETTE", MAKEINTRESOURCEA(10));  // RCDATA
     if (block.Found())
         LoadFromRtf(block.data, block.size);
     else

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -125,8 +126,15 @@ TEST_F(FormatPaletteWiring, AnItemOwnsItsHotKeyUntilAnotherTargetTakesIt) {
     const int italic = IndexOf("Italic");
     const uint32_t key = FreeKey();
     EXPECT_EQ(HotKeyOwnerName(key), "");
+    auto offered = [key] {
+        std::vector<uint32_t> free;
+        HotKeyManager().FindFreeKeys(free, false);
+        return std::find(free.begin(), free.end(), key) != free.end();
+    };
+    EXPECT_TRUE(offered());
     SetPaletteHotKey(italic, static_cast<int32_t>(key));
     EXPECT_EQ(HotKeyOwnerName(key), "Format Palette item (Italic)");
+    EXPECT_FALSE(offered()) << "an item's key is not free";
     EXPECT_FALSE(ReleaseHotKey(key)) << "not a command's key";
     EXPECT_EQ(FormatPalette().Item(italic)->HotKey, 0);
     EXPECT_EQ(HotKeyOwnerName(key), "");
