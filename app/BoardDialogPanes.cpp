@@ -9,7 +9,9 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "formats/DocFileServices.h"
+#include "app/FormatPaletteSeams.h"
 #include "dialogs/clips/ClipLibPanel.h"
+#include "dialogs/format/FormatPalManager.h"
 #include "dialogs/lists/ListManager.h"
 #include "dialogs/panes/RevealPane.h"
 #include "dialogs/panes/SectionsPane.h"
@@ -190,6 +192,26 @@ TBoardPane* MakeClipLibraryPane(int, TComponent* owner) {
     return new TDialogPaneHost(owner, std::move(calls));
 }
 
+// The Format Palette's pane works on the one palette; the board refreshes it with the interface.
+TBoardPane* MakeFormatPalettePane(int, TComponent* owner) {
+    auto palette = std::make_shared<TFormatPalManager*>(nullptr);
+    TDialogPaneHost::TPaneCalls calls;
+    calls.make = [palette](TDialogPaneHost& host) {
+        *palette = CreateFormatPalManager(&host);
+        ConnectFormatPalManager(**palette);
+    };
+    calls.relayout = [palette](int32_t width, int32_t height) {
+        if (!*palette) return;
+        (*palette)->SetBounds(0, 0, width, height);
+        (*palette)->Relayout(width, height);
+    };
+    calls.refresh = [palette](TDoc*) {
+        if (*palette) (*palette)->Refresh();
+    };
+    // The pane is a child component of the host and goes with it.
+    return new TDialogPaneHost(owner, std::move(calls));
+}
+
 }  // namespace
 
 void RegisterDialogBoardPanes() {
@@ -198,6 +220,7 @@ void RegisterDialogBoardPanes() {
     RegisterBoardPane(btLists, MakeListsPane);
     RegisterBoardPane(btStyles, MakeStylesPane);
     RegisterBoardPane(btReveal, MakeRevealPane);
+    RegisterBoardPane(btPalette, MakeFormatPalettePane);
 }
 
 void UnregisterDialogBoardPanes() {
@@ -206,4 +229,5 @@ void UnregisterDialogBoardPanes() {
     RegisterBoardPane(btLists, nullptr);
     RegisterBoardPane(btStyles, nullptr);
     RegisterBoardPane(btReveal, nullptr);
+    RegisterBoardPane(btPalette, nullptr);
 }

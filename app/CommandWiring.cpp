@@ -3,6 +3,7 @@
 // document window, the Control Board, the clip library, sounds) stays uninstalled: its commands stay disabled
 // with the "not available yet" reason instead of running halfway.
 #include "app/CommandWiring.h"
+#include "app/FormatPaletteSeams.h"
 #include "app/InterfaceColorSeams.h"
 #include "app/DerodiZoriSeams.h"
 
@@ -70,6 +71,7 @@ void FillWindowContext(TCommandContext& c) {
     FillBookmarkPanelContext(c);
     FillClipPaneContext(c);
     FillDerodiZoriContext(c);
+    FillFormatPaletteContext(c);
     if (TDocDispatcher* d = DocDispatcher()) {
         c.openDocs = d->DocCount();
         for (int32_t i = 0; i < d->DocCount() && !c.anyDocNeedsSaving; ++i) c.anyDocNeedsSaving = d->Doc(i)->NeedsSaving();

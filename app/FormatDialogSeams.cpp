@@ -3,9 +3,14 @@
 // step); Insert > Drop Cap starts from the last values used; page numbers go where the user last chose.
 #include "app/FormatDialogSeams.h"
 
+#include <functional>
+#include <string>
+
 #include "app/DocDispatcher.h"
+#include "app/DocFormats.h"
 #include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/format/DefaultTemplate.h"
 #include "dialogs/format/DropCapForm.h"
 #include "dialogs/format/HorizontalLineForm.h"
 #include "dialogs/format/PageFormatForm.h"
@@ -17,11 +22,45 @@
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/shapes/HorizontalLine.h"
 #include "editing/undo/UndoHistory.h"
+#include "formats/DocSave.h"
 #include "foundation/CommandIds.h"
+#include "foundation/files/Files.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Format.h"
 #include "foundation/Seam.h"
 #include "foundation/settings/Options.h"
 
 namespace {
+
+// The template of the active document's format (RTF without one), read hidden unless it is open, changed and
+// saved into the templates folder.
+bool ChangeDefaultTemplateAnswer(const std::string& question, const std::function<void(TDoc&)>& change) {
+    TDocDispatcher* dispatcher = DocDispatcher();
+    if (!dispatcher) return false;
+    const TDoc* active = ActiveDoc();
+    const std::string name = GetDefaultTemplateName(active ? active->FormatId : ffRtf);
+    if (MsgBox(question + Format("\r\rThis change will affect all new documents created from the \"%s\" template.",
+                                 {ExtractFileName(name)}),
+               mkConfirmation, mbYes | mbNo) != mrYes)
+        return false;
+    TDoc* templateDoc = dispatcher->GetTemplateDoc(name);
+    if (!templateDoc) return false;
+    struct TRelease {
+        TDocDispatcher& d;
+        TDoc* t;
+        ~TRelease() { d.ReleaseTemplateDoc(t); }
+    } release{*dispatcher, templateDoc};
+    change(*templateDoc);
+    // A template read from the program's own copy is written where the user's templates live.
+    if (!dispatcher->EnsureTemplatesFolder()) return false;
+    if (!dispatcher->IsInTemplatesFolder(templateDoc->FileName))
+        templateDoc->FileName = dispatcher->GetTemplatesFolder() + ExtractFileName(name);
+    TDocSavingOptions save;
+    save.FormatId = templateDoc->FormatId;
+    save.Name = templateDoc->FileName;
+    templateDoc->GetMainTextRange(save.Range);
+    return templateDoc->Save(save) == 0;
+}
 
 void RunPageSettingsCommand(int32_t) {
     if (TDoc* doc = ActiveDoc()) RunPageSettingsDialog(*doc);
@@ -89,6 +128,7 @@ void InstallFormatDialogSeams() {
     THeaderFooterServices headers = Answers<THeaderFooterServices>();
     headers.pageNumbersDialog = AskPageNumbers;
     Install<THeaderFooterServices>(headers);
+    Install<TDefaultTemplateServices>({ChangeDefaultTemplateAnswer});
 }
 
 void RemoveFormatDialogSeams() {
@@ -99,4 +139,5 @@ void RemoveFormatDialogSeams() {
     THeaderFooterServices headers = Answers<THeaderFooterServices>();
     if (headers.pageNumbersDialog == AskPageNumbers) headers.pageNumbersDialog = nullptr;
     Install<THeaderFooterServices>(headers);
+    Install<TDefaultTemplateServices>({});
 }

@@ -13,6 +13,7 @@
 #include "app/SoundManager.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/ToolbarManager.h"
+#include "dialogs/format/FormatPalette.h"
 #include "dialogs/lists/ListGallery.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "editing/autocorrect/AutocorrectManager.h"
@@ -367,6 +368,13 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     store.WriteBinary("WritingData", block.data(), static_cast<int32_t>(block.size()));
     const auto meta = EncodeEbookMeta(ebookMeta);
     store.WriteBinary("EbookMeta", meta.data(), static_cast<int32_t>(meta.size()));
+    // The Format Palette when it was used in this run (empty while it is the built-in set); a copy of the settings
+    // takes the stored one along otherwise.
+    if (FormatPaletteExists()) {
+        store.WriteChunkedString("FormatPalette", FormatPalette().StoredText());
+    } else if (loadStore_ && ((state & hsWritingIni) || HasCmdLineSwitch(swShutDown))) {
+        store.WriteChunkedString("FormatPalette", loadStore_->ReadChunkedString("FormatPalette", ""));
+    }
     // A copy of the settings takes every language's AutoCorrect settings along, used in this run or not.
     if (AutocorrectManager())
         AutocorrectManager()->SaveSettings(store, (state & hsWritingIni) || HasCmdLineSwitch(swShutDown));

@@ -9,6 +9,7 @@
 #include "app/ContextMenuSeams.h"
 #include "app/CustomizeSeams.h"
 #include "app/DerodiZoriSeams.h"
+#include "app/FormatPaletteSeams.h"
 #include "app/TypingPopupSeams.h"
 #include "app/DocListSeams.h"
 #include "app/EnvelopeSeams.h"
@@ -212,6 +213,7 @@ void InstallSeams() {
     InstallStyleImportSeams();  // the documents and templates styles are imported from
     InstallStylePanelSeams();   // the Styles pane's commands
     InstallBookmarkPanelSeams();  // the bookmarks pane, its commands, and New bookmark's highlight in it
+    InstallFormatPaletteSeams();  // the Format Palette's stored value and the picking tool's new items
     InstallClipPaneSeams();  // the clip library pane's commands, Clip Library Options and the favourites organiser
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
@@ -291,6 +293,7 @@ void RemoveSeams() {
     RemoveStyleImportSeams();
     RemoveStylePanelSeams();
     RemoveClipPaneSeams();
+    RemoveFormatPaletteSeams();
     RemoveSymbolSeams();
     RemoveInsertDialogSeams();
     RemoveFindPanelSeams();

@@ -11,6 +11,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "commands/executors/FormatPaletteCommands.h"
 #include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/DropCapForm.h"
 #include "dialogs/format/HorizontalLineForm.h"
@@ -40,7 +41,7 @@ constexpr int32_t kLastObjectCommand = kCmdApplyHighlightedFormatToDocumentSelec
 constexpr int32_t kBehindProp = spBehindDocument, kPosH = spPosH, kPosRelH = spPosRelH;
 constexpr int32_t kPosV = spPosV, kPosRelV = spPosRelV;
 
-// The commands whose every path needs a dialog, the band, a side pane or the Format Palette.
+// The commands whose every path needs a dialog, the band or a side pane.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdPictureFormat:  // picture dialog
@@ -52,16 +53,7 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdMergeHighlightedAndNextSection:
         case kCmdDeleteSection:
         case kCmdGoToStartOfHighlightedSection:  // Sections pane
-        case kCmdAddNewFormat:
-        case kCmdEditPaletteFont:
-        case kCmdEditPaletteParagraph:
-        case kCmdEditPaletteName:
-        case kCmdEditPaletteHotKey:
-        case kCmdDeleteFormatHighlightedAbove:
-        case kCmdRestoreDefaultFormatPalette:
-        case kCmdSwitchOnFormatBrushAndLoadHighlightedFormat:
-        case kCmdApplyHighlightedFormatToDocumentSelection:  // Format Palette
-        case kCmdSelectDropCap:                              // drop-cap ranges
+        case kCmdSelectDropCap:                  // drop-cap ranges
             return true;
         default: return false;
     }
@@ -254,6 +246,10 @@ void CopyObjects(TDoc& doc) {
 void ExecuteObjectCommand(int32_t id, void*) {
     if (id == kCmdApplyDocumentTemplate || id == kCmdChangeSectionBreakType) {
         if (const TCommandHook hook = CommandHook(id)) hook(id);
+        return;
+    }
+    if (id >= kCmdAddNewFormat && id <= kCmdApplyHighlightedFormatToDocumentSelection) {
+        RunFormatPaletteCommand(id);  // the palette is the program's, not the document's
         return;
     }
     TDoc* doc = CurrentDoc();

@@ -1,10 +1,12 @@
-// From a key to its action: one- and two-stroke chords, then command, style, symbol or value, in that order.
+// From a key to its action: one- and two-stroke chords, then command, style, symbol, value or Format Palette
+// item, in that order.
 #include <windows.h>
 
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/executors/DataCommands.h"
+#include "commands/executors/FormatPaletteCommands.h"
 #include "commands/DocSetServices.h"
 #include "commands/help/HelpManager.h"
 #include "commands/hotkeys/HotKeyManager.h"
@@ -152,6 +154,10 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
         } else {
             ApplyColorKey(kind, param.value, *doc);
         }
+        return true;
+    }
+    if (RunPaletteHotKey(static_cast<int32_t>(code))) {
+        HotKeyFlags |= hfActedOn;
         return true;
     }
     return (code >> 16) != 0;  // an unbound second stroke is swallowed

@@ -5,6 +5,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "dialogs/format/FormatPalette.h"
 #include "dialogs/styles/StyleHotKeys.h"
 #include "document/styles/Style.h"
 #include "framework/base/ControlServices.h"
@@ -39,7 +40,8 @@ intptr_t ForwardedKey(TWinControl*, TMessage& message) {
 }
 }  // namespace
 
-// The owner in the order a typed key finds it: a command, a parameterised command, a symbol.
+// The owner in the order a typed key finds it: a command, a parameterised command, a Format Palette item, a
+// symbol.
 std::string HotKeyOwnerName(uint32_t code) {
     THotKeyManager& manager = HotKeyManager();
     if (const int32_t command = manager.FindCommandOfKey(code); command > 0)
@@ -47,6 +49,8 @@ std::string HotKeyOwnerName(uint32_t code) {
     int kind = 0;
     TVarCommandParam param;
     if (manager.FindComplexCommandKey(code, kind, param) >= 0) return CommandManager().FormatCommandParam(kind, param);
+    if (const int item = FormatPalette().IndexOfHotKey(static_cast<int32_t>(code)); item >= 0)
+        return PaletteItemOwnerName(item);
     uint32_t character = 0;
     std::string font;
     if (manager.FindSymbolOfKey(code, character, font) >= 0)
@@ -64,6 +68,10 @@ bool ReleaseHotKey(uint32_t code) {
     TVarCommandParam param;
     if (const int index = manager.FindComplexCommandKey(code, kind, param); index >= 0) {
         manager.ComplexKeys[kind].Delete(index);
+        return false;
+    }
+    if (const int item = FormatPalette().IndexOfHotKey(static_cast<int32_t>(code)); item >= 0) {
+        SetPaletteHotKey(item, 0);
         return false;
     }
     uint32_t character = 0;

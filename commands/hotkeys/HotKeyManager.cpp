@@ -1,6 +1,7 @@
 // The hot-key manager's tables and lookups: the built-in keys, the keys of a command, reserved and free keys,
 // and the texts of keys.
 #include "commands/hotkeys/HotKeyManager.h"
+#include "dialogs/format/FormatPalette.h"
 
 #include "commands/CommandManager.h"
 #include "commands/CommandTables.h"
@@ -132,6 +133,7 @@ void THotKeyManager::FindFreeKeys(std::vector<uint32_t>& list, bool withChords) 
         uint32_t character;
         std::string font;
         if (FindComplexCommandKey(code, kind, param) >= 0 || FindSymbolOfKey(code, character, font) >= 0) return;
+        if (FormatPalette().IndexOfHotKey(static_cast<int32_t>(code)) >= 0) return;  // a Format Palette item's
         list.push_back(code);
     };
     auto tryKeys = [&](uint8_t shift, uint32_t prefix) {

@@ -15,6 +15,7 @@
 #include "foundation/HelpTopics.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
+#include "framework/FrameworkMessages.h"
 #include "framework/base/ControlCanvas.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
@@ -22,6 +23,7 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/ScrollBar.h"
 #include "framework/controls/ValEdit.h"
+#include "framework/interaction/ShiftState.h"
 #include "framework/own/PaintBox.h"
 #include "layout/pagination/PageLayoutPreview.h"
 
@@ -60,6 +62,11 @@ const TClassInfo& TColumnEditForm::StaticClass() {
                                   PublishField<&F::Preset3Bx>("Preset3Bx"),
                                   PublishField<&F::PresetLBx>("PresetLBx"),
                                   PublishField<&F::PresetRBx>("PresetRBx"),
+                                  PublishField<&F::Preset1Lbl>("Preset1Lbl"),
+                                  PublishField<&F::Preset2Lbl>("Preset2Lbl"),
+                                  PublishField<&F::Preset3Lbl>("Preset3Lbl"),
+                                  PublishField<&F::PresetLLbl>("PresetLLbl"),
+                                  PublishField<&F::PresetRLbl>("PresetRLbl"),
                                   PublishField<&F::ColCountLbl>("ColCountLbl"),
                                   PublishField<&F::ColCountEdt>("ColCountEdt"),
                                   PublishField<&F::LineBetweenChkBx>("LineBetweenChkBx"),
@@ -196,6 +203,26 @@ void TColumnEditForm::Fill(TObject* skip) {
         spacings[i]->SetEnabled(!EqualColumns(b) || column == 0);
     }
     PreviewImg->Invalidate();
+}
+
+void TColumnEditForm::Dispatch(TMessage& message) {
+    if (message.msg == FM_DIALOGCHAR) {
+        const struct {
+            TLabel* label;
+            TPaintBox* box;
+        } patterns[] = {{Preset1Lbl, Preset1Bx},
+                        {Preset2Lbl, Preset2Bx},
+                        {Preset3Lbl, Preset3Bx},
+                        {PresetLLbl, PresetLBx},
+                        {PresetRLbl, PresetRBx}};
+        for (const auto& p : patterns)
+            if (p.label && p.box && IsAccelerator(static_cast<uint32_t>(message.wParam), p.label->GetCaption())) {
+                ControlChange(p.box);
+                message.result = 1;
+                return;
+            }
+    }
+    TFormatDlgForm::Dispatch(message);
 }
 
 void TColumnEditForm::ControlChange(TObject* sender) {

@@ -22,6 +22,8 @@ public:
 
     void AfterFormLoad() override;
     bool ValidateInputs() override;
+    // A pattern's accelerator (Alt+O, W, T, L, R) chooses it as a click on its picture does.
+    void Dispatch(TMessage& message) override;
 
     // Takes the common column block and the text width of the page; with a document, its apply-to choices.
     void Open(TDoc* doc, const TSectionFormatRec& block, int32_t textWidth, uint8_t applyTo);
@@ -38,6 +40,12 @@ public:
     TPaintBox* Preset3Bx = nullptr;
     TPaintBox* PresetLBx = nullptr;
     TPaintBox* PresetRBx = nullptr;
+    // The pictures' captions, whose accelerators choose their pattern.
+    TLabel* Preset1Lbl = nullptr;
+    TLabel* Preset2Lbl = nullptr;
+    TLabel* Preset3Lbl = nullptr;
+    TLabel* PresetLLbl = nullptr;
+    TLabel* PresetRLbl = nullptr;
     TLabel* ColCountLbl = nullptr;
     TUpDownEdit* ColCountEdt = nullptr;
     TCheckBox* LineBetweenChkBx = nullptr;

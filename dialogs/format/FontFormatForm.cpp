@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "dialogs/format/ColorCombo.h"
+#include "dialogs/format/DefaultTemplate.h"
 #include "dialogs/format/FormatFormClasses.h"
+#include "document/Doc.h"
+#include "editing/EditOperationArgs.h"
 #include "document/fonts/FontManager.h"
 #include "document/formatting/FormatOps.h"
 #include "editing/format/FormatBrush.h"
@@ -165,8 +168,18 @@ void TFontFormatForm::AfterFormLoad() {
         State.fontName = State.rec[cpFont] == kUndefined ? std::string() : GetFontEntryName(State.rec[cpFont]);
         Fill(nullptr);
     };
-    // Making the record the default template's font waits for the templates of the formats.
-    DefBtn->SetEnabled(false);
+    DefBtn->SetEnabled(CanChangeDefaultTemplate());
+    DefBtn->OnClick = [this](TObject*) {
+        if (!ValidateInputs()) return;
+        TCharFormatRec rec = State.rec;
+        rec[cpLanguage] = kUndefined;  // the template keeps its own language
+        ChangeDefaultTemplate("Do you want the current font settings to become the default font settings?",
+                              [rec](TDoc& templateDoc) {
+                                  TDocRangeRec range;
+                                  templateDoc.GetMainTextRange(range);
+                                  RunOperation(templateDoc, TFontFormatArgs{.range = &range, .format = &rec});
+                              });
+    };
     PreviewImg->OnPaint = [this](TObject*) { PaintPreview(); };
 
     FontManager().FillFontNames(FontLstBx->Items());

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/format/DefaultTemplate.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/LineNumForm.h"
 #include "dialogs/format/SectionApplyTo.h"
@@ -142,8 +143,15 @@ void TPageFormatForm::AfterFormLoad() {
     LineNumBtn->OnClick = [this](TObject*) {
         if (ShowLineNumbersDialog(State.rec.LineNumbering)) Fill(nullptr);
     };
-    // The default page settings wait for the template documents.
-    DefBtn->SetEnabled(false);
+    DefBtn->SetEnabled(CanChangeDefaultTemplate());
+    DefBtn->OnClick = [this](TObject*) {
+        if (!EditsValid()) return;
+        const TPageParamsRec rec = State.rec;
+        ChangeDefaultTemplate("Do you want the current page settings to become the default page settings?",
+                              [rec](TDoc& templateDoc) {
+                                  ApplySectionRecord(templateDoc, atWholeDocument, sfkPageParams, &rec);
+                              });
+    };
 }
 
 void TPageFormatForm::Open(TDoc* doc, const TPageParamsRec& rec, uint8_t applyTo, bool fixedSection) {
@@ -256,13 +264,18 @@ void TPageFormatForm::PaintOrientation(TPaintBox& box, bool landscape) {
     canvas.TextOut(x + (w - tw) / 2, y + (h - th) / 2, "A");
 }
 
-bool TPageFormatForm::ValidateInputs() {
+bool TPageFormatForm::EditsValid() {
     for (TUpDownEdit* edit : {TMEdt, BMEdt, LMEdt, RMEdt, HMEdt, FMEdt, WEdt, HEdt})
         if (!edit->IsValid() || edit->Empty()) {
             for (TWinControl* p = edit->Parent(); p; p = p->Parent())
                 if (auto* sheet = dynamic_cast<TTabSheet*>(p)) Pages->SetActivePage(sheet);
             return edit->CheckValue();
         }
+    return true;
+}
+
+bool TPageFormatForm::ValidateInputs() {
+    if (!EditsValid()) return false;
     if (!TFormatDlgForm::ValidateInputs()) return false;
     return MarginsSettled();
 }

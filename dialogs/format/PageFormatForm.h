@@ -25,6 +25,8 @@ public:
 
     void AfterFormLoad() override;
     bool ValidateInputs() override;
+    // Every edit holds a number in its range; the first that does not says so and takes the focus.
+    bool EditsValid();
 
     // Takes the record and, with a document, its apply-to choices (only "This section" when fixedSection).
     void Open(TDoc* doc, const TPageParamsRec& rec, uint8_t applyTo, bool fixedSection);

@@ -14,7 +14,10 @@
 
 #include "dialogs/format/BorderForm.h"
 #include "dialogs/format/EditTabsForm.h"
+#include "dialogs/format/DefaultTemplate.h"
 #include "dialogs/format/FormatFormClasses.h"
+#include "document/Doc.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/format/FormatBrush.h"
 #include "foundation/numbers/Units.h"
 #include "framework/controls/Buttons.h"
@@ -173,8 +176,17 @@ void TParFormatForm::AfterFormLoad() {
         GetWindowRect(MoreBtn->Handle(), &r);
         MoreMenu->Popup(r.left, r.bottom);
     };
-    // The template default waits for the templates of the formats.
-    DefBtn->SetEnabled(false);
+    DefBtn->SetEnabled(CanChangeDefaultTemplate());
+    DefBtn->OnClick = [this](TObject*) {
+        if (!ValidateInputs()) return;
+        const TParFormatRec rec = State.DefaultTemplateFormat();
+        ChangeDefaultTemplate("Do you want the current paragraph settings to become the default paragraph settings?",
+                              [rec](TDoc& templateDoc) {
+                                  TDocRangeRec range;
+                                  templateDoc.GetMainTextRange(range);
+                                  RunOperation(templateDoc, TFormatParagraphArgs{.range = &range, .format = &rec});
+                              });
+    };
 }
 
 void TParFormatForm::Open(const TParFormatRec& rec, uint8_t options) {

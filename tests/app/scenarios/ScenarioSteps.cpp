@@ -1390,12 +1390,12 @@ void LibraryClipStep(TRun& run, const std::string& argument) {
     SaveStringToFile(folder + argument.substr(0, space), argument.substr(space + 1));
 }
 
-// The visible clip list of the clip library pane (the Control Board's Clip Library tab), and the index of the clip
-// named exactly so in it (-1: not listed), waited for while the pane fills.
-int ClipListItem(TRun& run, const std::string& name, HWND& list) {
+// The visible list of a Control Board pane (by its window class), and the index of the item named exactly so in
+// it (-1: not listed), waited for while the pane fills.
+int PaneListItem(TRun& run, const char* listClass, const std::string& name, HWND& list) {
     int index = -1;
     WaitFor(4000, [&] {
-        const std::vector<HWND> lists = Children(run.program.main, "TClipListBox");
+        const std::vector<HWND> lists = Children(run.program.main, listClass);
         list = lists.empty() ? nullptr : lists.front();
         index = list ? static_cast<int>(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                       reinterpret_cast<LPARAM>(name.c_str())))
@@ -1405,17 +1405,19 @@ int ClipListItem(TRun& run, const std::string& name, HWND& list) {
     return index;
 }
 
+// The clip library pane's (the Control Board's Clip Library tab) clip list.
+int ClipListItem(TRun& run, const std::string& name, HWND& list) {
+    return PaneListItem(run, "TClipListBox", name, list);
+}
+
 // "NAME": the clip library pane lists the clip.
 void ClipListedStep(TRun& run, const std::string& name) {
     HWND list = nullptr;
     if (ClipListItem(run, name, list) < 0) run.Fail(list ? "the clip list lacks " + name : "no clip list shows");
 }
 
-// "NAME": a real double click on the clip in the clip library pane's list.
-void ClipDoubleClickStep(TRun& run, const std::string& name) {
-    HWND list = nullptr;
-    const int index = ClipListItem(run, name, list);
-    if (index < 0) return run.Fail(list ? "the clip list lacks " + name : "no clip list shows");
+// A real double click on the item of a pane's list.
+void DoubleClickListItem(TRun& run, HWND list, int index) {
     SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
     RECT item{};
     SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
@@ -1429,6 +1431,29 @@ void ClipDoubleClickStep(TRun& run, const std::string& name) {
         apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTUP);
     }
     Settle(run.program, 2);
+}
+
+// "NAME": a real double click on the clip in the clip library pane's list.
+void ClipDoubleClickStep(TRun& run, const std::string& name) {
+    HWND list = nullptr;
+    const int index = ClipListItem(run, name, list);
+    if (index < 0) return run.Fail(list ? "the clip list lacks " + name : "no clip list shows");
+    DoubleClickListItem(run, list, index);
+}
+
+// "NAME": the Format Palette's pane lists the item.
+void FormatItemListedStep(TRun& run, const std::string& name) {
+    HWND list = nullptr;
+    if (PaneListItem(run, "TFormatPalListBox", name, list) < 0)
+        run.Fail(list ? "the Format Palette lacks " + name : "no Format Palette shows");
+}
+
+// "NAME": a real double click on the item in the Format Palette's pane.
+void FormatItemDoubleClickStep(TRun& run, const std::string& name) {
+    HWND list = nullptr;
+    const int index = PaneListItem(run, "TFormatPalListBox", name, list);
+    if (index < 0) return run.Fail(list ? "the Format Palette lacks " + name : "no Format Palette shows");
+    DoubleClickListItem(run, list, index);
 }
 
 // The program shows a typing pop-up listing that many entries (0: none shows).
@@ -2186,6 +2211,8 @@ const TVerb kVerbs[] = {
     {"library-clip", LibraryClipStep},
     {"clip-listed", ClipListedStep},
     {"clip-double-click", ClipDoubleClickStep},
+    {"format-item-listed", FormatItemListedStep},
+    {"format-item-double-click", FormatItemDoubleClickStep},
     {"typing-popup", TypingPopupStep},
     {"file-table-rows", FileTableRowsStep},
     {"spellcheck-forget", SpellcheckForgetStep},

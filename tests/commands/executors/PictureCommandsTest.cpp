@@ -132,11 +132,19 @@ TEST_F(PictureCommandsTest, APositionIsOneStepAndFixingAFixedPictureChangesNothi
     EXPECT_TRUE(fmtcmdtest::gMessages.empty());
 }
 
-TEST_F(PictureCommandsTest, CommandsWaitingForDialogsPanesAndThePaletteStayDisabled) {
+TEST_F(PictureCommandsTest, CommandsWaitingForDialogsAndPanesStayDisabled) {
     Add("One{0}");
-    for (int32_t id : {15000, 15500, 15640, 15800, 15835}) {
+    for (int32_t id : {15000, 15500, 15640}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
+    }
+    // The Format Palette's commands are built: their states follow the palette, never "not available yet".
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdAddNewFormat));
+    for (int32_t id : {kCmdApplyHighlightedFormatToDocumentSelection, kCmdDeleteFormatHighlightedAbove}) {
+        InvalidateCommandContext();
+        EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id << ": no palette in this context";
+        EXPECT_EQ(kReasonFormatPaletteEmpty, CommandManager().DisabledReason[0]) << id;
     }
     const std::string before = State();
     Run(15799);  // an identifier without a case: the frame only

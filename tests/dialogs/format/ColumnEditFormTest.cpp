@@ -59,6 +59,14 @@ D::TStep ScrollDown() {
     };
 }
 
+// Alt and a letter as the keyboard gives it to the focused control, through the dialog's own loop.
+D::TStep AltKey(char letter) {
+    return [letter](HWND d) {
+        HWND focused = GetFocus();
+        PostMessageA(focused ? focused : d, WM_SYSCHAR, static_cast<WPARAM>(letter), 0x20000001);
+    };
+}
+
 class ColumnEditFormTest : public ::testing::Test {
 protected:
     void SetUp() override { Options().measurementUnit = muInches; }
@@ -135,6 +143,29 @@ TEST_F(ColumnEditFormTest, CountWidthAndSpacingTypedGiveTheBlock) {
         }
         EXPECT_EQ(kKeepBreakKind, block.BreakKind) << c.name;
     }
+}
+
+TEST_F(ColumnEditFormTest, APatternsAcceleratorChoosesThePattern) {
+    struct Case {
+        char letter;
+        TSectionFormatRec before;
+        int32_t count, equal;
+    };
+    const Case cases[] = {
+        {'w', Equal(1), 2, 1}, {'t', Equal(1), 3, 1}, {'o', Equal(3), 1, 1}, {'l', Equal(1), 2, 0}, {'r', Equal(1), 2, 0},
+    };
+    for (const Case& c : cases) {
+        TSectionFormatRec block = c.before;
+        ASSERT_TRUE(Run(block, {AltKey(c.letter), D::ClickOn("OK")})) << c.letter;
+        EXPECT_EQ(c.count, block.ColumnCount) << c.letter;
+        EXPECT_EQ(c.equal, block.EqualWidths) << c.letter;
+    }
+    // The left and right patterns are mirror images: the narrow column comes first or last.
+    TSectionFormatRec left = Equal(1), right = Equal(1);
+    ASSERT_TRUE(Run(left, {AltKey('l'), D::ClickOn("OK")}));
+    ASSERT_TRUE(Run(right, {AltKey('r'), D::ClickOn("OK")}));
+    EXPECT_LT(left.Columns[0].Width, left.Columns[1].Width);
+    EXPECT_GT(right.Columns[0].Width, right.Columns[1].Width);
 }
 
 TEST_F(ColumnEditFormTest, RowsScrollOverManyUnequalColumnsOnly) {
