@@ -9,6 +9,7 @@ enum TOperationName : uint8_t {
     onFormatDocumentStyles = 8,
     onTextInput = 15,
     onDeleteText = 20,
+    onDragDrop = 21,
     onUpdateStyle = 27,
     onFormatPicture = 36,
     onFormatBookmarks = 43,

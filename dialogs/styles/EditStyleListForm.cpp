@@ -11,6 +11,7 @@
 #include "dialogs/styles/ImportStylesForm.h"
 #include "dialogs/styles/StyleFormClasses.h"
 #include "dialogs/styles/StyleListEdit.h"
+#include "dialogs/styles/StyleTreeDrag.h"
 #include "document/Doc.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -25,6 +26,7 @@
 #include "framework/controls/Label.h"
 #include "framework/dialogs/DlgButtons.h"
 #include "framework/own/Panel.h"
+#include "framework/panels/HyperBox.h"
 #include "framework/panels/TreeViewEx.h"
 
 namespace {
@@ -78,6 +80,14 @@ void TEditStyleListForm::AfterFormLoad() {
         DlgButtons()->SetLastClicked(dbApply);
         SetModalResult(mrOK);
     };
+    // A style dropped on another takes it as its base in the working copy; the list view offers no drag.
+    EnableStyleTreeDrag(
+        *tree_, [this]() -> const TStyleList* { return edit_ && !ShowsList() ? &edit_->Styles() : nullptr; },
+        [this](int32_t dragged, int32_t target) {
+            edit_->Rebase(dragged, target);
+            selected_ = dragged;
+            BuildTree();
+        });
     NewBtn->OnClick = [this](TObject*) { NewStyle(); };
     EditBtn->OnClick = [this](TObject*) {
         if (selected_ >= 0) ModifyStyle(selected_, 0);
@@ -132,6 +142,7 @@ void TEditStyleListForm::BuildTree() {
     tree_->Root.Clear();
     AddChildren(tree_->Root, -1, 0);
     tree_->SelectedKey = selected_;
+    tree_->Box->DragEnabled = ShowsList() ? 0 : 1;
     if (TTreeNodeEx* node = TTreeViewEx::FindNode(&tree_->Root, selected_)) TTreeViewEx::ExpandAncestors(node);
     tree_->UpdateView();
     if (selected_ >= 0) tree_->ScrollIntoView(selected_);
@@ -209,7 +220,7 @@ bool TEditStyleListForm::ModifyStyle(int32_t index, uint8_t flags) {
     const TStyle* style = styles.StyleAt(index);
     if (!style) return false;
     TStyle copy(&styles, *style);
-    if (!ShowEditStyleDialog(styles, index, copy, flags)) return false;
+    if (!ShowEditStyleDialog(styles, index, copy, flags, edit_)) return false;
     edit_->TakeEdited(index, copy);
     BuildTree();
     return true;

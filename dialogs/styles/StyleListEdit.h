@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class TAutoList;
 class TDoc;
 class TFormatStyleListInfo;
 class TStyle;
@@ -47,6 +48,11 @@ public:
     void TakeEdited(int32_t index, const TStyle& edited);
     // Makes target the dragged style's base (CanRebase must allow it) and records the change.
     void Rebase(int32_t dragged, int32_t target);
+
+    // A list definition a working style is to use (the editor's list dialog made it): an equal definition of
+    // the document, or one adopted earlier, serves instead; else the record keeps it until the change adds it
+    // to the document in the same undo step. The handle the style is to carry.
+    int32_t AdoptList(std::unique_ptr<TAutoList> list);
 
     // Imports the chosen styles of info's source (asking before a same-named style is replaced when
     // info.Replace): replaced styles are recorded as changed; a list definition of another document becomes one

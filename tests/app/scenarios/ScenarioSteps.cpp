@@ -1926,6 +1926,55 @@ void MapClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// The client point on a shown row's text of the headings map, false when it shows no such row.
+bool MapRowPoint(HWND map, int32_t row, POINT& at) {
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kDocMapRowPointMessage);
+    if (!SendMessageTimeoutA(map, query, static_cast<WPARAM>(row), 0, SMTO_ABORTIFHUNG, 5000, &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return false;
+    at = {static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    return true;
+}
+
+// "row drop": the user presses the row's heading in the headings map and drags it, with the real pointer, to the
+// boundary before row drop (the row count: after the last row), and lets go there.
+void MapDragStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const std::vector<HWND> maps = Children(run.program.main, "TDocMap");
+    if (maps.empty()) return run.Fail("no headings map shows");
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("map-drag wants a row and a drop row");
+    POINT from{}, first{}, second{};
+    if (!MapRowPoint(maps.front(), std::atoi(words[0].c_str()), from) || !MapRowPoint(maps.front(), 0, first) ||
+        !MapRowPoint(maps.front(), 1, second))
+        return run.Fail("the map shows too few rows for " + argument);
+    const int32_t height = second.y - first.y;
+    POINT to{from.x, first.y - height / 2 + std::atoi(words[1].c_str()) * height + 1};
+    ClientToScreen(maps.front(), &from);
+    ClientToScreen(maps.front(), &to);
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, from);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, from, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 8; ++step)
+        apptest::MouseTo(desktop, POINT{from.x, from.y + (to.y - from.y) * step / 8});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, to, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
+// "name text": the file's main text begins with the text (its first paragraph).
+void FileFirstStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    if (space == std::string::npos) return run.Fail("file-first wants a file and a text");
+    const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
+    auto doc = ReadRowFile(run, name);
+    if (!doc) return;
+    const std::wstring first = apptest::ParText(*doc, 0);
+    EXPECT_EQ(first.rfind(std::wstring(text.begin(), text.end()), 0), 0u) << name << " begins with another text";
+}
+
 // The find pane's answer to one of its registered messages, -1 when no pane shows.
 LRESULT AskFindPane(TRun& run, const char* message, WPARAM wParam, HWND* pane = nullptr) {
     const std::vector<HWND> panes = Children(run.program.main, "TFindPanel");
@@ -2023,6 +2072,8 @@ const TVerb kVerbs[] = {
     {"board-shown", BoardShownStep},
     {"board-hidden", BoardHiddenStep},
     {"map-click", MapClickStep},
+    {"map-drag", MapDragStep},
+    {"file-first", FileFirstStep},
     {"docbar-buttons", DocBarButtonsStep},
     {"docbar-click", DocBarClickStep},
     {"find-hits", FindHitsStep},

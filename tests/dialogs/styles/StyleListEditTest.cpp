@@ -2,6 +2,7 @@
 // the style to apply, OK's duplicate checks, and the record handed to the document as one undo step.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -236,4 +237,45 @@ TEST_F(StyleListEditTest, ASharedListDefinitionArrivesOnce) {
     EXPECT_EQ(sub.ParFormat.ListLevel, 1);
     EXPECT_EQ(edit.SourceOf(first), -1);
     EXPECT_NE(edit.Finish(-1)->NewStyles, nullptr);  // two more styles: the working list goes to the document
+}
+
+// A list definition the editor's list dialog made: one equal to a definition of the document is not added again
+// (the style takes the document's), a new one is kept once however often an equal one comes, and only the
+// record's change adds it to the document, in its undo step; a record dropped unused adds nothing.
+TEST_F(StyleListEditTest, AListFromTheListDialogJoinsTheDocumentWithTheChange) {
+    auto numbered = [](int32_t start) {
+        auto list = std::make_unique<TAutoList>();
+        list->Simple = 1;
+        list->Levels[0].StartNumber = start;
+        list->Levels[0].LevelText = std::wstring(L"\0.", 2);
+        return list;
+    };
+    auto* own = numbered(1).release();
+    doc->AutoLists.Add(own);
+    const int lists = doc->AutoLists.Count();
+    {
+        TStyleListEdit dropped(*doc, -1);
+        EXPECT_NE(dropped.AdoptList(numbered(7)), 0);
+    }
+    EXPECT_EQ(doc->AutoLists.Count(), lists) << "a working copy dropped adds nothing";
+
+    TStyleListEdit edit(*doc, -1);
+    EXPECT_EQ(edit.AdoptList(numbered(1)), static_cast<int32_t>(own->Handle())) << "the document's own serves";
+    const int32_t fresh = edit.AdoptList(numbered(5));
+    EXPECT_NE(fresh, static_cast<int32_t>(own->Handle()));
+    EXPECT_EQ(edit.AdoptList(numbered(5)), fresh) << "an equal one adopted again is the same";
+    EXPECT_EQ(edit.AdoptList(nullptr), 0);
+    EXPECT_EQ(doc->AutoLists.Count(), lists);
+    TStyle copy(&edit.Styles(), *edit.Styles().GetStyle(kB));
+    copy.ParFormat.AutoList = fresh;
+    edit.TakeEdited(kB, copy);
+    const int32_t steps = doc->UndoHistory().Count();
+    RunOperation(*doc, TChangeStyleListArgs{.info = edit.Finish(-1).release()});
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+    ASSERT_EQ(doc->AutoLists.Count(), lists + 1);
+    EXPECT_EQ(static_cast<int32_t>(static_cast<TAutoList*>(doc->AutoLists[lists])->Handle()), fresh);
+    EXPECT_EQ(doc->GetPar(kB)->Format.AutoList, fresh);
+    doc->Undo(true);
+    EXPECT_EQ(doc->AutoLists.Count(), lists);
+    EXPECT_NE(doc->GetPar(kB)->Format.AutoList, fresh);
 }
