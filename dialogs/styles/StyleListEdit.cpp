@@ -143,12 +143,15 @@ bool TStyleListEdit::Import(TImportStylesInfo& info, int32_t& first) {
         if (!style.HasList()) continue;
         const int32_t handle = style.ParFormat.AutoList;
         auto* list = ObjectOf<TAutoList>(static_cast<THandle>(handle));
-        if (list && doc_.AutoLists.Contains(list)) continue;
+        if (list && (doc_.AutoLists.Contains(list) || (record_->AddedLists && record_->AddedLists->Contains(list))))
+            continue;
         TAutoList*& copy = copies[handle];
+        // The copy joins the document with the change, in its undo step: a cancelled dialog leaves no trace.
         if (!copy && list) {
             copy = new TAutoList;
             copy->AssignWithBullets(*list, &doc_);
-            doc_.AutoLists.Add(copy);
+            if (!record_->AddedLists) record_->AddedLists = new TList;
+            record_->AddedLists->Add(copy);
         }
         if (copy) {
             style.ParFormat.AutoList = static_cast<int32_t>(copy->Handle());

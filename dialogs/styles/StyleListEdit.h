@@ -56,7 +56,7 @@ public:
 
     // Imports the chosen styles of info's source (asking before a same-named style is replaced when
     // info.Replace): replaced styles are recorded as changed; a list definition of another document becomes one
-    // copy in this document, shared by every imported style that used it. first: the first added style, else
+    // copy, shared by every imported style that used it, which joins this document with the change. first: the first added style, else
     // the first replaced. False when nothing was imported or the user cancelled.
     bool Import(TImportStylesInfo& info, int32_t& first);
 

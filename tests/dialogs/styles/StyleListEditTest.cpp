@@ -203,7 +203,7 @@ TEST_F(StyleListEditTest, TheRecordChangesTheDocumentInOneUndoStep) {
 }
 
 // Two styles of another document share one list definition: the import brings one copy of it, used by both,
-// and never a handle of the other document's list.
+// and never a handle of the other document's list; the copy joins the document with the change, in its undo step.
 TEST_F(StyleListEditTest, ASharedListDefinitionArrivesOnce) {
     TDoc source(true);
     TStyleList& theirs = source.GetStyles();
@@ -228,15 +228,45 @@ TEST_F(StyleListEditTest, ASharedListDefinitionArrivesOnce) {
     int32_t first = -1;
     ASSERT_TRUE(edit.Import(import, first));
     EXPECT_EQ(first, 5);
-    ASSERT_EQ(doc->AutoLists.Count(), listsBefore + 1);
-    const auto* copy = static_cast<TAutoList*>(doc->AutoLists[listsBefore]);
+    EXPECT_EQ(doc->AutoLists.Count(), listsBefore) << "the copy joins the document with the change";
+    ASSERT_NE(edit.Record().AddedLists, nullptr);
+    ASSERT_EQ(edit.Record().AddedLists->Count(), 1);
+    const auto* copy = static_cast<TAutoList*>((*edit.Record().AddedLists)[0]);
     const TStyle& steps = *edit.Styles().GetStyle(edit.Styles().IndexOfName("Steps"));
     const TStyle& sub = *edit.Styles().GetStyle(edit.Styles().IndexOfName("Sub steps"));
     EXPECT_EQ(steps.ParFormat.AutoList, static_cast<int32_t>(copy->Handle()));
     EXPECT_EQ(sub.ParFormat.AutoList, static_cast<int32_t>(copy->Handle()));
     EXPECT_EQ(sub.ParFormat.ListLevel, 1);
     EXPECT_EQ(edit.SourceOf(first), -1);
-    EXPECT_NE(edit.Finish(-1)->NewStyles, nullptr);  // two more styles: the working list goes to the document
+    const auto handle = static_cast<int32_t>(copy->Handle());
+    auto record = edit.Finish(-1);
+    EXPECT_NE(record->NewStyles, nullptr);  // two more styles: the working list goes to the document
+    RunOperation(*doc, TChangeStyleListArgs{.info = record.release()});
+    ASSERT_EQ(doc->AutoLists.Count(), listsBefore + 1);
+    EXPECT_EQ(static_cast<int32_t>(static_cast<TAutoList*>(doc->AutoLists[listsBefore])->Handle()), handle);
+    doc->Undo(true);
+    EXPECT_EQ(doc->AutoLists.Count(), listsBefore);
+}
+
+// A Style dialog cancelled after an import leaves the document's list definitions as they were.
+TEST_F(StyleListEditTest, AnImportThrownAwayLeavesNoListDefinition) {
+    TDoc source(true);
+    auto* list = new TAutoList;
+    source.AutoLists.Add(list);
+    auto* style = new TStyle(&source.GetStyles());
+    style->Name = style->DisplayName = "Steps";
+    style->Base = -1;
+    style->ParFormat.AutoList = static_cast<int32_t>(list->Handle());
+    source.GetStyles().AddStyle(style);
+    const int listsBefore = doc->AutoLists.Count();
+    {
+        TStyleListEdit edit(*doc, -1);
+        TImportStylesInfo import(&source.GetStyles());
+        import.Requested.AddInt(0);
+        int32_t first = -1;
+        ASSERT_TRUE(edit.Import(import, first));
+    }
+    EXPECT_EQ(doc->AutoLists.Count(), listsBefore);
 }
 
 // A list definition the editor's list dialog made: one equal to a definition of the document is not added again
