@@ -3,6 +3,9 @@
 // list after every change, so it cannot show a style that is gone or miss a new one.
 #include "dialogs/styles/EditStyleListForm.h"
 
+#include <windows.h>
+#undef GetObject  // the item lists' own GetObject, not the GDI one
+
 #include <algorithm>
 #include <utility>
 
@@ -96,6 +99,22 @@ void TEditStyleListForm::AfterFormLoad() {
     ImportBtn->OnClick = [this](TObject*) { ImportStyles(); };
     TreeBtn->OnClick = [this](TObject* s) { ViewChange(s); };
     ListBtn->OnClick = [this](TObject* s) { ViewChange(s); };
+}
+
+void TEditStyleListForm::Dispatch(TMessage& message) {
+    static const UINT linePoint = RegisterWindowMessageA(kStyleTreeLinePointMessage);
+    if (linePoint == 0 || message.msg != linePoint) {
+        TStdDlgForm::Dispatch(message);
+        return;
+    }
+    message.result = -1;
+    char name[256] = {};
+    TPoint32 point{};
+    if (!edit_ || !GlobalGetAtomNameA(static_cast<ATOM>(message.wParam), name, sizeof name) ||
+        !StyleTreePoint(*tree_, edit_->Styles().IndexOfDisplayName(name), point))
+        return;
+    const TPoint32 onForm = ScreenToClient(tree_->Box->ClientToScreen(point));
+    message.result = MAKELONG(onForm.x, onForm.y);
 }
 
 void TEditStyleListForm::Open(TStyleListEdit& edit) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "dialogs/styles/StyleRebase.h"
@@ -49,4 +50,33 @@ void EnableStyleTreeDrag(TTreeViewEx& tree, TStyleTreeStyles styles, TStyleTreeD
         const int32_t target = TargetUnderPointer(tree);
         if (list && dragged >= 0 && CanRebase(*list, dragged, target) && drop) drop(dragged, target);
     };
+}
+
+// A character of the name is looked for whose middle the box itself finds on the name's link.
+bool StyleTreePoint(TTreeViewEx& tree, int32_t key, TPoint32& point) {
+    THyperBox& box = *tree.Box;
+    const int32_t height = box.GetLineHeight();
+    const auto& lines = box.Lines();
+    for (const auto& link : box.Links()) {
+        if (link->LinkId != key) continue;
+        for (size_t k = static_cast<size_t>(std::max(0, box.FirstVisibleLine())); k < lines.size(); ++k) {
+            const THyperBoxLine& line = *lines[k];
+            const auto shown = static_cast<int32_t>(k) - box.FirstVisibleLine();
+            const int32_t y = box.TopMargin + shown * height + height / 2;
+            int32_t x = THyperBox::LeftMargin() + box.LeftOffset;
+            for (int32_t i = 0; i < line.Length; ++i) {
+                const int32_t w = line.Widths[static_cast<size_t>(i)];
+                const int32_t pos = line.Start + i;
+                if (w > 0 && pos > link->MarkStart && pos < link->MarkEnd) {
+                    const THyperBoxHLink* hit = box.LinkAt(x + w / 2, y);
+                    if (hit && hit->LinkId == key) {
+                        point = {x + w / 2, y};
+                        return true;
+                    }
+                }
+                x += w;
+            }
+        }
+    }
+    return false;
 }

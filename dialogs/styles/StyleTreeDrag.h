@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/program/WinAdditions.h"
+
 class TStyleList;
 class TTreeViewEx;
 
@@ -16,3 +18,11 @@ using TStyleTreeDrop = std::function<void(int32_t dragged, int32_t target)>;
 void EnableStyleTreeDrag(TTreeViewEx& tree, TStyleTreeStyles styles, TStyleTreeDrop drop);
 // The style line under the screen point, -1 over an expand box, empty space or outside the tree.
 int32_t StyleTreeKeyAt(TTreeViewEx& tree, int32_t screenX, int32_t screenY);
+
+// The registered message a style tree's dialog answers with the point on the name of the style whose display
+// name is the global atom wParam, as MAKELONG(x, y) in the dialog's client coordinates, or -1 when that line does
+// not show. Programs that drive the dialog from outside (the scenario harness) use it.
+constexpr const char* kStyleTreeLinePointMessage = "VelmoranStyleTreeLinePoint";
+
+// The point, in the tree's box, on the middle of the shown name of the style with that key; false when not shown.
+bool StyleTreePoint(TTreeViewEx& tree, int32_t key, TPoint32& point);

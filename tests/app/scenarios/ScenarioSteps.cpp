@@ -19,6 +19,7 @@
 #include "dialogs/colors/ColorPal.h"
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/panels/DocMap.h"
+#include "dialogs/styles/StyleTreeDrag.h"
 #include "docwindow/panels/FindPanel.h"
 #include "document/Doc.h"
 #include "document/fields/DateTimeLocale.h"
@@ -26,6 +27,7 @@
 #include "document/lists/AutoList.h"
 #include "document/paragraphs/Par.h"
 #include "foundation/files/ProgramFolders.h"
+#include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/fonts/FontManager.h"
 #include "document/formatting/BorderSet.h"
@@ -1964,6 +1966,50 @@ void MapDragStep(TRun& run, const std::string& argument) {
     Settle(run.program, 3);
 }
 
+// "dragged/target" (display names): in the Style dialog's tree, the user presses the dragged style's name and
+// drags it, with the real pointer, onto the target's name, and lets go there.
+void StyleTreeDragStep(TRun& run, const std::string& argument) {
+    if (!run.dialog) return run.Fail("no dialog");
+    const size_t slash = argument.find('/');
+    if (slash == std::string::npos) return run.Fail("style-tree-drag wants two style names, \"dragged/target\"");
+    POINT ends[2]{};
+    const std::string names[2] = {argument.substr(0, slash), argument.substr(slash + 1)};
+    const UINT query = RegisterWindowMessageA(kStyleTreeLinePointMessage);
+    for (int i = 0; i < 2; ++i) {
+        const ATOM atom = GlobalAddAtomA(names[i].c_str());
+        DWORD_PTR answer = 0;
+        const bool asked =
+            SendMessageTimeoutA(run.dialog, query, atom, 0, SMTO_ABORTIFHUNG, 5000, &answer) != 0;
+        GlobalDeleteAtom(atom);
+        if (!asked || static_cast<LRESULT>(answer) == -1) return run.Fail("the tree shows no \"" + names[i] + "\"");
+        ends[i] = {static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+        ClientToScreen(run.dialog, &ends[i]);
+    }
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, ends[0]);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, ends[0], MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 8; ++step)
+        apptest::MouseTo(desktop, POINT{ends[0].x + (ends[1].x - ends[0].x) * step / 8,
+                                        ends[0].y + (ends[1].y - ends[0].y) * step / 8});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, ends[1], MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 2);
+}
+
+// "name style/base" (display names): in the file's style list that style is based on that one.
+void FileStyleBaseStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' '), slash = argument.find('/');
+    if (space == std::string::npos || slash == std::string::npos || slash < space)
+        return run.Fail("file-style-base wants a file and \"style/base\"");
+    auto doc = ReadRowFile(run, argument.substr(0, space));
+    if (!doc) return;
+    const TStyleList& styles = doc->GetStyles();
+    const TStyle* style = styles.StyleAt(styles.IndexOfDisplayName(argument.substr(space + 1, slash - space - 1)));
+    if (!style) return run.Fail("the file has no style " + argument.substr(space + 1, slash - space - 1));
+    EXPECT_EQ(styles.DisplayNameOf(style->Base), argument.substr(slash + 1));
+}
+
 // "name text": the file's main text begins with the text (its first paragraph).
 void FileFirstStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
@@ -2074,6 +2120,8 @@ const TVerb kVerbs[] = {
     {"map-click", MapClickStep},
     {"map-drag", MapDragStep},
     {"file-first", FileFirstStep},
+    {"style-tree-drag", StyleTreeDragStep},
+    {"file-style-base", FileStyleBaseStep},
     {"docbar-buttons", DocBarButtonsStep},
     {"docbar-click", DocBarClickStep},
     {"find-hits", FindHitsStep},

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "dialogs/styles/StyleTreeDrag.h"
 #include "framework/base/WndProcObject.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/TreeViewEx.h"
@@ -14,28 +15,9 @@ namespace styletest {
 
 // The client point of the box over the name of the style with that key; {-1, -1} when its line is not shown.
 inline TPoint32 PointOfStyle(TTreeViewEx& tree, int32_t key) {
-    THyperBox& box = *tree.Box;
-    const int32_t height = box.GetLineHeight();
-    for (const auto& link : box.Links()) {
-        if (link->LinkId != key) continue;
-        const auto& lines = box.Lines();
-        for (size_t k = static_cast<size_t>(box.FirstVisibleLine()); k < lines.size(); ++k) {
-            const THyperBoxLine& line = *lines[k];
-            int32_t x = THyperBox::LeftMargin() + box.LeftOffset;
-            for (int32_t i = 0; i < line.Length; ++i) {
-                const int32_t w = line.Widths[static_cast<size_t>(i)];
-                const int32_t pos = line.Start + i;
-                const auto shown = static_cast<int32_t>(k - static_cast<size_t>(box.FirstVisibleLine()));
-                const int32_t y = box.TopMargin + shown * height + height / 2;
-                if (w > 0 && pos > link->MarkStart && pos < link->MarkEnd) {
-                    THyperBoxHLink* hit = box.LinkAt(x + w / 2, y);
-                    if (hit && hit->LinkId == key) return {x + w / 2, y};
-                }
-                x += w;
-            }
-        }
-    }
-    return {-1, -1};
+    TPoint32 point{-1, -1};
+    StyleTreePoint(tree, key, point);
+    return point;
 }
 
 // The first tree in the window or below it.
