@@ -22,6 +22,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "foundation/settings/Options.h"
+#include "framework/application/HintWindow.h"
 #include "framework/interaction/ControlCursor.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "framework/themes/ToolbarLook.h"
@@ -484,6 +485,14 @@ void TDocMap::StartDrag(bool level) {
         room = std::min(room, l > maxLevel ? 8 - l : maxLevel - l);
     }
     if (lowest == kMapLevels) lowest = room = 0;
+    int32_t shownLevel = -1;
+    sameLevelDrag_ = true;
+    for (int32_t i : SelectedHeadings(*items_)) {
+        if (std::find(rows_.begin(), rows_.end(), i) == rows_.end()) continue;
+        const int32_t l = items_->items[static_cast<size_t>(i)].Level;
+        if (shownLevel >= 0 && l != shownLevel) sameLevelDrag_ = false;
+        shownLevel = l;
+    }
     POINT p{downPos_.x, 0};
     ::ClientToScreen(Handle(), &p);
     POINT pointer{};
@@ -503,7 +512,28 @@ void TDocMap::LevelDragMove(int32_t x) {
         TDocMapItem& item = items_->items[static_cast<size_t>(i)];
         item.NewLevel = std::clamp(item.Level + shift / kDocMapIndent, 0, 8);
     }
+    if (sameLevelDrag_) ShowLevelTip();
     Invalidate();
+}
+
+// Under the pressed row, where the first dragged heading's text starts at its new level.
+void TDocMap::ShowLevelTip() {
+    const std::vector<int32_t> selected = SelectedHeadings(*items_);
+    if (selected.empty() || !HandleAllocated()) return;
+    const int32_t level = items_->items[static_cast<size_t>(selected.front())].NewLevel;
+    levelTipText_ = L"Level " + std::to_wstring(level + 1);
+    if (!levelTip_) {
+        levelTip_ = new THintWindow(this);
+        levelTip_->SetColor(SystemColor(COLOR_INFOBK));
+    }
+    std::wstring shown = levelTipText_;
+    const TRect size = levelTip_->CalcHintRect(GetSystemMetrics(SM_CXSCREEN), shown, nullptr);
+    const int32_t row = RowAt(downPos_.y);
+    const int32_t bottom = (std::max(row, 0) - items_->TopIndex + 1) * rowHeight_ + kTopMargin + 3;
+    POINT at{TextLeft(level) - items_->HorzPos, bottom};
+    ::ClientToScreen(Handle(), &at);
+    at.x = std::max<LONG>(at.x, 0);
+    levelTip_->ActivateHint({at.x, at.y, at.x + size.Width() + 8, at.y + size.Height() + 8}, shown);
 }
 
 // Above or below the map the rows scroll on timer 7; inside, the drop row is the nearest row boundary.
@@ -536,6 +566,9 @@ void TDocMap::StopAutoScroll() {
 
 void TDocMap::EndDrag() {
     if (confined_) ClipCursor(nullptr);
+    delete levelTip_;
+    levelTip_ = nullptr;
+    levelTipText_.clear();
     confined_ = false;
     StopAutoScroll();
     const bool was = dragging_;

@@ -17,6 +17,7 @@
 constexpr const char* kDocMapRowPointMessage = "VelmoranDocMapRowPoint";
 
 class TCompoundFragment;
+class THintWindow;
 class TScrollBarEx;
 
 class TDocMap : public TCustomControl, public TBoardPane {
@@ -66,6 +67,8 @@ public:
     // takes the mouse away (WM_CANCELMODE, a lost capture) ends it without a change.
     bool Dragging() const { return dragging_; }
     bool LevelDragging() const { return dragging_ && levelDrag_; }
+    // "Level %d" while a level drag of headings of one level shows it, else empty.
+    const std::wstring& LevelTipText() const { return levelTipText_; }
     // The row a move drag drops before (the row count: after the last), -1 none.
     int32_t DropRow() const { return dropIndex_ == kNoMapDrop ? -1 : dropIndex_; }
     // The shown headings moved before the heading of the drop row, each with its body text, in one undo step
@@ -113,6 +116,10 @@ private:
     bool confined_ = false;        // a level drag holds the pointer to one screen row
     int32_t dropIndex_ = kNoMapDrop;
     int32_t levelShift_ = kNoMapDrop;
+    bool sameLevelDrag_ = false;          // the shown dragged headings have one level: the tooltip shows
+    THintWindow* levelTip_ = nullptr;     // owned as a component while a level drag shows it
+    std::wstring levelTipText_;
+    void ShowLevelTip();
 
     TDoc* doc_ = nullptr;
     TDocMapItems* items_ = nullptr;

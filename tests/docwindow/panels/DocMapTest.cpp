@@ -364,8 +364,10 @@ TEST_F(DocMapTest, ALevelDragChangesTheLevelAndOneLevelOnlyAllowsNone) {
     EXPECT_TRUE(map_->LevelDragging());
     SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x - 20, from.y));
     EXPECT_EQ(map_->Items()->items[2].NewLevel, 0);
+    EXPECT_EQ(map_->LevelTipText(), L"Level 1");
     SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(from.x - 20, from.y));
     Pump();
+    EXPECT_EQ(map_->LevelTipText(), L"") << "the tooltip goes with the drag";
     EXPECT_EQ(doc_->GetPar(3)->Format.OutlineLevel, 0);
     EXPECT_EQ(doc_->UndoHistory().Count(), steps + 1);
     RECT clip{}, screen{0, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
@@ -373,6 +375,24 @@ TEST_F(DocMapTest, ALevelDragChangesTheLevelAndOneLevelOnlyAllowsNone) {
     EXPECT_TRUE(clip.right - clip.left >= screen.right - 1 && clip.bottom - clip.top >= screen.bottom - 1)
         << "the pointer is free again";
     doc_->Undo(true);
+    EXPECT_EQ(doc_->GetPar(3)->Format.OutlineLevel, 1);
+
+    // Headings of two levels (Part A with Ctrl, then Detail) move together without the tooltip.
+    map_->Refresh(doc_);
+    Click(1);
+    const POINT detail = RowPoint(2);
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(detail.x, detail.y));
+    SendMessageA(w, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(detail.x, detail.y));
+    ASSERT_EQ(map_->Items()->CountMarked(), 2);
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(detail.x, detail.y));
+    SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(detail.x + 6, detail.y));
+    SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(detail.x + 24, detail.y));
+    EXPECT_TRUE(map_->LevelDragging());
+    EXPECT_EQ(map_->LevelTipText(), L"");
+    SendMessageA(w, WM_CANCELMODE, 0, 0);
+    SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(detail.x + 24, detail.y));
+    Pump();
+    EXPECT_EQ(doc_->GetPar(2)->Format.OutlineLevel, 0) << "a cancelled drag changes nothing";
     EXPECT_EQ(doc_->GetPar(3)->Format.OutlineLevel, 1);
 
     Options().view.docMapLvls = 0;
