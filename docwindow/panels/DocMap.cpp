@@ -22,6 +22,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "foundation/settings/Options.h"
+#include "framework/FrameworkMessages.h"
 #include "framework/application/HintWindow.h"
 #include "framework/interaction/ControlCursor.h"
 #include "framework/panels/ScrollBarEx.h"
@@ -30,6 +31,7 @@
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/HighlightMode.h"
 #include "tools/clipboard/ClipboardManager.h"
 
 namespace {
@@ -42,6 +44,8 @@ constexpr int32_t kMapDragDistance = 5;
 constexpr UINT_PTR kMapScrollTimer = 7;
 constexpr int32_t kCursorShiftHor = 41;
 constexpr int32_t kMapLevels = 9;
+constexpr uint32_t kHoverPreviewFlag = 0x200;  // View > Mouse Hover Previews
+constexpr int32_t kCursorHand = 20;
 constexpr int kFontPoints[5] = {16, 14, 11, 9, 8};
 
 struct TMapColors {
@@ -149,11 +153,13 @@ void TDocMap::LayoutScrollBar() {
 
 TDocMap::~TDocMap() {
     if (confined_) ClipCursor(nullptr);
+    if (hovering_ && doc_) CancelHighlightMode(*doc_);
     BoardPaneDestroyed(this);
     if (gMap == this) gMap = nullptr;
 }
 
 void TDocMap::ForgetDoc(const TDoc& doc) {
+    if (doc_ == &doc) hovering_ = false;
     lists_.erase(&doc);
     caretHeading_.erase(&doc);
     if (doc_ == &doc) {
@@ -184,6 +190,7 @@ int32_t TDocMap::PageRows() const {
 }
 
 void TDocMap::Refresh(TDoc* doc) {
+    if (hovering_ && doc != doc_) EndPreview(false);
     MeasureRows();
     const int32_t maxLevel = MaxLevel();
     if (!doc) {
@@ -232,6 +239,7 @@ int32_t TDocMap::RowAt(int32_t y) const {
 
 void TDocMap::ClickAt(int32_t x, int32_t y, bool doubleClick, TShiftState shift) {
     if (!items_ || !doc_) return;
+    EndPreview(true);
     const int32_t row = RowAt(y);
     if (row < 0) return;
     const int32_t k = rows_[static_cast<size_t>(row)];
@@ -452,7 +460,11 @@ void TDocMap::MouseMove(TShiftState shift, int x, int y) {
             MoveDragMove(y);
         return;
     }
-    if (!pressed_ || !(shift & ssLeft) || !items_ || !doc_ || !HandleAllocated() || GetCapture() != Handle()) return;
+    if (!(shift & ssLeft)) {
+        HoverAt(x, y);
+        return;
+    }
+    if (!pressed_ || !items_ || !doc_ || !HandleAllocated() || GetCapture() != Handle()) return;
     const int32_t dx = x - downPos_.x, dy = y - downPos_.y;
     if (std::max(std::abs(dx), std::abs(dy)) < kMapDragDistance / 2) return;
     const int32_t row = RowAt(downPos_.y);
@@ -467,7 +479,47 @@ void TDocMap::MouseMove(TShiftState shift, int x, int y) {
         StartDrag(true);
 }
 
+// Over a heading's text the hand shows and, with the option, the heading is previewed in the document, except
+// the one the caret is in; anywhere else the preview ends and the view goes back.
+void TDocMap::HoverAt(int32_t x, int32_t y) {
+    const int32_t row = RowAt(y);
+    if (!items_ || !doc_ || row < 0 || !OnRowText(row, x)) {
+        EndPreview(false);
+        SetControlCursor(this, kCursorArrow);
+        return;
+    }
+    SetControlCursor(this, kCursorHand);
+    if ((Options().viewFlags & kHoverPreviewFlag) == 0 || GetCapture() != nullptr) return;
+    const int32_t k = rows_[static_cast<size_t>(row)];
+    if (hovering_ && k == hoverItem_) return;
+    const int32_t par = items_->items[static_cast<size_t>(k)].ParIndex;
+    const int32_t caretPar = hovering_ ? hoverCaretPar_ : doc_->CaretPos.ParIndex;
+    if (par == caretPar) {
+        EndPreview(false);
+        return;
+    }
+    TDocRangeRec shown{};
+    SetDocPos(par, 0, shown.StartPos);
+    SetDocPos(par, doc_->GetParLength(par), shown.EndPos);
+    hoverCaretPar_ = caretPar;
+    hoverItem_ = k;
+    hovering_ = true;
+    BeginHighlightMode(*doc_, nullptr, &shown, false);
+}
+
+void TDocMap::EndPreview(bool keepView) {
+    hoverItem_ = -1;
+    if (!hovering_) return;
+    hovering_ = false;
+    if (!doc_) return;
+    if (keepView)
+        EndHighlightMode(*doc_, true);
+    else
+        CancelHighlightMode(*doc_);
+}
+
 void TDocMap::StartDrag(bool level) {
+    EndPreview(true);
     dragging_ = true;
     levelDrag_ = level;
     dropIndex_ = kNoMapDrop;
@@ -680,6 +732,11 @@ void TDocMap::Dispatch(TMessage& m) {
         const auto delta = static_cast<int16_t>(HIWORD(m.wParam));
         ScrollBy(delta > 0 ? -3 : 3);
         m.result = 0;
+        return;
+    }
+    if (m.msg == FM_MOUSELEAVE) {
+        EndPreview(false);
+        TCustomControl::Dispatch(m);
         return;
     }
     if (m.msg == WM_TIMER && m.wParam == kMapScrollTimer) {

@@ -67,6 +67,9 @@ public:
     // takes the mouse away (WM_CANCELMODE, a lost capture) ends it without a change.
     bool Dragging() const { return dragging_; }
     bool LevelDragging() const { return dragging_ && levelDrag_; }
+    // With View > Mouse Hover Previews on, the heading under the resting pointer is shown in the document until the
+    // pointer leaves its text; a click keeps what it shows.
+    bool Previewing() const { return hovering_; }
     // "Level %d" while a level drag of headings of one level shows it, else empty.
     const std::wstring& LevelTipText() const { return levelTipText_; }
     // The row a move drag drops before (the row count: after the last), -1 none.
@@ -120,6 +123,11 @@ private:
     THintWindow* levelTip_ = nullptr;     // owned as a component while a level drag shows it
     std::wstring levelTipText_;
     void ShowLevelTip();
+    void HoverAt(int32_t x, int32_t y);
+    void EndPreview(bool keepView);
+    bool hovering_ = false;
+    int32_t hoverItem_ = -1;
+    int32_t hoverCaretPar_ = -1;  // the caret's paragraph when the preview began
 
     TDoc* doc_ = nullptr;
     TDocMapItems* items_ = nullptr;

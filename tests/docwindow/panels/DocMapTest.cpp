@@ -12,6 +12,7 @@
 #include "framework/panels/ScrollBarEx.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
+#include "layout/view/DocView.h"
 #include "tests/docwindow/DocWindowFixture.h"
 
 namespace {
@@ -404,4 +405,42 @@ TEST_F(DocMapTest, ALevelDragChangesTheLevelAndOneLevelOnlyAllowsNone) {
     SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(from.x + 30, from.y));
     Pump();
     EXPECT_EQ(doc_->UndoHistory().Count(), steps + 1) << "nothing changed";
+}
+
+// Mouse Hover Previews: resting over a heading shows it in the document (not the caret's own heading); leaving
+// the text takes the view back; a click keeps the heading and takes the caret there; without the option nothing
+// is previewed.
+TEST_F(DocMapTest, HoverPreviewsFollowTheOption) {
+    OpenOutline();
+    HWND w = map_->Handle();
+    auto hover = [&](POINT p) {
+        SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        Pump();
+    };
+    ASSERT_EQ(doc_->CaretPos.ParIndex, 0);
+    Options().viewFlags &= ~0x200u;
+    hover(RowPoint(2));
+    EXPECT_FALSE(map_->Previewing());
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+
+    Options().viewFlags |= 0x200u;
+    hover(RowPoint(2));
+    EXPECT_TRUE(map_->Previewing());
+    EXPECT_NE(doc_->View().HighlightStep, 0);
+    hover(RowPoint(0));  // the caret's own heading
+    EXPECT_FALSE(map_->Previewing());
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 0) << "the view went back";
+    hover(RowPoint(3));
+    EXPECT_TRUE(map_->Previewing());
+    hover({RowPoint(3).x, 290});  // below the rows
+    EXPECT_FALSE(map_->Previewing());
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+    hover(RowPoint(3));
+    ASSERT_TRUE(map_->Previewing());
+    Click(3);
+    EXPECT_FALSE(map_->Previewing());
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 5);
+    Options().viewFlags &= ~0x200u;
 }
