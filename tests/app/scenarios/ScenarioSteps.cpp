@@ -2010,6 +2010,26 @@ void FileStyleBaseStep(TRun& run, const std::string& argument) {
     EXPECT_EQ(styles.DisplayNameOf(style->Base), argument.substr(slash + 1));
 }
 
+// "row": the pointer comes to rest on that row's heading in the headings map, without a click; "-1": it rests on
+// the map below its rows.
+void MapHoverStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const std::vector<HWND> maps = Children(run.program.main, "TDocMap");
+    if (maps.empty()) return run.Fail("no headings map shows");
+    POINT at{};
+    const int32_t row = std::atoi(argument.c_str());
+    if (row < 0) {
+        RECT r{};
+        GetClientRect(maps.front(), &r);
+        at = {r.right / 2, r.bottom - 10};
+    } else if (!MapRowPoint(maps.front(), row, at)) {
+        return run.Fail("the map shows no row " + argument);
+    }
+    ClientToScreen(maps.front(), &at);
+    apptest::MouseTo(GetDesktopWindow(), at);
+    Settle(run.program, 2);
+}
+
 // "name text": the file's main text begins with the text (its first paragraph).
 void FileFirstStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
@@ -2119,6 +2139,7 @@ const TVerb kVerbs[] = {
     {"board-hidden", BoardHiddenStep},
     {"map-click", MapClickStep},
     {"map-drag", MapDragStep},
+    {"map-hover", MapHoverStep},
     {"file-first", FileFirstStep},
     {"style-tree-drag", StyleTreeDragStep},
     {"file-style-base", FileStyleBaseStep},
