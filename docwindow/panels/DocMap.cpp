@@ -46,6 +46,9 @@ constexpr int32_t kCursorShiftHor = 41;
 constexpr int32_t kMapLevels = 9;
 constexpr uint32_t kHoverPreviewFlag = 0x200;  // View > Mouse Hover Previews
 constexpr int32_t kCursorHand = 20;
+
+// A move drag that would leave the document ending in a section break is taken back whole.
+struct TMapMoveRefused {};
 constexpr int kFontPoints[5] = {16, 14, 11, 9, 8};
 
 struct TMapColors {
@@ -664,6 +667,8 @@ bool TDocMap::MoveSelectedTo(int32_t dropRow) {
         TOperationScope open(doc, op);
         TDocChangeScope change(doc);
         for (const TParMove& m : moves) doc.MoveParagraphBlock(m.start, m.start + m.count - 1, m.target);
+        // A section's ending paragraph may not become the document's last: the final section has no break.
+        if (doc.GetPar(doc.GetStoryLastPar(stMain))->GetEndingSection()) throw TMapMoveRefused();
         // The caret goes to the start of the first heading moved, nothing selected.
         int32_t landed = 0;
         for (int32_t p = 0; p <= doc.GetStoryLastPar(stMain); ++p)
@@ -671,6 +676,10 @@ bool TDocMap::MoveSelectedTo(int32_t dropRow) {
         TPostActions& post = doc.GetPostActions();
         SetDocPos(landed, 0, post.CaretPos);
         post.Selection->SetSingleRange(landed, 0, landed, 0);
+    } catch (const TMapMoveRefused&) {
+        op->Undo();
+        delete op;
+        return false;
     } catch (...) {
         op->Undo();
         delete op;

@@ -444,3 +444,27 @@ TEST_F(DocMapTest, HoverPreviewsFollowTheOption) {
     EXPECT_EQ(doc_->CaretPos.ParIndex, 5);
     Options().viewFlags &= ~0x200u;
 }
+
+// Two sections, a heading starting each: neither block may go where the first section's ending paragraph would
+// become the document's last, so both drags are taken back and leave nothing to undo.
+TEST_F(DocMapTest, AMoveThatWouldEndTheDocumentWithASectionBreakIsRefused) {
+    OpenRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\pard\\outlinelevel0 One\\par \\pard Body\\sect "
+            "\\pard\\outlinelevel0 Two\\par \\pard Tail\\par}");
+    map_ = new TDocMap(nullptr);
+    map_->SetParent(frame_);
+    map_->SetBounds(0, 0, 200, 300);
+    map_->SetVisible(true);
+    map_->Refresh(doc_);
+    Pump();
+    ASSERT_EQ(map_->VisibleItems().size(), 2u);
+    ASSERT_NE(doc_->GetPar(1)->GetEndingSection(), nullptr);
+    const std::string before = Order(*doc_);
+    const int32_t steps = doc_->UndoHistory().Index();
+    for (const auto& [row, drop] : {std::pair{1, 0}, std::pair{0, 2}}) {
+        SCOPED_TRACE(std::to_string(row) + " to " + std::to_string(drop));
+        Click(row);
+        EXPECT_FALSE(map_->MoveSelectedTo(drop));
+        EXPECT_EQ(Order(*doc_), before);
+        EXPECT_EQ(doc_->UndoHistory().Index(), steps);
+    }
+}
