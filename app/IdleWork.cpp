@@ -30,7 +30,9 @@
 #include "framework/application/App.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/HighlightMode.h"
 #include "layout/view/SplitView.h"
+#include "layout/view/ViewFeatures.h"
 #include "print/PrintDialog.h"
 #include "print/PrintState.h"
 #include "tools/clipboard/ClipHistory.h"
@@ -136,6 +138,18 @@ void InactivePaneStep() {
     }
 }
 
+// Step 3, its timed-highlight part: a document whose highlight mode runs (a side panel's preview, the find
+// pane's hits) takes its next step every half second.
+void HighlightModeStep() {
+    TDocDispatcher* d = DocDispatcher();
+    if (!d) return;
+    const uint32_t now = ViewFeatureTick();
+    for (int32_t i = d->DocCount() - 1; i >= 0; --i) {
+        TDoc& doc = *d->Doc(i);
+        if (!doc.IsBusy() && HighlightStepDue(doc, now)) StepHighlightMode(doc);
+    }
+}
+
 }  // namespace
 
 uint32_t LastSafeCopyTick() {
@@ -206,7 +220,8 @@ void AppIdle() {
                                                                       : Application() && Application()->MainForm();
     if (!hasMainWindow) return;
     ClipboardCaptureStep();
-    // Step 3: the inactive panes' pictures.
+    // Step 3: the timed highlight modes' steps and the inactive panes' pictures.
+    HighlightModeStep();
     InactivePaneStep();
     // Step 4: the interface refresh that edits and other steps asked for.
     if (Answers<TIdleServices>().refreshPending && Answers<TIdleServices>().refreshPending() && !PrintingInProgress() &&

@@ -60,6 +60,7 @@
 #include "editing/headers/HeaderFooterEditing.h"
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlClip.h"
+#include "framework/panels/PanelServices.h"
 #include "framework/forms/CurrentScreen.h"
 #include "framework/themes/PreviewPictures.h"
 #include "framework/controls/ValEdit.h"
@@ -163,6 +164,11 @@ TPreviewColors PaletteColors() {
     return colors;
 }
 
+// The side panels' lists and hint boxes erase in the page colour of the palette the documents are painted with.
+TColorValue PanelPaletteBackground() {
+    return static_cast<TColorValue>(ColorManager().CurrentPalette().Color(sePageBackground));
+}
+
 // The user's gallery as the options holder's store keeps it.
 std::string StoredListGallery() {
     return OptionsHolder().GetLoadStorage().ReadChunkedString("ListGallery", "");
@@ -177,6 +183,7 @@ void InstallSeams() {
     WatchPaneMemories();    // each document's reveal and sections pane memories go with the document
     InstallSidePanelWiring();  // the Control Board and the document bar follow the documents
     Install<TPreviewPictureServices>({PaletteColors});
+    Install<TPanelServices>({PanelPaletteBackground});
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
     view.anticipatoryScrolling = AnticipatoryScrollingOption;
@@ -336,5 +343,6 @@ void RemoveSeams() {
     Install<TViewServices>(view);
     RemovePrintSeams();
     Install<TPreviewPictureServices>({});
+    Install<TPanelServices>({});
     RemoveShellWatcher();
 }

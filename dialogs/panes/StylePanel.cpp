@@ -13,6 +13,8 @@
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/StylePanelActions.h"
 #include "dialogs/styles/EditStyleListForm.h"
+#include "dialogs/styles/StyleRebase.h"
+#include "dialogs/styles/StyleTreeDrag.h"
 #include "document/Doc.h"
 #include "document/colors/ColorScheme.h"
 #include "document/fonts/FontManager.h"
@@ -27,7 +29,9 @@
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
+#include "framework/application/Hints.h"
 #include "framework/controls/ListBox.h"
+#include "framework/panels/HyperBox.h"
 #include "framework/panels/TreeViewEx.h"
 
 namespace stylepanel {
@@ -83,6 +87,14 @@ TStylePanel::TStylePanel(TComponent* owner) : TCustomControl(owner) {
         if (ready_) SaveExpandedStyles();
     };
     Tree->OnDblClick = [this](TObject*) { ApplyHighlighted(); };
+    LstBx->HintHandler = [this](TMessage& m) { ListHint(m); };
+    Tree->Box->OnGetLinkHint = [this](THintInfo& hint, int32_t linkId, int32_t) {
+        hint.HintStr = Utf8ToWide(StyleHint(linkId));
+        hint.HintMaxWidth = Width() * 3 / 2;
+    };
+    EnableStyleTreeDrag(
+        *Tree, [this]() -> const TStyleList* { return doc_ ? &doc_->GetStyles() : nullptr; },
+        [this](int32_t dragged, int32_t target) { DropOn(dragged, target); });
     PopupChk = new TCheckBox(this);
     PopupChk->SetCaption("Popup descriptions");
     PopupChk->SetParent(this);
@@ -245,6 +257,36 @@ void TStylePanel::Highlight(int32_t index) {
     if (!doc_) return;
     SetHighlightedStyle(*doc_, index);
     Tree->SelectedKey = index;
+    if (OnHighlightChange) OnHighlightChange();
+}
+
+std::string TStylePanel::StyleHint(int32_t index) const {
+    if (!doc_ || (Options().internal.flags & kStylePanelPopupFlag) == 0) return {};
+    const TStyle* style = doc_->GetStyles().StyleAt(index);
+    return style ? style->Describe(true) : std::string();
+}
+
+// The row under the pointer, counted from the list's top row; the hint stays while the pointer stays in it.
+void TStylePanel::ListHint(TMessage& message) {
+    auto* info = reinterpret_cast<THintInfo*>(message.lParam);
+    message.result = 1;
+    if (!info) return;
+    const int32_t height = std::max(1, LstBx->GetItemHeight());
+    const int32_t row = info->CursorPos.y / height + LstBx->GetTopIndex();
+    if (info->CursorPos.y < 0 || row < 0 || row >= RowCount()) return;
+    info->HintStr = Utf8ToWide(StyleHint(rows_[static_cast<size_t>(row)]));
+    if (info->HintStr.empty()) return;
+    info->HintMaxWidth = Width() * 3 / 2;
+    info->HintData = &rows_[static_cast<size_t>(row)];
+    info->ReshowTimeout = 300;
+    message.result = 0;
+}
+
+// The dropped style stays highlighted under its new base.
+void TStylePanel::DropOn(int32_t dragged, int32_t target) {
+    if (!doc_ || !DropRebase(*doc_, dragged, target)) return;
+    SetHighlightedStyle(*doc_, dragged);
+    Fill(doc_);
     if (OnHighlightChange) OnHighlightChange();
 }
 

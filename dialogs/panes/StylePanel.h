@@ -44,6 +44,9 @@ public:
     // Where the row's sample starts, left of the row's edge + 10 by the part of the first character's position
     // (x) beyond 80 % of the row width.
     static int32_t SampleLeft(int32_t rowLeft, int32_t rowWidth, int32_t x);
+    // The "Popup descriptions" text of a style: its description with its base and hot key; empty when the
+    // option is off or there is no such style.
+    std::string StyleHint(int32_t index) const;
     // The sample's size in half-points: the style's own, held to 4..14 points.
     static int32_t SampleSize(int32_t halfPoints);
 
@@ -64,6 +67,8 @@ private:
     void ViewChange(TObject* sender);
     void Highlight(int32_t index);
     void ApplyHighlighted();
+    void DropOn(int32_t dragged, int32_t target);
+    void ListHint(TMessage& message);
 
     TDoc* doc_ = nullptr;
     std::vector<int32_t> rows_;

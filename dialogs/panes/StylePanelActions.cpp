@@ -55,7 +55,7 @@ bool ChangeStyles(TDoc& doc, int32_t commandId) {
         const TStyle* style = edit.Styles().StyleAt(index);
         if (!style) return false;
         TStyle copy(&edit.Styles(), *style);
-        if (!ShowEditStyleDialog(edit.Styles(), index, copy, isNew ? kEditStyleNew : 0)) return false;
+        if (!ShowEditStyleDialog(edit.Styles(), index, copy, isNew ? kEditStyleNew : 0, &edit)) return false;
         edit.TakeEdited(index, copy);
     } else {
         return false;

@@ -8,16 +8,21 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/format/BorderForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/FontFormatState.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/ParFormatState.h"
 #include "dialogs/format/UndefinedValues.h"
+#include "dialogs/lists/ListForm.h"
 #include "dialogs/styles/StyleEditorChecks.h"
 #include "dialogs/styles/StyleFormClasses.h"
 #include "dialogs/styles/StyleHotKeys.h"
+#include "dialogs/styles/StyleListEdit.h"
 #include "document/Doc.h"
+#include "document/HandleTable.h"
+#include "document/lists/AutoList.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "foundation/HelpTopics.h"
@@ -63,10 +68,21 @@ void TEditStyleForm::AfterFormLoad() {
     BasedOnCmbBx->OnChange = [this](TObject* s) { ControlChange(s); };
     NextCmbBx->OnChange = [this](TObject* s) { ControlChange(s); };
     HotKey->OnExit = [this](TObject* s) { ControlChange(s); };
-    for (TButton* button : {FntBtn, ParBtn, TabBtn}) button->OnClick = [this](TObject* s) { ControlChange(s); };
-    // The list and borders dialogs are not built yet: their buttons stay off until they are.
+    for (TButton* button : {FntBtn, ParBtn, TabBtn, ListBtn, BorderBtn})
+        button->OnClick = [this](TObject* s) { ControlChange(s); };
+    // A list the dialog makes needs a working copy to go to; SetWorkingCopy switches the button on.
     ListBtn->SetEnabled(false);
-    BorderBtn->SetEnabled(false);
+}
+
+void TEditStyleForm::SetWorkingCopy(TStyleListEdit* edit) {
+    edit_ = edit;
+    ListBtn->SetEnabled(edit != nullptr);
+}
+
+void TEditStyleForm::TakeChosenList() {
+    if (!chosenList_ || !edit_ || !style_) return;
+    if (style_->ParFormat.AutoList != static_cast<int32_t>(chosenList_->Handle())) return;
+    style_->ParFormat.AutoList = edit_->AdoptList(std::move(chosenList_));
 }
 
 void TEditStyleForm::Open(const TStyleList& styles, int32_t index, TStyle& edited, uint8_t flags) {
@@ -160,6 +176,10 @@ void TEditStyleForm::EditFormats(TObject* sender) {
         const bool ok = ShowParFormatDialog(format, mode, kHelpStylePar);
         format.StyleIndex = styleIndex;
         if (ok) style_->ParFormat = format;
+    } else if (sender == ListBtn) {
+        EditList();
+    } else if (sender == BorderBtn) {
+        EditBorders();
     } else if (sender == TabBtn) {
         const TDoc* doc = styles_->Doc;
         const int32_t table = GetParProp(style_->ParFormat, ppTabTable);
@@ -170,6 +190,50 @@ void TEditStyleForm::EditFormats(TObject* sender) {
             else
                 SetParProp(style_->ParFormat, ppTabTable, rec.tableIndex);
         }
+    }
+}
+
+// The dialog starts at the style's list level, else a heading's own level, else its outline level. It leaves the
+// document's definitions alone and makes a new one, which waits here until OK.
+void TEditStyleForm::EditList() {
+    if (!edit_) return;
+    const TParFormatRec& pars = style_->ParFormat;
+    const int32_t level = GetParProp(pars, ppListLevel);
+    const int32_t outline = GetParProp(pars, ppOutlineLevel);
+    TListDialogCall call;
+    call.doc = styles_->Doc;
+    call.caption = "List";
+    if (level != kUndefined)
+        call.level = level;
+    else if (style_->IsHeading())
+        call.level = style_->BuiltInId - bsHeading1;
+    else if (outline != kUndefined && outline >= 0 && outline < kListLevelCount)
+        call.level = outline;
+    call.level = std::clamp<int32_t>(call.level, 0, kListLevelCount - 1);
+    const int32_t handle = GetParProp(pars, ppAutoList);
+    if (handle != kUndefined && handle != 0) call.list = ObjectOf<TAutoList>(static_cast<THandle>(handle));
+    call.flags = ldfGallery | ldfNoListItem;
+    if (!ShowListDialog(call)) return;
+    chosenList_ = std::move(call.result);
+    if (chosenList_) {
+        SetParProp(style_->ParFormat, ppAutoList, static_cast<int32_t>(chosenList_->Handle()));
+        SetParProp(style_->ParFormat, ppListLevel, std::clamp<int32_t>(call.level, 0, kListLevelCount - 1));
+    } else {
+        SetParPropUndefined(style_->ParFormat, ppAutoList);
+        SetParPropUndefined(style_->ParFormat, ppListLevel);
+    }
+}
+
+// Three-state: what the style leaves undefined stays so unless the user sets it.
+void TEditStyleForm::EditBorders() {
+    int32_t set = GetParProp(style_->ParFormat, ppBorderSet);
+    int32_t shading = GetParProp(style_->ParFormat, ppBackColor);
+    if (!ShowBordersDialog(set, shading, true)) return;
+    for (const auto& [prop, value] : {std::pair{ppBorderSet, set}, std::pair{ppBackColor, shading}}) {
+        if (value == kUndefined)
+            SetParPropUndefined(style_->ParFormat, prop);
+        else
+            SetParProp(style_->ParFormat, prop, value);
     }
 }
 
@@ -198,9 +262,13 @@ void TEditStyleForm::ButtonsClick(TObject* sender) {
     TStdDlgForm::ButtonsClick(sender);
 }
 
-bool ShowEditStyleDialog(const TStyleList& styles, int32_t index, TStyle& style, uint8_t flags) {
+bool ShowEditStyleDialog(const TStyleList& styles, int32_t index, TStyle& style, uint8_t flags,
+                         TStyleListEdit* edit) {
     RegisterStyleFormClasses();
     std::unique_ptr<TEditStyleForm> form(NewForm<TEditStyleForm>(nullptr));
     form->Open(styles, index, style, flags);
-    return form->ShowModal() == mrOK;
+    form->SetWorkingCopy(edit);
+    if (form->ShowModal() != mrOK) return false;
+    form->TakeChosenList();
+    return true;
 }

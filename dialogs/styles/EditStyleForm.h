@@ -2,9 +2,11 @@
 // format dialogs. The dialog edits a copy; the caller takes it over on OK.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "framework/dialogs/FormEx.h"
 
+class TAutoList;
 class TButton;
 class TComboBox;
 class TEdit;
@@ -13,6 +15,7 @@ class THotKey;
 class TLabel;
 class TStyle;
 class TStyleList;
+class TStyleListEdit;
 
 // ShowEditStyleDialog's flags.
 constexpr uint8_t kEditStyleNew = 1;       // caption "New Style"
@@ -26,6 +29,10 @@ public:
     void AfterFormLoad() override;
     // The edited style (a copy) of the list, at index there (-1: not in it yet).
     void Open(const TStyleList& styles, int32_t index, TStyle& edited, uint8_t flags);
+    // The working copy a list chosen in the list dialog goes to on OK; without one "&List..." stays off.
+    void SetWorkingCopy(TStyleListEdit* edit);
+    // After OK: a list the list dialog made that the style still carries joins the working copy.
+    void TakeChosenList();
     // Every control reports here; ignored while the controls are filled.
     void ControlChange(TObject* sender);
     void ButtonsClick(TObject* sender) override;
@@ -52,13 +59,19 @@ private:
     void SelectInCombo(TComboBox* combo, int32_t index);
     void UpdateControls();
     void EditFormats(TObject* sender);
+    void EditList();
+    void EditBorders();
 
     const TStyleList* styles_ = nullptr;
     TStyle* style_ = nullptr;
     int32_t index_ = -1;
     int32_t openingKey_ = 0;
     bool updating_ = false;
+    TStyleListEdit* edit_ = nullptr;
+    std::unique_ptr<TAutoList> chosenList_;  // the list dialog's last result, until OK hands it over
 };
 
 // Edits the style in place (a copy the caller owns, belonging to styles' list, at index there); true on OK.
-bool ShowEditStyleDialog(const TStyleList& styles, int32_t index, TStyle& style, uint8_t flags);
+// With the working copy the style's list can be edited too: a new list definition is adopted by it on OK.
+bool ShowEditStyleDialog(const TStyleList& styles, int32_t index, TStyle& style, uint8_t flags,
+                         TStyleListEdit* edit = nullptr);

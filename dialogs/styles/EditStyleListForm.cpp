@@ -3,6 +3,9 @@
 // list after every change, so it cannot show a style that is gone or miss a new one.
 #include "dialogs/styles/EditStyleListForm.h"
 
+#include <windows.h>
+#undef GetObject  // the item lists' own GetObject, not the GDI one
+
 #include <algorithm>
 #include <utility>
 
@@ -11,6 +14,7 @@
 #include "dialogs/styles/ImportStylesForm.h"
 #include "dialogs/styles/StyleFormClasses.h"
 #include "dialogs/styles/StyleListEdit.h"
+#include "dialogs/styles/StyleTreeDrag.h"
 #include "document/Doc.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -25,6 +29,7 @@
 #include "framework/controls/Label.h"
 #include "framework/dialogs/DlgButtons.h"
 #include "framework/own/Panel.h"
+#include "framework/panels/HyperBox.h"
 #include "framework/panels/TreeViewEx.h"
 
 namespace {
@@ -78,6 +83,14 @@ void TEditStyleListForm::AfterFormLoad() {
         DlgButtons()->SetLastClicked(dbApply);
         SetModalResult(mrOK);
     };
+    // A style dropped on another takes it as its base in the working copy; the list view offers no drag.
+    EnableStyleTreeDrag(
+        *tree_, [this]() -> const TStyleList* { return edit_ && !ShowsList() ? &edit_->Styles() : nullptr; },
+        [this](int32_t dragged, int32_t target) {
+            edit_->Rebase(dragged, target);
+            selected_ = dragged;
+            BuildTree();
+        });
     NewBtn->OnClick = [this](TObject*) { NewStyle(); };
     EditBtn->OnClick = [this](TObject*) {
         if (selected_ >= 0) ModifyStyle(selected_, 0);
@@ -86,6 +99,22 @@ void TEditStyleListForm::AfterFormLoad() {
     ImportBtn->OnClick = [this](TObject*) { ImportStyles(); };
     TreeBtn->OnClick = [this](TObject* s) { ViewChange(s); };
     ListBtn->OnClick = [this](TObject* s) { ViewChange(s); };
+}
+
+void TEditStyleListForm::Dispatch(TMessage& message) {
+    static const UINT linePoint = RegisterWindowMessageA(kStyleTreeLinePointMessage);
+    if (linePoint == 0 || message.msg != linePoint) {
+        TStdDlgForm::Dispatch(message);
+        return;
+    }
+    message.result = -1;
+    char name[256] = {};
+    TPoint32 point{};
+    if (!edit_ || !GlobalGetAtomNameA(static_cast<ATOM>(message.wParam), name, sizeof name) ||
+        !StyleTreePoint(*tree_, edit_->Styles().IndexOfDisplayName(name), point))
+        return;
+    const TPoint32 onForm = ScreenToClient(tree_->Box->ClientToScreen(point));
+    message.result = MAKELONG(onForm.x, onForm.y);
 }
 
 void TEditStyleListForm::Open(TStyleListEdit& edit) {
@@ -132,6 +161,7 @@ void TEditStyleListForm::BuildTree() {
     tree_->Root.Clear();
     AddChildren(tree_->Root, -1, 0);
     tree_->SelectedKey = selected_;
+    tree_->Box->DragEnabled = ShowsList() ? 0 : 1;
     if (TTreeNodeEx* node = TTreeViewEx::FindNode(&tree_->Root, selected_)) TTreeViewEx::ExpandAncestors(node);
     tree_->UpdateView();
     if (selected_ >= 0) tree_->ScrollIntoView(selected_);
@@ -209,7 +239,7 @@ bool TEditStyleListForm::ModifyStyle(int32_t index, uint8_t flags) {
     const TStyle* style = styles.StyleAt(index);
     if (!style) return false;
     TStyle copy(&styles, *style);
-    if (!ShowEditStyleDialog(styles, index, copy, flags)) return false;
+    if (!ShowEditStyleDialog(styles, index, copy, flags, edit_)) return false;
     edit_->TakeEdited(index, copy);
     BuildTree();
     return true;

@@ -37,6 +37,7 @@ public:
     void AfterFormLoad() override;
     void Open(TStyleListEdit& edit);
     void ButtonsClick(TObject* sender) override;
+    void Dispatch(TMessage& message) override;
 
     // The tree's lines, one per shown style, indented by depth (for tests and the description).
     std::vector<std::string> ShownLines() const;

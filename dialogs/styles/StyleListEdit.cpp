@@ -111,6 +111,22 @@ void TStyleListEdit::Rebase(int32_t dragged, int32_t target) {
     StyleManager().IdentifyBuiltInStyles(Styles());
 }
 
+int32_t TStyleListEdit::AdoptList(std::unique_ptr<TAutoList> list) {
+    if (!list) return 0;
+    for (int i = 0; i < doc_.AutoLists.Count(); ++i) {
+        const auto* own = static_cast<const TAutoList*>(doc_.AutoLists[i]);
+        if (SameAutoLists(*own, *list, 0)) return static_cast<int32_t>(own->Handle());
+    }
+    if (!record_->AddedLists) record_->AddedLists = new TList;
+    for (int i = 0; i < record_->AddedLists->Count(); ++i) {
+        const auto* adopted = static_cast<const TAutoList*>((*record_->AddedLists)[i]);
+        if (SameAutoLists(*adopted, *list, 0)) return static_cast<int32_t>(adopted->Handle());
+    }
+    TAutoList* kept = list.release();
+    record_->AddedLists->Add(kept);
+    return static_cast<int32_t>(kept->Handle());
+}
+
 bool TStyleListEdit::Import(TImportStylesInfo& info, int32_t& first) {
     first = -1;
     if (!Styles().ImportStyles(info, info.Replace != 0)) return false;
@@ -127,12 +143,15 @@ bool TStyleListEdit::Import(TImportStylesInfo& info, int32_t& first) {
         if (!style.HasList()) continue;
         const int32_t handle = style.ParFormat.AutoList;
         auto* list = ObjectOf<TAutoList>(static_cast<THandle>(handle));
-        if (list && doc_.AutoLists.Contains(list)) continue;
+        if (list && (doc_.AutoLists.Contains(list) || (record_->AddedLists && record_->AddedLists->Contains(list))))
+            continue;
         TAutoList*& copy = copies[handle];
+        // The copy joins the document with the change, in its undo step: a cancelled dialog leaves no trace.
         if (!copy && list) {
             copy = new TAutoList;
             copy->AssignWithBullets(*list, &doc_);
-            doc_.AutoLists.Add(copy);
+            if (!record_->AddedLists) record_->AddedLists = new TList;
+            record_->AddedLists->Add(copy);
         }
         if (copy) {
             style.ParFormat.AutoList = static_cast<int32_t>(copy->Handle());

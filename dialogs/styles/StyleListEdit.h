@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class TAutoList;
 class TDoc;
 class TFormatStyleListInfo;
 class TStyle;
@@ -48,9 +49,14 @@ public:
     // Makes target the dragged style's base (CanRebase must allow it) and records the change.
     void Rebase(int32_t dragged, int32_t target);
 
+    // A list definition a working style is to use (the editor's list dialog made it): an equal definition of
+    // the document, or one adopted earlier, serves instead; else the record keeps it until the change adds it
+    // to the document in the same undo step. The handle the style is to carry.
+    int32_t AdoptList(std::unique_ptr<TAutoList> list);
+
     // Imports the chosen styles of info's source (asking before a same-named style is replaced when
     // info.Replace): replaced styles are recorded as changed; a list definition of another document becomes one
-    // copy in this document, shared by every imported style that used it. first: the first added style, else
+    // copy, shared by every imported style that used it, which joins this document with the change. first: the first added style, else
     // the first replaced. False when nothing was imported or the user cancelled.
     bool Import(TImportStylesInfo& info, int32_t& first);
 

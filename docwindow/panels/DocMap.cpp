@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "dialogs/bars/CommandBarServices.h"
 #include "document/Doc.h"
@@ -14,18 +15,23 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
+#include "editing/OperationNames.h"
 #include "editing/OperationArgs.h"
 #include "editing/fields/OutlineLevel.h"
 #include "layout/view/CollapsedOutline.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "foundation/settings/Options.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/application/HintWindow.h"
+#include "framework/interaction/ControlCursor.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/HighlightMode.h"
 #include "tools/clipboard/ClipboardManager.h"
 
 namespace {
@@ -34,6 +40,15 @@ TDocMap* gMap = nullptr;
 
 constexpr int32_t kTopMargin = 5;
 constexpr int32_t kBoxSize = 9;
+constexpr int32_t kMapDragDistance = 5;
+constexpr UINT_PTR kMapScrollTimer = 7;
+constexpr int32_t kCursorShiftHor = 41;
+constexpr int32_t kMapLevels = 9;
+constexpr uint32_t kHoverPreviewFlag = 0x200;  // View > Mouse Hover Previews
+constexpr int32_t kCursorHand = 20;
+
+// A move drag that would leave the document ending in a section break is taken back whole.
+struct TMapMoveRefused {};
 constexpr int kFontPoints[5] = {16, 14, 11, 9, 8};
 
 struct TMapColors {
@@ -140,11 +155,14 @@ void TDocMap::LayoutScrollBar() {
 }
 
 TDocMap::~TDocMap() {
+    if (confined_) ClipCursor(nullptr);
+    if (hovering_ && doc_) CancelHighlightMode(*doc_);
     BoardPaneDestroyed(this);
     if (gMap == this) gMap = nullptr;
 }
 
 void TDocMap::ForgetDoc(const TDoc& doc) {
+    if (doc_ == &doc) hovering_ = false;
     lists_.erase(&doc);
     caretHeading_.erase(&doc);
     if (doc_ == &doc) {
@@ -175,6 +193,7 @@ int32_t TDocMap::PageRows() const {
 }
 
 void TDocMap::Refresh(TDoc* doc) {
+    if (hovering_ && doc != doc_) EndPreview(false);
     MeasureRows();
     const int32_t maxLevel = MaxLevel();
     if (!doc) {
@@ -223,6 +242,7 @@ int32_t TDocMap::RowAt(int32_t y) const {
 
 void TDocMap::ClickAt(int32_t x, int32_t y, bool doubleClick, TShiftState shift) {
     if (!items_ || !doc_) return;
+    EndPreview(true);
     const int32_t row = RowAt(y);
     if (row < 0) return;
     const int32_t k = rows_[static_cast<size_t>(row)];
@@ -308,7 +328,7 @@ bool TDocMap::ShiftLevels(int32_t delta) {
     std::vector<std::pair<int32_t, int32_t>> levels;
     for (int32_t i : SelectedHeadings(*items_))
         levels.emplace_back(items_->items[static_cast<size_t>(i)].ParIndex, items_->items[static_cast<size_t>(i)].NewLevel);
-    return ApplyLevels(levels);
+    return ApplyLevels(levels, 5);  // "format paragraph"
 }
 
 bool TDocMap::MakeBodyText() {
@@ -317,13 +337,13 @@ bool TDocMap::MakeBodyText() {
     std::vector<std::pair<int32_t, int32_t>> levels;
     for (auto i = selected.rbegin(); i != selected.rend(); ++i)
         levels.emplace_back(items_->items[static_cast<size_t>(*i)].ParIndex, kBodyTextLevel);
-    return ApplyLevels(levels);
+    return ApplyLevels(levels, 5);  // "format paragraph"
 }
 
-bool TDocMap::ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels) {
+bool TDocMap::ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels, int operationName) {
     if (parLevels.empty()) return false;
     TDoc& doc = *doc_;
-    auto* op = new TOperation(&doc, 5);  // "format paragraph"
+    auto* op = new TOperation(&doc, operationName);
     TPooledFragment selection;
     if (doc.Selection) selection->Assign(*doc.Selection);
     const TDocPosRec caret = doc.CaretPos;
@@ -412,15 +432,297 @@ void TDocMap::ScrollBy(int32_t rows) {
     Invalidate();
 }
 
-void TDocMap::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseDown(button, shift, x, y);
-    if (button == mbLeft && (shift & ssDouble)) ClickAt(x, y, true, shift);
+bool TDocMap::OnRowText(int32_t row, int32_t x) {
+    if (!items_ || row < 0 || row >= static_cast<int32_t>(rows_.size())) return false;
+    const TDocMapItem& item = items_->items[static_cast<size_t>(rows_[static_cast<size_t>(row)])];
+    const int32_t textX = TextLeft(item.Level) - items_->HorzPos;
+    return x >= textX && x < textX + TextWidthOf(item.Text) + 4;
 }
 
+void TDocMap::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (button != mbLeft) return;
+    ignoreButtonUp_ = false;
+    pressed_ = false;
+    if (shift & ssDouble) {
+        ClickAt(x, y, true, shift);
+        return;
+    }
+    pressed_ = OnRowText(RowAt(y), x);
+    downPos_ = {x, y};
+}
+
+// Past half the drag distance the pressed heading is selected first (unless it already is), so that the drag
+// takes it along; at the whole distance a vertical move starts a move drag, a horizontal one a level drag.
+void TDocMap::MouseMove(TShiftState shift, int x, int y) {
+    TCustomControl::MouseMove(shift, x, y);
+    if (dragging_) {
+        if (levelDrag_)
+            LevelDragMove(x);
+        else
+            MoveDragMove(y);
+        return;
+    }
+    if (!(shift & ssLeft)) {
+        HoverAt(x, y);
+        return;
+    }
+    if (!pressed_ || !items_ || !doc_ || !HandleAllocated() || GetCapture() != Handle()) return;
+    const int32_t dx = x - downPos_.x, dy = y - downPos_.y;
+    if (std::max(std::abs(dx), std::abs(dy)) < kMapDragDistance / 2) return;
+    const int32_t row = RowAt(downPos_.y);
+    if (row < 0) return;
+    if (!items_->items[static_cast<size_t>(rows_[static_cast<size_t>(row)])].Marked) {
+        ClickAt(downPos_.x, downPos_.y, false, 0);
+        if (!items_ || !HandleAllocated() || GetCapture() != Handle()) return;
+    }
+    if (std::abs(dy) >= kMapDragDistance && rows_.size() >= 2)
+        StartDrag(false);
+    else if (std::abs(dx) >= kMapDragDistance && MaxLevel() > 0)
+        StartDrag(true);
+}
+
+// Over a heading's text the hand shows and, with the option, the heading is previewed in the document, except
+// the one the caret is in; anywhere else the preview ends and the view goes back.
+void TDocMap::HoverAt(int32_t x, int32_t y) {
+    const int32_t row = RowAt(y);
+    if (!items_ || !doc_ || row < 0 || !OnRowText(row, x)) {
+        EndPreview(false);
+        SetControlCursor(this, kCursorArrow);
+        return;
+    }
+    SetControlCursor(this, kCursorHand);
+    if ((Options().viewFlags & kHoverPreviewFlag) == 0 || GetCapture() != nullptr) return;
+    const int32_t k = rows_[static_cast<size_t>(row)];
+    if (hovering_ && k == hoverItem_) return;
+    const int32_t par = items_->items[static_cast<size_t>(k)].ParIndex;
+    const int32_t caretPar = hovering_ ? hoverCaretPar_ : doc_->CaretPos.ParIndex;
+    if (par == caretPar) {
+        EndPreview(false);
+        return;
+    }
+    TDocRangeRec shown{};
+    SetDocPos(par, 0, shown.StartPos);
+    SetDocPos(par, doc_->GetParLength(par), shown.EndPos);
+    hoverCaretPar_ = caretPar;
+    hoverItem_ = k;
+    hovering_ = true;
+    BeginHighlightMode(*doc_, nullptr, &shown, false);
+}
+
+void TDocMap::EndPreview(bool keepView) {
+    hoverItem_ = -1;
+    if (!hovering_) return;
+    hovering_ = false;
+    if (!doc_) return;
+    if (keepView)
+        EndHighlightMode(*doc_, true);
+    else
+        CancelHighlightMode(*doc_);
+}
+
+void TDocMap::StartDrag(bool level) {
+    EndPreview(true);
+    dragging_ = true;
+    levelDrag_ = level;
+    dropIndex_ = kNoMapDrop;
+    levelShift_ = kNoMapDrop;
+    if (!level) {
+        SetControlCursor(this, kCursorTextDrag);
+        return;
+    }
+    // The pointer is held to the levels every selected heading can reach.
+    const int32_t maxLevel = MaxLevel();
+    int32_t lowest = kMapLevels, room = kMapLevels;
+    for (int32_t i : SelectedHeadings(*items_)) {
+        const int32_t l = items_->items[static_cast<size_t>(i)].Level;
+        lowest = std::min(lowest, l);
+        room = std::min(room, l > maxLevel ? 8 - l : maxLevel - l);
+    }
+    if (lowest == kMapLevels) lowest = room = 0;
+    int32_t shownLevel = -1;
+    sameLevelDrag_ = true;
+    for (int32_t i : SelectedHeadings(*items_)) {
+        if (std::find(rows_.begin(), rows_.end(), i) == rows_.end()) continue;
+        const int32_t l = items_->items[static_cast<size_t>(i)].Level;
+        if (shownLevel >= 0 && l != shownLevel) sameLevelDrag_ = false;
+        shownLevel = l;
+    }
+    POINT p{downPos_.x, 0};
+    ::ClientToScreen(Handle(), &p);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    const LONG left = p.x - lowest * kDocMapIndent;
+    const RECT clip{left, pointer.y, left + std::max<LONG>(1, (lowest + room) * kDocMapIndent + 1), pointer.y + 1};
+    confined_ = ClipCursor(&clip) != 0;
+    SetControlCursor(this, kCursorShiftHor);
+}
+
+void TDocMap::LevelDragMove(int32_t x) {
+    const int32_t shift = LevelShiftOf(x - downPos_.x);
+    if (shift == levelShift_) return;
+    levelShift_ = shift;
+    for (TDocMapItem& item : items_->items) item.NewLevel = item.Level;
+    for (int32_t i : SelectedHeadings(*items_)) {
+        TDocMapItem& item = items_->items[static_cast<size_t>(i)];
+        item.NewLevel = std::clamp(item.Level + shift / kDocMapIndent, 0, 8);
+    }
+    if (sameLevelDrag_) ShowLevelTip();
+    Invalidate();
+}
+
+// Under the pressed row, where the first dragged heading's text starts at its new level.
+void TDocMap::ShowLevelTip() {
+    const std::vector<int32_t> selected = SelectedHeadings(*items_);
+    if (selected.empty() || !HandleAllocated()) return;
+    const int32_t level = items_->items[static_cast<size_t>(selected.front())].NewLevel;
+    levelTipText_ = L"Level " + std::to_wstring(level + 1);
+    if (!levelTip_) {
+        levelTip_ = new THintWindow(this);
+        levelTip_->SetColor(SystemColor(COLOR_INFOBK));
+    }
+    std::wstring shown = levelTipText_;
+    const TRect size = levelTip_->CalcHintRect(GetSystemMetrics(SM_CXSCREEN), shown, nullptr);
+    const int32_t row = RowAt(downPos_.y);
+    const int32_t bottom = (std::max(row, 0) - items_->TopIndex + 1) * rowHeight_ + kTopMargin + 3;
+    POINT at{TextLeft(level) - items_->HorzPos, bottom};
+    ::ClientToScreen(Handle(), &at);
+    at.x = std::max<LONG>(at.x, 0);
+    levelTip_->ActivateHint({at.x, at.y, at.x + size.Width() + 8, at.y + size.Height() + 8}, shown);
+}
+
+// Above or below the map the rows scroll on timer 7; inside, the drop row is the nearest row boundary.
+void TDocMap::MoveDragMove(int32_t y) {
+    if (y < 0 || y > Height()) {
+        if (!autoScrolling_ && vertBar_->Visible() && HandleAllocated())
+            autoScrolling_ = SetTimer(Handle(), kMapScrollTimer, 200, nullptr) != 0;
+        return;
+    }
+    StopAutoScroll();
+    const int32_t rows = static_cast<int32_t>(rows_.size());
+    const double boundary = static_cast<double>(y - kTopMargin) / std::max<int32_t>(1, rowHeight_);
+    const int32_t drop = std::clamp(static_cast<int32_t>(std::floor(boundary + 0.5)) + items_->TopIndex, 0, rows);
+    if (drop == dropIndex_) return;
+    dropIndex_ = drop;
+    Invalidate();
+}
+
+void TDocMap::AutoScrollTick() {
+    POINT p{};
+    GetCursorPos(&p);
+    ::ScreenToClient(Handle(), &p);
+    ScrollBy(p.y < 0 ? -1 : 1);
+}
+
+void TDocMap::StopAutoScroll() {
+    if (autoScrolling_ && HandleAllocated()) KillTimer(Handle(), kMapScrollTimer);
+    autoScrolling_ = false;
+}
+
+void TDocMap::EndDrag() {
+    if (confined_) ClipCursor(nullptr);
+    delete levelTip_;
+    levelTip_ = nullptr;
+    levelTipText_.clear();
+    confined_ = false;
+    StopAutoScroll();
+    const bool was = dragging_;
+    dragging_ = false;
+    levelDrag_ = false;
+    dropIndex_ = kNoMapDrop;
+    levelShift_ = kNoMapDrop;
+    if (items_)
+        for (TDocMapItem& item : items_->items) item.NewLevel = item.Level;
+    if (was) {
+        SetControlCursor(this, kCursorArrow);
+        Invalidate();
+    }
+}
+
+bool TDocMap::MoveSelectedTo(int32_t dropRow) {
+    if (!doc_ || !items_ || dropRow < 0 || dropRow > static_cast<int32_t>(rows_.size())) return false;
+    TDoc& doc = *doc_;
+    const int32_t maxLevel = MaxLevel();
+    const int32_t last = doc.GetStoryLastPar(stMain);
+    // Each heading's block: it and the paragraphs after it up to the next heading of a shown level.
+    std::vector<TMoveBlock> blocks;
+    for (int32_t i : SelectedHeadings(*items_)) {
+        const int32_t start = items_->items[static_cast<size_t>(i)].ParIndex;
+        int32_t count = 1;
+        while (start + count <= last) {
+            const int32_t level = doc.GetPar(start + count)->Format.OutlineLevel;
+            if (level >= 0 && level <= maxLevel) break;
+            ++count;
+        }
+        blocks.push_back({start, count});
+    }
+    const int32_t target = dropRow < static_cast<int32_t>(rows_.size())
+                               ? items_->items[static_cast<size_t>(rows_[static_cast<size_t>(dropRow)])].ParIndex
+                               : last + 1;
+    const std::vector<TParMove> moves = PlanBlockMoves(blocks, target);
+    if (moves.empty()) return false;
+    const TPar* first = doc.GetPar(moves.front().start);
+    auto* op = new TOperation(&doc, onDragAndDrop);
+    try {
+        TOperationScope open(doc, op);
+        TDocChangeScope change(doc);
+        for (const TParMove& m : moves) doc.MoveParagraphBlock(m.start, m.start + m.count - 1, m.target);
+        // A section's ending paragraph may not become the document's last: the final section has no break.
+        if (doc.GetPar(doc.GetStoryLastPar(stMain))->GetEndingSection()) throw TMapMoveRefused();
+        // The caret goes to the start of the first heading moved, nothing selected.
+        int32_t landed = 0;
+        for (int32_t p = 0; p <= doc.GetStoryLastPar(stMain); ++p)
+            if (doc.GetPar(p) == first) landed = p;
+        TPostActions& post = doc.GetPostActions();
+        SetDocPos(landed, 0, post.CaretPos);
+        post.Selection->SetSingleRange(landed, 0, landed, 0);
+    } catch (const TMapMoveRefused&) {
+        op->Undo();
+        delete op;
+        return false;
+    } catch (...) {
+        op->Undo();
+        delete op;
+        throw;
+    }
+    if (op->Count() == 0) {
+        delete op;
+        return false;
+    }
+    doc.ProcessPostActions();
+    doc.CommitOperation(op);
+    Refresh(&doc);
+    return true;
+}
+
+// A release after a drag with a target applies it; one without a target, or a press without a drag, is a click
+// at the release. The release a cancel sends is ignored.
 void TDocMap::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseUp(button, shift, x, y);
-    // A plain click acts on release, like the drags it may start.
-    if (button == mbLeft) ClickAt(x, y, false, shift);
+    if (button != mbLeft) return;
+    if (ignoreButtonUp_) {
+        ignoreButtonUp_ = false;
+        return;
+    }
+    pressed_ = false;
+    if (!dragging_) {
+        ClickAt(x, y, false, shift);
+        return;
+    }
+    const bool level = levelDrag_;
+    const int32_t drop = dropIndex_;
+    std::vector<std::pair<int32_t, int32_t>> levels;
+    if (level && levelShift_ != kNoMapDrop && items_ && items_->Current >= 0 &&
+        items_->items[static_cast<size_t>(items_->Current)].NewLevel !=
+            items_->items[static_cast<size_t>(items_->Current)].Level)
+        for (int32_t i : SelectedHeadings(*items_))
+            levels.emplace_back(items_->items[static_cast<size_t>(i)].ParIndex,
+                                items_->items[static_cast<size_t>(i)].NewLevel);
+    EndDrag();
+    if (level)
+        ApplyLevels(levels, onDragAndDrop);
+    else if (drop != kNoMapDrop)
+        MoveSelectedTo(drop);
 }
 
 void TDocMap::Dispatch(TMessage& m) {
@@ -439,6 +741,28 @@ void TDocMap::Dispatch(TMessage& m) {
         const auto delta = static_cast<int16_t>(HIWORD(m.wParam));
         ScrollBy(delta > 0 ? -3 : 3);
         m.result = 0;
+        return;
+    }
+    if (m.msg == FM_MOUSELEAVE) {
+        EndPreview(false);
+        TCustomControl::Dispatch(m);
+        return;
+    }
+    if (m.msg == WM_TIMER && m.wParam == kMapScrollTimer) {
+        AutoScrollTick();
+        return;
+    }
+    // Whatever takes the mouse away ends a drag without a change; the release it sends is no click.
+    // (The release gives the capture back too, with the button up by then: that is the drop, not a loss.)
+    if (m.msg == WM_CANCELMODE ||
+        (m.msg == WM_CAPTURECHANGED && dragging_ && (ControlState() & csLButtonDown) &&
+         reinterpret_cast<HWND>(m.lParam) != (HandleAllocated() ? Handle() : nullptr))) {
+        if (dragging_ || pressed_) {
+            EndDrag();
+            pressed_ = false;
+            ignoreButtonUp_ = m.msg == WM_CANCELMODE;
+        }
+        TCustomControl::Dispatch(m);
         return;
     }
     if (m.msg == WM_ERASEBKGND) {
@@ -482,7 +806,7 @@ void TDocMap::Paint() {
         if (y > Height()) break;
         const int32_t k = rows_[static_cast<size_t>(row)];
         const TDocMapItem& item = items_->items[static_cast<size_t>(k)];
-        const int32_t x = TextLeft(item.Level) - scroll;
+        const int32_t x = TextLeft(dragging_ && levelDrag_ ? item.NewLevel : item.Level) - scroll;
         const int32_t width = c.TextWidthW(item.Text);
         if (HasShownChild(*items_, k, maxLevel)) {
             const int32_t bx = x - kBoxSize - 2, by = y + (rowHeight_ - kBoxSize) / 2;
@@ -503,6 +827,13 @@ void TDocMap::Paint() {
         c.Brush().SetStyle(bsClear);
         c.TextOutW(x + 2, y, item.Text);
         if (k == items_->Current) c.DrawFocusRect(r);
+    }
+    // A move drag's drop place: a band across the map at the boundary before the drop row.
+    if (dragging_ && !levelDrag_ && dropIndex_ != kNoMapDrop) {
+        const int32_t y = (dropIndex_ - items_->TopIndex) * rowHeight_ + kTopMargin - 1;
+        const int32_t right = Width() - 2 - (vertBar_->Visible() ? vertBar_->Width() : 0);
+        const RECT band{2, y, right, y + 2};
+        InvertRect(c.Handle(), &band);
     }
 }
 

@@ -2,6 +2,7 @@
 // outline, follows the caret, jumps to a heading on a click, expands and collapses sub-headings and copies the
 // outline. Each document keeps its own list (collapsed and marked headings, scroll position).
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 constexpr const char* kDocMapRowPointMessage = "VelmoranDocMapRowPoint";
 
 class TCompoundFragment;
+class THintWindow;
 class TScrollBarEx;
 
 class TDocMap : public TCustomControl, public TBoardPane {
@@ -31,6 +33,7 @@ public:
 
     void Dispatch(TMessage& message) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
     // Makes item k current (or the collapsed ancestor hiding it) and fills the shown rows.
@@ -59,6 +62,22 @@ public:
     // The ranges deleted as one undo step.
     bool DeleteHeadings(bool withBody);
 
+    // A drag pressed on a heading's text: up or down moves the selected headings with their body text before the
+    // heading of the drop row (as one undo step); left or right changes their levels by whole indents. Whatever
+    // takes the mouse away (WM_CANCELMODE, a lost capture) ends it without a change.
+    bool Dragging() const { return dragging_; }
+    bool LevelDragging() const { return dragging_ && levelDrag_; }
+    // With View > Mouse Hover Previews on, the heading under the resting pointer is shown in the document until the
+    // pointer leaves its text; a click keeps what it shows.
+    bool Previewing() const { return hovering_; }
+    // "Level %d" while a level drag of headings of one level shows it, else empty.
+    const std::wstring& LevelTipText() const { return levelTipText_; }
+    // The row a move drag drops before (the row count: after the last), -1 none.
+    int32_t DropRow() const { return dropIndex_ == kNoMapDrop ? -1 : dropIndex_; }
+    // The shown headings moved before the heading of the drop row, each with its body text, in one undo step
+    // named "Drag & Drop"; false, and nothing changed, when the drop lies inside a moved block.
+    bool MoveSelectedTo(int32_t dropRow);
+
     // The active document's list (nil without one) and the shown rows, for the board's commands and tests.
     TDocMapItems* Items() const { return items_; }
     const std::vector<int32_t>& VisibleItems() const { return rows_; }
@@ -81,7 +100,34 @@ private:
     // The vertical bar's range, page and position from the rows; hidden when they fit.
     void LayoutScrollBar();
     // The paragraphs given their levels in one operation; the caret and the selection stay.
-    bool ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels);
+    bool ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels, int operationName);
+    void StartDrag(bool level);
+    void LevelDragMove(int32_t x);
+    void MoveDragMove(int32_t y);
+    void EndDrag();
+    void AutoScrollTick();
+    void StopAutoScroll();
+    bool OnRowText(int32_t row, int32_t x);
+
+    static constexpr int32_t kNoMapDrop = INT32_MIN;
+    TPoint32 downPos_{};
+    bool pressed_ = false;       // the left button went down on a heading's text
+    bool dragging_ = false;
+    bool levelDrag_ = false;
+    bool ignoreButtonUp_ = false;  // the release a cancel sends does not click
+    bool autoScrolling_ = false;   // timer 7 runs
+    bool confined_ = false;        // a level drag holds the pointer to one screen row
+    int32_t dropIndex_ = kNoMapDrop;
+    int32_t levelShift_ = kNoMapDrop;
+    bool sameLevelDrag_ = false;          // the shown dragged headings have one level: the tooltip shows
+    THintWindow* levelTip_ = nullptr;     // owned as a component while a level drag shows it
+    std::wstring levelTipText_;
+    void ShowLevelTip();
+    void HoverAt(int32_t x, int32_t y);
+    void EndPreview(bool keepView);
+    bool hovering_ = false;
+    int32_t hoverItem_ = -1;
+    int32_t hoverCaretPar_ = -1;  // the caret's paragraph when the preview began
 
     TDoc* doc_ = nullptr;
     TDocMapItems* items_ = nullptr;

@@ -20,6 +20,7 @@
 #include "document/styles/StyleList.h"
 #include "editing/DispatchFlags.h"
 #include "editing/format/FormatCommandsInternal.h"
+#include "editing/undo/ListRecords.h"
 #include "editing/undo/StyleRecords.h"
 #include "editing/undo/UndoRecord.h"
 
@@ -222,6 +223,14 @@ void TDoc::ApplyStyleListChange(const TCompoundFragment* list, const TDocRangeRe
             auto* current = static_cast<TAutoList*>(AutoLists[i]);
             const auto* definition = static_cast<const TAutoList*>((*info->NewListDefs)[i]);
             if (definition && !SameAutoLists(*current, *definition, 0)) ChangeList(current, *definition);
+        }
+    }
+    // New definitions join the document before the styles that use them, each its own part of this step.
+    if (info->NewStyles && info->AddedLists) {
+        while (info->AddedLists->Count() > 0) {
+            auto* list = static_cast<TAutoList*>((*info->AddedLists)[0]);
+            info->AddedLists->Delete(0);
+            (new TAddAutoListOperation(this, list))->Execute();
         }
     }
     const int32_t styleToApply = info->StyleToApply;

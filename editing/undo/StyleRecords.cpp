@@ -121,6 +121,10 @@ TFormatStyleListInfo::~TFormatStyleListInfo() {
         NewListDefs->FreeObjects();
         delete NewListDefs;
     }
+    if (AddedLists) {
+        AddedLists->FreeObjects();
+        delete AddedLists;
+    }
 }
 
 TFormatStyleListOperation::TFormatStyleListOperation(TDoc* doc, TFormatStyleListInfo* info)

@@ -24,6 +24,9 @@ public:
     uint8_t UpdateFromSelection = 0;
     uint8_t KeepDirectFormatting = 0;
     TList* NewListDefs = nullptr;  // of TAutoList, owned with them; one per list of the document, or nil
+    // Of TAutoList: definitions the changed styles use that the document lacks; owned until the change adds
+    // them to the document (in its undo step), or nil.
+    TList* AddedLists = nullptr;
 };
 
 // Redo is not symmetric: the first time it re-styles, later times it redoes the inner operation.

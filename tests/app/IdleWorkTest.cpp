@@ -33,6 +33,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
 #include "foundation/program/TickClock.h"
+#include "layout/view/HighlightMode.h"
 #include "foundation/interaction/UserActivity.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/view/DocView.h"
@@ -307,6 +308,29 @@ TEST_F(IdleWorkTest, IdleRefreshesWhenAskedAndShowsQueuedBoxesOnlyOnceStarted) {
         SetPrintingInProgress(false);
         while (QueuedMsgBoxCount() > 0) AppIdle();
     }
+}
+
+// A side panel's preview (the timed highlight mode) is stepped by the idle handler every half second: the first
+// step selects the previewed range, and ending the mode puts the caret back.
+TEST_F(IdleWorkTest, TheTimedHighlightModeStepsEveryHalfSecond) {
+    TDoc& doc = OpenModified("preview.rtf", "Alpha beta");
+    SetDocPos(0, 0, doc.CaretPos);
+    TDocRangeRec shown{};
+    SetDocPos(0, 6, shown.StartPos);
+    SetDocPos(0, 10, shown.EndPos);
+    BeginHighlightMode(doc, nullptr, &shown, false);
+    ASSERT_EQ(1, doc.View().HighlightStep);
+    gClock += 400;
+    AppIdle();
+    EXPECT_EQ(1, doc.View().HighlightStep) << "not yet due";
+    gClock += 200;
+    AppIdle();
+    EXPECT_GT(doc.View().HighlightStep, 1);
+    ASSERT_GT(doc.Selection->GetCount(), 0);
+    EXPECT_EQ(doc.Selection->GetRange(0)->StartPos.CharIndex, 6) << "the previewed range is selected";
+    CancelHighlightMode(doc);
+    EXPECT_EQ(0, doc.View().HighlightStep);
+    EXPECT_EQ(doc.CaretPos.CharIndex, 0);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "dialogs/colors/ColorPal.h"
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/panels/DocMap.h"
+#include "dialogs/styles/StyleTreeDrag.h"
 #include "docwindow/panels/FindPanel.h"
 #include "document/Doc.h"
 #include "document/fields/DateTimeLocale.h"
@@ -26,6 +27,7 @@
 #include "document/lists/AutoList.h"
 #include "document/paragraphs/Par.h"
 #include "foundation/files/ProgramFolders.h"
+#include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/fonts/FontManager.h"
 #include "document/formatting/BorderSet.h"
@@ -2011,6 +2013,119 @@ void MapClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// The client point on a shown row's text of the headings map, false when it shows no such row.
+bool MapRowPoint(HWND map, int32_t row, POINT& at) {
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kDocMapRowPointMessage);
+    if (!SendMessageTimeoutA(map, query, static_cast<WPARAM>(row), 0, SMTO_ABORTIFHUNG, 5000, &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return false;
+    at = {static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    return true;
+}
+
+// "row drop": the user presses the row's heading in the headings map and drags it, with the real pointer, to the
+// boundary before row drop (the row count: after the last row), and lets go there.
+void MapDragStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const std::vector<HWND> maps = Children(run.program.main, "TDocMap");
+    if (maps.empty()) return run.Fail("no headings map shows");
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("map-drag wants a row and a drop row");
+    POINT from{}, first{}, second{};
+    if (!MapRowPoint(maps.front(), std::atoi(words[0].c_str()), from) || !MapRowPoint(maps.front(), 0, first) ||
+        !MapRowPoint(maps.front(), 1, second))
+        return run.Fail("the map shows too few rows for " + argument);
+    const int32_t height = second.y - first.y;
+    POINT to{from.x, first.y - height / 2 + std::atoi(words[1].c_str()) * height + 1};
+    ClientToScreen(maps.front(), &from);
+    ClientToScreen(maps.front(), &to);
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, from);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, from, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 8; ++step)
+        apptest::MouseTo(desktop, POINT{from.x, from.y + (to.y - from.y) * step / 8});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, to, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
+// "dragged/target" (display names): in the Style dialog's tree, the user presses the dragged style's name and
+// drags it, with the real pointer, onto the target's name, and lets go there.
+void StyleTreeDragStep(TRun& run, const std::string& argument) {
+    if (!run.dialog) return run.Fail("no dialog");
+    const size_t slash = argument.find('/');
+    if (slash == std::string::npos) return run.Fail("style-tree-drag wants two style names, \"dragged/target\"");
+    POINT ends[2]{};
+    const std::string names[2] = {argument.substr(0, slash), argument.substr(slash + 1)};
+    const UINT query = RegisterWindowMessageA(kStyleTreeLinePointMessage);
+    for (int i = 0; i < 2; ++i) {
+        const ATOM atom = GlobalAddAtomA(names[i].c_str());
+        DWORD_PTR answer = 0;
+        const bool asked =
+            SendMessageTimeoutA(run.dialog, query, atom, 0, SMTO_ABORTIFHUNG, 5000, &answer) != 0;
+        GlobalDeleteAtom(atom);
+        if (!asked || static_cast<LRESULT>(answer) == -1) return run.Fail("the tree shows no \"" + names[i] + "\"");
+        ends[i] = {static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+        ClientToScreen(run.dialog, &ends[i]);
+    }
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, ends[0]);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, ends[0], MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 8; ++step)
+        apptest::MouseTo(desktop, POINT{ends[0].x + (ends[1].x - ends[0].x) * step / 8,
+                                        ends[0].y + (ends[1].y - ends[0].y) * step / 8});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, ends[1], MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 2);
+}
+
+// "name style/base" (display names): in the file's style list that style is based on that one.
+void FileStyleBaseStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' '), slash = argument.find('/');
+    if (space == std::string::npos || slash == std::string::npos || slash < space)
+        return run.Fail("file-style-base wants a file and \"style/base\"");
+    auto doc = ReadRowFile(run, argument.substr(0, space));
+    if (!doc) return;
+    const TStyleList& styles = doc->GetStyles();
+    const TStyle* style = styles.StyleAt(styles.IndexOfDisplayName(argument.substr(space + 1, slash - space - 1)));
+    if (!style) return run.Fail("the file has no style " + argument.substr(space + 1, slash - space - 1));
+    EXPECT_EQ(styles.DisplayNameOf(style->Base), argument.substr(slash + 1));
+}
+
+// "row": the pointer comes to rest on that row's heading in the headings map, without a click; "-1": it rests on
+// the map below its rows.
+void MapHoverStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const std::vector<HWND> maps = Children(run.program.main, "TDocMap");
+    if (maps.empty()) return run.Fail("no headings map shows");
+    POINT at{};
+    const int32_t row = std::atoi(argument.c_str());
+    if (row < 0) {
+        RECT r{};
+        GetClientRect(maps.front(), &r);
+        at = {r.right / 2, r.bottom - 10};
+    } else if (!MapRowPoint(maps.front(), row, at)) {
+        return run.Fail("the map shows no row " + argument);
+    }
+    ClientToScreen(maps.front(), &at);
+    apptest::MouseTo(GetDesktopWindow(), at);
+    Settle(run.program, 2);
+}
+
+// "name text": the file's main text begins with the text (its first paragraph).
+void FileFirstStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    if (space == std::string::npos) return run.Fail("file-first wants a file and a text");
+    const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
+    auto doc = ReadRowFile(run, name);
+    if (!doc) return;
+    const std::wstring first = apptest::ParText(*doc, 0);
+    EXPECT_EQ(first.rfind(std::wstring(text.begin(), text.end()), 0), 0u) << name << " begins with another text";
+}
+
 // The find pane's answer to one of its registered messages, -1 when no pane shows.
 LRESULT AskFindPane(TRun& run, const char* message, WPARAM wParam, HWND* pane = nullptr) {
     const std::vector<HWND> panes = Children(run.program.main, "TFindPanel");
@@ -2108,6 +2223,11 @@ const TVerb kVerbs[] = {
     {"board-shown", BoardShownStep},
     {"board-hidden", BoardHiddenStep},
     {"map-click", MapClickStep},
+    {"map-drag", MapDragStep},
+    {"map-hover", MapHoverStep},
+    {"file-first", FileFirstStep},
+    {"style-tree-drag", StyleTreeDragStep},
+    {"file-style-base", FileStyleBaseStep},
     {"docbar-buttons", DocBarButtonsStep},
     {"docbar-click", DocBarClickStep},
     {"find-hits", FindHitsStep},

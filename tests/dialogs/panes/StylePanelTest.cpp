@@ -11,18 +11,28 @@
 #include <vector>
 
 #include "dialogs/format/ModalDriver.h"
+#include "dialogs/lists/ListGallery.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/StylePanel.h"
 #include "dialogs/panes/StylePanelActions.h"
 #include "dialogs/styles/StyleTestSupport.h"
+#include "dialogs/styles/StyleTreeDragSupport.h"
+#include "document/fields/NumberFormats.h"
+#include "document/formatting/BorderSet.h"
+#include "document/lists/AutoList.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FormatRec.h"
+#include "foundation/ParPropIndex.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "framework/application/Hints.h"
+#include "framework/FrameworkMessages.h"
 #include "framework/base/CustomControl.h"
 #include "framework/controls/ListBox.h"
 #include "framework/panels/TreeViewEx.h"
@@ -242,6 +252,199 @@ TEST_F(StylePanelTest, ThePaneShowsListAndTree) {
     const_cast<TTreeNodeEx*>(a)->Collapsed = 1;
     panel->SaveExpandedStyles();
     EXPECT_EQ(PaneMemoryOf(*doc).expandedStyles, std::vector<std::string>{"Normal"});
+    delete host;
+    DestroyWindow(window);
+}
+
+namespace {
+
+// A click on a button found by its control name, posted: it opens a nested dialog.
+D::TStep PostClickControl(std::string control) {
+    return [control](HWND d) { PostMessageA(D::Control(d, control), BM_CLICK, 0, 0); };
+}
+
+// A list-box item chosen as a click reports it.
+D::TStep Pick(std::string control, int item) {
+    return [control, item](HWND d) {
+        HWND box = D::Control(d, control);
+        SendMessageA(box, LB_SETCURSEL, item, 0);
+        SendMessageA(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(box));
+    };
+}
+
+constexpr char kBorders[] = "Paragraph Borders & Shading";
+
+}  // namespace
+
+// The editor's "&List..." and "B&orders &&\rShading..." on A: the gallery's numbered list and borders on every
+// side reach A and its paragraph (the borders those of the styles below it too) in one undo step, the new list
+// definition joining the document's in that step. Cancel after choosing a list leaves the document's
+// definitions alone.
+TEST_F(StylePanelTest, TheEditorsListAndBordersReachTheDocumentInOneStep) {
+    FreeListGallery();
+    TSeamScope<TListGalleryStoreServices> store({[] { return std::string(); }});
+    HighlightName("A");
+    const int lists = doc->AutoLists.Count();
+    const std::string before = undotest::Snapshot(*doc);
+    const uint32_t seq = doc->GetLastOperationSeq();
+    {
+        D driver("Edit Style", {D::PostClickOn("&List..."), D::WhenShown("List", Pick("LstBx", 9)),
+                                D::Within("List", D::ClickOn("Load")), D::Within("List", D::ClickOn("OK")),
+                                D::ClickOn("Cancel")});
+        EXPECT_FALSE(ChangeStyles(*doc, kCmdModifyStyle));
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(doc->AutoLists.Count(), lists);
+    EXPECT_EQ(doc->GetLastOperationSeq(), seq) << "nothing to undo";
+
+    D driver("Edit Style", {D::PostClickOn("&List..."), D::WhenShown("List", Pick("LstBx", 9)),
+                            D::Within("List", D::ClickOn("Load")), D::Within("List", D::ClickOn("OK")),
+                            PostClickControl("BorderBtn"), D::WhenShown(kBorders, D::ClickOn("&All")),
+                            D::Within(kBorders, D::ClickOn("OK")), D::ClickOn("OK")});
+    ASSERT_TRUE(ChangeStyles(*doc, kCmdModifyStyle));
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(doc->AutoLists.Count(), lists + 1);
+    const auto* list = static_cast<const TAutoList*>(doc->AutoLists[lists]);
+    EXPECT_EQ(list->Levels[0].NumberFormat, nfDecimal);
+    const auto handle = static_cast<int32_t>(list->Handle());
+    const TStyle& a = *Styles().GetStyle(kA);
+    EXPECT_EQ(a.ParFormat.AutoList, handle);
+    const int32_t set = GetParProp(a.ParFormat, ppBorderSet);
+    ASSERT_NE(set, kUndefined);
+    ASSERT_NE(GetBorderSet(set), nullptr);
+    for (int side : {bdLeft, bdTop, bdRight, bdBottom})
+        EXPECT_EQ(GetBorderSet(set)->Borders[side].Width, 10) << "side " << side;
+    // The borders reach the styles below A too; a list stays with the style that names it.
+    EXPECT_EQ(doc->GetPar(kA)->Format.AutoList, handle);
+    for (int32_t par : {int32_t{kA}, int32_t{kB}, int32_t{kD}}) {
+        SCOPED_TRACE(par);
+        EXPECT_EQ(GetParProp(doc->GetPar(par)->Format, ppBorderSet), set);
+    }
+    EXPECT_NE(doc->GetPar(kNormal)->Format.AutoList, handle);
+    EXPECT_NE(GetParProp(doc->GetPar(kNormal)->Format, ppBorderSet), set);
+    doc->Undo(true);
+    EXPECT_EQ(doc->AutoLists.Count(), lists);
+    EXPECT_EQ(undotest::Snapshot(*doc), before);
+}
+
+// Dragging a style's line onto another's in the pane's tree, with real pointer moves: an allowed target shows
+// cursor 8 and the drop makes it the base in one undo step, the dragged style staying highlighted; its own
+// base, a descendant or itself shows 7 and a drop there changes nothing; a drag cancelled before the release
+// (another window took the mouse) drops nothing.
+TEST_F(StylePanelTest, DraggingAStyleOntoAnotherRebasesIt) {
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    auto* host = new TCustomControl(nullptr);
+    host->SetParentWindow(window);
+    host->SetBounds(0, 0, 260, 420);
+    host->Show();
+    TStylePanel* panel = CreateStylePanel(host);
+    Options().internal.flags &= ~kStylePanelListFlag;
+    PaneMemoryOf(*doc).expandedStyles = {"Normal", "A", "B"};
+    panel->SetBounds(0, 0, 260, 420);
+    panel->Fill(doc.get());
+    panel->Relayout(260, 420);
+    UpdateWindow(window);
+
+    struct Case {
+        int32_t dragged, target;
+        styletest::TDragEnd end;
+        int32_t cursor;
+        int32_t base;  // the dragged style's base afterwards
+    };
+    const Case cases[] = {
+        {kD, kC, styletest::TDragEnd::Drop, 8, kC},
+        {kA, kD, styletest::TDragEnd::Drop, 7, kNormal},  // onto a grandchild
+        {kB, kA, styletest::TDragEnd::Drop, 7, kA},       // onto its own base
+        {kC, kC, styletest::TDragEnd::Drop, 7, kA},       // onto itself
+        {kC, kNormal, styletest::TDragEnd::CancelMode, 8, kA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dragged) + " onto " + std::to_string(c.target));
+        const std::string before = undotest::Snapshot(*doc);
+        const int32_t steps = doc->UndoHistory().Count();
+        ASSERT_GE(styletest::PointOfStyle(*panel->Tree, c.dragged).x, 0);
+        ASSERT_GE(styletest::PointOfStyle(*panel->Tree, c.target).x, 0);
+        EXPECT_EQ(styletest::DragStyle(*panel->Tree, c.dragged, c.target, c.end), c.cursor);
+        EXPECT_EQ(Styles().GetStyle(c.dragged)->Base, c.base);
+        EXPECT_EQ(GetCapture(), nullptr);
+        if (c.base == Styles().GetStyle(c.dragged)->Base && c.cursor == 8 && c.end == styletest::TDragEnd::Drop) {
+            EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+            EXPECT_EQ(PaneMemoryOf(*doc).highlightedStyle, Styles().GetStyle(c.dragged)->Name);
+            // The tree shows the dropped style under its new base.
+            const TTreeNodeEx* node = TTreeViewEx::FindNode(&panel->Tree->Root, c.dragged);
+            ASSERT_NE(node, nullptr);
+            ASSERT_NE(node->ParentNode, nullptr);
+            EXPECT_EQ(node->ParentNode->NodeKey, c.target);
+            doc->Undo(true);
+            panel->Fill(doc.get());
+            EXPECT_EQ(undotest::Snapshot(*doc), before);
+        } else {
+            EXPECT_EQ(doc->UndoHistory().Count(), steps);
+            EXPECT_EQ(undotest::Snapshot(*doc), before);
+        }
+    }
+    delete host;
+    DestroyWindow(window);
+}
+
+// "Popup descriptions": over a list row, and over a style's line in the tree, the hint is that style's
+// description with its base, at most one and a half times the pane's width; with the option off, or below the
+// last row, there is none.
+TEST_F(StylePanelTest, PopupDescriptionsFollowTheOption) {
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    auto* host = new TCustomControl(nullptr);
+    host->SetParentWindow(window);
+    host->SetBounds(0, 0, 260, 420);
+    host->Show();
+    TStylePanel* panel = CreateStylePanel(host);
+    Options().internal.flags |= kStylePanelListFlag;
+    panel->SetBounds(0, 0, 260, 420);
+    panel->Fill(doc.get());
+    panel->Relayout(260, 420);
+    const std::string described = Styles().GetStyle(kB)->Describe(true);
+    ASSERT_EQ(described.find("A"), 0u) << "the description starts with the base: " << described;
+    const int32_t rowHeight = panel->LstBx->GetItemHeight();
+    struct Case {
+        bool option;
+        int32_t y;  // in the list
+        std::string hint;
+    };
+    const Case cases[] = {
+        {true, rowHeight * 2 + 3, described},
+        {false, rowHeight * 2 + 3, ""},
+        {true, rowHeight * 5 + 3, ""},  // below the fifth and last row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.option) + " at " + std::to_string(c.y));
+        if (c.option)
+            Options().internal.flags |= kStylePanelPopupFlag;
+        else
+            Options().internal.flags &= ~kStylePanelPopupFlag;
+        THintInfo info;
+        info.CursorPos = {20, c.y};
+        const intptr_t shown = panel->LstBx->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info));
+        EXPECT_EQ(shown == 0, !c.hint.empty());
+        EXPECT_EQ(info.HintStr, Utf8ToWide(c.hint));
+        if (!c.hint.empty()) {
+            EXPECT_EQ(info.HintMaxWidth, 390);
+        }
+    }
+    // The tree's line of B.
+    Options().internal.flags &= ~kStylePanelListFlag;
+    Options().internal.flags |= kStylePanelPopupFlag;
+    PaneMemoryOf(*doc).expandedStyles = {"Normal", "A"};
+    panel->Relayout(260, 420);
+    const TPoint32 b = styletest::PointOfStyle(*panel->Tree, kB);
+    ASSERT_GE(b.x, 0);
+    THintInfo info;
+    info.CursorPos = b;
+    EXPECT_EQ(panel->Tree->Box->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info)), 0);
+    EXPECT_EQ(info.HintStr, Utf8ToWide(described));
     delete host;
     DestroyWindow(window);
 }

@@ -196,14 +196,24 @@ TEST_F(ImportStylesFormTest, OkNeedsAChoiceThenImportsWithOneCopyOfASharedList) 
     ASSERT_EQ(styles.Count(), 7);
     EXPECT_EQ(styles.DisplayNameOf(first), "Steps");
     EXPECT_EQ(edit.SourceOf(first), -1);
-    ASSERT_EQ(doc->AutoLists.Count(), listsBefore + 1);
-    const auto handle = static_cast<int32_t>(static_cast<TAutoList*>(doc->AutoLists[listsBefore])->Handle());
+    // The one copy waits in the record with the styles: the document gains it only with the change.
+    EXPECT_EQ(doc->AutoLists.Count(), listsBefore);
+    ASSERT_NE(edit.Record().AddedLists, nullptr);
+    ASSERT_EQ(edit.Record().AddedLists->Count(), 1);
+    const auto handle = static_cast<int32_t>(static_cast<TAutoList*>((*edit.Record().AddedLists)[0])->Handle());
     EXPECT_EQ(styles.GetStyle(styles.IndexOfName("Steps"))->ParFormat.AutoList, handle);
     EXPECT_EQ(styles.GetStyle(styles.IndexOfName("Sub steps"))->ParFormat.AutoList, handle);
     EXPECT_LT(styles.IndexOfName("Aside"), 0);
     EXPECT_EQ(Options().internal.importStylesLastUsedFile, kSource);
     EXPECT_EQ(gReleased, std::vector<TDoc*>{&source_});
     EXPECT_EQ(Styles().Count(), 5);  // the document waits for the record
+    RunOperation(*doc, TChangeStyleListArgs{.info = edit.Finish(-1).release()});
+    ASSERT_EQ(doc->AutoLists.Count(), listsBefore + 1);
+    EXPECT_EQ(static_cast<int32_t>(static_cast<TAutoList*>(doc->AutoLists[listsBefore])->Handle()), handle);
+    EXPECT_EQ(Styles().Count(), 7);
+    doc->Undo(true);
+    EXPECT_EQ(doc->AutoLists.Count(), listsBefore) << "one Undo takes the copy back with the styles";
+    EXPECT_EQ(Styles().Count(), 5);
 }
 
 // A source that cannot be read lists no styles, and OK says that none is chosen; Cancel then imports nothing.

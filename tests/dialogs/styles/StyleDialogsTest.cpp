@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "StyleTestSupport.h"
+#include "StyleTreeDragSupport.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/styles/EditStyleForm.h"
 #include "dialogs/styles/EditStyleListForm.h"
@@ -124,4 +125,38 @@ TEST_F(StyleDialogsTest, TheEditorRefusesADerivedStyleAsBase) {
                             D::ClickOn("Cancel")});
     EXPECT_FALSE(ShowEditStyleDialog(Styles(), kNormal, normal, 0));
     EXPECT_FALSE(baseOn);
+}
+
+// In the dialog's tree, C dragged onto B becomes B's child in the working copy (cursor 8), A dragged onto D, below
+// it, is refused (cursor 7); OK hands over the one change, which reaches the document as one undo step. The list
+// view offers no drag.
+TEST_F(StyleDialogsTest, DraggingAStyleOntoAnotherInTheTreeRebasesItInTheWorkingCopy) {
+    int32_t allowed = 0, refused = 0;
+    bool listDrags = true;
+    D driver("Style", {[&](HWND d) {
+                           TTreeViewEx* tree = styletest::FindStyleTree(d);
+                           ASSERT_NE(tree, nullptr);
+                           allowed = styletest::DragStyle(*tree, kC, kB);
+                           refused = styletest::DragStyle(*tree, kA, kD);
+                       },
+                       D::ClickOn("&list"),
+                       [&](HWND d) { listDrags = styletest::FindStyleTree(d)->Box->DragEnabled != 0; },
+                       D::ClickOn("OK")});
+    // D chosen first: its ancestors are open, so every style's line shows.
+    auto record = ShowStyleListDialog(*doc, kD);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(allowed, 8);
+    EXPECT_EQ(refused, 7);
+    EXPECT_FALSE(listDrags);
+    ASSERT_TRUE(record && record->NewStyles);
+    EXPECT_EQ(record->NewStyles->GetStyle(kC)->Base, kB);
+    EXPECT_EQ(record->NewStyles->GetStyle(kA)->Base, kNormal);
+    EXPECT_EQ(Ints(record->ChangedStyles), std::vector<int32_t>({kC}));
+    EXPECT_EQ(Styles().GetStyle(kC)->Base, kA) << "the document waits for the record";
+    const int32_t steps = doc->UndoHistory().Count();
+    RunOperation(*doc, TChangeStyleListArgs{.info = record.release()});
+    EXPECT_EQ(Styles().GetStyle(kC)->Base, kB);
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+    doc->Undo(true);
+    EXPECT_EQ(Styles().GetStyle(kC)->Base, kA);
 }

@@ -2,6 +2,7 @@
 // the style to apply, OK's duplicate checks, and the record handed to the document as one undo step.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,7 +203,7 @@ TEST_F(StyleListEditTest, TheRecordChangesTheDocumentInOneUndoStep) {
 }
 
 // Two styles of another document share one list definition: the import brings one copy of it, used by both,
-// and never a handle of the other document's list.
+// and never a handle of the other document's list; the copy joins the document with the change, in its undo step.
 TEST_F(StyleListEditTest, ASharedListDefinitionArrivesOnce) {
     TDoc source(true);
     TStyleList& theirs = source.GetStyles();
@@ -227,13 +228,84 @@ TEST_F(StyleListEditTest, ASharedListDefinitionArrivesOnce) {
     int32_t first = -1;
     ASSERT_TRUE(edit.Import(import, first));
     EXPECT_EQ(first, 5);
-    ASSERT_EQ(doc->AutoLists.Count(), listsBefore + 1);
-    const auto* copy = static_cast<TAutoList*>(doc->AutoLists[listsBefore]);
+    EXPECT_EQ(doc->AutoLists.Count(), listsBefore) << "the copy joins the document with the change";
+    ASSERT_NE(edit.Record().AddedLists, nullptr);
+    ASSERT_EQ(edit.Record().AddedLists->Count(), 1);
+    const auto* copy = static_cast<TAutoList*>((*edit.Record().AddedLists)[0]);
     const TStyle& steps = *edit.Styles().GetStyle(edit.Styles().IndexOfName("Steps"));
     const TStyle& sub = *edit.Styles().GetStyle(edit.Styles().IndexOfName("Sub steps"));
     EXPECT_EQ(steps.ParFormat.AutoList, static_cast<int32_t>(copy->Handle()));
     EXPECT_EQ(sub.ParFormat.AutoList, static_cast<int32_t>(copy->Handle()));
     EXPECT_EQ(sub.ParFormat.ListLevel, 1);
     EXPECT_EQ(edit.SourceOf(first), -1);
-    EXPECT_NE(edit.Finish(-1)->NewStyles, nullptr);  // two more styles: the working list goes to the document
+    const auto handle = static_cast<int32_t>(copy->Handle());
+    auto record = edit.Finish(-1);
+    EXPECT_NE(record->NewStyles, nullptr);  // two more styles: the working list goes to the document
+    RunOperation(*doc, TChangeStyleListArgs{.info = record.release()});
+    ASSERT_EQ(doc->AutoLists.Count(), listsBefore + 1);
+    EXPECT_EQ(static_cast<int32_t>(static_cast<TAutoList*>(doc->AutoLists[listsBefore])->Handle()), handle);
+    doc->Undo(true);
+    EXPECT_EQ(doc->AutoLists.Count(), listsBefore);
+}
+
+// A Style dialog cancelled after an import leaves the document's list definitions as they were.
+TEST_F(StyleListEditTest, AnImportThrownAwayLeavesNoListDefinition) {
+    TDoc source(true);
+    auto* list = new TAutoList;
+    source.AutoLists.Add(list);
+    auto* style = new TStyle(&source.GetStyles());
+    style->Name = style->DisplayName = "Steps";
+    style->Base = -1;
+    style->ParFormat.AutoList = static_cast<int32_t>(list->Handle());
+    source.GetStyles().AddStyle(style);
+    const int listsBefore = doc->AutoLists.Count();
+    {
+        TStyleListEdit edit(*doc, -1);
+        TImportStylesInfo import(&source.GetStyles());
+        import.Requested.AddInt(0);
+        int32_t first = -1;
+        ASSERT_TRUE(edit.Import(import, first));
+    }
+    EXPECT_EQ(doc->AutoLists.Count(), listsBefore);
+}
+
+// A list definition the editor's list dialog made: one equal to a definition of the document is not added again
+// (the style takes the document's), a new one is kept once however often an equal one comes, and only the
+// record's change adds it to the document, in its undo step; a record dropped unused adds nothing.
+TEST_F(StyleListEditTest, AListFromTheListDialogJoinsTheDocumentWithTheChange) {
+    auto numbered = [](int32_t start) {
+        auto list = std::make_unique<TAutoList>();
+        list->Simple = 1;
+        list->Levels[0].StartNumber = start;
+        list->Levels[0].LevelText = std::wstring(L"\0.", 2);
+        return list;
+    };
+    auto* own = numbered(1).release();
+    doc->AutoLists.Add(own);
+    const int lists = doc->AutoLists.Count();
+    {
+        TStyleListEdit dropped(*doc, -1);
+        EXPECT_NE(dropped.AdoptList(numbered(7)), 0);
+    }
+    EXPECT_EQ(doc->AutoLists.Count(), lists) << "a working copy dropped adds nothing";
+
+    TStyleListEdit edit(*doc, -1);
+    EXPECT_EQ(edit.AdoptList(numbered(1)), static_cast<int32_t>(own->Handle())) << "the document's own serves";
+    const int32_t fresh = edit.AdoptList(numbered(5));
+    EXPECT_NE(fresh, static_cast<int32_t>(own->Handle()));
+    EXPECT_EQ(edit.AdoptList(numbered(5)), fresh) << "an equal one adopted again is the same";
+    EXPECT_EQ(edit.AdoptList(nullptr), 0);
+    EXPECT_EQ(doc->AutoLists.Count(), lists);
+    TStyle copy(&edit.Styles(), *edit.Styles().GetStyle(kB));
+    copy.ParFormat.AutoList = fresh;
+    edit.TakeEdited(kB, copy);
+    const int32_t steps = doc->UndoHistory().Count();
+    RunOperation(*doc, TChangeStyleListArgs{.info = edit.Finish(-1).release()});
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+    ASSERT_EQ(doc->AutoLists.Count(), lists + 1);
+    EXPECT_EQ(static_cast<int32_t>(static_cast<TAutoList*>(doc->AutoLists[lists])->Handle()), fresh);
+    EXPECT_EQ(doc->GetPar(kB)->Format.AutoList, fresh);
+    doc->Undo(true);
+    EXPECT_EQ(doc->AutoLists.Count(), lists);
+    EXPECT_NE(doc->GetPar(kB)->Format.AutoList, fresh);
 }

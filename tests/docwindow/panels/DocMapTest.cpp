@@ -12,6 +12,7 @@
 #include "framework/panels/ScrollBarEx.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
+#include "layout/view/DocView.h"
 #include "tests/docwindow/DocWindowFixture.h"
 
 namespace {
@@ -273,3 +274,197 @@ TEST_F(DocMapTest, ManyHeadingsGetAScrollBarThatFollowsTheCaretsHeading) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main text's paragraphs by their own text (letters and spaces), joined by "|".
+std::string Order(TDoc& doc) {
+    std::string out;
+    for (int32_t p = 0; p <= doc.GetStoryLastPar(stMain); ++p) {
+        const TPar& par = *doc.GetPar(p);
+        std::string text(reinterpret_cast<const char*>(par.Content.Data()), static_cast<size_t>(par.Content.Length()));
+        const size_t end = text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ");
+        out += (out.empty() ? "" : "|") + text.substr(0, end);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Move drags with real mouse messages: the pressed heading goes with its body text before the heading of the
+// drop row (or after the last), as one undo step with the caret on it; a drop on its own block, or a drag that
+// WM_CANCELMODE ends, changes nothing and leaves the capture free.
+TEST_F(DocMapTest, AMoveDragTakesTheHeadingWithItsBodyInOneUndoStep) {
+    OpenOutline();
+    const std::string before = Order(*doc_);
+    ASSERT_EQ(before, "Intro|body one|Part A|Detail|body two|Part B");
+    struct Case {
+        int32_t row, drop;
+        bool cancel;
+        const char* after;  // nullptr: unchanged
+        const char* heading;
+    };
+    const Case cases[] = {
+        {0, 4, false, "Part A|Detail|body two|Part B|Intro|body one", "Intro"},
+        {3, 0, false, "Part B|Intro|body one|Part A|Detail|body two", "Part B"},
+        {2, 1, false, "Intro|body one|Detail|body two|Part A|Part B", "Detail"},
+        {1, 2, false, nullptr, ""},  // Part A's own block ends where Detail starts
+        {1, 1, false, nullptr, ""},
+        {0, 3, true, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " to " + std::to_string(c.drop));
+        map_->Refresh(doc_);
+        Click(c.row);  // the heading alone selected
+        const int32_t steps = doc_->UndoHistory().Index();  // the newest step in effect
+        const POINT from = RowPoint(c.row);
+        const int32_t boundary = 5 + c.drop * map_->RowHeight();
+        HWND w = map_->Handle();
+        SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + 3));
+        SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + (c.drop > c.row ? 8 : -8)));
+        SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, boundary + 1));
+        EXPECT_TRUE(map_->Dragging());
+        EXPECT_FALSE(map_->LevelDragging());
+        EXPECT_EQ(map_->DropRow(), c.drop);
+        if (c.cancel) SendMessageA(w, WM_CANCELMODE, 0, 0);
+        SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(from.x, boundary + 1));
+        Pump();
+        EXPECT_FALSE(map_->Dragging());
+        EXPECT_EQ(GetCapture(), nullptr);
+        if (!c.after) {
+            EXPECT_EQ(Order(*doc_), before);
+            EXPECT_EQ(doc_->UndoHistory().Index(), steps);
+            continue;
+        }
+        EXPECT_EQ(Order(*doc_), c.after);
+        EXPECT_EQ(doc_->UndoHistory().Index(), steps + 1) << "one undo step";
+        // The caret stands at the start of the moved heading.
+        const TPar& caretPar = *doc_->GetPar(doc_->CaretPos.ParIndex);
+        const std::string caretText(reinterpret_cast<const char*>(caretPar.Content.Data()),
+                                    static_cast<size_t>(caretPar.Content.Length()));
+        EXPECT_EQ(caretText.rfind(c.heading, 0), 0u) << caretText;
+        EXPECT_EQ(doc_->CaretPos.CharIndex, 0);
+        // One Undo takes the whole drag back.
+        doc_->Undo(true);
+        EXPECT_EQ(Order(*doc_), before);
+        EXPECT_EQ(doc_->UndoHistory().Index(), steps);
+    }
+}
+
+// A level drag of "Detail" one indent to the left makes it a level-1 heading in one undo step; held to the shown
+// levels, the pointer is freed when the drag ends. With "1 only" a sideways drag starts nothing.
+TEST_F(DocMapTest, ALevelDragChangesTheLevelAndOneLevelOnlyAllowsNone) {
+    OpenOutline();
+    const int32_t steps = doc_->UndoHistory().Count();
+    HWND w = map_->Handle();
+    POINT from = RowPoint(2);
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x - 3, from.y));
+    SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x - 6, from.y));
+    EXPECT_TRUE(map_->LevelDragging());
+    SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x - 20, from.y));
+    EXPECT_EQ(map_->Items()->items[2].NewLevel, 0);
+    EXPECT_EQ(map_->LevelTipText(), L"Level 1");
+    SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(from.x - 20, from.y));
+    Pump();
+    EXPECT_EQ(map_->LevelTipText(), L"") << "the tooltip goes with the drag";
+    EXPECT_EQ(doc_->GetPar(3)->Format.OutlineLevel, 0);
+    EXPECT_EQ(doc_->UndoHistory().Count(), steps + 1);
+    RECT clip{}, screen{0, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    GetClipCursor(&clip);
+    EXPECT_TRUE(clip.right - clip.left >= screen.right - 1 && clip.bottom - clip.top >= screen.bottom - 1)
+        << "the pointer is free again";
+    doc_->Undo(true);
+    EXPECT_EQ(doc_->GetPar(3)->Format.OutlineLevel, 1);
+
+    // Headings of two levels (Part A with Ctrl, then Detail) move together without the tooltip.
+    map_->Refresh(doc_);
+    Click(1);
+    const POINT detail = RowPoint(2);
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(detail.x, detail.y));
+    SendMessageA(w, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(detail.x, detail.y));
+    ASSERT_EQ(map_->Items()->CountMarked(), 2);
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(detail.x, detail.y));
+    SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(detail.x + 6, detail.y));
+    SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(detail.x + 24, detail.y));
+    EXPECT_TRUE(map_->LevelDragging());
+    EXPECT_EQ(map_->LevelTipText(), L"");
+    SendMessageA(w, WM_CANCELMODE, 0, 0);
+    SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(detail.x + 24, detail.y));
+    Pump();
+    EXPECT_EQ(doc_->GetPar(2)->Format.OutlineLevel, 0) << "a cancelled drag changes nothing";
+    EXPECT_EQ(doc_->GetPar(3)->Format.OutlineLevel, 1);
+
+    Options().view.docMapLvls = 0;
+    map_->Refresh(doc_);
+    from = RowPoint(0);
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 30, from.y));
+    EXPECT_FALSE(map_->Dragging());
+    SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(from.x + 30, from.y));
+    Pump();
+    EXPECT_EQ(doc_->UndoHistory().Count(), steps + 1) << "nothing changed";
+}
+
+// Mouse Hover Previews: resting over a heading shows it in the document (not the caret's own heading); leaving
+// the text takes the view back; a click keeps the heading and takes the caret there; without the option nothing
+// is previewed.
+TEST_F(DocMapTest, HoverPreviewsFollowTheOption) {
+    OpenOutline();
+    HWND w = map_->Handle();
+    auto hover = [&](POINT p) {
+        SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        Pump();
+    };
+    ASSERT_EQ(doc_->CaretPos.ParIndex, 0);
+    Options().viewFlags &= ~0x200u;
+    hover(RowPoint(2));
+    EXPECT_FALSE(map_->Previewing());
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+
+    Options().viewFlags |= 0x200u;
+    hover(RowPoint(2));
+    EXPECT_TRUE(map_->Previewing());
+    EXPECT_NE(doc_->View().HighlightStep, 0);
+    hover(RowPoint(0));  // the caret's own heading
+    EXPECT_FALSE(map_->Previewing());
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 0) << "the view went back";
+    hover(RowPoint(3));
+    EXPECT_TRUE(map_->Previewing());
+    hover({RowPoint(3).x, 290});  // below the rows
+    EXPECT_FALSE(map_->Previewing());
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+    hover(RowPoint(3));
+    ASSERT_TRUE(map_->Previewing());
+    Click(3);
+    EXPECT_FALSE(map_->Previewing());
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 5);
+    Options().viewFlags &= ~0x200u;
+}
+
+// Two sections, a heading starting each: neither block may go where the first section's ending paragraph would
+// become the document's last, so both drags are taken back and leave nothing to undo.
+TEST_F(DocMapTest, AMoveThatWouldEndTheDocumentWithASectionBreakIsRefused) {
+    OpenRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\pard\\outlinelevel0 One\\par \\pard Body\\sect "
+            "\\pard\\outlinelevel0 Two\\par \\pard Tail\\par}");
+    map_ = new TDocMap(nullptr);
+    map_->SetParent(frame_);
+    map_->SetBounds(0, 0, 200, 300);
+    map_->SetVisible(true);
+    map_->Refresh(doc_);
+    Pump();
+    ASSERT_EQ(map_->VisibleItems().size(), 2u);
+    ASSERT_NE(doc_->GetPar(1)->GetEndingSection(), nullptr);
+    const std::string before = Order(*doc_);
+    const int32_t steps = doc_->UndoHistory().Index();
+    for (const auto& [row, drop] : {std::pair{1, 0}, std::pair{0, 2}}) {
+        SCOPED_TRACE(std::to_string(row) + " to " + std::to_string(drop));
+        Click(row);
+        EXPECT_FALSE(map_->MoveSelectedTo(drop));
+        EXPECT_EQ(Order(*doc_), before);
+        EXPECT_EQ(doc_->UndoHistory().Index(), steps);
+    }
+}
