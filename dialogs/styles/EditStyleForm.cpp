@@ -61,6 +61,8 @@ const TClassInfo& TEditStyleForm::StaticClass() {
 
 TEditStyleForm::TEditStyleForm(TComponent* owner) : TStdDlgForm(owner) {}
 
+TEditStyleForm::~TEditStyleForm() = default;
+
 void TEditStyleForm::AfterFormLoad() {
     TStdDlgForm::AfterFormLoad();
     SetHelpContext(kHelpEditStyle);

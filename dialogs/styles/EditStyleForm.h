@@ -25,6 +25,7 @@ class TEditStyleForm : public TStdDlgForm {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TEditStyleForm(TComponent* owner);
+    ~TEditStyleForm() override;
 
     void AfterFormLoad() override;
     // The edited style (a copy) of the list, at index there (-1: not in it yet).
