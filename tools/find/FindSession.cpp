@@ -223,9 +223,36 @@ void TFindSession::SetScopeToEditableText(TDoc& doc, TDocSearchState& state) {
     for (int k = 0; k < list->GetCount(); ++k) state.scope.push_back(*list->GetRange(k));
 }
 
+bool TFindSession::SelectionOffersScopeChoice(TDoc& doc) {
+    if (!doc.HasSelection()) return false;
+    for (int k = 0; k < doc.Selection->GetCount(); ++k) {
+        const TDocRangeRec& r = *doc.Selection->GetRange(k);
+        if (r.StartPos.ParIndex != r.EndPos.ParIndex) continue;
+        const int32_t length = r.EndPos.CharIndex - r.StartPos.CharIndex;
+        if (length >= kShortSelection) continue;
+        if (length <= 1) return false;
+        TDocPosRec second = r.StartPos;
+        ++second.CharIndex;
+        TWordRec word{};
+        doc.GetWordAt(second, word);
+        if (word.Length <= 0 || word.Pos.ParIndex != r.StartPos.ParIndex) continue;
+        const int32_t start = r.StartPos.CharIndex, end = r.EndPos.CharIndex;
+        const int32_t wordStart = word.Pos.CharIndex, wordEnd = wordStart + word.Length;
+        if ((start == wordStart && end < wordEnd) || (start > wordStart && start < wordEnd && end <= wordEnd))
+            return false;
+    }
+    return true;
+}
+
 void TFindSession::PrepareScope(TDoc& doc) {
     TDocSearchState& state = StateOf(doc);
-    const TFindScopeKind kind = DetermineScope(doc);
+    TFindScopeKind kind = DetermineScope(doc);
+    // The window's choice decides for a selection that is neither a search under way nor the last match.
+    if (state.kind == fsWholeDocument && doc.HasSelection() && !IsLastMatch(doc) && ui.scopeChoice) {
+        const int chosen = ui.scopeChoice();
+        if (chosen == 0) kind = fsWholeDocument;
+        if (chosen == 1) kind = fsSelection;
+    }
     const bool backward = Options().backward;
     if (state.kind == fsWholeDocument && kind == fsSelection) {
         state.scope = SelectionOf(doc);
@@ -457,7 +484,23 @@ bool TFindSession::FindOrReplaceAll(TDoc& doc, bool replace) {
         replaceRan = true;
         lastAction = faReplaceAll;
     } else {
-        const TSelectAllOutcome outcome = SelectAllMatches(doc, patterns_->find, Options());
+        // The scope of the search (a searched selection, else the editable text without its hidden parts), with
+        // the find format; nothing found leaves the selection as it was.
+        const std::vector<TDocRangeRec> before = SelectionOf(doc);
+        const TDocPosRec caretBefore = doc.CaretPos;
+        PrepareScope(doc);
+        TSelectAllRun run;
+        if (useFindFormat) run.findFormat = &findFormat;
+        run.scope = StateOf(doc).scope;
+        run.cancelled = EscOf;
+        run.cancelContext = &ui;
+        const TSelectAllOutcome outcome = SelectAllMatches(doc, patterns_->find, Options(), run);
+        if (outcome.selected == 0) {
+            if (!SameRanges(before, SelectionOf(doc))) Restore(doc, before);
+            TDocPosRec caret = caretBefore;
+            caret.LineIndex = kLineToLookUp;
+            doc.SetCaretPos(caret, 0);
+        }
         cancelled = outcome.cancelled;
         const std::wstring message = SelectAllMessage(outcome);
         if (!message.empty() && ui.inform) ui.inform(message);
