@@ -370,6 +370,7 @@ void TFindReplaceForm::UpdateScopeLabel() {
 }
 
 int TFindReplaceForm::ScopeChoice() const {
+    if (heldChoice_ != kNoChoiceHeld) return heldChoice_;
     if (!Visible() || !SelRadBtn->Visible() || !SelRadBtn->Enabled()) return -1;
     return SelRadBtn->Checked() ? 1 : 0;
 }
@@ -441,13 +442,20 @@ void TFindReplaceForm::RunButton(TButtonCommand command) {
     if (busy || !doc) return;
     busy = true;
     ReadBoxes();
+    heldChoice_ = ScopeChoice();
+    // Replace All and Find & Select All run with the window out of the way of what they change or select; after
+    // Replace All it comes back.
+    const bool wasVisible = Visible();
+    if (command == bcFindAll || command == bcReplaceAll) Hide();
     switch (command) {
         case bcFindNext: session_.FindNext(*doc); break;
         case bcFindAll: session_.FindOrReplaceAll(*doc, false); break;
         case bcReplace: session_.Replace(*doc); break;
         case bcReplaceAll: session_.FindOrReplaceAll(*doc, true); break;
     }
+    heldChoice_ = kNoChoiceHeld;
     busy = false;
+    if (command == bcReplaceAll && wasVisible && !Visible()) ShowFloating(true);
     UpdateScopeLabel();
     // The command may have closed the window (Esc, or a question's answer); the boxes show the histories.
     if (FindReplaceFormExists()) ShowBoxes();

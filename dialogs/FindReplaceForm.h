@@ -104,6 +104,10 @@ private:
     void RunButton(TButtonCommand command);
     TFindSession& session_;
     bool ready_ = false;  // off while the window sets its own controls
+    // The scope choice as it stood when a button ran its command (the window may hide meanwhile); kNoChoiceHeld
+    // while none runs.
+    static constexpr int kNoChoiceHeld = -2;
+    int heldChoice_ = kNoChoiceHeld;
 };
 
 // The one window, made hidden on first use; nil after FreeFindReplaceForm.

@@ -300,3 +300,28 @@ TEST_F(FindReplaceFormTest, ClosingEndsTheSeries) {
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(closings, 2);
 }
+
+// Find & Select All hides the window, keeping the scope chosen in it; Replace All hides it too and brings it back.
+TEST_F(FindReplaceFormTest, TheAllCommandsRunWithTheWindowOutOfTheWay) {
+    auto doc = doctest::DocOf({"cat zero{2}", "cat one{2}", "dog{2}", "cat three{2}"});
+    gDoc = doc.get();
+    session.ui.scopeChoice = [this] { return form->ScopeChoice(); };
+    doc->Select(1, 0, 2, 3);
+    form->ShowTab(ftFind);
+    form->FindCmbBx->SetTextW(L"cat");
+    ASSERT_TRUE(form->WholeDocRadBtn->Visible());
+    form->WholeDocRadBtn->SetChecked(true);
+    form->FindAllBtn->Click();
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(doc->Selection->GetCount(), 3) << "the whole document, as chosen before the window went";
+    TDocPosRec top{};
+    SetDocPos(0, 0, top);
+    doc->SetCaretPos(top, cpfClearSelection);
+    form->ShowTab(ftReplace);
+    form->FindCmbBx->SetTextW(L"dog");
+    form->ReplaceCmbBx->SetTextW(L"cow");
+    form->RplcAllBtn->Click();
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(doctest::Classes(*doc->GetPar(2)), "cow{2}");
+    form->Hide();
+}
