@@ -12,6 +12,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "foundation/Constants.h"
+#include "foundation/interaction/SoundEvents.h"
 #include "foundation/strings/CompareLocale.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/find/DocFindSubject.h"
@@ -30,6 +31,8 @@ constexpr int32_t kShortSelection = 128;
 constexpr int kFewWords = 6;
 // Past this many wraps a command stops asking.
 constexpr int kMaxWraps = 15;
+// The sound event "Found text" of each match Find Next selects.
+constexpr int32_t kFoundTextSound = 2500;
 
 // The selection's ranges, or the caret as one empty range.
 std::vector<TDocRangeRec> SelectionOf(TDoc& doc) {
@@ -382,6 +385,7 @@ bool TFindSession::FindNext(TDoc& doc) {
         reference = backward ? FindPosOf(span.EndPos) : scan;
         atEdge = true;
     }
+    if (found) PlayEventSound(kFoundTextSound);
     if (!found) {
         // A selection the search moved away from comes back; otherwise the caret goes back where the series began.
         const bool browsing = ui.browsing && ui.browsing();

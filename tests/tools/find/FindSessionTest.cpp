@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editing/UndoTestSupport.h"
+#include "foundation/interaction/SoundEvents.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/find/FindSession.h"
 
@@ -394,4 +395,19 @@ TEST_F(FindSessionTest, SelectAllKeepsToTheScopeAndTheFindFormat) {
         if (c.selected.find('+') == std::string::npos && c.selected != "1:4-1:7")
             EXPECT_EQ(messages[0], L"No (other) instance of the search item could be found.");
     }
+}
+
+// Each match Find Next selects plays the sound event "Found text"; a search that finds nothing plays none.
+TEST_F(FindSessionTest, FindNextPlaysTheFoundTextSound) {
+    static std::vector<int32_t> played;
+    played.clear();
+    TSeamScope<TSoundServices> sounds{TSoundServices{.playEvent = [](int32_t event) { played.push_back(event); }}};
+    Doc3();
+    Caret(0, 0);
+    s.findText = L"cat";
+    EXPECT_TRUE(s.FindNext(*doc));
+    EXPECT_EQ(played, std::vector<int32_t>{2500});
+    s.findText = L"zebra";
+    EXPECT_FALSE(s.FindNext(*doc));
+    EXPECT_EQ(played.size(), 1u);
 }
