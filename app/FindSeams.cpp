@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "app/DocDispatcher.h"
 #include "app/FindPanelSeams.h"
 #include "app/OptionsHolder.h"
 
@@ -14,6 +15,7 @@
 #include "commands/procedures/Procedures.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/FindReplaceForm.h"
+#include "document/Doc.h"
 #include "docwindow/panels/FindPanel.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
@@ -139,6 +141,12 @@ void BrowseFind(TDoc& doc, bool next) {
     }
 }
 
+// The window closed: the next search starts a new series in every document.
+void ClearSearchStarts() {
+    if (TDocDispatcher* d = DocDispatcher())
+        for (int32_t i = 0; i < d->DocCount(); ++i) d->Doc(i)->ClearSearchStart();
+}
+
 TFindUi ShellFindUi() {
     TFindUi ui;
     ui.confirm = [](int id) {
@@ -148,6 +156,7 @@ TFindUi ShellFindUi() {
     ui.showWindow = ShowFindUi;
     ui.escPressed = EscPressed;
     ui.browsing = [] { return (CommandManager().Flags & cfBrowsing) != 0; };
+    ui.scopeChoice = [] { return FindReplaceFormExists() ? FindReplaceForm().ScopeChoice() : -1; };
     return ui;
 }
 
@@ -157,6 +166,7 @@ void InstallFindSeams() {
     FindSession().ui = ShellFindUi();
     for (int32_t id : kFindCommands) SetCommandHook(id, RunFindCommand);
     FindReplaceForm().activeDoc = FindTargetDoc;
+    FindReplaceForm().closed = ClearSearchStarts;
     Install<TBrowseFindServices>({BrowseFind});
 }
 

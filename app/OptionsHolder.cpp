@@ -219,7 +219,7 @@ void TOptionsHolder::LoadOptions() {
 }
 
 void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framework, TSettingsStorage& store) {
-    TSettingsTarget target{&options, &framework};
+    TSettingsTarget target{&options, &framework, &findReplace};
     for (const char* key : kKeysBeforeView) {
         ReadSettingsKey(store, key, target);
         if (std::strcmp(key, "Internal") == 0) ToolbarManager().LoadLayouts(store);
@@ -229,8 +229,7 @@ void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framewor
             options.internal.envelopes.addrFont = store.ReadChunkedString("AddrFont", "");
             store.OpenKey("Internal\\MainWnd");
             ReadMainWindow(store);
-            store.OpenKey("Internal\\FindReplace");
-            ReadFindReplace(store);
+            ReadSettingsKey(store, "Internal\\FindReplace", target);
         }
         if (std::strcmp(key, "Preview") == 0) {
             ReadViewParts(store, previewParts);
@@ -310,7 +309,7 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     copy.internal.lastRunVer = kWrittenVersion;
     copy.internal.initDir = InitialFolderToStore();
     store.SetRoot(kRoot);
-    TSettingsTarget target{&copy, &fw};
+    TSettingsTarget target{&copy, &fw, &findReplace};
     for (const char* key : kKeysBeforeView) {
         WriteSettingsKey(store, key, target);
         if (std::strcmp(key, "Internal") == 0) ToolbarManager().SaveLayouts(store);
@@ -319,8 +318,7 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
             store.WriteChunkedString("AddrFont", copy.internal.envelopes.addrFont);
             store.OpenKey("Internal\\MainWnd");
             WriteMainWindow(store);
-            store.OpenKey("Internal\\FindReplace");
-            WriteFindReplace(store);
+            WriteSettingsKey(store, "Internal\\FindReplace", target);
         }
         if (std::strcmp(key, "Preview") == 0) {
             store.OpenKey(key);

@@ -105,8 +105,6 @@ public:
 private:
     void ReadMainWindow(TSettingsStorage& store);
     void WriteMainWindow(TSettingsStorage& store) const;
-    void ReadFindReplace(TSettingsStorage& store);
-    void WriteFindReplace(TSettingsStorage& store) const;
     void ReadLists(TSettingsStorage& store);
     void WriteLists(TSettingsStorage& store) const;
     void ReadUserSchemes(TSettingsStorage& store);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kMaxHistory = 30;
-
 std::string ResolutionName(const char* name, int w, int h) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%s_%dx%d", name, w, h);
@@ -56,44 +54,6 @@ void TOptionsHolder::WriteMainWindow(TSettingsStorage& store) const {
     store.WriteInteger(ResolutionName("y", w, h), mainWindow.y);
     store.WriteInteger(ResolutionName("cx", w, h), mainWindow.cx);
     store.WriteInteger(ResolutionName("cy", w, h), mainWindow.cy);
-}
-
-void TOptionsHolder::ReadFindReplace(TSettingsStorage& store) {
-    TFindReplaceState& f = findReplace;
-    auto position = [&](const char* name) {
-        const int32_t v = store.ReadInteger(name, INT32_MIN, INT32_MAX, INT32_MIN);
-        return v < 0 && v != INT32_MIN ? 0 : v;
-    };
-    f.x = position("x");
-    f.y = position("y");
-    f.size = static_cast<uint8_t>(store.ReadInteger("Size", 0, 1, 0));
-    f.flags = static_cast<uint8_t>(store.ReadInteger("FindTextFlags", 0, 255, 0));
-    auto strings = [&](const char* countName, const char* prefix, std::vector<std::wstring>& list) {
-        list.clear();
-        const int n = store.ReadInteger(countName, 0, kMaxHistory, 0);
-        for (int i = 0; i < n; ++i) {
-            list.push_back(HexBytesToWide(store.ReadString(prefix + std::string(1, static_cast<char>('A' + i)), "")));
-        }
-    };
-    strings("StringsToFindW", "Find_", f.finds);
-    strings("StringsToReplaceW", "Replace_", f.replaces);
-}
-
-void TOptionsHolder::WriteFindReplace(TSettingsStorage& store) const {
-    const TFindReplaceState& f = findReplace;
-    store.WriteInteger("x", f.x);
-    store.WriteInteger("y", f.y);
-    store.WriteInteger("Size", f.size);
-    store.WriteInteger("FindTextFlags", f.flags);
-    auto strings = [&](const char* countName, const char* prefix, const std::vector<std::wstring>& list) {
-        const int n = std::min<int>(static_cast<int>(list.size()), kMaxHistory);
-        store.WriteInteger(countName, n);
-        for (int i = 0; i < n; ++i) {
-            store.WriteString(prefix + std::string(1, static_cast<char>('A' + i)), WideToHexBytes(list[i]));
-        }
-    };
-    strings("StringsToFindW", "Find_", f.finds);
-    strings("StringsToReplaceW", "Replace_", f.replaces);
 }
 
 void TOptionsHolder::ReadLists(TSettingsStorage& store) {

@@ -6,6 +6,8 @@
 // take the default; the few read rules of single values follow the clamping.
 #include "app/SettingsTable.h"
 
+#include "app/OptionsHolder.h"
+
 #include <windows.h>
 
 #include <climits>
@@ -32,6 +34,10 @@ namespace {
 #define FW(x) [](TSettingsTarget& t) -> void* { return &t.framework->x; }, sizeof(std::declval<TFrameworkSettings&>().x)
 // The hot-key manager keeps its user data itself: the one instance, whatever the target.
 #define HOTKEYS(x) [](TSettingsTarget&) -> void* { return &HotKeyManager().x; }, 0
+// The find window's record: nil when the target has none.
+#define FINDREPLACE(x)                                                                   \
+    [](TSettingsTarget& t) -> void* { return t.findReplace ? &t.findReplace->x : nullptr; }, \
+        sizeof(std::declval<TFindReplaceState&>().x)
 #define HOTKEYLINES(x) [](TSettingsTarget&) -> void* { return static_cast<TStringList*>(&HotKeyManager().x); }, 0
 
 constexpr int32_t kMinI = INT32_MIN;
@@ -135,6 +141,16 @@ const TSettingEntry kTable[] = {
      OPTS(internal, envelopes.feedMethod)},
     {"Internal\\Envelopes", "FeedFace", skBool, 1, 0, 0, 1, srNone, sdFixed, nullptr, OPTS(internal, envelopes.feedFace)},
     {"Internal\\Envelopes", "OmitRetAddr", skBool, 1, 0, 0, 1, srNone, sdFixed, nullptr, OPT(envOmitReturnAddress)},
+
+    // The find window: its place (not yet placed: the smallest integer), layout, options byte and histories.
+    {"Internal\\FindReplace", "x", skInt, 4, 0, kMinI, kMaxI, srNone, sdFixed, nullptr, FINDREPLACE(x)},
+    {"Internal\\FindReplace", "y", skInt, 4, 0, kMinI, kMaxI, srNone, sdFixed, nullptr, FINDREPLACE(y)},
+    {"Internal\\FindReplace", "Size", skInt, 1, 0, 0, 1, srNone, sdFixed, nullptr, FINDREPLACE(size)},
+    {"Internal\\FindReplace", "FindTextFlags", skInt, 1, 0, 0, 255, srNone, sdFixed, nullptr, FINDREPLACE(flags)},
+    {"Internal\\FindReplace", "StringsToFindW", skHexHistory, 0, 0, 0, 30, srNone, sdFixed, "Find_",
+     FINDREPLACE(finds)},
+    {"Internal\\FindReplace", "StringsToReplaceW", skHexHistory, 0, 0, 0, 30, srNone, sdFixed, "Replace_",
+     FINDREPLACE(replaces)},
 
     {"Preview", "ZoomFactor", skInt, 4, 10, 100, 500, srNone, sdFixed, nullptr, OPT(defaultZoom)},
     {"Preview", "ZoomKind", skInt, 1, 0, 0, 4, srNone, sdFixed, nullptr, OPT(defaultZoomMode)},
@@ -345,8 +361,14 @@ std::wstring Widen(const std::string& s) {
     return w;
 }
 
+// A history's value names: the prefix and a letter from "A" on.
+std::string HistoryItemName(const TSettingEntry& e, int index) {
+    return std::string(e.defText) + static_cast<char>('A' + index);
+}
+
 void ReadEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget& t) {
     void* f = e.field(t);
+    if (!f) return;
     switch (e.kind) {
     case skInt: {
         // Read unclamped: a default outside the range (a "not set" marker) must come back as itself from every
@@ -414,6 +436,14 @@ void ReadEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget&
         break;
     }
     case skFormat: *static_cast<int32_t*>(f) = SavedFormatOfName(store.ReadString(e.name, e.defText)); break;
+    case skHexHistory: {
+        // A damaged text reads as empty, which the history passes over.
+        auto& items = *static_cast<std::vector<std::wstring>*>(f);
+        items.clear();
+        const int32_t count = ClampSetting(store.ReadInteger(e.name, INT32_MIN, INT32_MAX, 0), 0, e.max);
+        for (int32_t i = 0; i < count; ++i) items.push_back(HexBytesToWide(store.ReadString(HistoryItemName(e, i), "")));
+        break;
+    }
     case skOptMsgs: OptMsgsFromText(*t.framework, store.ReadString(e.name, "")); break;
     case skCustCols: CustColsFromText(*t.framework, store.ReadString(e.name, "")); break;
     case skBytes: store.ReadBinaryFixed(e.name, f, e.width, e.defText); break;
@@ -433,6 +463,7 @@ void ReadEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget&
 
 void WriteEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget& t) {
     void* f = e.field(t);
+    if (!f) return;
     switch (e.kind) {
     case skInt:
     case skFlags: store.WriteInteger(e.name, LoadInt(f, e.fieldSize, SignedByte(e))); break;
@@ -483,6 +514,13 @@ void WriteEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget
     case skFormat: {
         const int32_t id = *static_cast<int32_t*>(f);
         store.WriteString(e.name, FormatShortName(id >= 0 && id < kFormatCount ? id : 0));
+        break;
+    }
+    case skHexHistory: {
+        const auto& items = *static_cast<std::vector<std::wstring>*>(f);
+        const int32_t count = std::min(static_cast<int32_t>(items.size()), e.max);
+        store.WriteInteger(e.name, count);
+        for (int32_t i = 0; i < count; ++i) store.WriteString(HistoryItemName(e, i), WideToHexBytes(items[i]));
         break;
     }
     case skOptMsgs: store.WriteString(e.name, OptMsgsToText(*t.framework)); break;

@@ -8,11 +8,14 @@
 class TSettingsStorage;
 struct TOptions;
 struct TFrameworkSettings;
+struct TFindReplaceState;
 
-// Where the table's fields live: the options record and the framework's own settings.
+// Where the table's fields live: the options record, the framework's own settings and the options holder's record
+// of the find window (nil: its entries are passed over).
 struct TSettingsTarget {
     TOptions* options;
     TFrameworkSettings* framework;
+    TFindReplaceState* findReplace = nullptr;
 };
 
 enum TSettingKind : uint8_t {
@@ -30,6 +33,8 @@ enum TSettingKind : uint8_t {
     skBytes,     // fixed-size block as hex text in one value
     skNoteKind,  // 1 or 2, stored as a boolean (kind minus 1)
     skFormat,    // a document format index stored by its name; one that cannot be saved reads as 0 (RTF)
+    skHexHistory,  // UTF-16 texts, top first: their count under the entry's name (at most max), each text as the
+                   // hex of its code units in a value named by the text default and a capital letter from "A" on
     // ---- long values: a key of the value's own name below the entry's key, with "Count" and numbered parts
     skHotKeyOverrides,  // the hot-key override buffer as hex text, checked on reading
     skLongLines,        // a string list, its lines joined with CR LF, each stored as "||"

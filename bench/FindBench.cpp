@@ -1,7 +1,8 @@
 // Benchmarks of find and replace on a document of about 1,000 pages (10,000 paragraphs of 55 words, no layout
-// needed): every match of a word walked (plain, exact, and a wildcard pattern), Replace All of that word and its
-// Undo, a Find Next from the start to a word only the last paragraph holds, how soon a search that backtracks
-// hard in one long paragraph gives up at its deadline, and the find pane's search in idle slices.
+// needed): every match of a word walked and selected by Find & Select All (plain, exact, and a wildcard pattern),
+// Replace All of that word and its Undo, a Find Next from the start to a word only the last paragraph holds, how
+// soon a search that backtracks hard in one long paragraph gives up at its deadline, and the find pane's search
+// in idle slices.
 #include <windows.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "tools/find/DocFindSubject.h"
 #include "tools/find/DocReplace.h"
 #include "tools/find/PanelHits.h"
+#include "tools/find/SelectAll.h"
 
 namespace {
 
@@ -73,6 +75,25 @@ void BenchWalks(TDoc& doc) {
         int hits = 0;
         Bench(w.name, 1, [&] { hits = WalkAll(doc, w.pattern, w.options); });
         std::printf("  (%d matches)\n", hits);
+    }
+    // The command's own path: every match made a range of the selection.
+    struct {
+        const char* name;
+        const wchar_t* pattern;
+        TFindOptions options;
+    } selections[] = {
+        {"Find & Select All: \"harbour\"", L"harbour", {}},
+        {"Find & Select All: \"harbour\", exact match", L"harbour", {.exactMatch = true}},
+        {"Find & Select All: \"<[lm]*ing>\"", L"<[lm]*ing>", {.wildcards = true}},
+    };
+    for (const auto& w : selections) {
+        int32_t selected = 0;
+        Bench(w.name, 1, [&] {
+            TPattern p = Compiled(w.pattern, w.options);
+            selected = SelectAllMatches(doc, p, w.options).selected;
+            doc.ClearSelection();
+        });
+        std::printf("  (%d selected)\n", selected);
     }
     Bench("Find: next from the start to the last paragraph", 1, [&] {
         TPattern p = Compiled(L"quayside", {});

@@ -6,7 +6,11 @@
 
 #include <memory>
 
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBar.h"
 #include "document/Doc.h"
+#include "document/formatting/FormatNamesSource.h"
+#include "foundation/CommandIds.h"
 #include "document/words/FindSymbols.h"
 #include "document/words/Words.h"
 #include "foundation/settings/Options.h"
@@ -18,6 +22,8 @@
 #include "framework/controls/TabControls.h"
 #include "framework/menus/Menu.h"
 #include "foundation/strings/StringList.h"
+#include "tools/LanguageManager.h"
+#include "tools/find/FindFormatHints.h"
 
 namespace {
 
@@ -27,6 +33,15 @@ constexpr uint32_t kEditFindFromSelection = 0x8;
 constexpr int32_t kMaxSelectionText = 64;
 // What the long layout adds below the boxes.
 constexpr int32_t kLongLayoutExtra = 80;
+// The format bars' commands: font, paragraph, style and language criteria of the find and the replace format.
+const std::vector<int32_t> kFindFormatCommands = {kCmdFindFontFormat, kCmdFindParagraphFormat, kCmdFindStyle,
+                                                  kCmdFindLanguage};
+const std::vector<int32_t> kReplaceFormatCommands = {kCmdReplaceFontFormat, kCmdReplaceParagraphFormat,
+                                                     kCmdReplaceStyle, kCmdReplaceLanguage};
+
+std::string LanguageNameOf(int32_t id) {
+    return LangManager().GetLanguageName(id);
+}
 
 std::unique_ptr<TFindReplaceForm>& TheForm() {
     static std::unique_ptr<TFindReplaceForm> form;
@@ -108,9 +123,32 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
     };
     FindSymBtn = symbolButton(0);
     RplcSymBtn = symbolButton(1);
+    FindFmtBar = MakeFindFormatBar(this, 0);
+    RplcFmtBar = MakeFindFormatBar(this, 1);
     SearchScopeLbl = label("");
     SearchScopeLbl->Font().SetStyle(fsBold);
     SearchScopeLbl->SetAlignment(taRightJustify);
+    SearchScopeLbl2 = label("Search:");
+    auto radio = [&](const char* caption) {
+        auto* r = new TRadioButton(this);
+        r->SetParent(this);
+        r->SetCaption(caption);
+        r->SetVisible(false);
+        return r;
+    };
+    SelRadBtn = radio("se&lection");
+    WholeDocRadBtn = radio("w&hole document");
+    SearchScopeLbl2->SetVisible(false);
+    // The choice is offered for the selection the window saw on activation: away from the window it waits.
+    OnActivate = [this](TObject*) {
+        SelRadBtn->SetEnabled(true);
+        WholeDocRadBtn->SetEnabled(true);
+        UpdateScopeLabel();
+    };
+    OnDeactivate = [this](TObject*) {
+        SelRadBtn->SetEnabled(false);
+        WholeDocRadBtn->SetEnabled(false);
+    };
     // The labels' keys reach their boxes.
     FindLbl->SetFocusControl(FindCmbBx);
     ReplaceLbl->SetFocusControl(ReplaceCmbBx);
@@ -135,7 +173,14 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
     MoreLessBtn->OnClick = [this](TObject* sender) { ControlChange(sender); };
     CloseBtn = button("Close", 148);
     CloseBtn->SetCancel(true);
-    CloseBtn->OnClick = [this](TObject*) { Hide(); };
+    CloseBtn->OnClick = [this](TObject*) {
+        Hide();
+        if (closed) closed();
+    };
+    OnClose = [this](TObject*, TCloseAction& action) {
+        action = caHide;
+        if (closed) closed();
+    };
     // The tabs' controls sit on the tab control, so that they stand on its pane, not on the form's colour.
     for (TWinControl* c : TabAreaControls()) c->SetParent(PageControl);
     Relayout();
@@ -145,7 +190,8 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
 std::vector<TWinControl*> TFindReplaceForm::TabAreaControls() const {
     // In the order they were made: the Tab key's order.
     return {FindLbl,    FindCmbBx,     ReplaceLbl,   ReplaceCmbBx,   FindFmtChkBx, RplcFmtChkBx,  WholeWordsChkBx,
-            MatchChkBx, WildcardChkBx, DirectionLbl, DirectionCmbBx, FindSymBtn,   RplcSymBtn,    SearchScopeLbl};
+            MatchChkBx, WildcardChkBx, DirectionLbl, DirectionCmbBx, FindSymBtn,   RplcSymBtn,    SearchScopeLbl,
+            SearchScopeLbl2, SelRadBtn, WholeDocRadBtn, FindFmtBar, RplcFmtBar};
 }
 
 void TFindReplaceForm::Relayout() {
@@ -159,6 +205,9 @@ void TFindReplaceForm::Relayout() {
     const int32_t extra = longLayout ? s(40) : 0;
     FindLbl->SetBounds(s(14), s(34), s(150), s(16));
     SearchScopeLbl->SetBounds(s(164), s(34), s(160), s(16));
+    SearchScopeLbl2->SetBounds(s(96), s(34), s(44), s(16));
+    SelRadBtn->SetBounds(s(140), s(33), s(74), s(18));
+    WholeDocRadBtn->SetBounds(s(214), s(33), s(110), s(18));
     FindCmbBx->SetBounds(s(14), s(52), s(284), s(22));
     FindSymBtn->SetBounds(s(302), s(52), s(22), s(22));
     FindFmtChkBx->SetBounds(s(14), s(78), s(150), s(18));
@@ -173,13 +222,25 @@ void TFindReplaceForm::Relayout() {
     RplcFmtChkBx->SetVisible(replacing && longLayout);
     FindFmtChkBx->SetChecked(session_.useFindFormat);
     RplcFmtChkBx->SetChecked(session_.useReplaceFormat);
+    // Each format bar under its box, its right edge with the symbol button's.
+    FindFmtBar->MoveTo(FindSymBtn->Left() + FindSymBtn->Width() - FindFmtBar->Width(), s(76));
+    RplcFmtBar->MoveTo(RplcSymBtn->Left() + RplcSymBtn->Width() - RplcFmtBar->Width(), s(127) + extra);
+    FindFmtBar->SetVisible(longLayout && session_.useFindFormat);
+    RplcFmtBar->SetVisible(replacing && longLayout && session_.useReplaceFormat);
+    if (longLayout) {
+        UpdateFormatHints(0);
+        UpdateFormatHints(1);
+    }
+    if (FindFmtBar->Visible()) FindFmtBar->UpdateCommandStates();
+    if (RplcFmtBar->Visible()) RplcFmtBar->UpdateCommandStates();
     // Wildcards make their own word anchors: the box shows the stored state again when they go off.
     WholeWordsChkBx->SetChecked(options.wholeWords && !options.wildcards);
     WholeWordsChkBx->SetEnabled(!options.wildcards);
     MatchChkBx->SetChecked(options.exactMatch);
     WildcardChkBx->SetChecked(options.wildcards);
     DirectionCmbBx->SetItemIndex(options.backward ? 0 : 1);
-    const int32_t optionsTop = s(140) + (replacing ? s(50) : 0) + extra;
+    // The options (long layout only) below the last format row, inside the tab's pane.
+    const int32_t optionsTop = replacing ? s(200) : s(112);
     WholeWordsChkBx->SetBounds(s(14), optionsTop, s(140), s(18));
     MatchChkBx->SetBounds(s(14), optionsTop + s(20), s(140), s(18));
     WildcardChkBx->SetBounds(s(14), optionsTop + s(40), s(140), s(18));
@@ -291,9 +352,54 @@ void TFindReplaceForm::ShowTab(TFindTab wanted, bool focusReplace) {
 void TFindReplaceForm::UpdateScopeLabel() {
     TDoc* doc = activeDoc ? activeDoc() : nullptr;
     const TFindScopeKind kind = doc ? session_.DetermineScope(*doc) : fsWholeDocument;
-    SearchScopeLbl->SetCaption(kind == fsSelection   ? "Searching selection"
-                               : kind == fsRemainder ? "Searching document remainder"
-                                                     : "");
+    // A search under way keeps its kind; a selection that is not the last match may offer the choice.
+    const bool offers = doc && kind != fsRemainder && session_.StateOf(*doc).kind == fsWholeDocument &&
+                        doc->HasSelection() && !session_.IsLastMatch(*doc) && session_.SelectionOffersScopeChoice(*doc);
+    const bool was = ready_;
+    ready_ = false;
+    SearchScopeLbl->SetCaption(kind == fsSelection && !offers ? "Searching selection"
+                               : kind == fsRemainder          ? "Searching document remainder"
+                                                              : "");
+    if (offers) {
+        SelRadBtn->SetChecked(kind == fsSelection);
+        WholeDocRadBtn->SetChecked(kind != fsSelection);
+    }
+    for (TControl* c : std::initializer_list<TControl*>{SearchScopeLbl2, SelRadBtn, WholeDocRadBtn})
+        c->SetVisible(offers);
+    ready_ = was;
+}
+
+int TFindReplaceForm::ScopeChoice() const {
+    if (heldChoice_ != kNoChoiceHeld) return heldChoice_;
+    if (!Visible() || !SelRadBtn->Visible() || !SelRadBtn->Enabled()) return -1;
+    return SelRadBtn->Checked() ? 1 : 0;
+}
+
+TCommandBar* MakeFindFormatBar(TWinControl* parent, int boxIndex) {
+    const std::vector<int32_t>& commands = boxIndex == 0 ? kFindFormatCommands : kReplaceFormatCommands;
+    auto* bar = new TCommandBar(parent);
+    bar->Customisable = false;
+    bar->OverflowAllowed = false;
+    bar->SetParent(parent);
+    const TBarMetrics& m = BarMetrics();
+    const int32_t width = static_cast<int32_t>(commands.size()) * (m.buttonSize + m.buttonGap) + m.buttonGap;
+    bar->BuildButtons(commands, 0, cbfKeepSize, 0, 1, width);
+    bar->SetBounds(0, 0, width, m.buttonSize + 2 * m.buttonGap);
+    bar->SetVisible(false);
+    return bar;
+}
+
+void ShowFindFormatHints(TCommandBar& bar, int boxIndex, const TFindSession& session) {
+    const std::vector<int32_t>& commands = boxIndex == 0 ? kFindFormatCommands : kReplaceFormatCommands;
+    const TFindFormatHints hints = FindFormatHints(boxIndex == 0 ? session.findFormat : session.replaceFormat,
+                                                   boxIndex == 1, TDocFormatNames(), LanguageNameOf);
+    const std::string* texts[] = {&hints.font, &hints.paragraph, &hints.style, &hints.language};
+    for (size_t k = 0; k < commands.size(); ++k)
+        if (TControl* item = bar.FindItem(commands[k])) item->SetHint(*texts[k]);
+}
+
+void TFindReplaceForm::UpdateFormatHints(int boxIndex) {
+    ShowFindFormatHints(boxIndex == 0 ? *FindFmtBar : *RplcFmtBar, boxIndex, session_);
 }
 
 void FillFindSymbolMenu(TPopupMenu& menu, int boxIndex, TComboBoxW& box, std::function<void(TComboBoxW&)> chosen) {
@@ -336,13 +442,20 @@ void TFindReplaceForm::RunButton(TButtonCommand command) {
     if (busy || !doc) return;
     busy = true;
     ReadBoxes();
+    heldChoice_ = ScopeChoice();
+    // Replace All and Find & Select All run with the window out of the way of what they change or select; after
+    // Replace All it comes back.
+    const bool wasVisible = Visible();
+    if (command == bcFindAll || command == bcReplaceAll) Hide();
     switch (command) {
         case bcFindNext: session_.FindNext(*doc); break;
         case bcFindAll: session_.FindOrReplaceAll(*doc, false); break;
         case bcReplace: session_.Replace(*doc); break;
         case bcReplaceAll: session_.FindOrReplaceAll(*doc, true); break;
     }
+    heldChoice_ = kNoChoiceHeld;
     busy = false;
+    if (command == bcReplaceAll && wasVisible && !Visible()) ShowFloating(true);
     UpdateScopeLabel();
     // The command may have closed the window (Esc, or a question's answer); the boxes show the histories.
     if (FindReplaceFormExists()) ShowBoxes();

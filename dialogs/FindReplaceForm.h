@@ -12,16 +12,24 @@
 class TButton;
 class TCheckBox;
 class TComboBox;
+class TCommandBar;
 class TComboBoxW;
 class TDoc;
 class TLabel;
 class TPopupMenu;
+class TRadioButton;
 class TTabControl;
 class TWinControl;
 
 // The symbols of the "Find what" (box 0) or "Replace with" (box 1) box as the items of a pop-up menu, made anew: a
 // click puts "^" and the symbol's letter at the box's selection, then calls chosen (may be empty).
 void FillFindSymbolMenu(TPopupMenu& menu, int boxIndex, TComboBoxW& box, std::function<void(TComboBoxW&)> chosen);
+
+// The format bar of box 0 ("Find what") or 1 ("Replace with"): the font, paragraph, style and language criteria
+// commands of its format, hidden until placed.
+TCommandBar* MakeFindFormatBar(TWinControl* parent, int boxIndex);
+// The bar's buttons name the criteria of the box's format, or say that none is set.
+void ShowFindFormatHints(TCommandBar& bar, int boxIndex, const TFindSession& session);
 
 // Every tab of the text becomes "^t", which the boxes show and the pattern reads as a tab.
 std::wstring TabsToCaretSequences(std::wstring text);
@@ -45,8 +53,15 @@ public:
     // that box takes, in table order; a chosen one replaces the box's selection with "^" and its letter.
     void FillSymbolMenu(int boxIndex);
     void ShowSymbolMenu(int boxIndex);
-    // The scope line: "Searching selection" or "Searching document remainder" while a search keeps to either.
+    // The scope line: "Searching selection" or "Searching document remainder" while a search keeps to either;
+    // for a selection that may be either a search text or a scope, the choice between the two instead.
     void UpdateScopeLabel();
+    // The hints of a format bar's buttons (box 0 the find format's, 1 the replace format's): each criterion in
+    // words, or that none is set.
+    void UpdateFormatHints(int boxIndex);
+    // The scope the choice names while it is shown and enabled (the window active): 0 whole document,
+    // 1 selection; -1 otherwise.
+    int ScopeChoice() const;
 
     TTabControl* PageControl = nullptr;
     TLabel* FindLbl = nullptr;
@@ -56,7 +71,14 @@ public:
     TButton* FindSymBtn = nullptr;  // "Add special symbol" beside each box
     TButton* RplcSymBtn = nullptr;
     TPopupMenu* SymbolMenu = nullptr;  // made on first use
+    // Under each box in the long layout while its "Format" is checked: the font, paragraph, style and language
+    // criteria of its format.
+    TCommandBar* FindFmtBar = nullptr;
+    TCommandBar* RplcFmtBar = nullptr;
     TLabel* SearchScopeLbl = nullptr;
+    TLabel* SearchScopeLbl2 = nullptr;  // "Search:" before the choice
+    TRadioButton* SelRadBtn = nullptr;
+    TRadioButton* WholeDocRadBtn = nullptr;
     TCheckBox* FindFmtChkBx = nullptr;
     TCheckBox* RplcFmtChkBx = nullptr;
     TButton* FindNextBtn = nullptr;
@@ -74,12 +96,18 @@ public:
     TFindTab tab = ftFind;
     bool busy = false;  // a command runs: the buttons do nothing
     TDoc* (*activeDoc)() = nullptr;
+    // The user closed the window (Close, Esc or the system menu): a series of searches ends.
+    std::function<void()> closed;
 
 private:
     enum TButtonCommand { bcFindNext, bcFindAll, bcReplace, bcReplaceAll };
     void RunButton(TButtonCommand command);
     TFindSession& session_;
     bool ready_ = false;  // off while the window sets its own controls
+    // The scope choice as it stood when a button ran its command (the window may hide meanwhile); kNoChoiceHeld
+    // while none runs.
+    static constexpr int kNoChoiceHeld = -2;
+    int heldChoice_ = kNoChoiceHeld;
 };
 
 // The one window, made hidden on first use; nil after FreeFindReplaceForm.

@@ -7,12 +7,14 @@
 #include <cstdio>
 
 #include "dialogs/FindReplaceForm.h"
+#include "dialogs/bars/CommandBar.h"
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/words/FindSymbols.h"
 #include "foundation/numbers/NumberFormat.h"
+#include "foundation/settings/Options.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/strings/StringList.h"
 #include "framework/application/Hints.h"
@@ -29,12 +31,15 @@
 #include "layout/pagination/Pagination.h"
 #include "layout/view/DocView.h"
 #include "layout/view/FindHighlight.h"
+#include "layout/view/HighlightMode.h"
 #include "tools/find/DocFindSubject.h"
 #include "tools/find/FindSession.h"
 
 namespace {
 
 TFindPanel* gFindPanel = nullptr;
+// The view option to highlight the item under the pointer (bit 9 of the "View" flags).
+constexpr uint32_t kHoverHighlightFlag = 0x200;
 
 const TFindPanelServices& PaneServices() {
     return Answers<TFindPanelServices>();
@@ -139,6 +144,8 @@ TFindPanel::TFindPanel(TComponent* owner) : TCustomControl(owner) {
     ReplaceCmbBx = box();
     RplcSymBtn = button("^", "Add special symbol");
     RplcFmtChkBx = check("Format");
+    FindFmtBar = MakeFindFormatBar(this, 0);
+    RplcFmtBar = MakeFindFormatBar(this, 1);
     StatusLbl = label("Results:");
     ResultBox = new THyperBox(this);
     ResultBox->SetParent(this);
@@ -148,6 +155,12 @@ TFindPanel::TFindPanel(TComponent* owner) : TCustomControl(owner) {
     // Hit links read as the pane's text; the headers and "Replace" links keep the box's link colour.
     ResultBox->OnGetLinkColor = [](THyperBoxHLink* link, TColorValue& color) {
         if (link && link->LinkId >= frlFirstHit && link->LinkId < frlFirstReplace) color = CurrentToolbarLook().text;
+    };
+    ResultBox->OnHotChange = [this](TObject*) {
+        const THyperBoxHLink* hot = ResultBox->HotLink;
+        // Only while the program is the active one, as a hover on any other pane.
+        if (hot && GetActiveWindow() != nullptr) ResultHover(hot->LinkId, hot->LinkId2);
+        else ResultHover(0, 0);
     };
     ResultBox->OnGetLinkHint = [this](THintInfo& hint, int32_t link, int32_t object) {
         hint.HintStr = PaneWide(ResultLinkHint(link, object));
@@ -182,6 +195,19 @@ void TFindPanel::SetBounds(int32_t left, int32_t top, int32_t width, int32_t hei
     Relayout(width, height);
 }
 
+// The bars follow the window's "Format" boxes in the long layout, their hints the formats.
+void TFindPanel::ShowFormatBars() {
+    const TFindSession& session = FindSession();
+    FindFmtBar->SetVisible(session.longLayout && session.useFindFormat);
+    RplcFmtBar->SetVisible(session.longLayout && session.useReplaceFormat);
+    for (int box = 0; box < 2; ++box) {
+        TCommandBar* bar = box == 0 ? FindFmtBar : RplcFmtBar;
+        if (!bar->Visible()) continue;
+        ShowFindFormatHints(*bar, box, session);
+        bar->UpdateCommandStates();
+    }
+}
+
 void TFindPanel::Relayout(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return;
     const auto s = [](int32_t v) { return ScaleForLargeFont(v); };
@@ -214,17 +240,23 @@ void TFindPanel::Relayout(int32_t width, int32_t height) {
                                                         RplcFmtChkBx, ReplaceAllBtn})
         c->SetVisible(longLayout);
     if (longLayout) {
+        // Each "Format" box with its format bar at the right, in one row.
+        const int32_t barWidth = FindFmtBar->Width(), row = std::max<int32_t>(s(18), FindFmtBar->Height());
+        const int32_t checkWidth = std::max<int32_t>(s(20), width - 3 * m - barWidth);
         y += 2 * m;
-        FindFmtChkBx->SetBounds(m, y, width - 2 * m, s(18));
-        y += s(18) + 5 * m;
+        FindFmtChkBx->SetBounds(m, y + (row - s(18)) / 2, checkWidth, s(18));
+        FindFmtBar->MoveTo(width - m - barWidth, y);
+        y += row + 5 * m;
         ReplaceLbl->SetBounds(m, y, width - 2 * m, s(16));
         y += s(16);
         ReplaceCmbBx->SetBounds(m, y, boxWidth, boxHeight);
         RplcSymBtn->SetBounds(m + boxWidth + m, y, buttonSize, buttonSize);
         y += boxHeight + 2 * m;
-        RplcFmtChkBx->SetBounds(m, y, width - 2 * m, s(18));
-        y += s(18);
+        RplcFmtChkBx->SetBounds(m, y + (row - s(18)) / 2, checkWidth, s(18));
+        RplcFmtBar->MoveTo(width - m - barWidth, y);
+        y += row;
     }
+    ShowFormatBars();
     y += 5 * m;
     StatusLbl->SetBounds(m, y, width - 2 * m, s(16));
     y += s(16) + m;
@@ -302,6 +334,7 @@ int64_t TFindPanel::TotalHits() const {
 
 void TFindPanel::ForgetDoc(const TDoc& doc) {
     ForgetPanelHits(const_cast<TDoc&>(doc));
+    if (hoverDoc_ == &doc) hoverDoc_ = nullptr;
 }
 
 TDoc* TFindPanel::DocAt(int32_t index) const {
@@ -388,6 +421,7 @@ void TFindPanel::ControlClick(TObject* sender) {
         (findBox ? session.useFindFormat : session.useReplaceFormat) = on;
         if (!on) ClearFindFormat(findBox ? session.findFormat : session.replaceFormat);
         if (FindReplaceFormExists()) FindReplaceForm().Relayout();
+        ShowFormatBars();
         Recompile();
     } else if (sender == MoreLessBtn) {
         session.longLayout = !session.longLayout;
@@ -522,6 +556,7 @@ void TFindPanel::Refresh(TDoc*) {
     mirror(ReplaceCmbBx, session.replaceHistory, shownReplaceHistory_, session.replaceText);
     FindFmtChkBx->SetChecked(session.useFindFormat);
     RplcFmtChkBx->SetChecked(session.useReplaceFormat);
+    ShowFormatBars();
     handlers_ = true;
     const bool windowShown = FindWindowOnShow();
     for (TControl* c : std::initializer_list<TControl*>{ScopeCmbBx, OptionsBtn, FindCmbBx, ReplaceCmbBx, FindFmtChkBx,
@@ -636,6 +671,35 @@ void TFindPanel::ResultLinkClick(int32_t link, int32_t object) {
         if (TDoc* doc = DocAt(link - frlFirstHit)) SelectHit(*doc, object);
     }
     PaneRequestRefresh();
+}
+
+void TFindPanel::ResultHover(int32_t link, int32_t object) {
+    const bool allowed = (Options().viewFlags & kHoverHighlightFlag) && complete_ && !pending_;
+    TDoc* doc = nullptr;
+    const TPanelHits* hits = nullptr;
+    if (allowed && link >= frlFirstHit) {
+        doc = DocAt(link >= frlFirstReplace ? link - frlFirstReplace : link - frlFirstHit);
+        hits = doc ? FindPanelHits(*doc) : nullptr;
+    }
+    if (!hits || object < 0 || object >= hits->Count()) {
+        if (hoverDoc_) {
+            if (TDoc* active = PaneActiveDoc()) CancelHighlightMode(*active);
+        }
+        hoverDoc_ = nullptr;
+        hoverLink_ = 0;
+        hoverHit_ = -1;
+        return;
+    }
+    if (doc == hoverDoc_ && link == hoverLink_ && object == hoverHit_) return;
+    if (PaneActiveDoc() != doc) {
+        if (TDoc* active = PaneActiveDoc()) CancelHighlightMode(*active);
+        if (PaneServices().activateDoc) PaneServices().activateDoc(*doc);
+    }
+    const TDocRangeRec range = *hits->list->GetRange(object);
+    hoverDoc_ = doc;
+    hoverLink_ = link;
+    hoverHit_ = object;
+    BeginHighlightMode(*doc, nullptr, &range, false);
 }
 
 void TFindPanel::SelectAll() {

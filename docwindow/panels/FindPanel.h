@@ -16,6 +16,7 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TComboBoxW;
+class TCommandBar;
 class THyperBox;
 class TLabel;
 class TPopupMenu;
@@ -82,6 +83,10 @@ public:
     // A result link (50 a document's header, 1000 + n a hit of document n, 10000 + n its "Replace").
     void ResultLinkClick(int32_t link, int32_t object);
     std::string ResultLinkHint(int32_t link, int32_t object);
+    // The pointer rests on a result link (0: on none): with hovered items highlighted (the view's option), a hit
+    // or its "Replace" link shows the hit highlighted in its document, brought to the front; leaving the links
+    // ends the active document's highlight.
+    void ResultHover(int32_t link, int32_t object);
     void SelectAll();
     void ReplaceAll();
 
@@ -106,6 +111,9 @@ public:
     TComboBoxW* ReplaceCmbBx = nullptr;
     TButton* RplcSymBtn = nullptr;
     TCheckBox* RplcFmtChkBx = nullptr;
+    // Beside each "Format" box in the long layout while the window's is checked: the criteria of its format.
+    TCommandBar* FindFmtBar = nullptr;
+    TCommandBar* RplcFmtBar = nullptr;
     TLabel* StatusLbl = nullptr;
     THyperBox* ResultBox = nullptr;
     TButton* SelectAllBtn = nullptr;
@@ -116,6 +124,7 @@ protected:
 
 private:
     void ControlClick(TObject* sender);
+    void ShowFormatBars();
     void TakeBoxText(TComboBoxW* box);
     void BoxKeyDown(TComboBoxW* box, uint16_t& key);
     void ShowSymbolMenu(int boxIndex);
@@ -139,6 +148,8 @@ private:
     std::wstring shownText_;
     bool shownResults_ = false;  // the box shows results, not a message
     std::vector<std::wstring> shownFindHistory_, shownReplaceHistory_;
+    TDoc* hoverDoc_ = nullptr;  // the document whose hit the pointer highlights
+    int32_t hoverLink_ = 0, hoverHit_ = -1;
 };
 
 // The one pane, nil until the board made it.

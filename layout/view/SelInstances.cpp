@@ -1,7 +1,8 @@
 // Selected-text instances: arming the search, the idle search in slices, and the exchange with the selection.
 //
-// The instances text is the selection in find-pattern form. A paragraph is searched in the same form, case
-// folded; a match counts when its characters form a whole-word range, as the selection had to. Text units map
+// The instances text is the selection in find-pattern form. The installed matching finds the whole-word instances
+// itself; without it a paragraph is searched in the same form, case folded, and a match counts when its
+// characters form a whole-word range, as the selection had to. Text units map
 // to characters one to one in a paragraph without special characters or carets; elsewhere a match's ends are
 // mapped back by the lengths of the paragraph's prefixes.
 #include "layout/view/SelInstances.h"
@@ -101,7 +102,12 @@ void SearchPar(TDoc& doc, int32_t p, const std::wstring& pattern) {
     if (const auto matchPar = Answers<TSelInstancesServices>().matchPar) {
         std::vector<std::pair<int32_t, int32_t>> found;
         matchPar(doc, p, doc.View().InstancesText, found);
-        for (const auto& [first, end] : found) AddWholeWordInstance(doc, p, first, end);
+        // The matching keeps to word bounds by its own rule (every apostrophe-like character separates).
+        for (const auto& [first, end] : found) {
+            TDocRangeRec range{};
+            SetDocRange(p, first, p, end, range);
+            AddInstance(doc.View(), range);
+        }
         return;
     }
     const TPar& par = *doc.GetPar(p);

@@ -53,7 +53,11 @@ TEST(FindSeams, FindAndFindNextOpenTheWindow) {
     RunCommand(kCmdReplace);
     EXPECT_TRUE(FindReplaceForm().Visible());
     EXPECT_EQ(FindReplaceForm().tab, ftReplace);
+    EXPECT_TRUE(FindReplaceForm().closed) << "closing ends the series of searches";
     FindReplaceForm().Hide();
+    // The window's scope choice counts only while it shows one.
+    ASSERT_TRUE(FindSession().ui.scopeChoice);
+    EXPECT_EQ(FindSession().ui.scopeChoice(), -1);
     RunCommand(kCmdFindNext);  // nothing searched yet: the window asks for the text
     EXPECT_TRUE(FindReplaceForm().Visible());
     EXPECT_EQ(FindReplaceForm().tab, ftFind);

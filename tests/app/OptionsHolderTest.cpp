@@ -176,6 +176,13 @@ TEST_P(OptionsStores, OutOfRangeValuesTakeTheTablesLimits) {
         {"OverusedWords", "y", -1, 0},
         {"OverusedWords", "x", INT32_MIN, INT32_MIN},  // not placed
         {"OverusedWords", "y", 40, 40},
+        {"Internal\\FindReplace", "x", -5, 0},
+        {"Internal\\FindReplace", "y", INT32_MIN, INT32_MIN},  // not placed
+        {"Internal\\FindReplace", "Size", 2, 1},
+        {"Internal\\FindReplace", "FindTextFlags", 300, 255},
+        {"Internal\\FindReplace", "FindTextFlags", -3, 0},
+        {"Internal\\FindReplace", "StringsToFindW", 40, 30},
+        {"Internal\\FindReplace", "StringsToReplaceW", -1, 0},
     };
     for (const auto& c : cases) {
         ClearRegistry();
@@ -190,7 +197,7 @@ TEST_P(OptionsStores, OutOfRangeValuesTakeTheTablesLimits) {
         TFrameworkSettings fw;
         holder.ReadOptions(o, fw, *r);
         TRecordingStore rec;
-        TSettingsTarget t{&o, &fw};
+        TSettingsTarget t{&o, &fw, &holder.findReplace};
         WriteSettingsKey(rec, c.key, t);
         EXPECT_EQ(rec.values[std::string(c.key) + "|" + c.name], std::to_string(c.expected))
             << Store().name << " " << c.name << " " << c.stored;
@@ -271,6 +278,29 @@ TEST_P(OptionsStores, DamagedTextValuesTakeTheirDefaults) {
     EXPECT_EQ(o.misc.autocorrectFlags, 5u);
     EXPECT_EQ(o.internal.saveSelAsDefDocFmt, 0);  // read, never written: RTF
     EXPECT_EQ(o.general.templates.defDocFmt, 6);
+}
+
+// A history item whose text is no whole number of UTF-16 units in hex, or holds a character that is no hex digit,
+// reads as empty (the history passes it over); the good ones keep their places.
+TEST_P(OptionsStores, DamagedFindHistoryItemsReadAsEmpty) {
+    ClearRegistry();
+    {
+        auto w = Store().writer();
+        w->OpenKey("Internal\\FindReplace");
+        w->WriteInteger("StringsToFindW", 4);
+        w->WriteString("Find_A", "41004200");
+        w->WriteString("Find_B", "410");
+        w->WriteString("Find_C", "4x00");
+        w->WriteString("Find_D", "16043000");
+        w->WriteInteger("StringsToReplaceW", 1);
+        w->WriteString("Replace_A", "7A00");
+    }
+    TOptionsHolder holder;
+    TOptions o;
+    TFrameworkSettings fw;
+    holder.ReadOptions(o, fw, *Store().reader());
+    EXPECT_EQ(holder.findReplace.finds, (std::vector<std::wstring>{L"AB", L"", L"", L"\u04160"}));
+    EXPECT_EQ(holder.findReplace.replaces, std::vector<std::wstring>{L"z"});
 }
 
 // The palette as written and read back: an empty one stays empty ("?"), the defaults are written as nothing, and a

@@ -2,15 +2,21 @@
 // or pasted into a box, and its buttons searching the document it is given.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <memory>
 
 #include "dialogs/FindReplaceForm.h"
+#include "dialogs/bars/CommandBar.h"
 #include "document/TextDocSupport.h"
 #include "document/words/FindSymbols.h"
+#include "foundation/CommandIds.h"
 #include "foundation/settings/Options.h"
+#include "document/Doc.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
+#include "framework/controls/TabControls.h"
 #include "framework/menus/Menu.h"
 #include "layout/pagination/Pagination.h"
 
@@ -177,7 +183,9 @@ TEST_F(FindReplaceFormTest, ScopeLineFollowsTheSearch) {
     session.ui.confirm = [](int) { return true; };
     doc->Select(1, 0, 2, 3);
     form->ShowTab(ftFind);
-    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "Searching selection");
+    // Before the first search the selection may still be taken for the search text: the choice, not the line.
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "");
+    EXPECT_TRUE(form->SelRadBtn->Visible() && form->SelRadBtn->Checked());
     form->FindCmbBx->SetTextW(L"cat");
     form->FindNextBtn->Click();
     EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "Searching selection");
@@ -189,5 +197,131 @@ TEST_F(FindReplaceFormTest, ScopeLineFollowsTheSearch) {
     doc->SetCaretPos(pos, cpfClearSelection);
     form->UpdateScopeLabel();  // the user moved: the whole document again
     EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "");
+    form->Hide();
+}
+
+// The choice between the selection and the whole document is offered for a selection that may be either a scope
+// or a search text, checked as proposed; what is checked decides the next search's scope.
+TEST_F(FindReplaceFormTest, ScopeChoiceIsOfferedAndDecidesTheScope) {
+    auto doc = doctest::DocOf({"cat zero{2}", "cat one{2}", "dog{2}", "cat three{2}"});
+    gDoc = doc.get();
+    session.ui.scopeChoice = [this] { return form->ScopeChoice(); };
+    struct Case {
+        const char* name;
+        int32_t fromPar, fromChr, toPar, toChr;
+        int choice;  // -1 not offered, 0 "whole document" checked, 1 "selection" checked
+    };
+    const Case cases[] = {
+        {"two paragraphs", 1, 0, 2, 3, 1},
+        {"a whole word", 2, 0, 2, 3, 0},
+        {"inside a word", 2, 1, 2, 3, -1},
+        {"one character", 2, 0, 2, 1, -1},
+        {"nothing", 2, 0, 2, 0, -1},
+    };
+    form->ShowTab(ftFind);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->Select(c.fromPar, c.fromChr, c.toPar, c.toChr);
+        form->UpdateScopeLabel();
+        EXPECT_EQ(form->SelRadBtn->Visible(), c.choice >= 0);
+        EXPECT_EQ(form->WholeDocRadBtn->Visible(), c.choice >= 0);
+        EXPECT_EQ(form->ScopeChoice(), c.choice);
+        EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "");
+    }
+    // The selection over two paragraphs searched as proposed, and with "whole document" chosen instead.
+    form->FindCmbBx->SetTextW(L"cat");
+    doc->Select(1, 0, 2, 3);
+    form->UpdateScopeLabel();
+    form->FindNextBtn->Click();
+    EXPECT_EQ(doc->Selection->GetRange(0)->StartPos.ParIndex, 1);
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "Searching selection");
+    EXPECT_FALSE(form->SelRadBtn->Visible());
+    doc->Select(1, 0, 2, 3);
+    form->UpdateScopeLabel();
+    form->WholeDocRadBtn->SetChecked(true);
+    form->FindNextBtn->Click();
+    EXPECT_EQ(doc->Selection->GetRange(0)->StartPos.ParIndex, 3) << "from the selection's end through the document";
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "");
+    form->Hide();
+}
+
+// Each box's format bar shows in the long layout while its "Format" is checked (the replace one on the Replace
+// tab), with the font, paragraph, style and language criteria as buttons whose hints name the criterion set.
+TEST_F(FindReplaceFormTest, FormatBarsFollowTheFormatBoxesAndNameTheCriteria) {
+    session.longLayout = true;
+    form->tab = ftReplace;
+    form->Relayout();
+    EXPECT_FALSE(form->FindFmtBar->Visible());
+    EXPECT_FALSE(form->RplcFmtBar->Visible());
+    form->FindFmtChkBx->SetChecked(true);
+    form->RplcFmtChkBx->SetChecked(true);
+    EXPECT_TRUE(form->FindFmtBar->Visible());
+    EXPECT_TRUE(form->RplcFmtBar->Visible());
+    for (int32_t id : {kCmdFindFontFormat, kCmdFindParagraphFormat, kCmdFindStyle, kCmdFindLanguage})
+        EXPECT_NE(form->FindFmtBar->FindItem(id), nullptr) << id;
+    for (int32_t id : {kCmdReplaceFontFormat, kCmdReplaceParagraphFormat, kCmdReplaceStyle, kCmdReplaceLanguage})
+        EXPECT_NE(form->RplcFmtBar->FindItem(id), nullptr) << id;
+    EXPECT_EQ(form->FindFmtBar->FindItem(kCmdFindStyle)->Hint(), "No style specified to search for");
+    session.findFormat.styleName = "Heading 1";
+    session.replaceFormat.styleName = "Quote";
+    form->Relayout();
+    EXPECT_EQ(form->FindFmtBar->FindItem(kCmdFindStyle)->Hint(), "Search for \"Heading 1\" style");
+    EXPECT_EQ(form->RplcFmtBar->FindItem(kCmdReplaceStyle)->Hint(), "Apply \"Quote\" style to found text");
+    // Each bar stands under its box, level with the symbol button's right edge.
+    EXPECT_GE(form->FindFmtBar->Top(), form->FindCmbBx->Top() + form->FindCmbBx->Height());
+    EXPECT_EQ(form->FindFmtBar->Left() + form->FindFmtBar->Width(), form->FindSymBtn->Left() + form->FindSymBtn->Width());
+    // Every control the tab shows stands inside the tab control, on either tab.
+    auto allInside = [&] {
+        for (TWinControl* c : form->TabAreaControls())
+            if (c->Visible())
+                EXPECT_LE(c->Top() + c->Height(), form->PageControl->Height()) << c->ClassName();
+    };
+    allInside();
+    form->tab = ftFind;
+    form->Relayout();
+    allInside();
+    EXPECT_TRUE(form->FindFmtBar->Visible());
+    EXPECT_FALSE(form->RplcFmtBar->Visible());
+    form->MoreLessBtn->Click();  // the short layout: no formats, no bars
+    EXPECT_FALSE(form->FindFmtBar->Visible());
+    EXPECT_TRUE(session.findFormat.styleName.empty());
+}
+
+// Close and the system menu's Close hide the window and end the series of searches.
+TEST_F(FindReplaceFormTest, ClosingEndsTheSeries) {
+    int closings = 0;
+    form->closed = [&] { ++closings; };
+    form->ShowTab(ftFind);
+    form->CloseBtn->Click();
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(closings, 1);
+    form->ShowTab(ftFind);
+    SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(closings, 2);
+}
+
+// Find & Select All hides the window, keeping the scope chosen in it; Replace All hides it too and brings it back.
+TEST_F(FindReplaceFormTest, TheAllCommandsRunWithTheWindowOutOfTheWay) {
+    auto doc = doctest::DocOf({"cat zero{2}", "cat one{2}", "dog{2}", "cat three{2}"});
+    gDoc = doc.get();
+    session.ui.scopeChoice = [this] { return form->ScopeChoice(); };
+    doc->Select(1, 0, 2, 3);
+    form->ShowTab(ftFind);
+    form->FindCmbBx->SetTextW(L"cat");
+    ASSERT_TRUE(form->WholeDocRadBtn->Visible());
+    form->WholeDocRadBtn->SetChecked(true);
+    form->FindAllBtn->Click();
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(doc->Selection->GetCount(), 3) << "the whole document, as chosen before the window went";
+    TDocPosRec top{};
+    SetDocPos(0, 0, top);
+    doc->SetCaretPos(top, cpfClearSelection);
+    form->ShowTab(ftReplace);
+    form->FindCmbBx->SetTextW(L"dog");
+    form->ReplaceCmbBx->SetTextW(L"cow");
+    form->RplcAllBtn->Click();
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(doctest::Classes(*doc->GetPar(2)), "cow{2}");
     form->Hide();
 }

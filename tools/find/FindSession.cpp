@@ -12,6 +12,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "foundation/Constants.h"
+#include "foundation/interaction/SoundEvents.h"
 #include "foundation/strings/CompareLocale.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/find/DocFindSubject.h"
@@ -30,6 +31,8 @@ constexpr int32_t kShortSelection = 128;
 constexpr int kFewWords = 6;
 // Past this many wraps a command stops asking.
 constexpr int kMaxWraps = 15;
+// The sound event "Found text" of each match Find Next selects.
+constexpr int32_t kFoundTextSound = 2500;
 
 // The selection's ranges, or the caret as one empty range.
 std::vector<TDocRangeRec> SelectionOf(TDoc& doc) {
@@ -223,9 +226,36 @@ void TFindSession::SetScopeToEditableText(TDoc& doc, TDocSearchState& state) {
     for (int k = 0; k < list->GetCount(); ++k) state.scope.push_back(*list->GetRange(k));
 }
 
+bool TFindSession::SelectionOffersScopeChoice(TDoc& doc) {
+    if (!doc.HasSelection()) return false;
+    for (int k = 0; k < doc.Selection->GetCount(); ++k) {
+        const TDocRangeRec& r = *doc.Selection->GetRange(k);
+        if (r.StartPos.ParIndex != r.EndPos.ParIndex) continue;
+        const int32_t length = r.EndPos.CharIndex - r.StartPos.CharIndex;
+        if (length >= kShortSelection) continue;
+        if (length <= 1) return false;
+        TDocPosRec second = r.StartPos;
+        ++second.CharIndex;
+        TWordRec word{};
+        doc.GetWordAt(second, word);
+        if (word.Length <= 0 || word.Pos.ParIndex != r.StartPos.ParIndex) continue;
+        const int32_t start = r.StartPos.CharIndex, end = r.EndPos.CharIndex;
+        const int32_t wordStart = word.Pos.CharIndex, wordEnd = wordStart + word.Length;
+        if ((start == wordStart && end < wordEnd) || (start > wordStart && start < wordEnd && end <= wordEnd))
+            return false;
+    }
+    return true;
+}
+
 void TFindSession::PrepareScope(TDoc& doc) {
     TDocSearchState& state = StateOf(doc);
-    const TFindScopeKind kind = DetermineScope(doc);
+    TFindScopeKind kind = DetermineScope(doc);
+    // The window's choice decides for a selection that is neither a search under way nor the last match.
+    if (state.kind == fsWholeDocument && doc.HasSelection() && !IsLastMatch(doc) && ui.scopeChoice) {
+        const int chosen = ui.scopeChoice();
+        if (chosen == 0) kind = fsWholeDocument;
+        if (chosen == 1) kind = fsSelection;
+    }
     const bool backward = Options().backward;
     if (state.kind == fsWholeDocument && kind == fsSelection) {
         state.scope = SelectionOf(doc);
@@ -355,6 +385,7 @@ bool TFindSession::FindNext(TDoc& doc) {
         reference = backward ? FindPosOf(span.EndPos) : scan;
         atEdge = true;
     }
+    if (found) PlayEventSound(kFoundTextSound);
     if (!found) {
         // A selection the search moved away from comes back; otherwise the caret goes back where the series began.
         const bool browsing = ui.browsing && ui.browsing();
@@ -457,7 +488,23 @@ bool TFindSession::FindOrReplaceAll(TDoc& doc, bool replace) {
         replaceRan = true;
         lastAction = faReplaceAll;
     } else {
-        const TSelectAllOutcome outcome = SelectAllMatches(doc, patterns_->find, Options());
+        // The scope of the search (a searched selection, else the editable text without its hidden parts), with
+        // the find format; nothing found leaves the selection as it was.
+        const std::vector<TDocRangeRec> before = SelectionOf(doc);
+        const TDocPosRec caretBefore = doc.CaretPos;
+        PrepareScope(doc);
+        TSelectAllRun run;
+        if (useFindFormat) run.findFormat = &findFormat;
+        run.scope = StateOf(doc).scope;
+        run.cancelled = EscOf;
+        run.cancelContext = &ui;
+        const TSelectAllOutcome outcome = SelectAllMatches(doc, patterns_->find, Options(), run);
+        if (outcome.selected == 0) {
+            if (!SameRanges(before, SelectionOf(doc))) Restore(doc, before);
+            TDocPosRec caret = caretBefore;
+            caret.LineIndex = kLineToLookUp;
+            doc.SetCaretPos(caret, 0);
+        }
         cancelled = outcome.cancelled;
         const std::wstring message = SelectAllMessage(outcome);
         if (!message.empty() && ui.inform) ui.inform(message);

@@ -61,6 +61,8 @@ struct TFindUi {
     std::function<bool()> escPressed;
     // A browse-by-object command runs the search: no question at the end, no message, no return to the start.
     std::function<bool()> browsing;
+    // The scope the window's choice names while it offers one: 0 whole document, 1 selection, -1 no choice.
+    std::function<int()> scopeChoice;
 };
 
 // A document's search state: the scope and the match the last search selected.
@@ -101,7 +103,12 @@ public:
 
     // The scope a search of the document would take (0 or 1; the current kind while a search is under way).
     TFindScopeKind DetermineScope(TDoc& doc);
-    // Fixes the scope before a search and moves the caret to where the walk begins.
+    // The selection may be taken either for a search text or for the scope, so the window offers the choice:
+    // not when one of its ranges is a short part of one paragraph holding at most one character or lying inside
+    // a single word.
+    bool SelectionOffersScopeChoice(TDoc& doc);
+    // Fixes the scope before a search (the window's choice, when it offers one, over the proposal) and moves the
+    // caret to where the walk begins.
     void PrepareScope(TDoc& doc);
     bool IsLastMatch(TDoc& doc);
 

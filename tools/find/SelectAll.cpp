@@ -1,7 +1,11 @@
 // Find & Select All and the closing messages.
 #include "tools/find/SelectAll.h"
 
+#include <algorithm>
+
 #include "document/Doc.h"
+#include "foundation/Constants.h"
+#include "layout/pagination/Pagination.h"
 #include "tools/find/DocFindSubject.h"
 #include "tools/find/DocReplace.h"
 
@@ -17,32 +21,60 @@ std::wstring WithCount(std::wstring text, int32_t count) {
 
 }  // namespace
 
-TSelectAllOutcome SelectAllMatches(TDoc& doc, TPattern& find, const TFindOptions& options) {
+TSelectAllOutcome SelectAllMatches(TDoc& doc, TPattern& find, const TFindOptions& options,
+                                   const TSelectAllRun& run) {
     TSelectAllOutcome outcome;
     TFindEngine engine(find, options);
     TDocFindSubject subject(doc);
+    if (run.findFormat) subject.SetCriteria(*run.findFormat);
+    TPooledFragment scope;
+    TDocRangeRec span{};
+    if (run.scope.empty()) {
+        SetDocRange(doc.GetStoryFirstPar(stMain), 0, doc.GetStoryLastPar(stMain),
+                    doc.GetParLength(doc.GetStoryLastPar(stMain)), span);
+    } else {
+        scope->SetCount(static_cast<int>(run.scope.size()));
+        for (size_t k = 0; k < run.scope.size(); ++k) *scope->GetRange(static_cast<int>(k)) = run.scope[k];
+        subject.SetScope(scope.get());
+        span = {run.scope.front().StartPos, run.scope.back().EndPos};
+    }
+    const bool backward = options.backward;
     TFindWalk walk;
-    walk.scan = {doc.GetStoryFirstPar(stMain), 0};
-    walk.lastPar = doc.GetStoryLastPar(stMain);
+    walk.firstPar = span.StartPos.ParIndex;
+    walk.lastPar = span.EndPos.ParIndex;
+    walk.cancelled = run.cancelled;
+    walk.cancelContext = run.cancelContext;
+    // Backward from the span's end: no match ends after it.
+    walk.reference = FindPosOf(span.EndPos);
+    walk.scan = backward ? TFindPos{walk.reference.par, walk.reference.chr - 1} : FindPosOf(span.StartPos);
+    std::vector<TDocRangeRec> found;
     for (;;) {
         const TFindResult r = engine.Search(subject, walk);
         outcome.cancelled = outcome.cancelled || r.cancelled;
         if (!r.found) break;
-        if (outcome.selected == kMaxSelectedMatches) {
+        if (static_cast<int32_t>(found.size()) == kMaxSelectedMatches) {
             outcome.tooMany = true;
             break;
         }
-        TDocRangeRec range{};
-        SetDocRange(r.targetStart.par, r.targetStart.chr, r.targetEnd.par, r.targetEnd.chr, range);
-        if (outcome.selected == 0)
-            doc.Select(range.StartPos.ParIndex, range.StartPos.CharIndex, range.EndPos.ParIndex,
-                       range.EndPos.CharIndex);
-        else
-            doc.Selection->Add(range);
-        ++outcome.selected;
-        walk.scan = r.resume;
+        found.push_back(DocRangeOf(r.targetStart, r.targetEnd));
+        if (backward) {
+            walk.reference = r.targetStart;
+            walk.scan = {r.targetStart.par, r.targetStart.chr - 1};
+        } else {
+            walk.scan = r.resume;
+        }
     }
-    if (outcome.selected > 0) doc.SelectionChanged();
+    if (found.empty()) return outcome;
+    if (backward) std::reverse(found.begin(), found.end());
+    const TDocRangeRec& first = found.front();
+    doc.Select(first.StartPos.ParIndex, first.StartPos.CharIndex, first.EndPos.ParIndex, first.EndPos.CharIndex);
+    for (size_t k = 1; k < found.size(); ++k) doc.Selection->Add(found[k]);
+    outcome.selected = static_cast<int32_t>(found.size());
+    doc.SelectionChanged();
+    TDocPosRec caret = first.StartPos;
+    caret.LineIndex = kLineToLookUp;
+    doc.SetCaretPos(caret, 0);
+    doc.ScrollCaretIntoView(smTwoLines);
     return outcome;
 }
 

@@ -3,10 +3,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "document/DocPos.h"
 #include "tools/find/FindMatcher.h"
 
 class TDoc;
+struct TFindFormat;
 struct TReplaceAllOutcome;
 
 constexpr int32_t kMaxSelectedMatches = 32767;
@@ -17,8 +20,18 @@ struct TSelectAllOutcome {
     bool cancelled = false;
 };
 
-// With no match the selection is left as it was.
-TSelectAllOutcome SelectAllMatches(TDoc& doc, TPattern& find, const TFindOptions& options);
+// What Find & Select All searches and how it may be stopped.
+struct TSelectAllRun {
+    const TFindFormat* findFormat = nullptr;  // the criteria of a match; nil for none
+    std::vector<TDocRangeRec> scope;          // the searched ranges in document order; empty: the main text
+    bool (*cancelled)(void* context) = nullptr;  // Esc
+    void* cancelContext = nullptr;
+};
+
+// The matches of the scope become the selection, in document order, the caret at the first one's start; a
+// backward search keeps the last ones when there are too many. With no match the selection is left as it was.
+TSelectAllOutcome SelectAllMatches(TDoc& doc, TPattern& find, const TFindOptions& options,
+                                   const TSelectAllRun& run = {});
 
 // The closing message of each command; empty after Esc.
 std::wstring SelectAllMessage(const TSelectAllOutcome& outcome);

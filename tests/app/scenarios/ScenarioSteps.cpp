@@ -347,6 +347,28 @@ void EndedStep(TRun& run, const std::string&) {
     if (!ended) run.Fail("the program is still running");
 }
 
+// The program, once ended, started again on the row's own parameters: what it kept at exit is what it starts with.
+void StartAgainStep(TRun& run, const std::string&) {
+    if (run.program.Running()) {
+        run.Fail("the program still runs");
+        return;
+    }
+    CloseHandle(run.program.pi.hThread);
+    CloseHandle(run.program.pi.hProcess);
+    run.program.pi = {};
+    run.program.main = run.program.client = nullptr;
+    std::string arguments = run.row.arguments;
+    const std::string dir = run.folder.substr(0, run.folder.size() - 1);
+    for (size_t at = arguments.find("{dir}"); at != std::string::npos; at = arguments.find("{dir}", at + dir.size()))
+        arguments.replace(at, 5, dir);
+    apptest::TStartOptions options;
+    options.arguments = arguments;
+    options.tempFolderName = "scenario-program";
+    options.documentShown = false;
+    if (!apptest::StartProgram(run.program, options)) run.Fail("the program did not start again");
+    else if (!Ready(run)) run.Fail("no document window took the keys");
+}
+
 void RunningStep(TRun& run, const std::string&) {
     Sleep(300);
     EXPECT_TRUE(run.program.Running()) << "the program still runs";
@@ -2296,6 +2318,7 @@ const TVerb kVerbs[] = {
     {"questions", QuestionsStep},
     {"no-question", NoQuestionStep},
     {"ended", EndedStep},
+    {"start-again", StartAgainStep},
     {"running", RunningStep},
     {"caption", CaptionStep},
     {"shows-text", ShowsTextStep},

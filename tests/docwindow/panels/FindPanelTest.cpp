@@ -4,8 +4,12 @@
 
 #include <windows.h>
 
+#include "dialogs/bars/CommandBar.h"
 #include "docwindow/panels/FindPanel.h"
 #include "document/DocPos.h"
+#include "foundation/CommandIds.h"
+#include "foundation/settings/Options.h"
+#include "layout/view/DocView.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
@@ -219,4 +223,57 @@ TEST_F(FindPanelTest, ReplaceAllIsOneUndoableStepWithoutQuestions) {
     EXPECT_EQ(text, "A harbour and a harbour");
     doc_->GetRangeTextInPar(viewtest::Range(0, 0, 0, 16), text);
     EXPECT_EQ(text, "The harbour wall");
+}
+
+// In the long layout each "Format" box has its format bar at its right, shown while the box is checked, its
+// buttons naming the format's criteria; the short layout hides both.
+TEST_F(FindPanelTest, FormatBarsStandBesideTheFormatBoxes) {
+    TFindSession& session = FindSession();
+    session.longLayout = true;
+    session.useReplaceFormat = false;
+    TFindPanel& pane = Pane();
+    pane.Relayout(pane.Width(), pane.Height());
+    EXPECT_FALSE(pane.FindFmtBar->Visible());
+    pane.FindFmtChkBx->SetChecked(true);
+    EXPECT_TRUE(session.useFindFormat);
+    EXPECT_TRUE(pane.FindFmtBar->Visible());
+    EXPECT_FALSE(pane.RplcFmtBar->Visible());
+    EXPECT_EQ(pane.FindFmtBar->FindItem(kCmdFindLanguage)->Hint(), "No language specified to search for");
+    EXPECT_LE(pane.FindFmtChkBx->Left() + pane.FindFmtChkBx->Width(), pane.FindFmtBar->Left());
+    EXPECT_LE(pane.FindFmtBar->Left() + pane.FindFmtBar->Width(), pane.Width());
+    EXPECT_LT(pane.FindFmtBar->Top() + pane.FindFmtBar->Height(), pane.ReplaceLbl->Top() + pane.ReplaceLbl->Height());
+    pane.RplcFmtChkBx->SetChecked(true);
+    EXPECT_TRUE(pane.RplcFmtBar->Visible());
+    pane.MoreLessBtn->Click();
+    EXPECT_FALSE(pane.FindFmtBar->Visible());
+    EXPECT_FALSE(pane.RplcFmtBar->Visible());
+    session.longLayout = false;
+    session.useFindFormat = session.useReplaceFormat = false;
+}
+
+// Hovering a hit (or its "Replace" link) with the view's hover option on highlights the hit in its document;
+// leaving the links ends it. With the option off nothing is highlighted.
+TEST_F(FindPanelTest, HoveringAHitHighlightsItInItsDocument) {
+    Open({"The harbour wall", "A harbour and a harbour"});
+    gOpen = {doc_};
+    gActive = doc_;
+    TFindPanel& pane = Pane();
+    pane.FindCmbBx->SetTextW(L"harbour");
+    pane.FindTextTyped();
+    Search(pane);
+    ASSERT_EQ(pane.TotalHits(), 3);
+    const uint32_t flags = Options().viewFlags;
+    Options().viewFlags = flags & ~0x200u;
+    pane.ResultHover(frlFirstHit, 1);
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+    Options().viewFlags = flags | 0x200u;
+    pane.ResultHover(frlFirstHit, 1);
+    EXPECT_EQ(doc_->View().HighlightStep, 1);
+    pane.ResultHover(0, 0);
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+    pane.ResultHover(frlFirstReplace, 2);
+    EXPECT_EQ(doc_->View().HighlightStep, 1);
+    pane.ResultHover(frlFirstHit, 7);  // no such hit
+    EXPECT_EQ(doc_->View().HighlightStep, 0);
+    Options().viewFlags = flags;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editing/UndoTestSupport.h"
+#include "foundation/interaction/SoundEvents.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/find/FindSession.h"
 
@@ -349,4 +350,64 @@ TEST_F(FindSessionTest, BrowsingIsQuietAtTheEnd) {
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Sel(), "2:0-2:3");
+}
+
+// Find & Select All keeps to what the search covers: a searched selection, the find format, either direction;
+// the caret stands at the first match's start; nothing found leaves the user's selection as it was.
+TEST_F(FindSessionTest, SelectAllKeepsToTheScopeAndTheFindFormat) {
+    Add("cat zero{2}");
+    Add("cat <2=1>cat<2=0>{2}");
+    Add("dog cat{2}");
+    Add("cat three{2}");
+    struct Case {
+        const char* name;
+        int32_t fromPar, fromChr, toPar, toChr;  // the selection before; an empty one is the caret
+        bool bold, backward;
+        const wchar_t* find;
+        std::string selected;  // Sel() afterwards
+        int32_t caretPar, caretChr;  // -1: where the selection put it before the command
+    };
+    const Case cases[] = {
+        {"whole document", 0, 0, 0, 0, false, false, L"cat", "0:0-0:3 +4", 0, 0},
+        {"whole document backward", 3, 2, 3, 2, false, true, L"cat", "0:0-0:3 +4", 0, 0},
+        {"searched selection", 1, 0, 2, 7, false, false, L"cat", "1:0-1:3 +2", 1, 0},
+        {"searched selection backward", 1, 0, 2, 7, false, true, L"cat", "1:0-1:3 +2", 1, 0},
+        {"bold ones only", 0, 0, 0, 0, true, false, L"cat", "1:4-1:7", 1, 4},
+        {"nothing in the selection", 1, 0, 2, 7, false, false, L"three", "1:0-2:7", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        if (c.fromPar == c.toPar && c.fromChr == c.toChr) Caret(c.fromPar, c.fromChr);
+        else doc->Select(c.fromPar, c.fromChr, c.toPar, c.toChr);
+        const TDocPosRec caretBefore = doc->CaretPos;
+        s.findText = c.find;
+        s.optionFlags = c.backward ? ffBackward : 0;
+        s.useFindFormat = c.bold;
+        ClearFindFormat(s.findFormat);
+        if (c.bold) s.findFormat.charFormat[cpBold] = 1;
+        EXPECT_TRUE(s.FindOrReplaceAll(*doc, false));
+        EXPECT_EQ(Sel(), c.selected);
+        EXPECT_EQ(doc->CaretPos.ParIndex, c.caretPar < 0 ? caretBefore.ParIndex : c.caretPar);
+        EXPECT_EQ(doc->CaretPos.CharIndex, c.caretPar < 0 ? caretBefore.CharIndex : c.caretChr);
+        EXPECT_TRUE(asked.empty());
+        ASSERT_EQ(messages.size(), 1u);
+        if (c.selected.find('+') == std::string::npos && c.selected != "1:4-1:7")
+            EXPECT_EQ(messages[0], L"No (other) instance of the search item could be found.");
+    }
+}
+
+// Each match Find Next selects plays the sound event "Found text"; a search that finds nothing plays none.
+TEST_F(FindSessionTest, FindNextPlaysTheFoundTextSound) {
+    static std::vector<int32_t> played;
+    played.clear();
+    TSeamScope<TSoundServices> sounds{TSoundServices{.playEvent = [](int32_t event) { played.push_back(event); }}};
+    Doc3();
+    Caret(0, 0);
+    s.findText = L"cat";
+    EXPECT_TRUE(s.FindNext(*doc));
+    EXPECT_EQ(played, std::vector<int32_t>{2500});
+    s.findText = L"zebra";
+    EXPECT_FALSE(s.FindNext(*doc));
+    EXPECT_EQ(played.size(), 1u);
 }
