@@ -139,7 +139,8 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.shapesSelected = doc.SelectedShapes.Count() > 0;
     // Only once the spellchecker is wired in: asking builds the spellcheck service.
     c.misspeltAtCaret = !c.hasSelection && Answers<TSpellcheckServices>().checkSpan && IsWordAtCaretMisspelt(doc);
-    c.selectedPictures = doc.SelectedShapes.Count();
+    // Pictures in line with the text count when the selection holds them, as floating ones selected do.
+    c.selectedPictures = doc.CollectSelectedShapes(nullptr, nullptr, 1);
     c.atRowEnd = doc.IsAtRowEnd();
     c.caretRowEnd = doc.IsRowEndPar(doc.CaretPos.ParIndex);
     TStory story = doc.GetSelectionStory();

@@ -199,3 +199,28 @@ TEST_F(PictureFormatWiringTest, AnAbsolutePositionKeepsACentredPictureWhereItSta
     EXPECT_NEAR(before.right, floating->Rect.right, 1);
     EXPECT_NEAR(before.top, floating->Rect.top, 1);
 }
+
+// A picture in line with the text, selected as the character it is, counts as a selected picture: Format... is
+// enabled and opens on it.
+TEST_F(PictureFormatWiringTest, AnInlinePictureSelectedAsTextOpensTheDialog) {
+    TDoc* doc = OpenPictures();
+    ASSERT_NE(doc, nullptr);
+    TShape* inlined = nullptr;
+    for (TShape* shape : Pictures(*doc))
+        if (shape->Props->LayoutKind == lkInline) inlined = shape;
+    ASSERT_NE(inlined, nullptr);
+    const int32_t par = ShapeAnchorParIndex(inlined);
+    doc->SelectedShapes.Clear();
+    doc->Selection->SetSingleRange(par, inlined->AnchorChar, par, inlined->AnchorChar + 1);
+    doc->SelectionChanged();
+    std::string info;
+    {
+        TModalDriver driver("Picture", {[&](HWND d) { info = FormOf(d)->InfoLbl2->GetCaption(); },
+                                        [](HWND d) { TModalDriver::PressEscape(d); }});
+        EXPECT_TRUE(RunShellCommand(kCmdPictureFormat));
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(0u, info.find("Graphic format: JPEG\r\rGraphic file size: ")) << info;
+    EXPECT_NE(std::string::npos, info.find("Original size in pixels: 8 x 8")) << info;
+    EXPECT_EQ(0, doc->UndoHistory().Count());
+}
