@@ -15,6 +15,7 @@
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/lists/ListCommand.h"
+#include "dialogs/lists/ListPaneCommands.h"
 #include "dialogs/lists/ListGallery.h"
 #include "dialogs/styles/EditStyleListForm.h"
 #include "document/lists/AutoList.h"
@@ -82,14 +83,6 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdSpacingBeforeAndAfter:       // command-bar band
         case kCmdFindStyle:
         case kCmdReplaceStyle:  // style dialogs
-        case kCmdEditListFormat9560:
-        case kCmdEditListFormat9561:  // list dialog
-        case kCmdSelectListInDocument:
-        case kCmdIncludeDocumentSelectionInTheListHighlightedAbove:
-        case kCmdSpecifyListFormattingForTheDocumentSelectionNewList:
-        case kCmdUseHighlightedListTemplateToFormatDocumentSelectionNewList:
-        case kCmdEditHighlightedListFormat9334:
-        case kCmdRemoveHighlightedListFormat:  // Lists pane
         case kCmdChooseBulletSymbol:
         case kCmdChooseBulletPicture:           // bullet choosers
         case kCmdSendBulletPictureToClipboard:  // the list level's picture bullet
@@ -289,7 +282,15 @@ bool RunOwnCommand(TDoc& doc, int32_t id) {
             RunOperation(doc, TUpdateStyleArgs{.style = -1});  // the current style
             return true;
         }
-        case kCmdList: RunListCommand(doc); return true;
+        case kCmdSelectListInDocument:
+        case kCmdIncludeDocumentSelectionInTheListHighlightedAbove:
+        case kCmdSpecifyListFormattingForTheDocumentSelectionNewList:
+        case kCmdUseHighlightedListTemplateToFormatDocumentSelectionNewList:
+        case kCmdEditHighlightedListFormat9334:
+        case kCmdRemoveHighlightedListFormat: RunListPaneCommand(doc, id); return true;
+        case kCmdList:
+        case kCmdEditListFormat9560:
+        case kCmdEditListFormat9561: RunListCommand(doc); return true;  // the list bars' "Edit List Format..."
         case kCmdBullets:
         case kCmdNumbering:
         case kCmdOutlineList: ToggleList(doc, id); return true;
