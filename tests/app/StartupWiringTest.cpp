@@ -616,6 +616,33 @@ TEST_F(StartupWiringTest, EditListFormatFromTheListBarsOpensTheListDialog) {
     EXPECT_EQ(steps, doc->UndoHistory().Count());
 }
 
+// "Choose Symbol Bullet..." (9530) on a bulleted paragraph opens the symbols window to pick the bullet: Cancel
+// changes nothing, OK on the offered character redefines the list the whole selection holds in one undo step.
+TEST_F(StartupWiringTest, ChooseSymbolBulletPicksTheBulletInTheSymbolsWindow) {
+    TDoc* doc = OpenRtf("symbol.rtf", "{\\rtf1\\ansi first\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 5);
+    CommandManager().ExecuteCommand(kCmdBullets);
+    ASSERT_NE(0, ListOfPar(*doc, 0));
+    doc->Select(0, 0, 0, 5);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdChooseBulletSymbol));
+    const int32_t steps = doc->UndoHistory().Count();
+    {
+        TModalDriver driver("Symbols & Characters", {TModalDriver::ClickOn("Cancel")});
+        CommandManager().ExecuteCommand(kCmdChooseBulletSymbol);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    {
+        TModalDriver driver("Symbols & Characters", {TModalDriver::ClickOn("OK")});
+        CommandManager().ExecuteCommand(kCmdChooseBulletSymbol);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    EXPECT_NE(0, ListOfPar(*doc, 0));
+}
+
 // The Lists pane's commands through the command manager: disabled without the pane or without a highlighted
 // list; "Remove highlighted list format" then takes the list off its paragraphs in one undo step.
 TEST_F(StartupWiringTest, TheListsPanesCommandsActOnItsHighlightedList) {
