@@ -13,6 +13,7 @@
 #include "dialogs/clips/ClipLibPanel.h"
 #include "dialogs/format/FormatPalManager.h"
 #include "dialogs/lists/ListManager.h"
+#include "framework/controls/ListBox.h"
 #include "dialogs/panes/RevealPane.h"
 #include "dialogs/panes/SectionsPane.h"
 #include "dialogs/panes/StylePanel.h"
@@ -122,14 +123,24 @@ TBoardPane* MakeRevealPane(int, TComponent* owner) {
 TBoardPane* MakeListsPane(int, TComponent* owner) {
     auto lists = std::make_shared<TListManager*>(nullptr);
     TDialogPaneHost::TPaneCalls calls;
-    calls.make = [lists](TDialogPaneHost& host) { *lists = CreateListManager(&host); };
+    // The pane's commands read its highlighted list: a new highlight asks for their states again.
+    const auto requestUpdate = [] {
+        if (const auto request = Answers<TCommandServices>().requestUIUpdate) request();
+    };
+    calls.make = [lists, requestUpdate](TDialogPaneHost& host) {
+        *lists = CreateListManager(&host);
+        (*lists)->ListBx->OnClick = [requestUpdate](TObject*) { requestUpdate(); };
+    };
     calls.relayout = [lists](int32_t width, int32_t height) {
         if (!*lists) return;
         (*lists)->SetBounds(0, 0, width, height);
         (*lists)->Relayout(width, height);
     };
-    calls.refresh = [lists](TDoc* doc) {
-        if (*lists) (*lists)->Fill(doc);
+    calls.refresh = [lists, requestUpdate](TDoc* doc) {
+        if (!*lists) return;
+        const TAutoList* before = (*lists)->Highlighted();
+        (*lists)->Fill(doc);
+        if ((*lists)->Highlighted() != before) requestUpdate();
     };
     calls.forget = [lists](const TDoc&) {
         if (*lists) (*lists)->Fill(nullptr);

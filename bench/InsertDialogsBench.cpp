@@ -1,7 +1,7 @@
 // The Insert dialogs of dates, fields and hyperlinks, each read from its resource, filled and painted (target
 // 50 ms each): the Date & Time dialog renders every format of the language, the Field dialog lists the styles,
 // bookmarks and notes of a document of 1,000 paragraphs with 500 bookmarks, the hyperlink dialog opens on a
-// selection.
+// selection, the Picture dialog on a PNG and a JPEG of 1,600 x 1,200 pixels (their sizes read from the files).
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +16,13 @@
 #include "dialogs/insert/DateTimeForm.h"
 #include "dialogs/insert/FieldForm.h"
 #include "dialogs/insert/HyperlinkForm.h"
+#include "dialogs/insert/ShpFormatForm.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
+#include "BenchPictures.h"
+#include "foundation/streams/Stream.h"
+#include "graphics/Jpeg.h"
+#include "graphics/Png.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
@@ -65,6 +72,47 @@ void Report(const char* label, double ms) {
     std::printf("%-60s %8.1f ms  (target 50 ms: %s)\n", label, ms, ms < 50 ? "met" : "MISSED");
 }
 
+// A PNG and a JPEG of a camera-like picture, each backing a shape of its own (floating and inline).
+void RunPictureDialogBenchmark(TApp& app) {
+    TBitmap picture;
+    MakeShadedPicture(picture, 1600, 1200);
+    TPNGImage png;
+    png.Assign(&picture);
+    TMemoryStream pngBytes;
+    png.SaveToStream(pngBytes);
+    const std::vector<uint8_t> jpegBytes = EncodeJpeg(picture, 85);
+    std::vector<std::unique_ptr<TShape>> shapes;
+    for (int i = 0; i < 2; ++i) {
+        shapes.push_back(std::make_unique<TShape>(nullptr));
+        TShape& shape = *shapes.back();
+        shape.Picture->SetKind(i == 0 ? pkPng : pkJpeg);
+        if (i == 0)
+            shape.Picture->AttachFile(std::string(), pngBytes.Memory(), static_cast<int32_t>(pngBytes.Size()));
+        else
+            shape.Picture->AttachFile(std::string(), jpegBytes.data(), static_cast<int32_t>(jpegBytes.size()));
+        shape.Props->NaturalWidth = 1600 * 15;
+        shape.Props->NaturalHeight = 1200 * 15;
+        if (i == 0) {
+            shape.Props->LayoutKind = lkSquare;
+            shape.Props->FloatRect = TRect{0, 0, 4800, 3600};
+        }
+    }
+    std::vector<TShape*> list;
+    std::vector<TShapeProps*> props;
+    std::vector<std::unique_ptr<TShapeProps>> copies;
+    for (auto& shape : shapes) {
+        list.push_back(shape.get());
+        copies.push_back(std::make_unique<TShapeProps>());
+        copies.back()->Assign(*shape->Props);
+        props.push_back(copies.back().get());
+    }
+    Report("picture dialog: a PNG and a JPEG merged, their files read, painted", BestOfRounds([&] {
+               TShpFormatForm* form = NewShpFormatForm(list, props);
+               form->Show();
+               return form;
+           }, app));
+}
+
 void RunInsertDialogBenchmarks() {
     InitLayoutEngine();
     RegisterDocReader(ffRtf, ReadRtf);
@@ -91,6 +139,7 @@ void RunInsertDialogBenchmarks() {
                form->Show();
                return form;
            }, *app));
+    RunPictureDialogBenchmark(*app);
 }
 
 }  // namespace

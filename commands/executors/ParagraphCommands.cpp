@@ -14,7 +14,9 @@
 #include "dialogs/format/BorderForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ParFormatForm.h"
+#include "dialogs/lists/BulletSymbol.h"
 #include "dialogs/lists/ListCommand.h"
+#include "dialogs/lists/ListPaneCommands.h"
 #include "dialogs/lists/ListGallery.h"
 #include "dialogs/styles/EditStyleListForm.h"
 #include "document/lists/AutoList.h"
@@ -82,15 +84,6 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdSpacingBeforeAndAfter:       // command-bar band
         case kCmdFindStyle:
         case kCmdReplaceStyle:  // style dialogs
-        case kCmdEditListFormat9560:
-        case kCmdEditListFormat9561:  // list dialog
-        case kCmdSelectListInDocument:
-        case kCmdIncludeDocumentSelectionInTheListHighlightedAbove:
-        case kCmdSpecifyListFormattingForTheDocumentSelectionNewList:
-        case kCmdUseHighlightedListTemplateToFormatDocumentSelectionNewList:
-        case kCmdEditHighlightedListFormat9334:
-        case kCmdRemoveHighlightedListFormat:  // Lists pane
-        case kCmdChooseBulletSymbol:
         case kCmdChooseBulletPicture:           // bullet choosers
         case kCmdSendBulletPictureToClipboard:  // the list level's picture bullet
         case kCmdNewStyle:
@@ -199,6 +192,37 @@ bool ListParagraphRanges(TDoc& doc, const TAutoList* list, int32_t level, int32_
     return any;
 }
 
+// 9530: a copy of the caret's list takes the picked bullet at the caret's level; it replaces the list when the
+// selection holds every paragraph of the list at that level, else it joins the document's lists for the selection.
+void ChooseBulletSymbolCommand(TDoc& doc) {
+    if (!doc.CanFormatListDirectly()) return;
+    TAutoList* list = ListAtCaret(doc);
+    if (!list) return;
+    const int8_t level = doc.CurParFormat.ListLevel;
+    const int index = level < 0 || level >= kListLevelCount ? 0 : level;
+    auto copy = std::make_unique<TAutoList>();
+    copy->AssignWithBullets(*list, &doc);
+    if (!ChooseBulletSymbol(copy->Levels[index])) return;
+    TPooledFragment ranges;
+    bool whole = false;
+    if (ListParagraphRanges(doc, list, index, 0, doc.GetParCount() - 1, *ranges) && doc.HasSelection()) {
+        TDocRangeRec span;
+        doc.Selection->GetSpan(span);
+        whole = true;
+        for (int k = 0; k < ranges->GetCount() && whole; ++k) {
+            const TDocRangeRec& r = *ranges->GetRange(k);
+            whole = r.StartPos.ParIndex >= span.StartPos.ParIndex && r.EndPos.ParIndex <= span.EndPos.ParIndex;
+        }
+    }
+    if (whole) {
+        RunOperation(doc, TChangeListArgs{.list = list, .definition = copy.get()});
+        return;
+    }
+    TAutoList* added = copy.release();
+    doc.AutoLists.Add(added);
+    RunOperation(doc, TApplyListArgs{.list = added});
+}
+
 // Runs a list operation on the given paragraphs as if they were selected; the user's selection comes back.
 template <class Args>
 void ApplyListToParagraphs(TDoc& doc, const Args& args, const TCompoundFragment& ranges) {
@@ -289,7 +313,16 @@ bool RunOwnCommand(TDoc& doc, int32_t id) {
             RunOperation(doc, TUpdateStyleArgs{.style = -1});  // the current style
             return true;
         }
-        case kCmdList: RunListCommand(doc); return true;
+        case kCmdChooseBulletSymbol: ChooseBulletSymbolCommand(doc); return true;
+        case kCmdSelectListInDocument:
+        case kCmdIncludeDocumentSelectionInTheListHighlightedAbove:
+        case kCmdSpecifyListFormattingForTheDocumentSelectionNewList:
+        case kCmdUseHighlightedListTemplateToFormatDocumentSelectionNewList:
+        case kCmdEditHighlightedListFormat9334:
+        case kCmdRemoveHighlightedListFormat: RunListPaneCommand(doc, id); return true;
+        case kCmdList:
+        case kCmdEditListFormat9560:
+        case kCmdEditListFormat9561: RunListCommand(doc); return true;  // the list bars' "Edit List Format..."
         case kCmdBullets:
         case kCmdNumbering:
         case kCmdOutlineList: ToggleList(doc, id); return true;

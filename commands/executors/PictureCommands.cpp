@@ -2,6 +2,7 @@
 // each command is one undo step; properties a command would leave as they are add nothing to the undo list.
 #include "commands/executors/PictureCommands.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "dialogs/format/DropCapForm.h"
 #include "dialogs/format/HorizontalLineForm.h"
 #include "dialogs/format/PageNumForm.h"
+#include "dialogs/insert/ShpFormatForm.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/fields/Field.h"
@@ -44,7 +46,6 @@ constexpr int32_t kPosV = spPosV, kPosRelV = spPosRelV;
 // The commands whose every path needs a dialog, the band or a side pane.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
-        case kCmdPictureFormat:  // picture dialog
         case kCmdChangeSectionBreakType:  // command-bar band
         case kCmdSectionProperties:
         case kCmdGoToHighlightedSection:
@@ -118,6 +119,34 @@ void LayoutPictures(TDoc& doc, int32_t id) {
     }
     if (changed.Count() == 0) return;
     RunOperation(doc, TFormatShapesArgs{.shapes = &changed, .kind = sfkProperties, .data = &props});
+}
+
+// 15000: the selected pictures, the one at the caret first, edited as copies; OK formats those whose copy
+// changed, as one undo step.
+void EditPictureFormat(TDoc& doc) {
+    std::vector<TShape*> pictures = SelectedPictures(doc);
+    if (pictures.empty()) return;
+    const TDocPosRec caret = doc.CaretPos;
+    const auto atCaret = std::find_if(pictures.begin(), pictures.end(), [&](TShape* shape) {
+        return ShapeAnchorParIndex(shape) == caret.ParIndex && shape->AnchorChar == caret.CharIndex;
+    });
+    if (atCaret != pictures.end()) std::rotate(pictures.begin(), atCaret, atCaret + 1);
+    std::vector<std::unique_ptr<TShapeProps>> copies;
+    std::vector<TShapeProps*> props;
+    for (TShape* shape : pictures) {
+        copies.push_back(std::make_unique<TShapeProps>());
+        copies.back()->Assign(*shape->Props);
+        props.push_back(copies.back().get());
+    }
+    if (!ShowPictureFormatDialog(pictures, props)) return;
+    TList changed, changedProps;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (props[i]->Equals(*pictures[i]->Props)) continue;
+        changed.Add(pictures[i]);
+        changedProps.Add(props[i]);
+    }
+    if (changed.Count() > 0)
+        RunOperation(doc, TFormatShapesArgs{.shapes = &changed, .kind = sfkProperties, .data = &changedProps});
 }
 
 // 15045 the selected pictures, 15115 the selected horizontal lines become the selection: in-line ones by
@@ -273,6 +302,7 @@ void ExecuteObjectCommand(int32_t id, void*) {
             RunOperation(*doc, TChangeSectionBreakArgs{.par = doc->CaretPos.ParIndex, .kind = kind});
         } else {
             switch (id) {
+                case kCmdPictureFormat: EditPictureFormat(*doc); break;
                 case kCmdSelectPicture:
                 case kCmdSelectHorizontalLine: SelectObjects(*doc, id); break;
                 case kCmdCopyPicture: CopyObjects(*doc); break;

@@ -145,7 +145,8 @@ void FillFacts(TMenuFacts& f) {
     f.horizontalLines = 0;
     for (int32_t i = 0; i < doc->SelectedShapes.Count(); ++i)
         if (static_cast<const TShape*>(doc->SelectedShapes[i])->IsHorizontalLine()) ++f.horizontalLines;
-    f.pictures = doc->SelectedShapes.Count() - f.horizontalLines;
+    // Pictures in line with the text count when the selection holds them; selected floating shapes always do.
+    f.pictures = doc->CollectSelectedShapes(nullptr, nullptr, 1) - f.horizontalLines;
     f.headings = doc->GetSelectionFields().headings.Count();
     f.spellLanguage = LangManager().GetLanguageName(doc->GetLanguageAt(doc->CaretPos.ParIndex, doc->CaretPos.CharIndex));
     const TStory story = doc->GetStoryOfPar(doc->CaretPos.ParIndex);

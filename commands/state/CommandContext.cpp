@@ -1,5 +1,6 @@
 // Filling the state snapshot from the current document and the shell, and keeping it fresh.
 #include "commands/state/CommandContext.h"
+#include "dialogs/lists/ListPaneCommands.h"
 
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
@@ -139,7 +140,13 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.shapesSelected = doc.SelectedShapes.Count() > 0;
     // Only once the spellchecker is wired in: asking builds the spellcheck service.
     c.misspeltAtCaret = !c.hasSelection && Answers<TSpellcheckServices>().checkSpan && IsWordAtCaretMisspelt(doc);
-    c.selectedPictures = doc.SelectedShapes.Count();
+    // Pictures in line with the text count when the selection holds them, as floating ones selected do.
+    c.selectedPictures = doc.CollectSelectedShapes(nullptr, nullptr, 1);
+    const TListPaneFacts listPane = ListPaneFacts(doc);
+    c.listsPane = listPane.pane;
+    c.listHighlighted = listPane.highlighted;
+    c.listAllSelected = listPane.allSelected;
+    c.listIsCaretList = listPane.caretList;
     c.atRowEnd = doc.IsAtRowEnd();
     c.caretRowEnd = doc.IsRowEndPar(doc.CaretPos.ParIndex);
     TStory story = doc.GetSelectionStory();

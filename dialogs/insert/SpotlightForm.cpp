@@ -30,6 +30,7 @@
 #include "graphics/Picture.h"
 #include "layout/boxes/Box.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/paint/SpotlightDim.h"
 #include "layout/view/DocView.h"
 #include "layout/view/Spotlight.h"
 
@@ -241,6 +242,7 @@ void TSpotlightForm::BuildPreview() {
     // Document windows paint without the spotlight while the dialog is open; the sample is the exception.
     const bool held = Hold(false);
     auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf32bit);  // the dimming works on the pixels
     bitmap->SetSize(width, height);
     HDC dc = bitmap->GetCanvas()->RequireHandle();
     const TColorScheme& scheme = CurrentInterfaceScheme();
@@ -269,10 +271,12 @@ void TSpotlightForm::BuildPreview() {
             TBorrowedSpotlight borrowed(Flags, Height);
             scratch.Spotlight = 1;
             GetSpotlightRange(scratch, scratch.SpotlightRange);
-            if (TPage* page = scratch.GetPage(0)) page->Paint(dc, kPreviewEdge, kPreviewEdge, nullptr);
+            TPage* page = scratch.GetPage(0);
+            if (page) page->Paint(dc, kPreviewEdge, kPreviewEdge, nullptr);
             PreviewCursor = SimulatedCursor;
             const TDocRangeRec& lit = scratch.SpotlightRange;
             SpotlitLines = 0;
+            PreviewBand = TRect{kPreviewEdge, height, width - kPreviewEdge, 0};
             for (int32_t p = lit.StartPos.ParIndex; p <= lit.EndPos.ParIndex && p < scratch.GetParCount(); ++p) {
                 const TPar& par = *scratch.GetPar(p);
                 for (int i = 0; i < par.GetLineCount(); ++i) {
@@ -280,8 +284,27 @@ void TSpotlightForm::BuildPreview() {
                     const bool before = p == lit.EndPos.ParIndex && line.FirstChar >= lit.EndPos.CharIndex;
                     const bool after =
                         p == lit.StartPos.ParIndex && line.FirstChar + line.CharCount <= lit.StartPos.CharIndex;
-                    if (!before && !after) ++SpotlitLines;
+                    if (before || after) continue;
+                    ++SpotlitLines;
+                    if (!page || !line.Box) continue;
+                    // The line's rows in the bitmap, as the window finds them in its view.
+                    const TBox& box = *line.Box;
+                    const int32_t top = kPreviewEdge + box.PointToView(TPoint32{0, 0}).y -
+                                        page->PointToView(TPoint32{0, 0}).y + box.ViewInsets.top +
+                                        scratch.TwipsToPixelsY(line.Top);
+                    PreviewBand.top = std::min(PreviewBand.top, top - 1);
+                    PreviewBand.bottom = std::max(PreviewBand.bottom, top + line.GetPixelHeight() + 1);
                 }
+            }
+            if (PreviewBand.bottom > PreviewBand.top) {
+                if (Height > 0 && PreviewBand.bottom - PreviewBand.top < Height) {
+                    PreviewBand.top -= (Height - (PreviewBand.bottom - PreviewBand.top)) / 2;
+                    PreviewBand.bottom = PreviewBand.top + Height;
+                }
+                GdiFlush();
+                DimOutsideSpotlightBand([&](int32_t y) { return static_cast<uint32_t*>(bitmap->GetScanLine(y)); },
+                                        TRect{1, 1, width - 1, height - 1}, PreviewBand, SpotlightDimLevel(Flags),
+                                        (Flags & sfsBlur) != 0);
             }
         }
     }

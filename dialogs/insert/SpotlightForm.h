@@ -7,6 +7,7 @@
 
 #include "dialogs/format/FormatDlgForm.h"
 #include "foundation/Seam.h"
+#include "graphics/GraphicsTypes.h"
 
 class TCheckBox;
 class TComboBox;
@@ -66,6 +67,7 @@ public:
     int32_t PreviewCount = 0;      // previews built
     std::string PreviewCursor;     // the simulated cursor the last preview showed
     int32_t SpotlitLines = 0;      // lines of the sample kept clear in the last preview
+    TRect PreviewBand;             // the preview's rows kept clear (empty when none); the rest is dimmed
 
     TLabel* SpotLbl = nullptr;
     TRadioButton* LineBtn = nullptr;

@@ -2,6 +2,8 @@
 // level-text rules) is TListFormState; the windows here show it and hand it each change.
 #include "dialogs/lists/ListForm.h"
 
+#include "dialogs/lists/BulletSymbol.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -221,6 +223,10 @@ void TListForm::AfterFormLoad() {
     LstBx->EnterAsDblClick = true;
     LstBx->OnDrawItem = [this](TObject*, int32_t index, const TRect& rect, TOwnerDrawState state) {
         DrawGalleryItem(index, rect, state);
+    };
+    E->SetEnabled(true);
+    E->OnClick = [this](TObject*) {
+        if (State->Current() && ChooseBulletSymbol(State->CurrentLevel())) LoadControls();
     };
     BulPicSizeBtn->OnClick = [this](TObject*) {
         TAutoList* list = State->Current();

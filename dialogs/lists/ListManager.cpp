@@ -47,7 +47,18 @@ const TClassInfo& TListManager::StaticClass() {
     return info;
 }
 
+namespace {
+TListManager* gShownPane = nullptr;  // the last pane made and not yet freed
+}  // namespace
+
+TListManager* TListManager::Shown() { return gShownPane; }
+
+TListManager::~TListManager() {
+    if (gShownPane == this) gShownPane = nullptr;
+}
+
 TListManager::TListManager(TComponent* owner) : TCustomControl(owner) {
+    gShownPane = this;
     ShowLbl = new TLabel(this);
     ShowLbl->SetCaption("Show");
     ShowLbl->SetParent(this);

@@ -24,6 +24,9 @@ class TListManager : public TCustomControl {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TListManager(TComponent* owner);
+    ~TListManager() override;
+    // The pane the Control Board shows, nil when none.
+    static TListManager* Shown();
 
     // The document's lists carried by paragraphs in order of first use, then those only styles carry, of the
     // filter's kind; "<No list in document>" (disabled) when there are none. Nil: no active document.

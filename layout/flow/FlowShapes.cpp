@@ -16,6 +16,7 @@
 #include "layout/flow/Flow.h"
 #include "layout/flow/FlowInternal.h"
 #include "layout/flow/ShapeBands.h"
+#include "layout/flow/ShapeFrame.h"
 
 using namespace flow_internal;
 
@@ -181,3 +182,14 @@ bool PlaceAnchoredShapes(TBox& b, TPar& par, int32_t first, int32_t end) {
 }
 
 }  // namespace flow_internal
+
+bool PlacedShapeFrame(TShape& shape, TPlacementFrame& frame) {
+    TLine* line = shape.GetAnchorLine();
+    TPar* par = shape.AnchorPar;
+    if (!line || !line->Box || !par) return false;
+    TBox& box = *line->Box;
+    TPage* page = box.IsPage() ? static_cast<TPage*>(&box) : box.Page;
+    if (!page) return false;
+    FillFrame(box, *page, *par, frame);
+    return true;
+}

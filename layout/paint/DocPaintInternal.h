@@ -39,7 +39,6 @@ void TintHighlightSets(TDoc& doc, TServiceBitmap& bitmap, const TPaintFrame& fra
 // ---- spotlight (DocPaintSpotlight.cpp)
 // The band (window coordinates) of the document's spotlight range; false when nothing is to be dimmed.
 bool GetSpotlightBand(TDoc& doc, const TPaintFrame& frame, TRect& band);
-int SpotlightDimLevel(uint32_t spotlightFlags);  // 0 to 4
 // Every pixel of the frame's rows outside the band turns grey.
 void DimOutsideBand(TServiceBitmap& bitmap, const TPaintFrame& frame, const TRect& band, int level, bool blur);
 // The spotlight step of a paint; true when the view was scrolled to centre the band and the paint must start

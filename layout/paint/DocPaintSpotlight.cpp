@@ -12,7 +12,13 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/boxes/Box.h"
 #include "layout/paint/DocPaintInternal.h"
+#include "layout/paint/SpotlightDim.h"
 #include "layout/view/DocView.h"
+
+namespace {
+constexpr int kBlurReach = 5;       // pixels summed on each side
+constexpr int kWhiteSum = 3 * 255;  // r + g + b of white: what a position beyond the row counts as
+}  // namespace
 
 namespace docpaint {
 
@@ -21,8 +27,6 @@ namespace {
 constexpr uint32_t kSpotlightBlur = 0x01;
 constexpr uint32_t kSpotlightFollowCaret = 0x20;
 constexpr uint32_t kSpotlightCentre = 0x40;
-constexpr int kBlurReach = 5;       // pixels summed on each side
-constexpr int kWhiteSum = 3 * 255;  // r + g + b of white: what a position beyond the row counts as
 
 TLine* PlacedLine(const TPar& par, int index) {
     TLine* line = index >= 0 && index < par.GetLineCount() ? par.GetLine(index) : nullptr;
@@ -123,14 +127,6 @@ bool FollowCaret(TDoc& doc, int32_t parIndex, TLine*& first, TLine*& last) {
 
 }  // namespace
 
-int SpotlightDimLevel(uint32_t spotlightFlags) {
-    if (spotlightFlags & 0x10) return 4;
-    if (spotlightFlags & 0x08) return 3;
-    if (spotlightFlags & 0x04) return 2;
-    if (spotlightFlags & 0x02) return 1;
-    return 0;
-}
-
 bool GetSpotlightBand(TDoc& doc, const TPaintFrame& frame, TRect& band) {
     const TDocRangeRec& range = doc.SpotlightRange;
     TLine* first = LineOfChar(doc, range.StartPos.ParIndex, range.StartPos.CharIndex);
@@ -175,23 +171,61 @@ bool GetSpotlightBand(TDoc& doc, const TPaintFrame& frame, TRect& band) {
     return true;
 }
 
-// Grey from the channel sum: (6 - v) / 18 of it, or (6 - v) / 198 of the sum over eleven neighbours with blur.
 void DimOutsideBand(TServiceBitmap& bitmap, const TPaintFrame& frame, const TRect& band, int level, bool blur) {
     if (!bitmap.Bits()) return;
-    const int32_t width = bitmap.Width();
-    const int32_t left = std::max<int32_t>(frame.client.left, 0);
-    const int32_t right = std::min<int32_t>(frame.client.right, width);
-    const int32_t top = std::max<int32_t>(frame.rows.top, 0);
-    const int32_t bottom = std::min<int32_t>(frame.rows.bottom, bitmap.Height());
-    if (left >= right || top >= bottom) return;
+    const TRect area{std::max<int32_t>(frame.client.left, 0), std::max<int32_t>(frame.rows.top, 0),
+                     std::min<int32_t>(frame.client.right, bitmap.Width()),
+                     std::min<int32_t>(frame.rows.bottom, bitmap.Height())};
+    if (area.left >= area.right || area.top >= area.bottom) return;
     GdiFlush();
+    const int32_t width = bitmap.Width();
+    DimOutsideSpotlightBand(
+        [&](int32_t y) { return bitmap.Bits() + static_cast<size_t>(y) * static_cast<size_t>(width); }, area, band,
+        level, blur);
+}
+
+bool PaintSpotlight(TDoc& doc, TServiceBitmap& bitmap, const TPaintFrame& frame) {
+    TRect band;
+    if (!GetSpotlightBand(doc, frame, band)) return false;
+    const uint32_t flags = Options().spotlightFlags;
+    if (doc.GetStateFlag(sfCentreSpotlight) && (flags & kSpotlightCentre)) {
+        doc.SetStateFlag(sfCentreSpotlight, false);
+        const int32_t offset = (band.top + band.bottom) / 2 - (frame.client.top + frame.client.bottom) / 2;
+        TDocView& view = doc.View();
+        const int32_t before = view.ScrollY;
+        if (offset != 0) {
+            TStateFlagScope storeOnly(doc, sfScrollStoreOnly, true);
+            doc.SetScrollTop(before + offset);
+        }
+        // A view that cannot scroll that far (the document's top or end) is dimmed where it stands.
+        if (view.ScrollY != before) return true;
+    }
+    DimOutsideBand(bitmap, frame, band, SpotlightDimLevel(flags), (flags & kSpotlightBlur) != 0);
+    return false;
+}
+
+}  // namespace docpaint
+
+int SpotlightDimLevel(uint32_t spotlightFlags) {
+    if (spotlightFlags & 0x10) return 4;
+    if (spotlightFlags & 0x08) return 3;
+    if (spotlightFlags & 0x04) return 2;
+    if (spotlightFlags & 0x02) return 1;
+    return 0;
+}
+
+// Grey from the channel sum: (6 - v) / 18 of it, or (6 - v) / 198 of the sum over eleven neighbours with blur.
+void DimOutsideSpotlightBand(const std::function<uint32_t*(int32_t y)>& rowOf, const TRect& area, const TRect& band,
+                             int level, bool blur) {
+    const int32_t left = area.left, right = area.right, top = area.top, bottom = area.bottom;
+    if (left >= right || top >= bottom) return;
     const int factor = 6 - level;
     std::vector<int> sums;
     if (blur) sums.resize(static_cast<size_t>(right - left));
     uint32_t lastIn = 0, lastOut = 0;
     bool cached = false;
     for (int32_t y = top; y < bottom; ++y) {
-        uint32_t* row = bitmap.Bits() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        uint32_t* row = rowOf(y);
         const bool bandRow = y >= band.top && y < band.bottom;
         // Pixels of [keepLeft, keepRight) stay.
         const int32_t keepLeft = bandRow ? std::clamp(band.left, left, right) : right;
@@ -232,25 +266,3 @@ void DimOutsideBand(TServiceBitmap& bitmap, const TPaintFrame& frame, const TRec
         }
     }
 }
-
-bool PaintSpotlight(TDoc& doc, TServiceBitmap& bitmap, const TPaintFrame& frame) {
-    TRect band;
-    if (!GetSpotlightBand(doc, frame, band)) return false;
-    const uint32_t flags = Options().spotlightFlags;
-    if (doc.GetStateFlag(sfCentreSpotlight) && (flags & kSpotlightCentre)) {
-        doc.SetStateFlag(sfCentreSpotlight, false);
-        const int32_t offset = (band.top + band.bottom) / 2 - (frame.client.top + frame.client.bottom) / 2;
-        TDocView& view = doc.View();
-        const int32_t before = view.ScrollY;
-        if (offset != 0) {
-            TStateFlagScope storeOnly(doc, sfScrollStoreOnly, true);
-            doc.SetScrollTop(before + offset);
-        }
-        // A view that cannot scroll that far (the document's top or end) is dimmed where it stands.
-        if (view.ScrollY != before) return true;
-    }
-    DimOutsideBand(bitmap, frame, band, SpotlightDimLevel(flags), (flags & kSpotlightBlur) != 0);
-    return false;
-}
-
-}  // namespace docpaint

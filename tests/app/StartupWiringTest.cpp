@@ -33,6 +33,9 @@
 #include "commands/executors/WindowCommands.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/lists/ListGallery.h"
+#include "dialogs/lists/ListManager.h"
+#include "framework/controls/ListBox.h"
+#include "framework/own/Panel.h"
 #include "editing/lists/ListCommandsServices.h"
 #include "document/fields/NumberFormats.h"
 #include "docwindow/DocForm.h"
@@ -601,6 +604,87 @@ TEST_F(StartupWiringTest, ListCommandAppliesTheDialogsListInOneStep) {
     doc->Undo(true);
     EXPECT_EQ(0, ListOfPar(*doc, 0));
     EXPECT_EQ(0, ListOfPar(*doc, 1));
+}
+
+// The list bars' "Edit List Format..." (9560 bulleted, 9561 numbered) is Format > List: enabled in a list, it opens
+// the same dialog, and Esc changes nothing; outside a list it is disabled.
+TEST_F(StartupWiringTest, EditListFormatFromTheListBarsOpensTheListDialog) {
+    TDoc* doc = OpenRtf("bars.rtf", "{\\rtf1\\ansi first\\par second\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 0);
+    InvalidateCommandContext();
+    EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdEditListFormat9560)) << "no list at the caret";
+    CommandManager().ExecuteCommand(kCmdBullets);
+    ASSERT_NE(0, ListOfPar(*doc, 0));
+    InvalidateCommandContext();
+    const int32_t steps = doc->UndoHistory().Count();
+    for (int32_t id : {kCmdEditListFormat9560, kCmdEditListFormat9561}) {
+        ASSERT_TRUE(CommandManager().IsCommandEnabled(id)) << id;
+        TModalDriver driver("List", {[](HWND d) { TModalDriver::PressEscape(d); }});
+        CommandManager().ExecuteCommand(id);
+        EXPECT_TRUE(driver.Finished()) << id;
+    }
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+}
+
+// "Choose Symbol Bullet..." (9530) on a bulleted paragraph opens the symbols window to pick the bullet: Cancel
+// changes nothing, OK on the offered character redefines the list the whole selection holds in one undo step.
+TEST_F(StartupWiringTest, ChooseSymbolBulletPicksTheBulletInTheSymbolsWindow) {
+    TDoc* doc = OpenRtf("symbol.rtf", "{\\rtf1\\ansi first\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 5);
+    CommandManager().ExecuteCommand(kCmdBullets);
+    ASSERT_NE(0, ListOfPar(*doc, 0));
+    doc->Select(0, 0, 0, 5);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdChooseBulletSymbol));
+    const int32_t steps = doc->UndoHistory().Count();
+    {
+        TModalDriver driver("Symbols & Characters", {TModalDriver::ClickOn("Cancel")});
+        CommandManager().ExecuteCommand(kCmdChooseBulletSymbol);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    {
+        TModalDriver driver("Symbols & Characters", {TModalDriver::ClickOn("OK")});
+        CommandManager().ExecuteCommand(kCmdChooseBulletSymbol);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    EXPECT_NE(0, ListOfPar(*doc, 0));
+}
+
+// The Lists pane's commands through the command manager: disabled without the pane or without a highlighted
+// list; "Remove highlighted list format" then takes the list off its paragraphs in one undo step.
+TEST_F(StartupWiringTest, TheListsPanesCommandsActOnItsHighlightedList) {
+    TDoc* doc = OpenRtf("pane.rtf", "{\\rtf1\\ansi first\\par second\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 1, 2);
+    CommandManager().ExecuteCommand(kCmdNumbering);
+    ASSERT_NE(0, ListOfPar(*doc, 1));
+    InvalidateCommandContext();
+    EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdRemoveHighlightedListFormat)) << "no pane";
+    HWND window = CreateWindowExA(0, "STATIC", "board", WS_OVERLAPPEDWINDOW, 0, 0, 260, 420, nullptr, nullptr,
+                                  nullptr, nullptr);
+    auto host = std::make_unique<TPanel>(nullptr);
+    host->SetBounds(0, 0, 240, 400);
+    host->SetParentWindow(window);
+    TListManager* pane = CreateListManager(host.get());
+    pane->Fill(doc);
+    pane->ListBx->SetItemIndex(-1);
+    InvalidateCommandContext();
+    EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdRemoveHighlightedListFormat)) << "nothing highlighted";
+    pane->ListBx->SetItemIndex(0);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdRemoveHighlightedListFormat));
+    const int32_t steps = doc->UndoHistory().Count();
+    CommandManager().ExecuteCommand(kCmdRemoveHighlightedListFormat);
+    EXPECT_EQ(0, ListOfPar(*doc, 0));
+    EXPECT_EQ(0, ListOfPar(*doc, 1));
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    host.reset();
+    DestroyWindow(window);
+    EXPECT_EQ(nullptr, TListManager::Shown());
 }
 
 // With the caret alone in a list the dialog proposes "whole list": a number style chosen there redefines the list

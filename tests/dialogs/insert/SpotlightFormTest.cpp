@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/ValEdit.h"
+#include "framework/own/Image.h"
+#include "graphics/Picture.h"
+#include "graphics/Canvas.h"
+#include "graphics/Bitmap.h"
 
 namespace {
 
@@ -122,6 +128,41 @@ TEST_F(SpotlightFormTest, ThePreviewSpotlightsTheLineOrTheParagraphAndBlinks) {
     const int hidden = form->PreviewCount;
     form->Blink();
     EXPECT_EQ(hidden, form->PreviewCount) << "with the cursor hidden the preview stops blinking";
+}
+
+// The preview is dimmed as the window dims: outside the spotlit rows a white pixel turns the grey of the level
+// ((6 - level) / 18 of its channel sum), inside them it stays white; blur spreads the glyphs so that none stays
+// black.
+TEST_F(SpotlightFormTest, ThePreviewDimsOutsideTheSpotlitRowsByTheLevelAndBlurs) {
+    const auto pixel = [](TSpotlightForm& f, int x, int y) {
+        TBitmap* shown = f.PreviewImg->Picture().GetBitmap();
+        return static_cast<uint32_t>(GetPixel(shown->GetCanvas()->RequireHandle(), x, y));
+    };
+    const struct {
+        uint32_t flags;
+        uint32_t grey;
+    } cases[] = {{0, 255}, {sfsDimLight, 212}, {sfsDimModerate, 170}, {sfsDimStrong, 127}, {sfsDimHeavy, 85}};
+    for (const auto& c : cases) {
+        std::unique_ptr<TSpotlightForm> form = Shown(c.flags, 0);
+        const TRect band = form->PreviewBand;
+        ASSERT_LT(band.top, band.bottom) << c.flags;
+        ASSERT_GT(band.top, 12) << "the sample's first line lies above the caret's";
+        const int x = band.left + 3;  // the page's left margin
+        EXPECT_EQ(c.grey * 0x010101u, pixel(*form, x, 10)) << c.flags;
+        EXPECT_EQ(0xFFFFFFu, pixel(*form, x, (band.top + band.bottom) / 2)) << "spotlit " << c.flags;
+    }
+    // Above the band the text and the page take one grey each; blur spreads the text into the page around it.
+    const auto greysOutside = [&](uint32_t flags) {
+        std::unique_ptr<TSpotlightForm> form = Shown(flags, 0);
+        const TRect band = form->PreviewBand;
+        std::set<uint32_t> greys;
+        for (int y = 1; y < band.top; ++y)
+            for (int x = band.left; x < band.right; ++x) greys.insert(pixel(*form, x, y));
+        return greys.size();
+    };
+    const size_t sharp = greysOutside(sfsDimHeavy), blurred = greysOutside(sfsDimHeavy | sfsBlur);
+    EXPECT_GE(sharp, 2u) << "text and page";
+    EXPECT_GT(blurred, sharp + 5);
 }
 
 TEST_F(SpotlightFormTest, FirstUseExplainsItselfOnceAndCancelStillClearsTheMark) {
