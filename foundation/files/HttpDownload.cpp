@@ -24,6 +24,9 @@ namespace {
 constexpr int64_t kNoLength = 2147483647;
 constexpr DWORD kChunk = 32768;
 constexpr const char* kAgent = "Velmoran Word Processor";
+// Always from the server and never into the library's cache: a copy the cache kept of an earlier answer (a
+// broken one, or another file under the same address) must never stand in for the file.
+constexpr DWORD kOpenFlags = INTERNET_FLAG_RESYNCHRONIZE | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
 
 struct TInternetApi {
     HMODULE module = nullptr;
@@ -109,7 +112,7 @@ public:
         if (rangeFrom >= 0) headers = "Range: bytes=" + std::to_string(rangeFrom) + "-\r\n";
         request = api_.InternetOpenUrlA(session, url.c_str(), headers.empty() ? nullptr : headers.c_str(),
                                         headers.empty() ? 0 : static_cast<DWORD>(headers.size()),
-                                        INTERNET_FLAG_RESYNCHRONIZE, 0);
+                                        kOpenFlags, 0);
         if (!request) return false;
         const int status = Status();
         if (rangeFrom >= 0 ? status != 206 : (status != 0 && (status < 200 || status > 299))) {
