@@ -10,6 +10,7 @@
 #include "app/DocProjects.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
+#include "app/UpdateCheck.h"
 #include "foundation/program/CmdLineSwitches.h"
 #include "foundation/program/Processes.h"
 #include "framework/application/App.h"
@@ -30,6 +31,7 @@ void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
     if (canClose) {
         if (fullScreen_) CommandManager().ExecuteCommand(kCmdFullScreen);
         closeConfirmed_ = true;
+        if (UpdateCheckDue()) RunUpdateCheck(true);  // the monthly check, once the program has agreed to close
     }
     inCloseQuery_ = false;
 }

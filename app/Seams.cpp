@@ -68,6 +68,10 @@
 #include "foundation/settings/Settings.h"
 #include "foundation/settings/Options.h"
 #include "foundation/files/Urls.h"
+#include "app/DocumentDownloads.h"
+#include "app/UpdateCheck.h"
+#include "app/FileAssociations.h"
+#include "app/InstallToForm.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/clipboard/ClipboardService.h"
 #include "tools/clipboard/CopySelection.h"
@@ -196,7 +200,7 @@ void InstallSeams() {
     files.shuttingDown = StartedToShutDown;  // a file in use is copied without asking: nobody is there to answer
     files.defaultZoom = DefaultZoomOption;
     files.downloadPictures = DownloadImagesOption;
-    files.downloadFile = DownloadFile;
+    files.downloadFile = DownloadForDocument;
     files.restoreCaret = CaretPositionOption;
     files.saveCaret = CaretPositionOption;
     files.supercompactRtf = SupercompactRtfOption;
@@ -257,6 +261,9 @@ void InstallSeams() {
     InstallTemplateChooser();       // New From Template, Document Templates, the default templates
     InstallKeyboardLayoutSeams();   // text typed in the wrong layout converted, the pair chosen in a dialog
     InstallSoundSettingsSeams();    // Tools > Customize > Sounds over the sound manager's choices
+    InstallUpdateCheck();           // Help > Check for Updates, when the internet library is there
+    InstallFileAssociations();      // File Associations' Associate and Dissociate over the registry
+    InstallPortableInstallCommand();  // File > Install to removable drive / to PC
     InstallSpotlightSeams();  // View > Spotlight Settings; Spotlight's first use asks for the settings
     InstallHotKeyDialogSeams();     // Tools > Customize > Hot Keys and its dialogs
     InstallBrowseListSeams();       // Show Bookmarks in the pop-up string list
@@ -264,6 +271,9 @@ void InstallSeams() {
 
 void RemoveSeams() {
     RemoveDocDropSeams();
+    RemoveUpdateCheck();
+    RemoveFileAssociations();
+    RemovePortableInstallCommand();
     RemoveOvertypeMode();
     RemoveBrowseListSeams();
     RemoveHotKeyDialogSeams();

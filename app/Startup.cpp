@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/AutocorrectSeams.h"
+#include "app/FileAssociations.h"
 #include "app/CommandWiring.h"
 #include "app/CrashRescue.h"
 #include "app/SideBySideView.h"
@@ -67,9 +68,9 @@ bool WindowMinimised() {
 // Steps 9 to 31 and the shut-down. Returns true when the protected part ended with documents still open.
 void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     TShellState& state = ShellState();
-    // Associating extensions and uninstalling are not built: the switches end the program as they would.
+    // Associating extensions and uninstalling do their work and end the program; a portable copy does neither.
     bool mustEnd = false;
-    if (!state.runsFromRemovableDrive) mustEnd = HasCmdLineSwitch(swAssociate) || HasCmdLineSwitch(swUninstall);
+    if (!state.runsFromRemovableDrive) mustEnd = RunShellSwitches(CmdLineParams());
     if (mustEnd || HandOverToRunningInstance()) Abort();
 
     InitApplication();

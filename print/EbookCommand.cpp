@@ -13,7 +13,7 @@
 #include "foundation/files/FileNames.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
-#include "foundation/files/Urls.h"
+#include "foundation/files/HttpDownload.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
 #include "framework/msgbox/MessageBox.h"
@@ -170,7 +170,7 @@ void ConvertEpubToMobi(const std::string& epubPath) {
                            kEbookConverterQuestionId) != mrYes)
             return;
         ForceFolder(ExtractFilePath(converter));
-        DownloadFile(kEbookConverterUrl, converter);
+        DownloadUrl(kEbookConverterUrl, dfStatusBar, converter);
         if (!FileExists(converter)) return;
     }
     const std::wstring file = WideFileName(converter);

@@ -242,7 +242,3 @@ std::string ReadUrlShortcut(const std::string& file, const std::string& text) {
     }
     return address;
 }
-
-bool DownloadFile(const std::string&, const std::string&) {
-    return false;
-}

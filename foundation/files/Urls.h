@@ -31,7 +31,3 @@ bool IsShortcutFile(std::string_view path);
 // The address of an Internet shortcut: after "URL=" on the first line that begins with it. With a text given,
 // its lines are read and the address starts as that text; otherwise the file's, and it starts empty.
 std::string ReadUrlShortcut(const std::string& file, const std::string& text);
-
-// Fetches an address into a file. The transfer is not built: it fails as if downloading were switched off,
-// and the file is left alone.
-bool DownloadFile(const std::string& url, const std::string& file);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Seams.h"
+#include "foundation/BoxCatcher.h"
 #include "document/colors/ColorManager.h"
 #include "document/colors/ColorScheme.h"
 #include "document/fields/NumberFormats.h"
@@ -86,14 +87,16 @@ TEST(Seams, NumericEditsWriteListNumbersAsTheModelDoes) {
     EXPECT_EQ(edit.FormatValue(14), FormatListNumberText(14, 2));
 }
 
-TEST(Seams, LinkedPicturesResolveTheirAddressesAndDownloadNothingYet) {
+// The transfer itself is tested in DocumentDownloadsWiringTest, against a loopback server.
+TEST(Seams, LinkedPicturesResolveTheirAddressesAndDownload) {
     EXPECT_EQ(Answers<TDocFileServices>().combineUrl, nullptr);
     {
         TSeamsScope seams;
         ASSERT_NE(Answers<TDocFileServices>().combineUrl, nullptr);
         EXPECT_EQ(Answers<TDocFileServices>().combineUrl("http://h/dir/page.htm", "../b.png"), "http://h/b.png");
         ASSERT_NE(Answers<TDocFileServices>().downloadFile, nullptr);
-        EXPECT_FALSE(Answers<TDocFileServices>().downloadFile("http://h/b.png", "C:\\nowhere\\b.png"));
+        TBoxCatcher boxes;  // the retry question, answered OK: the download fails
+        EXPECT_FALSE(Answers<TDocFileServices>().downloadFile("http://127.0.0.1:1/b.png", "C:\\nowhere\\b.png"));
     }
     EXPECT_EQ(Answers<TDocFileServices>().combineUrl, nullptr);
 }

@@ -155,8 +155,8 @@ TEST(AssociateFormTest, FactoryRestartNamesTheIniFileOnlyWhenSettingsGoThere) {
     EXPECT_EQ("-dls -ssi -sfn \"Velmoran.ini\"", FactoryRestartParameters(true, ""));
 }
 
-// The real registry: an extension another program took over is not listed; without the shell integration
-// the two buttons stay disabled.
+// The real registry: an extension another program took over is not listed; the program's own shell
+// integration enables Associate.
 TEST_F(ShellOptionsWiringTest, AssociationsListReadsTheRegistry) {
     std::vector<std::string> listed, offered;
     bool assocEnabled = true;
@@ -169,7 +169,7 @@ TEST_F(ShellOptionsWiringTest, AssociationsListReadsTheRegistry) {
          D::ClickOn("Close")});
     EXPECT_EQ(std::vector<std::string>({"vdpr"}), listed);
     EXPECT_EQ(std::vector<std::string>({"cod", "doc", "docx", "dot", "rtf", "txt", "wri"}), offered);
-    EXPECT_FALSE(assocEnabled);
+    EXPECT_TRUE(assocEnabled);
     EXPECT_FALSE(IsVelmoranClass("vqzz"));
 }
 
@@ -248,9 +248,11 @@ TEST_F(ShellOptionsWiringTest, FactorySettingsSwitchAndTestCopy) {
     EXPECT_EQ("-dls", RunAfterExitParams());
 }
 
-// The program's own answers: no marker window in a test run, so the switch is not blocked.
+// The program's own answers: no marker window in a test run, so the switch is not blocked; associating and
+// giving back are the shell integration's.
 TEST_F(ShellOptionsWiringTest, ProductionCountsMarkedWindows) {
     ASSERT_NE(nullptr, Answers<TShellOptionsServices>().instanceCount);
     EXPECT_LE(Answers<TShellOptionsServices>().instanceCount(), 1);
-    EXPECT_EQ(nullptr, Answers<TShellOptionsServices>().associate);
+    EXPECT_NE(nullptr, Answers<TShellOptionsServices>().associate);
+    EXPECT_NE(nullptr, Answers<TShellOptionsServices>().dissociate);
 }
