@@ -10,7 +10,6 @@
 
 #include "StartedProgram.h"
 #include "app/InstallToForm.h"
-#include "app/Seams.h"
 #include "commands/CommandManager.h"
 #include "dialogs/format/ModalDriver.h"
 #include "foundation/CommandIds.h"
@@ -54,14 +53,12 @@ protected:
     InstallToWiringTest() : TStartedProgram(AnswerOK) {}
     void SetUp() override {
         TStartedProgram::SetUp();
-        InstallSeams();
         Install<TAskUserServices>({AnswerOK});  // the start-up's own box is replaced by the test's answers again
         gDrives = 1u << 2;
         old_ = Install<TDriveQueryTestHooks>({Drives, DriveTypeOf, IsE, VolumeLabel, nullptr});
     }
     void TearDown() override {
         Install<TDriveQueryTestHooks>(old_);
-        RemoveSeams();
         TStartedProgram::TearDown();
     }
     TDriveQueryTestHooks old_;

@@ -11,7 +11,6 @@
 
 #include "StartedProgram.h"
 #include "app/CheckUpdateForm.h"
-#include "app/Seams.h"
 #include "app/UpdateCheck.h"
 #include "commands/CommandManager.h"
 #include "dialogs/format/ModalDriver.h"
@@ -57,7 +56,6 @@ protected:
     UpdateCheckWiringTest() : TStartedProgram(Answer) {}
     void SetUp() override {
         TStartedProgram::SetUp();
-        InstallSeams();
         Install<TAskUserServices>({Answer});  // the start-up's own box is replaced by the test's answers again
         gBoxes.clear();
         gCloseAnswer = mrCancel;
@@ -70,7 +68,6 @@ protected:
         UpdateServer() = saved_;
         DeleteFileA(setup_.c_str());
         SetRunAfterExitProgram("", "");
-        RemoveSeams();
         TStartedProgram::TearDown();
     }
 
