@@ -150,8 +150,10 @@ void TSpellcheckForm::ButtonClick(TObject* sender) {
             if (request_->caretWordOnly) {
                 if (MsgBox("This function requires spellchecking of the entire document.\r\rDo you want Velmoran to "
                            "start spellchecking the whole document?",
-                           mkConfirmation, mbYes | mbNo) == mrYes)
+                           mkConfirmation, mbYes | mbNo) == mrYes) {
+                    request_->wholeDocumentAsked = true;
                     SetModalResult(mrCancel);
+                }
                 break;
             }
             s.AddChangeAll(Word(), Replacement());
