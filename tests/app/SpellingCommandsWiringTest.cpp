@@ -93,7 +93,7 @@ protected:
     TDoc& Open(int32_t charIndex) {
         TDoc* doc = OpenRtf("dutch.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\lang1043 kat qzxv wxyq\\par}");
         EXPECT_NE(doc, nullptr);
-        doc->SetCaretPos(TDocPosRec{0, charIndex}, cpfClearSelection);
+        doc->SetCaretPos(TDocPosRec{0, charIndex, -1, kLineToLookUp}, cpfClearSelection);
         InvalidateCommandContext();
         return *doc;
     }
@@ -225,7 +225,7 @@ TEST_F(SpellingCommandsWiringTest, LanguageCommandsOpenTheirDialogs) {
             LangManager().LoadHistory(none);
         }
     } reset;
-    const int32_t steps = doc.UndoHistory().Count();
+    const int32_t steps = doc.UndoHistory().Index();
     {
         D driver("Language", {[](HWND d) {
                                   HWND box = D::Control(d, "LangLstBx");
@@ -236,16 +236,30 @@ TEST_F(SpellingCommandsWiringTest, LanguageCommandsOpenTheirDialogs) {
         EXPECT_TRUE(driver.Finished());
     }
     EXPECT_EQ(doc.GetLanguageAt(0, 5), 1031);
-    EXPECT_EQ(doc.UndoHistory().Count(), steps + 1);
+    EXPECT_EQ(doc.UndoHistory().Index(), steps + 1) << "one undo step";
     doc.UndoHistory().Undo(true);
     EXPECT_EQ(doc.GetLanguageAt(0, 5), kDutch);
+    // Default Language: the box on and the history's first language, as one undo step; Esc keeps it.
     const int32_t before = doc.DocDefaultCharFormat[cpLanguage];
+    const int32_t atDefault = doc.UndoHistory().Index();
+    {
+        D driver("Default Language",
+                 {[](HWND d) {
+                      if (SendMessageA(D::Control(d, "DefLangChkBx"), BM_GETCHECK, 0, 0) != BST_CHECKED)
+                          D::Click(D::Control(d, "DefLangChkBx"));
+                  },
+                  D::ChooseIn("LangCmbBx", 0), D::ClickOn("OK")});
+        ASSERT_TRUE(Run(kCmdDefaultLanguage));
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(doc.DocDefaultCharFormat[cpLanguage], 1031);
+    EXPECT_EQ(doc.UndoHistory().Index(), atDefault + (before != 1031 ? 1 : 0)) << "one undo step";
     {
         D driver("Default Language", {[](HWND d) { D::PressEscape(d); }});
         ASSERT_TRUE(Run(kCmdDefaultLanguage));
         EXPECT_TRUE(driver.Finished());
     }
-    EXPECT_EQ(doc.DocDefaultCharFormat[cpLanguage], before);
+    EXPECT_EQ(doc.DocDefaultCharFormat[cpLanguage], 1031);
 }
 
 }  // namespace

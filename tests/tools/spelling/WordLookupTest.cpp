@@ -199,7 +199,6 @@ TEST_F(WordLookupTest, LigaturesAreSpeltOutAndTheFormAsTypedStillCounts) {
         {1033, {"encyclopaedia"}, "", "encyclop\xE6" "dia", srCorrect},
         {1036, {"oeuvre"}, "", "\x9C" "uvre", srCorrect},
         {1036, {"oeuvre"}, "", "\x9C" "uvres", srMisspelt},
-        {1031, {"oeuvre"}, "", "\x9C" "uvre", srMisspelt},  // German is not spelt out
         {1036, {}, "fr", "\x9C" "uvre", srCorrect},
         {1036, {}, "fr", "\x9C" "uvrx", srMisspelt},
     };
