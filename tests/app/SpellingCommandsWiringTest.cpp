@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "StartedProgram.h"
+#include "app/StatusBar.h"
+#include "app/StatusBarLayout.h"
 #include "commands/CommandManager.h"
 #include "dialogs/LanguageDialogs.h"
 #include "dialogs/format/ModalDriver.h"
@@ -23,6 +25,7 @@
 #include "tools/LanguageManager.h"
 #include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentCheck.h"
+#include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/UserDictionaries.h"
 
 namespace {
@@ -236,6 +239,7 @@ TEST_F(SpellingCommandsWiringTest, LanguageCommandsOpenTheirDialogs) {
         EXPECT_TRUE(driver.Finished());
     }
     EXPECT_EQ(doc.GetLanguageAt(0, 5), 1031);
+    EXPECT_EQ(StatusSectionText(doc, ssLanguage), LangManager().GetLanguageName(1031)) << "the status bar's section";
     EXPECT_EQ(doc.UndoHistory().Index(), steps + 1) << "one undo step";
     doc.UndoHistory().Undo(true);
     EXPECT_EQ(doc.GetLanguageAt(0, 5), kDutch);
@@ -260,6 +264,25 @@ TEST_F(SpellingCommandsWiringTest, LanguageCommandsOpenTheirDialogs) {
         EXPECT_TRUE(driver.Finished());
     }
     EXPECT_EQ(doc.DocDefaultCharFormat[cpLanguage], 1031);
+}
+
+// The word at the caret keeps a pointer to its spellchecker, which the menus' facts read: freeing or rescanning
+// the spellcheckers forgets it, so a menu opened afterwards reads nothing freed.
+TEST_F(SpellingCommandsWiringTest, FreedSpellcheckersTakeTheCaretWordWithThem) {
+    const struct {
+        const char* what;
+        void (*free)();
+    } cases[] = {
+        {"the service freed", [] { FreeSpellcheckManager(); }},
+        {"the folder scanned again", [] { SpellcheckManager().ScanSpellcheckers(); }},
+    };
+    for (const auto& c : cases) {
+        TDoc& doc = Open(6);
+        ASSERT_NE(CheckWordAtCaret(doc, false).spellchecker, nullptr) << c.what;
+        c.free();
+        EXPECT_EQ(CaretWord().spellchecker, nullptr) << c.what;
+        RemoveAllDocuments();
+    }
 }
 
 }  // namespace
