@@ -13,10 +13,13 @@
 #include "foundation/settings/Options.h"
 #include "framework/msgbox/MessageBox.h"
 #include "foundation/strings/CodePages.h"
+#include "tools/LanguageManager.h"
 #include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentCheck.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/SpellcheckLexicon.h"
+#include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/UserDictionaries.h"
 
 namespace {
@@ -26,11 +29,29 @@ constexpr uint32_t kTypedWordWaitMs = 5000;  // a word typed and left alone this
 
 int gBoxesUp = 0;
 
+// The "Edit" flags word: word completion on, and switched off together with checking as you type.
+constexpr uint32_t kRadedEzavOn = 0x1000;
+constexpr uint32_t kRadedEzavOffWithSpelling = 0x2000;
+// The optional questions about word completion when checking as you type is switched.
+constexpr uint8_t kOptionalRadedEzavNeedsSpelling = 40;
+constexpr uint8_t kOptionalRadedEzavAlso = 41;
+
 void BoxShowing(bool up) { gBoxesUp += up ? 1 : (gBoxesUp > 0 ? -1 : 0); }
 
 void RunSpellcheckCommand(int32_t) {
     if (TDoc* doc = ActiveDoc()) CheckDocumentSpelling(*doc);
 }
+
+// A spellchecker without a user dictionary gets one only when the user agrees.
+bool MayUseUserDictionary(TSpellchecker& s) {
+    if (s.EditableLexicons().Count() > 0) return true;
+    std::string question =
+        "No custom dictionary is currently available for this language (%s). Would you like to create one?";
+    question.replace(question.find("%s"), 2, LangManager().GetLanguageName(static_cast<int32_t>(s.Language())));
+    return MsgBox(question, mkConfirmation, mbYes | mbNo) == mrYes;
+}
+// The first user dictionary, or -1 for a new one.
+int FirstUserDictionary(const TSpellchecker& s) { return s.EditableLexicons().Count() > 0 ? 0 : -1; }
 
 // Ignore All and Add to Dictionary act on the word at the caret; every check is then stale.
 void AcceptCaretWord(bool inDictionary) {
@@ -39,12 +60,74 @@ void AcceptCaretWord(bool inDictionary) {
     const TCaretWord& w = CheckWordAtCaret(*doc, false);
     if (!w.spellchecker || !w.misspelt) return;
     const std::string word = WideToCodePage(w.doubled ? w.doubledText : w.word.text, w.spellchecker->CodePage());
-    if (inDictionary) w.spellchecker->AddUserWord(word, w.spellchecker->LastUserDictionary());
-    else w.spellchecker->AddToIgnoreList(word);
+    TSpellchecker& s = *w.spellchecker;
+    if (!inDictionary) s.AddToIgnoreList(word);
+    else if (!MayUseUserDictionary(s) || !s.AddUserWord(word, FirstUserDictionary(s)))
+        return;
     RestartDocumentSpellCheck(*doc);
     RefreshSpellMarks(*doc);
 }
 void RunIgnoreAllCommand(int32_t) { AcceptCaretWord(false); }
+
+void RunEditDictionaryCommand(int32_t) {
+    TDoc* doc = ActiveDoc();
+    if (!doc) return;
+    TSpellchecker* s = CheckWordAtCaret(*doc, false).spellchecker;
+    if (s && MayUseUserDictionary(*s)) s->EditUserDictionary(FirstUserDictionary(*s));
+}
+
+// The words ignored so far by the spellchecker of the word at the caret are checked again.
+void RunClearIgnoredWordsCommand(int32_t) {
+    TDoc* doc = ActiveDoc();
+    if (!doc) return;
+    TSpellchecker* s = CheckWordAtCaret(*doc, false).spellchecker;
+    if (!s) return;
+    if (!s->ClearIgnoreList()) return;
+    RestartDocumentSpellCheck(*doc);
+    RefreshSpellMarks(*doc);
+}
+
+// The dialog on the word at the caret alone; a Change All there asks for the whole document, checked next from
+// the word on.
+void RunSpellcheckFromSpellingMenuCommand(int32_t) {
+    TDoc* doc = ActiveDoc();
+    if (!doc) return;
+    const TCaretWord& w = CheckWordAtCaret(*doc, false);
+    if (w.word.word.Length <= 0) return;
+    const TDocPosRec start = w.word.word.Pos;
+    doc->Select(start.ParIndex, start.CharIndex, start.ParIndex, start.CharIndex + w.word.word.Length);
+    const TDocumentCheckResult result = CheckDocumentSpelling(*doc, true);
+    doc->SetCaretPos(start, cpfClearSelection);
+    if (result.wholeDocumentAsked) CheckDocumentSpelling(*doc);
+}
+
+void RelayoutEveryDocument() {
+    if (TDocDispatcher* d = DocDispatcher()) d->RelayoutAllDocs();
+    RequestDispatcherUIUpdate();
+}
+
+// Word completion needs checking as you type: switching one off may take the other with it, and back.
+void RunToggleSpellcheckAsYouTypeCommand(int32_t) {
+    TOptions& o = Options();
+    const bool wasOn = (o.spellViewFlags & svCheckWhileTyping) != 0;
+    if (wasOn && (o.optionFlags & kRadedEzavOn)) {
+        if (MsgBoxOptional(OptionalMessage(kOptionalRadedEzavNeedsSpelling).text, mkConfirmation,
+                           kOptionalRadedEzavNeedsSpelling) != mrYes)
+            return;
+        o.optionFlags = (o.optionFlags & ~kRadedEzavOn) | kRadedEzavOffWithSpelling;
+    }
+    o.spellViewFlags ^= svCheckWhileTyping;
+    SpellcheckManager().InvalidateChecks();
+    RelayoutEveryDocument();
+    if (!wasOn && !(o.optionFlags & kRadedEzavOn) && (o.optionFlags & kRadedEzavOffWithSpelling) &&
+        MsgBoxOptional(OptionalMessage(kOptionalRadedEzavAlso).text, mkConfirmation, kOptionalRadedEzavAlso) == mrYes)
+        o.optionFlags = (o.optionFlags | kRadedEzavOn) & ~kRadedEzavOffWithSpelling;
+}
+
+void RunToggleUnderlineMisspellingsCommand(int32_t) {
+    Options().spellViewFlags ^= svShowMarks;
+    RelayoutEveryDocument();
+}
 void RunShowNextMisspellingCommand(int32_t) {
     if (TDoc* doc = ActiveDoc()) SelectNextMisspelling(*doc);
 }
@@ -90,6 +173,11 @@ void InstallSpellingSeams() {
     SetCommandHook(kCmdAddToSpellcheckDictionary, RunAddToDictionaryCommand);
     SetCommandHook(kCmdDeleteDoubledWord, RunDeleteDoubledWordCommand);
     SetCommandHook(kCmdShowNextMisspelling, RunShowNextMisspellingCommand);
+    SetCommandHook(kCmdClearIgnoredWords, RunClearIgnoredWordsCommand);
+    SetCommandHook(kCmdEditSpellcheckDictionary, RunEditDictionaryCommand);
+    SetCommandHook(kCmdSpellcheckFromSpellingMenu, RunSpellcheckFromSpellingMenuCommand);
+    SetCommandHook(kCmdSpellcheckAsYouType, RunToggleSpellcheckAsYouTypeCommand);
+    SetCommandHook(kCmdUnderlineMisspellings, RunToggleUnderlineMisspellingsCommand);
     Install<TSpellcheckDialogServices>({ShowSpellcheckDialog});
     Install<TUserDictionaryEditorServices>({EditDictionaryWords});
     TMessageBoxServices box = Answers<TMessageBoxServices>();
@@ -105,6 +193,15 @@ void RemoveSpellingSeams() {
     if (CommandHook(kCmdDeleteDoubledWord) == RunDeleteDoubledWordCommand) SetCommandHook(kCmdDeleteDoubledWord, nullptr);
     if (CommandHook(kCmdAddToSpellcheckDictionary) == RunAddToDictionaryCommand)
         SetCommandHook(kCmdAddToSpellcheckDictionary, nullptr);
+    const std::pair<int32_t, TCommandHook> ours[] = {
+        {kCmdClearIgnoredWords, RunClearIgnoredWordsCommand},
+        {kCmdEditSpellcheckDictionary, RunEditDictionaryCommand},
+        {kCmdSpellcheckFromSpellingMenu, RunSpellcheckFromSpellingMenuCommand},
+        {kCmdSpellcheckAsYouType, RunToggleSpellcheckAsYouTypeCommand},
+        {kCmdUnderlineMisspellings, RunToggleUnderlineMisspellingsCommand},
+    };
+    for (const auto& [id, hook] : ours)
+        if (CommandHook(id) == hook) SetCommandHook(id, nullptr);
     Install<TSpellcheckDialogServices>({});
     Install<TUserDictionaryEditorServices>({});
     TMessageBoxServices box = Answers<TMessageBoxServices>();

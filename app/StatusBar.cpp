@@ -10,6 +10,7 @@
 #include "app/OvertypeMode.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
+#include "tools/LanguageManager.h"
 #include "document/statistics/WritingTarget.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/settings/Options.h"
@@ -513,6 +514,7 @@ std::string StatusSectionText(TDoc& doc, int section) {
         case ssLinePosition: return CaretLineText(doc);
         case ssModified: return doc.Modified ? "Modified" : "";
         case ssInsertMode: return OvertypeOn() ? "Ovr" : "Ins";
+        case ssLanguage: return LangManager().GetLanguageName(doc.CurCharFormat[cpLanguage]);
         case ssCharsNoSpaces:
         case ssCharsWithSpaces: {
             const int32_t n =

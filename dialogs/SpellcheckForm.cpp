@@ -117,7 +117,7 @@ void TSpellcheckForm::Prepare(TSpellcheckDialogRequest& request) {
     for (int i = 0; i < dictionaries.Count(); ++i) LexCmbBx->Items().Add(FileTitle(dictionaries[i]));
     const bool has = dictionaries.Count() > 0;
     LexCmbBx->SetEnabled(has);
-    EditLexBtn->SetEnabled(false);  // the dictionary editor is not built yet
+    EditLexBtn->SetEnabled(has);
     if (has) LexCmbBx->SetItemIndex(std::clamp(s.LastUserDictionary(), 0, dictionaries.Count() - 1));
     SetActiveControl(RplcWithEdt);
     RplcWithEdt->SelectAll();
@@ -150,8 +150,10 @@ void TSpellcheckForm::ButtonClick(TObject* sender) {
             if (request_->caretWordOnly) {
                 if (MsgBox("This function requires spellchecking of the entire document.\r\rDo you want Velmoran to "
                            "start spellchecking the whole document?",
-                           mkConfirmation, mbYes | mbNo) == mrYes)
+                           mkConfirmation, mbYes | mbNo) == mrYes) {
+                    request_->wholeDocumentAsked = true;
                     SetModalResult(mrCancel);
+                }
                 break;
             }
             s.AddChangeAll(Word(), Replacement());
@@ -175,6 +177,10 @@ void TSpellcheckForm::ButtonClick(TObject* sender) {
             if (EnsureUserDictionary() &&
                 s.AddUserWord(Replacement(), createDictionary_ ? -1 : LexCmbBx->GetItemIndex()))
                 ButtonClick(ChangeBtn);
+            break;
+        case sbEdit:
+            // The dialog stays open on the same word; the editor's changes reach every check.
+            if (LexCmbBx->GetItemIndex() >= 0) s.EditUserDictionary(LexCmbBx->GetItemIndex());
             break;
         case sbCancel: SetModalResult(mrCancel); break;
         default: break;

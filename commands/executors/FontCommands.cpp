@@ -8,6 +8,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/executors/ViewCommands.h"
+#include "dialogs/LanguageDialogs.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "document/Doc.h"
@@ -16,6 +17,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/format/FontSteps.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/HelpTopics.h"
 
 namespace {
@@ -66,10 +68,8 @@ bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdFindFontFormat:
         case kCmdReplaceFontFormat:  // the Find/Replace window
-        case kCmdLanguage:
         case kCmdFindLanguage:
-        case kCmdReplaceLanguage:
-        case kCmdDefaultLanguage:       // language dialogs
+        case kCmdReplaceLanguage:       // the Find/Replace window's languages
         case kCmdClearLanguageHistory:  // the language history has no clearing yet
             return true;
         default: return false;
@@ -99,9 +99,31 @@ void StepFont(TDoc& doc, int prop, int32_t step) {
     RunOperation(doc, TGrowShrinkFontArgs{.property = prop, .step = step});
 }
 
+constexpr uint8_t kLanguageChangeName = 39;  // "change language", the undo caption
+
+// Language: the chooser on the current language, the choice applied as the one property of a font change.
+// Default Language: its dialog sets the document's language for new text.
+void RunLanguageCommand(TDoc& doc, int32_t id) {
+    if (id == kCmdDefaultLanguage) {
+        ShowDefaultLanguageDialog(doc);
+        return;
+    }
+    int32_t language = doc.CurCharFormat[cpLanguage];
+    if (!ChooseLanguage(language, 0, "Language", kHelpLanguage)) return;
+    TCharFormatRec change = AllUndefined();
+    change[cpLanguage] = language;
+    doc.UndoHistory().SetNameOverride(kLanguageChangeName);
+    TCompoundFragment* target = doc.HasSelection() ? doc.Selection : nullptr;  // nil: the caret
+    RunOperation(doc, TFontFormatArgs{.ranges = target, .format = &change});
+}
+
 void ExecuteFontCommand(int32_t id, void*) {
     TDoc* doc = CurrentDoc();
     if (!doc) return;
+    if (id == kCmdLanguage || id == kCmdDefaultLanguage) {
+        RunLanguageCommand(*doc, id);
+        return;
+    }
     if (id == kCmdOpenFontListBox || id == kCmdOpenFontSizeListBox) {
         // The font and size boxes of the command bars take the keyboard with their list open.
         if (const auto activate = Answers<TViewCommandHooks>().activateBarCommand)

@@ -13,6 +13,9 @@
 #include "document/fields/FieldIndex.h"
 #include "document/shapes/Shape.h"
 #include "tools/LanguageManager.h"
+#include "tools/spelling/CaretWord.h"
+#include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/SpellcheckManager.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
 #include "document/tables/TableRow.h"
@@ -131,6 +134,9 @@ void FillFacts(TMenuFacts& f) {
     const auto listCount = Answers<TFileCommandServices>().fileListCount;
     f.recentPicturesEmpty = !listCount || listCount(flInsertedPictures) == 0;
     f.languageHistoryEmpty = LangManager().RecentLanguages().Count() == 0;
+    // The spelling menu's spellchecker is the one of the word it was built for.
+    const TSpellchecker* spellchecker = SpellcheckManagerExists() ? CaretWord().spellchecker : nullptr;
+    f.ignoredWordsEmpty = !spellchecker || !spellchecker->HasIgnoredWords();
     f.overtype = Answers<TTextCommandServices>().overtypeMode && Answers<TTextCommandServices>().overtypeMode();
     f.removableDrive = Answers<TCommandServices>().runsPortable && Answers<TCommandServices>().runsPortable();
     f.docBarEmbedded = Options().view.docBarAlign == 0;

@@ -20,7 +20,8 @@ struct TSpellcheckServices {
     int (*spellcheckerCount)() = nullptr;  // the installed spellcheckers
     // The spellchecker of the language accepts the word.
     bool (*acceptsWord)(int32_t language, const std::string& word) = nullptr;
-    std::string (*normalizeWord)(const std::string& word) = nullptr;  // NormalizeWordForSpellcheck
+    // The word as the dictionaries compare it (NormalizeWordForSpellcheck without stripping).
+    std::string (*normalizeWord)(const std::string& word, int32_t language) = nullptr;
     bool (*isNumberWord)(const std::string& word) = nullptr;          // a number, or SplitOrdinal splits it
     std::string (*dictionaryForm)(const std::string& word, int32_t language) = nullptr;
 
@@ -34,7 +35,8 @@ struct TSpellcheckServices {
     void (*checkTypedWord)(TDoc& doc) = nullptr;
     // A span of a paragraph at once (the check manager's mode 2); the caller has pushed state flags 122 and 123.
     void (*checkSpan)(TDoc& doc, int32_t parIndex, int32_t start, int32_t end) = nullptr;
-    // The spellchecker checks in the background: its marks show without checking while typing. Fallback: false.
+    // The background pass is checking right now: a line painted meanwhile (behind a box the pass raised) shows
+    // the marks already stored instead of starting a check of its own. Fallback: false.
     bool (*checksInBackground)() = nullptr;
 };
 int32_t SpellcheckChangeCount();

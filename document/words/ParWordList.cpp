@@ -179,7 +179,7 @@ private:
             if (!w.empty() && w.back() == '\'')
                 w.pop_back();
             else if (Answers<TSpellcheckServices>().normalizeWord)
-                w = Answers<TSpellcheckServices>().normalizeWord(w);
+                w = Answers<TSpellcheckServices>().normalizeWord(w, wordLanguage_);
         }
         std::erase(w, '&');
         if (w.empty()) return;

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "app/Seams.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "document/DocTestSupport.h"
@@ -11,6 +14,8 @@
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/paragraphs/ParServices.h"
+#include "editing/autocorrect/AutocorrectManager.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/CommandIds.h"
@@ -108,4 +113,73 @@ TEST(SpellcheckWiring, StartUpWiringMarksMisspellingsAndEnablesTheCommand) {
     EXPECT_EQ(Answers<TSpellcheckServices>().checkSpan, nullptr);
     EXPECT_EQ(CommandHook(kCmdSpellcheck), nullptr);
     EXPECT_EQ(CommandHook(kCmdIgnoreAllMisspellings), nullptr);
+}
+
+namespace {
+std::vector<bool> gBackgroundDuringBox;
+}  // namespace
+
+// The word list's questions and the painters' one through the start-up wiring: words as the dictionaries compare
+// them, what counts as a number, and stored marks only while the background pass has a box up.
+TEST(SpellcheckWiring, StartUpWiringAnswersTheWordListAndThePainters) {
+    const bool madeAutocorrect = !AutocorrectManager();
+    if (madeAutocorrect) CreateAutocorrectManager(nullptr);
+    InstallSeams();
+    const TSpellcheckServices& spelling = Answers<TSpellcheckServices>();
+    ASSERT_NE(spelling.normalizeWord, nullptr);
+    ASSERT_NE(spelling.isNumberWord, nullptr);
+    ASSERT_NE(spelling.checksInBackground, nullptr);
+    const struct {
+        const char* word;
+        int language;
+        const char* normal;  // cp1252
+    } normal[] = {
+        {"don\x92t", 1033, "don't"},                     // a typographic apostrophe
+        {"encyclop\xE6" "dia", 2057, "encyclopaedia"},   // English ligatures spelt out
+        {"\x9C" "uvre", 1036, "oeuvre"},
+        {"\x9C" "uvre", 1031, "\x9C" "uvre"},            // not for German
+        {"they're", 1033, "they're"},                    // a check keeps its clitic
+        {"well\x0C" "known", 1033, "well-known"},        // the internal non-breaking hyphen
+    };
+    for (const auto& c : normal) EXPECT_EQ(spelling.normalizeWord(c.word, c.language), c.normal) << c.word;
+    const struct {
+        const char* word;
+        bool number;
+    } numbers[] = {{"1999", true}, {"21st", true}, {"4x4", true}, {"3-D", true}, {"1,000", true},
+                   {"Mr", false},  {"XXI", false}, {"A4", false}, {"", false}};
+    for (const auto& c : numbers) EXPECT_EQ(spelling.isNumberWord(c.word), c.number) << c.word;
+    EXPECT_FALSE(spelling.checksInBackground());
+
+    // A description that cannot load (two fixed lexicons for the engine) is reported from inside the pass.
+    const std::string folder = GetAppFolder(kAppFolderSpellcheck);
+    const std::string name = "WiringBroken" + std::to_string(GetCurrentProcessId());
+    SaveStringToFile(folder + name + ".vqc", "[General]\r\nLanguage=1044\r\nEngine=hunspell\r\n[Fixed Lexicons]\r\n"
+                                             "Count=2\r\nLexicon1=a.dic\r\nLexicon2=b.dic\r\n");
+    RemoveSeams();
+    InstallSeams();  // the folder is scanned again
+    TAskUserServices ask = Answers<TAskUserServices>();
+    const TAskUserServices oldAsk = ask;
+    gBackgroundDuringBox.clear();
+    ask.msgBox = [](const std::string&, TMsgKind, uint16_t) {
+        gBackgroundDuringBox.push_back(Answers<TSpellcheckServices>().checksInBackground());
+        return static_cast<int>(mrOK);
+    };
+    Install<TAskUserServices>(ask);
+    {
+        TDoc doc(true);
+        bool firstUsed = false;
+        doctest::AddParagraph(doc, firstUsed, "<22=1044>ord", stMain, DefaultParFormat);
+        RestartDocumentSpellCheck(doc);
+        while (SpellcheckBackgroundStep(doc, 50)) {
+        }
+    }
+    Install<TAskUserServices>(oldAsk);
+    EXPECT_EQ(gBackgroundDuringBox, std::vector<bool>{true});
+    EXPECT_FALSE(Answers<TSpellcheckServices>().checksInBackground());
+    RemoveSeams();
+    DeleteFileA((folder + name + ".vqc").c_str());
+    DeleteFileA((folder + name + "._qc").c_str());
+    EXPECT_EQ(Answers<TSpellcheckServices>().normalizeWord, nullptr);
+    EXPECT_EQ(Answers<TSpellcheckServices>().checksInBackground, nullptr);
+    if (madeAutocorrect) FreeAutocorrectManager();
 }

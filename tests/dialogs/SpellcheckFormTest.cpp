@@ -20,6 +20,7 @@
 #include "tools/spelling/DocumentCheck.h"
 #include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/UserDictionaries.h"
 #include "tools/spelling/SpellingTestSupport.h"
 
 namespace {
@@ -80,6 +81,7 @@ TEST_F(SpellcheckFormTest, ShowsTheWordItsReplacementAndTheSuggestions) {
     EXPECT_EQ(form_->ChangeBtn->Hint(), "Replace current document occurrence of \"wrold\" with \"world\"");
     // No user dictionary yet: nothing to choose, and the additions have no hint.
     EXPECT_FALSE(form_->LexCmbBx->Enabled());
+    EXPECT_FALSE(form_->EditLexBtn->Enabled()) << "no user dictionary to edit";
     EXPECT_EQ(form_->AddToLexBtn->Hint(), "");
 
     // A doubled word offers only the single word; no suggestion at all shows a disabled placeholder.
@@ -161,6 +163,21 @@ TEST_F(SpellcheckFormTest, AllButtonsAndDictionaryAdditionsReachTheSpellchecker)
     EXPECT_EQ(form_->Answer(form_->ModalResult()), saLeave);
     EXPECT_EQ(speller_->CheckWord("vlorp", false, nullptr), srCorrect);
     EXPECT_EQ(speller_->EditableLexicons().Count(), 1);
+
+    // Edit opens the chosen user dictionary's words; the dialog stays on its word.
+    static std::vector<std::string> edited;
+    edited.clear();
+    TSeamScope<TUserDictionaryEditorServices> editor{{[](std::vector<std::string>& words, const std::string&,
+                                                         const std::string&, int32_t) {
+        edited = words;
+        return false;
+    }}};
+    form_->SetModalResult(mrNone);
+    form_->Prepare(request_);
+    ASSERT_TRUE(form_->EditLexBtn->Enabled());
+    form_->ButtonClick(form_->EditLexBtn);
+    EXPECT_EQ(edited, std::vector<std::string>{"vlorp"});
+    EXPECT_EQ(form_->ModalResult(), mrNone);
 
     // Adding an empty replacement is refused with its message.
     form_->SetModalResult(mrNone);

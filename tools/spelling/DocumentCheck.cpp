@@ -34,7 +34,7 @@ const char kSkippedCaution[] =
 
 class TCheckRun {
 public:
-    explicit TCheckRun(TDoc& doc) : doc_(doc) {}
+    TCheckRun(TDoc& doc, bool caretWordOnly) : doc_(doc), caretWordOnly_(caretWordOnly) {}
 
     // Checks [from, to) of the text; `to` follows the replacements made in its paragraph.
     void CheckRange(TDocPosRec from, TDocPosRec& to) {
@@ -110,9 +110,11 @@ private:
         doc_.Select(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.ParIndex, word.Pos.CharIndex + word.Length);
         doc_.ScrollCaretIntoView(smPlain);
         const auto show = Answers<TSpellcheckDialogServices>().showDialog;
+        request.caretWordOnly = caretWordOnly_;
         const int answer = show ? show(request) : saStop;
         if (answer == saStop) {
             result.stopped = true;
+            result.wholeDocumentAsked = request.wholeDocumentAsked;
             return 0;
         }
         if (answer != saReplace) return 0;
@@ -140,6 +142,7 @@ private:
     }
 
     TDoc& doc_;
+    const bool caretWordOnly_;
     std::set<int32_t> reported_;  // languages without a spellchecker, told once per check
 };
 
@@ -155,8 +158,8 @@ int32_t ReplaceWordInDocument(TDoc& doc, const TWordRec& word, const std::wstrin
     return static_cast<int32_t>(text.size()) - word.Length;
 }
 
-TDocumentCheckResult CheckDocumentSpelling(TDoc& doc) {
-    TCheckRun run(doc);
+TDocumentCheckResult CheckDocumentSpelling(TDoc& doc, bool fromSpellingMenu) {
+    TCheckRun run(doc, fromSpellingMenu);
     TDocRangeRec text{};
     doc.GetEditableTextRange(text);
     const TDocPosRec caret = doc.CaretPos;

@@ -20,6 +20,7 @@ struct TSpellcheckDialogRequest {
     std::vector<std::string> suggestions;
     std::string replacement;  // in: the first suggestion; out: what replaces the word
     bool caretWordOnly = false;  // only the word at the caret is checked (no Ignore)
+    bool wholeDocumentAsked = false;  // out: the user wants the whole document checked instead (Change All)
 };
 // The dialog's answers.
 enum TSpellcheckAnswer : int { saLeave = 0, saReplace = 1, saStop = 3 };
@@ -34,11 +35,13 @@ struct TDocumentCheckResult {
     int32_t changes = 0;
     bool stopped = false;
     int32_t wordsWithoutLanguage = 0;
+    bool wholeDocumentAsked = false;  // a check of the word at the caret gave way to one of the whole document
 };
 
 // The word replaced by the text as typed (one undo step; linked to the previous one when asked); answers the
 // change in the paragraph's length.
 int32_t ReplaceWordInDocument(TDoc& doc, const TWordRec& word, const std::wstring& text, bool linkToPrevious);
 
-// The check as the Spellcheck command runs it, with its questions and its closing message.
-TDocumentCheckResult CheckDocumentSpelling(TDoc& doc);
+// The check as the Spellcheck command runs it, with its questions and its closing message. From the spelling
+// menu only the selected word at the caret is meant: its dialog asks before Change All widens it.
+TDocumentCheckResult CheckDocumentSpelling(TDoc& doc, bool fromSpellingMenu = false);

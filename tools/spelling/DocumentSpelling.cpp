@@ -282,9 +282,20 @@ bool SelectNextMisspelling(TDoc& doc) {
     return search(caret, text.EndPos) || search(text.StartPos, caret);
 }
 
+namespace {
+int gBackgroundDepth = 0;
+struct TBackgroundScope {
+    TBackgroundScope() { ++gBackgroundDepth; }
+    ~TBackgroundScope() { --gBackgroundDepth; }
+};
+}  // namespace
+
+bool BackgroundPassRunning() { return gBackgroundDepth > 0; }
+
 bool SpellcheckBackgroundStep(TDoc& doc, uint32_t budgetMs) {
     TDocSpellState& state = DocSpellState(doc);
     if (state.State != scsChecking) return false;
+    TBackgroundScope running;
     TDocRangeRec text{};
     doc.GetEditableTextRange(text);
     const int32_t last = text.EndPos.ParIndex;

@@ -84,3 +84,5 @@ bool SelectNextMisspelling(TDoc& doc);
 // (the paragraphs already checked are passed over without looking at their words). When the text is done the
 // state becomes complete with or without misspellings; false when there is nothing left to do.
 bool SpellcheckBackgroundStep(TDoc& doc, uint32_t budgetMs);
+// Inside a background slice (a box it raises lets the window paint): the painters show stored marks only.
+bool BackgroundPassRunning();

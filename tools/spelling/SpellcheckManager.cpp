@@ -52,12 +52,15 @@ int FindDownloadableLanguage(LCID32 language) {
 
 TSpellcheckManager::TSpellcheckManager(std::string folder) : folder_(std::move(folder)) {}
 
+// The word at the caret keeps its spellchecker: whatever frees spellcheckers forgets that word first.
 TSpellcheckManager::~TSpellcheckManager() {
+    ForgetCaretWord();
     // Spellcheckers go first: their release writes user dictionaries through the shared registry.
     spellcheckers_.clear();
 }
 
 void TSpellcheckManager::ScanSpellcheckers() {
+    ForgetCaretWord();
     spellcheckers_.clear();
     TStringList files;
     ListFilesInTree(folder_, "*.vqc", files, false);
@@ -129,6 +132,7 @@ void TSpellcheckManager::DropBroken(size_t index) {
     const std::string setAside = RemoveFileExt(path) + "._qc";
     DeleteFileA(setAside.c_str());
     MoveFileA(path.c_str(), setAside.c_str());
+    ForgetCaretWord();
     spellcheckers_.erase(spellcheckers_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

@@ -1,10 +1,12 @@
 #include "tools/spelling/SpellcheckServices.h"
 
 #include "document/paragraphs/ParServices.h"
+#include "editing/autocorrect/AutocorrectLangOptions.h"
 #include "tools/LanguageManager.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/SpellcheckManager.h"
+#include "tools/spelling/SpellingLanguages.h"
 
 namespace {
 
@@ -19,6 +21,18 @@ bool AnswerAcceptsWord(int32_t language, const std::string& word) {
 std::string AnswerDictionaryForm(const std::string& word, int32_t language) {
     TSpellchecker* s = SpellcheckManager().GetSpellchecker(static_cast<LCID32>(language), true);
     return s ? s->GetDictionaryCase(word) : word;
+}
+
+std::string AnswerNormalizeWord(const std::string& word, int32_t language) {
+    return NormalizeWordForSpellcheck(word, static_cast<LCID32>(language), false);
+}
+
+// Digits alone, or digits with a rest ("21st", "1,000", "4x4"); Roman numerals are not taken, or "Mr" would be.
+bool AnswerIsNumberWord(const std::string& word) {
+    if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) return true;
+    std::string number, suffix;
+    bool roman = false;
+    return SplitOrdinal(word, false, number, roman, suffix);
 }
 
 bool AnswerHasSpellchecker(int32_t language) { return SpellcheckManager().HasSpellchecker(static_cast<LCID32>(language)); }
@@ -42,7 +56,10 @@ void InstallSpellcheckServices() {
     spelling.changeCount = AnswerChangeCount;
     spelling.spellcheckerCount = AnswerSpellcheckerCount;
     spelling.acceptsWord = AnswerAcceptsWord;
+    spelling.normalizeWord = AnswerNormalizeWord;
+    spelling.isNumberWord = AnswerIsNumberWord;
     spelling.dictionaryForm = AnswerDictionaryForm;
+    spelling.checksInBackground = BackgroundPassRunning;
     spelling.restart = RestartDocumentSpellCheck;
     spelling.checkWhileTyping = CheckWhileTyping;
     spelling.checkTypedWord = CheckTypedWord;
@@ -64,7 +81,10 @@ void RemoveSpellcheckServices() {
     spelling.changeCount = nullptr;
     spelling.spellcheckerCount = nullptr;
     spelling.acceptsWord = nullptr;
+    spelling.normalizeWord = nullptr;
+    spelling.isNumberWord = nullptr;
     spelling.dictionaryForm = nullptr;
+    spelling.checksInBackground = nullptr;
     spelling.restart = nullptr;
     spelling.checkWhileTyping = nullptr;
     spelling.checkTypedWord = nullptr;

@@ -451,6 +451,15 @@ void TSpellchecker::AddToIgnoreList(const std::string& word) {
     manager_.InvalidateChecks();
 }
 
+bool TSpellchecker::HasIgnoredWords() const { return ignoreLexicon_ && ignoreLexicon_->Words.Count() > 0; }
+
+bool TSpellchecker::ClearIgnoreList() {
+    if (!HasIgnoredWords()) return false;
+    ignoreLexicon_->Words.Clear();
+    manager_.InvalidateChecks();
+    return true;
+}
+
 TSpellResult TSpellchecker::CheckWord(const std::string& word, bool useCache, std::vector<std::string>* suggestions) {
     TCompareLocaleScope scope(language_);
     char apostrophe = '\'';
@@ -463,6 +472,8 @@ TSpellResult TSpellchecker::CheckWord(const std::string& word, bool useCache, st
         }
     }
     if (w.empty()) return srCorrect;
+    const std::string typed = w;
+    const bool ligaturesSpelt = SpellOutLigatures(w, language_);
     TStringList& bucket = checkedWordBuckets_[static_cast<uint8_t>(w[0])];
     int at = 0;
     if (useCache && bucket.Find(w, at)) return srCorrect;
@@ -476,6 +487,11 @@ TSpellResult TSpellchecker::CheckWord(const std::string& word, bool useCache, st
 
     const LCID32 lookupLanguage = IsFrenchLanguage(language_) ? kLanguageFrench : language_;
     TSpellResult result = LookupWord(w, suggestions, lookupLanguage);
+    // Dictionaries that keep the ligature themselves (Debian's French has only «œuvre») know the word as typed.
+    if (result == srMisspelt && ligaturesSpelt && LookupWord(typed, nullptr, lookupLanguage) == srCorrect) {
+        result = srCorrect;
+        if (suggestions) suggestions->clear();
+    }
 
     const LCID32 primary = PrimaryLanguage(language_);
     if (result != srCorrect && (primary == kPrimaryEnglish || primary == kPrimaryDutch) && !SameTextLoc(w, "o'")) {
@@ -499,6 +515,8 @@ TSpellResult TSpellchecker::CheckWord(const std::string& word, bool useCache, st
             break;
         }
     }
+    if (result != srCorrect && suggestions && !queryOnly_ && (ligaturesSpelt || IsFrenchLanguage(language_)))
+        PutBackLigatures(*suggestions, language_);
     if (result != srCorrect && suggestions && apostrophe != '\'')
         for (std::string& s : *suggestions) std::replace(s.begin(), s.end(), '\'', apostrophe);
     if (result == srCorrect && useCache && !bucket.Find(w, at)) bucket.Add(w);

@@ -47,6 +47,9 @@ public:
     // or the ignore list for this run. Both invalidate every check.
     bool AddUserWord(const std::string& word, int index);
     void AddToIgnoreList(const std::string& word);
+    // The ignored words are checked again (every check invalidated); false when none were ignored.
+    bool ClearIgnoreList();
+    bool HasIgnoredWords() const;
     // The user's dictionary files: a lexicon added to the fixed (mode 0) or editable (1; 2 also creates the file
     // when missing) lexicons unless listed already; an entry released (saved when modified) and dropped from its
     // list, its file left on disk; the word editor on an editable entry (-1: a new dictionary first). Each marks

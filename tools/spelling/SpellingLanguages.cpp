@@ -3,6 +3,8 @@
 #include "foundation/strings/CodePages.h"
 #include "foundation/strings/CompareLocale.h"
 #include "document/words/WritingToolsQueries.h"
+#include "editing/autocorrect/AutocorrectLangOptions.h"
+#include "editing/autocorrect/AutocorrectManager.h"
 
 std::vector<uint8_t> WordCharacterSet(LCID32 language, uint32_t codePage) {
     std::vector<uint8_t> set = {32, 39, 45, 46};
@@ -95,6 +97,18 @@ std::vector<std::string> CliticEndings(LCID32 language) {
     return {"'", "'d", "'ll", "'re", "'s", "'ve"};
 }
 
+bool SpellOutLigatures(std::string& word, LCID32 language) {
+    const LCID32 p = PrimaryLanguage(language);
+    if ((p != kPrimaryEnglish && p != kPrimaryFrench) || !AutocorrectManager()) return false;
+    return RemoveLigatures(AutocorrectManager()->GetLangOptions(static_cast<int32_t>(language)), word);
+}
+
+void PutBackLigatures(std::vector<std::string>& words, LCID32 language) {
+    if (!AutocorrectManager()) return;
+    const TAutocorrectLangOptions& options = AutocorrectManager()->GetLangOptions(static_cast<int32_t>(language));
+    for (std::string& w : words) w = ApplyLigatures(options, w);
+}
+
 std::string NormalizeWordForSpellcheck(const std::string& word, LCID32 language, bool strip) {
     std::string w = word;
     for (char& c : w) {
@@ -114,6 +128,6 @@ std::string NormalizeWordForSpellcheck(const std::string& word, LCID32 language,
             }
         }
     }
-    // Ligatures are spelt out once AutoCorrect's ligature table is there.
+    SpellOutLigatures(w, language);
     return w;
 }

@@ -38,6 +38,12 @@ bool IsSpellingApostrophe(char c, LCID32 language);
 bool IsAcuteApostrophe(LCID32 language);
 // The clitic endings a word may carry, in the order they are tried: "'", "'d", "'ll", "'re", "'s", "'ve"; Dutch only "'s".
 std::vector<std::string> CliticEndings(LCID32 language);
-// For dictionary use: the internal hyphen becomes "-", apostrophes "'"; with `strip`, English and Dutch words
-// longer than two characters lose a final "'" or their first clitic ending ("'s" only in Dutch).
+// The dictionaries hold "oe" and "ae" where English and French text may carry the ligature: spelt out through
+// AutoCorrect's ligature rules (nothing while there is no AutoCorrect); true when the word changed.
+bool SpellOutLigatures(std::string& word, LCID32 language);
+// Suggestions for a word whose ligatures were spelt out get them back as AutoCorrect would set them.
+void PutBackLigatures(std::vector<std::string>& words, LCID32 language);
+// For dictionary use: the internal hyphen becomes "-", apostrophes "'", English and French ligatures are spelt
+// out; with `strip`, English and Dutch words longer than two characters lose a final "'" or their first clitic
+// ending ("'s" only in Dutch).
 std::string NormalizeWordForSpellcheck(const std::string& word, LCID32 language, bool strip);

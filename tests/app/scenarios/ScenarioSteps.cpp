@@ -816,6 +816,28 @@ void FileLacksStep(TRun& run, const std::string& argument) {
     EXPECT_EQ(bytes.find(text), std::string::npos) << name << " holds \"" << text << "\"";
 }
 
+// The language of the text's first character in the file is the id ("!id": any but that id): "name text id".
+void FileLanguageStep(TRun& run, const std::string& argument) {
+    const size_t first = argument.find(' '), last = argument.rfind(' ');
+    if (first == std::string::npos || last <= first) return run.Fail("file-language needs a file, a text and an id");
+    const std::string name = argument.substr(0, first), text = argument.substr(first + 1, last - first - 1);
+    const std::string id = argument.substr(last + 1);
+    const bool other = !id.empty() && id[0] == '!';
+    const int32_t language = std::atoi(id.c_str() + (other ? 1 : 0));
+    auto doc = ReadRowFile(run, name);
+    if (!doc) return;
+    const std::wstring want(text.begin(), text.end());
+    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
+        const size_t at = apptest::ParText(*doc, i).find(want);
+        if (at == std::wstring::npos) continue;
+        const int32_t found = doc->GetLanguageAt(i, static_cast<int32_t>(at));
+        if (other) EXPECT_NE(found, language) << name << ": \"" << text << "\" keeps language " << language;
+        else EXPECT_EQ(found, language) << name << ": the language of \"" << text << "\"";
+        return;
+    }
+    run.Fail(name + " lacks \"" + text + "\"");
+}
+
 // The file's bytes hold the text (what no reader shows as text: an RTF control word, a bookmark's name).
 void FileHoldsStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
@@ -2338,6 +2360,7 @@ const TVerb kVerbs[] = {
     {"file-has", FileHasStep},
     {"file-has-today", FileHasTodayStep},
     {"file-lacks", FileLacksStep},
+    {"file-language", FileLanguageStep},
     {"file-holds", FileHoldsStep},
     {"document-holds", DocumentHoldsStep},
     {"document-lacks", DocumentLacksStep},

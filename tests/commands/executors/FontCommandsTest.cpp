@@ -206,10 +206,15 @@ TEST_F(FontCommandsTest, HighlightAppliesTheModesColourAndRemovesItWhereItIsAlre
 
 TEST_F(FontCommandsTest, CommandsWaitingForDialogsStayDisabledAsNotYetAvailable) {
     Add("Some text{0}");
-    for (int32_t id : {12001, 12440, 12445, 12600}) {
+    for (int32_t id : {12001, 12600}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, CommandManager().DisabledReason[0]) << id;
+    }
+    // The language dialogs exist: their commands are offered with a document.
+    for (int32_t id : {kCmdLanguage, kCmdDefaultLanguage}) {
+        InvalidateCommandContext();
+        EXPECT_TRUE(CommandManager().IsCommandEnabled(id)) << id;
     }
     // An identifier without a case runs the frame and changes nothing.
     const std::string before = State();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editing/autocorrect/AutocorrectManager.h"
 #include "foundation/settings/Options.h"
 #include "tests/tools/spelling/SpellingTestSupport.h"
 #include "tools/spelling/HunspellEngine.h"
@@ -182,3 +183,40 @@ TEST_F(WordLookupTest, HunspellWithRawBytesPassesTheCodePageUnchanged) {
 }
 
 }  // namespace
+
+// English and French text may carry «œ» and «æ» where the dictionaries spell the pair out; a dictionary that
+// keeps the ligature itself (Debian's French) still knows the word as typed.
+TEST_F(WordLookupTest, LigaturesAreSpeltOutAndTheFormAsTypedStillCounts) {
+    const bool made = !AutocorrectManager();
+    if (made) CreateAutocorrectManager(nullptr);
+    struct TCase {
+        int language;
+        std::vector<std::string> lexicon;  // own-engine word list; empty: Debian's dictionary "base"
+        const char* base;
+        const char* word;  // cp1252
+        TSpellResult expected;
+    } cases[] = {
+        {1033, {"encyclopaedia"}, "", "encyclop\xE6" "dia", srCorrect},
+        {1036, {"oeuvre"}, "", "\x9C" "uvre", srCorrect},
+        {1036, {"oeuvre"}, "", "\x9C" "uvres", srMisspelt},
+        {1036, {}, "fr", "\x9C" "uvre", srCorrect},
+        {1036, {}, "fr", "\x9C" "uvrx", srMisspelt},
+    };
+    for (const TCase& c : cases) {
+        TSpellFolder folder;
+        if (c.lexicon.empty()) {
+            ASSERT_TRUE(folder.CopyDebianDictionary(c.base)) << c.base;
+            folder.Describe("h.vqc", c.language, {std::string(c.base) + ".dic"}, {}, "hunspell");
+        } else {
+            folder.Write("words.tlx", c.lexicon[0] + "\r\n");
+            folder.Describe("s.vqc", c.language, {}, {"words.tlx"});
+        }
+        TSpellcheckManager manager(folder.Path());
+        manager.ScanSpellcheckers();
+        TSpellchecker* s = manager.GetSpellchecker(c.language, true);
+        ASSERT_NE(s, nullptr) << c.word;
+        EXPECT_EQ(s->CheckWord(c.word, true, nullptr), c.expected) << c.language << " " << c.word;
+        EXPECT_EQ(s->CheckWord(c.word, true, nullptr), c.expected) << "again, from the cache: " << c.word;
+    }
+    if (made) FreeAutocorrectManager();
+}
