@@ -116,9 +116,7 @@ protected:
 }  // namespace
 
 // The start-up hooks both identifiers of the dialog, so they are enabled, and a bar the layout switches off leaves
-// the band at the next refresh. (The dialog itself is driven by the scenario rows customize-remove-restore and
-// customize-cancel: opened inside this test program it leaves later suites' windows without context menus and
-// font lists, which is reported and not yet understood.)
+// the band at the next refresh.
 TEST_F(CustomizeToolbarsWiringTest, BothCommandsAreHookedAndSwitchedOffBarsLeaveTheBand) {
     EXPECT_EQ(CommandHook(kCmdCustomizeToolbars), CommandHook(kCmdLastSettings));
     EXPECT_NE(CommandHook(kCmdCustomizeToolbars), nullptr);
@@ -138,10 +136,7 @@ TEST_F(CustomizeToolbarsWiringTest, BothCommandsAreHookedAndSwitchedOffBarsLeave
 }
 
 // The wizard, driven in its own modal loop: the counter, a dark background chosen, Back, and Cancel.
-// Switched off in the whole suite: after the wizard has run in this test program, later suites' context menus,
-// font lists and modal dialogs fail (the same leftover the Customize Toolbars dialog leaves, above). The wizard is
-// driven in the real program by the scenario row wizard-walk; run this with --gtest_also_run_disabled_tests.
-TEST_F(CustomizeToolbarsWiringTest, DISABLED_TheWizardAppliesEachChoiceAndCancelPutsThemBack) {
+TEST_F(CustomizeToolbarsWiringTest, TheWizardAppliesEachChoiceAndCancelPutsThemBack) {
     ASSERT_FALSE(BasicSoundSchemeAvailable());
     const uint32_t colour = ToolbarManager().CurrentSettings().BackgroundColor;
     const bool ruler = Options().view.ruler;
@@ -207,8 +202,7 @@ TEST_F(CustomizeToolbarsWiringTest, DISABLED_TheWizardAppliesEachChoiceAndCancel
     EXPECT_EQ(Options().view.ruler, ruler);
 }
 
-// Switched off in the whole suite for the same reason as the one above.
-TEST_F(CustomizeToolbarsWiringTest, DISABLED_TheWizardsFinishKeepsTheChoices) {
+TEST_F(CustomizeToolbarsWiringTest, TheWizardsFinishKeepsTheChoices) {
     uint32_t chosen = 0;
     D driver("Quick Personalization",
              {[&](HWND d) {
