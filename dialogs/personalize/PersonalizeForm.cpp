@@ -12,6 +12,7 @@
 
 #include "dialogs/bars/BarColors.h"
 #include "dialogs/colors/GUIColorChoice.h"
+#include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/options/ColorSchemes.h"
 #include "dialogs/personalize/PersonalizeServices.h"
 #include "foundation/CommandIds.h"
@@ -187,7 +188,7 @@ void TPersonalizeForm::MakeColorBoxes() {
     const int32_t left = (panel->Width() - rowWidth) / 2;
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < kGUIPresetCount; ++i) {
-            auto* box = new TPaintBox(this);
+            auto* box = new TColPaintBox(this);
             box->SetTag(static_cast<int32_t>(row == 0 ? kLightGUIPresets[i] : kDarkGUIPresets[i]));
             box->SetBounds(left + i * (d + gap), 70 + row * (d + gap), d, d);
             box->SetParent(panel);
@@ -392,15 +393,19 @@ void TPersonalizeForm::PaintTop() {
     canvas.TextOut(at, at, title);
 }
 
-// Four red frames round the current colour; one frame otherwise, grey on light colours and light on dark ones.
+// Four red frames round the current colour; one frame otherwise, red under the mouse, else grey on light colours
+// and light on dark ones.
 void TPersonalizeForm::PaintColorBox(TPaintBox* box) {
     HDC dc = box->Canvas().RequireHandle();
     const auto color = static_cast<uint32_t>(box->Tag());
     const int w = box->Width(), h = box->Height();
     FillRectColor(dc, RECT{0, 0, w, h}, BarColorOf(color));
     const bool current = ReadLayout().backgroundColor == color;
+    const auto* preset = dynamic_cast<TColPaintBox*>(box);
     const int frames = current ? 4 : 1;
-    const uint32_t frameColor = current ? 0x0000FF : IsDarkColor(color) ? 0xF0F0F0 : 0xA0A0A0;
+    const uint32_t frameColor = current || (preset && preset->Hot) ? 0x0000FF
+                                : IsDarkColor(color)               ? 0xF0F0F0
+                                                                   : 0xA0A0A0;
     for (int i = 0; i < frames; ++i) FrameRectColor(dc, RECT{i, i, w - i, h - i}, frameColor);
 }
 

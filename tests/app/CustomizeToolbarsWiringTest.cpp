@@ -24,7 +24,9 @@
 #include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/BarColors.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/personalize/PersonalizeForm.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
@@ -41,6 +43,7 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ListBox.h"
 #include "framework/own/PaintBox.h"
+#include "framework/themes/ToolbarLook.h"
 #include "dialogs/format/ModalDriver.h"
 
 namespace {
@@ -222,4 +225,56 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardsFinishKeepsTheChoices) {
     EXPECT_EQ(ToolbarManager().CurrentSettings().BackgroundColor, chosen);
     EXPECT_TRUE(ToolbarManager().CurrentSettings().Customized);
     EXPECT_EQ(Options().loadSave.autoSave, TOptions().loadSave.autoSave);  // switched off only while it ran
+}
+
+// The dialog's "Background color" box opens the interface colour pop-up on the layout of the style shown: a
+// preset chosen there repaints the bars at the pop-up's next tick, OK keeps it and Cancel takes it back; after a
+// switch to the classic toolbars the choice is the classic layout's, not the tool bands'.
+TEST_F(CustomizeToolbarsWiringTest, TheBackgroundColourBoxColoursTheBarsOfTheStyleShown) {
+    constexpr uint32_t kDarkGreen = 0x204020;
+    struct TCase {
+        bool classic;
+        bool ok;
+    };
+    for (const TCase c : {TCase{false, false}, TCase{false, true}, TCase{true, false}, TCase{true, true}}) {
+        SCOPED_TRACE(std::string(c.classic ? "classic" : "tool bands") + (c.ok ? ", OK" : ", Cancel"));
+        ToolbarManager().Settings(tsToolBands).ResetToDefaults();
+        ToolbarManager().Settings(tsClassic).ResetToDefaults();
+        Options().view.toolbarStyle = tsToolBands;
+        RebuildToolbars();
+        Refresh();
+        const uint32_t before = ToolbarManager().Settings(c.classic ? tsClassic : tsToolBands).BackgroundColor;
+        ASSERT_NE(before, kDarkGreen);
+        TCustomizeToolbarsForm* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->ColorCmbBx, nullptr);
+        EXPECT_TRUE(dialog->ColorCmbBx->Visible());
+        if (c.classic) {
+            dialog->ClassicBtn->SetChecked(true);
+            dialog->ControlChange(dialog->ClassicBtn);
+            ASSERT_EQ(Options().view.toolbarStyle, tsClassic);
+        }
+        dialog->ColorCmbBx->OpenPopup();
+        Application()->ProcessMessages();
+        TGUIColorPal* pal = dialog->ColorCmbBx->PopupForm()->Palette;
+        EXPECT_TRUE(dialog->ColorCmbBx->PopupForm()->Visible());
+        TColPaintBox* green = nullptr;
+        for (TColPaintBox* box : pal->DarkBoxes)
+            if (static_cast<uint32_t>(box->Tag()) == kDarkGreen) green = box;
+        ASSERT_NE(green, nullptr);
+        green->Click();
+        pal->Tick(GetTickCount());
+        const TToolbarSettings& shown = ToolbarManager().Settings(c.classic ? tsClassic : tsToolBands);
+        const TToolbarSettings& other = ToolbarManager().Settings(c.classic ? tsToolBands : tsClassic);
+        EXPECT_EQ(shown.BackgroundColor, kDarkGreen);
+        EXPECT_NE(other.BackgroundColor, kDarkGreen) << "the colour went to the style not shown";
+        EXPECT_TRUE(CurrentToolbarLook().dark);
+        EXPECT_EQ(CommandBarColor(), BarColorOf(kDarkGreen));
+        EXPECT_TRUE(dialog->DefBtn->Enabled());  // the layout is customised now
+        Close(dialog, c.ok);
+        EXPECT_EQ(Options().view.toolbarStyle, c.ok && c.classic ? tsClassic : tsToolBands);
+        EXPECT_EQ(ToolbarManager().Settings(c.classic ? tsClassic : tsToolBands).BackgroundColor,
+                  c.ok ? kDarkGreen : before);
+        EXPECT_EQ(CurrentToolbarLook().dark, c.ok);
+    }
 }

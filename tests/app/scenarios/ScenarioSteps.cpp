@@ -1837,6 +1837,30 @@ void PaletteClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// "RRGGBB": a real click on that preset of the shown interface colour pop-up.
+void GuiColorClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program, 2);
+    HWND palette = nullptr;
+    WaitFor(3000, [&] {
+        TFindTopWindow f{run.program.pi.dwProcessId, "TGUIColorPalForm", nullptr};
+        EnumWindows(FindTopWindowOfClass, reinterpret_cast<LPARAM>(&f));
+        const std::vector<HWND> found = f.found ? Children(f.found, "TGUIColorPal") : std::vector<HWND>{};
+        palette = found.empty() ? nullptr : found.front();
+        return palette != nullptr;
+    });
+    if (!palette) return run.Fail("no interface colour pop-up shows; windows: " + TopWindowClasses(run));
+    const unsigned long rgb = std::strtoul(argument.c_str(), nullptr, 16);
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kPalItemCentreMessage);
+    if (!SendMessageTimeoutA(palette, query, RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF), 0, SMTO_ABORTIFHUNG,
+                             5000, &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the pop-up shows no preset " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(palette, &at);
+    ClickScreen(run, at);
+}
+
 // No command bar of the main window shows.
 // ---- toolbar customisation: a button dragged off its bar, and whether a bar shows a command.
 
@@ -2055,6 +2079,7 @@ const TVerb kVerbs[] = {
     {"bars-color", BarsColorStep},
     {"palette", PaletteStep},
     {"palette-click", PaletteClickStep},
+    {"gui-color-click", GuiColorClickStep},
     {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},
