@@ -419,6 +419,27 @@ void StatusClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// A real right click on the middle of the status bar's section (its number).
+void StatusRightClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    HWND bar = FindWindowExA(run.program.main, nullptr, "TStatusBar", nullptr);
+    if (!bar) return run.Fail("no status bar");
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kStatusSectionCentreMessage);
+    if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0, SMTO_ABORTIFHUNG, 5000,
+                             &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the status bar shows no section " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(bar, &at);
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_RIGHTDOWN);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_RIGHTUP);
+    Settle(run.program, 4);
+}
+
 void StatusLacksStep(TRun& run, const std::string& text) {
     Settle(run.program);
     const std::string now = StatusText(run);
@@ -2080,6 +2101,7 @@ const TVerb kVerbs[] = {
     {"palette", PaletteStep},
     {"palette-click", PaletteClickStep},
     {"gui-color-click", GuiColorClickStep},
+    {"status-right-click", StatusRightClickStep},
     {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},
