@@ -21,6 +21,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
+#include "foundation/numbers/Units.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -28,6 +29,8 @@
 #include "framework/own/PaintBox.h"
 #include "framework/own/Panel.h"
 #include "graphics/DrawUtils.h"
+#include "graphics/PictureResources.h"
+#include "graphics/Png.h"
 
 namespace {
 
@@ -70,6 +73,7 @@ constexpr uint32_t kLeftBackground = 0xF0F0F0;
 constexpr uint32_t kTopBackground = 0xF5F5F5;
 constexpr uint32_t kProgressFrame = 0x696969;
 constexpr uint32_t kProgressFill = 0xEE687B;
+constexpr const char* kPictureName = "PERSONALIZE";
 
 const TPersonalizeServices& S() {
     return Answers<TPersonalizeServices>();
@@ -367,6 +371,16 @@ void TPersonalizeForm::PaintLeft() {
     const int32_t y0 = h - 3 * line;
     const int32_t y = 2 * y0 / 3;
     const std::string counter = CounterText();
+    // The picture stands centred above the counter.
+    try {
+        TPNGImage picture;
+        LoadPNGResource(kPictureName, picture);
+        const int32_t pw = ScaleForLargeFont(picture.GetWidth()), ph = ScaleForLargeFont(picture.GetHeight());
+        const int32_t bottom = y - ScaleForLargeFont(20);
+        canvas.DrawStretched(TRect{(w - pw) / 2, bottom - ph, (w - pw) / 2 + pw, bottom}, &picture);
+    } catch (...) {
+        // Without its picture the strip still shows the step.
+    }
     canvas.TextOut((w - canvas.TextWidth("Step")) / 2, y, "Step");
     canvas.TextOut((w - canvas.TextWidth(counter)) / 2, y + line, counter);
     // The progress bar under the counter.

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -277,4 +278,29 @@ TEST_F(CustomizeToolbarsWiringTest, TheBackgroundColourBoxColoursTheBarsOfTheSty
                   c.ok ? kDarkGreen : before);
         EXPECT_EQ(CurrentToolbarLook().dark, c.ok);
     }
+}
+
+// The wizard's left strip shows its picture above the counter: a small window whose title bar is one long navy
+// run, which the strip's texts (navy too) never make.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardsLeftStripShowsItsPicture) {
+    int longestNavyRun = 0;
+    D driver("Quick Personalization", {[&](HWND d) {
+                 auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
+                 ASSERT_NE(wizard, nullptr);
+                 RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                 const TPaintBox* strip = wizard->PaintBoxL;
+                 HDC dc = GetDC(d);
+                 for (int y = strip->Top(); y < strip->Top() + strip->Height(); ++y) {
+                     int run = 0;
+                     for (int x = strip->Left(); x < strip->Left() + strip->Width(); ++x) {
+                         run = GetPixel(dc, x, y) == 0x800000 ? run + 1 : 0;
+                         longestNavyRun = std::max(longestNavyRun, run);
+                     }
+                 }
+                 ReleaseDC(d, dc);
+                 wizard->CancelBtn->Click();
+             }});
+    CommandManager().ExecuteCommand(kCmdQuickPersonalization);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_GE(longestNavyRun, 45);  // the title bar left of the brush; a letter's stroke is a fraction of it
 }
