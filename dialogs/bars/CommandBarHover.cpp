@@ -151,6 +151,7 @@ void ClearBarHotState(TCommandBar* bar) {
     if (tip && tip->Bar == bar) {
         tip->HideTooltip();
         tip->Bar = nullptr;
+        if (const auto shown = Answers<TCommandBarServices>().tooltipShown) shown(0);
     }
 }
 
@@ -255,6 +256,7 @@ void TCommandBar::ShowTooltip(const TBarPointer& p) {
         if (y + height > work.bottom - kWorkBottomRoom) y = bar.top - height - 3;
     }
     tip->ShowAt(x, y);
+    if (const auto shown = Answers<TCommandBarServices>().tooltipShown) shown(HoveredCommand);
 }
 
 void TCommandBar::UpdateOverflow(uint32_t now) {

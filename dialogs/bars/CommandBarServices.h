@@ -30,6 +30,9 @@ struct TCommandBarServices {
     // The rich tooltip of a command: its name, hot key and long description in the rich viewer's codes;
     // fallback: none shows.
     std::string (*tooltip)(int32_t id) = nullptr;
+    // The rich tooltip of the command shows now (0: it hid), so that F1 opens the command's help meanwhile;
+    // fallback: F1 keeps its usual meaning.
+    void (*tooltipShown)(int32_t id) = nullptr;
     // The banner under a bar's overflow pop-up: the bar's category, with counts of what is selected; fallback:
     // no banner.
     std::string (*bannerText)(int32_t bar) = nullptr;

@@ -28,6 +28,7 @@ namespace {
 TBarPointer gPointer;
 std::vector<int32_t> gRan;
 bool gBanners = false;
+std::vector<int32_t> gTooltipsShown;  // each report of the rich tooltip showing (its command) or hiding (0)
 
 TBarPointer PlayedPointer() {
     return gPointer;
@@ -40,6 +41,7 @@ TCommandBarServices PlayedServices() {
     s.tooltip = [](int32_t id) { return "^bCommand " + std::to_string(id) + "^d     ^b^CCtrl+B^d^p^pWhat it does."; };
     s.bannerText = [](int32_t bar) { return "Category " + std::to_string(bar); };
     s.bannersOn = [] { return gBanners; };
+    s.tooltipShown = [](int32_t id) { gTooltipsShown.push_back(id); };
     return s;
 }
 
@@ -128,11 +130,15 @@ TEST_F(CommandBarHoverTest, TheRichTooltipShowsAfterThreeSecondsOnTheItemAndHide
     EXPECT_EQ(bar_->HoverStart, 1000u);
     EXPECT_EQ(bar_->HoveredCommand, kCmdBold);
 
+    gTooltipsShown.clear();
     TickAt(3950, CentreOf(bold));
     EXPECT_EQ(ShownBarTooltip(), "");
     EXPECT_FALSE(IsBarShowingTooltip(bar_));
+    EXPECT_TRUE(gTooltipsShown.empty());
     TickAt(4050, CentreOf(bold));
     EXPECT_EQ(BarTooltipOwner(), bar_);
+    // The command system learns whose tooltip shows (F1 then opens that command's help).
+    EXPECT_EQ(gTooltipsShown, std::vector<int32_t>{kCmdBold});
     EXPECT_NE(ShownBarTooltip().find("Ctrl+B"), std::string::npos) << ShownBarTooltip();
     // The plain hint stays away while the rich one shows.
     EXPECT_EQ(bold->Perform(FM_HINTSHOW, 0, 0), 1);
@@ -146,6 +152,7 @@ TEST_F(CommandBarHoverTest, TheRichTooltipShowsAfterThreeSecondsOnTheItemAndHide
     TickAt(4100, CentreOf(italic));
     EXPECT_EQ(ShownBarTooltip(), "");
     EXPECT_EQ(bar_->HoverStart, 0u);
+    EXPECT_EQ(gTooltipsShown, (std::vector<int32_t>{kCmdBold, 0}));
     bold->Perform(FM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(bold->Hot);
 }
