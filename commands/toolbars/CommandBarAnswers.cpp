@@ -10,6 +10,7 @@
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/state/CommandContext.h"
 #include "commands/state/CommandState.h"
+#include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "commands/executors/DataCommands.h"
 #include "commands/executors/ViewCommands.h"
@@ -182,6 +183,10 @@ void TooltipShown(int32_t id) {
     HotKeyManager().TooltipHelpTopic = helpTopic;
 }
 
+int32_t CustomizedBar() {
+    return SelectedBar;
+}
+
 bool BannersOn() {
     return ToolbarManager().CurrentSettings().Banners;
 }
@@ -242,6 +247,7 @@ void InstallCommandBarAnswers() {
     bars.focusDocument = FocusDocument;
     bars.tooltip = Tooltip;
     bars.tooltipShown = TooltipShown;
+    bars.customizedBar = CustomizedBar;
     bars.bannerText = BarBannerAnswer;
     bars.bannersOn = BannersOn;
     bars.documentBusy = DocumentBusy;

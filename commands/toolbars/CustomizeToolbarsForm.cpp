@@ -368,10 +368,12 @@ bool TCustomizeToolbarsForm::BarAt(int32_t x, int32_t y, int32_t& barNumber, int
     }
     auto* bar = static_cast<TCommandBar*>(control);
     if (!bar) return false;
+    // The edited bar's overflow pop-up holds the end of its own list: its items count as the bar's.
+    const TCommandBar* owner = bar->IsOverflowBar && bar->OwnerBar ? bar->OwnerBar : bar;
     if (bar == palette_) {
         barNumber = -1;
-    } else if (bar->Parent() && bar->Parent() == MainCommandBand()) {
-        barNumber = bar->BarNumber();
+    } else if (owner->Parent() && owner->Parent() == MainCommandBand()) {
+        barNumber = owner->BarNumber();
     } else {
         return false;
     }

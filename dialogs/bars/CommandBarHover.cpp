@@ -264,6 +264,13 @@ void TCommandBar::UpdateOverflow(uint32_t now) {
     const TBarPointer p = SampleBarPointer();
     HWND root = HandleAllocated() ? GetAncestor(Handle(), GA_ROOT) : nullptr;
     if (!WindowShown(this) || !root || !IsWindowEnabled(root) || !p.appActive) return CloseOverflow();
+    // While the toolbars are customised only the bar being edited shows its pop-up, whatever the pointer does.
+    if (ToolbarsCustomizing()) {
+        const auto customized = Answers<TCommandBarServices>().customizedBar;
+        if (!customized || customized() != BarNumber() || IsOverflowBar) return CloseOverflow();
+        if (!overflowShown_) ShowOverflow();
+        return;
+    }
 
     const RECT bar = ScreenRectOf(this);
     const bool onBar = Contains(bar, p.cursor);

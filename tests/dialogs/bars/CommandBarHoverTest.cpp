@@ -29,6 +29,7 @@ TBarPointer gPointer;
 std::vector<int32_t> gRan;
 bool gBanners = false;
 std::vector<int32_t> gTooltipsShown;  // each report of the rich tooltip showing (its command) or hiding (0)
+int32_t gCustomizedBar = -1;
 
 TBarPointer PlayedPointer() {
     return gPointer;
@@ -42,6 +43,7 @@ TCommandBarServices PlayedServices() {
     s.bannerText = [](int32_t bar) { return "Category " + std::to_string(bar); };
     s.bannersOn = [] { return gBanners; };
     s.tooltipShown = [](int32_t id) { gTooltipsShown.push_back(id); };
+    s.customizedBar = [] { return gCustomizedBar; };
     return s;
 }
 
@@ -299,3 +301,39 @@ TEST_F(CommandBarHoverTest, TheBannerNamesTheCategoryAndKeepsThePopupOpenWhileTh
 }
 
 }  // namespace
+
+// While the toolbars are customised the pointer opens and closes nothing: the pop-up of the bar being edited
+// stays open (so its last buttons can be dragged), and any other bar's pop-up closes.
+TEST_F(CommandBarHoverTest, WhileCustomisingOnlyTheEditedBarKeepsItsPopupOpen) {
+    bar_->OverflowAllowed = true;
+    bar_->BuildButtons({kCmdBold, kCmdItalic, kCmdUnderline, kCmdSaveDocument, kCmdUndo, kCmdRedo}, 0, 0, 4, 1, 100);
+    ASSERT_NE(Button(bar_->OverflowBar(), kCmdRedo), nullptr);
+    const TPoint32 away{CentreOf(bar_).x, CentreOf(bar_).y + 150};
+    struct TRestore {
+        ~TRestore() {
+            SetToolbarsCustomizing(false);
+            gCustomizedBar = -1;
+        }
+    } restore;
+    SetToolbarsCustomizing(true);
+    struct TCase {
+        int32_t edited;
+        bool open;
+    };
+    uint32_t now = 1000;
+    for (const TCase c : {TCase{4, true}, TCase{-1, false}, TCase{4, true}, TCase{7, false}}) {
+        gCustomizedBar = c.edited;
+        TickAt(now += 50, away);
+        TickAt(now += 1000, away);
+        EXPECT_EQ(bar_->OverflowShown(), c.open) << "bar " << c.edited << " edited";
+        EXPECT_EQ(IsWindowVisible(bar_->OverflowForm()->Handle()) != FALSE, c.open) << c.edited;
+    }
+    // Customising over, the pointer away closes it as usual.
+    gCustomizedBar = 4;
+    TickAt(now += 50, away);
+    ASSERT_TRUE(bar_->OverflowShown());
+    SetToolbarsCustomizing(false);
+    TickAt(now += 50, away);
+    TickAt(now += 250, away);
+    EXPECT_FALSE(bar_->OverflowShown());
+}
