@@ -1677,6 +1677,25 @@ void MainSizeStep(TRun& run, const std::string& argument) {
 
 // "command": the pointer rests on the shown bar whose overflow pop-up holds the command until the pop-up opens,
 // then moves onto the command's button there and clicks it.
+// "command": an overflow pop-up shows with the command's button on it, wherever the pointer is.
+void BarPopupShowsStep(TRun& run, const std::string& argument) {
+    Settle(run.program, 2);
+    const int32_t command = std::atoi(argument.c_str());
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    bool found = false;
+    WaitFor(2000, [&] {
+        for (HWND popup : ShownTopWindows(run, "TExtCommandBarForm"))
+            for (HWND bar : Children(popup, "TCommandBar")) {
+                DWORD_PTR answer = 0;
+                if (SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer) &&
+                    static_cast<LRESULT>(answer) != -1)
+                    found = true;
+            }
+        return found;
+    });
+    EXPECT_TRUE(found) << "no overflow pop-up shows command " << argument;
+}
+
 void BarOverflowClickStep(TRun& run, const std::string& argument) {
     Settle(run.program);
     const int32_t command = std::atoi(argument.c_str());
@@ -2102,6 +2121,7 @@ const TVerb kVerbs[] = {
     {"palette-click", PaletteClickStep},
     {"gui-color-click", GuiColorClickStep},
     {"status-right-click", StatusRightClickStep},
+    {"bar-popup-shows", BarPopupShowsStep},
     {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},
