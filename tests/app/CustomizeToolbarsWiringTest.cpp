@@ -129,7 +129,11 @@ TEST_F(CustomizeToolbarsWiringTest, BothCommandsAreHookedAndSwitchedOffBarsLeave
     EXPECT_NE(CommandHook(kCmdQuickPersonalization), nullptr);
     ASSERT_TRUE(Bar(tbFile)->Visible());
     ToolbarManager().Settings(tsToolBands).SetBarDisabled(tbFile, true);
+    ASSERT_NE(GetMenu(form_->Handle()), nullptr);
     RebuildToolbars();
+    // The menu bar was laid out again with drawing held off: the window is drawn again afterwards.
+    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+    EXPECT_TRUE(GetWindowLongA(form_->Handle(), GWL_STYLE) & WS_VISIBLE);
     Refresh();
     EXPECT_FALSE(Bar(tbFile)->Visible());
     ToolbarManager().Settings(tsToolBands).SetBarDisabled(tbFile, false);
