@@ -97,6 +97,10 @@ void RequestRefresh() {
     if (S().requestRefresh) S().requestRefresh();
 }
 
+bool TypingSounds() {
+    return S().typingSounds && S().typingSounds();
+}
+
 }  // namespace
 
 std::vector<int> IncludedPersonalizeSteps(bool basicSchemeAvailable) {
@@ -259,6 +263,7 @@ void TPersonalizeForm::ShowStep() {
                                                                         : cbGrayed);
             break;
         case 7: ColSchemeBox->SetItemIndex(FindBuiltInScheme(o.colors.colors2.c_str())); break;
+        case kSoundsStep: SoundBtn->SetChecked(TypingSounds()); break;
         case 9:
             BackupBtn1->SetChecked((o.loadSave.flags & kAutomaticBackups) != 0);
             BackupBtn2->SetEnabled(BackupBtn1->Checked());
@@ -326,6 +331,9 @@ void TPersonalizeForm::ControlChange(TObject* sender) {
         if (index < 0) return;
         o.colors.colors2 = index == 0 ? std::string() : BuiltInScheme(index).definition;
         if (S().applyOptions) S().applyOptions();
+    } else if (sender == SoundBtn) {
+        // The box follows what sounds now, so a click always turns it over.
+        if (S().setTypingSounds) S().setTypingSounds(!TypingSounds());
     } else if (sender == BackupBtn1) {
         o.loadSave.flags = BackupBtn1->Checked() ? o.loadSave.flags | kAutomaticBackups : o.loadSave.flags & ~kAutomaticBackups;
     } else if (sender == BackupBtn2) {
@@ -431,6 +439,7 @@ bool RunPersonalizeWizard(bool firstRun) {
     o.spellViewFlags &= static_cast<uint8_t>(~svCheckWhileTyping);
     RequestRefresh();
     if (S().keepLayouts) S().keepLayouts();
+    if (S().keepSounds) S().keepSounds();
 
     RegisterClassList({&TPersonalizeForm::StaticClass(), &TPanel::StaticClass(), &TPaintBox::StaticClass()});
     std::unique_ptr<TPersonalizeForm> form(NewForm<TPersonalizeForm>(nullptr));
@@ -447,6 +456,7 @@ bool RunPersonalizeWizard(bool firstRun) {
         Options() = kept;
         if (S().restoreLayouts) S().restoreLayouts();
         if (S().applyOptions) S().applyOptions();
+        if (S().restoreSounds) S().restoreSounds();
     }
     // What the wizard switched off only for its own run comes back either way.
     Options().loadSave.autoSave = kept.loadSave.autoSave;

@@ -16,6 +16,8 @@
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/SoundEvents.h"
+#include "app/SoundManager.h"
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -29,6 +31,7 @@
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/personalize/PersonalizeForm.h"
+#include "dialogs/personalize/PersonalizeServices.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/files/Files.h"
@@ -307,4 +310,35 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardsLeftStripShowsItsPicture) {
     CommandManager().ExecuteCommand(kCmdQuickPersonalization);
     EXPECT_TRUE(driver.Finished());
     EXPECT_GE(longestNavyRun, 45);  // the title bar left of the brush; a letter's stroke is a fraction of it
+}
+
+// The wizard's sounds step as the start-up answers it: on gives the basic scheme from the documents folder with no
+// event disabled, off no scheme; Cancel's copy brings back the user's own choices, scheme and all.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardsSoundChoiceSwitchesTheBasicSchemeAndCancelPutsTheSoundsBack) {
+    const TPersonalizeServices& wizard = Answers<TPersonalizeServices>();
+    ASSERT_NE(wizard.setTypingSounds, nullptr);
+    ASSERT_NE(wizard.keepSounds, nullptr);
+    ASSERT_NE(wizard.restoreSounds, nullptr);
+    ASSERT_NE(wizard.typingSounds, nullptr);
+    TSoundManager* sounds = SoundManager();
+    ASSERT_NE(sounds, nullptr);
+    const TSoundChoices before = sounds->settings;
+    TSoundChoices own;
+    own.SchemeFileName = "";
+    own.DisabledEvents = {seTypeDefaultKey, 13000};
+    own.Overrides = {{folder_ + "mine.wav", 13000}};
+    static_cast<TSoundChoices&>(sounds->settings) = own;
+    sounds->LoadScheme();
+    EXPECT_FALSE(wizard.typingSounds());  // the keystroke is among the disabled events
+
+    wizard.keepSounds();
+    wizard.setTypingSounds(true);
+    EXPECT_EQ(sounds->settings.SchemeFileName, GetAppFolder(kAppFolderDocuments) + "Basic.vsn");
+    EXPECT_TRUE(sounds->settings.DisabledEvents.empty());
+    wizard.setTypingSounds(false);
+    EXPECT_EQ(sounds->settings.SchemeFileName, "");
+    wizard.restoreSounds();
+    EXPECT_TRUE(static_cast<const TSoundChoices&>(sounds->settings) == own);
+    static_cast<TSoundChoices&>(sounds->settings) = before;
+    sounds->LoadScheme();
 }
