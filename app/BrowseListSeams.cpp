@@ -1,5 +1,6 @@
 #include "app/BrowseListSeams.h"
 
+#include "app/StatusBar.h"
 #include "commands/CommandManager.h"
 #include "commands/menus/MenuBinding.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -8,22 +9,45 @@
 #include "foundation/CommandIds.h"
 #include "foundation/strings/StringList.h"
 
+namespace {
+
 // The names in the order of the list GoToBookmarkByIndex reads, so that an index means the same bookmark.
-void RunShowBookmarksCommand(int32_t) {
+bool ShowBookmarksAt(TPoint32 at) {
     TDoc* doc = CurrentDoc();
-    if (!doc) return;
+    if (!doc) return false;
     doc->ReindexFields();
     const TStringList& bookmarks = doc->GetBookmarkList();
+    if (bookmarks.Count() == 0) return false;
     TStringList names;
     for (int i = 0; i < bookmarks.Count(); ++i) names.Add(bookmarks[i]);
-    ShowBrowseList(names, TPoint32{kBrowseListCentred, 0}, [](int32_t index) { GoToBookmarkByIndex(index); });
+    ShowBrowseList(names, at, [](int32_t index) { GoToBookmarkByIndex(index); });
+    return true;
+}
+
+// The status bar's position sections: not while a header or footer is edited in place.
+bool ShowBookmarkListAtPointer(int32_t x, int32_t y) {
+    const TDoc* doc = CurrentDoc();
+    if (!doc || doc->EditedHeaderFooter) return false;
+    return ShowBookmarksAt(TPoint32{x, y});
+}
+
+}  // namespace
+
+void RunShowBookmarksCommand(int32_t) {
+    ShowBookmarksAt(TPoint32{kBrowseListCentred, 0});
 }
 
 void InstallBrowseListSeams() {
     SetCommandHook(kCmdShowBookmarks, RunShowBookmarksCommand);
+    TStatusBarServices status = Answers<TStatusBarServices>();
+    status.showBookmarkList = ShowBookmarkListAtPointer;
+    Install<TStatusBarServices>(status);
 }
 
 void RemoveBrowseListSeams() {
     if (CommandHook(kCmdShowBookmarks) == RunShowBookmarksCommand) SetCommandHook(kCmdShowBookmarks, nullptr);
+    TStatusBarServices status = Answers<TStatusBarServices>();
+    if (status.showBookmarkList == ShowBookmarkListAtPointer) status.showBookmarkList = nullptr;
+    Install<TStatusBarServices>(status);
     if (TBrowseStrListForm* open = OpenBrowseList()) delete open;
 }

@@ -3,6 +3,8 @@
 #include "app/CustomizeSeams.h"
 
 #include "app/OptionsHolder.h"
+#include "app/SoundEvents.h"
+#include "app/SoundManager.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/help/HelpManager.h"
@@ -13,8 +15,11 @@
 #include "dialogs/personalize/PersonalizeForm.h"
 #include "dialogs/personalize/PersonalizeServices.h"
 #include "foundation/CommandIds.h"
+#include "foundation/files/ProgramFolders.h"
 
 namespace {
+
+constexpr const char* kBasicSoundScheme = "Basic.vsn";
 
 bool gInstalled = false;
 TPersonalizeServices gOldServices;
@@ -64,6 +69,36 @@ void ShowHelp(int32_t topic) {
     HelpManager().ShowTopic(topic);
 }
 
+TSoundChoices gKeptSounds;
+
+bool TypingSounds() {
+    TSoundManager* sounds = SoundManager();
+    return sounds && sounds->HasSound(seTypeDefaultKey);
+}
+
+void SetTypingSounds(bool on) {
+    TSoundManager* sounds = SoundManager();
+    if (!sounds) return;
+    if (on) {
+        sounds->settings.SchemeFileName = GetAppFolder(kAppFolderDocuments) + kBasicSoundScheme;
+        sounds->settings.DisabledEvents.clear();
+    } else {
+        sounds->settings.SchemeFileName.clear();
+    }
+    sounds->LoadScheme();
+}
+
+void KeepSounds() {
+    if (TSoundManager* sounds = SoundManager()) gKeptSounds = sounds->settings;
+}
+
+void RestoreSounds() {
+    TSoundManager* sounds = SoundManager();
+    if (!sounds) return;
+    static_cast<TSoundChoices&>(sounds->settings) = gKeptSounds;
+    sounds->LoadScheme();
+}
+
 void RunWizardCommand(int32_t) {
     RunPersonalizeWizard(false);
 }
@@ -77,7 +112,8 @@ void InstallCustomizeSeams() {
     SetCommandHooks(kCmdCustomizeToolbars, kCmdLastSettings, ShowCustomizeToolbars);
     SetCommandHook(kCmdQuickPersonalization, RunWizardCommand);
     gOldServices = Install<TPersonalizeServices>(
-        {Execute, ReadLayout, WriteLayout, KeepLayouts, RestoreLayouts, ApplyOptions, RequestRefresh, ShowHelp});
+        {Execute, ReadLayout, WriteLayout, KeepLayouts, RestoreLayouts, ApplyOptions, RequestRefresh, ShowHelp,
+         TypingSounds, SetTypingSounds, KeepSounds, RestoreSounds});
 }
 
 void RemoveCustomizeSeams() {

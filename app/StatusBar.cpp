@@ -426,6 +426,17 @@ void TStatusBar::WindowProcedure(TMessage& message) {
         case WM_LBUTTONUP:
             HandleButtonUp(static_cast<int16_t>(LOWORD(message.lParam)), static_cast<int16_t>(HIWORD(message.lParam)));
             break;
+        case WM_RBUTTONUP: {
+            // The position sections' right click lists the bookmarks where the pointer is.
+            const int32_t x = static_cast<int16_t>(LOWORD(message.lParam)), y = static_cast<int16_t>(HIWORD(message.lParam));
+            const uint8_t section = ActiveDoc() ? SectionAt(rects_, x, y) : kNoSection;
+            const auto list = Answers<TStatusBarServices>().showBookmarkList;
+            if ((section == ssPagePosition || section == ssLinePosition) && list) {
+                const TPoint32 at = ClientToScreen(TPoint32{x, y});
+                if (list(at.x, at.y)) return;
+            }
+            break;
+        }
         case WM_SIZE: UpdateLayout(); break;
         case FM_HINTSHOW: ShowHint(message); return;
         default: break;

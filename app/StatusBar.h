@@ -21,6 +21,9 @@ struct TStatusBarServices {
     bool (*commandEnabled)(int32_t id) = nullptr;
     // Opens the Writing Target dialog on the active document; fallback: nothing opens.
     void (*openWritingTarget)() = nullptr;
+    // Lists the active document's bookmarks at the screen point and answers true; false when it has none or a
+    // header or footer is being edited (the right click then goes on as usual); fallback: false.
+    bool (*showBookmarkList)(int32_t x, int32_t y) = nullptr;
 };
 
 // The registered message that answers the client point at the middle of a shown section (wParam), -1 for none.

@@ -7,8 +7,10 @@
 
 #include "commands/CommandManager.h"
 #include "commands/CommandTables.h"
+#include "commands/hotkeys/HotKeyManager.h"
 #include "commands/state/CommandContext.h"
 #include "commands/state/CommandState.h"
+#include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "commands/executors/DataCommands.h"
 #include "commands/executors/ViewCommands.h"
@@ -174,6 +176,17 @@ std::string Tooltip(int32_t id) {
     return CommandManager().GetCommandTooltip(id, helpTopic);
 }
 
+// F1 opens the help topic of the command whose rich tooltip shows, while it shows.
+void TooltipShown(int32_t id) {
+    int32_t helpTopic = 0;
+    if (id != 0) CommandManager().GetCommandTooltip(id, helpTopic);
+    HotKeyManager().TooltipHelpTopic = helpTopic;
+}
+
+int32_t CustomizedBar() {
+    return SelectedBar;
+}
+
 bool BannersOn() {
     return ToolbarManager().CurrentSettings().Banners;
 }
@@ -233,6 +246,8 @@ void InstallCommandBarAnswers() {
     bars.applyCombo = ApplyBarCombo;
     bars.focusDocument = FocusDocument;
     bars.tooltip = Tooltip;
+    bars.tooltipShown = TooltipShown;
+    bars.customizedBar = CustomizedBar;
     bars.bannerText = BarBannerAnswer;
     bars.bannersOn = BannersOn;
     bars.documentBusy = DocumentBusy;

@@ -17,6 +17,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/colors/GUIColorPal.h"
 #include "foundation/CommandIds.h"
 #include "foundation/HelpTopics.h"
 #include "foundation/interaction/AskUser.h"
@@ -90,6 +91,7 @@ const TClassInfo& TCustomizeToolbarsForm::StaticClass() {
          PublishField<&F::CatNamesChkBx>("CatNamesChkBx"), PublishField<&F::ExtHintsChkBx>("ExtHintsChkBx"),
          PublishField<&F::RowLbl>("RowLbl"), PublishField<&F::RowEdt>("RowEdt"),
          PublishField<&F::BrightnessLbl>("BrightnessLbl"), PublishField<&F::BrightnessTrackBar>("BrightnessTrackBar"),
+         PublishField<&F::ColorLbl>("ColorLbl"), PublishField<&F::ColorCmbBx>("ColorCmbBx"),
          PublishField<&F::InfoLbl2>("InfoLbl2"), PublishField<&F::InfoLbl3>("InfoLbl3"),
          PublishField<&F::InfoLbl4>("InfoLbl4"), PublishField<&F::InfoLbl5>("InfoLbl5"),
          PublishField<&F::CatLbl>("CatLbl"), PublishField<&F::CatCmbBx>("CatCmbBx"), PublishField<&F::CmdLbl>("CmdLbl"),
@@ -134,6 +136,12 @@ void TCustomizeToolbarsForm::AfterFormLoad() {
         if (ready_) FillPalette();
     };
     DefBtn->OnClick = change;
+    // The colour pop-up has applied its colour to the bars when it calls back; the dialog follows it.
+    TGUIColorPal* colors = ColorCmbBx->PopupForm()->Palette;
+    colors->OnChange = [this, shown = colors->OnChange](TObject* sender) {
+        if (shown) shown(sender);
+        ControlChange(ColorCmbBx);
+    };
     OnClose = [this](TObject*, TCloseAction& action) {
         Finish();
         action = caFree;
@@ -262,6 +270,7 @@ void TCustomizeToolbarsForm::Refresh() {
     RowLbl->SetVisible(atTop);
     RowEdt->SetVisible(atTop);
     BrightnessTrackBar->SetPosition(settings.IconBrightness);
+    ColorCmbBx->Invalidate();  // Cancel and Restore Default change the colour under it
     DefBtn->SetEnabled(settings.Customized);
     ready_ = wasReady;
 }
@@ -315,6 +324,9 @@ void TCustomizeToolbarsForm::ControlChange(TObject* sender) {
         ListChange();
     } else if (sender == DefBtn) {
         DefaultClick();
+    } else if (sender == ColorCmbBx) {
+        ColorCmbBx->Invalidate();
+        palette_->Invalidate();
     } else {
         if (sender == CustomizeContextChkBx) settings->CustomizeContextBars = CustomizeContextChkBx->Checked();
         else if (sender == BtnSizeCmbBx) settings->ButtonSize = static_cast<uint8_t>(std::max(0, BtnSizeCmbBx->GetItemIndex()));
@@ -356,10 +368,12 @@ bool TCustomizeToolbarsForm::BarAt(int32_t x, int32_t y, int32_t& barNumber, int
     }
     auto* bar = static_cast<TCommandBar*>(control);
     if (!bar) return false;
+    // The edited bar's overflow pop-up holds the end of its own list: its items count as the bar's.
+    const TCommandBar* owner = bar->IsOverflowBar && bar->OwnerBar ? bar->OwnerBar : bar;
     if (bar == palette_) {
         barNumber = -1;
-    } else if (bar->Parent() && bar->Parent() == MainCommandBand()) {
-        barNumber = bar->BarNumber();
+    } else if (owner->Parent() && owner->Parent() == MainCommandBand()) {
+        barNumber = owner->BarNumber();
     } else {
         return false;
     }
@@ -459,6 +473,8 @@ void TCustomizeToolbarsForm::CloseWith(bool ok) {
 void TCustomizeToolbarsForm::Finish() {
     if (finished_ || gOpen != this) return;
     finished_ = true;
+    // The colour pop-up may still apply a slider's last move when it goes, after this dialog: that only rebuilds.
+    if (ColorCmbBx) ColorCmbBx->PopupForm()->Palette->OnChange = nullptr;
     if (Application() && gOpen == this) Application()->OnMessage = gOuterFilter;
     gOuterFilter = nullptr;
     gOpen = nullptr;
@@ -482,7 +498,7 @@ void ShowCustomizeToolbars(int32_t) {
         return;
     }
     RegisterClassList({&TCustomizeToolbarsForm::StaticClass(), &TCheckListBox::StaticClass(),
-                       &TTrackBar::StaticClass(), &TUpDownEdit::StaticClass()});
+                       &TTrackBar::StaticClass(), &TUpDownEdit::StaticClass(), &TGUIColorPalComboBox::StaticClass()});
     TCustomizeToolbarsForm* form = NewForm<TCustomizeToolbarsForm>(nullptr);
     form->Open();
     form->Show();

@@ -13,6 +13,7 @@ class TCheckBox;
 class TCheckListBox;
 class TComboBox;
 class TCommandBar;
+class TGUIColorPalComboBox;
 class TLabel;
 class TRadioButton;
 class TTrackBar;
@@ -67,6 +68,8 @@ public:
     TUpDownEdit* RowEdt = nullptr;
     TLabel* BrightnessLbl = nullptr;
     TTrackBar* BrightnessTrackBar = nullptr;
+    TLabel* ColorLbl = nullptr;
+    TGUIColorPalComboBox* ColorCmbBx = nullptr;
     TLabel* InfoLbl2 = nullptr;
     TLabel* InfoLbl3 = nullptr;
     TLabel* InfoLbl4 = nullptr;

@@ -2,6 +2,9 @@
 // is edited takes its own copy of the list it showed, so the stored value keeps only the bars the user changed.
 #include "commands/toolbars/ToolbarCustomization.h"
 
+#include <windows.h>
+#undef GetObject
+
 #include <algorithm>
 
 #include "commands/CommandServices.h"
@@ -15,6 +18,7 @@
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
 #include "framework/forms/CurrentScreen.h"
+#include "framework/forms/Form.h"
 
 int32_t SelectedBar = -1;
 int32_t ClickedBar = -1;
@@ -173,6 +177,15 @@ void RebuildToolbars() {
     if (hooks.rebuildCommandBars) hooks.rebuildCommandBars();
     if (const auto update = Answers<TCommandServices>().updateUI) update();
     if (hooks.invalidateBand) hooks.invalidateBand();
+    // The menu bar is laid out again unseen and then painted once with the rest, so it does not flicker.
+    TForm* main = Application() ? Application()->MainForm() : nullptr;
+    HWND window = main && main->HandleAllocated() ? main->Handle() : nullptr;
+    if (window && IsWindowVisible(window) && GetMenu(window)) {
+        SendMessageA(window, WM_SETREDRAW, FALSE, 0);
+        DrawMenuBar(window);
+        SendMessageA(window, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
 }
 
 void SetCustomizing(bool on) {

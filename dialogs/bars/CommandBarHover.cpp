@@ -151,6 +151,7 @@ void ClearBarHotState(TCommandBar* bar) {
     if (tip && tip->Bar == bar) {
         tip->HideTooltip();
         tip->Bar = nullptr;
+        if (const auto shown = Answers<TCommandBarServices>().tooltipShown) shown(0);
     }
 }
 
@@ -255,6 +256,7 @@ void TCommandBar::ShowTooltip(const TBarPointer& p) {
         if (y + height > work.bottom - kWorkBottomRoom) y = bar.top - height - 3;
     }
     tip->ShowAt(x, y);
+    if (const auto shown = Answers<TCommandBarServices>().tooltipShown) shown(HoveredCommand);
 }
 
 void TCommandBar::UpdateOverflow(uint32_t now) {
@@ -262,6 +264,13 @@ void TCommandBar::UpdateOverflow(uint32_t now) {
     const TBarPointer p = SampleBarPointer();
     HWND root = HandleAllocated() ? GetAncestor(Handle(), GA_ROOT) : nullptr;
     if (!WindowShown(this) || !root || !IsWindowEnabled(root) || !p.appActive) return CloseOverflow();
+    // While the toolbars are customised only the bar being edited shows its pop-up, whatever the pointer does.
+    if (ToolbarsCustomizing()) {
+        const auto customized = Answers<TCommandBarServices>().customizedBar;
+        if (!customized || customized() != BarNumber() || IsOverflowBar) return CloseOverflow();
+        if (!overflowShown_) ShowOverflow();
+        return;
+    }
 
     const RECT bar = ScreenRectOf(this);
     const bool onBar = Contains(bar, p.cursor);

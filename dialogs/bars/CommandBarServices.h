@@ -30,6 +30,12 @@ struct TCommandBarServices {
     // The rich tooltip of a command: its name, hot key and long description in the rich viewer's codes;
     // fallback: none shows.
     std::string (*tooltip)(int32_t id) = nullptr;
+    // The rich tooltip of the command shows now (0: it hid), so that F1 opens the command's help meanwhile;
+    // fallback: F1 keeps its usual meaning.
+    void (*tooltipShown)(int32_t id) = nullptr;
+    // While the toolbars are customised, the number of the bar being edited (-1 none); its overflow pop-up stays
+    // open so that its last buttons can be dragged too; fallback: -1.
+    int32_t (*customizedBar)() = nullptr;
     // The banner under a bar's overflow pop-up: the bar's category, with counts of what is selected; fallback:
     // no banner.
     std::string (*bannerText)(int32_t bar) = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "dialogs/bars/BarColors.h"
+#include "dialogs/colors/ColorPal.h"
 #include "foundation/numbers/Units.h"
 #include "framework/DesktopUtils.h"
 #include "framework/controls/Label.h"
@@ -193,7 +194,12 @@ uint32_t TGUIColorPal::Color() const {
 void TGUIColorPal::Refresh() {
     ready_ = false;
     uint32_t& color = ColorRef();
-    if (!choice_) choice_ = std::make_unique<TGUIColorChoice>(color, CustomizedRef(), [this] { Apply(); });
+    // Another toolbar style shown since: the choice works on that style's colour.
+    if (!choice_ || choiceColor_ != &color) {
+        choice_.reset();
+        choice_ = std::make_unique<TGUIColorChoice>(color, CustomizedRef(), [this] { Apply(); });
+        choiceColor_ = &color;
+    }
     const bool dark = choice_->Dark();
     Light->SetChecked(!dark);
     Dark->SetChecked(dark);
@@ -235,6 +241,18 @@ void TGUIColorPal::Apply() {
 void TGUIColorPal::Dispatch(TMessage& m) {
     if (m.msg == WM_TIMER && m.wParam == kApplyTimer) {
         Tick(GetTickCount());
+        return;
+    }
+    // The palettes' shared query for where a colour's box stands (the scenario harness clicks there).
+    static const UINT centreMessage = RegisterWindowMessageA(kPalItemCentreMessage);
+    if (m.msg == centreMessage && centreMessage != 0) {
+        m.result = -1;
+        for (TColPaintBox* box : LightBoxes)
+            if (m.lParam == 0 && static_cast<uint32_t>(box->Tag()) == static_cast<uint32_t>(m.wParam))
+                m.result = MAKELONG(box->Left() + box->Width() / 2, box->Top() + box->Height() / 2);
+        for (TColPaintBox* box : DarkBoxes)
+            if (m.lParam == 0 && static_cast<uint32_t>(box->Tag()) == static_cast<uint32_t>(m.wParam))
+                m.result = MAKELONG(box->Left() + box->Width() / 2, box->Top() + box->Height() / 2);
         return;
     }
     TCustomControl::Dispatch(m);
@@ -382,6 +400,9 @@ void TGUIColorPalComboBox::OpenPopup() {
     GetWindowRect(GetHandle(), &r);
     form_->ShowBelow(TRect{r.left, r.top, r.right, r.bottom});
     PostMessageA(Handle(), WM_CANCELMODE, 0, 0);
+    // Not every system's combo box closes its list on WM_CANCELMODE; an open list would hold the mouse and take the
+    // first click meant for the pop-up.
+    PostMessageA(Handle(), CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 void TGUIColorPalComboBox::DrawItem(int32_t, const TRect& rect, TOwnerDrawState state) {

@@ -88,6 +88,7 @@ private:
     uint32_t ownColor_ = 0xFFFFFF;  // without the services
     bool ownCustomized_ = false;
     std::unique_ptr<TGUIColorChoice> choice_;
+    const uint32_t* choiceColor_ = nullptr;  // the colour the choice was made for
     TBevel* bevel_ = nullptr;
     TLabel* labels_[3] = {};
 };

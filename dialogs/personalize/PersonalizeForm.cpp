@@ -12,6 +12,7 @@
 
 #include "dialogs/bars/BarColors.h"
 #include "dialogs/colors/GUIColorChoice.h"
+#include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/options/ColorSchemes.h"
 #include "dialogs/personalize/PersonalizeServices.h"
 #include "foundation/CommandIds.h"
@@ -20,6 +21,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
+#include "foundation/numbers/Units.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -27,6 +29,8 @@
 #include "framework/own/PaintBox.h"
 #include "framework/own/Panel.h"
 #include "graphics/DrawUtils.h"
+#include "graphics/PictureResources.h"
+#include "graphics/Png.h"
 
 namespace {
 
@@ -69,6 +73,7 @@ constexpr uint32_t kLeftBackground = 0xF0F0F0;
 constexpr uint32_t kTopBackground = 0xF5F5F5;
 constexpr uint32_t kProgressFrame = 0x696969;
 constexpr uint32_t kProgressFill = 0xEE687B;
+constexpr const char* kPictureName = "PERSONALIZE";
 
 const TPersonalizeServices& S() {
     return Answers<TPersonalizeServices>();
@@ -90,6 +95,10 @@ void WriteLayout(const TPersonalLayout& layout) {
 
 void RequestRefresh() {
     if (S().requestRefresh) S().requestRefresh();
+}
+
+bool TypingSounds() {
+    return S().typingSounds && S().typingSounds();
 }
 
 }  // namespace
@@ -187,7 +196,7 @@ void TPersonalizeForm::MakeColorBoxes() {
     const int32_t left = (panel->Width() - rowWidth) / 2;
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < kGUIPresetCount; ++i) {
-            auto* box = new TPaintBox(this);
+            auto* box = new TColPaintBox(this);
             box->SetTag(static_cast<int32_t>(row == 0 ? kLightGUIPresets[i] : kDarkGUIPresets[i]));
             box->SetBounds(left + i * (d + gap), 70 + row * (d + gap), d, d);
             box->SetParent(panel);
@@ -254,6 +263,7 @@ void TPersonalizeForm::ShowStep() {
                                                                         : cbGrayed);
             break;
         case 7: ColSchemeBox->SetItemIndex(FindBuiltInScheme(o.colors.colors2.c_str())); break;
+        case kSoundsStep: SoundBtn->SetChecked(TypingSounds()); break;
         case 9:
             BackupBtn1->SetChecked((o.loadSave.flags & kAutomaticBackups) != 0);
             BackupBtn2->SetEnabled(BackupBtn1->Checked());
@@ -321,6 +331,9 @@ void TPersonalizeForm::ControlChange(TObject* sender) {
         if (index < 0) return;
         o.colors.colors2 = index == 0 ? std::string() : BuiltInScheme(index).definition;
         if (S().applyOptions) S().applyOptions();
+    } else if (sender == SoundBtn) {
+        // The box follows what sounds now, so a click always turns it over.
+        if (S().setTypingSounds) S().setTypingSounds(!TypingSounds());
     } else if (sender == BackupBtn1) {
         o.loadSave.flags = BackupBtn1->Checked() ? o.loadSave.flags | kAutomaticBackups : o.loadSave.flags & ~kAutomaticBackups;
     } else if (sender == BackupBtn2) {
@@ -366,6 +379,16 @@ void TPersonalizeForm::PaintLeft() {
     const int32_t y0 = h - 3 * line;
     const int32_t y = 2 * y0 / 3;
     const std::string counter = CounterText();
+    // The picture stands centred above the counter.
+    try {
+        TPNGImage picture;
+        LoadPNGResource(kPictureName, picture);
+        const int32_t pw = ScaleForLargeFont(picture.GetWidth()), ph = ScaleForLargeFont(picture.GetHeight());
+        const int32_t bottom = y - ScaleForLargeFont(20);
+        canvas.DrawStretched(TRect{(w - pw) / 2, bottom - ph, (w - pw) / 2 + pw, bottom}, &picture);
+    } catch (...) {
+        // Without its picture the strip still shows the step.
+    }
     canvas.TextOut((w - canvas.TextWidth("Step")) / 2, y, "Step");
     canvas.TextOut((w - canvas.TextWidth(counter)) / 2, y + line, counter);
     // The progress bar under the counter.
@@ -392,15 +415,19 @@ void TPersonalizeForm::PaintTop() {
     canvas.TextOut(at, at, title);
 }
 
-// Four red frames round the current colour; one frame otherwise, grey on light colours and light on dark ones.
+// Four red frames round the current colour; one frame otherwise, red under the mouse, else grey on light colours
+// and light on dark ones.
 void TPersonalizeForm::PaintColorBox(TPaintBox* box) {
     HDC dc = box->Canvas().RequireHandle();
     const auto color = static_cast<uint32_t>(box->Tag());
     const int w = box->Width(), h = box->Height();
     FillRectColor(dc, RECT{0, 0, w, h}, BarColorOf(color));
     const bool current = ReadLayout().backgroundColor == color;
+    const auto* preset = dynamic_cast<TColPaintBox*>(box);
     const int frames = current ? 4 : 1;
-    const uint32_t frameColor = current ? 0x0000FF : IsDarkColor(color) ? 0xF0F0F0 : 0xA0A0A0;
+    const uint32_t frameColor = current || (preset && preset->Hot) ? 0x0000FF
+                                : IsDarkColor(color)               ? 0xF0F0F0
+                                                                   : 0xA0A0A0;
     for (int i = 0; i < frames; ++i) FrameRectColor(dc, RECT{i, i, w - i, h - i}, frameColor);
 }
 
@@ -412,6 +439,7 @@ bool RunPersonalizeWizard(bool firstRun) {
     o.spellViewFlags &= static_cast<uint8_t>(~svCheckWhileTyping);
     RequestRefresh();
     if (S().keepLayouts) S().keepLayouts();
+    if (S().keepSounds) S().keepSounds();
 
     RegisterClassList({&TPersonalizeForm::StaticClass(), &TPanel::StaticClass(), &TPaintBox::StaticClass()});
     std::unique_ptr<TPersonalizeForm> form(NewForm<TPersonalizeForm>(nullptr));
@@ -428,6 +456,7 @@ bool RunPersonalizeWizard(bool firstRun) {
         Options() = kept;
         if (S().restoreLayouts) S().restoreLayouts();
         if (S().applyOptions) S().applyOptions();
+        if (S().restoreSounds) S().restoreSounds();
     }
     // What the wizard switched off only for its own run comes back either way.
     Options().loadSave.autoSave = kept.loadSave.autoSave;

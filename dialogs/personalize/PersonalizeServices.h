@@ -29,4 +29,12 @@ struct TPersonalizeServices {
     void (*requestRefresh)() = nullptr;
     // A help topic; fallback: nothing.
     void (*showHelp)(int32_t topic) = nullptr;
+    // Whether typing sounds (the keystroke event has a sound); fallback: no.
+    bool (*typingSounds)() = nullptr;
+    // On: the basic sound scheme with no event disabled; off: no scheme; the scheme is loaded again either way;
+    // fallback: nothing changes.
+    void (*setTypingSounds)(bool on) = nullptr;
+    // Copies the sound settings, and puts the copy back with its scheme loaded again; fallback: nothing is kept.
+    void (*keepSounds)() = nullptr;
+    void (*restoreSounds)() = nullptr;
 };

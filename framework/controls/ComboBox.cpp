@@ -121,7 +121,14 @@ TComboBox::TComboBox(TComponent* owner)
     SetParentColor(false);
 }
 
-TComboBox::~TComboBox() = default;
+// The base class destroys the window after this part of the object is gone; the edit part would then pass its
+// last messages to a combo box that no longer exists, so it gets its own procedure back first.
+TComboBox::~TComboBox() {
+    if (editHandle_ && editPrevious_ && IsWindow(editHandle_))
+        SetWindowLongPtrA(editHandle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editPrevious_));
+    editHandle_ = nullptr;
+    editPrevious_ = nullptr;
+}
 
 void TComboBox::SetItems(TStrings* items) {
     if (items) items_->Assign(items);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/StatusBar.h"
 #include "commands/CommandManager.h"
 #include "app/Seams.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -56,4 +57,47 @@ TEST_F(BrowseListWiring, ShowBookmarksListsThemAndTheChosenOneTakesTheCaret) {
     EXPECT_EQ(0, CompareDocPos(range.StartPos, doc->CaretPos));
     RemoveSeams();
     EXPECT_EQ(CommandHook(kCmdShowBookmarks), nullptr);
+}
+
+// A right click on the status bar's position sections asks for the list at the pointer: it opens there for a
+// document with bookmarks, and not for one without any or while a header or footer is edited in place (the click
+// then goes on to the bar's own menu).
+TEST_F(BrowseListWiring, TheStatusBarsRightClickListsTheBookmarksAtThePointer) {
+    InstallSeams();
+    const auto list = Answers<TStatusBarServices>().showBookmarkList;
+    ASSERT_NE(list, nullptr);
+    TField* mark = NewField(fkBookmark);
+    mark->Instruction = L"only";
+    Add("start [" + H(mark) + "word]" + H(mark) + " end{2}");
+    doc->MarkFieldsDirty();
+    TCurrentDocScope current(doc.get());
+    TField header;  // stands for a header edited in place
+    struct TCase {
+        const char* name;
+        bool bookmarks, editingHeader, shown;
+    };
+    for (const TCase& c : {TCase{"bookmarks", true, false, true}, TCase{"header edited", true, true, false},
+                           TCase{"no bookmarks", false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.bookmarks) {
+            doc->RemoveField(mark);
+            doc->MarkFieldsDirty();
+        }
+        doc->EditedHeaderFooter = c.editingHeader ? &header : nullptr;
+        EXPECT_EQ(list(200, 150), c.shown);
+        TBrowseStrListForm* shown = OpenBrowseList();
+        EXPECT_EQ(shown != nullptr, c.shown);
+        if (!shown) continue;
+        RECT r{};
+        GetWindowRect(static_cast<HWND>(shown->Handle()), &r);
+        EXPECT_EQ(r.left, 200);
+        EXPECT_EQ(r.top, 150);
+        EXPECT_EQ(shown->State().Text(0), "only");
+        SendMessageA(static_cast<HWND>(shown->Handle()), WM_KEYDOWN, VK_ESCAPE, 0);
+        PumpBrowse();
+        EXPECT_EQ(OpenBrowseList(), nullptr);
+    }
+    doc->EditedHeaderFooter = nullptr;
+    RemoveSeams();
+    EXPECT_EQ(Answers<TStatusBarServices>().showBookmarkList, nullptr);
 }

@@ -19,6 +19,7 @@
 #include "app/CommandWiring.h"
 #include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
+#include "commands/hotkeys/HotKeyManager.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/executors/ViewModeCommands.h"
 #include "dialogs/bars/CommandBarServices.h"
@@ -371,6 +372,21 @@ TEST_F(CommandBandWiringTest, EveryButtonOnTheBandShowsItsCommandsPicture) {
         }
     }
     EXPECT_GT(buttons, 20);
+}
+
+// While a bar's rich tooltip shows, F1 opens the help topic its command's description names (the hot-key manager
+// reads it); a command without one, and the tooltip hidden, leave F1 to its usual meaning.
+TEST_F(CommandBandWiringTest, ARichTooltipGivesF1ItsCommandsHelpTopic) {
+    const auto shown = Answers<TCommandBarServices>().tooltipShown;
+    ASSERT_NE(shown, nullptr);
+    struct TCase {
+        int32_t command, topic;
+    };
+    for (const TCase c : {TCase{kCmdSaveDocument, 204000}, TCase{kCmdShowNextMisspelling, 228000}, TCase{0, 0}}) {
+        HotKeyManager().TooltipHelpTopic = -1;
+        shown(c.command);
+        EXPECT_EQ(HotKeyManager().TooltipHelpTopic, c.topic) << c.command;
+    }
 }
 
 TEST(CellAlignmentMenuTest, TheNineCellAlignmentsShowTheirPicturesInMenus) {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -15,6 +16,8 @@
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/SoundEvents.h"
+#include "app/SoundManager.h"
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -24,8 +27,11 @@
 #include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/BarColors.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/personalize/PersonalizeForm.h"
+#include "dialogs/personalize/PersonalizeServices.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/files/Files.h"
@@ -41,6 +47,7 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ListBox.h"
 #include "framework/own/PaintBox.h"
+#include "framework/themes/ToolbarLook.h"
 #include "dialogs/format/ModalDriver.h"
 
 namespace {
@@ -116,9 +123,7 @@ protected:
 }  // namespace
 
 // The start-up hooks both identifiers of the dialog, so they are enabled, and a bar the layout switches off leaves
-// the band at the next refresh. (The dialog itself is driven by the scenario rows customize-remove-restore and
-// customize-cancel: opened inside this test program it leaves later suites' windows without context menus and
-// font lists, which is reported and not yet understood.)
+// the band at the next refresh.
 TEST_F(CustomizeToolbarsWiringTest, BothCommandsAreHookedAndSwitchedOffBarsLeaveTheBand) {
     EXPECT_EQ(CommandHook(kCmdCustomizeToolbars), CommandHook(kCmdLastSettings));
     EXPECT_NE(CommandHook(kCmdCustomizeToolbars), nullptr);
@@ -127,7 +132,11 @@ TEST_F(CustomizeToolbarsWiringTest, BothCommandsAreHookedAndSwitchedOffBarsLeave
     EXPECT_NE(CommandHook(kCmdQuickPersonalization), nullptr);
     ASSERT_TRUE(Bar(tbFile)->Visible());
     ToolbarManager().Settings(tsToolBands).SetBarDisabled(tbFile, true);
+    ASSERT_NE(GetMenu(form_->Handle()), nullptr);
     RebuildToolbars();
+    // The menu bar was laid out again with drawing held off: the window is drawn again afterwards.
+    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+    EXPECT_TRUE(GetWindowLongA(form_->Handle(), GWL_STYLE) & WS_VISIBLE);
     Refresh();
     EXPECT_FALSE(Bar(tbFile)->Visible());
     ToolbarManager().Settings(tsToolBands).SetBarDisabled(tbFile, false);
@@ -138,10 +147,7 @@ TEST_F(CustomizeToolbarsWiringTest, BothCommandsAreHookedAndSwitchedOffBarsLeave
 }
 
 // The wizard, driven in its own modal loop: the counter, a dark background chosen, Back, and Cancel.
-// Switched off in the whole suite: after the wizard has run in this test program, later suites' context menus,
-// font lists and modal dialogs fail (the same leftover the Customize Toolbars dialog leaves, above). The wizard is
-// driven in the real program by the scenario row wizard-walk; run this with --gtest_also_run_disabled_tests.
-TEST_F(CustomizeToolbarsWiringTest, DISABLED_TheWizardAppliesEachChoiceAndCancelPutsThemBack) {
+TEST_F(CustomizeToolbarsWiringTest, TheWizardAppliesEachChoiceAndCancelPutsThemBack) {
     ASSERT_FALSE(BasicSoundSchemeAvailable());
     const uint32_t colour = ToolbarManager().CurrentSettings().BackgroundColor;
     const bool ruler = Options().view.ruler;
@@ -207,8 +213,7 @@ TEST_F(CustomizeToolbarsWiringTest, DISABLED_TheWizardAppliesEachChoiceAndCancel
     EXPECT_EQ(Options().view.ruler, ruler);
 }
 
-// Switched off in the whole suite for the same reason as the one above.
-TEST_F(CustomizeToolbarsWiringTest, DISABLED_TheWizardsFinishKeepsTheChoices) {
+TEST_F(CustomizeToolbarsWiringTest, TheWizardsFinishKeepsTheChoices) {
     uint32_t chosen = 0;
     D driver("Quick Personalization",
              {[&](HWND d) {
@@ -228,4 +233,112 @@ TEST_F(CustomizeToolbarsWiringTest, DISABLED_TheWizardsFinishKeepsTheChoices) {
     EXPECT_EQ(ToolbarManager().CurrentSettings().BackgroundColor, chosen);
     EXPECT_TRUE(ToolbarManager().CurrentSettings().Customized);
     EXPECT_EQ(Options().loadSave.autoSave, TOptions().loadSave.autoSave);  // switched off only while it ran
+}
+
+// The dialog's "Background color" box opens the interface colour pop-up on the layout of the style shown: a
+// preset chosen there repaints the bars at the pop-up's next tick, OK keeps it and Cancel takes it back; after a
+// switch to the classic toolbars the choice is the classic layout's, not the tool bands'.
+TEST_F(CustomizeToolbarsWiringTest, TheBackgroundColourBoxColoursTheBarsOfTheStyleShown) {
+    constexpr uint32_t kDarkGreen = 0x204020;
+    struct TCase {
+        bool classic;
+        bool ok;
+    };
+    for (const TCase c : {TCase{false, false}, TCase{false, true}, TCase{true, false}, TCase{true, true}}) {
+        SCOPED_TRACE(std::string(c.classic ? "classic" : "tool bands") + (c.ok ? ", OK" : ", Cancel"));
+        ToolbarManager().Settings(tsToolBands).ResetToDefaults();
+        ToolbarManager().Settings(tsClassic).ResetToDefaults();
+        Options().view.toolbarStyle = tsToolBands;
+        RebuildToolbars();
+        Refresh();
+        const uint32_t before = ToolbarManager().Settings(c.classic ? tsClassic : tsToolBands).BackgroundColor;
+        ASSERT_NE(before, kDarkGreen);
+        TCustomizeToolbarsForm* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->ColorCmbBx, nullptr);
+        EXPECT_TRUE(dialog->ColorCmbBx->Visible());
+        if (c.classic) {
+            dialog->ClassicBtn->SetChecked(true);
+            dialog->ControlChange(dialog->ClassicBtn);
+            ASSERT_EQ(Options().view.toolbarStyle, tsClassic);
+        }
+        dialog->ColorCmbBx->OpenPopup();
+        Application()->ProcessMessages();
+        TGUIColorPal* pal = dialog->ColorCmbBx->PopupForm()->Palette;
+        EXPECT_TRUE(dialog->ColorCmbBx->PopupForm()->Visible());
+        TColPaintBox* green = nullptr;
+        for (TColPaintBox* box : pal->DarkBoxes)
+            if (static_cast<uint32_t>(box->Tag()) == kDarkGreen) green = box;
+        ASSERT_NE(green, nullptr);
+        green->Click();
+        pal->Tick(GetTickCount());
+        const TToolbarSettings& shown = ToolbarManager().Settings(c.classic ? tsClassic : tsToolBands);
+        const TToolbarSettings& other = ToolbarManager().Settings(c.classic ? tsToolBands : tsClassic);
+        EXPECT_EQ(shown.BackgroundColor, kDarkGreen);
+        EXPECT_NE(other.BackgroundColor, kDarkGreen) << "the colour went to the style not shown";
+        EXPECT_TRUE(CurrentToolbarLook().dark);
+        EXPECT_EQ(CommandBarColor(), BarColorOf(kDarkGreen));
+        EXPECT_TRUE(dialog->DefBtn->Enabled());  // the layout is customised now
+        Close(dialog, c.ok);
+        EXPECT_EQ(Options().view.toolbarStyle, c.ok && c.classic ? tsClassic : tsToolBands);
+        EXPECT_EQ(ToolbarManager().Settings(c.classic ? tsClassic : tsToolBands).BackgroundColor,
+                  c.ok ? kDarkGreen : before);
+        EXPECT_EQ(CurrentToolbarLook().dark, c.ok);
+    }
+}
+
+// The wizard's left strip shows its picture above the counter: a small window whose title bar is one long navy
+// run, which the strip's texts (navy too) never make.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardsLeftStripShowsItsPicture) {
+    int longestNavyRun = 0;
+    D driver("Quick Personalization", {[&](HWND d) {
+                 auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
+                 ASSERT_NE(wizard, nullptr);
+                 RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                 const TPaintBox* strip = wizard->PaintBoxL;
+                 HDC dc = GetDC(d);
+                 for (int y = strip->Top(); y < strip->Top() + strip->Height(); ++y) {
+                     int run = 0;
+                     for (int x = strip->Left(); x < strip->Left() + strip->Width(); ++x) {
+                         run = GetPixel(dc, x, y) == 0x800000 ? run + 1 : 0;
+                         longestNavyRun = std::max(longestNavyRun, run);
+                     }
+                 }
+                 ReleaseDC(d, dc);
+                 wizard->CancelBtn->Click();
+             }});
+    CommandManager().ExecuteCommand(kCmdQuickPersonalization);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_GE(longestNavyRun, 45);  // the title bar left of the brush; a letter's stroke is a fraction of it
+}
+
+// The wizard's sounds step as the start-up answers it: on gives the basic scheme from the documents folder with no
+// event disabled, off no scheme; Cancel's copy brings back the user's own choices, scheme and all.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardsSoundChoiceSwitchesTheBasicSchemeAndCancelPutsTheSoundsBack) {
+    const TPersonalizeServices& wizard = Answers<TPersonalizeServices>();
+    ASSERT_NE(wizard.setTypingSounds, nullptr);
+    ASSERT_NE(wizard.keepSounds, nullptr);
+    ASSERT_NE(wizard.restoreSounds, nullptr);
+    ASSERT_NE(wizard.typingSounds, nullptr);
+    TSoundManager* sounds = SoundManager();
+    ASSERT_NE(sounds, nullptr);
+    const TSoundChoices before = sounds->settings;
+    TSoundChoices own;
+    own.SchemeFileName = "";
+    own.DisabledEvents = {seTypeDefaultKey, 13000};
+    own.Overrides = {{folder_ + "mine.wav", 13000}};
+    static_cast<TSoundChoices&>(sounds->settings) = own;
+    sounds->LoadScheme();
+    EXPECT_FALSE(wizard.typingSounds());  // the keystroke is among the disabled events
+
+    wizard.keepSounds();
+    wizard.setTypingSounds(true);
+    EXPECT_EQ(sounds->settings.SchemeFileName, GetAppFolder(kAppFolderDocuments) + "Basic.vsn");
+    EXPECT_TRUE(sounds->settings.DisabledEvents.empty());
+    wizard.setTypingSounds(false);
+    EXPECT_EQ(sounds->settings.SchemeFileName, "");
+    wizard.restoreSounds();
+    EXPECT_TRUE(static_cast<const TSoundChoices&>(sounds->settings) == own);
+    static_cast<TSoundChoices&>(sounds->settings) = before;
+    sounds->LoadScheme();
 }

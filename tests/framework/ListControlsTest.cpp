@@ -596,6 +596,38 @@ TEST_F(ListControlsTest, TheEditPartOfADropDownComboSpeaksForTheComboBox) {
     EXPECT_EQ(combo->GetCaption(), "Entry 2");
 }
 
+namespace {
+
+LONG gRaised = 0;
+LONG CALLBACK CountRaised(EXCEPTION_POINTERS*) {
+    ++gRaised;
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+// A drop-down combo box freed with its window: the window goes only after the combo box's own part of the
+// object, and the edit part's last messages must not reach that part. (Under Wine such a fault is swallowed by
+// the message dispatch, and enough of them leave the thread unable to create windows.)
+TEST_F(ListControlsTest, FreeingADropDownComboLeavesItsEditPartNothingToCallBack) {
+    Show();
+    for (bool wide : {false, true}) {
+        TComboBox* combo = wide ? Add<TComboBoxW>(10, 150, 25) : Add<TComboBox>(10, 150, 25);
+        combo->Items().Add("Entry");
+        HWND edit = combo->EditHandle();
+        ASSERT_NE(edit, nullptr) << wide;
+        ::SetFocus(edit);
+        app->ProcessMessages();
+        gRaised = 0;
+        PVOID handler = AddVectoredExceptionHandler(1, CountRaised);
+        delete combo;
+        app->ProcessMessages();
+        RemoveVectoredExceptionHandler(handler);
+        EXPECT_EQ(gRaised, 0) << (wide ? "UTF-16" : "8-bit") << " combo box";
+        EXPECT_FALSE(IsWindow(edit));
+    }
+}
+
 TEST_F(ListControlsTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirEvents) {
     auto* list = Add<TListBox>(10, 200, 120);
     list->SetStyle(lbOwnerDrawVariable);

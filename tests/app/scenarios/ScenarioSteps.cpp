@@ -443,6 +443,27 @@ void StatusClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// A real right click on the middle of the status bar's section (its number).
+void StatusRightClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    HWND bar = FindWindowExA(run.program.main, nullptr, "TStatusBar", nullptr);
+    if (!bar) return run.Fail("no status bar");
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kStatusSectionCentreMessage);
+    if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0, SMTO_ABORTIFHUNG, 5000,
+                             &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the status bar shows no section " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(bar, &at);
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_RIGHTDOWN);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_RIGHTUP);
+    Settle(run.program, 4);
+}
+
 void StatusLacksStep(TRun& run, const std::string& text) {
     Settle(run.program);
     const std::string now = StatusText(run);
@@ -1787,6 +1808,25 @@ void MainSizeStep(TRun& run, const std::string& argument) {
 
 // "command": the pointer rests on the shown bar whose overflow pop-up holds the command until the pop-up opens,
 // then moves onto the command's button there and clicks it.
+// "command": an overflow pop-up shows with the command's button on it, wherever the pointer is.
+void BarPopupShowsStep(TRun& run, const std::string& argument) {
+    Settle(run.program, 2);
+    const int32_t command = std::atoi(argument.c_str());
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    bool found = false;
+    WaitFor(2000, [&] {
+        for (HWND popup : ShownTopWindows(run, "TExtCommandBarForm"))
+            for (HWND bar : Children(popup, "TCommandBar")) {
+                DWORD_PTR answer = 0;
+                if (SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer) &&
+                    static_cast<LRESULT>(answer) != -1)
+                    found = true;
+            }
+        return found;
+    });
+    EXPECT_TRUE(found) << "no overflow pop-up shows command " << argument;
+}
+
 void BarOverflowClickStep(TRun& run, const std::string& argument) {
     Settle(run.program);
     const int32_t command = std::atoi(argument.c_str());
@@ -1963,6 +2003,30 @@ void PaletteClickStep(TRun& run, const std::string& argument) {
     if (!SendMessageTimeoutA(palette, query, color, kind, SMTO_ABORTIFHUNG, 5000, &answer) ||
         static_cast<LRESULT>(answer) == -1)
         return run.Fail("the palette shows no " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(palette, &at);
+    ClickScreen(run, at);
+}
+
+// "RRGGBB": a real click on that preset of the shown interface colour pop-up.
+void GuiColorClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program, 2);
+    HWND palette = nullptr;
+    WaitFor(3000, [&] {
+        TFindTopWindow f{run.program.pi.dwProcessId, "TGUIColorPalForm", nullptr};
+        EnumWindows(FindTopWindowOfClass, reinterpret_cast<LPARAM>(&f));
+        const std::vector<HWND> found = f.found ? Children(f.found, "TGUIColorPal") : std::vector<HWND>{};
+        palette = found.empty() ? nullptr : found.front();
+        return palette != nullptr;
+    });
+    if (!palette) return run.Fail("no interface colour pop-up shows; windows: " + TopWindowClasses(run));
+    const unsigned long rgb = std::strtoul(argument.c_str(), nullptr, 16);
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kPalItemCentreMessage);
+    if (!SendMessageTimeoutA(palette, query, RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF), 0, SMTO_ABORTIFHUNG,
+                             5000, &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the pop-up shows no preset " + argument);
     POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
     ClientToScreen(palette, &at);
     ClickScreen(run, at);
@@ -2305,6 +2369,9 @@ const TVerb kVerbs[] = {
     {"bars-color", BarsColorStep},
     {"palette", PaletteStep},
     {"palette-click", PaletteClickStep},
+    {"gui-color-click", GuiColorClickStep},
+    {"status-right-click", StatusRightClickStep},
+    {"bar-popup-shows", BarPopupShowsStep},
     {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},

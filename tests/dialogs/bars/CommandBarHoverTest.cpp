@@ -28,6 +28,8 @@ namespace {
 TBarPointer gPointer;
 std::vector<int32_t> gRan;
 bool gBanners = false;
+std::vector<int32_t> gTooltipsShown;  // each report of the rich tooltip showing (its command) or hiding (0)
+int32_t gCustomizedBar = -1;
 
 TBarPointer PlayedPointer() {
     return gPointer;
@@ -40,6 +42,8 @@ TCommandBarServices PlayedServices() {
     s.tooltip = [](int32_t id) { return "^bCommand " + std::to_string(id) + "^d     ^b^CCtrl+B^d^p^pWhat it does."; };
     s.bannerText = [](int32_t bar) { return "Category " + std::to_string(bar); };
     s.bannersOn = [] { return gBanners; };
+    s.tooltipShown = [](int32_t id) { gTooltipsShown.push_back(id); };
+    s.customizedBar = [] { return gCustomizedBar; };
     return s;
 }
 
@@ -128,11 +132,15 @@ TEST_F(CommandBarHoverTest, TheRichTooltipShowsAfterThreeSecondsOnTheItemAndHide
     EXPECT_EQ(bar_->HoverStart, 1000u);
     EXPECT_EQ(bar_->HoveredCommand, kCmdBold);
 
+    gTooltipsShown.clear();
     TickAt(3950, CentreOf(bold));
     EXPECT_EQ(ShownBarTooltip(), "");
     EXPECT_FALSE(IsBarShowingTooltip(bar_));
+    EXPECT_TRUE(gTooltipsShown.empty());
     TickAt(4050, CentreOf(bold));
     EXPECT_EQ(BarTooltipOwner(), bar_);
+    // The command system learns whose tooltip shows (F1 then opens that command's help).
+    EXPECT_EQ(gTooltipsShown, std::vector<int32_t>{kCmdBold});
     EXPECT_NE(ShownBarTooltip().find("Ctrl+B"), std::string::npos) << ShownBarTooltip();
     // The plain hint stays away while the rich one shows.
     EXPECT_EQ(bold->Perform(FM_HINTSHOW, 0, 0), 1);
@@ -146,6 +154,7 @@ TEST_F(CommandBarHoverTest, TheRichTooltipShowsAfterThreeSecondsOnTheItemAndHide
     TickAt(4100, CentreOf(italic));
     EXPECT_EQ(ShownBarTooltip(), "");
     EXPECT_EQ(bar_->HoverStart, 0u);
+    EXPECT_EQ(gTooltipsShown, (std::vector<int32_t>{kCmdBold, 0}));
     bold->Perform(FM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(bold->Hot);
 }
@@ -292,3 +301,39 @@ TEST_F(CommandBarHoverTest, TheBannerNamesTheCategoryAndKeepsThePopupOpenWhileTh
 }
 
 }  // namespace
+
+// While the toolbars are customised the pointer opens and closes nothing: the pop-up of the bar being edited
+// stays open (so its last buttons can be dragged), and any other bar's pop-up closes.
+TEST_F(CommandBarHoverTest, WhileCustomisingOnlyTheEditedBarKeepsItsPopupOpen) {
+    bar_->OverflowAllowed = true;
+    bar_->BuildButtons({kCmdBold, kCmdItalic, kCmdUnderline, kCmdSaveDocument, kCmdUndo, kCmdRedo}, 0, 0, 4, 1, 100);
+    ASSERT_NE(Button(bar_->OverflowBar(), kCmdRedo), nullptr);
+    const TPoint32 away{CentreOf(bar_).x, CentreOf(bar_).y + 150};
+    struct TRestore {
+        ~TRestore() {
+            SetToolbarsCustomizing(false);
+            gCustomizedBar = -1;
+        }
+    } restore;
+    SetToolbarsCustomizing(true);
+    struct TCase {
+        int32_t edited;
+        bool open;
+    };
+    uint32_t now = 1000;
+    for (const TCase c : {TCase{4, true}, TCase{-1, false}, TCase{4, true}, TCase{7, false}}) {
+        gCustomizedBar = c.edited;
+        TickAt(now += 50, away);
+        TickAt(now += 1000, away);
+        EXPECT_EQ(bar_->OverflowShown(), c.open) << "bar " << c.edited << " edited";
+        EXPECT_EQ(IsWindowVisible(bar_->OverflowForm()->Handle()) != FALSE, c.open) << c.edited;
+    }
+    // Customising over, the pointer away closes it as usual.
+    gCustomizedBar = 4;
+    TickAt(now += 50, away);
+    ASSERT_TRUE(bar_->OverflowShown());
+    SetToolbarsCustomizing(false);
+    TickAt(now += 50, away);
+    TickAt(now += 250, away);
+    EXPECT_FALSE(bar_->OverflowShown());
+}
