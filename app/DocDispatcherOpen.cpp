@@ -169,11 +169,7 @@ bool TDocDispatcher::NewDocument(const std::string& templateName, int32_t format
         TDocRangeRec range;
         tmpl->GetMainTextRange(range);
         if (!SaveRangeToMemory(*tmpl, range, ffRtf, rtf, tmpl->FileName)) return false;
-        TDocOpeningOptions open;
-        open.Source = 1;
-        open.FormatId = ffRtf;
-        open.Memory = rtf.Data();
-        open.MemoryLength = rtf.Length();
+        TDocOpeningOptions open = RtfInMemory(rtf.Data(), rtf.Length());
         open.FileName = tmpl->FileName;
         if (!doc.Open(open)) return false;
         int32_t newFormat = format;

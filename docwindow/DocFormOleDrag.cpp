@@ -14,6 +14,7 @@
 #include "docwindow/SplitControls.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/program/UnknownOf.h"
 #include "layout/view/SplitView.h"
 #include "tools/clipboard/ClipboardManager.h"
 
@@ -68,32 +69,7 @@ TDragOffer ReadOffer(TClipboardManager& manager) {
     return offer;
 }
 
-template <class Interface>
-class TComObject : public Interface {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, __uuidof(Interface))) {
-            *out = static_cast<Interface*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
-    virtual ~TComObject() = default;
-
-private:
-    LONG refs_ = 1;
-};
-
-class TDocFormDropTarget final : public TComObject<IDropTarget> {
+class TDocFormDropTarget final : public TUnknownOf<IDropTarget> {
 public:
     explicit TDocFormDropTarget(TDocForm& form) : form_(form) {}
 
@@ -207,7 +183,7 @@ private:
 
 // A drag entering the pane that only shows the other part of a split window makes that part the live one;
 // the window's own target then takes the drag.
-class TInactivePaneDropTarget final : public TComObject<IDropTarget> {
+class TInactivePaneDropTarget final : public TUnknownOf<IDropTarget> {
 public:
     explicit TInactivePaneDropTarget(TDocForm& form) : form_(form) {}
 
@@ -223,7 +199,7 @@ private:
     TDocForm& form_;
 };
 
-class TFormatEnumerator final : public TComObject<IEnumFORMATETC> {
+class TFormatEnumerator final : public TUnknownOf<IEnumFORMATETC> {
 public:
     explicit TFormatEnumerator(size_t at = 0) : at_(at) {}
 
@@ -253,7 +229,7 @@ private:
     size_t at_;
 };
 
-class TSelectionDataObject final : public TComObject<IDataObject> {
+class TSelectionDataObject final : public TUnknownOf<IDataObject> {
 public:
     explicit TSelectionDataObject(TDoc& doc) : doc_(doc) {}
 
@@ -303,7 +279,7 @@ private:
     TDoc& doc_;
 };
 
-class TSelectionDropSource final : public TComObject<IDropSource> {
+class TSelectionDropSource final : public TUnknownOf<IDropSource> {
 public:
     explicit TSelectionDropSource(HWND window) : window_(window) {}
 

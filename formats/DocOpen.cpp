@@ -543,3 +543,12 @@ bool TDoc::Open(TDocOpeningOptions& options) {
     }
     return ctx.Result;
 }
+
+TDocOpeningOptions RtfInMemory(const void* data, size_t size) {
+    TDocOpeningOptions open;
+    open.Source = 1;
+    open.FormatId = ffRtf;
+    open.Memory = static_cast<const uint8_t*>(data);
+    open.MemoryLength = static_cast<int32_t>(size);
+    return open;
+}

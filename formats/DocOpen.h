@@ -26,6 +26,9 @@ struct TDocOpeningOptions {
     int32_t ParCount = 0;        // out: complete main-story paragraphs read
 };
 
+// The options that read RTF bytes held in memory (a resource, a stored value, a sample made in code).
+TDocOpeningOptions RtfInMemory(const void* data, size_t size);
+
 // The global read buffer: a fill keeps at most kLoadTailMax unread bytes at its start and appends up to
 // kLoadBlockSize bytes; the 32-bit word at kLoadZeroWord is always 0.
 constexpr int32_t kLoadBufferSize = 65571;

@@ -5,10 +5,10 @@
 #include <windows.h>
 #include <ole2.h>
 
-#include <atomic>
 #include <cstdio>
 
 #include "foundation/interaction/SoundEvents.h"
+#include "foundation/program/UnknownOf.h"
 
 namespace {
 
@@ -23,31 +23,6 @@ FORMATETC ClipFormatEtc() {
     format.tymed = TYMED_HGLOBAL;
     return format;
 }
-
-template <class TInterface>
-class TUnknownOf : public TInterface {
-public:
-    virtual ~TUnknownOf() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == __uuidof(TInterface)) {
-            *object = static_cast<TInterface*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-private:
-    std::atomic<ULONG> references_{1};
-};
 
 class TClipFormatEnumerator : public TUnknownOf<IEnumFORMATETC> {
 public:

@@ -21,11 +21,7 @@ constexpr uint8_t kThreeState = 1;
 
 bool OpenAddressTemplate(TDoc& doc, const std::string& rtf) {
     if (rtf.empty()) return false;
-    TDocOpeningOptions open;
-    open.Source = 1;
-    open.FormatId = ffRtf;
-    open.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
-    open.MemoryLength = static_cast<int32_t>(rtf.size());
+    TDocOpeningOptions open = RtfInMemory(rtf.data(), rtf.size());
     if (!doc.Open(open)) return false;
     return doc.GetStyles().IndexOfId(bsEnvelopeAddress) >= 0 && doc.GetStyles().IndexOfId(bsEnvelopeReturn) >= 0;
 }

@@ -51,11 +51,7 @@ bool OpenPaletteRtf(TDoc& doc, const void* data, size_t size) {
     if (size < 5 || std::memcmp(data, "{\\rtf", 5) != 0) return false;
     if (!IsWholePaletteRtf(static_cast<const char*>(data), size)) return false;
     TStyleIdentificationPause pause;
-    TDocOpeningOptions open;
-    open.Source = 1;
-    open.FormatId = ffRtf;
-    open.Memory = static_cast<const uint8_t*>(data);
-    open.MemoryLength = static_cast<int32_t>(size);
+    TDocOpeningOptions open = RtfInMemory(data, size);
     return doc.Open(open);
 }
 

@@ -61,11 +61,7 @@ int32_t PaintIndexPreview(const std::wstring& instruction, TDoc* source, TBitmap
     TDocPreviewer previewer;
     previewer.Doc = std::make_unique<TDoc>(true);
     TDoc& scratch = *previewer.Doc;
-    TDocOpeningOptions open;
-    open.Source = 1;
-    open.FormatId = ffRtf;
-    open.Memory = sample.data;
-    open.MemoryLength = static_cast<int32_t>(sample.size);
+    TDocOpeningOptions open = RtfInMemory(sample.data, sample.size);
     if (!scratch.Open(open)) return -1;
     (void)source;
     // Edits of a shown document, so that the end-of-command work lays the pages out again.

@@ -255,11 +255,7 @@ void TSpotlightForm::BuildPreview() {
     {
         TDoc scratch(true);
         const std::string rtf = SampleRtf(PixelsToTwips(width - 2 * kPreviewEdge), SimulatedCursor);
-        TDocOpeningOptions open;
-        open.Source = 1;
-        open.FormatId = ffRtf;
-        open.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
-        open.MemoryLength = static_cast<int32_t>(rtf.size());
+        TDocOpeningOptions open = RtfInMemory(rtf.data(), rtf.size());
         if (scratch.Open(open) && scratch.GetParCount() > 2) {
             scratch.SetStateFlag(sfCaretFollowsView, false);
             scratch.SetStateFlag(sfKeepClientSize, true);

@@ -231,11 +231,7 @@ int32_t PaintTocPreview(const TGenerateTOC_Options& options, TDoc* source, TBitm
     TDoc& scratch = *previewer.Doc;
     const int32_t pageWidth = PixelsToTwips(width - 2 * kTocPreviewEdge);
     const std::string rtf = SampleHeadingsRtf(pageWidth, pageWidth * 297 / 210);
-    TDocOpeningOptions open;
-    open.Source = 1;
-    open.FormatId = ffRtf;
-    open.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
-    open.MemoryLength = static_cast<int32_t>(rtf.size());
+    TDocOpeningOptions open = RtfInMemory(rtf.data(), rtf.size());
     if (!scratch.Open(open)) return -1;
     TGenerateTOC_Options sample = options;
     sample.StyleSource = source;

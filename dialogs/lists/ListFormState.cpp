@@ -29,11 +29,7 @@ void FillLevelSlots(TListLevel (&slots)[2][kListLevelCount]) {
     const TResourceBlock block = LoadRawResource("LSTGAL", "LSTGAL");
     if (!block.Found()) return;
     TDoc scratch(true);
-    TDocOpeningOptions open;
-    open.Source = 1;
-    open.FormatId = ffRtf;
-    open.Memory = block.data;
-    open.MemoryLength = static_cast<int32_t>(block.size);
+    TDocOpeningOptions open = RtfInMemory(block.data, block.size);
     if (!scratch.Open(open) || scratch.AutoLists.Count() <= kSlotBulletsList) return;
     const auto* bullets = static_cast<const TAutoList*>(scratch.AutoLists[kSlotBulletsList]);
     const auto* numbers = static_cast<const TAutoList*>(scratch.AutoLists[kSlotNumbersList]);

@@ -25,11 +25,7 @@ namespace {
 // Anything but RTF is passed by before the reader sees it, so that a broken stored value costs no message.
 bool OpenGalleryRtf(TDoc& doc, const void* data, size_t size) {
     if (size < 5 || std::memcmp(data, "{\\rtf", 5) != 0) return false;
-    TDocOpeningOptions open;
-    open.Source = 1;
-    open.FormatId = ffRtf;
-    open.Memory = static_cast<const uint8_t*>(data);
-    open.MemoryLength = static_cast<int32_t>(size);
+    TDocOpeningOptions open = RtfInMemory(data, size);
     return doc.Open(open);
 }
 

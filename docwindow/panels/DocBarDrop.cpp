@@ -5,6 +5,7 @@
 #include <ole2.h>
 
 #include "docwindow/panels/DocBar.h"
+#include "foundation/program/UnknownOf.h"
 
 const char* const kDocBarDropNotice =
     "You cannot drop an item onto a document button.\r\rBut if you drag the item over a document button without "
@@ -32,26 +33,10 @@ uint32_t TDocBarDragHover::Effect(uint32_t keys, bool dragDropOn, bool overButto
 
 namespace {
 
-class TDocBarDropTarget final : public IDropTarget {
+class TDocBarDropTarget final : public TUnknownOf<IDropTarget> {
 public:
     explicit TDocBarDropTarget(TDocBar& bar) : bar_(bar) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-            *out = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD keys, POINTL at, DWORD* effect) override {
         if (!effect) return E_INVALIDARG;
         *effect = bar_.DragEnterAt(keys, at.x, at.y, *effect);
@@ -74,7 +59,6 @@ public:
 
 private:
     TDocBar& bar_;
-    LONG refs_ = 1;
 };
 
 }  // namespace

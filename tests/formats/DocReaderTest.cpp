@@ -1061,6 +1061,27 @@ std::string Anchors(uint32_t spid, uint16_t flags, uint32_t end) {
 
 }  // namespace
 
+// The wrap side is read in the file's numbers: 0 both sides, 1 left only (kept as both), 2 right, 3 the largest.
+TEST(DocReaderCraftedTest, TheWrapSideIsReadInTheFilesNumbers) {
+    const struct {
+        uint16_t fileSide;
+        int32_t side;
+    } cases[] = {{0, wsBothSides}, {1, wsBothSides}, {2, wsRightOnly}, {3, wsLargestSide}};
+    for (const auto& c : cases) {
+        doccraft::TWord97 f;
+        f.Text(0x600, "a\x08" "b\r");
+        f.ccpText = 4;
+        f.pieces = {{0, 4, 0x40000C00u}};
+        f.charGrpprl = std::string("\x55\x08\x01", 3);
+        f.plcSpaMom = Anchors(1026, static_cast<uint16_t>(2 << 5 | c.fileSide << 9), 4);  // square wrapping
+        f.dggInfo = Drawing(1026, 75, 1);
+        const TDocRead r = ReadDocBytes(f.Build());
+        ASSERT_TRUE(r.Ok) << c.fileSide;
+        ASSERT_EQ(1, r.Doc->Shapes.Count()) << c.fileSide;
+        EXPECT_EQ(c.side, static_cast<const TShape*>(r.Doc->Shapes[0])->Props->WrapSide) << c.fileSide;
+    }
+}
+
 TEST(DocReaderCraftedTest, DrawnObjectsBecomePictureShapes) {
     const uint16_t wr3 = 3 << 5 | 2 << 9 | 1 << 1 | 2 << 3 | 0x4000;  // no wrap, right side, page, paragraph, behind
     struct TCase {

@@ -321,14 +321,15 @@ TEST(RtfWriter, PartialRangeLeavesOutObjectsBegunBefore) {
 
 namespace {
 
-// A floating picture with a wrap polygon of four points and the given wrap mode.
-std::string FloatingPictureRtf(int wrapMode) {
+// A floating picture with a wrap polygon of four points and the given wrap mode and side.
+std::string FloatingPictureRtf(int wrapMode, int wrapSide = 0) {
     const std::string fixture = Fixture("PANDOC_PICTURE");
     const size_t at = fixture.find("89504e47");
     const std::string hex = at == std::string::npos ? std::string() : fixture.substr(at, fixture.find('}', at) - at);
     return "{\\rtf1\\ansi before {\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright1900\\shpbottom1100\\shpwr" +
            std::to_string(wrapMode) +
-           "\\shpwrk0\\shpz3{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pWrapPolygonVertices}"
+           "\\shpwrk" + std::to_string(wrapSide) +
+           "\\shpz3{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pWrapPolygonVertices}"
            "{\\sv 8;4;(0,0);(21600,0);(21600,21600);(0,21600)}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal800"
            "\\pichgoal400 " + hex + "}}}}} after\\par}";
 }
@@ -358,6 +359,21 @@ TEST(RtfWriter, SquareWrappedPictureWritesNoPolygon) {
     EXPECT_EQ(std::string::npos, out.find("pWrapPolygonVertices")) << out.substr(0, 3000);
     EXPECT_NE(std::string::npos, out.find("\\shpwr2")) << out.substr(0, 3000);
     ExpectRoundTrip(rtf, "square-wrapped picture");
+}
+
+// The wrap side goes out in RTF's own numbers, which other programs read: both sides 0 (RTF's 1 is "left only",
+// which the model keeps as both sides), right only 2, the largest side 3.
+TEST(RtfWriter, TheWrapSideIsWrittenInRtfsNumbers) {
+    const struct {
+        int read, written;
+    } cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 3}};
+    for (const auto& c : cases) {
+        TReadResult first = ReadRtfText(FloatingPictureRtf(2, c.read));
+        ASSERT_TRUE(first.Ok) << c.read;
+        const std::string out = WriteRtfText(*first.Doc);
+        EXPECT_NE(std::string::npos, out.find("\\shpwrk" + std::to_string(c.written) + "\\"))
+            << c.read << ": " << out.substr(0, 1500);
+    }
 }
 
 TEST(RtfWriter, SymbolResultIsLeftToTheInstruction) {
