@@ -17,6 +17,7 @@
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
+#include "framework/application/Hints.h"
 #include "framework/base/ControlCanvas.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
@@ -115,17 +116,7 @@ void TClipListBox::MouseMove(TShiftState shift, int x, int y) {
         Pane->StartClipDrag();
         return;
     }
-    const std::string hint = Pane->HintAt(MakePoint(x, y));
-    if (hint != Hint()) {
-        SetHint(hint);
-        // The application's hint shows the new text where the mouse is.
-        if (TApp* app = Application()) {
-            app->CancelHint();
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            if (!hint.empty()) app->ActivateHint(MakePoint(cursor.x, cursor.y));
-        }
-    }
+    ReplaceHintAtCursor(*this, Pane->HintAt(MakePoint(x, y)));
 }
 
 void TClipListBox::DblClick() {

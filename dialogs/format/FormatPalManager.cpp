@@ -17,6 +17,7 @@
 #include "framework/controls/Label.h"
 #include "framework/Geometry.h"
 #include "framework/application/App.h"
+#include "framework/application/Hints.h"
 #include "framework/base/ControlCanvas.h"
 #include "foundation/CommandIds.h"
 
@@ -59,16 +60,7 @@ void TFormatPalListBox::MouseMove(TShiftState shift, int x, int y) {
     TListBox::MouseMove(shift, x, y);
     if (!Pane) return;
     const bool popups = (Options().internal.flags & kInternalPalettePopupDescriptions) != 0;
-    const std::string hint = popups ? Pane->ItemHint(ItemAtPos(MakePoint(x, y))) : std::string();
-    if (hint == Hint()) return;
-    SetHint(hint);
-    // The application's hint shows the new text where the mouse is.
-    if (TApp* app = Application()) {
-        app->CancelHint();
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        if (!hint.empty()) app->ActivateHint(MakePoint(cursor.x, cursor.y));
-    }
+    ReplaceHintAtCursor(*this, popups ? Pane->ItemHint(ItemAtPos(MakePoint(x, y))) : std::string());
 }
 
 const TClassInfo& TFormatPalManager::StaticClass() {

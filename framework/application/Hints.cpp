@@ -200,3 +200,14 @@ bool TApp::IsHintMsg(const tagMSG& message) {
     if (hintWindow_ && hintWindow_->IsHintMsg(message)) CancelHint();
     return false;
 }
+
+void ReplaceHintAtCursor(TControl& control, const std::string& hint) {
+    if (hint == control.Hint()) return;
+    control.SetHint(hint);
+    TApp* app = Application();
+    if (!app) return;
+    app->CancelHint();
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (!hint.empty()) app->ActivateHint(TPoint32{cursor.x, cursor.y});
+}

@@ -25,3 +25,7 @@ struct THintInfo {
     std::wstring HintStr;              // the control's Hint, converted from the ANSI code page
     void* HintData = nullptr;          // for the hint window; not owned
 };
+
+// The hint of the control under the mouse changed while the mouse rests on it: the control takes the text, the
+// hint shown gives way, and a non-empty text shows at the cursor. Nothing happens when the text is the same.
+void ReplaceHintAtCursor(TControl& control, const std::string& hint);
