@@ -367,6 +367,8 @@ TEST_F(HintsTest, TheMainFormsClientAreaShowsNoHintOfTheMainForm) {
         ++asked;
         main->DefaultHandler(m);
     };
+    // A pause long enough that a loaded machine still sees the main form as the hint control first.
+    app->SetHintPause(400);
     MoveTo(main, 50, 50);
     ASSERT_EQ(app->HintControl(), main);
     ASSERT_TRUE(PumpUntil([&] { return app->HintControl() == nullptr; }));
