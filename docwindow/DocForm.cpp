@@ -13,6 +13,7 @@
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocFormOleDrag.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/FrozenDisplay.h"
 #include "docwindow/TypingPopups.h"
 #include "docwindow/rulers/Ruler.h"
 #include "docwindow/rulers/RulerLayout.h"
@@ -32,7 +33,6 @@
 #include "framework/panels/ScrollBarEx.h"
 #include "layout/view/DocView.h"
 #include "layout/view/SplitView.h"
-#include "layout/paint/DisplayFreeze.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/HighlightMode.h"
 
@@ -344,22 +344,8 @@ void TDocForm::PaintWindow(HDC dc) {
         ScheduleDocRepaint(*Doc, 0);  // the edit repaints when it ends
         return;
     }
-    if (DisplayFrozen()) {
-        // A print job has the view: the copy of the main window taken when the freeze began shows instead.
-        TForm* frame = Application() ? Application()->MainForm() : nullptr;
-        POINT origin{0, 0}, frameOrigin{0, 0};
-        ::ClientToScreen(Handle(), &origin);
-        if (frame && frame->HandleAllocated()) ::ClientToScreen(frame->Handle(), &frameOrigin);
-        RECT client;
-        ::GetClientRect(Handle(), &client);
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, DisplaySnapshot());
-        BitBlt(dc, 0, 0, client.right, client.bottom, source, origin.x - frameOrigin.x, origin.y - frameOrigin.y,
-               SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-        return;
-    }
+    // A print job has the view: the copy of the main window taken before it shows instead.
+    if (PaintFrozenDisplay(Handle(), dc)) return;
     PaintDoc(*Doc, dc, nullptr);
 }
 

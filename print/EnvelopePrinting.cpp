@@ -349,6 +349,7 @@ private:
 }  // namespace
 
 bool PrintEnvelopes(TDoc& doc, int32_t firstPage, int32_t lastPage, const TEnvelopeFeed& feed) {
+    TPrintSnapshotScope snapshot;
     TEnvelopeJobRestore restore;
     TPrintRequest request;
     const auto hooks = Answers<TPrintTestHooks>();

@@ -221,6 +221,8 @@ TSheetChoice ChooseSheets(TDoc& doc, const std::vector<int32_t>& pageList, int l
 // The pages of one job, with everything the job changed put back before it returns; true when the job printed
 // (a cancelled two-sided prompt included) and the document has envelopes to offer.
 bool PrintPages(TDoc& doc) {
+    // Taken before the view changes for the job, so the windows keep the look they had.
+    TPrintSnapshotScope snapshot;
     TJobRestore restore(doc);
     if (doc.ViewMode != vmPageLayout) doc.SetViewMode(vmPageLayout);
     restore.ShowWhiteSpace();

@@ -24,6 +24,7 @@
 #include "graphics/GdiScope.h"
 #include "layout/boxes/Box.h"
 #include "layout/pagination/Pagination.h"
+#include "docwindow/FrozenDisplay.h"
 #include "layout/paint/DisplayFreeze.h"
 #include "layout/view/DocView.h"
 
@@ -262,6 +263,7 @@ void TRuler::PaintInto(HDC target) {
 }
 
 void TRuler::Paint() {
+    if (HandleAllocated() && PaintFrozenDisplay(Handle(), Canvas().Handle())) return;
     TDocForm* form = Form();
     if (!form || !form->IsUsable()) {
         const RECT all{0, 0, Width(), Height()};

@@ -9,12 +9,10 @@ HBITMAP gSnapshot = nullptr;
 }  // namespace
 
 void BeginDisplayFreeze(HBITMAP snapshot) {
-    if (gSnapshot && gSnapshot != snapshot) DeleteObject(gSnapshot);
     gSnapshot = snapshot;
 }
 
 void EndDisplayFreeze() {
-    if (gSnapshot) DeleteObject(gSnapshot);
     gSnapshot = nullptr;
 }
 

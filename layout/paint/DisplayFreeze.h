@@ -4,9 +4,9 @@
 
 struct HBITMAP__;
 
-// Starts the freeze with the copy (owned from now on; a freeze already on drops its own copy).
+// Starts the freeze with the copy, which its owner keeps until the freeze ends.
 void BeginDisplayFreeze(HBITMAP__* snapshot);
-// Ends the freeze and frees the copy.
+// Ends the freeze; the copy is left to its owner.
 void EndDisplayFreeze();
 bool DisplayFrozen();
 HBITMAP__* DisplaySnapshot();  // nil when not frozen

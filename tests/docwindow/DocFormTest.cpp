@@ -465,6 +465,7 @@ TEST_F(DocFormTest, PaintDuringAnEditOnlyMarksAndAFreezeShowsTheCopy) {
     BeginDisplayFreeze(copy);
     const COLORREF frozen = PaintedMiddle(form, marker);
     EndDisplayFreeze();
+    DeleteObject(copy);
     EXPECT_EQ(frozen, RGB(200, 0, 0)) << "the copy taken when the freeze began";
 }
 

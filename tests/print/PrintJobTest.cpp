@@ -15,8 +15,11 @@
 #include "framework/controls/TabControls.h"
 #include "framework/dialogs/DlgButtons.h"
 #include "foundation/interaction/Progress.h"
+#include "framework/application/App.h"
+#include "framework/forms/Form.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "layout/PaginationTestSupport.h"
+#include "layout/paint/DisplayFreeze.h"
 #include "layout/pagination/Pagination.h"
 #include "formats/FormatsEngine.h"
 #include "print/PagePrinter.h"
@@ -32,6 +35,14 @@ public:
     bool StartJob() override {
         log += "[";
         printingDuringJob = PrintingInProgress();
+        frozenDuringJob = DisplayFrozen();
+        if (HBITMAP copy = DisplaySnapshot()) {
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, copy);
+            snapshotPixel = GetPixel(dc, 20, 20);
+            SelectObject(dc, old);
+            DeleteDC(dc);
+        }
         whiteSpaceHiddenDuringJob = (DisplayFlags() & dfHideWhiteSpace) != 0;
         return !refuse;
     }
@@ -49,7 +60,8 @@ public:
     void PrepareSheet(int32_t page) override { prepared.push_back(page); }
     std::string log;
     std::vector<int32_t> prepared;
-    bool refuse = false, printingDuringJob = false, whiteSpaceHiddenDuringJob = false;
+    bool refuse = false, printingDuringJob = false, whiteSpaceHiddenDuringJob = false, frozenDuringJob = false;
+    COLORREF snapshotPixel = CLR_INVALID;
 };
 
 TJobRecorder gRecorder;
@@ -114,6 +126,41 @@ TEST_F(PrintJob, TheDialogsAnswersChooseThePagesAndTheirOrder) {
         EXPECT_FALSE(PrintingInProgress());
     }
     EXPECT_TRUE(gMessages.empty());
+}
+
+// The document is laid out for the printer while the job runs: the windows show the main window as it was, and
+// paint for themselves again once the job is over.
+TEST_F(PrintJob, WhileTheJobRunsTheDisplayShowsTheMainWindowAsItWas) {
+    InitApplication();
+    auto* main = new TForm(nullptr);
+    main->SetBounds(40, 40, 320, 200);
+    main->GetHandle();
+    main->SetVisible(true);
+    UpdateWindow(main->Handle());
+    Application()->SetMainForm(main);
+    const COLORREF mark = RGB(190, 20, 30);
+    HDC window = GetDC(main->Handle());
+    HBRUSH brush = CreateSolidBrush(mark);
+    const RECT all{0, 0, 320, 200};
+    FillRect(window, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(main->Handle(), window);
+
+    PrintDocument(*doc);
+    EXPECT_EQ("[(1)(2)(3)]", gRecorder.log);
+    EXPECT_TRUE(gRecorder.frozenDuringJob);
+    EXPECT_EQ(mark, gRecorder.snapshotPixel);
+    EXPECT_FALSE(DisplayFrozen());
+    EXPECT_EQ(nullptr, PrintSnapshot());
+    RECT dirty{};
+    EXPECT_TRUE(GetUpdateRect(main->Handle(), &dirty, FALSE)) << "the windows paint afresh after the job";
+
+    // A cancelled dialog leaves no copy behind.
+    gAnswerDialog = false;
+    PrintDocument(*doc);
+    EXPECT_EQ(nullptr, PrintSnapshot());
+    Application()->SetMainForm(nullptr);
+    delete main;
 }
 
 TEST_F(PrintJob, EveryEndPutsTheViewBackAndClearsThePrintingFlag) {
