@@ -53,13 +53,19 @@ if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
         code=0
         wait "${pids[$i]}" || code=$?
         echo "--- shard $((i + 1)) of $shards"
-        cat "$logs/$i"
+        # Wine's note about the root folder's volume label repeats for every start and buries the failures.
+        grep -v 'Read access denied for device' "$logs/$i" || true
         # A shard that ends badly fails the run even when another shard printed its PASSED line.
         if [ "$code" -ne 0 ]; then
             echo "[  FAILED  ] shard $((i + 1)) of $shards ended with $code"
             status=1
         fi
     done
+    # The brief output names a failed row only where it failed; the names again at the end, where a cut log ends.
+    if [ "$status" -ne 0 ]; then
+        echo "--- failed rows of the $run run"
+        grep -h '^\[  FAILED  \] Scenarios' "$logs"/* || true
+    fi
     rm -rf "$logs"
     exit $status
 fi

@@ -11,6 +11,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/runtime/Errors.h"
 #include "foundation/interaction/SoundEvents.h"
+#include "commands/state/CommandContext.h"
+#include "tools/clipboard/ClipHistory.h"
 
 namespace {
 
@@ -88,4 +90,35 @@ void CutCommand(TDoc& doc, TEditRun& run) {
         DeleteSelection(doc, true, run);
     }
     if (!doc.HasSelection()) Play(psCut);
+}
+
+namespace {
+
+// The paste state is read anew on both sides: the item makes Paste available whatever the clipboard holds.
+class TPastingItemScope {
+public:
+    explicit TPastingItemScope(TClipHistoryItem* item) {
+        SetPastingItem(item);
+        InvalidateCommandContext();
+    }
+    ~TPastingItemScope() {
+        SetPastingItem(nullptr);
+        InvalidateCommandContext();
+    }
+    TPastingItemScope(const TPastingItemScope&) = delete;
+    TPastingItemScope& operator=(const TPastingItemScope&) = delete;
+};
+
+}  // namespace
+
+void PasteHistoryItem(size_t index) {
+    TClipHistory& history = ClipHistory();
+    if (index >= history.items.size()) return;
+    TClipHistoryItem* item = history.items[index].get();
+    {
+        TPastingItemScope pasting(item);
+        CommandManager().ExecuteCommand(kCmdPaste);
+    }
+    for (size_t i = 0; i < history.items.size(); ++i)
+        if (history.items[i].get() == item) history.MoveToTop(i);
 }

@@ -1,6 +1,7 @@
 // Copy and Cut: the clipboard service above the command system plugs in through TClipboardCommandServices;
 // until it does, the two commands are not offered.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/Seam.h"
@@ -27,6 +28,9 @@ bool ClipboardCommandsAvailable();
 // 3360, 3380..3384: the clipboard pasted with the identifier as the paste command.
 bool PasteCommandAvailable(int32_t id);
 void PasteCommand(TDoc& doc, int32_t id);
+// An item of the clipboard history pasted by the Paste command in the clipboard's stead, then moved to the top
+// of the history (also when the paste failed).
+void PasteHistoryItem(size_t index);
 
 // 3340: the selection onto the clipboard. False when copying failed.
 bool CopyCommand(TDoc& doc);

@@ -19,6 +19,7 @@
 #include "layout/view/DocView.h"
 #include "foundation/settings/OptionFlagWords.h"
 #include "foundation/settings/Options.h"
+#include "tools/clipboard/ClipHistory.h"
 #include "tools/find/FindSession.h"
 #include "tools/spelling/CaretWord.h"
 #include "tools/spelling/SpellingLanguages.h"
@@ -256,6 +257,7 @@ void FillCommandContext(TCommandContext& context) {
     ReadClipboardIfChanged(services);
     context.pasteAvailable = CommandManager().PasteAvailable;
     context.dragOffered = (CommandManager().Flags & cfPasteFromDrop) != 0;
+    context.pastingHistoryItem = PastingItem() != nullptr;
     context.clipboardTableKind = CommandManager().ClipboardTableKind;
     FillFromOptions(Options(), context);
     // The find options are the find session's, whether its window is shown or not.

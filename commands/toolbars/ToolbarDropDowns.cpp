@@ -19,6 +19,7 @@
 #include "commands/hotkeys/HotKeyServices.h"
 #include "commands/menus/DynamicMenus.h"
 #include "commands/menus/MenuBinding.h"
+#include "commands/procedures/ProceduresClipboard.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/CommandBarAnswers.h"
@@ -43,6 +44,7 @@
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Canvas.h"
 #include "graphics/DrawUtils.h"
+#include "tools/clipboard/ClipHistory.h"
 
 namespace {
 
@@ -221,6 +223,27 @@ void FillDateTimeMenu(TMenuItem& root, bool date) {
     }
 }
 
+// The clipboard history under the paste options, newest first, each item pasting its content; the last item
+// empties the history.
+void AddClipHistoryItems(TMenuItem& root) {
+    TClipHistory& history = ClipHistory();
+    if (history.items.empty()) return;
+    root.Add(NewMenuItem("-", 0));
+    for (size_t i = 0; i < history.items.size(); ++i) {
+        TMenuItem* item = NewMenuItem(" ", static_cast<int32_t>(i));
+        // A caption's "&" is the text's own, not a mnemonic.
+        std::wstring caption;
+        for (wchar_t c : history.items[i]->Caption) caption += c == L'&' ? L"&&" : std::wstring(1, c);
+        item->WideCaption = caption;
+        item->OnClick = [](TObject* sender) { PasteHistoryItem(static_cast<size_t>(static_cast<TMenuItem*>(sender)->Tag())); };
+        root.Add(item);
+    }
+    root.Add(NewMenuItem("-", 0));
+    TMenuItem* clear = NewMenuItem("Cl&ear Clipboard History", 0);
+    clear->OnClick = [](TObject*) { ClipHistory().Clear(); };
+    root.Add(clear);
+}
+
 std::string ColorKeyText(int32_t command, uint32_t color) {
     TVarCommandParam param{};
     param.value = static_cast<int32_t>(color);
@@ -281,6 +304,8 @@ void FillButtonMenu(TPopupMenu& menu, int32_t command) {
         }
         BindMenu(&menu);
         UpdateMenuCommands(&menu);
+        // After the binding: their tags are places in the history, not commands.
+        if (command == kCmdPaste) AddClipHistoryItems(root);
     } else if (command == kCmdUnderline) {
         FillUnderlineMenu(root);
     } else if (command == kCmdInsertCurrentDate || command == kCmdInsertCurrentTime) {

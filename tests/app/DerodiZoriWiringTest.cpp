@@ -19,6 +19,7 @@
 #include "app/ShellState.h"
 #include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "commands/toolbars/ToolbarDropDowns.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
@@ -38,8 +39,10 @@
 #include "foundation/strings/StringList.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
+#include "framework/menus/Menu.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/pagination/Pagination.h"
+#include "tools/clipboard/ClipHistory.h"
 #include "tools/clipboard/ClipboardManager.h"
 #include "tools/clipboard/DerodiZori.h"
 #include "tools/clipboard/VavireBank.h"
@@ -126,6 +129,65 @@ protected:
     TMainForm* form_ = nullptr;
     TAskUserServices asking_;
 };
+
+// The history keeps what was copied; the Paste button's menu lists it, newest first, and pastes an earlier copy
+// without touching the clipboard; the item then moves to the top, and the last item empties the history.
+TEST_F(DerodiZoriWiring, ThePasteButtonsMenuPastesAnEarlierCopyFromTheHistory) {
+    Options().optionFlags |= kClipboardHistoryOn;
+    Options().recentFilesCount = 5;
+    ClipHistory().Clear();
+    TDoc* source = OpenRtf("copies.rtf", "{\\rtf1\\ansi Alpha & more\\par Beta text\\par}");
+    ASSERT_NE(source, nullptr);
+    const bool starting = ShellState().startingUp;
+    ShellState().startingUp = false;
+    // Each copy is captured once the user pauses.
+    auto copyAndCapture = [&](int32_t par, int32_t length) {
+        const size_t before = ClipHistory().items.size();
+        source->Select(par, 0, par, length);
+        CommandManager().ExecuteCommand(kCmdCopy);
+        for (int i = 0; i < 100 && ClipHistory().items.size() == before; ++i) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+            Sleep(20);
+            AppIdle();
+        }
+    };
+    copyAndCapture(0, 12);
+    copyAndCapture(1, 9);
+    ShellState().startingUp = starting;
+    ASSERT_EQ(ClipHistory().items.size(), 2u);
+
+    TDoc* target = OpenRtf("target.rtf", "{\\rtf1\\ansi \\par}");
+    ASSERT_NE(target, nullptr);
+    TPopupMenu menu(nullptr);
+    FillButtonMenu(menu, kCmdPaste);
+    TMenuItem& root = *menu.Items();
+    std::vector<std::wstring> shown;
+    TMenuItem* alpha = nullptr;
+    TMenuItem* clear = nullptr;
+    for (int i = 0; i < root.GetCount(); ++i) {
+        TMenuItem* item = root.GetItem(i);
+        if (!item->WideCaption.empty()) shown.push_back(item->WideCaption);
+        if (item->WideCaption == L"\"Alpha && more\"") alpha = item;
+        if (item->Caption() == "Cl&ear Clipboard History") clear = item;
+    }
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"\"Beta text\"", L"\"Alpha && more\""}));
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_NE(clear, nullptr);
+    alpha->OnClick(alpha);
+    EXPECT_EQ(Text(*target, 0), "Alpha & more");
+    EXPECT_EQ(ClipHistory().items[0]->Caption, L"\"Alpha & more\"") << "the pasted item moves to the top";
+    EXPECT_FALSE(CurrentCommandContext().pastingHistoryItem);
+    // The clipboard still holds the last copy.
+    CommandManager().ExecuteCommand(kCmdPaste);
+    EXPECT_EQ(Text(*target, 0), "Alpha & more Beta text");  // smart paste puts a space between words
+
+    FillButtonMenu(menu, kCmdPaste);
+    for (int i = 0; i < menu.Items()->GetCount(); ++i)
+        if (menu.Items()->GetItem(i)->Caption() == "Cl&ear Clipboard History") clear = menu.Items()->GetItem(i);
+    clear->OnClick(clear);
+    EXPECT_TRUE(ClipHistory().items.empty());
+}
 
 }  // namespace
 

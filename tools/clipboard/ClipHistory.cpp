@@ -167,6 +167,51 @@ void TClipHistory::MoveToTop(size_t index) {
                 items.begin() + static_cast<ptrdiff_t>(index) + 1);
 }
 
+namespace {
+
+TClipHistoryItem* gPastingItem = nullptr;
+void* gPastingHandle = nullptr;
+
+void FreePastingHandle() {
+    if (!gPastingHandle) return;
+    if (gPastingItem && gPastingItem->Format == CF_ENHMETAFILE)
+        DeleteEnhMetaFile(static_cast<HENHMETAFILE>(gPastingHandle));
+    else
+        GlobalFree(static_cast<HGLOBAL>(gPastingHandle));
+    gPastingHandle = nullptr;
+}
+
+}  // namespace
+
+TClipHistoryItem* PastingItem() {
+    return gPastingItem;
+}
+
+void SetPastingItem(TClipHistoryItem* item) {
+    FreePastingHandle();
+    gPastingItem = item;
+}
+
+void* PastingItemHandle(uint32_t format) {
+    if (!gPastingItem || format != gPastingItem->Format) return nullptr;
+    if (gPastingHandle) return gPastingHandle;
+    const std::string bytes = gPastingItem->LoadData();
+    if (bytes.empty()) return nullptr;
+    if (format == CF_ENHMETAFILE) {
+        gPastingHandle = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), reinterpret_cast<const BYTE*>(bytes.data()));
+        return gPastingHandle;
+    }
+    // Text ends in a zero as the clipboard's does, wide or not.
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size() + 2);
+    if (!block) return nullptr;
+    if (void* p = GlobalLock(block)) {
+        std::memcpy(p, bytes.data(), bytes.size());
+        GlobalUnlock(block);
+    }
+    gPastingHandle = block;
+    return block;
+}
+
 TClipHistory& ClipHistory() {
     static TClipHistory history;
     return history;

@@ -48,6 +48,14 @@ public:
 
 TClipHistory& ClipHistory();
 
+// The history item a paste takes its data from instead of the clipboard, for the duration of one paste; nil
+// otherwise. Clearing it frees the handle made for the paste.
+TClipHistoryItem* PastingItem();
+void SetPastingItem(TClipHistoryItem* item);
+// The item's data as the clipboard would hand it over (a global block; an enhanced metafile for that format),
+// made on first asking and kept until the paste ends; nil for another format or without data.
+void* PastingItemHandle(uint32_t format);
+
 // Reads the best format of the open clipboard and keeps it as the last content seen; true when it differs from
 // the content seen before (a dropped file list always counts as new).
 bool ClipboardContentChanged(TClipboardManager& clipboard);

@@ -16,45 +16,68 @@
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
 #include "foundation/runtime/Memory.h"
+#include "tools/clipboard/ClipHistory.h"
 #include "tools/clipboard/ClipboardManager.h"
 
 namespace {
 
+// While a history item is pasted, it stands in for the clipboard: its one format, its kept bytes.
+int ItemContentKind(uint32_t format) {
+    if (format == cfRichText) return cckRtf;
+    if (format == cfHtml) return cckHtml;
+    if (format == CF_TEXT || format == CF_UNICODETEXT || format == cfFileGroupDescriptor) return cckText;
+    if (format == CF_DIB || format == CF_ENHMETAFILE || format == CF_BITMAP) return cckPicture;
+    if (format == CF_HDROP) return cckFiles;
+    return cckNothing;
+}
+
 bool ClipOpen(uint32_t timeoutMs) {
+    if (PastingItem()) return true;
     TClipboardManager* m = ClipboardManager();
     return m && m->Open(timeoutMs);
 }
 
 void ClipClose() {
+    if (PastingItem()) return;
     if (TClipboardManager* m = ClipboardManager()) m->Close();
 }
 
 bool ClipHasFormat(uint32_t format) {
+    if (const TClipHistoryItem* item = PastingItem()) return format == item->Format;
     TClipboardManager* m = ClipboardManager();
     return m && m->HasFormat(format);
 }
 
 int ClipContentKind() {
+    if (const TClipHistoryItem* item = PastingItem()) return ItemContentKind(item->Format);
     TClipboardManager* m = ClipboardManager();
     return m ? m->GetContentKind() : cckNothing;
 }
 
 int32_t ClipTextFormat() {
+    if (const TClipHistoryItem* item = PastingItem())
+        return item->Format == CF_TEXT || item->Format == CF_UNICODETEXT ? static_cast<int32_t>(item->Format) : -1;
     TClipboardManager* m = ClipboardManager();
     return m ? m->GetTextFormat() : -1;
 }
 
 uint32_t ClipBestFormat() {
+    if (const TClipHistoryItem* item = PastingItem()) return item->Format;
     TClipboardManager* m = ClipboardManager();
     return m ? m->GetBestFormat() : 0;
 }
 
 void* ClipData(uint32_t format) {
+    if (PastingItem()) return PastingItemHandle(format);
     TClipboardManager* m = ClipboardManager();
     return m ? m->GetData(format) : nullptr;
 }
 
 void* ClipDataWithFallback(uint32_t& format) {
+    if (const TClipHistoryItem* item = PastingItem()) {
+        format = item->Format;
+        return PastingItemHandle(format);
+    }
     TClipboardManager* m = ClipboardManager();
     return m ? m->GetDataWithFallback(format) : nullptr;
 }
@@ -84,11 +107,20 @@ public:
     explicit THtmlReadScope(bool html) : active_(html) {
         if (!active_) return;
         TClipboardManager* m = ClipboardManager();
-        if (m && m->IsOpen) m->ReadHtmlSource();
+        if (!m) return;
+        if (const TClipHistoryItem* item = PastingItem()) {
+            m->HtmlText = item->HtmlText;
+            m->HtmlSourceUrl = item->HtmlSourceUrl;
+        } else if (m->IsOpen) {
+            m->ReadHtmlSource();
+        }
     }
     ~THtmlReadScope() {
         if (!active_) return;
-        if (TClipboardManager* m = ClipboardManager()) m->HtmlSourceUrl.clear();
+        TClipboardManager* m = ClipboardManager();
+        if (!m) return;
+        m->HtmlSourceUrl.clear();
+        if (PastingItem()) m->HtmlText.clear();
     }
     THtmlReadScope(const THtmlReadScope&) = delete;
     THtmlReadScope& operator=(const THtmlReadScope&) = delete;
