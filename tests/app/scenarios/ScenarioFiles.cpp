@@ -115,6 +115,11 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes = "[\\Software\\Velmoran Word Processor\\ClipLib]\r\nFlags=7\r\n";
         return true;
     }
+    // The clipboard history switched on (the Edit flags' default with "Clipboard History").
+    if (name == "cliphistory.ini") {
+        bytes = "[\\Software\\Velmoran Word Processor\\Edit]\r\nFlags=2137535\r\n";
+        return true;
+    }
     // A settings file holding one value; everything else takes its default.
     if (name == "options.ini" || name == "options7.ini") {
         bytes = "[\\Software\\Velmoran Word Processor\\General]\r\nDocsToKeep=";
