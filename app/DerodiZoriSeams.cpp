@@ -113,21 +113,30 @@ void ZoriCutCommand(int32_t) {
     ZoriRequestRefresh();
 }
 
-// A template document from the dispatcher, given back when done (unless it is an open document).
+// A template document from the dispatcher; nil without a name or a dispatcher. A template missing from the
+// folder is the standard one it was made from, asked for without the missing file's message.
+TDoc* ZoriTemplateNamed(const std::string& name) {
+    TDocDispatcher* dispatcher = DocDispatcher();
+    if (name.empty() || !dispatcher) return nullptr;
+    const std::string path = dispatcher->GetTemplatesFolder() + name;
+    const bool there = FileExists(path) || dispatcher->IsStandardTemplate(path);
+    return dispatcher->GetTemplateDoc(there ? name : std::string("Normal.rtf"));
+}
+
+// The bank's own template, lent to the bank while it is made.
+TDoc* ZoriTemplateDoc() {
+    return ZoriTemplateNamed(kDerodiZoriFileName);
+}
+
+void ZoriReleaseTemplate(TDoc* doc) {
+    if (doc && DocDispatcher()) DocDispatcher()->ReleaseTemplateDoc(doc);
+}
+
+// A template lent for one command, given back when done (unless it is an open document).
 class TZoriTemplate {
 public:
-    // Nil without a name or a dispatcher. A template missing from the folder is the standard one it was made
-    // from, asked for without the missing file's message (a missing standard one is the program's own).
-    explicit TZoriTemplate(const std::string& name) {
-        TDocDispatcher* dispatcher = DocDispatcher();
-        if (name.empty() || !dispatcher) return;
-        const std::string path = dispatcher->GetTemplatesFolder() + name;
-        const bool there = FileExists(path) || dispatcher->IsStandardTemplate(path);
-        doc_ = dispatcher->GetTemplateDoc(there ? name : std::string("Normal.rtf"));
-    }
-    ~TZoriTemplate() {
-        if (doc_ && DocDispatcher()) DocDispatcher()->ReleaseTemplateDoc(doc_);
-    }
+    explicit TZoriTemplate(const std::string& name) : doc_(ZoriTemplateNamed(name)) {}
+    ~TZoriTemplate() { ZoriReleaseTemplate(doc_); }
     TZoriTemplate(const TZoriTemplate&) = delete;
     TZoriTemplate& operator=(const TZoriTemplate&) = delete;
     TDoc* Get() const { return doc_; }
@@ -261,6 +270,7 @@ void InstallDerodiZoriSeams() {
     TStatisticsServices statistics = Answers<TStatisticsServices>();
     statistics.vavireBankFileName = ZoriBankFileName;
     Install<TStatisticsServices>(statistics);
+    Install<TDerodiZoriServices>({ZoriTemplateDoc, ZoriReleaseTemplate});
 }
 
 void RemoveDerodiZoriSeams() {
@@ -279,5 +289,6 @@ void RemoveDerodiZoriSeams() {
     TStatisticsServices statistics = Answers<TStatisticsServices>();
     if (statistics.vavireBankFileName == ZoriBankFileName) statistics.vavireBankFileName = nullptr;
     Install<TStatisticsServices>(statistics);
+    Install<TDerodiZoriServices>({});
     SetDerodiZoriCollects(false);
 }

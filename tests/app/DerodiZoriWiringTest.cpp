@@ -24,6 +24,7 @@
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "document/styles/StyleList.h"
 #include "editing/EditOperationArgs.h"
 #include "foundation/runtime/Memory.h"
 #include "docwindow/DocForm.h"
@@ -281,6 +282,25 @@ TEST_F(DerodiZoriWiring, TheWindowOpensFromItsCommandAndCollectsACopy) {
 
 // Empty Derodi Zori through the start-up wiring: the emptied bank takes the page and first paragraph of its
 // template "Derodi Zori.rtf" from the templates folder.
+// Without a file of its own the bank is made from its template: its page and its styles come along.
+TEST_F(DerodiZoriWiring, ANewBankStartsFromItsTemplatesPageAndStyles) {
+    const std::string templates = folder_ + "Templates\\";
+    CreateDirectoryA(templates.c_str(), nullptr);
+    std::ofstream(templates + kDerodiZoriFileName, std::ios::binary)
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}{\\s1\\i Clip Note;}}"
+           "\\margl2880\\sectd\\pard\\s0\\par}";
+    SetTemplatesFolderForTest(templates);
+    ASSERT_FALSE(HasVavireBank());
+    TVavireBank& bank = GetVavireBank();
+    EXPECT_TRUE(bank.IsEmpty());
+    EXPECT_GE(bank.Doc->GetStyles().IndexOfName("Clip Note"), 0);
+    EXPECT_EQ(2880, bank.Doc->GetSectionOfPar(0)->PageParams.LeftMargin);
+    EXPECT_TRUE(bank.Doc->GetStateFlag(sfDerodiZori));
+    EXPECT_EQ(bank.Doc->FileName, bankPath_);
+    EXPECT_FALSE(bank.Doc->Modified);
+    SetTemplatesFolderForTest("");
+}
+
 TEST_F(DerodiZoriWiring, EmptyingStartsAgainFromTheBanksTemplate) {
     const std::string templates = folder_ + "Templates\\";
     CreateDirectoryA(templates.c_str(), nullptr);

@@ -17,6 +17,7 @@
 #include "formats/DocSave.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/Seam.h"
 #include "foundation/runtime/Memory.h"
 #include "tools/clipboard/ClipboardManager.h"
 #include "tools/clipboard/VavireBank.h"
@@ -87,6 +88,13 @@ TVavireBank& GetVavireBank() {
     TVavireBank*& slot = ZoriBankSlot();
     if (slot) return *slot;
     auto* bank = new TVavireBank(nullptr);
+    const TDerodiZoriServices& services = Answers<TDerodiZoriServices>();
+    if (TDoc* formats = services.templateDoc ? services.templateDoc() : nullptr) {
+        // A template that cannot be copied leaves the plain new document.
+        auto fromTemplate = std::make_unique<TDoc>(true);
+        if (ZoriCopyText(*formats, *fromTemplate)) bank->Doc = std::move(fromTemplate);
+        if (services.releaseTemplate) services.releaseTemplate(formats);
+    }
     const std::string path = GetVavireBankFileName();
     if (FileExists(path)) {
         auto loaded = std::make_unique<TDoc>(true);

@@ -14,10 +14,17 @@ inline constexpr const char* kDerodiZoriTitle = "Derodi Zori";
 // The bank's file in the documents folder, and its template of the same name in the templates folder.
 inline constexpr const char* kDerodiZoriFileName = "Derodi Zori.rtf";
 
+// What the bank asks of the program above it: its template, "Derodi Zori.rtf" (the standard template when that
+// is missing), lent until given back.
+struct TDerodiZoriServices {
+    TDoc* (*templateDoc)() = nullptr;
+    void (*releaseTemplate)(TDoc* doc) = nullptr;
+};
+
 // The Derodi Zori's file.
 std::string GetVavireBankFileName();
-// The bank, made on first use and loaded from its file when that exists (a file that cannot be read leaves it
-// empty); owned by the clipboard manager, or by the process while there is none.
+// The bank, made on first use from its template's text, styles and lists, and loaded from its file when that
+// exists (a file that cannot be read leaves it as the template made it); owned by the clipboard manager, or by the process while there is none.
 TVavireBank& GetVavireBank();
 bool HasVavireBank();
 // Its document, nil before its first use.
