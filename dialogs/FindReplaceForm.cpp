@@ -409,6 +409,13 @@ void TFindReplaceForm::ShowTab(TFindTab wanted, bool focusReplace) {
     Relayout();
     UpdateScopeLabel();
     ShowFloating(true);
+    // The user asked the system to bring the pointer to the default button of each new window.
+    BOOL snap = FALSE;
+    if (SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &snap, 0) && snap && FindNextBtn->HandleAllocated()) {
+        RECT r{};
+        GetWindowRect(FindNextBtn->Handle(), &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
     TComboBoxW* box = focusReplace && tab == ftReplace ? ReplaceCmbBx : FindCmbBx;
     SetActiveControl(box);
     FocusActiveControl();

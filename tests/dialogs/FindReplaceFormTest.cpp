@@ -16,6 +16,7 @@
 #include "document/Doc.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/GlyphButton.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/TabControls.h"
 #include "framework/menus/Menu.h"
@@ -390,4 +391,24 @@ TEST_F(FindReplaceFormTest, TheWindowKeepsToTheMainWindowsBottom) {
     };
     for (const TCase& c : cases)
         EXPECT_EQ(KeepAtMainBottom(c.top, c.oldHeight, c.newHeight, c.mainBottom), c.expected) << c.what;
+}
+
+// With the system's snap-to-default-button setting the pointer goes onto "Find Next" when the window shows.
+TEST_F(FindReplaceFormTest, ThePointerSnapsToTheDefaultButtonWhenTheSystemSaysSo) {
+    BOOL before = FALSE;
+    SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &before, 0);
+    for (const BOOL snap : {FALSE, TRUE}) {
+        SCOPED_TRACE(snap);
+        SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, snap, nullptr, 0);
+        form->Hide();
+        SetCursorPos(1, 1);
+        form->ShowTab(ftFind);
+        RECT r{};
+        GetWindowRect(form->FindNextBtn->Handle(), &r);
+        POINT at{};
+        GetCursorPos(&at);
+        EXPECT_EQ(PtInRect(&r, at) != FALSE, snap == TRUE) << at.x << "," << at.y;
+    }
+    SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, before, nullptr, 0);
+    form->Hide();
 }
