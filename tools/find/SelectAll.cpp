@@ -80,6 +80,9 @@ TSelectAllOutcome SelectAllMatches(TDoc& doc, TPattern& find, const TFindOptions
     caret.LineIndex = kLineToLookUp;
     doc.SetCaretPos(caret, 0);
     doc.ScrollCaretIntoView(smTwoLines);
+    // Selecting showed the first range only: the span of all of them is painted again.
+    const TDocRangeRec painted{first.StartPos, found.back().EndPos};
+    doc.RepaintRanges(&painted, nullptr);
     return outcome;
 }
 

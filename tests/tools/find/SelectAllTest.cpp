@@ -10,6 +10,7 @@
 #include "tools/find/SearchProgress.h"
 #include "tools/find/SelectAll.h"
 #include "foundation/interaction/Progress.h"
+#include "document/services/ModelLayoutServices.h"
 
 using doctest::DocOf;
 
@@ -87,4 +88,27 @@ TEST(SelectAll, ALongSearchShowsItsProgress) {
             EXPECT_GE(positions.back(), paragraphs - 1 - paragraphs / 100);
         }
     }
+}
+
+// Every selected match is painted as selected, not only the first one the selection began with.
+TEST(SelectAll, EveryMatchIsPaintedAgain) {
+    static std::vector<TDocRangeRec> painted;
+    painted.clear();
+    TModelLayoutServices view = Answers<TModelLayoutServices>();
+    view.paint = [](TDoc&, const TCompoundFragment* list) {
+        if (!list) {
+            painted.push_back({});  // the whole document
+            painted.back().EndPos.ParIndex = INT32_MAX;
+            return;
+        }
+        for (int k = 0; k < list->GetCount(); ++k) painted.push_back(*list->GetRange(k));
+    };
+    const TSeamScope<TModelLayoutServices> scope(view);
+    auto doc = DocOf({"cat one{2}", "dog{2}", "two cat{2}"});
+    EXPECT_EQ(SelectAll(*doc, L"cat").selected, 2);
+    const TDocRangeRec last = *doc->Selection->GetRange(1);
+    const bool lastPainted = std::any_of(painted.begin(), painted.end(), [&](const TDocRangeRec& r) {
+        return DocPosInRange(last.StartPos, r) && DocPosInRangeInclusive(last.EndPos, r);
+    });
+    EXPECT_TRUE(lastPainted);
 }
