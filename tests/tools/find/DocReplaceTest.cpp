@@ -9,6 +9,7 @@
 #include "editing/UndoTestSupport.h"
 #include "foundation/interaction/Progress.h"
 #include "tools/find/DocReplace.h"
+#include "tools/find/SelectAll.h"
 #include "tools/find/FindFormat.h"
 
 namespace {
@@ -290,4 +291,34 @@ TEST_F(DocReplaceTest, ALongReplaceAllShowsItsProgress) {
             EXPECT_TRUE(std::is_sorted(gProgress.positions.begin(), gProgress.positions.end()));
         for (int64_t p : gProgress.positions) EXPECT_TRUE(p >= 0 && p <= gProgress.maximum) << p;
     }
+}
+
+// Esc during Replace All keeps what was already replaced, as one undo step, with no closing message and no
+// question about the rest.
+TEST_F(DocReplaceTest, EscKeepsWhatWasReplacedAsOneStep) {
+    for (int k = 0; k < 6; ++k) Add("cat " + std::to_string(k) + "{2}");
+    std::wstring error;
+    ASSERT_TRUE(CompileFindWhat(L"cat", {}, find_, error));
+    ASSERT_TRUE(CompileReplaceWith(L"dog", false, find_, replace_, error));
+    static int polls;
+    polls = 0;
+    TReplaceAllRun run;
+    run.askContinue = [this] {
+        ++questions;
+        return true;
+    };
+    // Esc is seen on the third paragraph the walk enters.
+    run.cancelled = [](void*) { return ++polls >= 3; };
+    const TReplaceAllOutcome r = ReplaceAll(*doc, find_, replace_, {}, Pos(1, 0), run);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(ReplaceAllMessage(r), L"");
+    ASSERT_GT(r.replaced, 0);
+    ASSERT_LT(r.replaced, 5);
+    int dogs = 0;
+    for (int k = 0; k < 6; ++k) dogs += Classes(k).rfind("dog", 0) == 0;
+    EXPECT_EQ(dogs, r.replaced);
+    EXPECT_EQ(Classes(0), "cat 0{2}");  // before where it began
+    doc->Undo(true);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Classes(k), "cat " + std::to_string(k) + "{2}");
 }
