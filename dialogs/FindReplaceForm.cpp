@@ -8,6 +8,7 @@
 
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatNamesSource.h"
 #include "foundation/CommandIds.h"
@@ -15,13 +16,16 @@
 #include "document/words/Words.h"
 #include "foundation/settings/Options.h"
 #include "foundation/numbers/Units.h"
+#include "framework/application/App.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/GlyphButton.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/TabControls.h"
 #include "framework/menus/Menu.h"
 #include "foundation/strings/StringList.h"
+#include "graphics/DrawUtils.h"
 #include "tools/LanguageManager.h"
 #include "tools/find/FindFormatHints.h"
 
@@ -55,6 +59,55 @@ void SetItems(TComboBoxW& box, const std::vector<std::wstring>& history) {
 }
 
 }  // namespace
+
+TGlyphButton* MakeFindPictureButton(TWinControl* parent, int32_t image, const char* standIn, const char* hint) {
+    auto* button = new TGlyphButton(parent);
+    button->SetParent(parent);
+    button->SetHint(hint);
+    button->OnDrawGlyph = [image](HDC dc, const TRect& rect, uint32_t) {
+        const int32_t size = ToolbarImagesSize();
+        DrawToolbarImageTile(dc, ImageIndexOfCommand(image), rect.left, rect.top + (rect.Height() - size) / 2);
+    };
+    ShowFindPicture(*button, image, standIn);
+    return button;
+}
+
+void ShowFindPicture(TGlyphButton& button, int32_t image, const char* standIn) {
+    const bool picture = ToolbarImagesSize() > 0 && ImageIndexOfCommand(image) > 0;
+    button.GlyphWidth = picture ? ToolbarImagesSize() : 0;
+    button.SetCaption(picture ? "" : standIn);
+}
+
+int32_t MoreLessGlyphSize() {
+    const int32_t size = ScaleToScreenDpi(10);
+    return size + size % 2;
+}
+
+void DrawMoreLessChevrons(HDC dc, const TRect& rect, int32_t width, bool up, uint32_t color) {
+    width += width % 2;
+    const int32_t half = width / 2;
+    // Each chevron is half as high as wide plus one row for its thickness; the second starts half - 1 rows
+    // lower, so that the two make a square.
+    const int32_t height = width;
+    const int32_t x0 = rect.left + (rect.Width() - width) / 2;
+    const int32_t y0 = rect.top + (rect.Height() - height) / 2;
+    const auto dot = [&](int32_t x, int32_t row) { SetPixelV(dc, x, up ? y0 + height - 1 - row : y0 + row, color); };
+    for (int32_t chevron = 0; chevron < 2; ++chevron) {
+        const int32_t top = chevron * (half - 1);
+        for (int32_t i = 0; i < half; ++i)
+            for (int32_t thick = 0; thick < 2; ++thick) {
+                dot(x0 + i, top + i + thick);
+                dot(x0 + width - 1 - i, top + i + thick);
+            }
+    }
+}
+
+int32_t KeepAtMainBottom(int32_t top, int32_t oldHeight, int32_t newHeight, int32_t mainBottom) {
+    const int32_t oldBottom = top + oldHeight;
+    if (oldBottom == mainBottom) return mainBottom - newHeight;
+    if (oldBottom < mainBottom && top + newHeight > mainBottom) return mainBottom - newHeight;
+    return top;
+}
 
 std::wstring TabsToCaretSequences(std::wstring text) {
     for (size_t at; (at = text.find(L'\t')) != std::wstring::npos;) text.replace(at, 1, L"^t");
@@ -112,12 +165,8 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
     DirectionCmbBx->Items().Add("Backward");
     DirectionCmbBx->Items().Add("Forward");
     DirectionCmbBx->OnChange = [this](TObject* sender) { ControlChange(sender); };
-    // The symbol buttons stand in for the command bar's image buttons until the bars are built.
     auto symbolButton = [&](int boxIndex) {
-        auto* b = new TButton(this);
-        b->SetParent(this);
-        b->SetCaption("^");
-        b->SetHint("Add special symbol");
+        TGlyphButton* b = MakeFindPictureButton(this, kImageSpecialSymbol, "^", "Add special symbol");
         b->OnClick = [this, boxIndex](TObject*) { ShowSymbolMenu(boxIndex); };
         return b;
     };
@@ -169,7 +218,14 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
     RplcBtn->OnClick = [this](TObject*) { RunButton(bcReplace); };
     RplcAllBtn = button("Replace &All", 92);
     RplcAllBtn->OnClick = [this](TObject*) { RunButton(bcReplaceAll); };
-    MoreLessBtn = button("More", 120);
+    MoreLessBtn = new TGlyphButton(this);
+    MoreLessBtn->SetParent(this);
+    MoreLessBtn->SetCaption("More");
+    MoreLessBtn->SetBounds(s(342), s(120), s(92), s(24));
+    MoreLessBtn->GlyphWidth = MoreLessGlyphSize();
+    MoreLessBtn->OnDrawGlyph = [this](HDC dc, const TRect& rect, uint32_t color) {
+        DrawMoreLessChevrons(dc, rect, MoreLessGlyphSize(), session_.longLayout, color);
+    };
     MoreLessBtn->OnClick = [this](TObject* sender) { ControlChange(sender); };
     CloseBtn = button("Close", 148);
     CloseBtn->SetCancel(true);
@@ -210,6 +266,8 @@ void TFindReplaceForm::Relayout() {
     WholeDocRadBtn->SetBounds(s(214), s(33), s(110), s(18));
     FindCmbBx->SetBounds(s(14), s(52), s(284), s(22));
     FindSymBtn->SetBounds(s(302), s(52), s(22), s(22));
+    ShowFindPicture(*FindSymBtn, kImageSpecialSymbol, "^");
+    ShowFindPicture(*RplcSymBtn, kImageSpecialSymbol, "^");
     FindFmtChkBx->SetBounds(s(14), s(78), s(150), s(18));
     FindFmtChkBx->SetVisible(longLayout);
     ReplaceLbl->SetBounds(s(14), s(84) + extra, s(310), s(16));
@@ -252,11 +310,21 @@ void TFindReplaceForm::Relayout() {
     RplcBtn->SetVisible(replacing);
     RplcAllBtn->SetVisible(replacing);
     MoreLessBtn->SetCaption(longLayout ? "Less" : "More");
+    MoreLessBtn->Invalidate();
     PageControl->SetBounds(s(4), s(4), s(330), s(130) + (replacing ? s(50) : 0) + (longLayout ? kLongLayoutExtra : 0));
     // Placed in the form's coordinates above.
     for (TWinControl* c : TabAreaControls())
         c->SetBounds(c->Left() - PageControl->Left(), c->Top() - PageControl->Top(), c->Width(), c->Height());
+    const int32_t oldTop = Top(), oldHeight = Height();
     SetClientHeight(std::max(s(180), PageControl->Top() + PageControl->Height() + s(8)));
+    // Placed at the main window's bottom (or inside it), the window stays there whichever way it grew.
+    TForm* main = Application() ? Application()->MainForm() : nullptr;
+    if (ShowCount > 0 && Height() != oldHeight && main && main != this && main->HandleAllocated()) {
+        RECT mainRect{};
+        GetWindowRect(main->Handle(), &mainRect);
+        const int32_t top = KeepAtMainBottom(oldTop, oldHeight, Height(), mainRect.bottom);
+        if (top != Top()) SetBounds(Left(), top, Width(), Height());
+    }
     ready_ = was;
 }
 
@@ -341,6 +409,13 @@ void TFindReplaceForm::ShowTab(TFindTab wanted, bool focusReplace) {
     Relayout();
     UpdateScopeLabel();
     ShowFloating(true);
+    // The user asked the system to bring the pointer to the default button of each new window.
+    BOOL snap = FALSE;
+    if (SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &snap, 0) && snap && FindNextBtn->HandleAllocated()) {
+        RECT r{};
+        GetWindowRect(FindNextBtn->Handle(), &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
     TComboBoxW* box = focusReplace && tab == ftReplace ? ReplaceCmbBx : FindCmbBx;
     SetActiveControl(box);
     FocusActiveControl();

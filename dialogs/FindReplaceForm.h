@@ -15,6 +15,7 @@ class TComboBox;
 class TCommandBar;
 class TComboBoxW;
 class TDoc;
+class TGlyphButton;
 class TLabel;
 class TPopupMenu;
 class TRadioButton;
@@ -30,6 +31,24 @@ void FillFindSymbolMenu(TPopupMenu& menu, int boxIndex, TComboBoxW& box, std::fu
 TCommandBar* MakeFindFormatBar(TWinControl* parent, int boxIndex);
 // The bar's buttons name the criteria of the box's format, or say that none is set.
 void ShowFindFormatHints(TCommandBar& bar, int boxIndex, const TFindSession& session);
+
+// Pictures of the find window's and pane's buttons that run no command.
+constexpr int32_t kImageSpecialSymbol = 1000000019;
+constexpr int32_t kImageSearchOptions = 1000000026;
+// A button showing a toolbar picture; standIn is its caption while the pictures are not loaded.
+TGlyphButton* MakeFindPictureButton(TWinControl* parent, int32_t image, const char* standIn, const char* hint);
+// The picture once the strip is loaded (it is loaded with the main window's bars), else the stand-in caption.
+void ShowFindPicture(TGlyphButton& button, int32_t image, const char* standIn);
+
+// The More/Less glyph: two stacked chevrons, each width wide (made even), centred in rect, pointing down (the short
+// layout: more to show) or up, in color.
+void DrawMoreLessChevrons(HDC dc, const TRect& rect, int32_t width, bool up, uint32_t color);
+// The window's chevron width: 10 pixels at 96 dpi scaled to the screen, rounded up to even.
+int32_t MoreLessGlyphSize();
+
+// The window's top after its height changed from oldHeight to newHeight, against the main window's bottom edge: a
+// window whose bottom sat exactly on that edge stays on it, one that was inside stays inside.
+int32_t KeepAtMainBottom(int32_t top, int32_t oldHeight, int32_t newHeight, int32_t mainBottom);
 
 // Every tab of the text becomes "^t", which the boxes show and the pattern reads as a tab.
 std::wstring TabsToCaretSequences(std::wstring text);
@@ -68,8 +87,8 @@ public:
     TComboBoxW* FindCmbBx = nullptr;
     TLabel* ReplaceLbl = nullptr;
     TComboBoxW* ReplaceCmbBx = nullptr;
-    TButton* FindSymBtn = nullptr;  // "Add special symbol" beside each box
-    TButton* RplcSymBtn = nullptr;
+    TGlyphButton* FindSymBtn = nullptr;  // "Add special symbol" beside each box
+    TGlyphButton* RplcSymBtn = nullptr;
     TPopupMenu* SymbolMenu = nullptr;  // made on first use
     // Under each box in the long layout while its "Format" is checked: the font, paragraph, style and language
     // criteria of its format.
@@ -85,7 +104,7 @@ public:
     TButton* FindAllBtn = nullptr;
     TButton* RplcBtn = nullptr;
     TButton* RplcAllBtn = nullptr;
-    TButton* MoreLessBtn = nullptr;
+    TGlyphButton* MoreLessBtn = nullptr;  // its chevrons point the way the layout would change
     TButton* CloseBtn = nullptr;
     TCheckBox* WholeWordsChkBx = nullptr;
     TCheckBox* MatchChkBx = nullptr;

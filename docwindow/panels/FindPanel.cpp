@@ -20,6 +20,7 @@
 #include "framework/application/Hints.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/GlyphButton.h"
 #include "framework/controls/Label.h"
 #include "framework/menus/Menu.h"
 #include "framework/panels/HyperBox.h"
@@ -133,16 +134,27 @@ TFindPanel::TFindPanel(TComponent* owner) : TCustomControl(owner) {
     ScopeCmbBx->SetParent(this);
     ScopeCmbBx->SetStyle(csDropDownList);
     ScopeCmbBx->OnChange = [this](TObject* sender) { ControlClick(sender); };
-    OptionsBtn = button("...", "Search options");
+    auto picture = [&](int32_t image, const char* standIn, const char* hint) {
+        TGlyphButton* b = MakeFindPictureButton(this, image, standIn, hint);
+        b->OnClick = [this](TObject* sender) { ControlClick(sender); };
+        return b;
+    };
+    OptionsBtn = picture(kImageSearchOptions, "...", "Search options");
     FindLbl = label("Find what:");
     FindCmbBx = box();
-    // The symbol and More/Less buttons stand in for the command bar's image buttons.
-    FindSymBtn = button("^", "Add special symbol");
-    MoreLessBtn = button("v", "More");
+    FindSymBtn = picture(kImageSpecialSymbol, "^", "Add special symbol");
+    MoreLessBtn = new TGlyphButton(this);
+    MoreLessBtn->SetParent(this);
+    MoreLessBtn->SetHint("More");
+    MoreLessBtn->OnClick = [this](TObject* sender) { ControlClick(sender); };
+    // The pane's chevrons are grey whatever the button's state, each a quarter of the button wide.
+    MoreLessBtn->OnDrawGlyph = [this](HDC dc, const TRect& rect, uint32_t) {
+        DrawMoreLessChevrons(dc, rect, MoreLessBtn->GlyphWidth, FindSession().longLayout, RGB(128, 128, 128));
+    };
     FindFmtChkBx = check("Format");
     ReplaceLbl = label("Replace with:");
     ReplaceCmbBx = box();
-    RplcSymBtn = button("^", "Add special symbol");
+    RplcSymBtn = picture(kImageSpecialSymbol, "^", "Add special symbol");
     RplcFmtChkBx = check("Format");
     FindFmtBar = MakeFindFormatBar(this, 0);
     RplcFmtBar = MakeFindFormatBar(this, 1);
@@ -235,6 +247,11 @@ void TFindPanel::Relayout(int32_t width, int32_t height) {
     FindCmbBx->SetBounds(m, y, boxWidth, boxHeight);
     FindSymBtn->SetBounds(m + boxWidth + m, y, buttonSize, buttonSize);
     MoreLessBtn->SetBounds(m + boxWidth + m + buttonSize, y, buttonSize, buttonSize);
+    ShowFindPicture(*OptionsBtn, kImageSearchOptions, "...");
+    ShowFindPicture(*FindSymBtn, kImageSpecialSymbol, "^");
+    ShowFindPicture(*RplcSymBtn, kImageSpecialSymbol, "^");
+    const int32_t chevron = (buttonSize + 3) / 4;
+    MoreLessBtn->GlyphWidth = chevron + chevron % 2;
     y += boxHeight;
     for (TControl* c : std::initializer_list<TControl*>{FindFmtChkBx, ReplaceLbl, ReplaceCmbBx, RplcSymBtn,
                                                         RplcFmtChkBx, ReplaceAllBtn})
@@ -271,8 +288,8 @@ void TFindPanel::Relayout(int32_t width, int32_t height) {
     const int32_t half = (width - 6 * m) / 2;
     SelectAllBtn->SetBounds(2 * m, buttonsTop, half, buttonHeight);
     ReplaceAllBtn->SetBounds(4 * m + half, buttonsTop, half, buttonHeight);
-    MoreLessBtn->SetCaption(longLayout ? "^" : "v");
     MoreLessBtn->SetHint(longLayout ? "Less" : "More");
+    MoreLessBtn->Invalidate();
     if (width != laidWidth_ || height != laidHeight_) {
         laidWidth_ = width;
         laidHeight_ = height;

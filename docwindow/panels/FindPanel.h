@@ -13,6 +13,7 @@
 #include "tools/find/PanelHits.h"
 
 class TButton;
+class TGlyphButton;
 class TCheckBox;
 class TComboBox;
 class TComboBoxW;
@@ -101,15 +102,15 @@ public:
 
     TLabel* ScopeLbl = nullptr;
     TComboBox* ScopeCmbBx = nullptr;
-    TButton* OptionsBtn = nullptr;
+    TGlyphButton* OptionsBtn = nullptr;
     TLabel* FindLbl = nullptr;
     TComboBoxW* FindCmbBx = nullptr;
-    TButton* FindSymBtn = nullptr;
-    TButton* MoreLessBtn = nullptr;
+    TGlyphButton* FindSymBtn = nullptr;
+    TGlyphButton* MoreLessBtn = nullptr;
     TCheckBox* FindFmtChkBx = nullptr;
     TLabel* ReplaceLbl = nullptr;
     TComboBoxW* ReplaceCmbBx = nullptr;
-    TButton* RplcSymBtn = nullptr;
+    TGlyphButton* RplcSymBtn = nullptr;
     TCheckBox* RplcFmtChkBx = nullptr;
     // Beside each "Format" box in the long layout while the window's is checked: the criteria of its format.
     TCommandBar* FindFmtBar = nullptr;

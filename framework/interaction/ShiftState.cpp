@@ -25,7 +25,11 @@ TShiftState ShiftStateOfKeyData(intptr_t keyData) {
 }
 
 bool IsAccelerator(uint32_t key, std::string_view caption) {
-    const size_t amp = caption.find('&');
+    // "&&" shows a literal ampersand, so the mnemonic is the character after the first single "&".
+    size_t amp = 0;
+    while ((amp = caption.find('&', amp)) != std::string_view::npos && amp + 1 < caption.size() &&
+           caption[amp + 1] == '&')
+        amp += 2;
     if (amp == std::string_view::npos || amp + 1 >= caption.size()) return false;
     const char keyChar = static_cast<char>(key & 0xFF);
     return CompareTextLocWordSort(std::string_view(&keyChar, 1), caption.substr(amp + 1, 1)) == 0;

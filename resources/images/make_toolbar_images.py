@@ -781,6 +781,10 @@ def specific():
     add(265, lambda c: (page(c, 2, 6, 21, 17, lines=False), arrow(c, "up", 11, 3, 3, B)))
     add(280, printer)
     add(290, lambda c: (page(c), badge(c, "glass")))
+    # Pictures without a command: "Add special symbol" (a paragraph mark, plus) and "Search options" (a gear) of
+    # the find window and pane.
+    add(IMAGE_SPECIAL_SYMBOL, lambda c: (paragraph_mark(c, 3, 3, B), badge(c, "plus")))
+    add(IMAGE_SEARCH_OPTIONS, lambda c: (magnifier(c), badge(c, "gear")))
     add(300, lambda c: envelope(c))
     add(305, lambda c: (envelope(c, 1, 3, 18, 15), badge(c, "zip")))
     add(320, lambda c: (envelope(c, 1, 1, 16, 11), envelope(c, 6, 9, 22, 20)))
@@ -1151,6 +1155,10 @@ def write_png(path, canvas):
         f.write(data)
 
 
+# Picture ids above the commands' range, drawn by buttons that run no command.
+IMAGE_SPECIAL_SYMBOL = 1000000019
+IMAGE_SEARCH_OPTIONS = 1000000026
+
 # Commands whose bar entry is a list box or a separator: they have no picture.
 NO_PICTURE = {206100, 209050, 212100, 212200, 209150}
 
@@ -1162,7 +1170,8 @@ def main():
     ids = [(cid, name or symbol) for cid, symbol, name in commands() if cid not in NO_PICTURE]
     ids += [(cid, name) for cid, name in board_commands() if cid not in dict(ids)]
     ids += [(cid, "") for cid in list(range(16120, 16129)) + [150231, 150236, 150237, 150239, 150240] +
-            [151120, 151121, 151122, 151123, 151130] if cid not in dict(ids)]
+            [151120, 151121, 151122, 151123, 151130, IMAGE_SPECIAL_SYMBOL, IMAGE_SEARCH_OPTIONS]
+            if cid not in dict(ids)]
     for cid, name in ids:
         fn = own.get(cid)
         if fn is not None:

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "dialogs/FindReplaceForm.h"
@@ -15,6 +16,7 @@
 #include "document/Doc.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/GlyphButton.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/TabControls.h"
 #include "framework/menus/Menu.h"
@@ -323,5 +325,90 @@ TEST_F(FindReplaceFormTest, TheAllCommandsRunWithTheWindowOutOfTheWay) {
     form->RplcAllBtn->Click();
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(doctest::Classes(*doc->GetPar(2)), "cow{2}");
+    form->Hide();
+}
+
+// The chevrons point the way the layout would change (down: more to show), each row symmetric, the pair a square
+// of the asked width centred in the rectangle, the tip two pixels wide.
+TEST_F(FindReplaceFormTest, MoreLessChevronsPointTheWayTheLayoutWouldChange) {
+    EXPECT_GE(MoreLessGlyphSize(), 10);
+    EXPECT_EQ(MoreLessGlyphSize() % 2, 0);
+    constexpr int kSide = 24;
+    const COLORREF ink = RGB(0, 0, 0);
+    struct TCase {
+        int32_t width;
+        bool up;
+    };
+    for (const TCase c : {TCase{10, false}, TCase{10, true}, TCase{12, false}, TCase{6, true}, TCase{7, false}}) {
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, kSide, kSide);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        const RECT all{0, 0, kSide, kSide};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DrawMoreLessChevrons(dc, TRect{0, 0, kSide, kSide}, c.width, c.up, ink);
+        const int32_t w = c.width + c.width % 2;
+        const int32_t x0 = (kSide - w) / 2, y0 = (kSide - w) / 2;
+        int top = kSide, bottom = -1;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool inked = GetPixel(dc, x, y) == ink;
+                if (!inked) continue;
+                EXPECT_TRUE(x >= x0 && x < x0 + w && y >= y0 && y < y0 + w) << c.width << " at " << x << "," << y;
+                EXPECT_EQ(GetPixel(dc, 2 * x0 + w - 1 - x, y), ink) << c.width << " row " << y << " not symmetric";
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        EXPECT_EQ(top, y0) << c.width;
+        EXPECT_EQ(bottom, y0 + w - 1) << c.width;
+        // The wide end of the chevrons is away from the tip.
+        const int wideRow = c.up ? bottom : top, tipRow = c.up ? top : bottom;
+        EXPECT_EQ(GetPixel(dc, x0, wideRow), ink) << c.width;
+        EXPECT_EQ(GetPixel(dc, x0 + w - 1, wideRow), ink) << c.width;
+        EXPECT_NE(GetPixel(dc, x0, tipRow), ink) << c.width;
+        EXPECT_EQ(GetPixel(dc, x0 + w / 2 - 1, tipRow), ink) << c.width;
+        EXPECT_EQ(GetPixel(dc, x0 + w / 2, tipRow), ink) << c.width;
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+}
+
+// Switching the layouts keeps a window that sat on the main window's bottom edge there, and one inside it inside.
+TEST_F(FindReplaceFormTest, TheWindowKeepsToTheMainWindowsBottom) {
+    struct TCase {
+        int32_t top, oldHeight, newHeight, mainBottom, expected;
+        const char* what;
+    };
+    const TCase cases[] = {
+        {600, 200, 280, 800, 520, "at the edge, growing: moves up"},
+        {520, 280, 200, 800, 600, "at the edge, shrinking: moves down"},
+        {100, 200, 280, 800, 100, "room below: stays"},
+        {560, 200, 280, 800, 520, "inside, no room: its bottom on the edge"},
+        {500, 280, 200, 800, 500, "above the edge, shrinking: stays"},
+        {700, 200, 280, 800, 700, "already past the edge: left alone"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(KeepAtMainBottom(c.top, c.oldHeight, c.newHeight, c.mainBottom), c.expected) << c.what;
+}
+
+// With the system's snap-to-default-button setting the pointer goes onto "Find Next" when the window shows.
+TEST_F(FindReplaceFormTest, ThePointerSnapsToTheDefaultButtonWhenTheSystemSaysSo) {
+    BOOL before = FALSE;
+    SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &before, 0);
+    for (const BOOL snap : {FALSE, TRUE}) {
+        SCOPED_TRACE(snap);
+        SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, snap, nullptr, 0);
+        form->Hide();
+        SetCursorPos(1, 1);
+        form->ShowTab(ftFind);
+        RECT r{};
+        GetWindowRect(form->FindNextBtn->Handle(), &r);
+        POINT at{};
+        GetCursorPos(&at);
+        EXPECT_EQ(PtInRect(&r, at) != FALSE, snap == TRUE) << at.x << "," << at.y;
+    }
+    SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, before, nullptr, 0);
     form->Hide();
 }

@@ -125,6 +125,25 @@ TEST_F(ButtonsTest, AnAcceleratorClicksItsButtonAndTogglesItsCheckBox) {
     EXPECT_EQ(yesClicks, 1);
 }
 
+// A doubled ampersand is a literal one: the mnemonic is the single "&" after it.
+TEST_F(ButtonsTest, ADoubledAmpersandIsNoAccelerator) {
+    auto* all = Add<TButton>("Find && &Select All", 10);
+    auto* amp = Add<TButton>("&&Other", 40);
+    auto* plain = Add<TButton>("Plain", 70);
+    int allClicks = 0, ampClicks = 0;
+    all->OnClick = [&](TObject*) { ++allClicks; };
+    amp->OnClick = [&](TObject*) { ++ampClicks; };
+    Show();
+    form->SetFocusedControl(plain);
+    Key(plain, WM_CHAR, '&');
+    EXPECT_EQ(allClicks, 0);
+    EXPECT_EQ(ampClicks, 0);
+    Key(plain, WM_CHAR, 's');
+    EXPECT_EQ(allClicks, 1);
+    Key(plain, WM_CHAR, 'o');
+    EXPECT_EQ(ampClicks, 0);
+}
+
 TEST_F(ButtonsTest, CheckStatesFollowTheirPositions) {
     auto* check = Add<TCheckBox>("Box", 10);
     Show();

@@ -21,6 +21,7 @@
 #include "foundation/runtime/Memory.h"
 #include "tools/find/DocFindSubject.h"
 #include "tools/find/FindFormat.h"
+#include "tools/find/SearchProgress.h"
 
 namespace {
 
@@ -240,6 +241,10 @@ TReplaceAllOutcome ReplaceAll(TDoc& doc, TPattern& find, TPattern& replace, cons
             walk.cancelContext = run.cancelContext;
             walk.reference = reference;
             walk.scan = backward ? TFindPos{reference.par, reference.chr - 1} : reference;
+            const TDocRangeRec whole = scope.Span();
+            TSearchProgress progress(whole.StartPos.ParIndex, whole.EndPos.ParIndex, reference.par, backward);
+            walk.reached = TSearchProgress::ReachedOf;
+            walk.reachedContext = &progress;
             for (;;) {
                 subject.SetScope(scope.Ranges());
                 const TDocRangeRec span = scope.Span();

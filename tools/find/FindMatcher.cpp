@@ -424,6 +424,7 @@ TFindResult TFindEngine::Search(TFindSubject& subject, const TFindWalk& walk) {
         return result;
     };
     auto enterPar = [&]() {
+        if (walk.reached) walk.reached(walk.reachedContext, pos.par);
         if (walk.deadline && GetTickCount64() >= walk.deadline) result.timedOut = true;
         if (walk.cancelled && walk.cancelled(walk.cancelContext)) result.cancelled = true;
         return !result.timedOut && !result.cancelled;

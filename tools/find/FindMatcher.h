@@ -58,6 +58,9 @@ struct TFindWalk {
     uint64_t deadline = 0;         // GetTickCount64 value; 0 for none
     bool (*cancelled)(void* context) = nullptr;  // polled at most every few thousand steps
     void* cancelContext = nullptr;
+    // Told each paragraph the walk enters (the status bar's progress of a long search).
+    void (*reached)(void* context, int32_t par) = nullptr;
+    void* reachedContext = nullptr;
 };
 
 // Whether one pattern code matches one character: the classes, the note marks, exact codes, the space, dash and

@@ -8,6 +8,7 @@
 #include "layout/pagination/Pagination.h"
 #include "tools/find/DocFindSubject.h"
 #include "tools/find/DocReplace.h"
+#include "tools/find/SearchProgress.h"
 
 const wchar_t* const kNothingFoundMessage = L"No (other) instance of the search item could be found.";
 
@@ -44,6 +45,10 @@ TSelectAllOutcome SelectAllMatches(TDoc& doc, TPattern& find, const TFindOptions
     walk.lastPar = span.EndPos.ParIndex;
     walk.cancelled = run.cancelled;
     walk.cancelContext = run.cancelContext;
+    TSearchProgress progress(walk.firstPar, walk.lastPar,
+                             backward ? span.EndPos.ParIndex : span.StartPos.ParIndex, backward);
+    walk.reached = TSearchProgress::ReachedOf;
+    walk.reachedContext = &progress;
     // Backward from the span's end: no match ends after it.
     walk.reference = FindPosOf(span.EndPos);
     walk.scan = backward ? TFindPos{walk.reference.par, walk.reference.chr - 1} : FindPosOf(span.StartPos);
@@ -75,6 +80,9 @@ TSelectAllOutcome SelectAllMatches(TDoc& doc, TPattern& find, const TFindOptions
     caret.LineIndex = kLineToLookUp;
     doc.SetCaretPos(caret, 0);
     doc.ScrollCaretIntoView(smTwoLines);
+    // Selecting showed the first range only: the span of all of them is painted again.
+    const TDocRangeRec painted{first.StartPos, found.back().EndPos};
+    doc.RepaintRanges(&painted, nullptr);
     return outcome;
 }
 

@@ -12,6 +12,7 @@
 #include "layout/view/DocView.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/GlyphButton.h"
 #include "framework/controls/Label.h"
 #include "framework/panels/HyperBox.h"
 #include "document/Doc.h"

@@ -224,9 +224,14 @@ TEST(ShiftStates, Accelerators) {
         bool expected;
     };
     const TCase cases[] = {
-        {'A', "&Apply", true},  {'a', "&Apply", true},    {'A', "&&Apply", false}, {'&', "&&Apply", true},
+        {'A', "&Apply", true},  {'a', "&Apply", true},    {'A', "&&Apply", false}, {'&', "&&Apply", false},
         {'A', "Apply&", false}, {'P', "&Apply", false},   {'A', "Apply", false},   {'S', "Save &as", false},
         {'A', "Save &as", true}, {'A', "", false},
+        // "&&" is a literal ampersand: the mnemonic is the first single "&" after it, if any.
+        {'S', "Find && &Select All", true}, {'&', "Find && &Select All", false}, {' ', "Find && &Select All", false},
+        {'C', "a&&b &c", true},  {'B', "a&&b &c", false},  {'X', "&&&x", true},  {'&', "&&&x", false},
+        {'A', "&&", false},      {'&', "&&", false},       {'B', "a&&b&", false}, {'&', "a&&b&", false},
+        {'B', "a&&b&&", false},
     };
     for (const TCase& c : cases) EXPECT_EQ(IsAccelerator(c.key, c.caption), c.expected) << c.caption << " " << c.key;
 }

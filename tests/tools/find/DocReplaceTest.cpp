@@ -2,10 +2,14 @@
 // continuation pass stops where the command began), the final mark kept, and one Undo for the whole command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editing/UndoTestSupport.h"
+#include "foundation/interaction/Progress.h"
 #include "tools/find/DocReplace.h"
+#include "tools/find/SelectAll.h"
 #include "tools/find/FindFormat.h"
 
 namespace {
@@ -229,4 +233,92 @@ TEST_F(DocReplaceTest, ReplaceFormatAndFindCriteria) {
     EXPECT_EQ(Classes(0).substr(0, 18), "one Zeta Zeta two{");
     EXPECT_EQ(Bold(0, 4), 0);
     EXPECT_EQ(Bold(0, 9), 0);
+}
+
+namespace {
+
+struct TProgressSeen {
+    std::vector<std::string> calls;
+    int64_t maximum = 0;
+    std::vector<int64_t> positions;
+};
+TProgressSeen gProgress;
+
+const TProgressServices kRecordingProgress{
+    .beginProgress =
+        [](int64_t maximum, const std::string& message) {
+            gProgress.calls.push_back(message);
+            gProgress.maximum = maximum;
+        },
+    .setProgressPosition = [](int64_t position) { gProgress.positions.push_back(position); },
+    .endProgress = [] { gProgress.calls.push_back("end"); }};
+
+}  // namespace
+
+// Replace All over more than 100 paragraphs shows its progress on the status bar, once per pass, moving forward;
+// a shorter text shows none.
+TEST_F(DocReplaceTest, ALongReplaceAllShowsItsProgress) {
+    const TSeamScope<TProgressServices> progress(kRecordingProgress);
+    struct TCase {
+        int paragraphs;
+        int startPar;
+        std::vector<std::string> calls;
+    };
+    const TCase cases[] = {
+        {100, 0, {}},
+        {150, 0, {"Searching... Press Esc to cancel.", "end"}},
+        // From the middle: the question, then a second pass with its own progress.
+        {150, 75, {"Searching... Press Esc to cancel.", "end", "Searching... Press Esc to cancel.", "end"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.paragraphs);
+        SetUp();
+        gProgress = {};
+        for (int k = 0; k < c.paragraphs; ++k) Add(k % 10 == 0 ? "a cat here{2}" : "nothing{2}");
+        const TReplaceAllOutcome r = ReplaceAllFrom(L"cat", L"dog", false, Pos(c.startPar, 0));
+        EXPECT_EQ(r.replaced, (c.paragraphs + 9) / 10);
+        EXPECT_EQ(gProgress.calls, c.calls);
+        if (c.calls.empty()) {
+            EXPECT_TRUE(gProgress.positions.empty());
+            continue;
+        }
+        // The whole editable text plus one.
+        EXPECT_EQ(gProgress.maximum, doc->GetStoryLastPar(stMain) - doc->GetStoryFirstPar(stMain) + 2);
+        ASSERT_FALSE(gProgress.positions.empty());
+        EXPECT_GE(*std::max_element(gProgress.positions.begin(), gProgress.positions.end()),
+                  c.paragraphs - c.startPar - 10);
+        if (c.startPar == 0)
+            EXPECT_TRUE(std::is_sorted(gProgress.positions.begin(), gProgress.positions.end()));
+        for (int64_t p : gProgress.positions) EXPECT_TRUE(p >= 0 && p <= gProgress.maximum) << p;
+    }
+}
+
+// Esc during Replace All keeps what was already replaced, as one undo step, with no closing message and no
+// question about the rest.
+TEST_F(DocReplaceTest, EscKeepsWhatWasReplacedAsOneStep) {
+    for (int k = 0; k < 6; ++k) Add("cat " + std::to_string(k) + "{2}");
+    std::wstring error;
+    ASSERT_TRUE(CompileFindWhat(L"cat", {}, find_, error));
+    ASSERT_TRUE(CompileReplaceWith(L"dog", false, find_, replace_, error));
+    static int polls;
+    polls = 0;
+    TReplaceAllRun run;
+    run.askContinue = [this] {
+        ++questions;
+        return true;
+    };
+    // Esc is seen on the third paragraph the walk enters.
+    run.cancelled = [](void*) { return ++polls >= 3; };
+    const TReplaceAllOutcome r = ReplaceAll(*doc, find_, replace_, {}, Pos(1, 0), run);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(ReplaceAllMessage(r), L"");
+    ASSERT_GT(r.replaced, 0);
+    ASSERT_LT(r.replaced, 5);
+    int dogs = 0;
+    for (int k = 0; k < 6; ++k) dogs += Classes(k).rfind("dog", 0) == 0;
+    EXPECT_EQ(dogs, r.replaced);
+    EXPECT_EQ(Classes(0), "cat 0{2}");  // before where it began
+    doc->Undo(true);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Classes(k), "cat " + std::to_string(k) + "{2}");
 }

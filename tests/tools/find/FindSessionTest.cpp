@@ -191,6 +191,31 @@ TEST_F(FindSessionTest, ReplaceKeepsTheStoryEndMark) {
     EXPECT_EQ(messages, std::vector<std::wstring>{kStoryEndReplaceMessage});
 }
 
+// The last mark of a note is never replaced: Replace says so and leaves the note as it was; a match inside the
+// note is replaced as anywhere else.
+TEST_F(FindSessionTest, ReplaceKeepsTheLastMarkOfANote) {
+    TField* note = NewField(fkNoteBody);
+    const std::string m = std::to_string(note->Handle());
+    Add("x{2}");
+    Add("[" + m + "{16}one]" + m + "{2}", stFootnotes);
+    s.optionFlags = 0;
+    s.findText = L"e^p";
+    s.replaceText = L"y";
+    const std::string before = Classes(1);
+    const int32_t end = doc->GetParLength(1);
+    doc->Select(1, end - 2, 1, end);
+    s.Replace(*doc, false);
+    EXPECT_EQ(Classes(1), before);
+    EXPECT_EQ(messages, std::vector<std::wstring>{kNoteEndReplaceMessage});
+    messages.clear();
+    s.findText = L"on";
+    s.replaceText = L"ON";
+    doc->Select(1, 1, 1, 3);
+    s.Replace(*doc, false);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_NE(Classes(1), before);
+}
+
 TEST_F(FindSessionTest, PatternChecks) {
     Add("ab{2}");
     struct Case {
