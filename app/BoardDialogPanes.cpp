@@ -10,6 +10,7 @@
 #include "commands/CommandServices.h"
 #include "formats/DocFileServices.h"
 #include "app/FormatPaletteSeams.h"
+#include "app/MainForm.h"
 #include "dialogs/clips/ClipLibPanel.h"
 #include "dialogs/format/FormatPalManager.h"
 #include "dialogs/lists/ListManager.h"
@@ -27,12 +28,14 @@ namespace {
 class TDialogPaneHost : public TCustomControl, public TBoardPane {
     VELMORAN_COMPONENT_CLASS()
 public:
-    // make: the pane inside the host, once the host has its window; relayout, refresh, forget and free act on it.
+    // make: the pane inside the host, once the host has its window; relayout, refresh, forget, recolour and free
+    // act on it.
     struct TPaneCalls {
         std::function<void(TDialogPaneHost&)> make;
         std::function<void(int32_t width, int32_t height)> relayout;
         std::function<void(TDoc*)> refresh;
         std::function<void(const TDoc&)> forget;
+        std::function<void()> recolor;
         std::function<void()> free;
     };
 
@@ -52,6 +55,10 @@ public:
 
     void ForgetDoc(const TDoc& doc) override {
         if (made_ && calls_.forget) calls_.forget(doc);
+    }
+
+    void ApplyColorScheme() override {
+        if (Ensure() && calls_.recolor) calls_.recolor();
     }
 
     void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override {
@@ -158,6 +165,10 @@ TBoardPane* MakeStylesPane(int, TComponent* owner) {
         (*styles)->OnHighlightChange = [] {
             if (const auto request = Answers<TCommandServices>().requestUIUpdate) request();
         };
+        (*styles)->RefreshPending = [] { return MainForm() && MainForm()->UIUpdatePending(); };
+        (*styles)->RunPendingRefresh = [] {
+            if (MainForm()) MainForm()->UpdateUIIfPending();
+        };
     };
     calls.relayout = [styles](int32_t width, int32_t height) {
         if (!*styles) return;
@@ -169,6 +180,9 @@ TBoardPane* MakeStylesPane(int, TComponent* owner) {
     };
     calls.forget = [styles](const TDoc& doc) {
         if (*styles && (*styles)->Doc() == &doc) (*styles)->Fill(nullptr);
+    };
+    calls.recolor = [styles] {
+        if (*styles) (*styles)->ApplyColorScheme();
     };
     // The pane is a child component of the host and goes with it.
     return new TDialogPaneHost(owner, std::move(calls));

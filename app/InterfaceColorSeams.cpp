@@ -6,6 +6,7 @@
 #undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include "app/MainFormBand.h"
+#include "app/SidePanelWiring.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/colors/GUIColorPal.h"
 
@@ -19,12 +20,18 @@ bool* LayoutCustomized() {
     return &ToolbarManager().CurrentSettings().Customized;
 }
 
+// The Control Boards take the bars' colour too, and hand it to their panes.
+void RebuildBarsAndBoards() {
+    RebuildCommandBars();
+    for (int board = 0; board < 2; ++board) LayoutControlBoard(board, -1);
+}
+
 }  // namespace
 
 void InstallInterfaceColorSeams() {
     TGUIColorServices services;
     services.color = LayoutColor;
     services.customized = LayoutCustomized;
-    services.rebuildToolbars = RebuildCommandBars;
+    services.rebuildToolbars = RebuildBarsAndBoards;
     Install<TGUIColorServices>(services);
 }

@@ -30,6 +30,7 @@ namespace bookmarkpanel {
 // "View" "Flags": hovered items of the side panes are highlighted in the document.
 constexpr uint32_t kHoverHighlightFlag = 0x200;
 constexpr int32_t kTextLeft = 3;
+constexpr const char* kNoBookmarksText = "<No bookmark in document>";
 
 // The rename check has no room for context: the document and the name being renamed are set around the editor.
 TDoc* gRenameDoc = nullptr;
@@ -125,11 +126,21 @@ void TBookmarkPanel::Fill(TDoc* doc) {
 
 void TBookmarkPanel::Rebuild() {
     ready_ = false;
+    // A document without bookmarks shows the one greyed row; the focus leaves the disabled list for the board.
+    const bool none = doc_ && shown_.empty();
     {
         TUpdateScope update(Items());
         Items().Clear();
+        if (none) Items().Add(kNoBookmarksText);
         for (const auto& [name, field] : shown_) Items().AddObject(name, field);
     }
+    if (none && HandleAllocated() && Focused()) {
+        if (Parent() && Parent()->CanFocus())
+            Parent()->SetFocus();
+        else if (OnFocusDocument)
+            OnFocusDocument();
+    }
+    SetEnabled(!none);
     SelectRemembered();
     ready_ = true;
     Invalidate();

@@ -7,6 +7,7 @@
 #undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "dialogs/format/UndefinedValues.h"
@@ -33,6 +34,7 @@
 #include "framework/controls/ListBox.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/TreeViewEx.h"
+#include "framework/themes/ToolbarLook.h"
 
 namespace stylepanel {
 
@@ -56,10 +58,10 @@ TStylePanel::TStylePanel(TComponent* owner) : TCustomControl(owner) {
     StylesLbl->SetCaption("Styles:");
     StylesLbl->Font().SetStyle(fsBold);
     StylesLbl->SetParent(this);
-    TreeBtn = new TRadioButton(this);
+    TreeBtn = new TColorRadioButton(this);
     TreeBtn->SetCaption("tree");
     TreeBtn->SetParent(this);
-    ListBtn = new TRadioButton(this);
+    ListBtn = new TColorRadioButton(this);
     ListBtn->SetCaption("list");
     ListBtn->SetParent(this);
     TreeBtn->OnClick = [this](TObject* s) { ViewChange(s); };
@@ -89,13 +91,14 @@ TStylePanel::TStylePanel(TComponent* owner) : TCustomControl(owner) {
     Tree->OnDblClick = [this](TObject*) { ApplyHighlighted(); };
     LstBx->HintHandler = [this](TMessage& m) { ListHint(m); };
     Tree->Box->OnGetLinkHint = [this](THintInfo& hint, int32_t linkId, int32_t) {
+        if (RefreshPending && RefreshPending()) return;  // the tree may be about to change under the pointer
         hint.HintStr = Utf8ToWide(StyleHint(linkId));
         hint.HintMaxWidth = Width() * 3 / 2;
     };
     EnableStyleTreeDrag(
         *Tree, [this]() -> const TStyleList* { return doc_ ? &doc_->GetStyles() : nullptr; },
         [this](int32_t dragged, int32_t target) { DropOn(dragged, target); });
-    PopupChk = new TCheckBox(this);
+    PopupChk = new TColorCheckBox(this);
     PopupChk->SetCaption("Popup descriptions");
     PopupChk->SetParent(this);
     PopupChk->OnClick = [this](TObject*) {
@@ -108,6 +111,22 @@ TStylePanel::TStylePanel(TComponent* owner) : TCustomControl(owner) {
 }
 
 TStylePanel::~TStylePanel() = default;
+
+// The pane and its controls take the bars' colour and the look's text colour; the tree's lines are coded with
+// the look's colours, so they are built again.
+void TStylePanel::ApplyColorScheme() {
+    const TToolbarLook look = CurrentToolbarLook();
+    SetColor(look.barColor);
+    for (TControl* control : std::initializer_list<TControl*>{StylesLbl, TreeBtn, ListBtn, PopupChk}) {
+        control->SetColor(look.barColor);
+        control->Font().SetColor(look.text);
+    }
+    LstBx->SetColor(look.barColor);
+    Tree->SetColor(look.barColor);
+    Tree->Box->ApplyColorScheme();
+    if (Tree->Visible()) Tree->UpdateView();
+    Invalidate();
+}
 
 int32_t TStylePanel::SampleLeft(int32_t rowLeft, int32_t rowWidth, int32_t x) {
     return rowLeft + 10 - std::max(0, x - rowWidth * 8 / 10);
@@ -271,6 +290,8 @@ void TStylePanel::ListHint(TMessage& message) {
     auto* info = reinterpret_cast<THintInfo*>(message.lParam);
     message.result = 1;
     if (!info) return;
+    // The rows are brought up to date first, so the hint describes the style under the pointer now.
+    if (RunPendingRefresh && RefreshPending && RefreshPending()) RunPendingRefresh();
     const int32_t height = std::max(1, LstBx->GetItemHeight());
     const int32_t row = info->CursorPos.y / height + LstBx->GetTopIndex();
     if (info->CursorPos.y < 0 || row < 0 || row >= RowCount()) return;

@@ -34,6 +34,8 @@ public:
     void Fill(TDoc* doc);
     TDoc* Doc() const { return doc_; }
     void Relayout(int32_t width, int32_t height);
+    // The board's colours: the pane, its label, buttons and check box, the list and the tree.
+    void ApplyColorScheme();
     // Stores the internal names of the open tree nodes in the document's record.
     void SaveExpandedStyles();
 
@@ -58,6 +60,10 @@ public:
     TCheckBox* PopupChk = nullptr;
     // The highlighted style changed or was applied: the owner refreshes the style commands' states.
     std::function<void()> OnHighlightChange;
+    // The main window's interface refresh: whether one is pending, and running it now. A list row's hint runs a
+    // pending one first; a tree line shows no hint while one is pending. Unset: none ever is.
+    std::function<bool()> RefreshPending;
+    std::function<void()> RunPendingRefresh;
 
 private:
     void Rebuild();

@@ -18,6 +18,8 @@ public:
     virtual void Refresh(TDoc* doc) = 0;
     // The active document's list of a pane that keeps one per document is dropped (the document closed).
     virtual void ForgetDoc(const TDoc&) {}
+    // The board's colours changed (or the pane came to a board): the pane takes the current look.
+    virtual void ApplyColorScheme() {}
 };
 
 // Makes the pane of a tab, owned by owner; nil when it cannot.

@@ -118,8 +118,10 @@ void TControlBoard::LayoutPanes() {
         button->OnClick = [this, tab](TObject*) { HeaderButtonClick(tab); };
     }
     for (int tab = 0; tab < kBoardTabCount; ++tab)
-        if (TBoardPane* pane = ExistingBoardPane(tab); pane && pane->Control().Parent() == this)
+        if (TBoardPane* pane = ExistingBoardPane(tab); pane && pane->Control().Parent() == this) {
             pane->Control().SetColor(Color());
+            pane->ApplyColorScheme();
+        }
     laidOut_ = true;
     Invalidate();
 }
@@ -191,6 +193,7 @@ void TControlBoard::PlacePane(int tab) {
     const TRect r = ContentRect(tab);
     control.SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
     control.SetColor(Color());
+    pane->ApplyColorScheme();
     control.SetVisible(true);
 }
 

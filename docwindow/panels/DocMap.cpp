@@ -18,6 +18,8 @@
 #include "editing/OperationNames.h"
 #include "editing/OperationArgs.h"
 #include "editing/fields/OutlineLevel.h"
+#include "editing/text/InputLanguage.h"
+#include "foundation/runtime/Memory.h"
 #include "layout/view/CollapsedOutline.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
@@ -47,9 +49,21 @@ constexpr int32_t kMapLevels = 9;
 constexpr uint32_t kHoverPreviewFlag = 0x200;  // View > Mouse Hover Previews
 constexpr int32_t kCursorHand = 20;
 
-// A move drag that would leave the document ending in a section break is taken back whole.
-struct TMapMoveRefused {};
 constexpr int kFontPoints[5] = {16, 14, 11, 9, 8};
+
+// A paragraph mark typed at the start of the last paragraph splits off an empty one before it; the
+// section-ending paragraph then moves before that empty paragraph, which becomes the document's last.
+void EndWithEmptyParagraph(TDoc& doc) {
+    const int32_t last = doc.GetStoryLastPar(stMain);
+    TDocPosRec at{};
+    SetDocPos(last, 0, at);
+    TMemory mark;
+    mark.AppendByte(13);
+    TStateFlagScope language(doc, sfKeepInputLanguage, true);
+    doc.UpdateTypingFormat(at, true);
+    doc.InsertText(mark, at, 0);
+    doc.MoveParagraphBlock(last + 1, last + 1, last);
+}
 
 struct TMapColors {
     TColorValue text, grey, selText, selBack;
@@ -667,8 +681,9 @@ bool TDocMap::MoveSelectedTo(int32_t dropRow) {
         TOperationScope open(doc, op);
         TDocChangeScope change(doc);
         for (const TParMove& m : moves) doc.MoveParagraphBlock(m.start, m.start + m.count - 1, m.target);
-        // A section's ending paragraph may not become the document's last: the final section has no break.
-        if (doc.GetPar(doc.GetStoryLastPar(stMain))->GetEndingSection()) throw TMapMoveRefused();
+        // The final section has no break: when a section's ending paragraph lands last, an empty paragraph
+        // is made after it to end the document.
+        if (doc.GetPar(doc.GetStoryLastPar(stMain))->GetEndingSection()) EndWithEmptyParagraph(doc);
         // The caret goes to the start of the first heading moved, nothing selected.
         int32_t landed = 0;
         for (int32_t p = 0; p <= doc.GetStoryLastPar(stMain); ++p)
@@ -676,10 +691,6 @@ bool TDocMap::MoveSelectedTo(int32_t dropRow) {
         TPostActions& post = doc.GetPostActions();
         SetDocPos(landed, 0, post.CaretPos);
         post.Selection->SetSingleRange(landed, 0, landed, 0);
-    } catch (const TMapMoveRefused&) {
-        op->Undo();
-        delete op;
-        return false;
     } catch (...) {
         op->Undo();
         delete op;

@@ -2,8 +2,8 @@
 // timer), hints and the scroll bar.
 //
 // Links, hot and pressed ones included, belong to the last layout: a layout cancels the mouse state
-// first, and an event handler may lay the box out again (or free it), so nothing of a link is used
-// after its event.
+// first (except the one a drag's own first click makes, which keeps the press and the capture), and an
+// event handler may lay the box out again (or free it), so nothing of a link is used after its event.
 #include "framework/panels/HyperBox.h"
 
 #include <windows.h>
@@ -179,8 +179,17 @@ void THyperBox::MouseMoveAt(int32_t x, int32_t y) {
         if (!Dragging && (std::abs(x - PressX) >= DragThreshold() || std::abs(y - PressY) >= DragThreshold())) {
             if (OnLinkClick && !PressedLink->Disabled) {
                 TControlLifeGuard alive(this);
-                OnLinkClick(PressedLink, {PressX, PressY}, false);
+                startingDrag_ = true;
+                try {
+                    OnLinkClick(PressedLink, {PressX, PressY}, false);
+                } catch (...) {
+                    if (alive.Alive()) startingDrag_ = false;
+                    throw;
+                }
                 if (!alive.Alive()) return;
+                startingDrag_ = false;
+                // Something else took the mouse meanwhile: no drag.
+                if (!PressedLink && (!HandleAllocated() || GetCapture() != Handle())) return;
             }
             PressedLink = LinkAt(PressX, PressY);
             UpdateHot();

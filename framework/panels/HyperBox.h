@@ -162,4 +162,5 @@ private:
     std::vector<std::unique_ptr<THyperBoxHLink>> links_;
     int32_t* topLineRef_ = nullptr;
     HFONT fonts_[4] = {};
+    bool startingDrag_ = false;  // the drag's first click is running: a layout then keeps the press going
 };

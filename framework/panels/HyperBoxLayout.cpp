@@ -272,7 +272,14 @@ void THyperBox::BuildLines(int32_t width) {
 }
 
 void THyperBox::Layout(int32_t width, int32_t* topLine) {
-    if (HotLink || PressedLink) Perform(WM_CANCELMODE, 0, 0);
+    // A layout the drag's own first click makes (a tree selecting the pressed node) keeps the press and the
+    // capture; the links are rebuilt, so the old ones are forgotten. Any other layout ends the press.
+    if (startingDrag_) {
+        HotLink = nullptr;
+        PressedLink = nullptr;
+    } else if (HotLink || PressedLink) {
+        Perform(WM_CANCELMODE, 0, 0);
+    }
     if (width == 0) width = Width();
     topLineRef_ = topLine ? topLine : &OwnTopLine;
     BuildLines(width - 2 * LeftMargin());

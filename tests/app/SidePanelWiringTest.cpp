@@ -19,6 +19,8 @@
 #include "commands/executors/ViewCommands.h"
 #include "commands/state/CommandContext.h"
 #include "dialogs/bars/CommandBar.h"
+#include "dialogs/colors/GUIColorPal.h"
+#include "dialogs/panes/StylePanel.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
@@ -36,6 +38,13 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
 #include "framework/msgbox/MessageBox.h"
+#include "framework/base/WinControl.h"
+#include "framework/base/WndProcObject.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/Label.h"
+#include "framework/panels/HyperBox.h"
+#include "framework/panels/TreeViewEx.h"
+#include "framework/themes/ToolbarLook.h"
 
 namespace {
 
@@ -264,6 +273,39 @@ TEST_F(SidePanelWiring, TheSectionsStylesListsAndRevealTabsShowTheirPanesFilledT
     board->ActivateTab(btSections);
     Refresh();
     EXPECT_EQ(ExistingBoardPane(btSections), sections);
+}
+
+// A new interface colour reaches the Styles pane through the board: the pane, its label and its check box take
+// the bars' colour and the look's text colour, dark and back to light.
+TEST_F(SidePanelWiring, AnInterfaceColourChangeRecoloursTheStylesPane) {
+    ASSERT_NE(Open("styles.rtf", kHeadings), nullptr);
+    TControlBoard* board = ControlBoard();
+    ASSERT_NE(board, nullptr);
+    board->ActivateTab(btStyles);
+    Refresh();
+    TBoardPane* pane = ExistingBoardPane(btStyles);
+    ASSERT_NE(pane, nullptr);
+    auto* styles = dynamic_cast<TStylePanel*>(FindControl(GetWindow(pane->Control().Handle(), GW_CHILD)));
+    ASSERT_NE(styles, nullptr);
+    const TGUIColorServices& colors = Answers<TGUIColorServices>();
+    ASSERT_NE(colors.color, nullptr);
+    ASSERT_NE(colors.rebuildToolbars, nullptr);
+    const uint32_t before = *colors.color();
+    for (const uint32_t color : {static_cast<uint32_t>(RGB(40, 40, 48)), static_cast<uint32_t>(RGB(236, 233, 216))}) {
+        SCOPED_TRACE(color);
+        *colors.color() = color;
+        colors.rebuildToolbars();
+        Refresh();
+        const TToolbarLook look = CurrentToolbarLook();
+        EXPECT_EQ(look.dark, GetRValue(color) < 80);
+        EXPECT_EQ(board->Color(), look.barColor);
+        EXPECT_EQ(styles->Color(), look.barColor);
+        EXPECT_EQ(styles->StylesLbl->Font().GetColor(), look.text);
+        EXPECT_EQ(styles->PopupChk->Font().GetColor(), look.text);
+        EXPECT_EQ(styles->Tree->Box->TextColor, look.text);
+    }
+    *colors.color() = before;
+    colors.rebuildToolbars();
 }
 
 }  // namespace

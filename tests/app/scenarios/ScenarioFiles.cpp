@@ -83,6 +83,12 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "\\pard Body two\\par \\pard\\outlinelevel0 Closing\\par \\pard Body three\\par}";
         return true;
     }
+    // Two sections, a heading starting each.
+    if (name == "section-headings.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+                "\\pard\\outlinelevel0 One\\par \\pard Body\\sect \\pard\\outlinelevel0 Two\\par \\pard Tail\\par}";
+        return true;
+    }
     // An English paragraph whose long word does not fit at the end of its first line; no automatic hyphenation.
     if (name == "hyphen.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\hyphauto0\\f0\\fs24\\lang1033 "

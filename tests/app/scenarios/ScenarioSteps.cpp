@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cwctype>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -2132,14 +2133,16 @@ bool MapRowPoint(HWND map, int32_t row, POINT& at) {
     return true;
 }
 
-// "row drop": the user presses the row's heading in the headings map and drags it, with the real pointer, to the
-// boundary before row drop (the row count: after the last row), and lets go there.
+// "row drop [esc]": the user presses the row's heading in the headings map and drags it, with the real pointer, to
+// the boundary before row drop (the row count: after the last row), and lets go there; with "esc", Esc is
+// pressed before letting go.
 void MapDragStep(TRun& run, const std::string& argument) {
     Settle(run.program);
     const std::vector<HWND> maps = Children(run.program.main, "TDocMap");
     if (maps.empty()) return run.Fail("no headings map shows");
     const std::vector<std::string> words = Words(argument);
-    if (words.size() != 2) return run.Fail("map-drag wants a row and a drop row");
+    if (words.size() != 2 && !(words.size() == 3 && words[2] == "esc"))
+        return run.Fail("map-drag wants a row and a drop row, then \"esc\" or nothing");
     POINT from{}, first{}, second{};
     if (!MapRowPoint(maps.front(), std::atoi(words[0].c_str()), from) || !MapRowPoint(maps.front(), 0, first) ||
         !MapRowPoint(maps.front(), 1, second))
@@ -2155,6 +2158,14 @@ void MapDragStep(TRun& run, const std::string& argument) {
     for (int step = 1; step <= 8; ++step)
         apptest::MouseTo(desktop, POINT{from.x, from.y + (to.y - from.y) * step / 8});
     Settle(run.program, 1);
+    if (words.size() == 3) {
+        apptest::KeyEvent(VK_ESCAPE, false);
+        apptest::KeyEvent(VK_ESCAPE, true);
+        Settle(run.program, 1);
+        GUITHREADINFO info{sizeof info};
+        GetGUIThreadInfo(GetWindowThreadProcessId(maps.front(), nullptr), &info);
+        EXPECT_EQ(info.hwndCapture, nullptr) << "the map still holds the mouse after Esc";
+    }
     apptest::MouseTo(desktop, to, MOUSEEVENTF_LEFTUP);
     Settle(run.program, 3);
 }
@@ -2232,6 +2243,27 @@ void FileFirstStep(TRun& run, const std::string& argument) {
     if (!doc) return;
     const std::wstring first = apptest::ParText(*doc, 0);
     EXPECT_EQ(first.rfind(std::wstring(text.begin(), text.end()), 0), 0u) << name << " begins with another text";
+}
+
+// "name a/b#/c": the file's main-text paragraphs in order, by their text up to the first character that is not a
+// letter or space, "#" after one that ends a section.
+void FileParsStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    if (space == std::string::npos) return run.Fail("file-pars wants a file and the paragraphs");
+    const std::string name = argument.substr(0, space), expected = argument.substr(space + 1);
+    auto doc = ReadRowFile(run, name);
+    if (!doc) return;
+    std::string seen;
+    for (int32_t p = 0; p <= doc->GetStoryLastPar(stMain); ++p) {
+        const std::wstring text = apptest::ParText(*doc, p);
+        if (p > 0) seen += '/';
+        for (const wchar_t c : text) {
+            if (!iswalpha(c) && c != L' ') break;
+            seen += static_cast<char>(c);
+        }
+        if (doc->GetPar(p)->GetEndingSection()) seen += '#';
+    }
+    EXPECT_EQ(seen, expected) << "the paragraphs of " << name;
 }
 
 // The find pane's answer to one of its registered messages, -1 when no pane shows.
@@ -2425,6 +2457,7 @@ const TVerb kVerbs[] = {
     {"dialog-file-type", DialogFileTypeStep},
     {"file-format", FileFormatStep},
     {"file-has", FileHasStep},
+    {"file-pars", FileParsStep},
     {"file-has-today", FileHasTodayStep},
     {"file-lacks", FileLacksStep},
     {"file-language", FileLanguageStep},

@@ -206,6 +206,29 @@ TEST_F(BookmarkPanelTest, DeletingThreeHighlightedBookmarksIsUndoneInOneStep) {
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d", "e"}), DocBookmarks());
 }
 
+// The last bookmark deleted from the focused pane: the list is the one greyed "<No bookmark in document>" row,
+// disabled, nothing highlighted, and the focus has left it; Undo brings the bookmark back as an enabled row.
+TEST_F(BookmarkPanelTest, WithoutBookmarksTheListIsTheGreyedEmptyTextAndTheFocusLeaves) {
+    AddBookmarks({L"only"});
+    panel->Fill(doc.get());
+    ASSERT_EQ(std::vector<std::string>{"only"}, Rows());
+    SetActiveWindow(window_);
+    ::SetFocus(panel->Handle());
+    ASSERT_EQ(GetFocus(), panel->Handle());
+    Select({0});
+    panel->DeleteSelected();
+    ASSERT_TRUE(DocBookmarks().empty());
+    panel->Fill(doc.get());
+    EXPECT_EQ(std::vector<std::string>{"<No bookmark in document>"}, Rows());
+    EXPECT_FALSE(panel->Enabled());
+    EXPECT_TRUE(panel->SelectedNames().empty());
+    EXPECT_NE(GetFocus(), panel->Handle());
+    doc->Undo(true);
+    panel->Fill(doc.get());
+    EXPECT_EQ(std::vector<std::string>{"only"}, Rows());
+    EXPECT_TRUE(panel->Enabled());
+}
+
 TEST_F(BookmarkPanelTest, RenamingFollowsTheNameRules) {
     AddBookmarks({L"first", L"Other"});
     const struct {

@@ -448,3 +448,64 @@ TEST_F(StylePanelTest, PopupDescriptionsFollowTheOption) {
     delete host;
     DestroyWindow(window);
 }
+
+// A pending interface refresh: a list row's hint runs it first and then describes the row; a tree line shows no
+// hint until it has run.
+TEST_F(StylePanelTest, HintsWaitForAPendingInterfaceRefresh) {
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    auto* host = new TCustomControl(nullptr);
+    host->SetParentWindow(window);
+    host->SetBounds(0, 0, 260, 420);
+    host->Show();
+    TStylePanel* panel = CreateStylePanel(host);
+    bool pending = false;
+    int runs = 0;
+    panel->RefreshPending = [&pending] { return pending; };
+    panel->RunPendingRefresh = [&] {
+        ++runs;
+        pending = false;
+    };
+    Options().internal.flags |= kStylePanelPopupFlag;
+    PaneMemoryOf(*doc).expandedStyles = {"Normal", "A"};
+    const std::wstring described = Utf8ToWide(Styles().GetStyle(kB)->Describe(true));
+    struct Case {
+        bool list, pending;
+        int runs;
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, true, 1, true},
+        {true, false, 0, true},
+        {false, true, 0, false},
+        {false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list ? "list" : "tree") + (c.pending ? ", pending" : ""));
+        if (c.list)
+            Options().internal.flags |= kStylePanelListFlag;
+        else
+            Options().internal.flags &= ~kStylePanelListFlag;
+        panel->SetBounds(0, 0, 260, 420);
+        panel->Fill(doc.get());
+        panel->Relayout(260, 420);
+        pending = c.pending;
+        runs = 0;
+        THintInfo info;
+        intptr_t answer = 1;
+        if (c.list) {
+            info.CursorPos = {20, panel->LstBx->GetItemHeight() * 2 + 3};
+            answer = panel->LstBx->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info));
+        } else {
+            info.CursorPos = styletest::PointOfStyle(*panel->Tree, kB);
+            ASSERT_GE(info.CursorPos.x, 0);
+            answer = panel->Tree->Box->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info));
+        }
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(answer == 0, c.shown);
+        EXPECT_EQ(info.HintStr, c.shown ? described : std::wstring());
+    }
+    delete host;
+    DestroyWindow(window);
+}

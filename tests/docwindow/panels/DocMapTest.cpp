@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cwctype>
 #include <string>
 
 #include "docwindow/panels/DocMap.h"
@@ -445,9 +446,29 @@ TEST_F(DocMapTest, HoverPreviewsFollowTheOption) {
     Options().viewFlags &= ~0x200u;
 }
 
-// Two sections, a heading starting each: neither block may go where the first section's ending paragraph would
-// become the document's last, so both drags are taken back and leave nothing to undo.
-TEST_F(DocMapTest, AMoveThatWouldEndTheDocumentWithASectionBreakIsRefused) {
+namespace {
+
+// The main text's paragraphs by their shown text, joined by "|" (an RTF document's paragraphs begin with format
+// records, which the raw content shows).
+std::string TextOrder(TDoc& doc) {
+    std::string out;
+    for (int32_t p = 0; p <= doc.GetStoryLastPar(stMain); ++p) {
+        std::wstring text;
+        doc.GetParTextW(p, text);
+        if (p > 0) out += "|";
+        for (const wchar_t c : text) {
+            if (!iswalpha(c) && c != L' ') break;
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Two sections, a heading starting each: either drag that leaves the first section's ending paragraph last gets
+// an empty paragraph after it to end the document (the final section has no break), all in one undo step.
+TEST_F(DocMapTest, AMoveThatWouldEndTheDocumentWithASectionBreakGetsAnEmptyLastParagraph) {
     OpenRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\pard\\outlinelevel0 One\\par \\pard Body\\sect "
             "\\pard\\outlinelevel0 Two\\par \\pard Tail\\par}");
     map_ = new TDocMap(nullptr);
@@ -458,13 +479,28 @@ TEST_F(DocMapTest, AMoveThatWouldEndTheDocumentWithASectionBreakIsRefused) {
     Pump();
     ASSERT_EQ(map_->VisibleItems().size(), 2u);
     ASSERT_NE(doc_->GetPar(1)->GetEndingSection(), nullptr);
-    const std::string before = Order(*doc_);
-    const int32_t steps = doc_->UndoHistory().Index();
+    const std::string before = TextOrder(*doc_);
+    ASSERT_EQ(before, "One|Body|Two|Tail");
     for (const auto& [row, drop] : {std::pair{1, 0}, std::pair{0, 2}}) {
         SCOPED_TRACE(std::to_string(row) + " to " + std::to_string(drop));
+        map_->Refresh(doc_);
         Click(row);
-        EXPECT_FALSE(map_->MoveSelectedTo(drop));
-        EXPECT_EQ(Order(*doc_), before);
+        const int32_t steps = doc_->UndoHistory().Index();
+        EXPECT_TRUE(map_->MoveSelectedTo(drop));
+        EXPECT_EQ(TextOrder(*doc_), "Two|Tail|One|Body|");
+        const int32_t last = doc_->GetStoryLastPar(stMain);
+        EXPECT_EQ(doc_->GetPar(last)->GetEndingSection(), nullptr) << "the document ends without a break";
+        EXPECT_NE(doc_->GetPar(last - 1)->GetEndingSection(), nullptr) << "Body still ends its section";
+        EXPECT_EQ(doc_->UndoHistory().Index(), steps + 1) << "one undo step";
+        // The caret stands at the start of the moved heading.
+        const char* heading = row == 1 ? "Two" : "One";
+        std::wstring caretText;
+        doc_->GetParTextW(doc_->CaretPos.ParIndex, caretText);
+        EXPECT_EQ(caretText.rfind(std::wstring(heading, heading + 3), 0), 0u);
+        doc_->Undo(true);
+        EXPECT_EQ(TextOrder(*doc_), before);
+        EXPECT_NE(doc_->GetPar(1)->GetEndingSection(), nullptr);
+        EXPECT_EQ(doc_->GetPar(doc_->GetStoryLastPar(stMain))->GetEndingSection(), nullptr);
         EXPECT_EQ(doc_->UndoHistory().Index(), steps);
     }
 }

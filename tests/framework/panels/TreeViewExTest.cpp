@@ -302,4 +302,36 @@ TEST_F(TreeViewExTest, DraggingBelowTheTreeScrollsItAndMovesItsBar) {
     EXPECT_EQ(tree->Box->TimerOn, 0);
 }
 
+// A drag from a node that is not selected yet selects it first, and that selection lays the tree out again: the
+// press must go on as a drag with the mouse still held, so a release anywhere ends it with its drop.
+TEST_F(TreeViewExTest, ADragFromAnUnselectedNodeKeepsTheMouseThroughTheSelectionsLayout) {
+    for (const int32_t selectedBefore : {1, 5}) {
+        SCOPED_TRACE(selectedBefore);
+        TTreeViewEx* tree = Tree();
+        tree->SelectedKey = selectedBefore;
+        tree->UpdateView();
+        Show();
+        int ends = 0;
+        tree->Box->DragEnabled = 1;
+        tree->Box->OnDragMove = [](THyperBox*, int32_t& cursor) { cursor = 8; };
+        tree->Box->OnDragEnd = [&](THyperBox*) { ++ends; };
+        const HWND box = tree->Box->Handle();
+        const TPoint32 p = LinkPoint(tree, 4, 5);
+        MouseTo(box, p.x, p.y);
+        SendMessageA(box, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        ASSERT_EQ(GetCapture(), box);
+        SendMessageA(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y - 8));
+        EXPECT_EQ(tree->SelectedKey, 5);
+        EXPECT_EQ(tree->Box->Dragging, 1);
+        EXPECT_EQ(GetCapture(), box) << "the selection's layout let the mouse go";
+        // Far outside the tree: only a box holding the mouse hears this release.
+        SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(p.x, -200));
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(tree->Box->Dragging, 0);
+        EXPECT_EQ(GetCapture(), nullptr);
+        delete tree;
+    }
+}
+
 }  // namespace
