@@ -283,7 +283,8 @@ void TIndexPanel::EditSelected() {
     TPaneMemory& memory = PaneMemoryOf(doc);
     memory.currentIndexEntry = field->Handle();
     memory.indexListTop = ~std::max(0, GetTopIndex());
-    if (instruction != field->Instruction) RunOperation(doc, TEditFieldArgs{.field = field, .instruction = &instruction});
+    if (instruction != field->Instruction)
+        RunOperation(doc, TEditFieldArgs{.field = field, .instruction = &instruction});
     if (OnRequestRefresh) OnRequestRefresh();
 }
 
@@ -496,7 +497,15 @@ void TIndexPanel::DrawItem(int32_t index, const TRect& rect, TOwnerDrawState sta
         x += size.cx;
     }
     TextOutW(dc, x, y, text.c_str() + typed, static_cast<int>(text.size() - typed));
-    if (ready_ && doc_) Remember();
+    // The drawn selection is what the document remembers; asking the list for its selected rows here would cost
+    // a message per row for every row drawn.
+    if (ready_ && doc_ && selected && index < static_cast<int32_t>(entries_.size())) {
+        TPaneMemory& memory = PaneMemoryOf(*doc_);
+        const int32_t caret = static_cast<int32_t>(SendMessageA(Handle(), LB_GETCARETINDEX, 0, 0));
+        if (caret < 0 || caret == index || !GetSelected(caret))
+            memory.currentIndexEntry = entries_[static_cast<size_t>(index)].handle;
+        if (memory.indexListTop >= 0) memory.indexListTop = GetTopIndex();
+    }
 }
 
 TIndexPanel* CreateIndexPanel(TComponent* owner) {

@@ -2298,7 +2298,8 @@ void ListRowClickStep(TRun& run, const std::string& argument) {
     SendMessageTimeoutA(list, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 5000, &height);
     SendMessageTimeoutA(list, LB_GETTOPINDEX, 0, 0, SMTO_ABORTIFHUNG, 5000, &top);
     if (height == 0) return run.Fail(className + " has no rows");
-    POINT at{10, static_cast<LONG>((row - static_cast<int>(top)) * static_cast<int>(height) + static_cast<int>(height) / 2)};
+    const int rowHeight = static_cast<int>(height);
+    POINT at{10, static_cast<LONG>((row - static_cast<int>(top)) * rowHeight + rowHeight / 2)};
     ClientToScreen(list, &at);
     ClickScreen(run, at);
 }

@@ -111,7 +111,8 @@ TEST(IndexPanelRules, TheDisplayTextNamesTheReferenceAndThePageNumberFormat) {
         {L"XE \"cats\" \\i", L"cats\r(italic)"},
         {L"XE \"say \\\"hi\\\"\" \\y \"x\"", L"say \"hi\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(std::wstring(c.display), TIndexPanel::DisplayText(c.instruction)) << c.instruction;
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(c.display), TIndexPanel::DisplayText(c.instruction)) << c.instruction;
 }
 
 TEST(IndexPanelRules, AHoveredEntryShowsOnePositionMoreOnEachSide) {
