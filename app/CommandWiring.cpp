@@ -23,6 +23,7 @@
 #include "app/StatusBar.h"
 #include "app/ClipPaneSeams.h"
 #include "app/BookmarkPanelSeams.h"
+#include "app/IndexPanelSeams.h"
 #include "app/StylePanelSeams.h"
 #include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
@@ -69,6 +70,7 @@ constexpr char kDocumentModified[] = "Document \"%s\" has been modified. Save ch
 void FillWindowContext(TCommandContext& c) {
     FillStylePanelContext(c);
     FillBookmarkPanelContext(c);
+    FillIndexPanelContext(c);
     FillClipPaneContext(c);
     FillDerodiZoriContext(c);
     FillFormatPaletteContext(c);

@@ -6,8 +6,10 @@
 #include "document/Doc.h"
 #include "editing/EditOperationArgs.h"
 #include "formats/DocDialogs.h"
+#include "formats/save/SaveCommands.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ void RunDocPropertiesCommand(int32_t) {
     if (TDoc* doc = ActiveDoc()) EditProperties(*doc);
 }
 
+// "Offer document prop&erties on saving" (Load/Save): the save path shows the dialog before a first save.
+constexpr uint32_t kOfferDocProperties = 0x0004;
+
+bool PropertiesBeforeFirstSave() {
+    return (Options().loadSave.flags & kOfferDocProperties) != 0;
+}
+
 }  // namespace
 
 void InstallDocPropertiesSeams() {
@@ -30,6 +39,9 @@ void InstallDocPropertiesSeams() {
     TDocDialogServices dialogs = Answers<TDocDialogServices>();
     dialogs.documentProperties = EditProperties;
     Install<TDocDialogServices>(dialogs);
+    TSaveCommandServices saving = Answers<TSaveCommandServices>();
+    saving.propertiesBeforeFirstSave = PropertiesBeforeFirstSave;
+    Install<TSaveCommandServices>(saving);
 }
 
 void RemoveDocPropertiesSeams() {
@@ -38,4 +50,7 @@ void RemoveDocPropertiesSeams() {
     TDocDialogServices dialogs = Answers<TDocDialogServices>();
     if (dialogs.documentProperties == EditProperties) dialogs.documentProperties = nullptr;
     Install<TDocDialogServices>(dialogs);
+    TSaveCommandServices saving = Answers<TSaveCommandServices>();
+    if (saving.propertiesBeforeFirstSave == PropertiesBeforeFirstSave) saving.propertiesBeforeFirstSave = nullptr;
+    Install<TSaveCommandServices>(saving);
 }

@@ -27,6 +27,7 @@
 #include "app/StyleImportSeams.h"
 #include "app/StyleNameSeams.h"
 #include "app/BookmarkPanelSeams.h"
+#include "app/IndexPanelSeams.h"
 #include "app/SpotlightSeams.h"
 #include "app/StylePanelSeams.h"
 #include "app/SymbolSeams.h"
@@ -224,6 +225,7 @@ void InstallSeams() {
     InstallStyleImportSeams();  // the documents and templates styles are imported from
     InstallStylePanelSeams();   // the Styles pane's commands
     InstallBookmarkPanelSeams();  // the bookmarks pane, its commands, and New bookmark's highlight in it
+    InstallIndexPanelSeams();     // the index pane and its edit, delete and go-to commands
     InstallFormatPaletteSeams();  // the Format Palette's stored value and the picking tool's new items
     InstallClipPaneSeams();  // the clip library pane's commands, Clip Library Options and the favourites organiser
     InstallDocWindow();  // documents shown in a window get theirs
@@ -290,6 +292,7 @@ void RemoveSeams() {
     RemoveOverusedWordsSeams();  // before Go To: its window hides in the same chain
     RemoveGoToSeams();
     RemoveBookmarkPanelSeams();
+    RemoveIndexPanelSeams();
     RemoveDocPropertiesSeams();
     RemoveSidePanelWiring();
     RemoveOptionsDialogSeams();

@@ -15,6 +15,7 @@ enum TOperationName : uint8_t {
     onFormatBookmarks = 43,
     onFormatHyperlinks = 44,
     onNotes = 60,
+    onIndex = 64,
     onLockSelection = 65,
     onHorizontalLine = 66,
     onFastNavigation = 67,

@@ -14,6 +14,7 @@
 #include "dialogs/format/BorderForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ParFormatForm.h"
+#include "dialogs/lists/BulletPicture.h"
 #include "dialogs/lists/BulletSymbol.h"
 #include "dialogs/lists/ListCommand.h"
 #include "dialogs/lists/ListPaneCommands.h"
@@ -84,8 +85,6 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdSpacingBeforeAndAfter:       // command-bar band
         case kCmdFindStyle:
         case kCmdReplaceStyle:  // style dialogs
-        case kCmdChooseBulletPicture:           // bullet choosers
-        case kCmdSendBulletPictureToClipboard:  // the list level's picture bullet
         case kCmdNewStyle:
         case kCmdModifyStyle:
         case kCmdUpdateHighlightedStyleToMatchDocumentSelection:
@@ -192,9 +191,11 @@ bool ListParagraphRanges(TDoc& doc, const TAutoList* list, int32_t level, int32_
     return any;
 }
 
-// 9530: a copy of the caret's list takes the picked bullet at the caret's level; it replaces the list when the
-// selection holds every paragraph of the list at that level, else it joins the document's lists for the selection.
-void ChooseBulletSymbolCommand(TDoc& doc) {
+// 9530, 9531: a copy of the caret's list takes the picked bullet at the caret's level; it replaces the list when
+// the selection holds every paragraph of the list at that level, else it joins the document's lists for the
+// selection.
+template <class Choose>
+void ChooseBulletCommand(TDoc& doc, Choose choose) {
     if (!doc.CanFormatListDirectly()) return;
     TAutoList* list = ListAtCaret(doc);
     if (!list) return;
@@ -202,7 +203,7 @@ void ChooseBulletSymbolCommand(TDoc& doc) {
     const int index = level < 0 || level >= kListLevelCount ? 0 : level;
     auto copy = std::make_unique<TAutoList>();
     copy->AssignWithBullets(*list, &doc);
-    if (!ChooseBulletSymbol(copy->Levels[index])) return;
+    if (!choose(copy->Levels[index])) return;
     TPooledFragment ranges;
     bool whole = false;
     if (ListParagraphRanges(doc, list, index, 0, doc.GetParCount() - 1, *ranges) && doc.HasSelection()) {
@@ -221,6 +222,19 @@ void ChooseBulletSymbolCommand(TDoc& doc) {
     TAutoList* added = copy.release();
     doc.AutoLists.Add(added);
     RunOperation(doc, TApplyListArgs{.list = added});
+}
+
+// 9532: the caret level's picture bullet is copied, as the one picture of a scratch document, to the clipboard.
+void SendBulletPictureToClipboard(TDoc& doc) {
+    const TAutoList* list = ListAtCaret(doc);
+    if (!list) return;
+    const int8_t level = doc.CurParFormat.ListLevel;
+    TShape* picture = list->Levels[level < 0 || level >= kListLevelCount ? 0 : level].PictureBullet;
+    if (!picture) return;
+    const std::unique_ptr<TDoc> scratch = BulletPictureDocument(*picture);
+    if (!scratch) return;
+    TCurrentDocScope current(scratch.get());
+    CommandManager().ExecuteCommand(kCmdCopy);
 }
 
 // Runs a list operation on the given paragraphs as if they were selected; the user's selection comes back.
@@ -313,7 +327,13 @@ bool RunOwnCommand(TDoc& doc, int32_t id) {
             RunOperation(doc, TUpdateStyleArgs{.style = -1});  // the current style
             return true;
         }
-        case kCmdChooseBulletSymbol: ChooseBulletSymbolCommand(doc); return true;
+        case kCmdChooseBulletSymbol:
+            ChooseBulletCommand(doc, [](TListLevel& level) { return ChooseBulletSymbol(level); });
+            return true;
+        case kCmdChooseBulletPicture:
+            ChooseBulletCommand(doc, [&doc](TListLevel& level) { return ChooseBulletPicture(level, doc); });
+            return true;
+        case kCmdSendBulletPictureToClipboard: SendBulletPictureToClipboard(doc); return true;
         case kCmdSelectListInDocument:
         case kCmdIncludeDocumentSelectionInTheListHighlightedAbove:
         case kCmdSpecifyListFormattingForTheDocumentSelectionNewList:

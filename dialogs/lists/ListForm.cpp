@@ -2,6 +2,7 @@
 // level-text rules) is TListFormState; the windows here show it and hand it each change.
 #include "dialogs/lists/ListForm.h"
 
+#include "dialogs/lists/BulletPicture.h"
 #include "dialogs/lists/BulletSymbol.h"
 
 #include <windows.h>
@@ -227,6 +228,10 @@ void TListForm::AfterFormLoad() {
     E->SetEnabled(true);
     E->OnClick = [this](TObject*) {
         if (State->Current() && ChooseBulletSymbol(State->CurrentLevel())) LoadControls();
+    };
+    F->SetEnabled(true);
+    F->OnClick = [this](TObject*) {
+        if (State->Current() && doc_ && ChooseBulletPicture(State->CurrentLevel(), *doc_)) LoadControls();
     };
     BulPicSizeBtn->OnClick = [this](TObject*) {
         TAutoList* list = State->Current();

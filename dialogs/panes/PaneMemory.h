@@ -28,6 +28,9 @@ struct TPaneMemory {
     // Bookmarks pane.
     std::string highlightedBookmark;  // empty: the last bookmark at or before the caret
     int32_t bookmarkListTop = 0;
+    // Index pane.
+    uint32_t currentIndexEntry = 0;  // the entry's field handle; 0: none
+    int32_t indexListTop = 0;        // negative (its complement): the next refill brings the current entry into view
 };
 
 // The document's record, made on first use.

@@ -188,6 +188,17 @@ void TTablePropsForm::AfterFormLoad() {
     palette.SpecialCaption[0] = "(None)";
     palette.SpecialSwatch[0] = 0xFFFFFF;
     ShadingColorCmbBx->OnChange = change;
+    ShadingColorPal = new TColorPal(this);
+    ShadingColorPal->SetParent(ShadingSheet);
+    ShadingColorPal->SetLeft(ShadingColorCmbBx->Left());
+    ShadingColorPal->SetTop(ShadingColorCmbBx->Top());
+    ShadingColorPal->SpecialValue[0] = static_cast<uint32_t>(kNoColor);
+    ShadingColorPal->SpecialCaption[0] = "(None)";
+    ShadingColorPal->SpecialSwatch[0] = 0xFFFFFF;
+    ShadingColorPal->OnSelect = [this] { ControlChange(ShadingColorPal); };
+    for (TColorPal* edited : {ShadingColorPal, ShadingColorCmbBx->Palette()})
+        edited->OnPaletteChange = [this] { ShowShadingPalette(); };
+    ShowShadingPalette();
     DefaultBtn->OnClick = [this](TObject*) { DefaultClick(); };
     SetUpBordersPage();
     // A page change shows the other pages' values after a width typed but not yet applied.
@@ -381,15 +392,26 @@ void TTablePropsForm::LoadShading(TObject* sender) {
         ShadingCmbBx->Items().Add("whole table");
         ShadingCmbBx->SetItemIndex(sel_.wholeTableOnly ? 0 : ShadingTarget());
     }
-    if (sender == ShadingColorCmbBx) return;
+    if (sender == ShadingColorCmbBx || sender == ShadingColorPal) return;
     const std::vector<TCellRef> cells = TargetCells(false, ShadingTarget());
     bool same = !cells.empty();
     for (const TCellRef& ref : cells)
         same = same && ShownShading(images_[ref.row], ref.cell) == ShownShading(images_[cells[0].row], cells[0].cell);
-    if (same)
-        ShadingColorCmbBx->SetColor(static_cast<uint32_t>(ShownShading(images_[cells[0].row], cells[0].cell)));
-    else
-        ShadingColorCmbBx->SetColor(kPalUndefinedColor);
+    const uint32_t shown =
+        same ? static_cast<uint32_t>(ShownShading(images_[cells[0].row], cells[0].cell)) : kPalUndefinedColor;
+    ShadingColorCmbBx->SetColor(shown);
+    if (ShadingColorPal->CurrentColor != shown) {
+        ShadingColorPal->CurrentColor = shown;
+        ShadingColorPal->BuildLayout();  // a colour the palette lacks shows in its custom cell
+    }
+}
+
+void TTablePropsForm::ShowShadingPalette() {
+    ShadingColorPal->BuildLayout();
+    const bool grid = ColorPaletteList().size() < 50;
+    ShadingColorPal->SetVisible(grid);
+    ShadingColorCmbBx->SetVisible(!grid);
+    ShadingColorCmbBx->Invalidate();
 }
 
 void TTablePropsForm::ControlChange(TObject* sender) {
@@ -493,8 +515,8 @@ void TTablePropsForm::ApplyChange(TObject* sender) {
         // They only choose what a click applies.
     } else if (sender == ShadingCmbBx) {
         if (!sel_.wholeTableOnly && ShadingCmbBx->GetItemIndex() >= 0) shadingTarget_ = ShadingCmbBx->GetItemIndex();
-    } else if (sender == ShadingColorCmbBx) {
-        const uint32_t color = ShadingColorCmbBx->Color();
+    } else if (sender == ShadingColorCmbBx || sender == ShadingColorPal) {
+        const uint32_t color = sender == ShadingColorPal ? ShadingColorPal->CurrentColor : ShadingColorCmbBx->Color();
         if (color == kPalUndefinedColor) return;
         const std::vector<TCellRef> cells = TargetCells(true, ShadingTarget());
         // A row's own shading goes to its unshaded cells first, so that the cells left out keep their look.

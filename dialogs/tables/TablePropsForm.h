@@ -17,6 +17,7 @@
 
 class TButton;
 class TCheckBox;
+class TColorPal;
 class TColorPalComboBox;
 class TComboBox;
 class TLabel;
@@ -127,6 +128,7 @@ public:
     TUpDownEdit* CellBMarginEdt = nullptr;
     TComboBox* ShadingCmbBx = nullptr;
     TColorPalComboBox* ShadingColorCmbBx = nullptr;
+    TColorPal* ShadingColorPal = nullptr;  // the grid, shown instead of the combo box while the palette is short
     TButton* DefaultBtn = nullptr;
 
     // The Borders page (TableBordersPage.cpp).
@@ -185,6 +187,9 @@ private:
                    bool refill);
     void LoadCellPage(TObject* sender);
     void LoadShading(TObject* sender);
+    // The shading grid shows while the palette holds fewer than 50 colours, else the palette combo box; both are
+    // rebuilt when the palette's colours change.
+    void ShowShadingPalette();
     void StepRow(bool next);
     void StepColumn(bool next);
     void DefaultClick();

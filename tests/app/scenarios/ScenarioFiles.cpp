@@ -132,6 +132,11 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes += name == "options.ini" ? "12\r\n" : "7\r\n";
         return true;
     }
+    // "Offer document prop&erties on saving" on (the load-and-save flags' default with 0x4).
+    if (name == "offerprops.ini") {
+        bytes = "[\\Software\\Velmoran Word Processor\\LoadSave]\r\nFlags=6839\r\n";
+        return true;
+    }
     // Settings that start the program in the row's folder, which is also its documents folder ({dir} becomes the
     // folder when the file is written).
     if (name == "batch.ini") {

@@ -2316,6 +2316,26 @@ void FindHitClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// "class row": a click on that row of the program's shown list of that window class (a side pane's list).
+void ListRowClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const size_t space = argument.find(' ');
+    const std::string className = argument.substr(0, space);
+    const int row = space == std::string::npos ? 0 : std::atoi(argument.c_str() + space + 1);
+    HWND list = nullptr;
+    for (HWND found : Children(run.program.main, className))
+        if (IsWindowVisible(found)) list = found;
+    if (!list) return run.Fail("no " + className + " shows");
+    DWORD_PTR height = 0, top = 0;
+    SendMessageTimeoutA(list, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 5000, &height);
+    SendMessageTimeoutA(list, LB_GETTOPINDEX, 0, 0, SMTO_ABORTIFHUNG, 5000, &top);
+    if (height == 0) return run.Fail(className + " has no rows");
+    const int rowHeight = static_cast<int>(height);
+    POINT at{10, static_cast<LONG>((row - static_cast<int>(top)) * rowHeight + rowHeight / 2)};
+    ClientToScreen(list, &at);
+    ClickScreen(run, at);
+}
+
 // The document bar's shown buttons, each as a screen point.
 std::vector<POINT> DocBarButtons(TRun& run) {
     std::vector<POINT> buttons;
@@ -2373,6 +2393,7 @@ const TVerb kVerbs[] = {
     {"find-hits", FindHitsStep},
     {"find-highlight", FindHighlightStep},
     {"find-hit-click", FindHitClickStep},
+    {"list-row-click", ListRowClickStep},
     {"zip-holds", ZipHoldsStep},
     {"ruler-shown", RulersShownStep},
     {"ruler-click", RulerClickStep},

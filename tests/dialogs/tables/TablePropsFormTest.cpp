@@ -408,3 +408,49 @@ TEST(TablePropsFormTest, OnlyAChangedBadNumberKeepsTheDialogOpen) {
     EXPECT_TRUE(Show(narrow, {0}, false, {{0, 0}}));
     EXPECT_TRUE(gBoxes.empty());
 }
+
+// A short palette shows as a grid on the Shading page, and a cell of the grid shades the target cells; a palette of
+// 50 colours or more drops down from the combo box instead.
+TEST(TablePropsFormTest, AShortPaletteShadesFromTheGridALongOneFromTheComboBox) {
+    TOptionsScope options;
+    std::vector<uint32_t>& palette = ColorPaletteList();
+    palette.resize(50, 0x00FF00u);
+    bool gridShown = true, comboShown = false;
+    {
+        std::vector<TTableRowImage> images{RowOf({2000, 2000})};
+        D driver("Table Properties", {OnPage(&TTablePropsForm::ShadingSheet),
+                                      [&](HWND d) {
+                                          auto* form = dynamic_cast<TTablePropsForm*>(FindControl(d));
+                                          ASSERT_NE(form, nullptr);
+                                          gridShown = form->ShadingColorPal->Visible();
+                                          comboShown = form->ShadingColorCmbBx->Visible();
+                                      },
+                                      D::ClickOn("OK")});
+        ASSERT_TRUE(Show(images, {0}, false, {{0, 0}}));
+    }
+    EXPECT_FALSE(gridShown);
+    EXPECT_TRUE(comboShown);
+
+    palette.resize(12);
+    palette[11] = 0x123456u;
+    std::vector<TTableRowImage> images{RowOf({2000, 2000})};
+    D driver("Table Properties", {OnPage(&TTablePropsForm::ShadingSheet),
+                                  [&](HWND d) {
+                                      auto* form = dynamic_cast<TTablePropsForm*>(FindControl(d));
+                                      ASSERT_NE(form, nullptr);
+                                      gridShown = form->ShadingColorPal->Visible();
+                                      comboShown = form->ShadingColorCmbBx->Visible();
+                                      for (TColorPalButton* cell : form->ShadingColorPal->CellButtons())
+                                          if (cell->Value == 0x123456u) {
+                                              cell->Click();
+                                              return;
+                                          }
+                                      ADD_FAILURE() << "no grid cell of the palette's last colour";
+                                  },
+                                  D::ClickOn("OK")});
+    ASSERT_TRUE(Show(images, {0}, false, {{0, 1}}));
+    EXPECT_TRUE(gridShown);
+    EXPECT_FALSE(comboShown);
+    EXPECT_EQ(0xFF000000u, images[0].Cells[0].BackColor);
+    EXPECT_EQ(0x123456u, images[0].Cells[1].BackColor);
+}
