@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "dialogs/bars/BarColors.h"
+#include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/WizardBlink.h"
 #include "dialogs/colors/GUIColorChoice.h"
 #include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/options/ColorSchemes.h"
@@ -74,6 +76,16 @@ constexpr uint32_t kTopBackground = 0xF5F5F5;
 constexpr uint32_t kProgressFrame = 0x696969;
 constexpr uint32_t kProgressFill = 0xEE687B;
 constexpr const char* kPictureName = "PERSONALIZE";
+constexpr UINT_PTR kBlinkTimer = 1;
+constexpr UINT kBlinkTimerMs = 50;
+constexpr uint32_t kBlinkPeriod = 1000;
+// The steps about the toolbars: their style, their buttons and their auto-hide.
+constexpr int kStyleStep = 0, kButtonsStep = 1, kAutohideStep = 3;
+
+void RepaintBand() {
+    if (TCommandBarBand* band = MainCommandBand(); band && band->HandleAllocated())
+        RedrawWindow(band->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
 
 const TPersonalizeServices& S() {
     return Answers<TPersonalizeServices>();
@@ -349,14 +361,40 @@ void TPersonalizeForm::NextClick() {
         SetModalResult(mrOK);
         return;
     }
+    ClearBlink();
     current_ = steps_[Position() + 1];
     ShowStep();
 }
 
 void TPersonalizeForm::BackClick() {
     if (Position() == 0) return;
+    ClearBlink();
     current_ = steps_[Position() - 1];
     ShowStep();
+}
+
+void TPersonalizeForm::Dispatch(TMessage& m) {
+    if (m.msg == WM_TIMER && m.wParam == kBlinkTimer) {
+        BlinkTick(GetTickCount());
+        return;
+    }
+    TFormEx::Dispatch(m);
+}
+
+void TPersonalizeForm::BlinkTick(uint32_t now) {
+    const bool aboutToolbars = current_ == kStyleStep || current_ == kButtonsStep || current_ == kAutohideStep;
+    if (!aboutToolbars || Options().view.toolbars != kToolbarsShown) return;
+    if (lastBlink_ != 0 && now - lastBlink_ < kBlinkPeriod) return;
+    WizardBlinkFlags ^= wbToolbars;
+    RepaintBand();
+    lastBlink_ = now;
+}
+
+void TPersonalizeForm::ClearBlink() {
+    const uint8_t was = WizardBlinkFlags;
+    WizardBlinkFlags = 0;
+    lastBlink_ = 0;
+    if (was & wbToolbars) RepaintBand();
 }
 
 bool TPersonalizeForm::CancelClick() {
@@ -445,7 +483,11 @@ bool RunPersonalizeWizard(bool firstRun) {
     std::unique_ptr<TPersonalizeForm> form(NewForm<TPersonalizeForm>(nullptr));
     form->Setup(firstRun, IncludedPersonalizeSteps(BasicSoundSchemeAvailable()));
     form->ShowStep();
+    const HWND window = form->GetHandle();
+    SetTimer(window, kBlinkTimer, kBlinkTimerMs, nullptr);
     const bool ok = form->ShowModal() == mrOK;
+    KillTimer(window, kBlinkTimer);
+    form->ClearBlink();
     form.reset();
 
     if (!ok) {
