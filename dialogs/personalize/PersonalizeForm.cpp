@@ -177,7 +177,7 @@ void TPersonalizeForm::AfterFormLoad() {
         box->OnClick = change;
     RulerBtn->AllowGrayed = true;
     BackupBtn2->OnClick = change;
-    for (int i = 0; i < kBuiltInSchemeCount; ++i) ColSchemeBox->Items().Add(BuiltInScheme(i).name);
+    FillSchemes();
     ColSchemeBox->OnChange = change;
     InfoBtn->OnClick = [this](TObject*) {
         if (S().showHelp) S().showHelp(PersonalizeStepHelpTopic(current_));
@@ -196,6 +196,31 @@ void TPersonalizeForm::AfterFormLoad() {
     PaintBoxL->OnPaint = [this](TObject*) { PaintLeft(); };
     PaintBoxT->OnPaint = [this](TObject*) { PaintTop(); };
     MakeColorBoxes();
+}
+
+// The built-in schemes ("Standard" stored as the empty text), then the user's own.
+void TPersonalizeForm::FillSchemes() {
+    TStrings& items = ColSchemeBox->Items();
+    items.Clear();
+    schemeDefinitions_.clear();
+    for (int i = 0; i < kBuiltInSchemeCount; ++i) {
+        items.Add(BuiltInScheme(i).name);
+        schemeDefinitions_.push_back(i == 0 ? std::string() : BuiltInScheme(i).definition);
+    }
+    std::vector<TNamedColorScheme> own;
+    if (S().userColorSchemes) S().userColorSchemes(own);
+    for (const TNamedColorScheme& scheme : own) {
+        items.Add(scheme.name);
+        schemeDefinitions_.push_back(scheme.definition);
+    }
+}
+
+// The last item whose colours are the scheme's: a saved copy of a built-in scheme is the one shown.
+int32_t TPersonalizeForm::SchemeIndex(const std::string& definition) const {
+    int32_t found = FindBuiltInScheme(definition.c_str());
+    for (size_t i = kBuiltInSchemeCount; i < schemeDefinitions_.size(); ++i)
+        if (_stricmp(schemeDefinitions_[i].c_str(), definition.c_str()) == 0) found = static_cast<int32_t>(i);
+    return found;
 }
 
 // Two rows of seven: the light presets above the dark ones, centred in the panel.
@@ -274,7 +299,7 @@ void TPersonalizeForm::ShowStep() {
                                : !o.view.ruler && !o.view.verticalRuler ? cbUnchecked
                                                                         : cbGrayed);
             break;
-        case 7: ColSchemeBox->SetItemIndex(FindBuiltInScheme(o.colors.colors2.c_str())); break;
+        case 7: ColSchemeBox->SetItemIndex(SchemeIndex(o.colors.colors2)); break;
         case kSoundsStep: SoundBtn->SetChecked(TypingSounds()); break;
         case 9:
             BackupBtn1->SetChecked((o.loadSave.flags & kAutomaticBackups) != 0);
@@ -341,7 +366,8 @@ void TPersonalizeForm::ControlChange(TObject* sender) {
     } else if (sender == ColSchemeBox) {
         const int32_t index = ColSchemeBox->GetItemIndex();
         if (index < 0) return;
-        o.colors.colors2 = index == 0 ? std::string() : BuiltInScheme(index).definition;
+        if (static_cast<size_t>(index) >= schemeDefinitions_.size()) return;
+        o.colors.colors2 = schemeDefinitions_[static_cast<size_t>(index)];
         if (S().applyOptions) S().applyOptions();
     } else if (sender == SoundBtn) {
         // The box follows what sounds now, so a click always turns it over.

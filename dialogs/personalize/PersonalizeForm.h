@@ -96,11 +96,14 @@ private:
     void PaintLeft();
     void PaintTop();
     void PaintColorBox(TPaintBox* box);
+    void FillSchemes();
+    int32_t SchemeIndex(const std::string& definition) const;
     size_t Position() const;
 
     bool ready_ = false;
     bool firstRun_ = false;
     uint32_t lastBlink_ = 0;  // tick count of the last blink
+    std::vector<std::string> schemeDefinitions_;  // of the colour scheme box's items: built-in, then the user's
     int current_ = 0;
     std::vector<int> steps_;
     std::vector<TPaintBox*> colorBoxes_;

@@ -34,6 +34,7 @@
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "dialogs/colors/GUIColorPal.h"
+#include "dialogs/options/ColorSchemes.h"
 #include "dialogs/personalize/PersonalizeForm.h"
 #include "dialogs/personalize/PersonalizeServices.h"
 #include "foundation/CommandIds.h"
@@ -50,6 +51,7 @@
 #include "framework/forms/CurrentScreen.h"
 #include "framework/interaction/EdgeSizing.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/own/PaintBox.h"
@@ -377,8 +379,9 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
     TCommandBar* edit = Bar(tbEdit);
     ASSERT_TRUE(edit->Visible());
     ASSERT_TRUE(Bar(tbFile)->Visible());
-    for (int bar = 0; bar < kBandBarCount; ++bar)
+    for (int bar = 0; bar < kBandBarCount; ++bar) {
         if (Bar(bar)) EXPECT_EQ(handled(bar), bar == tbEdit) << "bar " << bar;
+    }
     EXPECT_TRUE(dialog->InfoLbl2->Visible());  // "To resize the toolbar, grab && drag its red border."
 
     // The edges as the screen shows them.
@@ -453,8 +456,9 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
     Close(dialog, false);
     EXPECT_EQ(ToolbarManager().Settings(tsToolBands).BarWidths[tbEdit], 0);
     EXPECT_EQ(Bar(tbEdit)->Width(), standard);
-    for (int bar = 0; bar < kBandBarCount; ++bar)
+    for (int bar = 0; bar < kBandBarCount; ++bar) {
         if (Bar(bar)) EXPECT_FALSE(handled(bar)) << "bar " << bar << " kept its handle";
+    }
 }
 
 // On the steps about the toolbars the wizard makes the band blink: once a second the shown bars are framed in red
@@ -507,4 +511,45 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesTheToolbarsBlinkOnTheirStepsOn
     }
     EXPECT_EQ(WizardBlinkFlags, 0);
     EXPECT_FALSE(framed());
+}
+
+// The document colours step lists the user's saved schemes after the built-in ones, shows the last scheme with the
+// current colours (a saved copy of a built-in one), applies a saved scheme at once, and Cancel puts the colours
+// back.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardOffersTheUsersOwnColourSchemes) {
+    const std::string copy = BuiltInScheme(3).definition;
+    std::string own = BuiltInScheme(5).definition;
+    ASSERT_GE(own.size(), 8u);
+    own.replace(0, 8, "00123456");
+    const auto keptSchemes = OptionsHolder().userSchemes;
+    OptionsHolder().userSchemes = {{"Copy of three", copy}, {"Mine", own}};
+    const std::string original = Options().colors.colors2;
+    const std::string before = copy;
+    Options().colors.colors2 = before;
+    std::vector<std::string> listed;
+    int32_t shown = -1;
+    std::string applied;
+    D driver("Quick Personalization", {[&](HWND d) {
+                 auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
+                 ASSERT_NE(wizard, nullptr);
+                 while (wizard->CurrentStep() != 7 && wizard->CurrentStep() != 9) wizard->NextClick();
+                 ASSERT_EQ(wizard->CurrentStep(), 7);
+                 TStrings& items = wizard->ColSchemeBox->Items();
+                 for (int32_t i = 0; i < items.Count(); ++i) listed.push_back(items[i]);
+                 shown = wizard->ColSchemeBox->GetItemIndex();
+                 wizard->ColSchemeBox->SetItemIndex(items.Count() - 1);
+                 wizard->ControlChange(wizard->ColSchemeBox);
+                 applied = Options().colors.colors2;
+                 wizard->CancelBtn->Click();
+             }});
+    CommandManager().ExecuteCommand(kCmdQuickPersonalization);
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(listed.size(), static_cast<size_t>(kBuiltInSchemeCount) + 2);
+    EXPECT_EQ(listed[kBuiltInSchemeCount], "Copy of three");
+    EXPECT_EQ(listed[kBuiltInSchemeCount + 1], "Mine");
+    EXPECT_EQ(shown, kBuiltInSchemeCount) << "not the last scheme with the current colours";
+    EXPECT_EQ(applied, own);
+    EXPECT_EQ(Options().colors.colors2, before);
+    OptionsHolder().userSchemes = keptSchemes;
+    Options().colors.colors2 = original;
 }
