@@ -380,7 +380,9 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
     ASSERT_TRUE(edit->Visible());
     ASSERT_TRUE(Bar(tbFile)->Visible());
     for (int bar = 0; bar < kBandBarCount; ++bar) {
-        if (Bar(bar)) EXPECT_EQ(handled(bar), bar == tbEdit) << "bar " << bar;
+        if (Bar(bar)) {
+            EXPECT_EQ(handled(bar), bar == tbEdit) << "bar " << bar;
+        }
     }
     EXPECT_TRUE(dialog->InfoLbl2->Visible());  // "To resize the toolbar, grab && drag its red border."
 
@@ -457,7 +459,9 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
     EXPECT_EQ(ToolbarManager().Settings(tsToolBands).BarWidths[tbEdit], 0);
     EXPECT_EQ(Bar(tbEdit)->Width(), standard);
     for (int bar = 0; bar < kBandBarCount; ++bar) {
-        if (Bar(bar)) EXPECT_FALSE(handled(bar)) << "bar " << bar << " kept its handle";
+        if (Bar(bar)) {
+            EXPECT_FALSE(handled(bar)) << "bar " << bar << " kept its handle";
+        }
     }
 }
 
