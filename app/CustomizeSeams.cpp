@@ -99,6 +99,10 @@ void RestoreSounds() {
     sounds->LoadScheme();
 }
 
+void UserColorSchemes(std::vector<TNamedColorScheme>& schemes) {
+    for (const TStoredColorScheme& scheme : OptionsHolder().userSchemes) schemes.push_back({scheme.name, scheme.data});
+}
+
 void RunWizardCommand(int32_t) {
     RunPersonalizeWizard(false);
 }
@@ -113,7 +117,7 @@ void InstallCustomizeSeams() {
     SetCommandHook(kCmdQuickPersonalization, RunWizardCommand);
     gOldServices = Install<TPersonalizeServices>(
         {Execute, ReadLayout, WriteLayout, KeepLayouts, RestoreLayouts, ApplyOptions, RequestRefresh, ShowHelp,
-         TypingSounds, SetTypingSounds, KeepSounds, RestoreSounds});
+         TypingSounds, SetTypingSounds, KeepSounds, RestoreSounds, UserColorSchemes});
 }
 
 void RemoveCustomizeSeams() {

@@ -13,6 +13,7 @@
 #include "app/SidePanelWiring.h"
 #include "app/StartupTiming.h"
 #include "app/StatusBar.h"
+#include "dialogs/bars/CommandBarBand.h"
 #include "formats/save/SaveCommands.h"
 #include "foundation/program/CommandLine.h"
 #include "foundation/files/Files.h"
@@ -140,7 +141,9 @@ void TMainForm::LoadMenus() {
         SetMenu(mainMenu_);
         mainMenu_->ApplyMenuBrush();  // the bar's empty part in the colour its own-drawn items take
     }
-    GetMenuFromResource(msToolbarBand, "TBAR");
+    TMenu* bandMenu = GetMenuFromResource(msToolbarBand, "TBAR");
+    // A right click on a bar, its pop-up or its banner shows the band's menu.
+    if (TCommandBarBand* band = MainCommandBand()) band->SetPopupMenu(bandMenu);
     GetMenuFromResource(msDocBar, "DOCBAR");
     GetMenuFromResource(msStatusBar, "STATBAR");
 }

@@ -317,7 +317,14 @@ void TStatusBar::CancelMode() {
 std::string TStatusBar::HintAt(int32_t x, int32_t y) const {
     switch (SectionAt(rects_, x, y)) {
         case ssPagePosition:
-        case ssLinePosition: return "Caret position in document.\r\rClick to go to another document location.";
+        case ssLinePosition: {
+            std::string hint = "Caret position in document.\r\rClick to go to another document location.";
+            // A right click there lists the bookmarks (not while a header or footer is edited in place).
+            const TDoc* doc = ActiveDoc();
+            if (doc && !doc->EditedHeaderFooter && doc->GetBookmarkList().Count() > 0)
+                hint += "\r\rRight-click to go to a bookmarked location.";
+            return hint;
+        }
         case ssModified: {
             const bool modified = ActiveDoc() && ActiveDoc()->Modified;
             return modified ? "Modified/Unmodified.\r\rClick to save changes." : "Modified/Unmodified";

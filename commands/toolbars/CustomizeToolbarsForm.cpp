@@ -17,6 +17,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/colors/GUIColorPal.h"
 #include "foundation/CommandIds.h"
 #include "foundation/HelpTopics.h"
@@ -261,6 +262,8 @@ void TCustomizeToolbarsForm::Refresh() {
     CatLbl->SetVisible(custom);
     CatCmbBx->SetVisible(custom);
     FillPalette();
+    // A finished resize has rebuilt the bars; the dialog shows the layout's new state.
+    SetBarResizeHandles(true, [this] { Refresh(); });
     CustomizeContextChkBx->SetChecked(settings.CustomizeContextBars);
     BtnSizeCmbBx->SetItemIndex(std::min<int32_t>(settings.ButtonSize, 2));
     CompactChkBx->SetChecked(settings.CompactSpacing);
@@ -362,6 +365,8 @@ bool TCustomizeToolbarsForm::BarAt(int32_t x, int32_t y, int32_t& barNumber, int
                                    int32_t& command) {
     TControl* control = FindControlAtPos(TPoint32{x, y}, true);
     TControl* item = nullptr;
+    // The banner under a pop-up stands for its bar.
+    if (auto* banner = dynamic_cast<TCommandBarCatHintWindow*>(control)) control = banner->Bar;
     while (control && !dynamic_cast<TCommandBar*>(control)) {
         item = control;
         control = control->Parent();
@@ -481,6 +486,7 @@ void TCustomizeToolbarsForm::Finish() {
     SetCustomizing(false);
     if (!accepted_) opening_.Restore();
     SelectedBar = -1;
+    SetBarResizeHandles(false, nullptr);
     ClickedBar = -1;
     RebuildToolbars();
     TWindowAnimationOff animation;

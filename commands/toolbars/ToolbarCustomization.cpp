@@ -13,12 +13,14 @@
 #include "commands/state/CommandState.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
 #include "framework/forms/CurrentScreen.h"
 #include "framework/forms/Form.h"
+#include "framework/interaction/EdgeSizing.h"
 
 int32_t SelectedBar = -1;
 int32_t ClickedBar = -1;
@@ -135,14 +137,76 @@ bool RemoveBarCommand(int bar, int index) {
     return true;
 }
 
-void StoreBarWidth(int bar, int32_t width) {
-    if (!ValidBar(bar)) return;
+bool StoreBarWidth(int bar, int32_t width) {
+    if (!ValidBar(bar)) return false;
     TToolbarSettings& settings = Current();
     const int32_t kept = settings.BarWidths[bar];
     settings.BarWidths[bar] = 0;
     const int32_t standard = settings.GetBarWidth(bar, BarMetrics(), ScreenWidth());
     settings.BarWidths[bar] = width == standard || width <= 0 ? 0 : width;
-    if (settings.BarWidths[bar] != kept) settings.Customized = true;
+    if (settings.BarWidths[bar] == kept) return false;
+    settings.Customized = true;
+    return true;
+}
+
+std::wstring BarSizeText(int32_t width) {
+    return std::to_wstring(width) + L" pixels";
+}
+
+namespace {
+
+constexpr int32_t kGripWidth = 3;
+
+// After a resize: a bar that ended up out of view becomes the band's active one, so that the band scrolls to it.
+void BringBarIntoView(int bar) {
+    TCommandBarBand* band = MainCommandBand();
+    if (!band || bar < 0 || bar >= kBandBarCount || !band->Bars[bar]) return;
+    TCommandBar* shown = band->Bars[bar];
+    if (shown->Visible() || shown->Items().empty()) return;
+    band->ShowCommand(shown->Items().front()->Tag());
+}
+
+void ApplyBarWidth(int bar, int32_t width, const std::function<void()>& afterResize) {
+    if (!StoreBarWidth(bar, width)) return;
+    RebuildToolbars();
+    BringBarIntoView(bar);
+    if (afterResize) afterResize();
+}
+
+}  // namespace
+
+void SetBarResizeHandles(bool on, std::function<void()> afterResize) {
+    TCommandBarBand* band = MainCommandBand();
+    if (!band) return;
+    const TToolbarSettings& settings = Current();
+    const TBarMetrics metrics = BarMetrics();
+    const int32_t screenWidth = ScreenWidth();
+    for (int n = 0; n < kBandBarCount; ++n) {
+        TCommandBar* bar = band->Bars[n];
+        if (!bar) continue;
+        // The Help bar sits flush right and takes the spare room of the top band: its width is not the user's.
+        const bool handle = on && n == SelectedBar && n != tbHelp && n != tbDocumentBar && ValidBar(n);
+        if (!handle) {
+            if (TEdgeSizing* sizing = bar->EdgeSizingRecord()) {
+                if (sizing->tracking) AbandonEdgeSizing(bar, *sizing);
+                sizing->enabled = 0;
+            }
+            continue;
+        }
+        TEdgeSizing& sizing = bar->GetEdgeSizing();
+        sizing.enabled = 1;
+        sizing.side = bar->Mirrored ? alRight : alLeft;  // the edge away from the band's start
+        sizing.gripWidth = kGripWidth;
+        sizing.minWidth = settings.GetBarMinWidth(n, metrics, screenWidth);
+        sizing.maxWidth = screenWidth;
+        sizing.lineTop = sizing.lineBottom = 0;
+        sizing.showSizeHint = 1;
+        sizing.onSizeText = [](int32_t width, std::wstring& text) { text = BarSizeText(width); };
+        sizing.onApplyWidth = [n, afterResize](TControl*, int32_t& width) { ApplyBarWidth(n, width, afterResize); };
+        sizing.onDoubleClick = [n, afterResize](TControl*) { ApplyBarWidth(n, 0, afterResize); };
+    }
+    // The red edge moves with the selection.
+    if (band->HandleAllocated()) RedrawWindow(band->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 TCustomizeSnapshot::TCustomizeSnapshot() : bands_(tsToolBands), classic_(tsClassic) {}

@@ -2,6 +2,8 @@
 // offers, adding, moving and removing a bar's buttons, the copies Cancel puts back, and rebuilding the bars.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "commands/toolbars/ToolbarSettings.h"
@@ -27,8 +29,15 @@ std::vector<int32_t> PaletteCommands(int bar, int category);
 bool InsertBarCommand(int bar, int32_t command, int position);
 bool MoveBarCommand(int bar, int from, int to);
 bool RemoveBarCommand(int bar, int index);
-// The width a finished resize stores: a width equal to the default is stored as 0.
-void StoreBarWidth(int bar, int32_t width);
+// The width a finished resize stores: a width equal to the default is stored as 0. False when it stays as it was.
+bool StoreBarWidth(int bar, int32_t width);
+
+// The resize handles of the band's bars: only the bar being edited can be sized, by dragging its red edge (a
+// double click there gives back the default width). A finished resize is stored, the bars are rebuilt and then
+// afterResize runs. Off: no bar keeps a handle.
+void SetBarResizeHandles(bool on, std::function<void()> afterResize);
+// The size hint shown while a bar's edge is dragged.
+std::wstring BarSizeText(int32_t width);
 
 // What the dialog copies on opening and Cancel puts back: both layouts, the style and the document bar's two
 // options.

@@ -6,16 +6,23 @@
 #include <windows.h>
 #undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
+#include "dialogs/bars/BandLayout.h"
 #include "dialogs/bars/BarLayout.h"
 #include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/ToolbarImages.h"
+#include "dialogs/bars/WizardBlink.h"
 #include "foundation/CommandIds.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/DrawUtils.h"
 
 namespace {
+
+constexpr COLORREF kSizingEdgeColor = 0x0000FF;  // red
+constexpr COLORREF kFixedEdgeColor = 0xFF0000;   // blue
+constexpr int kCustomEdgeWidth = 3;
 
 UINT RunCommandMessage() {
     static const UINT message = RegisterWindowMessageA("VelmoranCommandBarRun");
@@ -333,4 +340,20 @@ void TCommandBar::Paint() {
     if (EdgeLines & beRight) FillRectColor(dc, RECT{w - 1, 0, w, h}, edge);
     if (EdgeLines & beTop) FillRectColor(dc, RECT{0, 0, w, 1}, edge);
     if (EdgeLines & beBottom) FillRectColor(dc, RECT{0, h - 1, w, h}, edge);
+    if (BeingCustomized()) {
+        // The edge that sizes the bar is red, the other blue; the Help bar at the right end has no sizing edge.
+        const COLORREF left = Mirrored ? kSizingEdgeColor : kFixedEdgeColor;
+        const COLORREF right = Mirrored || BarNumber() == kHelpBar ? kFixedEdgeColor : kSizingEdgeColor;
+        if (EdgeLines & beLeft) FillRectColor(dc, RECT{0, 0, kCustomEdgeWidth, h}, left);
+        if (EdgeLines & beRight) FillRectColor(dc, RECT{w - kCustomEdgeWidth, 0, w, h}, right);
+    }
+    // The personalisation wizard points at the toolbars: the band is framed in red, each bar drawing its share.
+    if ((WizardBlinkFlags & wbToolbars) && !IsOverflowBar && Parent() && Parent() == MainCommandBand())
+        DrawRedMarker(Parent(), this, dc);
+}
+
+bool TCommandBar::BeingCustomized() const {
+    if (!Customisable || IsOverflowBar || BarNumber() < 0) return false;
+    const auto customized = Answers<TCommandBarServices>().customizedBar;
+    return customized && customized() == BarNumber();
 }

@@ -153,6 +153,8 @@ public:
     void RepaintBottomLine();
 
     int32_t BarNumber() const { return Tag(); }
+    // The bar is the one the toolbar customisation edits: it shows its edges in colour.
+    bool BeingCustomized() const;
     int32_t RowsUsed = 0;
     bool OverflowAllowed = true;  // entries that do not fit wait for the overflow pop-up
     bool BandAtTop = true;

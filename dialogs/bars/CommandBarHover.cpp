@@ -318,6 +318,10 @@ void TCommandBar::ShowOverflow() {
     TCommandBar* overflow = OverflowBar();
     overflow->Mirrored = Mirrored;
     overflow->UpdateCommandStates();
+    // The pop-up and the banner stand outside the band but answer a right click with the band's menu.
+    TComponent* menu = BarContextMenu(this);
+    overflowForm_->SetPopupMenu(menu);
+    if (banner) banner->SetPopupMenu(menu);
     if (BandAtTop) RepaintBottomLine();
 
     const RECT bar = ScreenRectOf(this);

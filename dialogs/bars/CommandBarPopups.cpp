@@ -116,6 +116,14 @@ void TCommandBarCatHintWindow::Dispatch(TMessage& m) {
         return;
     }
     TCustomControl::Dispatch(m);
+    // A click on the banner is a click on its bar (while the toolbars are customised, it picks that bar).
+    if (m.msg == WM_LBUTTONUP && Bar) Bar->Click();
+}
+
+TComponent* BarContextMenu(TControl* bar) {
+    for (TControl* control = bar; control; control = control->Parent())
+        if (TComponent* menu = control->PopupMenu()) return menu;
+    return nullptr;
 }
 
 void TCommandBarCatHintWindow::Place(const TRect& popup) {

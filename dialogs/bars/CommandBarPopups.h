@@ -23,6 +23,9 @@ public:
     TCommandBar* Bar = nullptr;
 };
 
+// The context menu a right click on the bar shows: its own, else the first of its parents' (the band's).
+TComponent* BarContextMenu(TControl* bar);
+
 class TCommandBarCatHintWindow : public TCustomControl {
     VELMORAN_COMPONENT_CLASS()
 public:

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "dialogs/bars/BarColors.h"
+#include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/WizardBlink.h"
 #include "dialogs/colors/GUIColorChoice.h"
 #include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/options/ColorSchemes.h"
@@ -74,6 +76,16 @@ constexpr uint32_t kTopBackground = 0xF5F5F5;
 constexpr uint32_t kProgressFrame = 0x696969;
 constexpr uint32_t kProgressFill = 0xEE687B;
 constexpr const char* kPictureName = "PERSONALIZE";
+constexpr UINT_PTR kBlinkTimer = 1;
+constexpr UINT kBlinkTimerMs = 50;
+constexpr uint32_t kBlinkPeriod = 1000;
+// The steps about the toolbars: their style, their buttons and their auto-hide.
+constexpr int kStyleStep = 0, kButtonsStep = 1, kAutohideStep = 3;
+
+void RepaintBand() {
+    if (TCommandBarBand* band = MainCommandBand(); band && band->HandleAllocated())
+        RedrawWindow(band->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
 
 const TPersonalizeServices& S() {
     return Answers<TPersonalizeServices>();
@@ -165,7 +177,7 @@ void TPersonalizeForm::AfterFormLoad() {
         box->OnClick = change;
     RulerBtn->AllowGrayed = true;
     BackupBtn2->OnClick = change;
-    for (int i = 0; i < kBuiltInSchemeCount; ++i) ColSchemeBox->Items().Add(BuiltInScheme(i).name);
+    FillSchemes();
     ColSchemeBox->OnChange = change;
     InfoBtn->OnClick = [this](TObject*) {
         if (S().showHelp) S().showHelp(PersonalizeStepHelpTopic(current_));
@@ -184,6 +196,31 @@ void TPersonalizeForm::AfterFormLoad() {
     PaintBoxL->OnPaint = [this](TObject*) { PaintLeft(); };
     PaintBoxT->OnPaint = [this](TObject*) { PaintTop(); };
     MakeColorBoxes();
+}
+
+// The built-in schemes ("Standard" stored as the empty text), then the user's own.
+void TPersonalizeForm::FillSchemes() {
+    TStrings& items = ColSchemeBox->Items();
+    items.Clear();
+    schemeDefinitions_.clear();
+    for (int i = 0; i < kBuiltInSchemeCount; ++i) {
+        items.Add(BuiltInScheme(i).name);
+        schemeDefinitions_.push_back(i == 0 ? std::string() : BuiltInScheme(i).definition);
+    }
+    std::vector<TNamedColorScheme> own;
+    if (S().userColorSchemes) S().userColorSchemes(own);
+    for (const TNamedColorScheme& scheme : own) {
+        items.Add(scheme.name);
+        schemeDefinitions_.push_back(scheme.definition);
+    }
+}
+
+// The last item whose colours are the scheme's: a saved copy of a built-in scheme is the one shown.
+int32_t TPersonalizeForm::SchemeIndex(const std::string& definition) const {
+    int32_t found = FindBuiltInScheme(definition.c_str());
+    for (size_t i = kBuiltInSchemeCount; i < schemeDefinitions_.size(); ++i)
+        if (_stricmp(schemeDefinitions_[i].c_str(), definition.c_str()) == 0) found = static_cast<int32_t>(i);
+    return found;
 }
 
 // Two rows of seven: the light presets above the dark ones, centred in the panel.
@@ -262,7 +299,7 @@ void TPersonalizeForm::ShowStep() {
                                : !o.view.ruler && !o.view.verticalRuler ? cbUnchecked
                                                                         : cbGrayed);
             break;
-        case 7: ColSchemeBox->SetItemIndex(FindBuiltInScheme(o.colors.colors2.c_str())); break;
+        case 7: ColSchemeBox->SetItemIndex(SchemeIndex(o.colors.colors2)); break;
         case kSoundsStep: SoundBtn->SetChecked(TypingSounds()); break;
         case 9:
             BackupBtn1->SetChecked((o.loadSave.flags & kAutomaticBackups) != 0);
@@ -329,7 +366,8 @@ void TPersonalizeForm::ControlChange(TObject* sender) {
     } else if (sender == ColSchemeBox) {
         const int32_t index = ColSchemeBox->GetItemIndex();
         if (index < 0) return;
-        o.colors.colors2 = index == 0 ? std::string() : BuiltInScheme(index).definition;
+        if (static_cast<size_t>(index) >= schemeDefinitions_.size()) return;
+        o.colors.colors2 = schemeDefinitions_[static_cast<size_t>(index)];
         if (S().applyOptions) S().applyOptions();
     } else if (sender == SoundBtn) {
         // The box follows what sounds now, so a click always turns it over.
@@ -349,14 +387,40 @@ void TPersonalizeForm::NextClick() {
         SetModalResult(mrOK);
         return;
     }
+    ClearBlink();
     current_ = steps_[Position() + 1];
     ShowStep();
 }
 
 void TPersonalizeForm::BackClick() {
     if (Position() == 0) return;
+    ClearBlink();
     current_ = steps_[Position() - 1];
     ShowStep();
+}
+
+void TPersonalizeForm::Dispatch(TMessage& m) {
+    if (m.msg == WM_TIMER && m.wParam == kBlinkTimer) {
+        BlinkTick(GetTickCount());
+        return;
+    }
+    TFormEx::Dispatch(m);
+}
+
+void TPersonalizeForm::BlinkTick(uint32_t now) {
+    const bool aboutToolbars = current_ == kStyleStep || current_ == kButtonsStep || current_ == kAutohideStep;
+    if (!aboutToolbars || Options().view.toolbars != kToolbarsShown) return;
+    if (lastBlink_ != 0 && now - lastBlink_ < kBlinkPeriod) return;
+    WizardBlinkFlags ^= wbToolbars;
+    RepaintBand();
+    lastBlink_ = now;
+}
+
+void TPersonalizeForm::ClearBlink() {
+    const uint8_t was = WizardBlinkFlags;
+    WizardBlinkFlags = 0;
+    lastBlink_ = 0;
+    if (was & wbToolbars) RepaintBand();
 }
 
 bool TPersonalizeForm::CancelClick() {
@@ -445,7 +509,11 @@ bool RunPersonalizeWizard(bool firstRun) {
     std::unique_ptr<TPersonalizeForm> form(NewForm<TPersonalizeForm>(nullptr));
     form->Setup(firstRun, IncludedPersonalizeSteps(BasicSoundSchemeAvailable()));
     form->ShowStep();
+    const HWND window = form->GetHandle();
+    SetTimer(window, kBlinkTimer, kBlinkTimerMs, nullptr);
     const bool ok = form->ShowModal() == mrOK;
+    KillTimer(window, kBlinkTimer);
+    form->ClearBlink();
     form.reset();
 
     if (!ok) {

@@ -32,7 +32,14 @@ public:
     explicit TPersonalizeForm(TComponent* owner);
 
     void AfterFormLoad() override;
+    void Dispatch(TMessage& message) override;
     void Setup(bool firstRun, std::vector<int> steps);
+
+    // The timer's step (every 50 ms, now a tick count): on the steps about the toolbars, the shown toolbars blink
+    // once a second.
+    void BlinkTick(uint32_t now);
+    // The blinking ends: every part that blinked is drawn plain again.
+    void ClearBlink();
 
     // Shows the current step's panel with its controls set from the settings.
     void ShowStep();
@@ -89,10 +96,14 @@ private:
     void PaintLeft();
     void PaintTop();
     void PaintColorBox(TPaintBox* box);
+    void FillSchemes();
+    int32_t SchemeIndex(const std::string& definition) const;
     size_t Position() const;
 
     bool ready_ = false;
     bool firstRun_ = false;
+    uint32_t lastBlink_ = 0;  // tick count of the last blink
+    std::vector<std::string> schemeDefinitions_;  // of the colour scheme box's items: built-in, then the user's
     int current_ = 0;
     std::vector<int> steps_;
     std::vector<TPaintBox*> colorBoxes_;

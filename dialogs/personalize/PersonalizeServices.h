@@ -3,6 +3,8 @@
 // named beside it.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/Seam.h"
 
@@ -11,6 +13,12 @@ struct TPersonalLayout {
     uint8_t buttonSize = 0;  // 0 small, 1 normal, 2 large
     bool compactSpacing = true;
     uint32_t backgroundColor = 0xFFFFFF;
+};
+
+// A colour scheme the user saved: its name and its colours in the scheme's text form.
+struct TNamedColorScheme {
+    std::string name;
+    std::string definition;
 };
 
 struct TPersonalizeServices {
@@ -37,4 +45,6 @@ struct TPersonalizeServices {
     // Copies the sound settings, and puts the copy back with its scheme loaded again; fallback: nothing is kept.
     void (*keepSounds)() = nullptr;
     void (*restoreSounds)() = nullptr;
+    // The user's saved colour schemes, in their order; fallback: none.
+    void (*userColorSchemes)(std::vector<TNamedColorScheme>& schemes) = nullptr;
 };

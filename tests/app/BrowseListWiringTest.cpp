@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/DocDispatcher.h"
 #include "app/StatusBar.h"
 #include "commands/CommandManager.h"
 #include "app/Seams.h"
@@ -11,6 +12,8 @@
 #include "dialogs/browse/BrowseStrListForm.h"
 #include "editing/UndoTestSupport.h"
 #include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 
@@ -100,4 +103,43 @@ TEST_F(BrowseListWiring, TheStatusBarsRightClickListsTheBookmarksAtThePointer) {
     doc->EditedHeaderFooter = nullptr;
     RemoveSeams();
     EXPECT_EQ(Answers<TStatusBarServices>().showBookmarkList, nullptr);
+}
+
+// The hint of the position sections offers the right click's list exactly when it would open: the document has
+// bookmarks and no header or footer is edited in place.
+TEST_F(BrowseListWiring, ThePositionSectionsHintOffersTheBookmarksWhenTheRightClickWouldListThem) {
+    const std::string plain = "Caret position in document.\r\rClick to go to another document location.";
+    const std::string offered = plain + "\r\rRight-click to go to a bookmarked location.";
+    TField* mark = NewField(fkBookmark);
+    mark->Instruction = L"only";
+    Add("start [" + H(mark) + "word]" + H(mark) + " end{2}");
+    doc->MarkFieldsDirty();
+    SetActiveDoc(doc.get());
+    TOptionsScope options;
+    Options().view.sbarPanels = (1 << kStatusSectionCount) - 1;
+    TStatusBar bar(nullptr);
+    bar.SetBounds(0, 0, 873, 22);
+    bar.UpdateLayout();
+    TField header;  // stands for a header edited in place
+    struct TCase {
+        const char* name;
+        bool bookmarks, editingHeader;
+        const std::string& hint;
+    };
+    for (const TCase& c : {TCase{"bookmarks", true, false, offered}, TCase{"header edited", true, true, plain},
+                           TCase{"no bookmarks", false, false, plain}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.bookmarks) {
+            doc->RemoveField(mark);
+            doc->MarkFieldsDirty();
+        }
+        doc->EditedHeaderFooter = c.editingHeader ? &header : nullptr;
+        for (const int section : {ssPagePosition, ssLinePosition}) {
+            const TRect r = bar.SectionRect(section);
+            ASSERT_LT(r.left, r.right);
+            EXPECT_EQ(bar.HintAt((r.left + r.right) / 2, (r.top + r.bottom) / 2), c.hint) << section;
+        }
+    }
+    doc->EditedHeaderFooter = nullptr;
+    SetActiveDoc(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "StartedProgram.h"
 #include "app/DocDispatcher.h"
@@ -20,6 +21,7 @@
 #include "app/SoundManager.h"
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
+#include "commands/CommandTables.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/CommandBarAnswers.h"
@@ -28,8 +30,11 @@
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/BarColors.h"
+#include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/WizardBlink.h"
 #include "dialogs/colors/GUIColorPal.h"
+#include "dialogs/options/ColorSchemes.h"
 #include "dialogs/personalize/PersonalizeForm.h"
 #include "dialogs/personalize/PersonalizeServices.h"
 #include "foundation/CommandIds.h"
@@ -44,7 +49,10 @@
 #include "framework/application/App.h"
 #include "framework/base/WndProcObject.h"
 #include "framework/forms/CurrentScreen.h"
+#include "framework/interaction/EdgeSizing.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/own/PaintBox.h"
 #include "framework/themes/ToolbarLook.h"
@@ -108,6 +116,12 @@ protected:
     }
 
     static TCommandBar* Bar(int bar) { return MainCommandBand()->Bars[bar]; }
+    // A bar's entry in the dialog's list: its category's name on one line.
+    static std::string ListedName(int bar) {
+        std::string name = CommandCategory(bar).name;
+        std::replace(name.begin(), name.end(), '\r', ' ');
+        return name;
+    }
     static bool Shows(int bar, int32_t command) { return Bar(bar)->Visible() && Bar(bar)->FindItem(command); }
     // The first plain button of the bar.
     static TControl* FirstButton(TCommandBar* bar) {
@@ -341,4 +355,205 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardsSoundChoiceSwitchesTheBasicSchemeA
     EXPECT_TRUE(static_cast<const TSoundChoices&>(sounds->settings) == own);
     static_cast<TSoundChoices&>(sounds->settings) = before;
     sounds->LoadScheme();
+}
+
+// The resize handle of the edited bar: its sizing edge is red and the other blue, no other bar has a handle, and a
+// drag of the red edge (or a double click on it) stores the bar's width and lays the band out again at once. The
+// Help bar at the right end has none. Cancel takes every width back and leaves no handle behind.
+TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTakesTheWidthBack) {
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const auto select = [&](int bar) {
+        TStrings& items = dialog->EnabledListBox->Items();
+        for (int32_t i = 0; i < items.Count(); ++i)
+            if (items[i] == ListedName(bar)) dialog->EnabledListBox->SetItemIndex(i);
+        dialog->Refresh();
+        Application()->ProcessMessages();
+    };
+    const auto handled = [](int bar) {
+        const TEdgeSizing* sizing = Bar(bar)->EdgeSizingRecord();
+        return sizing && sizing->enabled != 0;
+    };
+    select(tbEdit);
+    ASSERT_EQ(SelectedBar, tbEdit);
+    TCommandBar* edit = Bar(tbEdit);
+    ASSERT_TRUE(edit->Visible());
+    ASSERT_TRUE(Bar(tbFile)->Visible());
+    for (int bar = 0; bar < kBandBarCount; ++bar) {
+        if (Bar(bar)) {
+            EXPECT_EQ(handled(bar), bar == tbEdit) << "bar " << bar;
+        }
+    }
+    EXPECT_TRUE(dialog->InfoLbl2->Visible());  // "To resize the toolbar, grab && drag its red border."
+
+    // The edges as the screen shows them.
+    RedrawWindow(MainCommandBand()->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const auto pixel = [](TCommandBar* bar, int x) {
+        HDC dc = GetDC(bar->Handle());
+        const COLORREF c = GetPixel(dc, x, bar->Height() / 2);
+        ReleaseDC(bar->Handle(), dc);
+        return c;
+    };
+    EXPECT_EQ(pixel(edit, edit->Width() - 2), 0x0000FFu) << "the sizing edge is not red";
+    EXPECT_EQ(pixel(edit, 1), 0xFF0000u) << "the other edge is not blue";
+    EXPECT_NE(pixel(Bar(tbFile), Bar(tbFile)->Width() - 2), 0x0000FFu) << "a bar not edited shows a red edge";
+
+    const TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const int32_t standard = edit->Width();
+    const int32_t least = settings.GetBarMinWidth(tbEdit, BarMetrics(), ScreenWidth());
+    ASSERT_LT(least, standard - 40);
+    const auto send = [](TCommandBar* bar, UINT msg, int x, WPARAM keys) {
+        const int y = bar->Height() / 2;
+        const TPoint32 p = bar->ClientToScreen({x, y});
+        SetCursorPos(p.x, p.y);
+        SendMessageA(bar->Handle(), msg, keys, PointParam(x, y));
+    };
+    // Each drag starts on the red edge of the bar as it is and moves the pointer as far as the wanted width asks.
+    const auto drag = [&](int32_t wanted) {
+        const int32_t from = edit->Width() - 2;
+        const int32_t to = from + wanted - edit->Width();
+        send(edit, WM_LBUTTONDOWN, from, MK_LBUTTON);
+        ASSERT_EQ(edit->EdgeSizingRecord()->tracking, 1) << "the press on the red edge did not start sizing";
+        send(edit, WM_MOUSEMOVE, to, MK_LBUTTON);
+        EXPECT_NE(edit->EdgeSizingRecord()->hintWindow, nullptr) << "no size hint while dragging";
+        send(edit, WM_LBUTTONUP, to, 0);
+        Application()->ProcessMessages();
+        EXPECT_EQ(edit->EdgeSizingRecord()->tracking, 0);
+    };
+    struct TCase {
+        const char* what;
+        int32_t wanted;
+        int32_t width;   // the bar's width then
+        int32_t stored;  // "BarWidths"
+    };
+    for (const TCase c : {TCase{"wider", standard + 60, standard + 60, standard + 60},
+                          TCase{"below the least", 5, least, least},
+                          TCase{"back to the standard", standard, standard, 0}}) {
+        SCOPED_TRACE(c.what);
+        drag(c.wanted);
+        EXPECT_EQ(settings.BarWidths[tbEdit], c.stored);
+        EXPECT_EQ(edit->Width(), c.width);
+        EXPECT_TRUE(handled(tbEdit)) << "the rebuild lost the handle";
+    }
+    EXPECT_TRUE(dialog->DefBtn->Enabled());  // the layout is customised
+
+    // A double click on the edge gives the default back.
+    drag(standard + 30);
+    ASSERT_EQ(settings.BarWidths[tbEdit], standard + 30);
+    send(edit, WM_LBUTTONDBLCLK, edit->Width() - 2, MK_LBUTTON);
+    send(edit, WM_LBUTTONUP, edit->Width() - 2, 0);
+    Application()->ProcessMessages();
+    EXPECT_EQ(settings.BarWidths[tbEdit], 0);
+    EXPECT_EQ(edit->Width(), standard);
+
+    select(tbHelp);
+    EXPECT_EQ(SelectedBar, tbHelp);
+    EXPECT_FALSE(handled(tbHelp));
+    EXPECT_FALSE(handled(tbEdit));
+    EXPECT_FALSE(dialog->InfoLbl2->Visible());
+
+    select(tbEdit);
+    drag(standard + 40);
+    ASSERT_EQ(ToolbarManager().Settings(tsToolBands).BarWidths[tbEdit], standard + 40);
+    Close(dialog, false);
+    EXPECT_EQ(ToolbarManager().Settings(tsToolBands).BarWidths[tbEdit], 0);
+    EXPECT_EQ(Bar(tbEdit)->Width(), standard);
+    for (int bar = 0; bar < kBandBarCount; ++bar) {
+        if (Bar(bar)) {
+            EXPECT_FALSE(handled(bar)) << "bar " << bar << " kept its handle";
+        }
+    }
+}
+
+// On the steps about the toolbars the wizard makes the band blink: once a second the shown bars are framed in red
+// and plain again; leaving those steps, or the wizard, leaves them plain.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesTheToolbarsBlinkOnTheirStepsOnly) {
+    ASSERT_TRUE(Bar(tbFile)->Visible());
+    const auto framed = [] {
+        TCommandBar* bar = Bar(tbFile);
+        RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = GetDC(bar->Handle());
+        const COLORREF c = GetPixel(dc, bar->Width() / 2, 1);
+        ReleaseDC(bar->Handle(), dc);
+        return c == RGB(255, 0, 0);
+    };
+    struct TSeen {
+        bool flag;
+        bool red;
+    };
+    std::vector<TSeen> seen;
+    D driver("Quick Personalization", {[&](HWND d) {
+                 auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
+                 ASSERT_NE(wizard, nullptr);
+                 ASSERT_EQ(wizard->CurrentStep(), 0);
+                 const auto look = [&] { seen.push_back({(WizardBlinkFlags & wbToolbars) != 0, framed()}); };
+                 wizard->ClearBlink();  // from a known state, whatever the timer did before
+                 const uint32_t t = GetTickCount();
+                 wizard->BlinkTick(t);
+                 look();  // on
+                 wizard->BlinkTick(t + 500);
+                 look();  // still on within the second
+                 wizard->BlinkTick(t + 1000);
+                 look();  // off
+                 wizard->BlinkTick(t + 2000);
+                 look();  // on again
+                 wizard->NextClick();  // the buttons' step: the blinking starts over
+                 look();  // off
+                 wizard->NextClick();  // the Document Bar's step
+                 wizard->BlinkTick(t + 5000);
+                 look();  // not about the toolbars
+                 wizard->BlinkTick(t + 6000);
+                 wizard->CancelBtn->Click();
+             }});
+    CommandManager().ExecuteCommand(kCmdQuickPersonalization);
+    EXPECT_TRUE(driver.Finished());
+    const std::vector<bool> expected = {true, true, false, true, false, false};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(seen[i].flag, expected[i]) << "look " << i;
+        EXPECT_EQ(seen[i].red, expected[i]) << "look " << i;
+    }
+    EXPECT_EQ(WizardBlinkFlags, 0);
+    EXPECT_FALSE(framed());
+}
+
+// The document colours step lists the user's saved schemes after the built-in ones, shows the last scheme with the
+// current colours (a saved copy of a built-in one), applies a saved scheme at once, and Cancel puts the colours
+// back.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardOffersTheUsersOwnColourSchemes) {
+    const std::string copy = BuiltInScheme(3).definition;
+    std::string own = BuiltInScheme(5).definition;
+    ASSERT_GE(own.size(), 8u);
+    own.replace(0, 8, "00123456");
+    const auto keptSchemes = OptionsHolder().userSchemes;
+    OptionsHolder().userSchemes = {{"Copy of three", copy}, {"Mine", own}};
+    const std::string original = Options().colors.colors2;
+    const std::string before = copy;
+    Options().colors.colors2 = before;
+    std::vector<std::string> listed;
+    int32_t shown = -1;
+    std::string applied;
+    D driver("Quick Personalization", {[&](HWND d) {
+                 auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
+                 ASSERT_NE(wizard, nullptr);
+                 while (wizard->CurrentStep() != 7 && wizard->CurrentStep() != 9) wizard->NextClick();
+                 ASSERT_EQ(wizard->CurrentStep(), 7);
+                 TStrings& items = wizard->ColSchemeBox->Items();
+                 for (int32_t i = 0; i < items.Count(); ++i) listed.push_back(items[i]);
+                 shown = wizard->ColSchemeBox->GetItemIndex();
+                 wizard->ColSchemeBox->SetItemIndex(items.Count() - 1);
+                 wizard->ControlChange(wizard->ColSchemeBox);
+                 applied = Options().colors.colors2;
+                 wizard->CancelBtn->Click();
+             }});
+    CommandManager().ExecuteCommand(kCmdQuickPersonalization);
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(listed.size(), static_cast<size_t>(kBuiltInSchemeCount) + 2);
+    EXPECT_EQ(listed[kBuiltInSchemeCount], "Copy of three");
+    EXPECT_EQ(listed[kBuiltInSchemeCount + 1], "Mine");
+    EXPECT_EQ(shown, kBuiltInSchemeCount) << "not the last scheme with the current colours";
+    EXPECT_EQ(applied, own);
+    EXPECT_EQ(Options().colors.colors2, before);
+    OptionsHolder().userSchemes = keptSchemes;
+    Options().colors.colors2 = original;
 }

@@ -170,6 +170,15 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes = "[\\Software\\Velmoran Word Processor\\Toolbars]\r\nCount=1\r\n0=5A00040020202000\r\n";
         return true;
     }
+    // The document colours of "Cucumber Paradise", and the same colours saved by the user as "Mine".
+    if (name == "own-scheme.ini") {
+        const std::string colors = "00800000FFFFFFFF008000000094B8270000FFFF00EEC41C00808000007ABB4F00648870"
+                                   "0086DF6C008000000000000000808080000000FF";
+        const std::string key = "[\\Software\\Velmoran Word Processor\\ColorScheme";
+        bytes = key + "]\r\nColors2=" + colors + "\r\n" + key + "\\UsrSchemes2]\r\nCount=1\r\nName0=Mine\r\nData0=" +
+                colors + "\r\n";
+        return true;
+    }
     // The default status bar items and the writing target's section.
     if (name == "target-bar.ini") {
         bytes = "[\\Software\\Velmoran Word Processor\\View]\r\nSBarPanels3=516213\r\n";

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cwctype>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -1703,6 +1704,18 @@ void BarClickStep(TRun& run, const std::string& argument) {
     if (BarItemOnScreen(run, argument, at)) ClickScreen(run, at);
 }
 
+// "command": a real right click on the command's button.
+void BarRightClickStep(TRun& run, const std::string& argument) {
+    POINT at;
+    if (!BarItemOnScreen(run, argument, at)) return;
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_RIGHTDOWN);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_RIGHTUP);
+    Settle(run.program, 3);
+}
+
 struct TFindHint {
     DWORD process;
     HWND found;
@@ -2078,6 +2091,75 @@ void BarHasStep(TRun& run, const std::string& argument) {
     EXPECT_TRUE(BandShowsCommand(run, std::atoi(argument.c_str()))) << "no shown bar has command " << argument;
 }
 
+// The band's bar that shows the command's item, nil when none does.
+HWND BandBarOf(TRun& run, int32_t command) {
+    Settle(run.program);
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+        char parent[64] = {};
+        GetClassNameA(GetParent(bar), parent, sizeof parent);
+        DWORD_PTR answer = 0;
+        if (std::string(parent) == "TCommandBarBand" &&
+            SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer) &&
+            static_cast<LRESULT>(answer) != -1)
+            return bar;
+    }
+    return nullptr;
+}
+
+int WindowWidth(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r.right - r.left;
+}
+
+// The widths the bars had before their edge was dragged, by command.
+std::map<int32_t, int> gBarWidthsBefore;
+
+// "command dx": a real press on the right edge of the bar holding the command (the customised bar's red edge),
+// moved dx pixels in steps and released; the bar is then that much wider.
+void BarEdgeDragStep(TRun& run, const std::string& argument) {
+    std::istringstream in(argument);
+    int32_t command = 0;
+    int dx = 0;
+    in >> command >> dx;
+    HWND bar = BandBarOf(run, command);
+    if (!bar) return run.Fail("no bar of the band has command " + std::to_string(command));
+    RECT r{};
+    GetWindowRect(bar, &r);
+    gBarWidthsBefore[command] = r.right - r.left;
+    const POINT at{r.right - 2, (r.top + r.bottom) / 2};
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 6; ++step) apptest::MouseTo(desktop, POINT{at.x + dx * step / 6, at.y});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, POINT{at.x + dx, at.y}, MOUSEEVENTF_LEFTUP);
+    int now = 0;
+    const bool sized = WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        bar = BandBarOf(run, command);
+        now = bar ? WindowWidth(bar) : 0;
+        return now == gBarWidthsBefore[command] + dx;
+    });
+    EXPECT_TRUE(sized) << "the bar is " << now << " pixels wide, not " << gBarWidthsBefore[command] + dx;
+}
+
+// "command": the bar holding the command is as wide as before its edge was dragged.
+void BarWidthBackStep(TRun& run, const std::string& argument) {
+    const int32_t command = std::atoi(argument.c_str());
+    const auto before = gBarWidthsBefore.find(command);
+    if (before == gBarWidthsBefore.end()) return run.Fail("no edge of the bar with " + argument + " was dragged");
+    int now = 0;
+    const bool back = WaitFor(3000, [&] {
+        HWND bar = BandBarOf(run, command);
+        now = bar ? WindowWidth(bar) : 0;
+        return now == before->second;
+    });
+    EXPECT_TRUE(back) << "the bar is " << now << " pixels wide, not " << before->second << " as before";
+}
+
 void BarsHiddenStep(TRun& run, const std::string&) {
     Settle(run.program);
     // The Control Board's own header bars are not the band's.
@@ -2414,6 +2496,9 @@ const TVerb kVerbs[] = {
     {"bars-hidden", BarsHiddenStep},
     {"bar-drag-off", BarDragOffStep},
     {"bar-lacks", BarLacksStep},
+    {"bar-edge-drag", BarEdgeDragStep},
+    {"bar-right-click", BarRightClickStep},
+    {"bar-width-back", BarWidthBackStep},
     {"bar-has", BarHasStep},
     {"bar-drop", BarDropStep},
     {"main-size", MainSizeStep},

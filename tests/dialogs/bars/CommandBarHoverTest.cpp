@@ -19,7 +19,9 @@
 #include "framework/DesktopUtils.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
+#include "framework/base/ControlServices.h"
 #include "framework/forms/Form.h"
+#include "framework/menus/Menu.h"
 #include "framework/themes/Themes.h"
 #include "graphics/GraphicsUnit.h"
 
@@ -298,6 +300,48 @@ TEST_F(CommandBarHoverTest, TheBannerNamesTheCategoryAndKeepsThePopupOpenWhileTh
     bar_->CloseOverflow();
     EXPECT_FALSE(IsWindowVisible(banner->Handle()));
     EXPECT_EQ(banner->Bar, nullptr);
+}
+
+// The pop-up and its banner stand outside the bar's parent, yet a right click on either shows the parent's menu
+// (the band's), as one on the bar does; a click on the banner is a click on its bar.
+TEST_F(CommandBarHoverTest, ThePopupAndTheBannerShowTheBandsMenuAndAClickOnTheBannerClicksTheBar) {
+    static TComponent* shownMenu = nullptr;
+    shownMenu = nullptr;
+    TControlServices controls = Answers<TControlServices>();
+    controls.showPopupMenu = [](TComponent* menu, TControl*, TPoint32) {
+        shownMenu = menu;
+        return true;
+    };
+    TSeamScope<TControlServices> menus(controls);
+    auto* bandMenu = new TPopupMenu(form_);
+    form_->SetPopupMenu(bandMenu);
+    int barClicks = 0;
+    bar_->OnClick = [&](TObject*) { ++barClicks; };
+    gBanners = true;
+    bar_->OverflowAllowed = true;
+    bar_->BuildButtons({kCmdBold, kCmdItalic, kCmdUnderline, kCmdUndo, kCmdRedo}, 0, 0, 2, 1, 80);
+    TickAt(1000, CentreOf(bar_));
+    TickAt(1550, CentreOf(bar_));
+    ASSERT_TRUE(bar_->OverflowShown());
+    TCommandBarCatHintWindow* banner = BarBannerWindow(false);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(IsWindowVisible(banner->Handle()));
+    struct TCase {
+        const char* what;
+        TWinControl* window;
+    };
+    for (const TCase c : {TCase{"bar", bar_}, TCase{"pop-up's bar", bar_->OverflowBar()}, TCase{"banner", banner}}) {
+        SCOPED_TRACE(c.what);
+        shownMenu = nullptr;
+        SendMessageA(c.window->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, PointParam(3, 3));
+        SendMessageA(c.window->Handle(), WM_RBUTTONUP, 0, PointParam(3, 3));
+        EXPECT_EQ(shownMenu, bandMenu);
+    }
+    EXPECT_EQ(barClicks, 0);
+    SendMessageA(banner->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(5, 5));
+    SendMessageA(banner->Handle(), WM_LBUTTONUP, 0, PointParam(5, 5));
+    EXPECT_EQ(barClicks, 1);
+    bar_->CloseOverflow();
 }
 
 }  // namespace
