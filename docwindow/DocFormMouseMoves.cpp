@@ -406,7 +406,11 @@ void TDocForm::WMMouseMove(TMessage& m) {
                     }
                 }
             } else if (Flags & (dmfInlineResize | dmfTableDrag)) {
-                StartDragAutoScroll(keys, p.x, p.y);  // the drags themselves come with the object gestures
+                StartDragAutoScroll(keys, p.x, p.y);
+                if (Flags & dmfInlineResize)
+                    TrackPictureResize(p.x, p.y);
+                else
+                    TrackBorderDrag(p.x, p.y);
             } else if (Flags & dffColumnBlock) {
                 StartDragAutoScroll(keys, p.x, p.y);
                 if (InSameCell(r.Pos.ParIndex)) {
@@ -551,6 +555,10 @@ void TDocForm::WMLButtonUp(TMessage& m) {
         }
     }
     if (!IsUsable()) return;
+    if (flags & (dmfInlineResize | dmfTableDrag)) {
+        ReleaseObjectDrag(flags, p, keys);
+        if (!IsUsable()) return;
+    }
     if (flags & (dffUnitSelecting | dffColumnBlock)) {
         switch (CurrentMouseTool()) {
             case dmtFormatBrush: RunDocWindowCommand(kCmdApplyFormatBrush); break;

@@ -570,6 +570,55 @@ void DragWordToOtherStep(TRun& run, const std::string& n) {
     Settle(run.program, 3);
 }
 
+// "n dx [esc]": the n-th table border line of the view (from the left; a line is a column of dark pixels as tall as
+// a row, not the page's edge) pressed at its middle with the left button, dragged dx pixels across and released;
+// with "esc", Esc is pressed before the release (the gesture is cancelled).
+void DragCellBorderStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() < 2) return run.Fail("drag-cell-border needs n and dx");
+    const size_t n = static_cast<size_t>(std::max(1, std::atoi(words[0].c_str())));
+    const int dx = std::atoi(words[1].c_str());
+    const bool esc = words.size() > 2 && words[2] == "esc";
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    RECT view = ViewOnScreen(doc), frame{};
+    GetWindowRect(run.program.main, &frame);
+    IntersectRect(&view, &view, &frame);
+    const TShot shot = Capture(view);
+    std::vector<POINT> lines;
+    for (int x = view.left; x < view.right; ++x) {
+        int length = 0, best = 0, bestEnd = 0;
+        for (int y = view.top; y < view.bottom; ++y) {
+            length = IsDark(shot.At(x, y)) ? length + 1 : 0;
+            if (length > best) {
+                best = length;
+                bestEnd = y;
+            }
+        }
+        if (best < 30 || best > 150) continue;
+        if (!lines.empty() && lines.back().x >= x - 1) {
+            lines.back().x = x;  // the same line, one pixel on
+            continue;
+        }
+        lines.push_back(POINT{x, bestEnd - best / 2});
+    }
+    if (lines.size() < n) return run.Fail("the view shows " + std::to_string(lines.size()) + " table lines");
+    const POINT at = lines[n - 1];
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 2);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    Settle(run.program, 1);
+    for (int step = 1; step <= 8; ++step) {
+        apptest::MouseTo(desktop, POINT{at.x + dx * step / 8, at.y});
+        Sleep(30);
+    }
+    Settle(run.program, 2);
+    if (esc && !PressChord(run, "Esc")) return;
+    apptest::MouseTo(desktop, POINT{at.x + dx, at.y}, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
 // "text": the dialog has a control showing exactly that text.
 // No template of that name is left in the program's templates folder: the prefix outlives the rows.
 void NoTemplateStep(TRun&, const std::string& name) {
@@ -2347,6 +2396,7 @@ const TVerb kVerbs[] = {
     {"symbol-cell", SymbolCellStep},
     {"double-click-word", DoubleClickWordStep},
     {"drag-word-to-other", DragWordToOtherStep},
+    {"drag-cell-border", DragCellBorderStep},
     {"dialog-shows", DialogShowsStep},
     {"no-template", NoTemplateStep},
     {"no-document", NoDocumentStep},
