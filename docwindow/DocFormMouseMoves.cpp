@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/CommandIds.h"
@@ -577,6 +578,10 @@ void TDocForm::WMLButtonUp(TMessage& m) {
         Answers<TViewServices>().findSelInstances(doc);
 }
 
+int32_t AutoScrollStep(int32_t distance) {
+    return static_cast<int32_t>(std::lround(distance * 5.0 / 9.0));
+}
+
 void TDocForm::WMTimer(TMessage& m) {
     if (m.wParam != kAutoScrollTimer) {
         TCommandForm::Dispatch(m);
@@ -590,8 +595,7 @@ void TDocForm::WMTimer(TMessage& m) {
     const uint32_t now = static_cast<uint32_t>(GetPositiveTickCount());
     const bool delayed = (Flags & (dffPressOnSelection | dmfShapeMove)) && now - saved.Tick < kShapeDragDelayMs;
     if (!delayed) {
-        // The step grows with the distance past the band, a little for the first pixels.
-        auto step = [](int32_t distance) { return std::min(4 + distance * 2, 200); };
+        auto step = [](int32_t distance) { return AutoScrollStep(distance); };
         const int32_t px = saved.X, py = saved.Y;
         const int32_t left = ViewRect.left + kAutoScrollBand, top = ViewRect.top + kAutoScrollBand;
         const int32_t right = ViewRect.right - kAutoScrollBand, bottom = ViewRect.bottom - kAutoScrollBand;
@@ -599,12 +603,25 @@ void TDocForm::WMTimer(TMessage& m) {
         if (px >= right) x += step(px - right);
         if (py <= top) y -= step(top - py);
         if (py >= bottom) y += step(py - bottom);
+        if (Flags & dmfTableDrag) {
+            // The drag's limits stay in reach; a bound holds only beyond where the view already is.
+            const TTableDragState& t = TableDragState;
+            x = std::max(x, std::min(t.MinX - 20, view.ScrollX));
+            x = std::min(x, std::max(t.MaxX - ViewRect.width + 20, view.ScrollX));
+            if (t.Kind == tdkMove || (t.Kind == tdkCellEdge && t.Edge != cehBottom)) {
+                y = view.ScrollY;
+            } else {
+                y = std::max(y, std::min(t.MinY - 50, view.ScrollY));
+                y = std::min(y, std::max(t.MaxY - ViewRect.height + 50, view.ScrollY));
+            }
+        }
     }
     doc.ClampScrollPos(x, y);
     if (x == view.ScrollX && y == view.ScrollY) {
         AutoScrollState = saved;
         return;
     }
+    EraseFeedback();  // the marks would scroll with the view; the mouse move below draws them anew
     doc.ScrollTo(x, y);
     UpdateScrollBars();
     Perform(WM_MOUSEMOVE, saved.Keys, MAKELPARAM(static_cast<uint16_t>(saved.X), static_cast<uint16_t>(saved.Y)));

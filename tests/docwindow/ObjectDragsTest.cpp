@@ -173,6 +173,11 @@ TEST(ObjectDragRules, MergeSpanRunsFromTheStartThroughTheLastContinuation) {
     EXPECT_TRUE(IsVerticallyMerged(table[1], 1));
 }
 
+TEST(ObjectDragRules, AutoScrollStepIsFiveNinthsOfTheDistanceRounded) {
+    const int32_t cases[][2] = {{0, 0}, {1, 1}, {2, 1}, {9, 5}, {10, 6}, {18, 10}, {100, 56}};
+    for (const auto& c : cases) EXPECT_EQ(AutoScrollStep(c[0]), c[1]) << c[0];
+}
+
 // ---- in a real window
 
 std::vector<std::string> gStatus;
