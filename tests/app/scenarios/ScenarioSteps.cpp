@@ -619,6 +619,56 @@ void DragCellBorderStep(TRun& run, const std::string& argument) {
     Settle(run.program, 3);
 }
 
+// "dx dy [esc]": the first dark square of the view at least 20 pixels wide (a picture in the text) clicked to select
+// it, then its bottom-right handle pressed, dragged by (dx, dy) and released; with "esc", Esc comes before the
+// release (the gesture is cancelled).
+void DragPictureCornerStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() < 2) return run.Fail("drag-picture-corner needs dx and dy");
+    const int dx = std::atoi(words[0].c_str()), dy = std::atoi(words[1].c_str());
+    const bool esc = words.size() > 2 && words[2] == "esc";
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    RECT view = ViewOnScreen(doc), frame{};
+    GetWindowRect(run.program.main, &frame);
+    IntersectRect(&view, &view, &frame);
+    const TShot shot = Capture(view);
+    RECT box{};
+    for (int y = view.top; y < view.bottom && IsRectEmpty(&box); ++y) {
+        int length = 0;
+        for (int x = view.left; x < view.right; ++x) {
+            length = IsDark(shot.At(x, y)) ? length + 1 : 0;
+            if (length >= 20 && !IsDark(shot.At(x + 1, y))) {
+                box = RECT{x - length + 1, y, x + 1, y + 1};
+                break;
+            }
+        }
+    }
+    if (IsRectEmpty(&box)) return run.Fail("the view shows no picture");
+    while (box.bottom < view.bottom && IsDark(shot.At(box.left + 2, box.bottom))) ++box.bottom;
+    HWND desktop = GetDesktopWindow();
+    const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    apptest::MouseTo(desktop, centre);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, centre, MOUSEEVENTF_LEFTDOWN);
+    apptest::MouseTo(desktop, centre, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 2);
+    Sleep(GetDoubleClickTime() + 50);  // the next press is not a double click
+    const POINT corner{box.right - 2, box.bottom - 2};
+    apptest::MouseTo(desktop, corner);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, corner, MOUSEEVENTF_LEFTDOWN);
+    Settle(run.program, 1);
+    for (int step = 1; step <= 8; ++step) {
+        apptest::MouseTo(desktop, POINT{corner.x + dx * step / 8, corner.y + dy * step / 8});
+        Sleep(30);
+    }
+    Settle(run.program, 2);
+    if (esc && !PressChord(run, "Esc")) return;
+    apptest::MouseTo(desktop, POINT{corner.x + dx, corner.y + dy}, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
 // "text": the dialog has a control showing exactly that text.
 // No template of that name is left in the program's templates folder: the prefix outlives the rows.
 void NoTemplateStep(TRun&, const std::string& name) {
@@ -2397,6 +2447,7 @@ const TVerb kVerbs[] = {
     {"double-click-word", DoubleClickWordStep},
     {"drag-word-to-other", DragWordToOtherStep},
     {"drag-cell-border", DragCellBorderStep},
+    {"drag-picture-corner", DragPictureCornerStep},
     {"dialog-shows", DialogShowsStep},
     {"no-template", NoTemplateStep},
     {"no-document", NoDocumentStep},
