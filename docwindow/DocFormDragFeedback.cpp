@@ -10,8 +10,10 @@
 
 #include "document/Doc.h"
 #include "document/shapes/Shape.h"
+#include "document/tables/TableRow.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
+#include "docwindow/DocHitTest.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/ObjectDrags.h"
 #include "foundation/List.h"
@@ -60,10 +62,11 @@ void TDocForm::XorPictureFrame() {
     if (HandleAllocated()) {
         TWindowDc dc(Handle());
         if (dc.Get()) {
-            RECT r{PictureResizeState.Frame.left, PictureResizeState.Frame.top, PictureResizeState.Frame.right,
-                   PictureResizeState.Frame.bottom};
-            DocToClient(r.left, r.top);
-            DocToClient(r.right, r.bottom);
+            const TRect& f = PictureResizeState.Frame;
+            int32_t left = f.left, top = f.top, right = f.right, bottom = f.bottom;
+            DocToClient(left, top);
+            DocToClient(right, bottom);
+            const RECT r{left, top, right, bottom};
             DrawFocusRect(dc.Get(), &r);
         }
     }
@@ -90,13 +93,14 @@ void TDocForm::XorBorderLine() {
                 const TPoint32 bottomRight = t.Table->PointToView(
                     {t.Table->ViewBounds.right - t.Table->ViewBounds.left,
                      t.Table->ViewBounds.bottom - t.Table->ViewBounds.top});
-                RECT r{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+                int32_t left = topLeft.x, top = topLeft.y, right = bottomRight.x, bottom = bottomRight.y;
                 const int32_t dx = t.CurrentX - t.StartX, dy = t.CurrentY - t.StartY;
-                if (t.Kind == tdkMove) r.left += dx;
-                r.right += dx;
-                if (t.Kind == tdkSize) r.bottom += dy;
-                DocToClient(r.left, r.top);
-                DocToClient(r.right, r.bottom);
+                if (t.Kind == tdkMove) left += dx;
+                right += dx;
+                if (t.Kind == tdkSize) bottom += dy;
+                DocToClient(left, top);
+                DocToClient(right, bottom);
+                RECT r{left, top, right, bottom};
                 InflateRect(&r, kTableFrameInflate, kTableFrameInflate);
                 DrawFocusRect(dc.Get(), &r);
             }

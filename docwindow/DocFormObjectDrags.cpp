@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
@@ -315,6 +316,7 @@ bool CheckColumnDragMode(TDoc& doc, const TTableDragState& t, const TTableRowsOf
         for (size_t i = 0; i < t.Rows.size(); ++i) {
             const int ri = RowIndex(table.rows, t.Rows[i]);
             const TTableRowImage& image = table.images[ri];
+            if (image.CellCount <= 0) continue;
             for (int k = 0; k < doc.Selection->GetCount(); ++k) {
                 TDocRangeRec part{};
                 if (!IntersectDocRanges(&part, *doc.Selection->GetRange(k), table.ranges[ri])) continue;

@@ -1,5 +1,7 @@
 // The pure rules of the object gestures: the resized picture frame, the cells beside a dragged boundary and what a
 // column-edge release does to a row image in each mode.
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include "document/tables/TableGeometry.h"
 #include "document/tables/TableRow.h"
 #include "docwindow/ObjectDrags.h"
-#include "foundation/program/WinAdditions.h"
 
 bool HandleMovesLeft(int handle) {
     return handle == 1 || handle == 4 || handle == 6;
