@@ -89,10 +89,9 @@ void TDocForm::XorBorderLine() {
                         for (int32_t k = 0; k <= 4; k += 2) InvertPixel(dc.Get(), x, py + k);
                 }
             } else if (t.Table) {
-                const TPoint32 topLeft = t.Table->PointToView({0, 0});
-                const TPoint32 bottomRight = t.Table->PointToView(
-                    {t.Table->ViewBounds.right - t.Table->ViewBounds.left,
-                     t.Table->ViewBounds.bottom - t.Table->ViewBounds.top});
+                const TRect& cells = t.Table->ViewCellBounds;  // the table's own extent within its box
+                const TPoint32 topLeft = t.Table->PointToView({cells.left, cells.top});
+                const TPoint32 bottomRight = t.Table->PointToView({cells.right, cells.bottom});
                 int32_t left = topLeft.x, top = topLeft.y, right = bottomRight.x, bottom = bottomRight.y;
                 const int32_t dx = t.CurrentX - t.StartX, dy = t.CurrentY - t.StartY;
                 if (t.Kind == tdkMove) left += dx;
@@ -147,8 +146,9 @@ void TDocForm::TrackBorderDrag(int32_t wx, int32_t wy) {
         x = t.StartX + pixels(t.NewValue) - pixels(left);
     } else if (t.Kind == tdkSize && t.Table) {
         const int32_t left = SmallestRowLeft(t);
-        const int32_t right = left + t.Table->Width(), height = t.Table->Height();
-        const int32_t widthPx = t.Table->ViewBounds.right - t.Table->ViewBounds.left;
+        const TRect& cells = t.Table->CellBounds;
+        const int32_t right = left + (cells.right - cells.left), height = cells.bottom - cells.top;
+        const int32_t widthPx = t.Table->ViewCellBounds.right - t.Table->ViewCellBounds.left;
         t.NewValue = SnapToTabOrGrid(left + twips(widthPx + x - t.StartX), right, nullptr, true);
         t.NewHeight = SnapToTabOrGrid(twips(y - t.StartY) + height, height, nullptr, true);
         x = t.StartX + pixels(t.NewValue - right);

@@ -144,22 +144,23 @@ bool TDocForm::ArmTableDrag(const TDocHitTestRec& r, const TPoint32& p, uint32_t
         t.Table = table;
         const TTableRowsOf rows = RowsOfTable(doc, table->FirstPar);
         t.Rows = rows.rows;
+        // The table box spans its column; the table itself is its cells' extent.
         const TBox* flow = table->GetFlowBox();
-        const int32_t widthPx = table->ViewBounds.right - table->ViewBounds.left;
-        const int32_t heightPx = table->ViewBounds.bottom - table->ViewBounds.top;
+        const TRect& cellsPx = table->ViewCellBounds;
         if (r.OnTableMoveHandle) {
             t.Kind = tdkMove;
-            const TPoint32 topLeft = table->PointToAncestor({0, 0}, flow);
+            const TPoint32 topLeft = table->PointToAncestor({cellsPx.left, cellsPx.top}, flow);
             t.MinX = t.StartX - std::max(0, topLeft.x);
         } else {
             t.Kind = tdkSize;
             int32_t cells = 0;
             for (const TTableRowImage& image : rows.images) cells = std::max(cells, image.CellCount);
-            t.MinX = t.StartX - std::max(0, doc.TwipsToPixelsX(table->Width() - kCellMinimum * cells));
-            t.MinY = t.StartY - std::max(0, doc.TwipsToPixelsY(table->Height() - kCellMinimum));
+            const TRect& cellsTw = table->CellBounds;
+            t.MinX = t.StartX - std::max(0, doc.TwipsToPixelsX(cellsTw.right - cellsTw.left - kCellMinimum * cells));
+            t.MinY = t.StartY - std::max(0, doc.TwipsToPixelsY(cellsTw.bottom - cellsTw.top - kCellMinimum));
             t.MaxY = t.MinY + doc.TwipsToPixelsY(PageHeightOfPar(doc, table->FirstPar));
         }
-        const TPoint32 bottomRight = table->PointToAncestor({widthPx, heightPx}, flow);
+        const TPoint32 bottomRight = table->PointToAncestor({cellsPx.right, cellsPx.bottom}, flow);
         const int32_t flowWidth = flow ? flow->ViewBounds.right - flow->ViewBounds.left : 0;
         t.MaxX = t.StartX + std::max(0, flowWidth - bottomRight.x);
     } else {
@@ -390,7 +391,7 @@ void ReleaseTableDrag(TDocForm& form, uint32_t keys) {
                 for (int c = 0; c < ImageCellCount(image); ++c) image.Cells[c].RightX += delta;
             }
         } else {
-            const int32_t left = t.Table->PointToView({0, 0}).x;
+            const int32_t left = t.Table->PointToView({t.Table->ViewCellBounds.left, 0}).x;
             const double rx = t.StartX != left ? static_cast<double>(t.CurrentX - left) / (t.StartX - left) : 1.0;
             int64_t total = 0;
             std::vector<int32_t> heights;
@@ -413,7 +414,15 @@ void ReleaseTableDrag(TDocForm& form, uint32_t keys) {
             }
         }
     }
-    RunOperation(doc, TFormatRowsArgs{.format = &rec});
+    // Images that change nothing the drags change run no operation, so no undo step is recorded.
+    bool changed = false;
+    for (size_t i = 0; i < rec.Rows.size() && !changed; ++i) {
+        const TTableRowImage now = rec.Rows[i]->GetImage();
+        const TTableRowImage& to = rec.Images[i];
+        changed = now.Alignment != to.Alignment || now.LeftOffset != to.LeftOffset || now.Height != to.Height;
+        for (int c = 0; c < ImageCellCount(to) && !changed; ++c) changed = now.Cells[c].RightX != to.Cells[c].RightX;
+    }
+    if (changed) RunOperation(doc, TFormatRowsArgs{.format = &rec});
 }
 
 }  // namespace

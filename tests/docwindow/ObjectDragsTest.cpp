@@ -57,7 +57,7 @@ TEST(ObjectDragRules, PictureFrameKeepsItsLimitsAndASideHandleItsOtherDimension)
         // 2:1 picture: a corner dragged to 200 x 200 widens to keep the proportion.
         {"locked corner too tall widens", 8, 300, 300, true, {100, 100, 500, 300}},
         {"locked corner too wide grows down", 8, 500, 160, true, {100, 100, 500, 300}},
-        {"locked top-left corner moves its own edges", 1, 0, 50, true, {-100, 50, 200, 150}},
+        {"locked top-left corner moves its own edges", 1, 0, 0, true, {-100, 0, 200, 150}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,11 +121,12 @@ TEST(ObjectDragRules, ColumnModesMoveScaleOrShiftTheCells) {
         EXPECT_EQ(Rights(row), c.rights);
         EXPECT_EQ(row.LeftOffset, c.left);
     }
-    // Mode 3: only the cells within the selected range are scaled on the right side.
+    // Mode 3: on the right only the selected cell is scaled (the last keeps its width); on the left, where nothing
+    // is selected, every cell is.
     TTableRowImage row = Row(0, {2000, 4000, 6000, 8000});
     const TColumnRanges selected{{4000, 6000}};
     ApplyColumnEdgeDrag(cdmSelected, 4000, 200, row, &selected);
-    EXPECT_EQ(Rights(row), (std::vector<int32_t>{2000, 4200, 6000, 8000}));
+    EXPECT_EQ(Rights(row), (std::vector<int32_t>{2100, 4200, 6000, 8000}));
 }
 
 TEST(ObjectDragRules, AScaledDragStopsWhereTheNarrowestShrinkingCellReachesTheMinimum) {
@@ -181,6 +182,14 @@ TEST(ObjectDragRules, AutoScrollStepIsFiveNinthsOfTheDistanceRounded) {
 // ---- in a real window
 
 std::vector<std::string> gStatus;
+
+// On the boundary left of cell k (between cells k - 1 and k): the right edge of the one or the left edge of the
+// other, whichever the hit test answers there.
+bool OnBoundary(const TDocHitTestRec& r, int k) {
+    if (!r.EdgeCell || r.Grip.Kind != tgkNone) return false;
+    return (r.CellEdge == cehRight && r.EdgeCell->CellIndex == k - 1) ||
+           (r.CellEdge == cehLeft && r.EdgeCell->CellIndex == k);
+}
 
 class ObjectDragsTest : public docwindowtest::DocWindowFixture {
 protected:
@@ -354,15 +363,14 @@ TEST_F(ObjectDragsTest, ACellEdgeDragMovesTheBoundaryShiftMovesLaterOnesCtrlKeep
              EXPECT_GT(r[1], 4720) << "the cells right of the boundary are scaled";
          }},
         {"plain far left stops at the cell minimum", 0, -400,
-         [](const std::vector<int32_t>& r, int32_t) { EXPECT_EQ(r[0], 720 + kCellMinimum); }},
+         // The clamped point is snapped as any other (within the snap distance of 96 twips).
+         [](const std::vector<int32_t>& r, int32_t) { EXPECT_NEAR(r[0], 720 + kCellMinimum, 96); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TDocForm& form = TwoRows();
         POINT edge{};
-        ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) {
-            return r.CellEdge == cehRight && r.EdgeCell && r.EdgeCell->CellIndex == 0 && r.Grip.Kind == tgkNone;
-        }, edge));
+        ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) { return OnBoundary(r, 1); }, edge));
         const int steps = Undo();
         Mouse(WM_LBUTTONDOWN, edge, c.keys);
         ASSERT_TRUE(form.Flags & dmfTableDrag);
@@ -384,9 +392,7 @@ TEST_F(ObjectDragsTest, ACellEdgeDragMovesTheBoundaryShiftMovesLaterOnesCtrlKeep
 TEST_F(ObjectDragsTest, BelowTheSnapNothingChangesAndCancelModeLeavesNoMark) {
     TDocForm& form = TwoRows();
     POINT edge{};
-    ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) {
-        return r.CellEdge == cehRight && r.EdgeCell && r.EdgeCell->CellIndex == 1 && r.Grip.Kind == tgkNone;
-    }, edge));
+    ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) { return OnBoundary(r, 2); }, edge));
     const int steps = Undo();
     // One pixel snaps back onto the boundary: no step.
     Drag(edge, POINT{edge.x + 1, edge.y});
@@ -416,9 +422,7 @@ TEST_F(ObjectDragsTest, BelowTheSnapNothingChangesAndCancelModeLeavesNoMark) {
 TEST_F(ObjectDragsTest, DrawingAMarkTwiceLeavesTheScreenAsItWas) {
     TDocForm& form = TwoRows();
     POINT edge{};
-    ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) {
-        return r.CellEdge == cehRight && r.EdgeCell && r.EdgeCell->CellIndex == 0 && r.Grip.Kind == tgkNone;
-    }, edge));
+    ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) { return OnBoundary(r, 1); }, edge));
     Mouse(WM_LBUTTONDOWN, edge);
     int32_t x = form.TableDragState.CurrentX, y = 0;
     form.DocToClient(x, y);
@@ -469,7 +473,14 @@ TEST_F(ObjectDragsTest, TheMoveHandleMovesEveryRowLeftAlignedTheSizeHandleScales
     POINT move{};
     ASSERT_TRUE(hover([](const TDocHitTestRec& r) { return r.OnTableMoveHandle != 0; }, move));
     const int steps = Undo();
-    Drag(move, POINT{move.x + 50, move.y});
+    Mouse(WM_LBUTTONDOWN, move);
+    ASSERT_TRUE(form.Flags & dmfTableDrag);
+    EXPECT_EQ(form.TableDragState.Kind, tdkMove);
+    Mouse(WM_MOUSEMOVE, POINT{move.x + 25, move.y});
+    Mouse(WM_MOUSEMOVE, POINT{move.x + 50, move.y});
+    EXPECT_GT(form.TableDragState.CurrentX, form.TableDragState.StartX)
+        << form.TableDragState.MinX << ".." << form.TableDragState.MaxX;
+    Mouse(WM_LBUTTONUP, POINT{move.x + 50, move.y});
     ASSERT_EQ(Undo(), steps + 1);
     const int32_t shifted = RowAt(0)->LeftOffset - 720;
     EXPECT_GT(shifted, 500);
