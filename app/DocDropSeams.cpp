@@ -2,12 +2,10 @@
 #include "app/DocDropSeams.h"
 
 #include "app/CommandWiring.h"
-#include "app/DocDispatcher.h"
 #include "app/SoundManager.h"
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
-#include "layout/view/DocView.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocFormOleDrag.h"
 #include "editing/OperationNames.h"
@@ -53,20 +51,6 @@ bool Dropping() {
 void DeleteMovedSource(TDoc& source, TOperation* drop) {
     TUndoHistory& history = source.UndoHistory();
     TOperation* before = history.Newest();
-    // Side by side with synchronised scrolling, the deletion's scroll of the source would carry the target away
-    // from the drop the user just made: the target goes back to where it was.
-    TDoc* target = drop ? drop->Doc : nullptr;
-    TDocDispatcher* dispatcher = DocDispatcher();
-    const bool partnered = target && target != &source && dispatcher && dispatcher->SyncScrollPartner(source) == target;
-    const int32_t targetTop = partnered ? target->View().ScrollY : 0;
-    struct TScrollBack {
-        bool on;
-        TDoc* doc;
-        int32_t top;
-        ~TScrollBack() {
-            if (on && doc->View().ScrollY != top) doc->SetScrollTop(top);
-        }
-    } scrollBack{partnered, target, targetTop};
     {
         TCurrentDocScope current(&source);
         const uint8_t saved = history.NameOverride();

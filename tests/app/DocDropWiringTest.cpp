@@ -233,7 +233,7 @@ TEST_F(DocDropWiring, AMoveBetweenWindowsIsOneUndoStepInBoth) {
 }
 
 // Side by side with synchronised scrolling, the source's deletion after a move between the windows scrolls the source
-// to its caret; the target, which would follow, goes back to where the drop left it.
+// to its caret; the target, which the drop made the leading document, stays where the drop left it.
 TEST_F(DocDropWiring, AMoveSideBySideLeavesTheTargetWhereTheDropWas) {
     std::string body;
     for (int i = 0; i < 200; ++i) body += "Line of text to scroll through.\\par ";
