@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/DocPos.h"
+#include "foundation/numbers/Units.h"
 #include "graphics/GraphicsTypes.h"
 
 class TCellBox;
@@ -20,7 +21,7 @@ struct TTableRowImage;
 
 constexpr int32_t kPictureScaleMin = 5;      // per cent of the natural size
 constexpr int32_t kPictureScaleMax = 1000;
-constexpr int32_t kCellMinimum = 180;        // twips: least cell width and row height a table drag leaves
+constexpr int32_t kCellMinimum = kTwipsPerInch / 8;  // 180 twips: least cell width and row height a table drag leaves
 constexpr int32_t kUnsetDragPoint = static_cast<int32_t>(0x80000000u);
 
 // An inline picture resized by a handle (flag dmfInlineResize).
