@@ -313,7 +313,10 @@ void TDocForm::WMKillFocus(TMessage& m) {
     DestroyCaret();
     caretShape_ = 0;
     Flags &= ~dffCaretPending;
-    if (!(Flags & dffOleDragFromHere)) Flags &= ~kFocusLossFlags;
+    if (!(Flags & dffOleDragFromHere)) {
+        EraseFeedback();
+        Flags &= ~kFocusLossFlags;
+    }
     if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
     TypingPopupsFocusLost(reinterpret_cast<void*>(m.wParam));
 }
@@ -484,6 +487,8 @@ void TDocForm::WMCancelMode(TMessage& m) {
     const bool blocked = BlocksEditing();
     if ((Flags & dffAutoScrollTimer) && HandleAllocated()) ::KillTimer(Handle(), kAutoScrollTimer);
     if (Flags & dffVazuVero) PlayDocWindowSound(10060);
+    EraseFeedback();
+    if (Flags & dmfInlineResize) ShowDocWindowStatus("");  // the picture size goes with its frame
     Flags &= ~kCancelModeFlags;
     // A drag that told the status bar where it goes takes its message away when it ends.
     if (Flags & dmfDragAnnounced) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "docwindow/DocSelection.h"
+#include "docwindow/ObjectDrags.h"
 #include "docwindow/WheelNotches.h"
 #include "document/DocPos.h"
 #include "foundation/program/WinAdditions.h"
@@ -266,6 +267,24 @@ public:
     void ShowDragStatus();
     void SetMouseCursor(int32_t index);
     // ==== mouse clicks, moves, cursors and text drags: end
+    // ==== object gestures and their feedback (DocFormObjectDrags.cpp, DocFormDragFeedback.cpp, ObjectDrags.h)
+public:
+    TPictureResizeState PictureResizeState;
+    TTableDragState TableDragState;
+    // Arming at the press (r: its hit, p: window point): the picture resize always arms; a table drag only when a
+    // handle was hit or a row to change was found (false: nothing armed).
+    void ArmPictureResize(const TDocHitTestRec& r, const TPoint32& p);
+    bool ArmTableDrag(const TDocHitTestRec& r, const TPoint32& p, uint32_t keys);
+    // The release of the gesture the flags (as before the release) name; at most one undoable operation.
+    void ReleaseObjectDrag(uint32_t flags, const TPoint32& p, uint32_t keys);
+    // The toggling marks: drawn a second time they are gone.
+    void XorPictureFrame();
+    void XorBorderLine();
+    // One step of the picture resize and of a table drag (window point).
+    void TrackPictureResize(int32_t wx, int32_t wy);
+    void TrackBorderDrag(int32_t wx, int32_t wy);
+    // Every mark off the screen (before a paint, at cancel mode and focus loss).
+    void EraseFeedback();
     // ==== hints and the keyboard's context menu (DocFormHints.cpp, DocFormContextMenu.cpp): begin
 public:
     tagTPMPARAMS* KeyMenuParams = nullptr;  // while the keyboard's context menu opens: the caret line it keeps free

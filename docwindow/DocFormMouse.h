@@ -40,6 +40,8 @@ constexpr uint32_t kScrollOnlyGestureFlags = 0xE000D42;
 constexpr uint32_t kObjectGestureFlags = 0x1E000C00;  // resize, table and the floating-shape drags
 
 constexpr uint32_t kAutoScrollTimer = 3;
+// Pixels a drag auto-scroll tick moves for a pointer that far past the inner view: distance x 5 / 9, rounded.
+int32_t AutoScrollStep(int32_t distance);
 constexpr int32_t kAutoScrollBand = 10;  // pixels inside the view rectangle that start drag auto-scroll
 constexpr int32_t kOleDragMargin = 2;    // pixels outside the client area before a text drag leaves the window
 

@@ -51,6 +51,13 @@ uint32_t MessageKeys(const TMessage& m) {
     return static_cast<uint32_t>(m.wParam) & kMouseKeys;
 }
 
+// The window point of the press being handled (the object gestures measure their grab from it).
+TPoint32 gPressPoint{};
+
+TPoint32 CursorClientPoint(const TDocForm&) {
+    return gPressPoint;
+}
+
 TPoint32 CursorScreenPoint() {
     POINT p{};
     GetCursorPos(&p);
@@ -379,9 +386,8 @@ void TextPress(TDocForm& form, const TDocHitTestRec& r, uint32_t keys, bool trip
             SelectRange(form, ParRange(doc, r.Pos.ParIndex), ctrl);
             form.SelectUnit = suParagraph;
             form.Flags |= dffUnitSelecting;
-        } else if (r.OnInlineShape && r.InlineHandle != 0) {
-            form.HideTextCaret();
-            form.Flags |= dmfInlineResize;  // the resize itself waits for the object gestures
+        } else if (r.OnInlineShape && r.InlineHandle != 0 && r.InlineShape) {
+            form.ArmPictureResize(r, CursorClientPoint(form));
         } else {
             const bool keepShapes = ctrl;
             if (keepShapes) doc.PushStateFlagOn(sfKeepSelectedShapes);
@@ -571,8 +577,8 @@ bool LeftPressDecision(TDocForm& form, TDocHitTestRec& r, uint32_t keys, bool tr
         return false;
     }
     if (r.OnTableMoveHandle || r.OnTableSizeHandle || (r.CellEdge != cehNone && r.Grip.Kind == tgkNone)) {
-        form.Flags |= dmfTableDrag;
-        Capture(form);
+        // A cell edge that finds no row to change arms nothing.
+        if (form.ArmTableDrag(r, CursorClientPoint(form), keys)) Capture(form);
         return false;
     }
     if (r.Grip.Kind != tgkNone) {
@@ -648,6 +654,7 @@ void TDocForm::WMLButtonDown(TMessage& m) {
         default: break;
     }
     if (Flags & dmfLinkPending) Flags &= ~static_cast<uint32_t>(dmfLinkPending);
+    gPressPoint = p;
     for (int again = 0; again < 2; ++again) {
         TDocHitTestRec r;
         HitTest(p.x, p.y, r, 0);

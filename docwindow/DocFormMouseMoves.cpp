@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/CommandIds.h"
@@ -406,7 +407,11 @@ void TDocForm::WMMouseMove(TMessage& m) {
                     }
                 }
             } else if (Flags & (dmfInlineResize | dmfTableDrag)) {
-                StartDragAutoScroll(keys, p.x, p.y);  // the drags themselves come with the object gestures
+                StartDragAutoScroll(keys, p.x, p.y);
+                if (Flags & dmfInlineResize)
+                    TrackPictureResize(p.x, p.y);
+                else
+                    TrackBorderDrag(p.x, p.y);
             } else if (Flags & dffColumnBlock) {
                 StartDragAutoScroll(keys, p.x, p.y);
                 if (InSameCell(r.Pos.ParIndex)) {
@@ -551,6 +556,10 @@ void TDocForm::WMLButtonUp(TMessage& m) {
         }
     }
     if (!IsUsable()) return;
+    if (flags & (dmfInlineResize | dmfTableDrag)) {
+        ReleaseObjectDrag(flags, p, keys);
+        if (!IsUsable()) return;
+    }
     if (flags & (dffUnitSelecting | dffColumnBlock)) {
         switch (CurrentMouseTool()) {
             case dmtFormatBrush: RunDocWindowCommand(kCmdApplyFormatBrush); break;
@@ -569,6 +578,10 @@ void TDocForm::WMLButtonUp(TMessage& m) {
         Answers<TViewServices>().findSelInstances(doc);
 }
 
+int32_t AutoScrollStep(int32_t distance) {
+    return static_cast<int32_t>(std::lround(distance * 5.0 / 9.0));
+}
+
 void TDocForm::WMTimer(TMessage& m) {
     if (m.wParam != kAutoScrollTimer) {
         TCommandForm::Dispatch(m);
@@ -582,8 +595,7 @@ void TDocForm::WMTimer(TMessage& m) {
     const uint32_t now = static_cast<uint32_t>(GetPositiveTickCount());
     const bool delayed = (Flags & (dffPressOnSelection | dmfShapeMove)) && now - saved.Tick < kShapeDragDelayMs;
     if (!delayed) {
-        // The step grows with the distance past the band, a little for the first pixels.
-        auto step = [](int32_t distance) { return std::min(4 + distance * 2, 200); };
+        auto step = [](int32_t distance) { return AutoScrollStep(distance); };
         const int32_t px = saved.X, py = saved.Y;
         const int32_t left = ViewRect.left + kAutoScrollBand, top = ViewRect.top + kAutoScrollBand;
         const int32_t right = ViewRect.right - kAutoScrollBand, bottom = ViewRect.bottom - kAutoScrollBand;
@@ -591,12 +603,25 @@ void TDocForm::WMTimer(TMessage& m) {
         if (px >= right) x += step(px - right);
         if (py <= top) y -= step(top - py);
         if (py >= bottom) y += step(py - bottom);
+        if (Flags & dmfTableDrag) {
+            // The drag's limits stay in reach; a bound holds only beyond where the view already is.
+            const TTableDragState& t = TableDragState;
+            x = std::max(x, std::min(t.MinX - 20, view.ScrollX));
+            x = std::min(x, std::max(t.MaxX - ViewRect.width + 20, view.ScrollX));
+            if (t.Kind == tdkMove || (t.Kind == tdkCellEdge && t.Edge != cehBottom)) {
+                y = view.ScrollY;
+            } else {
+                y = std::max(y, std::min(t.MinY - 50, view.ScrollY));
+                y = std::min(y, std::max(t.MaxY - ViewRect.height + 50, view.ScrollY));
+            }
+        }
     }
     doc.ClampScrollPos(x, y);
     if (x == view.ScrollX && y == view.ScrollY) {
         AutoScrollState = saved;
         return;
     }
+    EraseFeedback();  // the marks would scroll with the view; the mouse move below draws them anew
     doc.ScrollTo(x, y);
     UpdateScrollBars();
     Perform(WM_MOUSEMOVE, saved.Keys, MAKELPARAM(static_cast<uint16_t>(saved.X), static_cast<uint16_t>(saved.Y)));

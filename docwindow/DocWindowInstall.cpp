@@ -119,6 +119,7 @@ bool BeginPaint(TDoc& doc, TWindowPaint& paint) {
     paint.window = form->HandleAllocated() ? form->Handle() : nullptr;
     paint.focused = form->HasFocus();
     form->HideTextCaret();
+    form->EraseFeedback();  // the object gestures' marks; the next step draws them over the new paint
     // The rulers' dotted lines go before the view is painted over them; the next drag step draws them anew.
     for (TRuler* ruler : {form->Ruler, form->VerRuler})
         if (ruler) ruler->EraseDragFeedback();

@@ -13,6 +13,7 @@
 
 #include "StartedProgram.h"
 #include "app/CommandWiring.h"
+#include "app/DocDispatcher.h"
 #include "app/StatusBar.h"
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
@@ -229,6 +230,45 @@ TEST_F(DocDropWiring, AMoveBetweenWindowsIsOneUndoStepInBoth) {
     target->Undo(false);
     EXPECT_EQ(ParText(*target, 0), targetBefore);
     EXPECT_EQ(ParText(*source, 0), sourceBefore);
+}
+
+// Side by side with synchronised scrolling, the source's deletion after a move between the windows scrolls the source
+// to its caret; the target, which the drop made the leading document, stays where the drop left it.
+TEST_F(DocDropWiring, AMoveSideBySideLeavesTheTargetWhereTheDropWas) {
+    std::string body;
+    for (int i = 0; i < 200; ++i) body += "Line of text to scroll through.\\par ";
+    TDoc* source = OpenRtf("source.rtf", "{\\rtf1\\ansi " + body + "}");
+    TDoc* target = OpenRtf("target.rtf", "{\\rtf1\\ansi One two three four five\\par " + body + "}");
+    ASSERT_TRUE(source && target && source != target);
+    const uint32_t savedFlags = Options().internal.flags;
+    Options().internal.flags |= 0x1000;  // synchronised scrolling
+    ActivateDocument(source);
+    ASSERT_TRUE(RunShellCommand(kCmdViewSideBySide)) << int(CommandManager().DisabledReason[0]);
+    ASSERT_EQ(DocDispatcher()->SyncScrollPartner(*source), target);
+    TDocForm* form = FormOf(*target);
+    ASSERT_TRUE(form && form->DropTarget);
+    POINT at{};
+    int32_t index = 0;
+    ASSERT_TRUE(PointInsideText(*form, at, index));
+    // The moved words lie far down the source, so deleting them scrolls the source there.
+    source->Select(180, 0, 180, 4);
+    source->ScrollTo(0, 0);
+    const int32_t targetTop = target->View().ScrollY;
+    {
+        TOutgoingDragScope drag(*source);
+        IDataObject* data = NewSelectionDataObject(*source);
+        DWORD entered = 0, dropped = 0;
+        DragAndDrop(*form->DropTarget, *data, at, 0, entered, dropped);
+        data->Release();
+        ASSERT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_MOVE));
+        ASSERT_NE(drag.DropOperation(), nullptr);
+        Answers<TDocDropServices>().deleteMovedSource(*source, drag.DropOperation());
+    }
+    EXPECT_NE(ParText(*target, 0).find(L"Line"), std::wstring::npos) << "the drop landed";
+    EXPECT_GT(source->View().ScrollY, 0) << "the deletion scrolled the source";
+    EXPECT_EQ(target->View().ScrollY, targetTop) << "the target stays at the drop";
+    RunShellCommand(kCmdViewSideBySide);
+    Options().internal.flags = savedFlags;
 }
 
 TEST_F(DocDropWiring, TheDraggedSelectionOffersRtfAndTextOnly) {

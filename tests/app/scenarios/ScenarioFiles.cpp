@@ -72,6 +72,23 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "\\trowd\\cellx3000\\cellx6000\\pard\\intbl One\\cell Two\\cell\\row\\pard After\\par}";
         return true;
     }
+    // One row of two cells with black borders, 36 pt high, so its lines stand out on the screen.
+    if (name == "bordered.rtf") {
+        const std::string box = "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15"
+                                "\\clbrdrr\\brdrs\\brdrw15";
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 Before\\par "
+                "\\trowd\\trrh720" + box + "\\cellx3000" + box + "\\cellx6000\\pard\\intbl One\\cell Two\\cell\\row"
+                "\\pard After\\par}";
+        return true;
+    }
+    // A black 32-pixel square picture in the text, at its natural size.
+    if (name == "picture.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 Before\\par "
+                "Picture {\\pict\\pngblip\\picw32\\pich32\\picwgoal480\\pichgoal480 "
+                "89504e470d0a1a0a0000000d4948445200000020000000200802000000fc18eda3000000194944415478daedc131010000"
+                "00c2a0f54fed610da00000006e0c2000012132cdec0000000049454e44ae426082} here\\par After\\par}";
+        return true;
+    }
     if (name == "symbol-field.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
                 "{\\field{\\*\\fldinst SYMBOL 169 \\\\f \"Courier New\"}{\\fldrslt \\'a9}} Alpha beta\\par}";

@@ -572,6 +572,105 @@ void DragWordToOtherStep(TRun& run, const std::string& n) {
     Settle(run.program, 3);
 }
 
+// "n dx [esc]": the n-th table border line of the view (from the left; a line is a column of dark pixels as tall as
+// a row, not the page's edge) pressed at its middle with the left button, dragged dx pixels across and released;
+// with "esc", Esc is pressed before the release (the gesture is cancelled).
+void DragCellBorderStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() < 2) return run.Fail("drag-cell-border needs n and dx");
+    const size_t n = static_cast<size_t>(std::max(1, std::atoi(words[0].c_str())));
+    const int dx = std::atoi(words[1].c_str());
+    const bool esc = words.size() > 2 && words[2] == "esc";
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    RECT view = ViewOnScreen(doc), frame{};
+    GetWindowRect(run.program.main, &frame);
+    IntersectRect(&view, &view, &frame);
+    const TShot shot = Capture(view);
+    std::vector<POINT> lines;
+    for (int x = view.left; x < view.right; ++x) {
+        int length = 0, best = 0, bestEnd = 0;
+        for (int y = view.top; y < view.bottom; ++y) {
+            length = IsDark(shot.At(x, y)) ? length + 1 : 0;
+            if (length > best) {
+                best = length;
+                bestEnd = y;
+            }
+        }
+        if (best < 30 || best > 150) continue;
+        if (!lines.empty() && lines.back().x >= x - 1) {
+            lines.back().x = x;  // the same line, one pixel on
+            continue;
+        }
+        lines.push_back(POINT{x, bestEnd - best / 2});
+    }
+    if (lines.size() < n) return run.Fail("the view shows " + std::to_string(lines.size()) + " table lines");
+    const POINT at = lines[n - 1];
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 2);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    Settle(run.program, 1);
+    for (int step = 1; step <= 8; ++step) {
+        apptest::MouseTo(desktop, POINT{at.x + dx * step / 8, at.y});
+        Sleep(30);
+    }
+    Settle(run.program, 2);
+    if (esc && !PressChord(run, "Esc")) return;
+    apptest::MouseTo(desktop, POINT{at.x + dx, at.y}, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
+// "dx dy [esc]": the first dark square of the view at least 20 pixels wide (a picture in the text) clicked to select
+// it, then its bottom-right handle pressed, dragged by (dx, dy) and released; with "esc", Esc comes before the
+// release (the gesture is cancelled).
+void DragPictureCornerStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() < 2) return run.Fail("drag-picture-corner needs dx and dy");
+    const int dx = std::atoi(words[0].c_str()), dy = std::atoi(words[1].c_str());
+    const bool esc = words.size() > 2 && words[2] == "esc";
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    RECT view = ViewOnScreen(doc), frame{};
+    GetWindowRect(run.program.main, &frame);
+    IntersectRect(&view, &view, &frame);
+    const TShot shot = Capture(view);
+    RECT box{};
+    for (int y = view.top; y < view.bottom && IsRectEmpty(&box); ++y) {
+        int length = 0;
+        for (int x = view.left; x < view.right; ++x) {
+            length = IsDark(shot.At(x, y)) ? length + 1 : 0;
+            if (length >= 20 && !IsDark(shot.At(x + 1, y))) {
+                box = RECT{x - length + 1, y, x + 1, y + 1};
+                break;
+            }
+        }
+    }
+    if (IsRectEmpty(&box)) return run.Fail("the view shows no picture");
+    while (box.bottom < view.bottom && IsDark(shot.At(box.left + 2, box.bottom))) ++box.bottom;
+    HWND desktop = GetDesktopWindow();
+    const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    apptest::MouseTo(desktop, centre);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, centre, MOUSEEVENTF_LEFTDOWN);
+    apptest::MouseTo(desktop, centre, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 2);
+    Sleep(GetDoubleClickTime() + 50);  // the next press is not a double click
+    const POINT corner{box.right - 2, box.bottom - 2};
+    apptest::MouseTo(desktop, corner);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, corner, MOUSEEVENTF_LEFTDOWN);
+    Settle(run.program, 1);
+    for (int step = 1; step <= 8; ++step) {
+        apptest::MouseTo(desktop, POINT{corner.x + dx * step / 8, corner.y + dy * step / 8});
+        Sleep(30);
+    }
+    Settle(run.program, 2);
+    if (esc && !PressChord(run, "Esc")) return;
+    apptest::MouseTo(desktop, POINT{corner.x + dx, corner.y + dy}, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
 // "text": the dialog has a control showing exactly that text.
 // No template of that name is left in the program's templates folder: the prefix outlives the rows.
 void NoTemplateStep(TRun&, const std::string& name) {
@@ -2482,6 +2581,8 @@ const TVerb kVerbs[] = {
     {"symbol-cell", SymbolCellStep},
     {"double-click-word", DoubleClickWordStep},
     {"drag-word-to-other", DragWordToOtherStep},
+    {"drag-cell-border", DragCellBorderStep},
+    {"drag-picture-corner", DragPictureCornerStep},
     {"dialog-shows", DialogShowsStep},
     {"no-template", NoTemplateStep},
     {"no-document", NoDocumentStep},

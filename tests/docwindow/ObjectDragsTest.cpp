@@ -1,0 +1,503 @@
+// The object gestures: the pure rules (picture frame limits and aspect lock, the cells beside a boundary, the
+// column modes, the dragged row height), then real drags in a real window: a picture resized by a handle, cell
+// edges, the table's move and size handles, each release one undo step, cancel mode leaving nothing behind.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/Doc.h"
+#include "document/shapes/Shape.h"
+#include "document/tables/TableRow.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
+#include "docwindow/DocHitTest.h"
+#include "docwindow/DocWindowFixture.h"
+#include "docwindow/DocWindowServices.h"
+#include "docwindow/ObjectDrags.h"
+#include "editing/undo/UndoHistory.h"
+#include "foundation/OptionsScope.h"
+#include "layout/boxes/Box.h"
+#include "layout/paint/Painting.h"
+#include "layout/view/DocView.h"
+
+namespace {
+
+// ---- the rules
+
+TPictureResizeState Picture(uint8_t handle) {
+    TPictureResizeState p;
+    p.Handle = handle;
+    p.StartFrame = p.Frame = TRect{100, 100, 200, 150};  // 100 x 50
+    p.MinWidth = 5;
+    p.MinHeight = 3;
+    p.MaxWidth = 1000;
+    p.MaxHeight = 500;
+    return p;
+}
+
+TEST(ObjectDragRules, PictureFrameKeepsItsLimitsAndASideHandleItsOtherDimension) {
+    struct TCase {
+        const char* name;
+        uint8_t handle;
+        int32_t x, y;
+        bool lock;
+        TRect expected;
+    };
+    const TCase cases[] = {
+        {"right side grows", 5, 260, 0, false, {100, 100, 260, 150}},
+        {"right side locked keeps the height", 5, 260, 0, true, {100, 100, 260, 150}},
+        {"bottom side locked keeps the width", 7, 0, 190, true, {100, 100, 200, 190}},
+        {"left side past the right edge stops at the least width", 4, 400, 0, false, {195, 100, 200, 150}},
+        {"top side far up stops at the largest height", 2, 0, -2000, false, {100, -350, 200, 150}},
+        {"right side far out stops at the largest width", 5, 5000, 0, false, {100, 100, 1100, 150}},
+        {"free corner", 8, 300, 300, false, {100, 100, 300, 300}},
+        // 2:1 picture: a corner dragged to 200 x 200 widens to keep the proportion.
+        {"locked corner too tall widens", 8, 300, 300, true, {100, 100, 500, 300}},
+        {"locked corner too wide grows down", 8, 500, 160, true, {100, 100, 500, 300}},
+        {"locked top-left corner moves its own edges", 1, 0, 0, true, {-100, 0, 200, 150}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRect f = ResizePictureFrame(Picture(c.handle), c.x, c.y, c.lock, 2.0);
+        EXPECT_EQ(f.left, c.expected.left);
+        EXPECT_EQ(f.top, c.expected.top);
+        EXPECT_EQ(f.right, c.expected.right);
+        EXPECT_EQ(f.bottom, c.expected.bottom);
+    }
+}
+
+TTableRowImage Row(int32_t left, const std::vector<int32_t>& rights) {
+    TTableRowImage image{};
+    image.LeftOffset = left;
+    image.CellCount = static_cast<int32_t>(rights.size());
+    for (size_t i = 0; i < rights.size(); ++i) image.Cells[i].RightX = rights[i];
+    return image;
+}
+
+std::vector<int32_t> Rights(const TTableRowImage& image) {
+    std::vector<int32_t> out;
+    for (int i = 0; i < image.CellCount; ++i) out.push_back(image.Cells[i].RightX);
+    return out;
+}
+
+TEST(ObjectDragRules, BorderCellsAreFoundWithinTheDeadBand) {
+    const TTableRowImage row = Row(0, {2000, 4000, 6000});
+    struct TCase {
+        int32_t boundary;
+        int left, right;
+    };
+    const TCase cases[] = {{0, -1, 0},    {2, -1, 0},    {2000, 0, 1}, {2003, 0, 1},
+                           {2004, -1, -1}, {4000, 1, 2}, {6000, 2, -1}, {5000, -1, -1}};
+    for (const TCase& c : cases) {
+        const auto [l, r] = FindBorderCells(row, c.boundary);
+        EXPECT_EQ(l, c.left) << c.boundary;
+        EXPECT_EQ(r, c.right) << c.boundary;
+    }
+}
+
+TEST(ObjectDragRules, ColumnModesMoveScaleOrShiftTheCells) {
+    struct TCase {
+        const char* name;
+        uint8_t mode;
+        int32_t boundary, delta;
+        std::vector<int32_t> rights;
+        int32_t left;
+    };
+    const TCase cases[] = {
+        {"plain: only the boundary", cdmPlain, 2000, 500, {2500, 4000, 6000, 8000}, 0},
+        {"plain: the row's left edge", cdmPlain, 0, 300, {2000, 4000, 6000, 8000}, 300},
+        {"shift: later boundaries follow", cdmShift, 4000, -500, {2000, 3500, 5500, 7500}, 0},
+        // The cells on both sides are scaled and the row keeps its ends.
+        {"scale right", cdmScale, 4000, 400, {2200, 4400, 6200, 8000}, 0},
+        {"scale left", cdmScale, 4000, -400, {1800, 3600, 5800, 8000}, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTableRowImage row = Row(0, {2000, 4000, 6000, 8000});
+        ApplyColumnEdgeDrag(c.mode, c.boundary, c.delta, row, nullptr);
+        EXPECT_EQ(Rights(row), c.rights);
+        EXPECT_EQ(row.LeftOffset, c.left);
+    }
+    // Mode 3: on the right only the selected cell is scaled (the last keeps its width); on the left, where nothing
+    // is selected, every cell is.
+    TTableRowImage row = Row(0, {2000, 4000, 6000, 8000});
+    const TColumnRanges selected{{4000, 6000}};
+    ApplyColumnEdgeDrag(cdmSelected, 4000, 200, row, &selected);
+    EXPECT_EQ(Rights(row), (std::vector<int32_t>{2100, 4200, 6000, 8000}));
+}
+
+TEST(ObjectDragRules, AScaledDragStopsWhereTheNarrowestShrinkingCellReachesTheMinimum) {
+    const TTableRowImage row = Row(0, {1000, 4000, 4400, 8000});  // right of 4000: 400 and 3600 wide
+    // Shrinking side right: S = 4000, narrowest 400: room = 4000 - 4000 * 180 / 400 = 2200.
+    EXPECT_EQ(LimitScaledDelta(row, 4000, 3000, nullptr), 2200);
+    EXPECT_EQ(LimitScaledDelta(row, 4000, 100, nullptr), 100);
+    // Shrinking side left: 1000 and 3000, narrowest 1000: room = 4000 - 720 = 3280.
+    EXPECT_EQ(LimitScaledDelta(row, 4000, -3500, nullptr), -3280);
+    // Applied, the narrowest cell stays at the minimum.
+    TTableRowImage scaled = row;
+    ApplyColumnEdgeDrag(cdmScale, 4000, LimitScaledDelta(row, 4000, 3000, nullptr), scaled, nullptr);
+    EXPECT_EQ(scaled.Cells[2].RightX - scaled.Cells[1].RightX, kCellMinimum);
+    EXPECT_EQ(scaled.Cells[3].RightX, 8000);
+}
+
+TEST(ObjectDragRules, DraggedRowHeights) {
+    struct TCase {
+        const char* name;
+        int32_t old, h;
+        bool allMerged, down;
+        int32_t expected;
+    };
+    const TCase cases[] = {
+        {"automatic dragged up stays automatic", 0, 200, false, false, 0},
+        {"automatic dragged down becomes at least", 0, 600, false, true, 600},
+        {"at least stays at least", 400, 800, false, true, 800},
+        {"exact stays exact", -400, 300, false, false, -300},
+        {"an all-merged row keeps the minimum", 500, 60, true, false, kCellMinimum},
+        {"a row with a plain cell may go lower", 500, 60, false, false, 60},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(DraggedRowHeight(c.old, c.h, c.allMerged, c.down), c.expected) << c.name;
+}
+
+TEST(ObjectDragRules, MergeSpanRunsFromTheStartThroughTheLastContinuation) {
+    std::vector<TTableRowImage> table(4, Row(0, {2000, 4000}));
+    table[1].Cells[1].MergeFirst = 1;
+    table[2].Cells[1].Merged = 1;
+    table[3].Cells[1].Merged = 1;
+    EXPECT_EQ(MergeSpan(table, 2, 1), (std::pair<int, int>{1, 3}));
+    EXPECT_EQ(MergeSpan(table, 1, 1), (std::pair<int, int>{1, 3}));
+    EXPECT_EQ(MergeSpan(table, 1, 0), (std::pair<int, int>{1, 1}));
+    EXPECT_TRUE(IsContinuationCell(table[2], 1));
+    EXPECT_FALSE(IsContinuationCell(table[1], 1));
+    EXPECT_TRUE(IsVerticallyMerged(table[1], 1));
+}
+
+TEST(ObjectDragRules, AutoScrollStepIsFiveNinthsOfTheDistanceRounded) {
+    const int32_t cases[][2] = {{0, 0}, {1, 1}, {2, 1}, {9, 5}, {10, 6}, {18, 10}, {100, 56}};
+    for (const auto& c : cases) EXPECT_EQ(AutoScrollStep(c[0]), c[1]) << c[0];
+}
+
+// ---- in a real window
+
+std::vector<std::string> gStatus;
+
+// On the boundary left of cell k (between cells k - 1 and k): the right edge of the one or the left edge of the
+// other, whichever the hit test answers there.
+bool OnBoundary(const TDocHitTestRec& r, int k) {
+    if (!r.EdgeCell || r.Grip.Kind != tgkNone) return false;
+    return (r.CellEdge == cehRight && r.EdgeCell->CellIndex == k - 1) ||
+           (r.CellEdge == cehLeft && r.EdgeCell->CellIndex == k);
+}
+
+class ObjectDragsTest : public docwindowtest::DocWindowFixture {
+protected:
+    void SetUp() override {
+        DocWindowFixture::SetUp();
+        TDocWindowServices window;
+        window.showStatusMessage = [](const std::string& text) { gStatus.push_back(text); };
+        Install<TDocWindowServices>(window);
+        gStatus.clear();
+    }
+    void TearDown() override {
+        SetKeys(0);
+        if (doc_ && FormOf(*doc_) && Form().HandleAllocated() && GetCapture() == Form().Handle()) ReleaseCapture();
+        DocWindowFixture::TearDown();
+    }
+    static void SetKeys(UINT keys) {
+        BYTE state[256];
+        GetKeyboardState(state);
+        state[VK_LBUTTON] = (keys & MK_LBUTTON) ? 0x80 : 0;
+        state[VK_SHIFT] = state[VK_LSHIFT] = (keys & MK_SHIFT) ? 0x80 : 0;
+        state[VK_CONTROL] = state[VK_LCONTROL] = (keys & MK_CONTROL) ? 0x80 : 0;
+        state[VK_MENU] = state[VK_LMENU] = 0;
+        SetKeyboardState(state);
+    }
+    void Mouse(UINT msg, POINT p, UINT keys = 0) {
+        POINT screen = p;
+        ClientToScreen(Form().Handle(), &screen);
+        UINT buttons = keys;
+        if (msg == WM_LBUTTONDOWN || msg == WM_MOUSEMOVE) buttons |= MK_LBUTTON;
+        SetCursorPos(screen.x, screen.y);
+        SetKeys(buttons);
+        PostMessageA(Form().Handle(), msg, buttons, MAKELPARAM(p.x, p.y));
+        Pump();
+    }
+    void Drag(POINT from, POINT to, UINT keys = 0) {
+        Mouse(WM_LBUTTONDOWN, from, keys);
+        Mouse(WM_MOUSEMOVE, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}, keys);
+        Mouse(WM_MOUSEMOVE, to, keys);
+        Mouse(WM_LBUTTONUP, to, keys);
+    }
+    // The first window point of the rectangle (scanned row by row) that the hit test answers as wanted.
+    bool Find(RECT area, const std::function<bool(const TDocHitTestRec&)>& wanted, POINT& found) {
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x) {
+                TDocHitTestRec r;
+                Form().HitTest(x, y, r, 0);
+                if (wanted(r)) {
+                    found = POINT{x, y};
+                    return true;
+                }
+            }
+        return false;
+    }
+    RECT Client() {
+        RECT r{};
+        GetClientRect(Form().Handle(), &r);
+        return r;
+    }
+    // A table of two rows of three cells 2000 twips wide, half an inch in, after a paragraph.
+    TDocForm& TwoRows() {
+        New();
+        Add("Before{2}");
+        AddRow({"a0", "b0", "c0"}, 2000, 720);
+        AddRow({"a1", "b1", "c1"}, 2000, 720);
+        Add("After{2}");
+        doc_->ClearTableCache();
+        doc_->InvalidateAllPars();
+        return Show();
+    }
+    TTableRow* RowAt(int i) { return static_cast<TTableRow*>(doc_->TableRows[i]); }
+    std::vector<int32_t> RowRights(int i) {
+        std::vector<int32_t> out;
+        for (int c = 0; c < RowAt(i)->GetCellCount(); ++c) out.push_back(RowAt(i)->Cells[c].RightX);
+        return out;
+    }
+    int32_t Undo() { return doc_->UndoHistory().Count(); }
+    bool Captured() { return GetCapture() == Form().Handle(); }
+    COLORREF Pixel(POINT p) {
+        HDC dc = GetDC(Form().Handle());
+        const COLORREF c = GetPixel(dc, p.x, p.y);
+        ReleaseDC(Form().Handle(), dc);
+        return c;
+    }
+    TOptionsScope options_;
+};
+
+TEST_F(ObjectDragsTest, APictureResizedByAHandleIsOneStepWithinItsLimits) {
+    New();
+    auto* shape = new TShape(doc_);
+    doc_->AddShape(shape);
+    shape->Props->NaturalWidth = 1440;
+    shape->Props->NaturalHeight = 720;
+    Add("ab{obj:" + std::to_string(shape->Handle()) + "}cd{2}");
+    TDocForm& form = Show();
+    doc_->Selection->SetSingleRange(0, 2, 0, 3);
+    RepaintDoc(*doc_);
+    Pump();
+    POINT right{}, bottom{};
+    const RECT client = Client();
+    ASSERT_TRUE(Find(client, [](const TDocHitTestRec& r) { return r.InlineHandle == 5; }, right));
+    ASSERT_TRUE(Find(client, [](const TDocHitTestRec& r) { return r.InlineHandle == 7; }, bottom));
+    const int32_t px = doc_->TwipsToPixelsX(1440);  // 100 % of the width in pixels
+
+    // The right handle dragged out by half the width: 150 % wide, the height kept.
+    const int steps = Undo();
+    Mouse(WM_LBUTTONDOWN, right);
+    ASSERT_TRUE(form.Flags & dmfInlineResize);
+    ASSERT_TRUE(form.PictureResizeState.FrameDrawn) << "the frame shows from the press";
+    Mouse(WM_MOUSEMOVE, POINT{right.x + px / 2, right.y});
+    ASSERT_FALSE(gStatus.empty());
+    EXPECT_EQ(gStatus.back().rfind("Picture size: ", 0), 0u) << gStatus.back();
+    EXPECT_NE(gStatus.back().find("% on height"), std::string::npos);
+    Mouse(WM_LBUTTONUP, POINT{right.x + px / 2, right.y});
+    EXPECT_FALSE(Captured());
+    EXPECT_FALSE(form.PictureResizeState.FrameDrawn);
+    int32_t h = 0, v = 0;
+    shape->GetScale(h, v);
+    EXPECT_NEAR(h, 150, 2);
+    EXPECT_EQ(v, 100) << "a side handle keeps the other dimension";
+    EXPECT_EQ(Undo(), steps + 1);
+    EXPECT_EQ(gStatus.back(), "") << "the size text goes with the frame";
+    doc_->Undo(true);
+    shape->GetScale(h, v);
+    EXPECT_EQ(h, 100);
+
+    // Far up past the top: the least height, 5 %; far down: at most 1000 %.
+    doc_->Selection->SetSingleRange(0, 2, 0, 3);
+    RepaintDoc(*doc_);
+    Pump();
+    ASSERT_TRUE(Find(client, [](const TDocHitTestRec& r) { return r.InlineHandle == 7; }, bottom));
+    Drag(bottom, POINT{bottom.x, client.top - 400});
+    shape->GetScale(h, v);
+    EXPECT_EQ(h, 100);
+    EXPECT_NEAR(v, 5, 1);
+
+    // A press and release on the handle without moving records nothing.
+    doc_->Undo(true);
+    doc_->Selection->SetSingleRange(0, 2, 0, 3);
+    RepaintDoc(*doc_);
+    Pump();
+    ASSERT_TRUE(Find(client, [](const TDocHitTestRec& r) { return r.InlineHandle == 5; }, right));
+    const int before = Undo();
+    Mouse(WM_LBUTTONDOWN, right);
+    Mouse(WM_LBUTTONUP, right);
+    EXPECT_EQ(Undo(), before);
+}
+
+TEST_F(ObjectDragsTest, ACellEdgeDragMovesTheBoundaryShiftMovesLaterOnesCtrlKeepsTheRowEnds) {
+    struct TCase {
+        const char* name;
+        UINT keys;
+        int dx;
+        std::function<void(const std::vector<int32_t>&, int32_t moved)> check;
+    };
+    const TCase cases[] = {
+        {"plain", 0, 40,
+         [](const std::vector<int32_t>& r, int32_t moved) {
+             EXPECT_GT(moved, 400);
+             EXPECT_EQ(r[1], 4720) << "the next boundary stays";
+             EXPECT_EQ(r[2], 6720);
+         }},
+        {"shift", MK_SHIFT, 40,
+         [](const std::vector<int32_t>& r, int32_t moved) {
+             EXPECT_EQ(r[1], 4720 + moved);
+             EXPECT_EQ(r[2], 6720 + moved) << "the row's right end moves";
+         }},
+        {"ctrl", MK_CONTROL, 40,
+         [](const std::vector<int32_t>& r, int32_t moved) {
+             EXPECT_GT(moved, 0);
+             EXPECT_EQ(r[2], 6720) << "the row keeps its width";
+             EXPECT_GT(r[1], 4720) << "the cells right of the boundary are scaled";
+         }},
+        {"plain far left stops at the cell minimum", 0, -400,
+         // The clamped point is snapped as any other (within the snap distance of 96 twips).
+         [](const std::vector<int32_t>& r, int32_t) { EXPECT_NEAR(r[0], 720 + kCellMinimum, 96); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocForm& form = TwoRows();
+        POINT edge{};
+        ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) { return OnBoundary(r, 1); }, edge));
+        const int steps = Undo();
+        Mouse(WM_LBUTTONDOWN, edge, c.keys);
+        ASSERT_TRUE(form.Flags & dmfTableDrag);
+        EXPECT_EQ(form.TableDragState.Rows.size(), 2u) << "both rows share the boundary";
+        EXPECT_TRUE(form.TableDragState.LineDrawn);
+        Mouse(WM_MOUSEMOVE, POINT{edge.x + c.dx / 2, edge.y}, c.keys);
+        Mouse(WM_MOUSEMOVE, POINT{edge.x + c.dx, edge.y}, c.keys);
+        Mouse(WM_LBUTTONUP, POINT{edge.x + c.dx, edge.y}, c.keys);
+        EXPECT_FALSE(Captured());
+        EXPECT_EQ(Undo(), steps + 1) << "one step";
+        const std::vector<int32_t> r = RowRights(0);
+        EXPECT_EQ(r, RowRights(1)) << "both rows changed alike";
+        c.check(r, r[0] - 2720);
+        doc_->Undo(true);
+        EXPECT_EQ(RowRights(0), (std::vector<int32_t>{2720, 4720, 6720}));
+    }
+}
+
+TEST_F(ObjectDragsTest, BelowTheSnapNothingChangesAndCancelModeLeavesNoMark) {
+    TDocForm& form = TwoRows();
+    POINT edge{};
+    ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) { return OnBoundary(r, 2); }, edge));
+    const int steps = Undo();
+    // One pixel snaps back onto the boundary: no step.
+    Drag(edge, POINT{edge.x + 1, edge.y});
+    EXPECT_EQ(Undo(), steps);
+    EXPECT_EQ(RowRights(0), (std::vector<int32_t>{2720, 4720, 6720}));
+
+    // The dotted line inverts pixels on the column while the drag runs; a cancel takes them away and changes
+    // nothing.
+    Mouse(WM_LBUTTONDOWN, edge);
+    const POINT away{edge.x + 60, edge.y};
+    Mouse(WM_MOUSEMOVE, away);
+    ASSERT_TRUE(form.TableDragState.LineDrawn);
+    int32_t lineX = form.TableDragState.CurrentX, lineY = 0;
+    form.DocToClient(lineX, lineY);
+    const POINT dot{lineX, form.ViewRect.top + 2 * 8};  // a dotted pixel of the line
+    const COLORREF during = Pixel(dot);
+    PostMessageA(form.Handle(), WM_CANCELMODE, 0, 0);
+    Pump();
+    EXPECT_FALSE(form.TableDragState.LineDrawn);
+    EXPECT_EQ(Pixel(dot), during ^ 0xFFFFFF) << "the line's pixel is back";
+    EXPECT_FALSE(Captured());
+    Mouse(WM_LBUTTONUP, away);
+    EXPECT_EQ(Undo(), steps);
+    EXPECT_EQ(RowRights(0), (std::vector<int32_t>{2720, 4720, 6720}));
+}
+
+TEST_F(ObjectDragsTest, DrawingAMarkTwiceLeavesTheScreenAsItWas) {
+    TDocForm& form = TwoRows();
+    POINT edge{};
+    ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) { return OnBoundary(r, 1); }, edge));
+    Mouse(WM_LBUTTONDOWN, edge);
+    int32_t x = form.TableDragState.CurrentX, y = 0;
+    form.DocToClient(x, y);
+    const POINT dot{x, form.ViewRect.top + 8};
+    const COLORREF shown = Pixel(dot);
+    const uint8_t drawn = form.TableDragState.LineDrawn;
+    form.XorBorderLine();
+    EXPECT_EQ(Pixel(dot), shown ^ 0xFFFFFF);
+    form.XorBorderLine();
+    EXPECT_EQ(Pixel(dot), shown);
+    EXPECT_EQ(form.TableDragState.LineDrawn, drawn);
+    PostMessageA(form.Handle(), WM_CANCELMODE, 0, 0);
+    Pump();
+}
+
+TEST_F(ObjectDragsTest, ABottomEdgeDraggedDownSetsAnAtLeastHeightUpKeepsItAutomatic) {
+    TDocForm& form = TwoRows();
+    POINT edge{};
+    ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) {
+        return r.CellEdge == cehBottom && r.EdgeCell && r.EdgeCell->CellIndex == 1 && r.Grip.Kind == tgkNone &&
+               r.EdgeCell->Row == r.EdgeCell->Row;
+    }, edge));
+    TDocHitTestRec hit;
+    form.HitTest(edge.x, edge.y, hit, 0);
+    TTableRow* row = hit.EdgeCell->Row;
+    ASSERT_EQ(row->Height, 0);
+    const int steps = Undo();
+    Drag(edge, POINT{edge.x, edge.y - 6});
+    EXPECT_EQ(row->Height, 0) << "dragged up: still automatic";
+    Drag(edge, POINT{edge.x, edge.y + 30});
+    EXPECT_GT(row->Height, 0) << "dragged down: at least";
+    EXPECT_EQ(Undo(), steps + 1);
+    EXPECT_EQ(RowRights(0), (std::vector<int32_t>{2720, 4720, 6720})) << "the columns stay";
+}
+
+TEST_F(ObjectDragsTest, TheMoveHandleMovesEveryRowLeftAlignedTheSizeHandleScalesTheColumns) {
+    TDocForm& form = TwoRows();
+    RowAt(0)->Alignment = 1;
+    auto hover = [&](const std::function<bool(const TDocHitTestRec&)>& wanted, POINT& found) {
+        // The handles show for the hovered table.
+        POINT inCell{};
+        EXPECT_TRUE(Find(Client(), [](const TDocHitTestRec& r) { return r.Cell != nullptr; }, inCell));
+        SetKeys(0);
+        PostMessageA(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(inCell.x, inCell.y));
+        Pump();
+        return Find(Client(), wanted, found);
+    };
+    POINT move{};
+    ASSERT_TRUE(hover([](const TDocHitTestRec& r) { return r.OnTableMoveHandle != 0; }, move));
+    const int steps = Undo();
+    Mouse(WM_LBUTTONDOWN, move);
+    ASSERT_TRUE(form.Flags & dmfTableDrag);
+    EXPECT_EQ(form.TableDragState.Kind, tdkMove);
+    Mouse(WM_MOUSEMOVE, POINT{move.x + 25, move.y});
+    Mouse(WM_MOUSEMOVE, POINT{move.x + 50, move.y});
+    EXPECT_GT(form.TableDragState.CurrentX, form.TableDragState.StartX)
+        << form.TableDragState.MinX << ".." << form.TableDragState.MaxX;
+    Mouse(WM_LBUTTONUP, POINT{move.x + 50, move.y});
+    ASSERT_EQ(Undo(), steps + 1);
+    const int32_t shifted = RowAt(0)->LeftOffset - 720;
+    EXPECT_GT(shifted, 500);
+    EXPECT_EQ(RowAt(1)->LeftOffset, RowAt(0)->LeftOffset);
+    EXPECT_EQ(RowRights(0), (std::vector<int32_t>{2720 + shifted, 4720 + shifted, 6720 + shifted}));
+    EXPECT_EQ(RowAt(0)->Alignment, 0) << "a moved table's rows align left";
+    doc_->Undo(true);
+    EXPECT_EQ(RowAt(0)->LeftOffset, 720);
+
+    POINT size{};
+    ASSERT_TRUE(hover([](const TDocHitTestRec& r) { return r.OnTableSizeHandle != 0; }, size));
+    Drag(size, POINT{size.x - 60, size.y});
+    const std::vector<int32_t> r = RowRights(0);
+    EXPECT_LT(r[2], 6720) << "narrower";
+    EXPECT_EQ(RowAt(0)->LeftOffset, 720) << "the left edge stays";
+    EXPECT_NEAR(r[1] - r[0], r[0] - 720, 4) << "the columns keep their proportions";
+    EXPECT_EQ(RowAt(0)->Height, 0) << "a width-only drag leaves the heights alone";
+}
+
+}  // namespace
