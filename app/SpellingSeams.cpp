@@ -4,6 +4,7 @@
 #include "app/DocDispatcher.h"
 #include "app/IdleWork.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/LanguageDialogs.h"
 #include "dialogs/SpellcheckForm.h"
 #include "dialogs/StrLstEditForm.h"
 #include "document/Doc.h"
@@ -37,6 +38,15 @@ constexpr uint8_t kOptionalRadedEzavNeedsSpelling = 40;
 constexpr uint8_t kOptionalRadedEzavAlso = 41;
 
 void BoxShowing(bool up) { gBoxesUp += up ? 1 : (gBoxesUp > 0 ? -1 : 0); }
+
+// The check's optional messages keep the kind they are shown with; the buttons are the message's own.
+int AskOptionalMessage(const std::string& text, TMsgKind kind, uint16_t, uint8_t id) {
+    return MsgBoxOptional(text, kind, id);
+}
+
+bool ChooseCheckLanguage(int32_t& language) {
+    return ChooseLanguage(language, kLangChoiceAlwaysConfirm, "Language", kHelpLanguage);
+}
 
 void RunSpellcheckCommand(int32_t) {
     if (TDoc* doc = ActiveDoc()) CheckDocumentSpelling(*doc);
@@ -178,7 +188,7 @@ void InstallSpellingSeams() {
     SetCommandHook(kCmdSpellcheckFromSpellingMenu, RunSpellcheckFromSpellingMenuCommand);
     SetCommandHook(kCmdSpellcheckAsYouType, RunToggleSpellcheckAsYouTypeCommand);
     SetCommandHook(kCmdUnderlineMisspellings, RunToggleUnderlineMisspellingsCommand);
-    Install<TSpellcheckDialogServices>({ShowSpellcheckDialog});
+    Install<TSpellcheckDialogServices>({ShowSpellcheckDialog, AskOptionalMessage, ChooseCheckLanguage});
     Install<TUserDictionaryEditorServices>({EditDictionaryWords});
     TMessageBoxServices box = Answers<TMessageBoxServices>();
     box.boxShowing = BoxShowing;
