@@ -3,6 +3,7 @@
 
 #include "app/DocDispatcher.h"
 #include "app/IdleWork.h"
+#include "app/MainForm.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/LanguageDialogs.h"
 #include "dialogs/SpellcheckForm.h"
@@ -11,6 +12,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/program/TickClock.h"
 #include "foundation/runtime/Heap.h"
+#include "foundation/interaction/UserActivity.h"
 #include "foundation/settings/Options.h"
 #include "framework/msgbox/MessageBox.h"
 #include "foundation/strings/CodePages.h"
@@ -21,7 +23,11 @@
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/SpellcheckLexicon.h"
 #include "tools/spelling/SpellcheckManager.h"
+#include "tools/spelling/SpellcheckerDownload.h"
 #include "tools/spelling/UserDictionaries.h"
+
+#include <windows.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call
 
 namespace {
 
@@ -48,8 +54,13 @@ bool ChooseCheckLanguage(int32_t& language) {
     return ChooseLanguage(language, kLangChoiceAlwaysConfirm, "Language", kHelpLanguage);
 }
 
+void CloseForInstaller() {
+    if (TMainForm* form = MainForm()) form->Close();
+}
+
 void RunSpellcheckCommand(int32_t) {
-    if (TDoc* doc = ActiveDoc()) CheckDocumentSpelling(*doc);
+    if (TDoc* doc = ActiveDoc())
+        if (CheckDocumentSpelling(*doc).closeForInstaller) CloseForInstaller();
 }
 
 // A spellchecker without a user dictionary gets one only when the user agrees.
@@ -108,7 +119,8 @@ void RunSpellcheckFromSpellingMenuCommand(int32_t) {
     doc->Select(start.ParIndex, start.CharIndex, start.ParIndex, start.CharIndex + w.word.word.Length);
     const TDocumentCheckResult result = CheckDocumentSpelling(*doc, true);
     doc->SetCaretPos(start, cpfClearSelection);
-    if (result.wholeDocumentAsked) CheckDocumentSpelling(*doc);
+    if (result.closeForInstaller) CloseForInstaller();
+    else if (result.wholeDocumentAsked && CheckDocumentSpelling(*doc).closeForInstaller) CloseForInstaller();
 }
 
 void RelayoutEveryDocument() {
@@ -176,6 +188,14 @@ bool MainWindowEnabled() {
 }
 
 }  // namespace
+
+void SpellcheckerOfferStep() {
+    constexpr uint32_t kOfferIdleMs = 5000;
+    if (!SpellcheckerOfferPending() || !UserIdleFor(kOfferIdleMs) || GetCapture()) return;
+    TMainForm* form = MainForm();
+    if (!form || !form->Handle() || !IsWindowEnabled(form->Handle())) return;
+    if (OfferSpellcheckerDownload()) CloseForInstaller();
+}
 
 void InstallSpellingSeams() {
     SetCommandHook(kCmdSpellcheck, RunSpellcheckCommand);

@@ -19,6 +19,7 @@
 #include "tools/LanguageManager.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/SpellcheckerDownload.h"
 
 #include <windows.h>
 #undef GetObject  // the string lists' GetObject, not the GDI call
@@ -136,6 +137,14 @@ private:
             return;
         }
         if (!reported_.insert(language).second) return;
+        // A download waiting to be offered is asked about instead of the plain warning; accepting it ends the check.
+        if (SpellcheckerOfferPending()) {
+            if (OfferSpellcheckerDownload()) {
+                result.closeForInstaller = true;
+                result.stopped = true;
+            }
+            return;
+        }
         char text[256];
         std::snprintf(text, sizeof text, "No spellchecker is installed for language %s.",
                       LangManager().GetLanguageName(language).c_str());

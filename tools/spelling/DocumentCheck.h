@@ -44,6 +44,7 @@ struct TDocumentCheckResult {
     bool stopped = false;
     int32_t wordsWithoutLanguage = 0;
     bool wholeDocumentAsked = false;  // a check of the word at the caret gave way to one of the whole document
+    bool closeForInstaller = false;   // a spellchecker's installer was accepted: the program closes so it runs
 };
 
 // The word replaced by the text as typed (one undo step; linked to the previous one when asked); answers the

@@ -17,7 +17,7 @@ const char kWords[] =
     "able\r\nbasically\r\nboat\r\nship\r\ncities\r\ncity\r\ncountries\r\ncountry\r\ndisable\r\nend\r\nhello\r\n"
     "phone\r\nsome\r\nstart\r\ntext\r\nunable\r\nworld\r\nwrong\r\ncat\r\nact\r\nat\r\nbat\r\ncut\r\ncot\r\n"
     "cart\r\ncast\r\ncoat\r\ncab\r\ncan\r\ncap\r\ncar\r\ncam\r\ncaw\r\ncolour\r\ncolor\r\n"
-    "anti\r\nwar\r\nelect\r\nload\r\nover\r\nback\r\nParis\r\nease\r\nfore\r\ntech\r\n";
+    "anti\r\nink\r\nwar\r\nelect\r\nload\r\nover\r\nback\r\nParis\r\nease\r\nfore\r\ntech\r\n";
 
 class SuggestionsTest : public ::testing::Test {
 protected:
@@ -39,7 +39,9 @@ protected:
         TSpellchecker* s = language == 1033 ? s_ : manager_->GetSpellchecker(static_cast<LCID32>(language), true);
         std::vector<std::string> list;
         EXPECT_NE(s, nullptr) << language;
-        if (s) EXPECT_EQ(s->CheckWord(word, false, &list), srMisspelt) << word;
+        if (s) {
+            EXPECT_EQ(s->CheckWord(word, false, &list), srMisspelt) << word;
+        }
         return list;
     }
 
@@ -114,7 +116,8 @@ TEST_F(SuggestionsTest, PrefixCompoundsByRowAndLanguage) {
         {2057, "antiwar", {"anti-war"}, {"anti war"}},
         {2057, "Antiwar", {"Anti-war"}, {}},                 // the prefix as typed
         {1033, "antiparis", {"anti-Paris"}, {}},             // a name after the prefix takes its dictionary form
-        {1033, "antiease", {"anti-ease"}, {}},               // mode 1 under US English: the vowel clash
+        {1033, "antiink", {"anti-ink"}, {}},                 // mode 1 under US English: the vowel clash
+        {1033, "antiease", {}, {"anti-ease"}},               // no clash: "e" after "I"
         {1033, "foreease", {"fore-ease"}, {}},               // mode 0: the vowel clash
         {1033, "foreload", {}, {"fore-load", "fore load"}},  // mode 0, no clash, not spaced
         {1033, "reelect", {}, {"re-elect"}},                 // RE is left out of the vowel rule
@@ -128,8 +131,12 @@ TEST_F(SuggestionsTest, PrefixCompoundsByRowAndLanguage) {
     s_ = manager_->GetSpellchecker(1033, true);
     for (const TCase& c : cases) {
         const std::vector<std::string> list = Suggest(c.word, c.language);
-        for (const char* o : c.offered) EXPECT_TRUE(Holds(list, o)) << c.language << " " << c.word << ": " << Shown(list);
-        for (const char* o : c.notOffered) EXPECT_FALSE(Holds(list, o)) << c.language << " " << c.word << ": " << Shown(list);
+        for (const char* o : c.offered) {
+            EXPECT_TRUE(Holds(list, o)) << c.language << " " << c.word << ": " << Shown(list);
+        }
+        for (const char* o : c.notOffered) {
+            EXPECT_FALSE(Holds(list, o)) << c.language << " " << c.word << ": " << Shown(list);
+        }
     }
 }
 
