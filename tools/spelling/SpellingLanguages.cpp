@@ -134,6 +134,17 @@ bool AutocorrectReplacement(const std::string& word, LCID32 language, uint32_t c
     return true;
 }
 
+bool AutocorrectQuoteMarks(LCID32 language, char& opening, char& closing) {
+    if (!AutocorrectManager()) return false;
+    const TAutocorrectLangOptions& options = AutocorrectManager()->GetLangOptions(static_cast<int32_t>(language));
+    if (!options.AllowQuotes) return false;
+    static const char kStyles[4][2] = {{'\x93', '\x94'}, {'\xAB', '\xBB'}, {'\x84', '\x93'}, {'\xBB', '\xAB'}};
+    const int style = options.Quotes < 4 ? options.Quotes : 0;
+    opening = kStyles[style][0];
+    closing = kStyles[style][1];
+    return true;
+}
+
 std::string NormalizeWordForSpellcheck(const std::string& word, LCID32 language, bool strip) {
     std::string w = word;
     for (char& c : w) {

@@ -48,6 +48,9 @@ void PutBackLigatures(std::vector<std::string>& words, LCID32 language);
 // the word's capitalisation; false when AutoCorrect replaces nothing for it (or does not exist).
 bool AutocorrectReplacement(const std::string& word, LCID32 language, uint32_t codePage, bool caseMatters,
                             std::string& replacement);
+// The typographic quotation marks AutoCorrect sets for the language (its "Quotes" style, in code page 1252 bytes);
+// false when it leaves straight marks alone (or does not exist).
+bool AutocorrectQuoteMarks(LCID32 language, char& opening, char& closing);
 // For dictionary use: the internal hyphen becomes "-", apostrophes "'", English and French ligatures are spelt
 // out; with `strip`, English and Dutch words longer than two characters lose a final "'" or their first clitic
 // ending ("'s" only in Dutch).

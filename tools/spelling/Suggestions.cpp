@@ -276,7 +276,14 @@ void TSpellchecker::GenerateSuggestions(const std::string& word, std::vector<std
                 add(first + mark + " " + (HasNoUpperCase(second) ? UpperFirstLetter(second) : second));
             } else if (mark == '(' || m == 132 || m == 147 || m == 171) {
                 add(first + " " + mark + second);
-            } else if (mark != '"') {
+            } else if (mark == '"') {
+                // The straight mark as the opening one before the second word, then as the closing one after the
+                // first; typographic when AutoCorrect would set them (no document context: no straight mark near).
+                char opening = '"', closing = '"';
+                if (!AutocorrectQuoteMarks(language, opening, closing)) opening = closing = '"';
+                add(first + " " + opening + second);
+                add(first + closing + " " + second);
+            } else {
                 add(first + mark + " " + second);
             }
         }

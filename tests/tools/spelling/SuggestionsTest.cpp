@@ -181,6 +181,36 @@ TEST_F(SuggestionsTest, TheAutoCorrectReplacementComesFirst) {
     if (made) FreeAutocorrectManager();
 }
 
+// A straight quotation mark between two words: offered as the opening mark before the second word and as the
+// closing one after the first, typographic in AutoCorrect's style for the language.
+TEST_F(SuggestionsTest, AStraightQuoteBetweenWordsOpensOrCloses) {
+    const bool made = !AutocorrectManager();
+    if (made) CreateAutocorrectManager(nullptr);
+    TAutocorrectLangOptions& options = AutocorrectManager()->GetLangOptions(1033);
+    const bool savedAllow = options.AllowQuotes;
+    const uint8_t savedStyle = options.Quotes;
+    struct TCase {
+        bool allow;
+        uint8_t style;
+        const char* opening;
+        const char* closing;
+    } cases[] = {
+        {true, 0, "hello \x93world", "hello\x94 world"},
+        {true, 1, "hello \xABworld", "hello\xBB world"},
+        {false, 0, "hello \"world", "hello\" world"},
+    };
+    for (const TCase& c : cases) {
+        options.AllowQuotes = c.allow;
+        options.Quotes = c.style;
+        const std::vector<std::string> list = Suggest("hello\"world");
+        EXPECT_TRUE(Holds(list, c.opening)) << Shown(list);
+        EXPECT_TRUE(Holds(list, c.closing)) << Shown(list);
+    }
+    options.AllowQuotes = savedAllow;
+    options.Quotes = savedStyle;
+    if (made) FreeAutocorrectManager();
+}
+
 // With Debian's en_US through the engine, the AutoCorrect pair still stands first and the engine's own follow,
 // the pair's word not shown twice.
 TEST(HunspellSuggestions, TheAutoCorrectPairStandsBeforeTheEnginesOwn) {
