@@ -16,6 +16,7 @@
 #include "foundation/settings/Options.h"
 #include "framework/msgbox/MessageBox.h"
 #include "foundation/strings/CodePages.h"
+#include "layout/pagination/Pagination.h"
 #include "tools/LanguageManager.h"
 #include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentCheck.h"
