@@ -70,7 +70,7 @@ private:
         bool autoReplace = false;
         const TSpellVerdict verdict = CheckSpellWord(doc_, w, &s, &request.suggestions, &autoReplace);
         if (verdict == svNoSpellchecker) {
-            ReportMissing(w.language);
+            ReportMissing(w);
             return 0;
         }
         if (verdict == svCorrect && previous && s) return CheckDoubled(w, *previous, *s);
@@ -131,12 +131,17 @@ private:
         return delta;
     }
 
-    void ReportMissing(int32_t language) {
+    void ReportMissing(const TSpellWord& w) {
+        const int32_t language = w.language;
         if (language <= 0 || language == kNoLanguage) {
             ++result.wordsWithoutLanguage;
             return;
         }
         if (!reported_.insert(language).second) return;
+        // The user sees which text the message is about.
+        const TWordRec& word = w.word;
+        doc_.Select(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.ParIndex, word.Pos.CharIndex + word.Length);
+        doc_.ScrollCaretIntoView(smPlain);
         // A download waiting to be offered is asked about instead of the plain warning; accepting it ends the check.
         if (SpellcheckerOfferPending()) {
             if (OfferSpellcheckerDownload()) {

@@ -524,3 +524,37 @@ TEST_F(DocumentSpellingTest, TextWithoutAnyLanguageAsksForOneAndChecksAgain) {
         EXPECT_EQ(undotest::Snapshot(*doc), before);
     }
 }
+
+namespace {
+std::string gSelectedAtWarning;
+TDoc* gWarnedDoc = nullptr;
+int RecordSelectionAtWarning(const std::string& text, TMsgKind, uint16_t) {
+    gBoxes.push_back(text);
+    if (text.find("No spellchecker is installed") == 0 && gWarnedDoc && gWarnedDoc->HasSelection()) {
+        const TDocRangeRec& r = *gWarnedDoc->Selection->GetRange(0);
+        std::wstring par;
+        gWarnedDoc->GetParTextW(r.StartPos.ParIndex, par);
+        const std::wstring w = par.substr(static_cast<size_t>(r.StartPos.CharIndex),
+                                          static_cast<size_t>(r.EndPos.CharIndex - r.StartPos.CharIndex));
+        gSelectedAtWarning.assign(w.begin(), w.end());
+    }
+    return mrOK;
+}
+}  // namespace
+
+// A word in a language without a spellchecker is selected while the warning about it shows.
+TEST_F(DocumentSpellingTest, TheWordWithoutSpellcheckerIsSelectedForItsWarning) {
+    TAskUserServices ask;
+    ask.msgBox = RecordSelectionAtWarning;
+    Install<TAskUserServices>(ask);
+    gWarnedDoc = doc.get();
+    gSelectedAtWarning.clear();
+    Add("<22=1033>the cat <22=1040>gatto cane{2}");
+    Caret(0, 0);
+    CheckDocumentSpelling(*doc);
+    gWarnedDoc = nullptr;
+    EXPECT_EQ(gSelectedAtWarning, "gatto");
+    int told = 0;
+    for (const std::string& box : gBoxes) told += box.find("No spellchecker is installed") == 0;
+    EXPECT_EQ(told, 1);
+}
