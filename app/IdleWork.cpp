@@ -191,6 +191,7 @@ void MainWindowTimer(uintptr_t id) {
         case 100:
             UpdatePrintDialogCollate();  // the system's print dialog re-enables Collate when copies change
             SafeCopyPass();
+            SpellcheckerOfferStep();
             if (TStatusBar* bar = MainStatusBar()) bar->RepeatZoomStep();
             break;
         default: break;

@@ -3,16 +3,20 @@
 
 #include "app/DocDispatcher.h"
 #include "app/IdleWork.h"
+#include "app/MainForm.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/LanguageDialogs.h"
 #include "dialogs/SpellcheckForm.h"
 #include "dialogs/StrLstEditForm.h"
 #include "document/Doc.h"
 #include "foundation/CommandIds.h"
 #include "foundation/program/TickClock.h"
 #include "foundation/runtime/Heap.h"
+#include "foundation/interaction/UserActivity.h"
 #include "foundation/settings/Options.h"
 #include "framework/msgbox/MessageBox.h"
 #include "foundation/strings/CodePages.h"
+#include "layout/pagination/Pagination.h"
 #include "tools/LanguageManager.h"
 #include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentCheck.h"
@@ -20,7 +24,11 @@
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/SpellcheckLexicon.h"
 #include "tools/spelling/SpellcheckManager.h"
+#include "tools/spelling/SpellcheckerDownload.h"
 #include "tools/spelling/UserDictionaries.h"
+
+#include <windows.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call
 
 namespace {
 
@@ -38,8 +46,22 @@ constexpr uint8_t kOptionalRadedEzavAlso = 41;
 
 void BoxShowing(bool up) { gBoxesUp += up ? 1 : (gBoxesUp > 0 ? -1 : 0); }
 
+// The check's optional messages keep the kind they are shown with; the buttons are the message's own.
+int AskOptionalMessage(const std::string& text, TMsgKind kind, uint16_t, uint8_t id) {
+    return MsgBoxOptional(text, kind, id);
+}
+
+bool ChooseCheckLanguage(int32_t& language) {
+    return ChooseLanguage(language, kLangChoiceAlwaysConfirm, "Language", kHelpLanguage);
+}
+
+void CloseForInstaller() {
+    if (TMainForm* form = MainForm()) form->Close();
+}
+
 void RunSpellcheckCommand(int32_t) {
-    if (TDoc* doc = ActiveDoc()) CheckDocumentSpelling(*doc);
+    if (TDoc* doc = ActiveDoc())
+        if (CheckDocumentSpelling(*doc).closeForInstaller) CloseForInstaller();
 }
 
 // A spellchecker without a user dictionary gets one only when the user agrees.
@@ -98,7 +120,8 @@ void RunSpellcheckFromSpellingMenuCommand(int32_t) {
     doc->Select(start.ParIndex, start.CharIndex, start.ParIndex, start.CharIndex + w.word.word.Length);
     const TDocumentCheckResult result = CheckDocumentSpelling(*doc, true);
     doc->SetCaretPos(start, cpfClearSelection);
-    if (result.wholeDocumentAsked) CheckDocumentSpelling(*doc);
+    if (result.closeForInstaller) CloseForInstaller();
+    else if (result.wholeDocumentAsked && CheckDocumentSpelling(*doc).closeForInstaller) CloseForInstaller();
 }
 
 void RelayoutEveryDocument() {
@@ -167,6 +190,14 @@ bool MainWindowEnabled() {
 
 }  // namespace
 
+void SpellcheckerOfferStep() {
+    constexpr uint32_t kOfferIdleMs = 5000;
+    if (!SpellcheckerOfferPending() || !UserIdleFor(kOfferIdleMs) || GetCapture()) return;
+    TMainForm* form = MainForm();
+    if (!form || !form->Handle() || !IsWindowEnabled(form->Handle())) return;
+    if (OfferSpellcheckerDownload()) CloseForInstaller();
+}
+
 void InstallSpellingSeams() {
     SetCommandHook(kCmdSpellcheck, RunSpellcheckCommand);
     SetCommandHook(kCmdIgnoreAllMisspellings, RunIgnoreAllCommand);
@@ -178,7 +209,7 @@ void InstallSpellingSeams() {
     SetCommandHook(kCmdSpellcheckFromSpellingMenu, RunSpellcheckFromSpellingMenuCommand);
     SetCommandHook(kCmdSpellcheckAsYouType, RunToggleSpellcheckAsYouTypeCommand);
     SetCommandHook(kCmdUnderlineMisspellings, RunToggleUnderlineMisspellingsCommand);
-    Install<TSpellcheckDialogServices>({ShowSpellcheckDialog});
+    Install<TSpellcheckDialogServices>({ShowSpellcheckDialog, AskOptionalMessage, ChooseCheckLanguage});
     Install<TUserDictionaryEditorServices>({EditDictionaryWords});
     TMessageBoxServices box = Answers<TMessageBoxServices>();
     box.boxShowing = BoxShowing;

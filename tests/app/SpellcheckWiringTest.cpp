@@ -19,6 +19,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/CommandIds.h"
+#include "framework/FrameworkSettings.h"
 #include "framework/msgbox/MessageBox.h"
 #include "tools/LanguageManager.h"
 #include "tools/spelling/DocumentCheck.h"
@@ -182,4 +183,48 @@ TEST(SpellcheckWiring, StartUpWiringAnswersTheWordListAndThePainters) {
     EXPECT_EQ(Answers<TSpellcheckServices>().normalizeWord, nullptr);
     EXPECT_EQ(Answers<TSpellcheckServices>().checksInBackground, nullptr);
     if (madeAutocorrect) FreeAutocorrectManager();
+}
+
+namespace {
+int gBoxFormsMade = 0;
+std::vector<std::string> gCheckDialogWords;
+int LeaveTheWord(TSpellcheckDialogRequest& request) {
+    gCheckDialogWords.push_back(request.word);
+    return saLeave;
+}
+}  // namespace
+
+// Through the start-up wiring the check's question after a selection and its closing message are optional
+// messages: with both switched off by the user (No for the rest, OK for the closing), the check of a selection
+// shows no box at all and leaves the rest of the text unchecked. The language chooser is wired as well.
+TEST(SpellcheckWiring, TheChecksMessagesAreOptionalMessagesTheUserMaySwitchOff) {
+    TOwnSpellchecker english(1033, "cat\r\n");
+    InstallSeams();
+    ASSERT_NE(Answers<TSpellcheckDialogServices>().optionalMessage, nullptr);
+    EXPECT_NE(Answers<TSpellcheckDialogServices>().chooseLanguage, nullptr);
+    TSpellcheckDialogServices dialog = Answers<TSpellcheckDialogServices>();
+    dialog.showDialog = LeaveTheWord;
+    Install<TSpellcheckDialogServices>(dialog);
+    gBoxFormsMade = 0;
+    gCheckDialogWords.clear();
+    TSeamScope<TMessageBoxTestHooks> boxes{{[](TForm&) { ++gBoxFormsMade; }}};
+    uint8_t* const stored = FrameworkSettings().optMsgs;
+    const uint8_t saved14 = stored[14], saved48 = stored[48];
+    stored[14] = 0x80 | 1;  // No
+    stored[48] = 0x80 | 2;  // OK
+    {
+        TDoc doc(true);
+        bool firstUsed = false;
+        doctest::AddParagraph(doc, firstUsed, "<22=1033>cat qzxv{2}", stMain, DefaultParFormat);
+        doctest::AddParagraph(doc, firstUsed, "<22=1033>cat zzqv{2}", stMain, DefaultParFormat);
+        doc.Select(1, 0, 1, 8);
+        const TDocumentCheckResult r = CheckDocumentSpelling(doc);
+        EXPECT_FALSE(r.stopped);
+    }
+    stored[14] = saved14;
+    stored[48] = saved48;
+    EXPECT_EQ(gBoxFormsMade, 0);
+    EXPECT_EQ(gCheckDialogWords, (std::vector<std::string>{"zzqv"}));
+    RemoveSeams();
+    EXPECT_EQ(Answers<TSpellcheckDialogServices>().optionalMessage, nullptr);
 }

@@ -19,6 +19,7 @@
 #include "tools/LanguageManager.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/SpellcheckerDownload.h"
 
 #include <windows.h>
 #undef GetObject  // the string lists' GetObject, not the GDI call
@@ -63,12 +64,13 @@ public:
 private:
     // The change in the paragraph's length the word's replacement made.
     int32_t CheckWord(TSpellWord& w, const TSpellWord* previous) {
+        ++result.words;
         TSpellchecker* s = nullptr;
         TSpellcheckDialogRequest request;
         bool autoReplace = false;
         const TSpellVerdict verdict = CheckSpellWord(doc_, w, &s, &request.suggestions, &autoReplace);
         if (verdict == svNoSpellchecker) {
-            ReportMissing(w.language);
+            ReportMissing(w);
             return 0;
         }
         if (verdict == svCorrect && previous && s) return CheckDoubled(w, *previous, *s);
@@ -129,12 +131,25 @@ private:
         return delta;
     }
 
-    void ReportMissing(int32_t language) {
+    void ReportMissing(const TSpellWord& w) {
+        const int32_t language = w.language;
         if (language <= 0 || language == kNoLanguage) {
             ++result.wordsWithoutLanguage;
             return;
         }
         if (!reported_.insert(language).second) return;
+        // The user sees which text the message is about.
+        const TWordRec& word = w.word;
+        doc_.Select(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.ParIndex, word.Pos.CharIndex + word.Length);
+        doc_.ScrollCaretIntoView(smPlain);
+        // A download waiting to be offered is asked about instead of the plain warning; accepting it ends the check.
+        if (SpellcheckerOfferPending()) {
+            if (OfferSpellcheckerDownload()) {
+                result.closeForInstaller = true;
+                result.stopped = true;
+            }
+            return;
+        }
         char text[256];
         std::snprintf(text, sizeof text, "No spellchecker is installed for language %s.",
                       LangManager().GetLanguageName(language).c_str());
@@ -145,6 +160,44 @@ private:
     const bool caretWordOnly_;
     std::set<int32_t> reported_;  // languages without a spellchecker, told once per check
 };
+
+// The optional messages of the check.
+constexpr uint8_t kOptionalRestOfDocument = 14;
+constexpr uint8_t kOptionalRestOfHeaderFooter = 29;
+constexpr uint8_t kOptionalCheckComplete = 48;
+constexpr uint8_t kLanguageChangeName = 39;  // "change language", the undo caption
+
+int AskOptional(const std::string& text, TMsgKind kind, uint16_t buttons, uint8_t id) {
+    if (const auto ask = Answers<TSpellcheckDialogServices>().optionalMessage) return ask(text, kind, buttons, id);
+    return MsgBox(text, kind, buttons);
+}
+
+// Text without any language: the user names one for the selection, or else for the whole editable text, as one
+// undoable language change; false when nothing was chosen.
+bool AskForTheLanguage(TDoc& doc) {
+    MsgBox("No specific language coding could be found for any fragment of this document.\rPlease specify which "
+           "language you wish Velmoran to use.",
+           mkInformation, mbOK);
+    const auto choose = Answers<TSpellcheckDialogServices>().chooseLanguage;
+    int32_t language = static_cast<int32_t>(GetUserDefaultLangID());
+    if (!choose || !choose(language) || language <= 0 || language == kNoLanguage) return false;
+    TCharFormatRec change;
+    for (int i = 0; i < kCharPropCount; ++i) change[i] = kUndefined;
+    change[cpLanguage] = language;
+    doc.UndoHistory().SetNameOverride(kLanguageChangeName);
+    if (doc.HasSelection() && doc.Selection) {
+        RunOperation(doc, TFontFormatArgs{.ranges = doc.Selection, .format = &change});
+        return true;
+    }
+    const TDocPosRec caret = doc.CaretPos;
+    TDocRangeRec text{};
+    doc.GetEditableTextRange(text);
+    TCompoundFragment whole;
+    whole.SetSingleRange(text.StartPos.ParIndex, text.StartPos.CharIndex, text.EndPos.ParIndex, text.EndPos.CharIndex);
+    RunOperation(doc, TFontFormatArgs{.ranges = &whole, .format = &change});
+    doc.SetCaretPos(caret, cpfClearSelection);
+    return true;
+}
 
 }  // namespace
 
@@ -184,7 +237,8 @@ TDocumentCheckResult CheckDocumentSpelling(TDoc& doc, bool fromSpellingMenu) {
                          : "Velmoran has finished checking the current selection. Would you like to spellcheck the "
                            "remainder of this document?";
             const bool restLeft = CompareDocPos(end, text.EndPos) < 0 || CompareDocPos(text.StartPos, ranges.front().StartPos) < 0;
-            if (restLeft && MsgBox(question, mkConfirmation, mbYes | mbNo) == mrYes) {
+            if (restLeft && AskOptional(question, mkConfirmation, mbYes | mbNo,
+                                        inHeader ? kOptionalRestOfHeaderFooter : kOptionalRestOfDocument) == mrYes) {
                 TDocPosRec stop = text.EndPos;
                 run.CheckRange(end, stop);
                 TDocPosRec first = ranges.front().StartPos;
@@ -199,10 +253,20 @@ TDocumentCheckResult CheckDocumentSpelling(TDoc& doc, bool fromSpellingMenu) {
         if (!run.result.stopped) doc.SetCaretPos(back, cpfClearSelection);
     }
     if (!run.result.stopped) {
+        // Nothing had a language: once one is named the check starts again.
+        if (run.result.words > 0 && run.result.wordsWithoutLanguage == run.result.words && !fromSpellingMenu) {
+            // Once only: a language that still leaves the text without one must not ask again and again.
+            static bool asking = false;
+            if (asking || !AskForTheLanguage(doc)) return run.result;
+            asking = true;
+            const TDocumentCheckResult again = CheckDocumentSpelling(doc, false);
+            asking = false;
+            return again;
+        }
         char message[640];
         std::snprintf(message, sizeof message, "Spellchecking complete.\r%d change(s) made.%s", run.result.changes,
                       run.result.wordsWithoutLanguage > 0 ? kSkippedCaution : "");
-        MsgBox(message, mkInformation, mbOK);
+        AskOptional(message, mkInformation, mbOK, kOptionalCheckComplete);
     }
     return run.result;
 }

@@ -7,6 +7,7 @@
 
 #include "document/words/Words.h"
 #include "foundation/Seam.h"
+#include "foundation/interaction/AskUser.h"
 
 class TDoc;
 class TSpellchecker;
@@ -29,13 +30,21 @@ enum TSpellcheckAnswer : int { saLeave = 0, saReplace = 1, saStop = 3 };
 // first misspelling it finds.
 struct TSpellcheckDialogServices {
     int (*showDialog)(TSpellcheckDialogRequest& request) = nullptr;
+    // A message the user may switch off, by its optional-message id: the modal result. Until installed a plain
+    // box of the kind and buttons asks.
+    int (*optionalMessage)(const std::string& text, TMsgKind kind, uint16_t buttons, uint8_t id) = nullptr;
+    // The language chooser (titled "Language", its help topic) starting on `language`: true with the choice.
+    // Until installed nothing is chosen.
+    bool (*chooseLanguage)(int32_t& language) = nullptr;
 };
 
 struct TDocumentCheckResult {
     int32_t changes = 0;
+    int32_t words = 0;  // words met, with or without a language
     bool stopped = false;
     int32_t wordsWithoutLanguage = 0;
     bool wholeDocumentAsked = false;  // a check of the word at the caret gave way to one of the whole document
+    bool closeForInstaller = false;   // a spellchecker's installer was accepted: the program closes so it runs
 };
 
 // The word replaced by the text as typed (one undo step; linked to the previous one when asked); answers the

@@ -21,6 +21,12 @@ namespace {
 constexpr LCID32 kDownloadable[] = {2,  5,  6,  19, 9,  37, 12,   7,    8,  14, 60, 16, 118, 38,
                                     39, 1044, 2068, 21, 22, 25, 26, 27, 36, 10, 29, 31, 34};
 
+// The installer's name part for each of them, in the same order.
+const char* const kDownloadableCodes[] = {"bg", "cz", "da", "du", "en", "et", "fr", "de_new", "gr", "hu", "ir", "it",
+                                          "la", "lv", "lt", "no_bokmal", "no_nynorsk", "pl", "pt", "ru", "sr", "sk",
+                                          "sl", "es", "se", "tr", "ua"};
+static_assert(std::size(kDownloadableCodes) == std::size(kDownloadable));
+
 std::string& ManagerDownloadServer() {
     static std::string server;
     return server;
@@ -48,6 +54,10 @@ int FindDownloadableLanguage(LCID32 language) {
         if (norwegian ? entry == language : entry == PrimaryLanguage(language)) return i;
     }
     return -1;
+}
+
+std::string DownloadableLanguageCode(int index) {
+    return index >= 0 && index < static_cast<int>(std::size(kDownloadableCodes)) ? kDownloadableCodes[index] : "";
 }
 
 TSpellcheckManager::TSpellcheckManager(std::string folder) : folder_(std::move(folder)) {}

@@ -66,6 +66,8 @@ private:
 // The index of the downloadable spellchecker for a language, -1 when none. No download server is configured in
 // this build, so every language answers -1 unless a server is set (tests).
 int FindDownloadableLanguage(LCID32 language);
+// The code naming the installer of the downloadable spellchecker at the index ("en", "no_bokmal"); empty for none.
+std::string DownloadableLanguageCode(int index);
 // The download server ("https://..."), empty in this build; a server that is not HTTPS counts as none.
 const std::string& SpellcheckDownloadServer();
 void SetSpellcheckDownloadServer(const std::string& server);

@@ -585,7 +585,13 @@ TSpellResult TSpellchecker::LookupWord(const std::string& word, std::vector<std:
     language_ = saved;
     TSpellResult result = found ? srCorrect : srMisspelt;
     if (result == srMisspelt && IsAcceptedNumeral(word)) result = srCorrect;
-    if (result == srMisspelt && suggestions) GenerateSuggestions(word, *suggestions, language, false);
+    if (result == srMisspelt && suggestions) {
+        // A text AutoCorrect replaces is offered its replacement first.
+        std::string replacement;
+        if (!queryOnly_ && AutocorrectReplacement(word, language, codePage_, (SpellcheckFlags() & 0x20) != 0, replacement))
+            suggestions->push_back(replacement);
+        GenerateSuggestions(word, *suggestions, language, false);
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 // and, for a Hunspell description, the engine; the word lookup with its caches and the user's additions.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,9 @@ private:
     void CollectForms(const std::string& word, TCollected& out);
     // The second half of a lookup that found the word misspelt: at most six suggestions.
     void GenerateSuggestions(const std::string& word, std::vector<std::string>& list, LCID32 language, bool rejected);
+    // English compounds of a known prefix: the hyphenated and spaced forms the prefix's row allows; the length of
+    // the prefix found (the split the two-word step leaves out), 0 for none.
+    size_t TrySplitWithPrefix(const std::string& word, const std::function<bool(const std::string&)>& add);
     void FrenchAccentVariants(std::string& word, size_t from, int varied, TCollected& out);
     bool TryAccentedCapitals(std::string& word, size_t from, int varied);
     void FillDeterminers();

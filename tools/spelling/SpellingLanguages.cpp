@@ -5,6 +5,7 @@
 #include "document/words/WritingToolsQueries.h"
 #include "editing/autocorrect/AutocorrectLangOptions.h"
 #include "editing/autocorrect/AutocorrectManager.h"
+#include "tools/spelling/Spellchecker.h"
 
 std::vector<uint8_t> WordCharacterSet(LCID32 language, uint32_t codePage) {
     std::vector<uint8_t> set = {32, 39, 45, 46};
@@ -107,6 +108,41 @@ void PutBackLigatures(std::vector<std::string>& words, LCID32 language) {
     if (!AutocorrectManager()) return;
     const TAutocorrectLangOptions& options = AutocorrectManager()->GetLangOptions(static_cast<int32_t>(language));
     for (std::string& w : words) w = ApplyLigatures(options, w);
+}
+
+bool AutocorrectReplacement(const std::string& word, LCID32 language, uint32_t codePage, bool caseMatters,
+                            std::string& replacement) {
+    if (!AutocorrectManager() || word.empty()) return false;
+    const TAutocorrectLangOptions& options = AutocorrectManager()->GetLangOptions(static_cast<int32_t>(language));
+    const int32_t index = options.FindReplacement(word);
+    if (index < 0) return false;
+    const TReplaceText_Pair pair = options.GetReplacePair(index);
+    // Pairs that only expand a marker ("^") or delete text are not words to offer.
+    if (pair.withW.empty() || pair.withW.find(L'^') != std::wstring::npos) return false;
+    if (caseMatters && !CaseCompatible(word, pair.replace)) return false;
+    std::string with = WideToCodePage(pair.withW, codePage);
+    for (char& c : with) {
+        const uint8_t b = static_cast<uint8_t>(c);
+        if (b == 145 || b == 146) c = '\'';
+        else if (b == 147 || b == 148 || b == 171 || b == 187 || b == 132) c = '"';
+    }
+    if (pair.replace != word && !SameTextLoc(with, pair.replace)) {
+        if (HasNoLowerCase(word)) with = LocaleUpperCase(with);
+        else if (IsUpperCaseChar(word[0]) && !with.empty()) with[0] = CharUpperLoc(with[0]);
+    }
+    replacement = with;
+    return true;
+}
+
+bool AutocorrectQuoteMarks(LCID32 language, char& opening, char& closing) {
+    if (!AutocorrectManager()) return false;
+    const TAutocorrectLangOptions& options = AutocorrectManager()->GetLangOptions(static_cast<int32_t>(language));
+    if (!options.AllowQuotes) return false;
+    static const char kStyles[4][2] = {{'\x93', '\x94'}, {'\xAB', '\xBB'}, {'\x84', '\x93'}, {'\xBB', '\xAB'}};
+    const int style = options.Quotes < 4 ? options.Quotes : 0;
+    opening = kStyles[style][0];
+    closing = kStyles[style][1];
+    return true;
 }
 
 std::string NormalizeWordForSpellcheck(const std::string& word, LCID32 language, bool strip) {

@@ -43,6 +43,14 @@ std::vector<std::string> CliticEndings(LCID32 language);
 bool SpellOutLigatures(std::string& word, LCID32 language);
 // Suggestions for a word whose ligatures were spelt out get them back as AutoCorrect would set them.
 void PutBackLigatures(std::vector<std::string>& words, LCID32 language);
+// A word the language's AutoCorrect replaces (the pair's replaced text equal ignoring case, and agreeing in case
+// with it when `caseMatters`): its replacement in the code page with straight quotation marks and apostrophes, in
+// the word's capitalisation; false when AutoCorrect replaces nothing for it (or does not exist).
+bool AutocorrectReplacement(const std::string& word, LCID32 language, uint32_t codePage, bool caseMatters,
+                            std::string& replacement);
+// The typographic quotation marks AutoCorrect sets for the language (its "Quotes" style, in code page 1252 bytes);
+// false when it leaves straight marks alone (or does not exist).
+bool AutocorrectQuoteMarks(LCID32 language, char& opening, char& closing);
 // For dictionary use: the internal hyphen becomes "-", apostrophes "'", English and French ligatures are spelt
 // out; with `strip`, English and Dutch words longer than two characters lose a final "'" or their first clitic
 // ending ("'s" only in Dutch).

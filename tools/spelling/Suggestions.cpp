@@ -1,6 +1,7 @@
 // Suggestions for a misspelt word: the dictionaries' own forms, language rules for English and French, and edit
 // candidates tried against every lexicon; the finished list keeps at most six.
 #include <algorithm>
+#include <functional>
 
 #include "foundation/numbers/NumberFormat.h"
 #include "foundation/strings/CompareLocale.h"
@@ -28,6 +29,28 @@ bool IsSuggestionSplitChar(char c) {
 
 bool IsSuggestionLetter(char c) { return IsCasedChar(c); }
 
+// English prefixes a misspelt compound may start with, in the order they are tried: whether the prefix and the
+// rest are also offered as two words, and when the hyphenated form is offered (0 only on a vowel clash, 1 outside
+// US English or for a name or capitals after the prefix, 2 always).
+struct TEnglishPrefix {
+    const char* prefix;
+    bool spaced;
+    uint8_t hyphen;
+};
+const TEnglishPrefix kEnglishPrefixTable[] = {
+    {"AGRO", false, 1},  {"ALL", true, 2},     {"ANTI", false, 1},    {"AUTO", false, 2},   {"BACK", true, 2},
+    {"BIO", false, 1},   {"CON", false, 0},    {"COUNTER", true, 1},  {"CO", false, 2},     {"DE", false, 1},
+    {"ECO", false, 2},   {"EX", false, 2},     {"FORE", false, 0},    {"HALF", true, 2},    {"INTER", false, 1},
+    {"KILO", false, 0},  {"MICRO", false, 1},  {"MID", false, 1},     {"MINI", false, 1},   {"MONO", false, 1},
+    {"MULTI", false, 1}, {"NEO", false, 1},    {"NEURO", false, 1},   {"NON", false, 1},    {"OFF", true, 2},
+    {"OUT", true, 2},    {"OVER", true, 1},    {"PRE", false, 1},     {"PROTO", false, 2},  {"PRO", false, 1},
+    {"PSEUDO", false, 1}, {"QUARTER", true, 2}, {"QUASI", false, 2},  {"RE", false, 1},     {"SELF", true, 2},
+    {"SEMI", false, 1},  {"SUB", false, 1},    {"SUPER", false, 1},   {"TRANS", false, 1},  {"ULTRA", false, 1},
+    {"UN", false, 0},
+};
+
+bool IsPlainVowel(char c) { return std::char_traits<char>::find("AEIOUaeiou", 10, c) != nullptr; }
+
 std::string UpperFirstLetter(std::string s) {
     if (!s.empty()) s[0] = CharUpperLoc(s[0]);
     return s;
@@ -53,11 +76,42 @@ void TSpellchecker::FrenchAccentVariants(std::string& w, size_t from, int varied
     CollectForms(w, out);
 }
 
+size_t TSpellchecker::TrySplitWithPrefix(const std::string& w, const std::function<bool(const std::string&)>& add) {
+    if (w.empty()) return 0;
+    const std::string upper = LocaleUpperCase(w);
+    for (const TEnglishPrefix& row : kEnglishPrefixTable) {
+        if (row.prefix[0] > upper[0]) break;
+        const size_t len = std::char_traits<char>::length(row.prefix);
+        if (upper.compare(0, len, row.prefix) != 0 || w.size() <= len + 2) continue;
+        std::string rest = w.substr(len);
+        if (SearchAll(rest, false)) {
+            TCollected forms;
+            CollectForms(rest, forms);
+            if (!forms.head.empty() && !CaseCompatible(rest, forms.head[0])) rest = forms.head[0];
+            const std::string typed = w.substr(0, len);
+            bool hyphen = row.hyphen == 2 || (row.hyphen == 1 && language_ != kLanguageEnglishUS);
+            if (!hyphen && row.hyphen == 1)
+                hyphen = HasCapitalizedWord(rest) || (HasNoLowerCase(rest) && !SearchAll(LocaleLowerCase(rest)));
+            if (!hyphen) {
+                const std::string p = row.prefix;
+                hyphen = IsPlainVowel(rest[0]) && CharUpperLoc(rest[0]) == p.back() && p != "CO" && p != "DE" &&
+                         p != "PRE" && p != "PRO" && p != "RE";
+            }
+            if (hyphen) add(typed + "-" + rest);
+            if (row.spaced) add(typed + " " + rest);
+        }
+        // The plain split after the prefix is this rule's to offer, not the two-word step's.
+        return len;
+    }
+    return 0;
+}
+
 void TSpellchecker::GenerateSuggestions(const std::string& word, std::vector<std::string>& list, LCID32 language,
                                         bool rejected) {
     TCompareLocaleScope scope(language_);
     const std::string& w = word;
-    size_t headCount = 0, knownCount = 0;
+    // An AutoCorrect replacement the lookup put first counts among the head suggestions.
+    size_t headCount = list.size(), knownCount = 0;
     auto add = [&](const std::string& candidate) {
         if (std::find(list.begin(), list.end(), candidate) != list.end()) return false;
         list.push_back(candidate);
@@ -189,7 +243,9 @@ void TSpellchecker::GenerateSuggestions(const std::string& word, std::vector<std
 
     // 12. Two words.
     if (knownCount == 0 && head.find_first_of("'-") == std::string::npos) {
+        const size_t skip = PrimaryLanguage(language) == kPrimaryEnglish ? TrySplitWithPrefix(w, add) : 0;
         for (size_t k = 1; k < n; ++k) {
+            if (k == skip) continue;
             const std::string first = w.substr(0, k), second = w.substr(k);
             int at = 0;
             if (noSplitSuffixes_.Count() > 0 && noSplitSuffixes_.Find(LocaleLowerCase(second), at)) continue;
@@ -220,7 +276,14 @@ void TSpellchecker::GenerateSuggestions(const std::string& word, std::vector<std
                 add(first + mark + " " + (HasNoUpperCase(second) ? UpperFirstLetter(second) : second));
             } else if (mark == '(' || m == 132 || m == 147 || m == 171) {
                 add(first + " " + mark + second);
-            } else if (mark != '"') {
+            } else if (mark == '"') {
+                // The straight mark as the opening one before the second word, then as the closing one after the
+                // first; typographic when AutoCorrect would set them (no document context: no straight mark near).
+                char opening = '"', closing = '"';
+                if (!AutocorrectQuoteMarks(language, opening, closing)) opening = closing = '"';
+                add(first + " " + opening + second);
+                add(first + closing + " " + second);
+            } else {
                 add(first + mark + " " + second);
             }
         }
@@ -243,6 +306,26 @@ void TSpellchecker::GenerateSuggestions(const std::string& word, std::vector<std
             list.push_back(moved);
         }
         if (i == 0) break;
+    }
+    // The candidates the user writes most come first: within the edit group, and within the known replacements.
+    if (list.size() > headCount + 1) {
+        std::vector<std::pair<std::string, int32_t>> weighted;
+        const TStringList& typed = RadedEzavDictionaryWords();
+        const TStringList& collected = RadedEzavCollectedWords();
+        auto countIn = [](const TStringList& counts, const std::string& e) {
+            int at = 0;
+            return counts.Find(e, at) ? static_cast<int32_t>(reinterpret_cast<intptr_t>(counts.GetObject(at))) : 0;
+        };
+        for (const std::string& e : list) weighted.emplace_back(e, countIn(typed, e) + countIn(collected, e));
+        auto sortByWeight = [&](size_t from, size_t to) {
+            std::stable_sort(weighted.begin() + static_cast<std::ptrdiff_t>(from),
+                             weighted.begin() + static_cast<std::ptrdiff_t>(to),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+        };
+        const size_t knownEnd = std::min(list.size(), headCount + knownCount);
+        sortByWeight(knownEnd, list.size());
+        if (knownCount >= 2) sortByWeight(std::min(headCount, knownEnd), knownEnd);
+        for (size_t i = 0; i < list.size(); ++i) list[i] = std::move(weighted[i].first);
     }
     for (size_t i = headCount; i < list.size(); ++i) {
         if (noLower) list[i] = LocaleUpperCase(list[i]);

@@ -121,6 +121,12 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "twentythree twentyfour twentyfive words.\\par}";
         return true;
     }
+    // Text without any language: the spellcheck asks for one.
+    if (name == "nolang.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24\\lang1024 "
+                "Alpha Zebrra gamma\\par}";
+        return true;
+    }
     if (name == "plain.rtf" || name == "second.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";

@@ -435,3 +435,126 @@ TEST_F(DocumentSpellingTest, NextMisspellingIsSelectedAfterTheCaret) {
     EXPECT_FALSE(SelectNextMisspelling(*doc));
     EXPECT_FALSE(doc->HasSelection());
 }
+
+namespace {
+
+struct TOptionalShown {
+    uint8_t id;
+    TMsgKind kind;
+};
+std::vector<TOptionalShown> gOptional;
+int RecordOptional(const std::string& text, TMsgKind kind, uint16_t, uint8_t id) {
+    gOptional.push_back({id, kind});
+    gBoxes.push_back(text);
+    return gBoxAnswer;
+}
+
+int gChooserCalls = 0;
+int32_t gChosen = 0;  // 0: the chooser is cancelled
+bool RecordChooser(int32_t& language) {
+    ++gChooserCalls;
+    if (gChosen == 0) return false;
+    language = gChosen;
+    return true;
+}
+
+}  // namespace
+
+// The question after a selection and the closing message are optional messages the user may switch off: each
+// goes out under its own id and kind.
+TEST_F(DocumentSpellingTest, TheCheckAsksItsOptionalMessagesByTheirIds) {
+    gOptional.clear();
+    TSpellcheckDialogServices dialog = Answers<TSpellcheckDialogServices>();
+    dialog.optionalMessage = RecordOptional;
+    Install<TSpellcheckDialogServices>(dialog);
+    Add("<22=1033>the one{2}");
+    Add("<22=1033>the two{2}");
+    gBoxAnswer = mrNo;
+    doc->Select(1, 0, 1, 7);
+    CheckDocumentSpelling(*doc);
+    ASSERT_EQ(gOptional.size(), 2u);
+    EXPECT_EQ(gOptional[0].id, 14);
+    EXPECT_EQ(gOptional[0].kind, mkConfirmation);
+    EXPECT_EQ(gOptional[1].id, 48);
+    EXPECT_EQ(gOptional[1].kind, mkInformation);
+    EXPECT_EQ(gBoxes[1], "Spellchecking complete.\r0 change(s) made.");
+}
+
+// When no checked word has a language the user is asked for one: the choice goes onto the whole text as one
+// undoable change and the check starts again; a cancelled chooser ends the check with the text unchanged.
+TEST_F(DocumentSpellingTest, TextWithoutAnyLanguageAsksForOneAndChecksAgain) {
+    doc->SetStateFlag(sfHeadless, false);  // a headless document keeps no undo
+    Add("<22=1024>a wrold{2}");
+    Add("<22=1024>of dogs{2}");
+    const std::string before = undotest::Snapshot(*doc);
+    for (const int32_t chosen : {0, 1033}) {
+        gShown.clear();
+        gBoxes.clear();
+        gChooserCalls = 0;
+        gChosen = chosen;
+        gAnswers = {saLeave};
+        TSpellcheckDialogServices dialog = Answers<TSpellcheckDialogServices>();
+        dialog.chooseLanguage = RecordChooser;
+        Install<TSpellcheckDialogServices>(dialog);
+        Caret(0, 0);
+        CheckDocumentSpelling(*doc);
+        ASSERT_FALSE(gBoxes.empty()) << chosen;
+        EXPECT_EQ(gBoxes[0],
+                  "No specific language coding could be found for any fragment of this document.\rPlease specify "
+                  "which language you wish Velmoran to use.");
+        EXPECT_EQ(gChooserCalls, 1) << chosen;
+        if (chosen == 0) {
+            EXPECT_TRUE(gShown.empty());
+            EXPECT_EQ(gBoxes.size(), 1u);
+            EXPECT_EQ(undotest::Snapshot(*doc), before);
+            continue;
+        }
+        ASSERT_EQ(gShown.size(), 1u);
+        EXPECT_EQ(gShown[0].word, "wrold");
+        EXPECT_EQ(gBoxes.back(), "Spellchecking complete.\r0 change(s) made.");
+        for (int32_t par : {0, 1}) {
+            TDocPosRec at;
+            SetDocPos(par, 1, at);
+            TCharFormatRec format;
+            doc->GetCharFormatAtPos(at, format);
+            EXPECT_EQ(format[cpLanguage], 1033) << par;
+        }
+        EXPECT_EQ(doc->CaretPos.ParIndex, 0);
+        doc->Undo(true);
+        EXPECT_EQ(undotest::Snapshot(*doc), before);
+    }
+}
+
+namespace {
+std::string gSelectedAtWarning;
+TDoc* gWarnedDoc = nullptr;
+int RecordSelectionAtWarning(const std::string& text, TMsgKind, uint16_t) {
+    gBoxes.push_back(text);
+    if (text.find("No spellchecker is installed") == 0 && gWarnedDoc && gWarnedDoc->HasSelection()) {
+        const TDocRangeRec& r = *gWarnedDoc->Selection->GetRange(0);
+        std::wstring par;
+        gWarnedDoc->GetParTextW(r.StartPos.ParIndex, par);
+        const std::wstring w = par.substr(static_cast<size_t>(r.StartPos.CharIndex),
+                                          static_cast<size_t>(r.EndPos.CharIndex - r.StartPos.CharIndex));
+        gSelectedAtWarning.assign(w.begin(), w.end());
+    }
+    return mrOK;
+}
+}  // namespace
+
+// A word in a language without a spellchecker is selected while the warning about it shows.
+TEST_F(DocumentSpellingTest, TheWordWithoutSpellcheckerIsSelectedForItsWarning) {
+    TAskUserServices ask;
+    ask.msgBox = RecordSelectionAtWarning;
+    Install<TAskUserServices>(ask);
+    gWarnedDoc = doc.get();
+    gSelectedAtWarning.clear();
+    Add("<22=1033>the cat <22=1040>gatto cane{2}");
+    Caret(0, 0);
+    CheckDocumentSpelling(*doc);
+    gWarnedDoc = nullptr;
+    EXPECT_EQ(gSelectedAtWarning, "gatto");
+    int told = 0;
+    for (const std::string& box : gBoxes) told += box.find("No spellchecker is installed") == 0;
+    EXPECT_EQ(told, 1);
+}

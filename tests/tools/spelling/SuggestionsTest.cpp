@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "editing/autocorrect/AutocorrectManager.h"
 #include "foundation/settings/Options.h"
 #include "tests/tools/spelling/SpellingTestSupport.h"
 #include "tools/spelling/Spellchecker.h"
@@ -15,7 +16,8 @@ namespace {
 const char kWords[] =
     "able\r\nbasically\r\nboat\r\nship\r\ncities\r\ncity\r\ncountries\r\ncountry\r\ndisable\r\nend\r\nhello\r\n"
     "phone\r\nsome\r\nstart\r\ntext\r\nunable\r\nworld\r\nwrong\r\ncat\r\nact\r\nat\r\nbat\r\ncut\r\ncot\r\n"
-    "cart\r\ncast\r\ncoat\r\ncab\r\ncan\r\ncap\r\ncar\r\ncam\r\ncaw\r\ncolour\r\ncolor\r\n";
+    "cart\r\ncast\r\ncoat\r\ncab\r\ncan\r\ncap\r\ncar\r\ncam\r\ncaw\r\ncolour\r\ncolor\r\n"
+    "anti\r\nink\r\nwar\r\nelect\r\nload\r\nover\r\nback\r\nParis\r\nease\r\nfore\r\ntech\r\n";
 
 class SuggestionsTest : public ::testing::Test {
 protected:
@@ -25,6 +27,7 @@ protected:
         folder_.Write("words.tlx", kWords);
         folder_.Write("user.tlx", "-colour\r\n");
         folder_.Describe("en.vqc", 1033, {"words.tlx"}, {"user.tlx"});
+        folder_.Describe("gb.vqc", 2057, {"words.tlx"}, {"user.tlx"});
         manager_ = std::make_unique<TSpellcheckManager>(folder_.Path());
         manager_->ScanSpellcheckers();
         s_ = manager_->GetSpellchecker(1033, true);
@@ -32,9 +35,13 @@ protected:
     }
     void TearDown() override { Options().misc.spellFlags = oldFlags_; }
 
-    std::vector<std::string> Suggest(const std::string& word) {
+    std::vector<std::string> Suggest(const std::string& word, int language = 1033) {
+        TSpellchecker* s = language == 1033 ? s_ : manager_->GetSpellchecker(static_cast<LCID32>(language), true);
         std::vector<std::string> list;
-        EXPECT_EQ(s_->CheckWord(word, false, &list), srMisspelt) << word;
+        EXPECT_NE(s, nullptr) << language;
+        if (s) {
+            EXPECT_EQ(s->CheckWord(word, false, &list), srMisspelt) << word;
+        }
         return list;
     }
 
@@ -89,6 +96,140 @@ TEST_F(SuggestionsTest, AtMostSixAndNoDuplicates) {
         EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size()) << word;
     }
     EXPECT_EQ(Suggest("caa").size(), 6u);  // seven one-letter edits are words
+}
+
+std::string Shown(const std::vector<std::string>& list) {
+    std::string shown;
+    for (const std::string& e : list) shown += e + "|";
+    return shown;
+}
+
+// A compound of a known English prefix: hyphenated and spaced forms by the prefix's row, the vowel clash and the
+// spellchecker's language; the plain split after the prefix is never offered beside them.
+TEST_F(SuggestionsTest, PrefixCompoundsByRowAndLanguage) {
+    struct TCase {
+        int language;
+        const char* word;
+        std::vector<const char*> offered, notOffered;
+    } cases[] = {
+        {1033, "antiwar", {}, {"anti-war", "anti war"}},     // US: no hyphen without a clash, the split skipped
+        {2057, "antiwar", {"anti-war"}, {"anti war"}},
+        {2057, "Antiwar", {"Anti-war"}, {}},                 // the prefix as typed
+        {1033, "antiparis", {"anti-Paris"}, {}},             // a name after the prefix takes its dictionary form
+        {1033, "antiink", {"anti-ink"}, {}},                 // mode 1 under US English: the vowel clash
+        {1033, "antiease", {}, {"anti-ease"}},               // no clash: "e" after "I"
+        {1033, "foreease", {"fore-ease"}, {}},               // mode 0: the vowel clash
+        {1033, "foreload", {}, {"fore-load", "fore load"}},  // mode 0, no clash, not spaced
+        {1033, "reelect", {}, {"re-elect"}},                 // RE is left out of the vowel rule
+        {1033, "overload", {"over load"}, {"over-load"}},    // spaced, mode 1 without a clash
+        {1033, "backload", {"back-load", "back load"}, {}},  // mode 2 and spaced
+        {1033, "overxyzzy", {}, {"over xyzzy", "over-xyzzy"}},  // the rest is no word
+        {1036, "antiwar", {}, {"anti-war"}},                 // only for English
+    };
+    folder_.Describe("fr.vqc", 1036, {"words.tlx"}, {});
+    manager_->ScanSpellcheckers();
+    s_ = manager_->GetSpellchecker(1033, true);
+    for (const TCase& c : cases) {
+        const std::vector<std::string> list = Suggest(c.word, c.language);
+        for (const char* o : c.offered) {
+            EXPECT_TRUE(Holds(list, o)) << c.language << " " << c.word << ": " << Shown(list);
+        }
+        for (const char* o : c.notOffered) {
+            EXPECT_FALSE(Holds(list, o)) << c.language << " " << c.word << ": " << Shown(list);
+        }
+    }
+}
+
+// The words the user writes most come first among the edit candidates, and can push out one that would have
+// been kept: a first typed dictionary word counts 0, a collected one 1.
+TEST_F(SuggestionsTest, CandidatesTheUserWritesComeFirst) {
+    std::vector<std::string> list = Suggest("caa");
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_FALSE(Holds(list, "caw")) << Shown(list);  // the seventh one-letter edit is cut off
+    s_->CountDictionaryWord("caw");
+    list = Suggest("caa");
+    EXPECT_FALSE(Holds(list, "caw")) << "a first count is 0: " << Shown(list);
+    s_->CountDictionaryWord("caw");
+    list = Suggest("caa");
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list[0], "caw") << Shown(list);
+    s_->CountTypedWord("car");
+    s_->CountTypedWord("car");
+    list = Suggest("Caa");
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[0], "Car") << Shown(list);  // weight 2 before 1, then capitalised as typed
+    EXPECT_EQ(list[1], "Caw") << Shown(list);
+    EXPECT_EQ(list[2], "Cab") << Shown(list);  // equal weights keep the order they were found in
+}
+
+// A text AutoCorrect replaces is offered its replacement first, in the word's capitalisation, ahead of edit
+// candidates however often those are written.
+TEST_F(SuggestionsTest, TheAutoCorrectReplacementComesFirst) {
+    const bool made = !AutocorrectManager();
+    if (made) CreateAutocorrectManager(nullptr);
+    for (int i = 0; i < 4; ++i) s_->CountDictionaryWord("tech");
+    struct TCase {
+        const char* word;
+        const char* first;
+    } cases[] = {{"teh", "the"}, {"Teh", "The"}, {"TEH", "THE"}};
+    for (const TCase& c : cases) {
+        const std::vector<std::string> list = Suggest(c.word);
+        ASSERT_FALSE(list.empty()) << c.word;
+        EXPECT_EQ(list[0], c.first) << Shown(list);
+        EXPECT_TRUE(Holds(list, c.first[0] == 't' ? "tech" : c.first[1] == 'h' ? "Tech" : "TECH")) << Shown(list);
+    }
+    if (made) FreeAutocorrectManager();
+}
+
+// A straight quotation mark between two words: offered as the opening mark before the second word and as the
+// closing one after the first, typographic in AutoCorrect's style for the language.
+TEST_F(SuggestionsTest, AStraightQuoteBetweenWordsOpensOrCloses) {
+    const bool made = !AutocorrectManager();
+    if (made) CreateAutocorrectManager(nullptr);
+    TAutocorrectLangOptions& options = AutocorrectManager()->GetLangOptions(1033);
+    const bool savedAllow = options.AllowQuotes;
+    const uint8_t savedStyle = options.Quotes;
+    struct TCase {
+        bool allow;
+        uint8_t style;
+        const char* opening;
+        const char* closing;
+    } cases[] = {
+        {true, 0, "hello \x93world", "hello\x94 world"},
+        {true, 1, "hello \xABworld", "hello\xBB world"},
+        {false, 0, "hello \"world", "hello\" world"},
+    };
+    for (const TCase& c : cases) {
+        options.AllowQuotes = c.allow;
+        options.Quotes = c.style;
+        const std::vector<std::string> list = Suggest("hello\"world");
+        EXPECT_TRUE(Holds(list, c.opening)) << Shown(list);
+        EXPECT_TRUE(Holds(list, c.closing)) << Shown(list);
+    }
+    options.AllowQuotes = savedAllow;
+    options.Quotes = savedStyle;
+    if (made) FreeAutocorrectManager();
+}
+
+// With Debian's en_US through the engine, the AutoCorrect pair still stands first and the engine's own follow,
+// the pair's word not shown twice.
+TEST(HunspellSuggestions, TheAutoCorrectPairStandsBeforeTheEnginesOwn) {
+    const bool made = !AutocorrectManager();
+    if (made) CreateAutocorrectManager(nullptr);
+    TSpellFolder folder;
+    ASSERT_TRUE(folder.CopyDebianDictionary("en_US")) << "scripts/setup.sh installs the dictionaries";
+    folder.Describe("h.vqc", 1033, {"en_US.dic"}, {}, "hunspell");
+    TSpellcheckManager manager(folder.Path());
+    manager.ScanSpellcheckers();
+    TSpellchecker* s = manager.GetSpellchecker(1033, true);
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> list;
+    EXPECT_EQ(s->CheckWord("teh", false, &list), srMisspelt);
+    ASSERT_GE(list.size(), 2u) << Shown(list);
+    EXPECT_EQ(list[0], "the") << Shown(list);
+    EXPECT_EQ(std::count(list.begin(), list.end(), "the"), 1) << Shown(list);
+    EXPECT_LE(list.size(), 6u);
+    if (made) FreeAutocorrectManager();
 }
 
 }  // namespace
