@@ -21,7 +21,7 @@ bool PaintFrozenDisplay(HWND window, HDC dc) {
     ::ClientToScreen(window, &origin);
     if (frame && frame->HandleAllocated()) ::ClientToScreen(frame->Handle(), &frameOrigin);
     BITMAP size{};
-    GetObject(copy, sizeof size, &size);
+    GetObjectW(copy, sizeof size, &size);
     const int32_t left = origin.x - frameOrigin.x, top = origin.y - frameOrigin.y;
     const int32_t width = std::min<int32_t>(client.right, size.bmWidth - left);
     const int32_t height = std::min<int32_t>(client.bottom, size.bmHeight - top);

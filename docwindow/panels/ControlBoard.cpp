@@ -3,6 +3,7 @@
 #include "docwindow/panels/ControlBoard.h"
 
 #include <windows.h>
+#undef GetObject  // the GDI macro would rename the string lists' GetObject in later headers of a unity batch
 
 #include <algorithm>
 
