@@ -10,6 +10,7 @@
 #include "app/CustomizeSeams.h"
 #include "app/DerodiZoriSeams.h"
 #include "app/FormatPaletteSeams.h"
+#include "app/MouseModeSeams.h"
 #include "app/TypingPopupSeams.h"
 #include "app/DocListSeams.h"
 #include "app/EnvelopeSeams.h"
@@ -225,6 +226,7 @@ void InstallSeams() {
     InstallStylePanelSeams();   // the Styles pane's commands
     InstallBookmarkPanelSeams();  // the bookmarks pane, its commands, and New bookmark's highlight in it
     InstallFormatPaletteSeams();  // the Format Palette's stored value and the picking tool's new items
+    InstallMouseModeSeams();  // commands 700 to 706: the Format Brush, Highlight, Font color and the other tools
     InstallClipPaneSeams();  // the clip library pane's commands, Clip Library Options and the favourites organiser
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
@@ -311,6 +313,7 @@ void RemoveSeams() {
     RemoveStylePanelSeams();
     RemoveClipPaneSeams();
     RemoveFormatPaletteSeams();
+    RemoveMouseModeSeams();
     RemoveSymbolSeams();
     RemoveInsertDialogSeams();
     RemoveFindPanelSeams();
