@@ -20,8 +20,10 @@ class TTrackBar;
 class TUpDownEdit;
 
 class TBackupFilesForm : public TStdDlgForm {
+    VELMORAN_COMPONENT_CLASS()
 public:
     explicit TBackupFilesForm(TComponent* owner);
+    void AfterFormLoad() override;
     TBackupOptionsState State;  // the working copy
     // The controls from the working copy (a refused change is undone this way).
     void SetControls();
@@ -76,6 +78,7 @@ public:
     TCheckBox* OverwriteChkBx = nullptr;
 };
 
+void RegisterBackupFormClasses();
 // The options dialog on the options record: true when it ended with OK (the record then changed).
 bool EditBackupOptionsDialog();
 // The system-folder question: true on OK with the action and the overwrite choice.
