@@ -13,6 +13,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/ListBox.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
@@ -57,7 +58,8 @@ const TClassInfo& TBackupFilesForm::StaticClass() {
 }
 
 void RegisterBackupFormClasses() {
-    RegisterClassList({&TBackupFilesForm::StaticClass(), &TCheckBox::StaticClass(), &TComboBox::StaticClass(),
+    RegisterClassList({&TBackupFilesForm::StaticClass(), &TDelBackupFilesForm::StaticClass(),
+                       &TCheckListBox::StaticClass(), &TCheckBox::StaticClass(), &TComboBox::StaticClass(),
                        &TLabel::StaticClass(), &TEdit::StaticClass(), &TButton::StaticClass(),
                        &TTrackBar::StaticClass(), &TUpDownEdit::StaticClass()});
 }
@@ -163,8 +165,8 @@ void TBackupFilesForm::ChooseFldrBtnClick() {
 
 void TBackupFilesForm::DelBtnClick() {
     if (BackupFolderEmpty(State.Folder)) return;
-    TDelBackupFilesForm form(nullptr, State.Folder);
-    if (form.ShowModal() == mrOK) RefreshSize();
+    const std::unique_ptr<TDelBackupFilesForm> form = MakeDelBackupFilesForm(State.Folder);
+    if (form->ShowModal() == mrOK) RefreshSize();
 }
 
 void TBackupFilesForm::ButtonsClick(TObject* sender) {

@@ -103,19 +103,24 @@ TEST(BackupForms, ANewFolderTurnsCancelIntoClose) {
 
 TEST(BackupForms, DeleteDialogListsDocumentsAndRefusesNone) {
     TBackupFormScope scope;
-    TDelBackupFilesForm form(nullptr, scope.Folder());
-    ASSERT_EQ(form.ChkLstBx->Items().Count(), 2);
-    form.SetModalResult(mrNone);
-    form.ButtonsClick(form.DlgButtons()->Button(dbOK));
-    EXPECT_EQ(form.ModalResult(), mrNone);
+    const auto form = MakeDelBackupFilesForm(scope.Folder());
+    ASSERT_EQ(form->ChkLstBx->Items().Count(), 2);
+    // From its form text: the list, "Select All", and OK captioned "Delete".
+    ASSERT_NE(form->FindOwnedByName("SelAllBtn"), nullptr);
+    EXPECT_EQ(form->FindOwnedByName("SelAllBtn")->ClassName(), "TButton");
+    EXPECT_EQ(form->ChkLstBx->ClassName(), "TCheckListBox");
+    EXPECT_EQ(form->DlgButtons()->Button(dbOK)->GetCaption(), "Delete");
+    form->SetModalResult(mrNone);
+    form->ButtonsClick(form->DlgButtons()->Button(dbOK));
+    EXPECT_EQ(form->ModalResult(), mrNone);
     ASSERT_EQ(gBoxes.size(), 1u);
-    form.ChkLstBx->SetChecked(1, cbsChecked);
-    form.ButtonsClick(form.DlgButtons()->Button(dbOK));
-    EXPECT_EQ(form.ModalResult(), mrOK);
+    form->ChkLstBx->SetChecked(1, cbsChecked);
+    form->ButtonsClick(form->DlgButtons()->Button(dbOK));
+    EXPECT_EQ(form->ModalResult(), mrOK);
     EXPECT_EQ(BackupDocumentNames(scope.Folder()), std::vector<std::string>{"A.rtf"});
-    TDelBackupFilesForm again(nullptr, scope.Folder());
-    again.SelectAll();
-    again.ButtonsClick(again.DlgButtons()->Button(dbOK));
+    const auto again = MakeDelBackupFilesForm(scope.Folder());
+    again->SelectAll();
+    again->ButtonsClick(again->DlgButtons()->Button(dbOK));
     EXPECT_TRUE(ListBackupFiles(scope.Folder()).empty());
     EXPECT_TRUE(FolderExists(scope.Folder()));
 }
