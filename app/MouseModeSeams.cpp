@@ -1,5 +1,6 @@
 // The main window keeps the mouse mode; a new mode reaches the pointer over the document at once (a mouse move
-// is sent to the window under it) and the command controls that show the modes.
+// is sent to the window under it) and the command controls that show the modes. A style chosen in the Style box
+// while the brush is on goes into the brush.
 #include "app/MouseModeSeams.h"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormBand.h"
 #include "commands/CommandManager.h"
+#include "commands/executors/DataCommands.h"
 #include "commands/procedures/MouseModes.h"
 #include "commands/state/CommandContext.h"
 #include "docwindow/DocForm.h"
@@ -39,12 +41,20 @@ void SetMouseMode(uint8_t mode) {
     if (old == mtFormatBrush || mode == mtFormatBrush) RepaintCommandControls();
 }
 
+void SetBrushStyle(int32_t styleIndex) {
+    if (TDoc* doc = CurrentDoc()) SetFormatBrushStyle(*doc, styleIndex);
+    RepaintCommandControls();
+}
+
 }  // namespace
 
 void InstallMouseModeSeams() {
     if (gInstalled) return;
     gInstalled = true;
     Install<TMouseModeServices>({SetMouseMode});
+    TDataCommandHooks data = Answers<TDataCommandHooks>();
+    data.setBrushStyle = SetBrushStyle;
+    Install<TDataCommandHooks>(data);
 }
 
 void RemoveMouseModeSeams() {
@@ -52,4 +62,7 @@ void RemoveMouseModeSeams() {
     gInstalled = false;
     if (MainForm()) MainForm()->MouseMode = mtNormal;
     Install<TMouseModeServices>({});
+    TDataCommandHooks data = Answers<TDataCommandHooks>();
+    if (data.setBrushStyle == SetBrushStyle) data.setBrushStyle = nullptr;
+    Install<TDataCommandHooks>(data);
 }

@@ -10,6 +10,8 @@
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/paragraphs/Par.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "document/tables/TableRow.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/undo/UndoHistory.h"
@@ -84,6 +86,14 @@ void LoadFormatBrushFromDoc(const TDoc& doc) {
     // Part of a paragraph carries characters only; its paragraph's format would spread over whole targets.
     if (SelectionIsWholeParagraphs(doc)) brush.ParFormat = ParFormatClipboard().parFormat;
     PickTableCells(doc, brush);
+}
+
+void SetFormatBrushStyle(TDoc& doc, int32_t styleIndex) {
+    TFormatBrushState& brush = FormatBrushState();
+    brush.Clear();
+    SetBrushCharFormat(brush.CharFormat);  // cleared: the typing format follows
+    if (const TStyle* style = doc.GetStyles().StyleAt(styleIndex)) brush.StyleName = style->DisplayName;
+    RequestRefresh(true);
 }
 
 void ToggleMouseMode(TDoc* doc, int32_t id) {

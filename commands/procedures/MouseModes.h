@@ -20,5 +20,8 @@ bool SelectionIsWholeParagraphs(const TDoc& doc);
 // The Format Brush takes doc's current character format and, for whole paragraphs, its paragraph format; a
 // table-cell selection adds its rows, each with the picked cells in selection order.
 void LoadFormatBrushFromDoc(const TDoc& doc);
+// The style chosen in the Style box while the brush is on: the brush carries that style of doc alone (none for
+// -1 or an index doc lacks).
+void SetFormatBrushStyle(TDoc& doc, int32_t styleIndex);
 // Commands 700..706 on doc (nil when no document is open).
 void ToggleMouseMode(TDoc* doc, int32_t id);

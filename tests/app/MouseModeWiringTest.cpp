@@ -7,6 +7,7 @@
 
 #include "StartedProgram.h"
 #include "commands/CommandManager.h"
+#include "commands/executors/DataCommands.h"
 #include "commands/procedures/MouseModes.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
@@ -14,6 +15,7 @@
 #include "document/formatting/FormatOps.h"
 #include "document/formatting/FormatQueries.h"
 #include "document/paragraphs/Par.h"
+#include "document/styles/StyleList.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
@@ -152,6 +154,36 @@ TEST_F(MouseModeWiring, HighlightAndFontColorColourTheSelectionOnEnteringOrLeave
     EXPECT_EQ(FormatBrushState().CharFormat[cpColor], kUndefined);
     EXPECT_EQ(FormatBrushState().CharFormat[cpBold], format[cpBold]) << "the rest of the brush stays";
     EXPECT_EQ(doc->UndoHistory().Count(), undoBefore + 1);
+}
+
+}  // namespace
+
+namespace {
+
+class MouseModeStyleWiring : public MouseModeWiring {};
+
+// A style chosen in the Style box while the brush is on goes into the brush alone, and the brush then gives that
+// style to its target.
+TEST_F(MouseModeStyleWiring, TheStyleBoxLoadsTheBrushWithAStyle) {
+    TDoc* doc = OpenRtf("styled.rtf", "{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s1\\qc Quote;}}"
+                                      "\\pard\\plain {\\b Hello} world\\par\\pard\\plain Second line\\par}");
+    ASSERT_NE(doc, nullptr);
+    Select(*doc, 0, 0, 0, 3);
+    Run(kCmdFormatBrush);
+    ASSERT_EQ(form_->MouseMode, mtFormatBrush);
+    const int heading = doc->GetStyles().IndexOfDisplayName("Quote");
+    ASSERT_GE(heading, 0);
+    const int32_t undoBefore = doc->UndoHistory().Count();
+    TStyleParam param;
+    param.name = "Quote";
+    InvalidateCommandContext();
+    CommandManager().ExecuteCommandWithData(kCmdStyle209050, &param);
+    EXPECT_EQ(FormatBrushState().StyleName, "Quote");
+    EXPECT_TRUE(IsCharFormatClear(FormatBrushState().CharFormat)) << "the style alone";
+    EXPECT_EQ(doc->UndoHistory().Count(), undoBefore) << "the document is not touched";
+    Select(*doc, 1, 0, 1, 3);
+    Run(kCmdApplyFormatBrush);
+    EXPECT_EQ(doc->GetPar(1)->Format.StyleIndex, heading);
 }
 
 }  // namespace
