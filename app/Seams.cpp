@@ -10,6 +10,7 @@
 #include "app/CustomizeSeams.h"
 #include "app/DerodiZoriSeams.h"
 #include "app/FormatPaletteSeams.h"
+#include "app/MouseModeSeams.h"
 #include "app/TypingPopupSeams.h"
 #include "app/DocListSeams.h"
 #include "app/EnvelopeSeams.h"
@@ -227,6 +228,7 @@ void InstallSeams() {
     InstallBookmarkPanelSeams();  // the bookmarks pane, its commands, and New bookmark's highlight in it
     InstallIndexPanelSeams();     // the index pane and its edit, delete and go-to commands
     InstallFormatPaletteSeams();  // the Format Palette's stored value and the picking tool's new items
+    InstallMouseModeSeams();  // commands 700 to 706: the Format Brush, Highlight, Font color and the other tools
     InstallClipPaneSeams();  // the clip library pane's commands, Clip Library Options and the favourites organiser
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
@@ -314,6 +316,7 @@ void RemoveSeams() {
     RemoveStylePanelSeams();
     RemoveClipPaneSeams();
     RemoveFormatPaletteSeams();
+    RemoveMouseModeSeams();
     RemoveSymbolSeams();
     RemoveInsertDialogSeams();
     RemoveFindPanelSeams();

@@ -1,7 +1,8 @@
-// The backup options dialog. Changes of the folder and deletions take effect at once; the other options go to
-// the record only on OK.
+// The backup options dialog, laid out in its form text. Changes of the folder and deletions take effect at once;
+// the other options go to the record only on OK.
 #include <windows.h>
 
+#include <memory>
 
 #include "dialogs/BackupForms.h"
 #include "formats/save/Backups.h"
@@ -10,7 +11,9 @@
 #include "foundation/settings/Options.h"
 #include "foundation/program/Processes.h"
 #include "foundation/files/ProgramFolders.h"
+#include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/ListBox.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
@@ -27,20 +30,6 @@ void ShellOpenFolder(const std::string& folder) {
 
 TFolderOpener gOpener = ShellOpenFolder;
 
-template <typename T>
-T* Place(TWinControl* parent, T* control, int32_t left, int32_t top, int32_t width, int32_t height) {
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-TLabel* Caption(TWinControl* parent, const std::string& text, int32_t left, int32_t top, int32_t width) {
-    auto* label = Place(parent, new TLabel(parent), left, top, width, 16);
-    label->SetAutoSize(false);
-    label->SetCaption(text);
-    return label;
-}
-
 }  // namespace
 
 void OpenBackupFolder() {
@@ -55,48 +44,43 @@ TFolderOpener SetBackupFolderOpener(TFolderOpener opener) {
     return old;
 }
 
-TBackupFilesForm::TBackupFilesForm(TComponent* owner) : TStdDlgForm(owner), State(CurrentBackupOptions()) {
-    SetCaption("Backup Files");
+const TClassInfo& TBackupFilesForm::StaticClass() {
+    using F = TBackupFilesForm;
+    static const TClassInfo info(
+        "TBackupFilesForm", &TStdDlgForm::StaticClass(), FormCreator<F>(), {},
+        {PublishField<&F::DoBackupChkBx>("DoBackupChkBx"), PublishField<&F::TimeDiffCmbBx>("TimeDiffCmbBx"),
+         PublishField<&F::LocatEdt>("LocatEdt"), PublishField<&F::ChooseFldrBtn>("ChooseFldrBtn"),
+         PublishField<&F::SepFldrChkBx>("SepFldrChkBx"),
+         PublishField<&F::BackupFileNumLimitCmbBx>("BackupFileNumLimitCmbBx"), PublishField<&F::TrackBar>("TrackBar"),
+         PublishField<&F::MaxAmountUpDnEdt>("MaxAmountUpDnEdt"), PublishField<&F::SizeLbl>("SizeLbl"),
+         PublishField<&F::ViewBtn>("ViewBtn"), PublishField<&F::DelBtn>("DelBtn")});
+    return info;
+}
+
+void RegisterBackupFormClasses() {
+    RegisterClassList({&TBackupFilesForm::StaticClass(), &TDelBackupFilesForm::StaticClass(),
+                       &TCheckListBox::StaticClass(), &TCheckBox::StaticClass(), &TComboBox::StaticClass(),
+                       &TLabel::StaticClass(), &TEdit::StaticClass(), &TButton::StaticClass(),
+                       &TTrackBar::StaticClass(), &TUpDownEdit::StaticClass()});
+}
+
+TBackupFilesForm::TBackupFilesForm(TComponent* owner) : TStdDlgForm(owner), State(CurrentBackupOptions()) {}
+
+void TBackupFilesForm::AfterFormLoad() {
+    TStdDlgForm::AfterFormLoad();
     SetHelpContext(kHelpBackupFiles);
-    SetPosition(poScreenCenter);
-    SetClientWidth(420);
-    SetClientHeight(330);
     auto change = [this](TObject* sender) { ControlChange(sender); };
-    DoBackupChkBx = Place(this, new TCheckBox(this), 8, 10, 130, 20);
-    DoBackupChkBx->SetCaption("&Back up every");
     DoBackupChkBx->OnClick = change;
-    TimeDiffCmbBx = Place(this, new TComboBox(this), 144, 8, 130, 22);
-    TimeDiffCmbBx->SetStyle(csDropDownList);
     for (const char* name : kBackupIntervalNames) TimeDiffCmbBx->Items().Add(name);
     TimeDiffCmbBx->OnChange = change;
-    Caption(this, "Backup &Folder:", 8, 40, 400);
-    LocatEdt = Place(this, new TEdit(this), 8, 58, 310, 22);
-    LocatEdt->SetReadOnly(true);
-    ChooseFldrBtn = Place(this, new TButton(this), 326, 57, 86, 24);
-    ChooseFldrBtn->SetCaption("Br&owse...");
     ChooseFldrBtn->OnClick = [this](TObject*) { ChooseFldrBtnClick(); };
-    SepFldrChkBx = Place(this, new TCheckBox(this), 8, 90, 400, 20);
-    SepFldrChkBx->SetCaption("Each document has a &separate backup sub-folder");
     SepFldrChkBx->OnClick = change;
-    Caption(this, "Maximum &number of backup files for a document:", 8, 120, 300);
-    BackupFileNumLimitCmbBx = Place(this, new TComboBox(this), 316, 116, 96, 22);
-    BackupFileNumLimitCmbBx->SetStyle(csDropDownList);
     for (const std::string& caption : BackupCountCaptions()) BackupFileNumLimitCmbBx->Items().Add(caption);
     BackupFileNumLimitCmbBx->OnChange = change;
-    Caption(this, "Maximum amount of disk space to use for backup files:", 8, 150, 400);
-    TrackBar = Place(this, new TTrackBar(this), 8, 170, 300, 30);
     TrackBar->OnChange = change;
-    MaxAmountUpDnEdt = Place(this, new TUpDownEdit(this), 316, 172, 96, 22);
-    MaxAmountUpDnEdt->SetTailString(" MB");
     MaxAmountUpDnEdt->OnChange = change;
-    SizeLbl = Caption(this, "", 8, 210, 400);
-    ViewBtn = Place(this, new TButton(this), 8, 236, 150, 24);
-    ViewBtn->SetCaption("&View Backups...");
     ViewBtn->OnClick = [](TObject*) { OpenBackupFolder(); };
-    DelBtn = Place(this, new TButton(this), 166, 236, 170, 24);
-    DelBtn->SetCaption("&Delete Backup Files...");
     DelBtn->OnClick = [this](TObject*) { DelBtnClick(); };
-    DlgButtons()->CreateButtons();
     LocatEdt->SetCaption(State.Folder);
     LocatEdt->SetHint(State.Folder);
     SetAmountRange();
@@ -181,8 +165,8 @@ void TBackupFilesForm::ChooseFldrBtnClick() {
 
 void TBackupFilesForm::DelBtnClick() {
     if (BackupFolderEmpty(State.Folder)) return;
-    TDelBackupFilesForm form(nullptr, State.Folder);
-    if (form.ShowModal() == mrOK) RefreshSize();
+    const std::unique_ptr<TDelBackupFilesForm> form = MakeDelBackupFilesForm(State.Folder);
+    if (form->ShowModal() == mrOK) RefreshSize();
 }
 
 void TBackupFilesForm::ButtonsClick(TObject* sender) {
@@ -196,9 +180,10 @@ void TBackupFilesForm::ButtonsClick(TObject* sender) {
 }
 
 bool EditBackupOptionsDialog() {
-    TBackupFilesForm form(nullptr);
-    const int result = form.ShowModal();
+    RegisterBackupFormClasses();
+    std::unique_ptr<TBackupFilesForm> form(NewForm<TBackupFilesForm>(nullptr));
+    const int result = form->ShowModal();
     if (result != mrOK) return false;
-    StoreBackupOptions(form.State);
+    StoreBackupOptions(form->State);
     return true;
 }

@@ -1,8 +1,9 @@
-// The backup dialogs on the standard controls: the backup options, the deletion of chosen documents' backups and
+// The backup dialogs: the backup options, the deletion of chosen documents' backups and
 // the question what to do with the files of a system folder that moves. What they do is BackupOptions' (formats/
-// save/), so the forms only show it.
+// save/), so the forms only show it. The options and deletion dialogs are laid out in form text.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ class TTrackBar;
 class TUpDownEdit;
 
 class TBackupFilesForm : public TStdDlgForm {
+    VELMORAN_COMPONENT_CLASS()
 public:
     explicit TBackupFilesForm(TComponent* owner);
+    void AfterFormLoad() override;
     TBackupOptionsState State;  // the working copy
     // The controls from the working copy (a refused change is undone this way).
     void SetControls();
@@ -54,11 +57,16 @@ private:
 };
 
 class TDelBackupFilesForm : public TStdDlgForm {
+    VELMORAN_COMPONENT_CLASS()
 public:
-    TDelBackupFilesForm(TComponent* owner, const std::string& folder);
+    explicit TDelBackupFilesForm(TComponent* owner);
+    void AfterFormLoad() override;
+    // Lists the documents that have backups in the folder.
+    void Open(const std::string& folder);
     void SelectAll();
     void ButtonsClick(TObject* sender) override;
     TCheckListBox* ChkLstBx = nullptr;
+    TButton* SelAllBtn = nullptr;
     std::vector<std::string> Items;
 
 private:
@@ -76,6 +84,9 @@ public:
     TCheckBox* OverwriteChkBx = nullptr;
 };
 
+void RegisterBackupFormClasses();
+// The delete dialog from its form text, listing the folder's documents.
+std::unique_ptr<TDelBackupFilesForm> MakeDelBackupFilesForm(const std::string& folder);
 // The options dialog on the options record: true when it ended with OK (the record then changed).
 bool EditBackupOptionsDialog();
 // The system-folder question: true on OK with the action and the overwrite choice.

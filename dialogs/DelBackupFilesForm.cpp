@@ -1,34 +1,42 @@
-// The dialog that deletes the backups of chosen documents.
+// The dialog that deletes the backups of chosen documents, laid out in its form text.
+#include <memory>
+
 #include "dialogs/BackupForms.h"
 #include "formats/save/Backups.h"
 #include "foundation/interaction/AskUser.h"
+#include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
-#include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/Label.h"
 #include "framework/dialogs/DlgButtons.h"
 
-TDelBackupFilesForm::TDelBackupFilesForm(TComponent* owner, const std::string& folder)
-    : TStdDlgForm(owner), Items(BackupDocumentNames(folder)), folder_(folder) {
-    SetCaption("Delete Backup Files");
-    SetPosition(poScreenCenter);
-    SetClientWidth(360);
-    SetClientHeight(300);
-    auto* label = new TLabel(this);
-    label->SetParent(this);
-    label->SetCaption("&Choose documents whose Backup Files you want to delete:");
-    label->SetBounds(8, 8, 344, 16);
-    ChkLstBx = new TCheckListBox(this);
-    ChkLstBx->SetParent(this);
-    ChkLstBx->SetBounds(8, 28, 344, 200);
-    label->SetFocusControl(ChkLstBx);
-    for (const std::string& item : Items) ChkLstBx->Items().Add(item);
-    auto* all = new TButton(this);
-    all->SetParent(this);
-    all->SetCaption("Select &All");
-    all->SetBounds(8, 234, 100, 24);
-    all->OnClick = [this](TObject*) { SelectAll(); };
-    DlgButtons()->CreateButtons();
+const TClassInfo& TDelBackupFilesForm::StaticClass() {
+    using F = TDelBackupFilesForm;
+    static const TClassInfo info("TDelBackupFilesForm", &TStdDlgForm::StaticClass(), FormCreator<F>(), {},
+                                 {PublishField<&F::ChkLstBx>("ChkLstBx"), PublishField<&F::SelAllBtn>("SelAllBtn")});
+    return info;
+}
+
+TDelBackupFilesForm::TDelBackupFilesForm(TComponent* owner) : TStdDlgForm(owner) {}
+
+void TDelBackupFilesForm::AfterFormLoad() {
+    TStdDlgForm::AfterFormLoad();
+    SelAllBtn->OnClick = [this](TObject*) { SelectAll(); };
     if (TDlgButton* ok = DlgButtons()->Button(dbOK)) ok->SetCaption("Delete");
+}
+
+void TDelBackupFilesForm::Open(const std::string& folder) {
+    folder_ = folder;
+    Items = BackupDocumentNames(folder);
+    ChkLstBx->Items().Clear();
+    for (const std::string& item : Items) ChkLstBx->Items().Add(item);
+}
+
+std::unique_ptr<TDelBackupFilesForm> MakeDelBackupFilesForm(const std::string& folder) {
+    RegisterBackupFormClasses();
+    std::unique_ptr<TDelBackupFilesForm> form(NewForm<TDelBackupFilesForm>(nullptr));
+    form->Open(folder);
+    return form;
 }
 
 void TDelBackupFilesForm::SelectAll() {

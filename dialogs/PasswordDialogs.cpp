@@ -1,94 +1,70 @@
-// The password dialogs. The checks and what is remembered live in PasswordChecks; the forms lay the controls
-// out, feed the typing and mouse movement to the cipher's pool and act on the checks' answers.
+// The password dialogs. The checks and what is remembered live in PasswordChecks; the forms come from their form
+// text, feed the typing and mouse movement to the cipher's pool and act on the checks' answers.
 #include "dialogs/PasswordDialogs.h"
 
 #include <windows.h>
 
+#include <memory>
+
 #include "dialogs/PasswordChecks.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/program/WinAdditions.h"
+#include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
 #include "framework/dialogs/DlgButtons.h"
-#include "graphics/Font.h"
 
 namespace {
 
-const char kNote[] =
-    "For maximum security, this password will be encrypted and stored in RAM for the current Velmoran working "
-    "session only. No password will ever be saved to your hard disk.";
+constexpr char kPasswordChar = '*';
 
 }  // namespace
 
-TPasswordForm::TPasswordForm(TComponent* owner, bool saving) : TStdDlgForm(owner), saving_(saving) {
-    SetCaption("Specify Password");
-    SetPosition(poScreenCenter);
-    const int32_t width = saving ? 422 : 296;
-    SetClientWidth(width);
-    SetClientHeight(saving ? 284 : 195);
-    int32_t top = 8;
-    if (saving) {
-        AddLabel("Please specify the password you would like to use to open this document in future (Velmoran "
-                 "passwords are case sensitive).",
-                 top, 32, false);
-        top += 40;
-        AddLabel("&Enter password:", top, 16, false);
-        PasswordEdt = AddPasswordEdit(top + 18);
-        AddLabel("&Re-enter password:", top + 46, 16, false);
-        RetypePasswordEdt = AddPasswordEdit(top + 64);
-        top += 94;
-    } else {
-        AddLabel("This document is password-protected. Specify &password:", top, 16, false);
-        PasswordEdt = AddPasswordEdit(top + 18);
-        top += 48;
+const TClassInfo& TEncPswdForOpeningForm::StaticClass() {
+    using F = TEncPswdForOpeningForm;
+    static const TClassInfo info("TEncPswdForOpeningForm", &TStdDlgForm::StaticClass(), FormCreator<F>(), {},
+                                 {PublishField<&F::PasswordEdt>("PasswordEdt"),
+                                  PublishField<&F::MemChkBx>("MemChkBx")});
+    return info;
+}
+
+const TClassInfo& TEncPswdForSavingForm::StaticClass() {
+    using F = TEncPswdForSavingForm;
+    static const TClassInfo info("TEncPswdForSavingForm", &TStdDlgForm::StaticClass(), FormCreator<F>(), {},
+                                 {PublishField<&F::PasswordEdt>("PasswordEdt"),
+                                  PublishField<&F::RetypePasswordEdt>("RetypePasswordEdt"),
+                                  PublishField<&F::MemChkBx>("MemChkBx")});
+    return info;
+}
+
+void RegisterPasswordFormClasses() {
+    RegisterClassList({&TEncPswdForOpeningForm::StaticClass(), &TEncPswdForSavingForm::StaticClass(),
+                       &TLabel::StaticClass(), &TEdit::StaticClass(), &TCheckBox::StaticClass()});
+}
+
+TPasswordForm::TPasswordForm(TComponent* owner, bool saving) : TStdDlgForm(owner), saving_(saving) {}
+
+void TPasswordForm::AfterFormLoad() {
+    TStdDlgForm::AfterFormLoad();
+    for (TEdit* edit : {PasswordEdt, RetypePasswordEdt}) {
+        if (!edit) continue;
+        edit->SetPasswordChar(kPasswordChar);
+        edit->SetMaxLength(kMaxPasswordLength);
+        edit->OnKeyPress = [this](TObject*, char&) {
+            FeedKeyEntropy(lastKeyTick_, static_cast<uint32_t>(GetPositiveTickCount()));
+        };
     }
-    MemChkBx = new TCheckBox(this);
-    MemChkBx->SetParent(this);
-    MemChkBx->SetCaption(saving ? "&Suggest this password when creating other encrypted documents."
-                                : "Try opening &all encrypted documents with this password.");
-    MemChkBx->Font().SetStyle(fsBold);
-    MemChkBx->SetBounds(8, top, width - 16, 20);
-    MemChkBx->SetChecked(PasswordReuse(saving));
+    MemChkBx->SetChecked(PasswordReuse(saving_));
     MemChkBx->OnClick = [this](TObject*) { MemChkBxClick(); };
-    top += 26;
-    AddLabel(kNote, top, 30, false);
-    if (saving)
-        AddLabel("Attention! Velmoran uses a very strong type of encryption which cannot be cracked. Safeguard your "
-                 "password very carefully. If you lose a document password, you will not be able to open that "
-                 "document and access the information inside. Please be cautious!",
-                 top + 36, 46, true);
     OnMouseMove = [](TObject*, TShiftState, int32_t x, int32_t y) { FeedMouseEntropy(x, y); };
-    DlgButtons()->CreateButtons();
-    if (saving && PasswordReuse(true)) {
+    if (saving_ && PasswordReuse(true)) {
         const std::string suggested = SuggestedSavePassword();
         PasswordEdt->SetCaption(suggested);
         RetypePasswordEdt->SetCaption(suggested);
     }
     lastKeyTick_ = static_cast<uint32_t>(GetPositiveTickCount());
     ready_ = true;
-}
-
-TLabel* TPasswordForm::AddLabel(const std::string& caption, int32_t top, int32_t height, bool bold) {
-    auto* label = new TLabel(this);
-    label->SetParent(this);
-    label->SetAutoSize(false);
-    label->SetCaption(caption);
-    if (bold) label->Font().SetStyle(fsBold);
-    label->SetBounds(8, top, GetClientWidth() - 16, height);
-    return label;
-}
-
-TEdit* TPasswordForm::AddPasswordEdit(int32_t top) {
-    auto* edit = new TEdit(this);
-    edit->SetParent(this);
-    edit->SetPasswordChar('*');
-    edit->SetMaxLength(kMaxPasswordLength);
-    edit->SetBounds(8, top, GetClientWidth() - 16, 22);
-    edit->OnKeyPress = [this](TObject*, char&) {
-        FeedKeyEntropy(lastKeyTick_, static_cast<uint32_t>(GetPositiveTickCount()));
-    };
-    return edit;
 }
 
 std::string TPasswordForm::Password() {
@@ -129,9 +105,11 @@ void TPasswordForm::ButtonsClick(TObject* sender) {
 namespace {
 
 bool RunPasswordDialog(bool saving, std::string& password) {
-    TPasswordForm form(nullptr, saving);
-    if (form.ShowModal() != mrOK) return false;
-    password = form.Password();
+    RegisterPasswordFormClasses();
+    std::unique_ptr<TPasswordForm> form(saving ? static_cast<TPasswordForm*>(NewForm<TEncPswdForSavingForm>(nullptr))
+                                               : NewForm<TEncPswdForOpeningForm>(nullptr));
+    if (form->ShowModal() != mrOK) return false;
+    password = form->Password();
     return true;
 }
 

@@ -3,11 +3,13 @@
 #include "dialogs/TextConversionForm.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "document/fonts/FontManager.h"
 #include "formats/DocDialogs.h"
 #include "formats/text/TextEncoding.h"
 #include "foundation/strings/CodePages.h"
+#include "framework/components/ClassRegistry.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
@@ -64,21 +66,25 @@ std::wstring TextConversionPreview(const TTextConversion& conversion, int32_t en
     return UniformBreaks(text);
 }
 
-TTextConvForm::TTextConvForm(TComponent* owner, const TTextConversion& conversion)
-    : TStdDlgForm(owner), conversion_(conversion) {
-    const bool saving = conversion.Direction == 1;
-    SetCaption("File Conversion");
-    SetPosition(poScreenCenter);
-    SetClientWidth(480);
-    SetClientHeight(saving ? 420 : 384);
-    MainLbl = new TLabel(this);
-    MainLbl->SetParent(this);
-    MainLbl->SetCaption(saving ? "Choose the &encoding to save the document in:"
-                               : "Choose the &encoding of the text document:");
-    MainLbl->SetBounds(8, 8, 464, 16);
-    LstBx = new TListBox(this);
-    LstBx->SetParent(this);
-    LstBx->SetBounds(8, 26, 464, 120);
+const TClassInfo& TTextConvForm::StaticClass() {
+    using F = TTextConvForm;
+    static const TClassInfo info("TTextConvForm", &TStdDlgForm::StaticClass(), FormCreator<F>(), {},
+                                 {PublishField<&F::MainLbl>("MainLbl"), PublishField<&F::LstBx>("LstBx"),
+                                  PublishField<&F::CRLFLbl>("CRLFLbl"), PublishField<&F::CRLFCmbBx>("CRLFCmbBx"),
+                                  PublishField<&F::PreviewLbl>("PreviewLbl"),
+                                  PublishField<&F::PreviewMemo>("PreviewMemo")});
+    return info;
+}
+
+void RegisterTextConversionFormClasses() {
+    RegisterClassList({&TTextConvForm::StaticClass(), &TLabel::StaticClass(), &TListBox::StaticClass(),
+                       &TComboBox::StaticClass(), &TMemoW::StaticClass()});
+}
+
+TTextConvForm::TTextConvForm(TComponent* owner) : TStdDlgForm(owner) {}
+
+void TTextConvForm::AfterFormLoad() {
+    TStdDlgForm::AfterFormLoad();
     for (int32_t e = 0; e < kTextEncodingCount; ++e) LstBx->Items().Add(TextEncodingName(e));
     LstBx->OnClick = [this](TObject*) { ControlChange(); };
     // A double-click on an encoding chooses it.
@@ -86,33 +92,29 @@ TTextConvForm::TTextConvForm(TComponent* owner, const TTextConversion& conversio
         ControlChange();
         SetModalResult(mrOK);
     };
-    int32_t top = 154;
-    CRLFLbl = new TLabel(this);
-    CRLFLbl->SetParent(this);
-    CRLFLbl->SetCaption("&End lines with:");
-    CRLFLbl->SetBounds(8, top + 4, 120, 16);
-    CRLFCmbBx = new TComboBox(this);
-    CRLFCmbBx->SetParent(this);
-    CRLFCmbBx->SetStyle(csDropDownList);
-    CRLFCmbBx->SetBounds(132, top, 160, 22);
     for (const char* name : kLineEnds) CRLFCmbBx->Items().Add(name);
-    CRLFCmbBx->SetItemIndex(std::min<int32_t>(conversion.LineEnd, 3));
     CRLFCmbBx->OnChange = [this](TObject*) { ControlChange(); };
+    PreviewMemo->SetReadOnly(true);
+}
+
+void TTextConvForm::Open(const TTextConversion& conversion) {
+    conversion_ = conversion;
+    shownEncoding_ = -1;
+    const bool saving = conversion.Direction == 1;
+    MainLbl->SetCaption(saving ? "Choose the &encoding to save the document in:"
+                               : "Choose the &encoding of the text document:");
+    CRLFCmbBx->SetItemIndex(std::min<int32_t>(conversion.LineEnd, 3));
     CRLFLbl->SetVisible(saving);
     CRLFCmbBx->SetVisible(saving);
-    if (saving) top += 32;
-    auto* previewLbl = new TLabel(this);
-    previewLbl->SetParent(this);
-    previewLbl->SetCaption("Pre&view:");
-    previewLbl->SetBounds(8, top, 464, 16);
-    PreviewMemo = new TMemoW(this);
-    PreviewMemo->SetParent(this);
-    PreviewMemo->SetReadOnly(true);
-    PreviewMemo->SetScrollBars(ssVertical);
-    PreviewMemo->SetBounds(8, top + 18, 464, GetClientHeight() - top - 62);
+    if (!saving && PreviewLbl->Top() > CRLFCmbBx->Top()) {
+        // The preview moves up into the line-end row and grows by as much.
+        const int32_t shift = PreviewLbl->Top() - CRLFCmbBx->Top();
+        PreviewLbl->SetTop(PreviewLbl->Top() - shift);
+        PreviewMemo->SetBounds(PreviewMemo->Left(), PreviewMemo->Top() - shift, PreviewMemo->Width(),
+                               PreviewMemo->Height() + shift);
+    }
     if (FontManager().IsRegFont(conversion.Font))
         PreviewMemo->Font().SetName(FontManager().GetFontEntryName(conversion.Font));
-    DlgButtons()->CreateButtons();
     LstBx->SetItemIndex(std::clamp<int32_t>(conversion.Encoding, 0, kTextEncodingCount - 1));
     ControlChange();
 }
@@ -131,10 +133,17 @@ void TTextConvForm::DrawPreview() {
     PreviewMemo->SetTextW(TextConversionPreview(conversion_, conversion_.Encoding));
 }
 
+std::unique_ptr<TTextConvForm> MakeTextConversionForm(const TTextConversion& conversion) {
+    RegisterTextConversionFormClasses();
+    std::unique_ptr<TTextConvForm> form(NewForm<TTextConvForm>(nullptr));
+    form->Open(conversion);
+    return form;
+}
+
 bool ShowTextConversionDialog(TTextConversion& conversion) {
-    TTextConvForm form(nullptr, conversion);
-    if (form.ShowModal() != mrOK) return false;
-    conversion = form.Conversion();
+    const std::unique_ptr<TTextConvForm> form = MakeTextConversionForm(conversion);
+    if (form->ShowModal() != mrOK) return false;
+    conversion = form->Conversion();
     return true;
 }
 

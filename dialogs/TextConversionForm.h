@@ -2,6 +2,7 @@
 // (opening) or as it will be saved (saving), and the line ends when saving.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "framework/dialogs/FormEx.h"
@@ -25,8 +26,12 @@ struct TTextConversion {
 std::wstring TextConversionPreview(const TTextConversion& conversion, int32_t encoding);
 
 class TTextConvForm : public TStdDlgForm {
+    VELMORAN_COMPONENT_CLASS()
 public:
-    TTextConvForm(TComponent* owner, const TTextConversion& conversion);
+    explicit TTextConvForm(TComponent* owner);
+    void AfterFormLoad() override;
+    // Shows the conversion: the caption of its direction, the line-end row only for saving, the preview.
+    void Open(const TTextConversion& conversion);
     // The list's click and the combo box's change: the line end is taken, a new encoding redraws the preview.
     void ControlChange();
     const TTextConversion& Conversion() const { return conversion_; }
@@ -34,6 +39,7 @@ public:
     TListBox* LstBx = nullptr;
     TLabel* CRLFLbl = nullptr;
     TComboBox* CRLFCmbBx = nullptr;
+    TLabel* PreviewLbl = nullptr;
     TMemoW* PreviewMemo = nullptr;
 
 private:
@@ -42,6 +48,9 @@ private:
     int32_t shownEncoding_ = -1;
 };
 
+void RegisterTextConversionFormClasses();
+// The dialog from its form text, showing the conversion.
+std::unique_ptr<TTextConvForm> MakeTextConversionForm(const TTextConversion& conversion);
 // Modal; true on OK with the conversion's encoding and line end changed.
 bool ShowTextConversionDialog(TTextConversion& conversion);
 // The open and save encoding questions of the document dialogs answered by this dialog.

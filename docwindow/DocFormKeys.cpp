@@ -11,6 +11,7 @@
 #include "document/paragraphs/Line.h"
 #include "document/paragraphs/Par.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
 #include "docwindow/DocFormKeysInternal.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/FastNavigation.h"
@@ -133,6 +134,8 @@ void TDocForm::WMKeyDown(TMessage& m) {
             RunDocWindowCommand(kCmdFullScreen);
         } else if (doc.GetStateFlag(sfTempViewMode)) {
             RunDocWindowCommand(kCmdPrintPreview);
+        } else if (CurrentMouseTool() == dmtFormatBrush) {
+            RunDocWindowCommand(kCmdNormalPointer);  // the brush is put down
         }
     }
     doc.DeactivateOvertypeMulSelection();

@@ -1,4 +1,5 @@
-// The File menu's backup command: the backup folder opened in the shell, created first when missing.
+// The File menu's backup commands: the backup folder opened in the shell, created first when missing, and the
+// backup options dialog.
 #include "commands/executors/BackupCommands.h"
 
 #include "commands/CommandExecution.h"
@@ -7,12 +8,15 @@
 
 namespace {
 
-void ExecuteBackupCommand(int32_t, void*) {
-    OpenBackupFolder();
+void ExecuteBackupCommand(int32_t id, void*) {
+    if (id == kCmdBackupOptions)
+        EditBackupOptionsDialog();
+    else
+        OpenBackupFolder();
 }
 
 }  // namespace
 
 void InstallBackupCommands() {
-    RegisterCommandExecutor({kCmdViewBackups, kCmdViewBackups, ExecuteBackupCommand, nullptr});
+    RegisterCommandExecutor({kCmdViewBackups, kCmdBackupOptions, ExecuteBackupCommand, nullptr});
 }

@@ -1,4 +1,4 @@
-// The backup folder's command (122).
+// The backup commands: the backup folder (122) and the backup options (123).
 #pragma once
 
 void InstallBackupCommands();

@@ -8,6 +8,7 @@
 
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
+#include "commands/procedures/MouseModes.h"
 #include "commands/procedures/Procedures.h"
 #include "dialogs/format/SectionApplyTo.h"
 #include "document/Doc.h"
@@ -252,6 +253,8 @@ bool FileProcedureReady(int32_t id) {
     const bool closing = s.removeDoc != nullptr;
     if (id >= kCmdFirstNewDocumentOfFormat && id <= kCmdLastNewDocumentOfFormat) return s.newDocument != nullptr;
     if (IsTrimCommand(id)) return s.trimFileList != nullptr;
+    if (id >= kCmdFirstMouseTool && id <= kCmdLastMouseTool)
+        return Answers<TMouseModeServices>().setMouseMode != nullptr;
     switch (id) {
         case kCmdCreateANewDocument:
             return s.newDocument && (!(Options().general.flags & kAlwaysShowTemplates) || s.chooseTemplate);
@@ -296,6 +299,10 @@ bool RunFileProcedure(TDoc* doc, int32_t id) {
     }
     if (IsTrimCommand(id)) {
         TrimList(id);
+        return true;
+    }
+    if (id >= kCmdFirstMouseTool && id <= kCmdLastMouseTool) {
+        ToggleMouseMode(doc, id);
         return true;
     }
     switch (id) {

@@ -118,6 +118,7 @@ TEST_F(FormatPaletteWiring, AnItemsHotKeyAppliesItToTheSelectionAsOneUndoStep) {
     gBoxes.clear();
     EXPECT_TRUE(HotKeyManager().ExecuteHotKey(key));
     EXPECT_TRUE(FormatPalette().MatchesBrush(bold));
+    EXPECT_EQ(form_->MouseMode, mtFormatBrush) << "the brush is on, loaded with the item";
     EXPECT_TRUE(gBoxes.empty()) << gBoxes.front();
     EXPECT_EQ(doc->UndoHistory().Count(), undoAfter) << "nothing applied";
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Edit.h"
+#include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/dialogs/DlgButtons.h"
 
@@ -55,17 +57,23 @@ private:
     std::string folder_;
 };
 
+// The options dialog as the program makes it, from its form text.
+std::unique_ptr<TBackupFilesForm> MakeOptionsForm() {
+    RegisterBackupFormClasses();
+    return std::unique_ptr<TBackupFilesForm>(NewForm<TBackupFilesForm>(nullptr));
+}
+
 }  // namespace
 
 TEST(BackupForms, CountChangeIsUndoneWhenRefusedAndPrunesWhenAccepted) {
     TBackupFormScope scope;
     for (int answer : {mrCancel, mrYes}) {
         gAnswer = answer;
-        TBackupFilesForm form(nullptr);
-        EXPECT_TRUE(form.DelBtn->Enabled());
-        form.BackupFileNumLimitCmbBx->SetItemIndex(1);  // 2
-        form.ControlChange(form.BackupFileNumLimitCmbBx);
-        EXPECT_EQ(form.BackupFileNumLimitCmbBx->GetItemIndex(), answer == mrYes ? 1 : 5);
+        const auto form = MakeOptionsForm();
+        EXPECT_TRUE(form->DelBtn->Enabled());
+        form->BackupFileNumLimitCmbBx->SetItemIndex(1);  // 2
+        form->ControlChange(form->BackupFileNumLimitCmbBx);
+        EXPECT_EQ(form->BackupFileNumLimitCmbBx->GetItemIndex(), answer == mrYes ? 1 : 5);
         EXPECT_EQ(ListBackupFiles(scope.Folder()).size(), answer == mrYes ? 4u : 10u);
         // Options change only on OK.
         EXPECT_EQ(Options().loadSave.backupMaxFiles, 5);
@@ -82,32 +90,37 @@ TEST(BackupForms, ANewFolderTurnsCancelIntoClose) {
         return true;
     };
     TSeamScope<TDocDialogServices> dialogs(s);
-    TBackupFilesForm form(nullptr);
-    EXPECT_EQ(form.ChooseFolder("C:\\"), bfcDriveRoot);
-    EXPECT_EQ(form.DlgButtons()->Button(dbCancel)->GetCaption(), "Cancel");
-    EXPECT_EQ(form.ChooseFolder(other), bfcChanged);
-    EXPECT_EQ(form.DlgButtons()->Button(dbCancel)->GetCaption(), "Close");
-    EXPECT_EQ(form.DlgButtons()->Button(dbCancel)->ModalResult(), mrOK);
-    EXPECT_EQ(form.LocatEdt->GetCaption(), other);
-    EXPECT_FALSE(form.DelBtn->Enabled());
+    const auto form = MakeOptionsForm();
+    EXPECT_EQ(form->ChooseFolder("C:\\"), bfcDriveRoot);
+    EXPECT_EQ(form->DlgButtons()->Button(dbCancel)->GetCaption(), "Cancel");
+    EXPECT_EQ(form->ChooseFolder(other), bfcChanged);
+    EXPECT_EQ(form->DlgButtons()->Button(dbCancel)->GetCaption(), "Close");
+    EXPECT_EQ(form->DlgButtons()->Button(dbCancel)->ModalResult(), mrOK);
+    EXPECT_EQ(form->LocatEdt->GetCaption(), other);
+    EXPECT_FALSE(form->DelBtn->Enabled());
     RemoveDirectoryA(other.c_str());
 }
 
 TEST(BackupForms, DeleteDialogListsDocumentsAndRefusesNone) {
     TBackupFormScope scope;
-    TDelBackupFilesForm form(nullptr, scope.Folder());
-    ASSERT_EQ(form.ChkLstBx->Items().Count(), 2);
-    form.SetModalResult(mrNone);
-    form.ButtonsClick(form.DlgButtons()->Button(dbOK));
-    EXPECT_EQ(form.ModalResult(), mrNone);
+    const auto form = MakeDelBackupFilesForm(scope.Folder());
+    ASSERT_EQ(form->ChkLstBx->Items().Count(), 2);
+    // From its form text: the list, "Select All", and OK captioned "Delete".
+    ASSERT_NE(form->FindOwnedByName("SelAllBtn"), nullptr);
+    EXPECT_EQ(form->FindOwnedByName("SelAllBtn")->ClassName(), "TButton");
+    EXPECT_EQ(form->ChkLstBx->ClassName(), "TCheckListBox");
+    EXPECT_EQ(form->DlgButtons()->Button(dbOK)->GetCaption(), "Delete");
+    form->SetModalResult(mrNone);
+    form->ButtonsClick(form->DlgButtons()->Button(dbOK));
+    EXPECT_EQ(form->ModalResult(), mrNone);
     ASSERT_EQ(gBoxes.size(), 1u);
-    form.ChkLstBx->SetChecked(1, cbsChecked);
-    form.ButtonsClick(form.DlgButtons()->Button(dbOK));
-    EXPECT_EQ(form.ModalResult(), mrOK);
+    form->ChkLstBx->SetChecked(1, cbsChecked);
+    form->ButtonsClick(form->DlgButtons()->Button(dbOK));
+    EXPECT_EQ(form->ModalResult(), mrOK);
     EXPECT_EQ(BackupDocumentNames(scope.Folder()), std::vector<std::string>{"A.rtf"});
-    TDelBackupFilesForm again(nullptr, scope.Folder());
-    again.SelectAll();
-    again.ButtonsClick(again.DlgButtons()->Button(dbOK));
+    const auto again = MakeDelBackupFilesForm(scope.Folder());
+    again->SelectAll();
+    again->ButtonsClick(again->DlgButtons()->Button(dbOK));
     EXPECT_TRUE(ListBackupFiles(scope.Folder()).empty());
     EXPECT_TRUE(FolderExists(scope.Folder()));
 }
@@ -141,4 +154,27 @@ TEST(BackupForms, OpeningTheBackupFolderCreatesItFirst) {
     EXPECT_EQ(opened, folder + "\\");
     EXPECT_TRUE(FolderExists(folder));
     RemoveDirectoryA(folder.c_str());
+}
+
+// The options dialog comes from its form text: each control the code names, by name and class, the lists filled,
+// the folder shown read-only.
+TEST(BackupForms, TheOptionsDialogComesFromItsFormText) {
+    TBackupFormScope scope;
+    const auto form = MakeOptionsForm();
+    EXPECT_EQ(form->GetCaption(), "Backup Files");
+    const std::pair<const char*, const char*> controls[] = {
+        {"DoBackupChkBx", "TCheckBox"}, {"TimeDiffCmbBx", "TComboBox"}, {"LocatEdt", "TEdit"},
+        {"ChooseFldrBtn", "TButton"}, {"SepFldrChkBx", "TCheckBox"}, {"BackupFileNumLimitCmbBx", "TComboBox"},
+        {"TrackBar", "TTrackBar"}, {"MaxAmountUpDnEdt", "TUpDownEdit"}, {"SizeLbl", "TLabel"},
+        {"ViewBtn", "TButton"}, {"DelBtn", "TButton"}};
+    for (const auto& [name, cls] : controls) {
+        TComponent* control = form->FindOwnedByName(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->ClassName(), cls) << name;
+    }
+    EXPECT_EQ(form->TimeDiffCmbBx->Items().GetCount(), kBackupIntervalChoices);
+    EXPECT_EQ(form->BackupFileNumLimitCmbBx->Items().GetCount(), static_cast<int>(BackupCountCaptions().size()));
+    EXPECT_EQ(form->LocatEdt->GetCaption(), scope.Folder());
+    EXPECT_TRUE(form->LocatEdt->ReadOnly());
+    EXPECT_FALSE(form->SizeLbl->GetCaption().empty());
 }

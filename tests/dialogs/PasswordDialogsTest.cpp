@@ -2,6 +2,7 @@
 // for the run, and the entropy the typing feeds.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ private:
     TOptionsScope options_;
     TSeamScope<TAskUserServices> boxes_;
 };
+
+// The dialog as the program makes it, from its form text.
+std::unique_ptr<TPasswordForm> MakeForm(bool saving) {
+    RegisterPasswordFormClasses();
+    if (saving) return std::unique_ptr<TPasswordForm>(NewForm<TEncPswdForSavingForm>(nullptr));
+    return std::unique_ptr<TPasswordForm>(NewForm<TEncPswdForOpeningForm>(nullptr));
+}
 
 std::string Remembered(bool saving) {
     const std::string& slot = saving ? Options().loadSave.savePassword : Options().loadSave.openPassword;
@@ -98,14 +106,14 @@ TEST(PasswordDialogs, SavingDialogRefusesAndEmptiesItsEdits) {
     };
     for (const Case& c : cases) {
         gBoxes.clear();
-        TPasswordForm form(nullptr, true);
-        form.PasswordEdt->SetCaption(c.password);
-        form.RetypePasswordEdt->SetCaption(c.retype);
-        form.SetModalResult(mrNone);
-        form.ButtonsClick(form.DlgButtons()->Button(dbOK));
-        EXPECT_EQ(form.ModalResult(), c.result) << c.password;
-        EXPECT_EQ(form.PasswordEdt->GetCaption(), c.passwordAfter) << c.password;
-        EXPECT_EQ(form.RetypePasswordEdt->GetCaption(), c.retypeAfter) << c.password;
+        const auto form = MakeForm(true);
+        form->PasswordEdt->SetCaption(c.password);
+        form->RetypePasswordEdt->SetCaption(c.retype);
+        form->SetModalResult(mrNone);
+        form->ButtonsClick(form->DlgButtons()->Button(dbOK));
+        EXPECT_EQ(form->ModalResult(), c.result) << c.password;
+        EXPECT_EQ(form->PasswordEdt->GetCaption(), c.passwordAfter) << c.password;
+        EXPECT_EQ(form->RetypePasswordEdt->GetCaption(), c.retypeAfter) << c.password;
         EXPECT_EQ(gBoxes.size(), c.result == mrOK ? 0u : 1u) << c.password;
         if (c.result == mrOK) EXPECT_EQ(Remembered(true), c.password);
     }
@@ -116,38 +124,70 @@ TEST(PasswordDialogs, SavingDialogSuggestsTheRememberedPasswordOnlyWithItsBit) {
     RememberPassword(true, "remembered one");
     for (bool bit : {false, true}) {
         SetPasswordReuse(true, bit);
-        TPasswordForm form(nullptr, true);
-        EXPECT_EQ(form.PasswordEdt->GetCaption(), bit ? "remembered one" : "") << bit;
-        EXPECT_EQ(form.RetypePasswordEdt->GetCaption(), bit ? "remembered one" : "") << bit;
-        EXPECT_EQ(form.MemChkBx->Checked(), bit);
+        const auto form = MakeForm(true);
+        EXPECT_EQ(form->PasswordEdt->GetCaption(), bit ? "remembered one" : "") << bit;
+        EXPECT_EQ(form->RetypePasswordEdt->GetCaption(), bit ? "remembered one" : "") << bit;
+        EXPECT_EQ(form->MemChkBx->Checked(), bit);
     }
 }
 
 TEST(PasswordDialogs, OpeningDialogCheckBoxThenCloseRemembersWithoutOpening) {
     TPasswordOptionsScope options;
     Options().loadSave.reuseEncPass = 0;
-    TPasswordForm form(nullptr, false);
-    form.PasswordEdt->SetCaption("typed here");
-    form.MemChkBx->SetChecked(true);
-    form.MemChkBxClick();
+    const auto form = MakeForm(false);
+    form->PasswordEdt->SetCaption("typed here");
+    form->MemChkBx->SetChecked(true);
+    form->MemChkBxClick();
     EXPECT_EQ(Options().loadSave.reuseEncPass & kReuseOpenPassword, kReuseOpenPassword);
-    EXPECT_EQ(form.DlgButtons()->Button(dbCancel)->GetCaption(), "Close");
-    form.SetModalResult(mrNone);
-    form.ButtonsClick(form.DlgButtons()->Button(dbCancel));
-    EXPECT_NE(form.ModalResult(), mrOK);
+    EXPECT_EQ(form->DlgButtons()->Button(dbCancel)->GetCaption(), "Close");
+    form->SetModalResult(mrNone);
+    form->ButtonsClick(form->DlgButtons()->Button(dbCancel));
+    EXPECT_NE(form->ModalResult(), mrOK);
     EXPECT_EQ(Remembered(false), "typed here");
     // Plain Cancel remembers nothing.
     Options().loadSave.openPassword.clear();
-    TPasswordForm plain(nullptr, false);
-    plain.PasswordEdt->SetCaption("not kept");
-    plain.ButtonsClick(plain.DlgButtons()->Button(dbCancel));
+    const auto plain = MakeForm(false);
+    plain->PasswordEdt->SetCaption("not kept");
+    plain->ButtonsClick(plain->DlgButtons()->Button(dbCancel));
     EXPECT_EQ(Remembered(false), "");
     // An empty password is refused with OK.
-    TPasswordForm empty(nullptr, false);
+    const auto empty = MakeForm(false);
     gBoxes.clear();
-    empty.SetModalResult(mrNone);
-    empty.ButtonsClick(empty.DlgButtons()->Button(dbOK));
-    EXPECT_EQ(empty.ModalResult(), mrNone);
+    empty->SetModalResult(mrNone);
+    empty->ButtonsClick(empty->DlgButtons()->Button(dbOK));
+    EXPECT_EQ(empty->ModalResult(), mrNone);
     ASSERT_EQ(gBoxes.size(), 1u);
     EXPECT_EQ(gBoxes[0], "Please specify a non-blank password.");
+}
+
+// Both dialogs come from their form text: each control the code names, by name and class, the password edits
+// masked and limited, the caption the dialogs have always had.
+TEST(PasswordDialogs, EachFormComesFromItsFormTextWithMaskedLimitedEdits) {
+    TPasswordOptionsScope options;
+    struct Case {
+        bool saving;
+        std::vector<std::pair<const char*, const char*>> controls;  // name, class
+    };
+    const Case cases[] = {
+        {false, {{"PasswordLbl", "TLabel"}, {"PasswordEdt", "TEdit"}, {"MemChkBx", "TCheckBox"},
+                  {"NoteLbl", "TLabel"}}},
+        {true, {{"IntroLbl", "TLabel"}, {"PasswordEdt", "TEdit"}, {"RetypeLbl", "TLabel"},
+                 {"RetypePasswordEdt", "TEdit"}, {"MemChkBx", "TCheckBox"}, {"NoteLbl", "TLabel"},
+                 {"WarningLbl", "TLabel"}}},
+    };
+    for (const Case& c : cases) {
+        const auto form = MakeForm(c.saving);
+        EXPECT_EQ(form->GetCaption(), "Specify Password");
+        for (const auto& [name, cls] : c.controls) {
+            TComponent* control = form->FindOwnedByName(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control->ClassName(), cls) << name;
+        }
+        EXPECT_EQ(form->RetypePasswordEdt != nullptr, c.saving);
+        for (TEdit* edit : {form->PasswordEdt, form->RetypePasswordEdt}) {
+            if (!edit) continue;
+            EXPECT_EQ(edit->PasswordChar(), '*') << c.saving;
+            EXPECT_EQ(edit->MaxLength(), kMaxPasswordLength) << c.saving;
+        }
+    }
 }

@@ -2,7 +2,9 @@
 // saving, and a double-click choosing the encoding.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/TextConversionForm.h"
@@ -61,33 +63,61 @@ TEST(TextConversion, ThePreviewShowsTheSampleAsTheEncodingReadsOrKeepsIt) {
 }
 
 TEST(TextConversion, ChoosingAnEncodingRedrawsThePreview) {
-    TTextConvForm form(nullptr, Opening("caf\xC3\xA9", 6));
-    EXPECT_EQ(form.MainLbl->GetCaption(), "Choose the &encoding of the text document:");
-    EXPECT_FALSE(form.CRLFCmbBx->Visible()) << "line ends belong to saving";
-    EXPECT_FALSE(form.CRLFLbl->Visible());
-    EXPECT_EQ(form.LstBx->Items().Count(), 12);
-    EXPECT_EQ(form.LstBx->GetItemIndex(), 6);
-    EXPECT_EQ(form.PreviewMemo->GetTextW(), L"caf\u00C3\u00A9");
-    form.LstBx->SetItemIndex(0);
-    form.ControlChange();
-    EXPECT_EQ(form.PreviewMemo->GetTextW(), L"caf\u00E9");
-    EXPECT_EQ(form.Conversion().Encoding, 0);
+    const auto form = MakeTextConversionForm(Opening("caf\xC3\xA9", 6));
+    EXPECT_EQ(form->MainLbl->GetCaption(), "Choose the &encoding of the text document:");
+    EXPECT_FALSE(form->CRLFCmbBx->Visible()) << "line ends belong to saving";
+    EXPECT_FALSE(form->CRLFLbl->Visible());
+    EXPECT_EQ(form->LstBx->Items().Count(), 12);
+    EXPECT_EQ(form->LstBx->GetItemIndex(), 6);
+    EXPECT_EQ(form->PreviewMemo->GetTextW(), L"caf\u00C3\u00A9");
+    form->LstBx->SetItemIndex(0);
+    form->ControlChange();
+    EXPECT_EQ(form->PreviewMemo->GetTextW(), L"caf\u00E9");
+    EXPECT_EQ(form->Conversion().Encoding, 0);
 }
 
 TEST(TextConversion, SavingTakesTheLineEndAndADoubleClickChooses) {
     TTextConversion conversion = Saving(L"\u041C\u0438\u0440\r", 5);
     conversion.LineEnd = 1;
-    TTextConvForm form(nullptr, conversion);
-    EXPECT_EQ(form.MainLbl->GetCaption(), "Choose the &encoding to save the document in:");
-    EXPECT_TRUE(form.CRLFCmbBx->Visible());
-    EXPECT_EQ(form.CRLFCmbBx->GetItemIndex(), 1);
-    form.CRLFCmbBx->SetItemIndex(2);
-    form.ControlChange();
-    EXPECT_EQ(form.Conversion().LineEnd, 2);
-    form.LstBx->SetItemIndex(6);
-    form.SetModalResult(mrNone);
-    form.LstBx->OnDblClick(form.LstBx);
-    EXPECT_EQ(form.ModalResult(), mrOK);
-    EXPECT_EQ(form.Conversion().Encoding, 6);
-    EXPECT_EQ(form.PreviewMemo->GetTextW(), L"???\r\n");
+    const auto form = MakeTextConversionForm(conversion);
+    EXPECT_EQ(form->MainLbl->GetCaption(), "Choose the &encoding to save the document in:");
+    EXPECT_TRUE(form->CRLFCmbBx->Visible());
+    EXPECT_EQ(form->CRLFCmbBx->GetItemIndex(), 1);
+    form->CRLFCmbBx->SetItemIndex(2);
+    form->ControlChange();
+    EXPECT_EQ(form->Conversion().LineEnd, 2);
+    form->LstBx->SetItemIndex(6);
+    form->SetModalResult(mrNone);
+    form->LstBx->OnDblClick(form->LstBx);
+    EXPECT_EQ(form->ModalResult(), mrOK);
+    EXPECT_EQ(form->Conversion().Encoding, 6);
+    EXPECT_EQ(form->PreviewMemo->GetTextW(), L"???\r\n");
+}
+
+// The dialog comes from its form text with each control the code names; opening gives the line-end row to the
+// preview, saving keeps it.
+TEST(TextConversion, TheFormTextGivesEveryControlAndOpeningGivesTheLineEndRowToThePreview) {
+    std::unique_ptr<TTextConvForm> forms[] = {MakeTextConversionForm(Opening("abc", 0)),
+                                               MakeTextConversionForm(Saving(L"abc", 0))};
+    for (const auto& form : forms) {
+        const bool saving = form->Conversion().Direction == 1;
+        EXPECT_EQ(form->GetCaption(), "File Conversion");
+        const std::pair<const char*, const char*> controls[] = {
+            {"MainLbl", "TLabel"},     {"LstBx", "TListBox"},     {"CRLFLbl", "TLabel"},
+            {"CRLFCmbBx", "TComboBox"}, {"PreviewLbl", "TLabel"}, {"PreviewMemo", "TMemoW"}};
+        for (const auto& [name, cls] : controls) {
+            TComponent* control = form->FindOwnedByName(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control->ClassName(), cls) << name;
+        }
+        EXPECT_TRUE(form->PreviewMemo->ReadOnly());
+        EXPECT_EQ(form->CRLFCmbBx->Items().GetCount(), 4);
+        if (saving)
+            EXPECT_GT(form->PreviewLbl->Top(), form->CRLFCmbBx->Top() + form->CRLFCmbBx->Height() / 2);
+        else
+            EXPECT_EQ(form->PreviewLbl->Top(), form->CRLFCmbBx->Top());
+        EXPECT_EQ(form->PreviewMemo->Top() + form->PreviewMemo->Height(),
+                  forms[0]->PreviewMemo->Top() + forms[0]->PreviewMemo->Height())
+            << "the preview ends at the same place either way";
+    }
 }

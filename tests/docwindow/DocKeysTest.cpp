@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "docwindow/DocFormKeysInternal.h"
+#include "docwindow/DocFormMouse.h"
 #include "docwindow/DocKeysFixture.h"
 #include "document/fields/Field.h"
 #include "document/shapes/Shape.h"
@@ -228,32 +229,43 @@ TEST_F(DocKeysTest, NothingHappensDuringALongOperationOrCustomisation) {
 TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
     struct TCase {
         bool editingShape, fullScreen, tempView;
+        uint8_t tool;
         std::vector<int32_t> commands;
     };
     static bool gFull = false;
+    static uint8_t gTool = dmtNormal;
     static std::vector<int32_t> gRan;
     const TCase cases[] = {
-        {true, true, true, {15088}},  // a shape's wrap points being edited come first
-        {false, true, true, {7000}},  // then full screen
-        {false, false, true, {290}},
-        {false, false, false, {}},
+        {true, true, true, dmtNormal, {15088}},  // a shape's wrap points being edited come first
+        {false, true, true, dmtNormal, {7000}},  // then full screen
+        {false, false, true, dmtNormal, {290}},
+        {false, false, false, dmtNormal, {}},
+        {false, false, true, dmtFormatBrush, {290}},  // the brush comes last
+        {false, false, false, dmtFormatBrush, {700}},  // and Esc puts the Format Brush down
+        {false, false, false, dmtHighlight, {}},  // the colour tools stay on
     };
     for (const TCase& c : cases) {
         Open({"text"});
         gFull = c.fullScreen;
+        gTool = c.tool;
         gRan.clear();
         TDocWindowServices services{};
         services.fullScreen = [] { return gFull; };
         services.executeCommand = [](int32_t id) { gRan.push_back(id); };
         Install<TDocWindowServices>(services);
+        TDocMouseServices mouse = Answers<TDocMouseServices>();
+        const TDocMouseServices mouseBefore = mouse;
+        mouse.mouseTool = [] { return gTool; };
+        Install<TDocMouseServices>(mouse);
         doc_->SetStateFlag(sfTempViewMode, c.tempView);
         TShape shape(doc_);
         doc_->ActiveShape = c.editingShape ? &shape : nullptr;
         Key(VK_ESCAPE);
         doc_->ActiveShape = nullptr;
-        EXPECT_EQ(gRan, c.commands);
+        EXPECT_EQ(gRan, c.commands) << int(c.tool);
         doc_->SetStateFlag(sfTempViewMode, false);
         Install<TDocWindowServices>({});
+        Install<TDocMouseServices>(mouseBefore);
     }
 }
 

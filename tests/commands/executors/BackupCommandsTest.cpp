@@ -1,4 +1,4 @@
-// Command 122: registered with the command system, it opens the backup folder, creating it first.
+// Commands 122 and 123: registered with the command system; 122 opens the backup folder, creating it first.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,7 +20,10 @@ TEST(BackupCommands, ViewBackupsOpensTheBackupFolderMadeFirst) {
     const TCommandExecutor* executor = FindCommandExecutor(122);
     ASSERT_NE(executor, nullptr);
     EXPECT_EQ(executor->first, 122);
-    EXPECT_EQ(executor->last, 122);
+    EXPECT_EQ(executor->last, 123);
+    // The options dialog's command is served by the same executor.
+    ASSERT_TRUE(IsCommandImplemented(123));
+    EXPECT_EQ(FindCommandExecutor(123), executor);
     TOptionsScope options;
     const std::string folder = GetUniqueTempFileName("");
     Options().loadSave.backupFolder = folder;

@@ -1,0 +1,189 @@
+// The mouse-mode commands as the program's start-up wires them: the Format Brush picks the format where the
+// selection is and carries the paragraph format only for whole paragraphs, Highlight and Font color colour a
+// selection on entering their mode, and in the brush's mode they take their colour out of the brush instead.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "StartedProgram.h"
+#include "commands/CommandManager.h"
+#include "commands/executors/DataCommands.h"
+#include "commands/procedures/MouseModes.h"
+#include "commands/state/CommandContext.h"
+#include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/formatting/FormatOps.h"
+#include "document/formatting/FormatQueries.h"
+#include "document/paragraphs/Par.h"
+#include "document/styles/StyleList.h"
+#include "editing/format/FormatBrush.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
+#include "foundation/CommandIds.h"
+#include "foundation/FormatRec.h"
+#include "foundation/interaction/AskUser.h"
+
+namespace {
+
+int Yes(const std::string&, TMsgKind, uint16_t) {
+    return mrYes;
+}
+
+class MouseModeWiring : public apptest::TStartedProgram {
+protected:
+    MouseModeWiring() : TStartedProgram(Yes) {}
+    void SetUp() override {
+        TStartedProgram::SetUp();
+        FormatBrushState().Clear();
+    }
+    void TearDown() override {
+        if (form_ && form_->MouseMode != mtNormal) Run(kCmdNormalPointer);
+        FormatBrushState().Clear();
+        TStartedProgram::TearDown();
+    }
+    static void Run(int32_t id) {
+        InvalidateCommandContext();
+        CommandManager().ExecuteCommand(id);
+        InvalidateCommandContext();
+    }
+    static void Select(TDoc& doc, int32_t startPar, int32_t startChar, int32_t endPar, int32_t endChar) {
+        doc.Selection->SetSingleRange(startPar, startChar, endPar, endChar);
+        doc.SelectionChanged();
+        InvalidateCommandContext();
+    }
+    static int32_t CharProp(TDoc& doc, int32_t par, int32_t chr, int prop) {
+        TCharFormatRec format;
+        doc.GetCharFormatAtPos(TDocPosRec{par, chr, 0, 0}, format);
+        return format[prop];
+    }
+    // "Hello" bold and the first paragraph centred; the second paragraph plain.
+    TDoc* OpenTwoParagraphs() {
+        return OpenRtf("brush.rtf", "{\\rtf1\\ansi\\qc {\\b Hello} world\\par\\pard Second line\\par}");
+    }
+};
+
+TEST_F(MouseModeWiring, EveryModeCommandIsOfferedAndShowsItsMode) {
+    ASSERT_NE(OpenTwoParagraphs(), nullptr);
+    for (int32_t id = kCmdFirstMouseTool; id <= kCmdLastMouseTool; ++id) {
+        InvalidateCommandContext();
+        if (id == kCmdMagnifyingGlass) continue;  // the preview's tool
+        EXPECT_TRUE(CommandManager().IsCommandEnabled(id)) << id;
+    }
+    Run(kCmdFormatBrush);
+    EXPECT_EQ(form_->MouseMode, mtFormatBrush);
+    EXPECT_EQ(CommandManager().IsCommandChecked(kCmdFormatBrush), 1);
+    EXPECT_EQ(CommandManager().IsCommandChecked(kCmdNormalPointer), 0);
+    Run(kCmdFormatBrush);
+    EXPECT_EQ(form_->MouseMode, mtNormal) << "its own command again returns to the plain pointer";
+    Run(kCmdVazuVero);
+    Run(kCmdFontColor);
+    EXPECT_EQ(form_->MouseMode, mtFontColor) << "another mode's command switches over";
+    Run(kCmdNormalPointer);
+    EXPECT_EQ(form_->MouseMode, mtNormal);
+}
+
+TEST_F(MouseModeWiring, TheBrushPicksTheFormatAndAppliesItAsOneUndoStep) {
+    TDoc* doc = OpenTwoParagraphs();
+    ASSERT_NE(doc, nullptr);
+    Select(*doc, 0, 1, 0, 3);
+    Run(kCmdFormatBrush);
+    ASSERT_EQ(form_->MouseMode, mtFormatBrush);
+    EXPECT_EQ(FormatBrushState().CharFormat[cpBold], 1);
+    EXPECT_TRUE(IsParFormatClear(FormatBrushState().ParFormat)) << "part of a paragraph carries no paragraph format";
+
+    Select(*doc, 1, 0, 1, 6);
+    const int32_t undoBefore = doc->UndoHistory().Count();
+    Run(kCmdApplyFormatBrush);
+    EXPECT_EQ(CharProp(*doc, 1, 2, cpBold), 1);
+    EXPECT_NE(CharProp(*doc, 1, 8, cpBold), 1) << "only the selection";
+    EXPECT_NE(doc->GetPar(1)->Format.Alignment, doc->GetPar(0)->Format.Alignment);
+    EXPECT_EQ(doc->UndoHistory().Count(), undoBefore + 1);
+    EXPECT_EQ(form_->MouseMode, mtFormatBrush) << "the brush stays on for the next target";
+}
+
+TEST_F(MouseModeWiring, OnlyASelectionWithAParagraphMarkCarriesTheParagraphFormat) {
+    TDoc* doc = OpenTwoParagraphs();
+    ASSERT_NE(doc, nullptr);
+    const int32_t length = doc->GetParLength(0);
+    struct Case {
+        int32_t startPar, startChar, endPar, endChar;
+        bool whole;
+    };
+    for (const Case c : {Case{0, 0, 0, 0, false}, Case{0, 0, 0, length - 1, false}, Case{0, 0, 0, length, true},
+                         Case{0, 3, 1, 2, true}}) {
+        if (c.startPar == c.endPar && c.startChar == c.endChar) {
+            doc->ClearSelection();
+            doc->SelectionChanged();
+            InvalidateCommandContext();
+        } else {
+            Select(*doc, c.startPar, c.startChar, c.endPar, c.endChar);
+        }
+        EXPECT_EQ(SelectionIsWholeParagraphs(*doc), c.whole) << c.endChar;
+        Run(kCmdFormatBrush);
+        ASSERT_EQ(form_->MouseMode, mtFormatBrush);
+        EXPECT_EQ(!IsParFormatClear(FormatBrushState().ParFormat), c.whole) << c.endChar;
+        Run(kCmdFormatBrush);
+    }
+}
+
+TEST_F(MouseModeWiring, HighlightAndFontColorColourTheSelectionOnEnteringOrLeaveTheBrush) {
+    TDoc* doc = OpenTwoParagraphs();
+    ASSERT_NE(doc, nullptr);
+    Select(*doc, 1, 0, 1, 6);
+    const int32_t undoBefore = doc->UndoHistory().Count();
+    Run(kCmdHighlight);
+    EXPECT_EQ(form_->MouseMode, mtHighlight);
+    EXPECT_EQ(CharProp(*doc, 1, 2, cpHighlight), TypingModeState().highlightColor);
+    ASSERT_EQ(doc->UndoHistory().Count(), undoBefore + 1);
+    EXPECT_EQ(doc->UndoHistory().Last()->NameIndex, 11) << "named after the Highlight mode";
+    Run(kCmdHighlight);
+    EXPECT_EQ(form_->MouseMode, mtNormal);
+    EXPECT_EQ(doc->UndoHistory().Count(), undoBefore + 1) << "leaving the mode colours nothing";
+
+    // In the brush's mode the colour commands drop their colour from the brush and keep the mode.
+    Run(kCmdFormatBrush);
+    TCharFormatRec format = FormatBrushState().CharFormat;
+    ASSERT_NE(format[cpHighlight], kUndefined);
+    ASSERT_NE(format[cpColor], kUndefined);
+    Run(kCmdHighlight);
+    EXPECT_EQ(form_->MouseMode, mtFormatBrush);
+    EXPECT_EQ(FormatBrushState().CharFormat[cpHighlight], kUndefined);
+    EXPECT_NE(FormatBrushState().CharFormat[cpColor], kUndefined);
+    Run(kCmdFontColor);
+    EXPECT_EQ(form_->MouseMode, mtFormatBrush);
+    EXPECT_EQ(FormatBrushState().CharFormat[cpColor], kUndefined);
+    EXPECT_EQ(FormatBrushState().CharFormat[cpBold], format[cpBold]) << "the rest of the brush stays";
+    EXPECT_EQ(doc->UndoHistory().Count(), undoBefore + 1);
+}
+
+}  // namespace
+
+namespace {
+
+class MouseModeStyleWiring : public MouseModeWiring {};
+
+// A style chosen in the Style box while the brush is on goes into the brush alone, and the brush then gives that
+// style to its target.
+TEST_F(MouseModeStyleWiring, TheStyleBoxLoadsTheBrushWithAStyle) {
+    TDoc* doc = OpenRtf("styled.rtf", "{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s1\\qc Quote;}}"
+                                      "\\pard\\plain {\\b Hello} world\\par\\pard\\plain Second line\\par}");
+    ASSERT_NE(doc, nullptr);
+    Select(*doc, 0, 0, 0, 3);
+    Run(kCmdFormatBrush);
+    ASSERT_EQ(form_->MouseMode, mtFormatBrush);
+    const int heading = doc->GetStyles().IndexOfDisplayName("Quote");
+    ASSERT_GE(heading, 0);
+    const int32_t undoBefore = doc->UndoHistory().Count();
+    TStyleParam param;
+    param.name = "Quote";
+    InvalidateCommandContext();
+    CommandManager().ExecuteCommandWithData(kCmdStyle209050, &param);
+    EXPECT_EQ(FormatBrushState().StyleName, "Quote");
+    EXPECT_TRUE(IsCharFormatClear(FormatBrushState().CharFormat)) << "the style alone";
+    EXPECT_EQ(doc->UndoHistory().Count(), undoBefore) << "the document is not touched";
+    Select(*doc, 1, 0, 1, 3);
+    Run(kCmdApplyFormatBrush);
+    EXPECT_EQ(doc->GetPar(1)->Format.StyleIndex, heading);
+}
+
+}  // namespace
