@@ -78,6 +78,13 @@ if [ -n "${VELMORAN_SCENARIO_SHARD:-}" ]; then
     rm -rf "$prefix"
     cp -al "$base" "$prefix"
     for reg in "$prefix"/*.reg; do cp --remove-destination "$base/${reg##*/}" "$reg"; done
+    # The program rewrites files of its documents folder in place (the spellcheckers' descriptions and word
+    # caches when it closes); linked, every shard would read what another shard's program is writing.
+    for docs in "$prefix"/drive_c/users/*/Documents/Velmoran; do
+        [ -d "$docs" ] || continue
+        rm -rf "$docs"
+        cp -a "$base/${docs#"$prefix"/}" "$docs"
+    done
 fi
 . "$here/scripts/wine-env.sh" "$prefix"
 export VELMORAN_SCENARIO_RUN=$run
