@@ -284,7 +284,9 @@ void TDocMap::ClickAt(int32_t x, int32_t y, bool doubleClick, TShiftState shift)
         doc_->MoveCaretTo(item.ParIndex, 0, 0, cpfClearSelection);
         doc_->ScrollCaretIntoView(smContextBelow);
         // The user goes on writing where the map took the caret.
-        if (HandleAllocated() && IsWindowVisible(Handle()) && Answers<TCommandBarServices>().focusDocument)
+        if (holdFocus_)
+            focusAfterDrag_ = true;
+        else if (HandleAllocated() && IsWindowVisible(Handle()) && Answers<TCommandBarServices>().focusDocument)
             Answers<TCommandBarServices>().focusDocument();
         return;
     }
@@ -487,7 +489,9 @@ void TDocMap::MouseMove(TShiftState shift, int x, int y) {
     const int32_t row = RowAt(downPos_.y);
     if (row < 0) return;
     if (!items_->items[static_cast<size_t>(rows_[static_cast<size_t>(row)])].Marked) {
+        holdFocus_ = true;
         ClickAt(downPos_.x, downPos_.y, false, 0);
+        holdFocus_ = false;
         if (!items_ || !HandleAllocated() || GetCapture() != Handle()) return;
     }
     if (std::abs(dy) >= kMapDragDistance && rows_.size() >= 2)
@@ -716,6 +720,8 @@ void TDocMap::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
         return;
     }
     pressed_ = false;
+    const bool focusDocument = focusAfterDrag_;
+    focusAfterDrag_ = false;
     if (!dragging_) {
         ClickAt(x, y, false, shift);
         return;
@@ -734,6 +740,8 @@ void TDocMap::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
         ApplyLevels(levels, onDragAndDrop);
     else if (drop != kNoMapDrop)
         MoveSelectedTo(drop);
+    if (focusDocument && HandleAllocated() && IsWindowVisible(Handle()) && Answers<TCommandBarServices>().focusDocument)
+        Answers<TCommandBarServices>().focusDocument();
 }
 
 void TDocMap::Dispatch(TMessage& m) {
@@ -774,6 +782,11 @@ void TDocMap::Dispatch(TMessage& m) {
             ignoreButtonUp_ = m.msg == WM_CANCELMODE;
         }
         TCustomControl::Dispatch(m);
+        if (focusAfterDrag_) {
+            focusAfterDrag_ = false;
+            if (HandleAllocated() && IsWindowVisible(Handle()) && Answers<TCommandBarServices>().focusDocument)
+                Answers<TCommandBarServices>().focusDocument();
+        }
         return;
     }
     if (m.msg == WM_ERASEBKGND) {

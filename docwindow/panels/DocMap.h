@@ -115,6 +115,10 @@ private:
     bool dragging_ = false;
     bool levelDrag_ = false;
     bool ignoreButtonUp_ = false;  // the release a cancel sends does not click
+    // A drag selected its heading as a click would; the document takes the focus when the drag ends, not while
+    // the map holds the mouse.
+    bool holdFocus_ = false;
+    bool focusAfterDrag_ = false;
     bool autoScrolling_ = false;   // timer 7 runs
     bool confined_ = false;        // a level drag holds the pointer to one screen row
     int32_t dropIndex_ = kNoMapDrop;

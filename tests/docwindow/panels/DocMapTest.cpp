@@ -8,7 +8,9 @@
 #include <cwctype>
 #include <string>
 
+#include "dialogs/bars/CommandBarServices.h"
 #include "docwindow/panels/DocMap.h"
+#include "foundation/Seam.h"
 #include "editing/undo/UndoHistory.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "foundation/OptionsScope.h"
@@ -350,6 +352,38 @@ TEST_F(DocMapTest, AMoveDragTakesTheHeadingWithItsBodyInOneUndoStep) {
         doc_->Undo(true);
         EXPECT_EQ(Order(*doc_), before);
         EXPECT_EQ(doc_->UndoHistory().Index(), steps);
+    }
+}
+
+int gDocumentFocused = 0;
+void CountDocumentFocus() {
+    ++gDocumentFocused;
+}
+
+// A drag from a heading not yet selected selects it as a click would, but the document takes the focus only when
+// the drag ends: taken while the map holds the mouse, it could cost the map the drag.
+TEST_F(DocMapTest, ADragGivesTheDocumentTheFocusOnlyWhenItEnds) {
+    OpenOutline();
+    TCommandBarServices bar = Answers<TCommandBarServices>();
+    bar.focusDocument = CountDocumentFocus;
+    TSeamScope<TCommandBarServices> focus(bar);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "dropped");
+        map_->Refresh(doc_);
+        Click(0);
+        gDocumentFocused = 0;
+        const POINT from = RowPoint(3);
+        HWND w = map_->Handle();
+        SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y - 8));
+        SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, 5 + 1));
+        ASSERT_TRUE(map_->Dragging());
+        EXPECT_EQ(gDocumentFocused, 0) << "not while dragging";
+        if (cancel) SendMessageA(w, WM_CANCELMODE, 0, 0);
+        SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(from.x, 5 + 1));
+        Pump();
+        EXPECT_EQ(gDocumentFocused, 1);
+        if (!cancel) doc_->Undo(true);
     }
 }
 
