@@ -66,28 +66,9 @@ std::wstring Flattened(std::wstring text) {
 using namespace indexpanel;
 
 const TClassInfo& TIndexPanelHintWindow::StaticClass() {
-    static const TClassInfo info("TIndexPanelHintWindow", &THintWindow::StaticClass(),
+    static const TClassInfo info("TIndexPanelHintWindow", &TBookmarkPanelHintWindow::StaticClass(),
                                  ClassCreator<TIndexPanelHintWindow>());
     return info;
-}
-
-TIndexPanelHintWindow::TIndexPanelHintWindow(TComponent* owner) : THintWindow(owner) {
-    Canvas().Font().SetName("Arial");
-}
-
-void TIndexPanelHintWindow::Paint() {
-    if (FontHeight != 0) Canvas().Font().SetHeight(FontHeight);
-    HDC dc = Canvas().RequireHandle();
-    const TRect client = GetClientRect();
-    RECT r{client.left, client.top, client.right, client.bottom};
-    HBRUSH back = CreateSolidBrush(GetSysColor(COLOR_INFOBK));
-    FillRect(dc, &r, back);
-    DeleteObject(back);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-    const std::wstring& text = Text();
-    r.left += 1;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 const TClassInfo& TIndexPanel::StaticClass() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/strings/StringList.h"
+#include "dialogs/panes/BookmarkPanel.h"
 #include "framework/application/HintWindow.h"
 #include "framework/panels/ListBoxEx.h"
 
@@ -19,15 +20,11 @@ struct TDocRangeRec;
 // The row shown when the document has no index entries.
 extern const wchar_t* const kNoIndexEntriesRow;
 
-// The hint over a row too wide for the pane: the row's text in place, Arial in the tooltip colours.
-class TIndexPanelHintWindow : public THintWindow {
+// The hint over a row too wide for the pane: the row's text in place, drawn as the bookmarks pane draws its own.
+class TIndexPanelHintWindow : public TBookmarkPanelHintWindow {
     VELMORAN_COMPONENT_CLASS()
 public:
-    explicit TIndexPanelHintWindow(TComponent* owner);
-    int32_t FontHeight = 0;  // the pane's font size (pixels, negative as fonts take it)
-
-protected:
-    void Paint() override;
+    explicit TIndexPanelHintWindow(TComponent* owner) : TBookmarkPanelHintWindow(owner) {}
 };
 
 class TIndexPanel : public TNonFlickListBox {
