@@ -13,6 +13,7 @@
 #include "foundation/interaction/SoundEvents.h"
 #include "commands/state/CommandContext.h"
 #include "tools/clipboard/ClipHistory.h"
+#include "tools/clipboard/ClipboardService.h"
 
 namespace {
 
@@ -97,16 +98,13 @@ namespace {
 // The paste state is read anew on both sides: the item makes Paste available whatever the clipboard holds.
 class TPastingItemScope {
 public:
-    explicit TPastingItemScope(TClipHistoryItem* item) {
-        SetPastingItem(item);
-        InvalidateCommandContext();
-    }
-    ~TPastingItemScope() {
-        SetPastingItem(nullptr);
-        InvalidateCommandContext();
-    }
+    explicit TPastingItemScope(TClipHistoryItem& item) : paste_(item) { InvalidateCommandContext(); }
+    ~TPastingItemScope() { InvalidateCommandContext(); }
     TPastingItemScope(const TPastingItemScope&) = delete;
     TPastingItemScope& operator=(const TPastingItemScope&) = delete;
+
+private:
+    TPasteFromHistoryScope paste_;
 };
 
 }  // namespace
@@ -116,7 +114,7 @@ void PasteHistoryItem(size_t index) {
     if (index >= history.items.size()) return;
     TClipHistoryItem* item = history.items[index].get();
     {
-        TPastingItemScope pasting(item);
+        TPastingItemScope pasting(*item);
         CommandManager().ExecuteCommand(kCmdPaste);
     }
     for (size_t i = 0; i < history.items.size(); ++i)

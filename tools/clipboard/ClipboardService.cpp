@@ -21,8 +21,63 @@
 
 namespace {
 
-// While a history item is pasted, it stands in for the clipboard: its one format, its kept bytes.
-int ItemContentKind(uint32_t format) {
+bool ClipOpen(uint32_t timeoutMs) {
+    TClipboardManager* m = ClipboardManager();
+    return m && m->Open(timeoutMs);
+}
+
+void ClipClose() {
+    if (TClipboardManager* m = ClipboardManager()) m->Close();
+}
+
+bool ClipHasFormat(uint32_t format) {
+    TClipboardManager* m = ClipboardManager();
+    return m && m->HasFormat(format);
+}
+
+int ClipContentKind() {
+    TClipboardManager* m = ClipboardManager();
+    return m ? m->GetContentKind() : cckNothing;
+}
+
+int32_t ClipTextFormat() {
+    TClipboardManager* m = ClipboardManager();
+    return m ? m->GetTextFormat() : -1;
+}
+
+uint32_t ClipBestFormat() {
+    TClipboardManager* m = ClipboardManager();
+    return m ? m->GetBestFormat() : 0;
+}
+
+void* ClipData(uint32_t format) {
+    TClipboardManager* m = ClipboardManager();
+    return m ? m->GetData(format) : nullptr;
+}
+
+void* ClipDataWithFallback(uint32_t& format) {
+    TClipboardManager* m = ClipboardManager();
+    return m ? m->GetDataWithFallback(format) : nullptr;
+}
+
+// A history item being pasted stands in for the clipboard: its one format and its kept bytes.
+uint32_t ItemFormat() {
+    const TClipHistoryItem* item = PastingItem();
+    return item ? item->Format : 0;
+}
+
+bool ItemOpen(uint32_t) {
+    return PastingItem() != nullptr;
+}
+
+void ItemClose() {}
+
+bool ItemHasFormat(uint32_t format) {
+    return PastingItem() && format == ItemFormat();
+}
+
+int ItemContentKind() {
+    const uint32_t format = ItemFormat();
     if (format == cfRichText) return cckRtf;
     if (format == cfHtml) return cckHtml;
     if (format == CF_TEXT || format == CF_UNICODETEXT || format == cfFileGroupDescriptor) return cckText;
@@ -31,55 +86,14 @@ int ItemContentKind(uint32_t format) {
     return cckNothing;
 }
 
-bool ClipOpen(uint32_t timeoutMs) {
-    if (PastingItem()) return true;
-    TClipboardManager* m = ClipboardManager();
-    return m && m->Open(timeoutMs);
+int32_t ItemTextFormat() {
+    const uint32_t format = ItemFormat();
+    return format == CF_TEXT || format == CF_UNICODETEXT ? static_cast<int32_t>(format) : -1;
 }
 
-void ClipClose() {
-    if (PastingItem()) return;
-    if (TClipboardManager* m = ClipboardManager()) m->Close();
-}
-
-bool ClipHasFormat(uint32_t format) {
-    if (const TClipHistoryItem* item = PastingItem()) return format == item->Format;
-    TClipboardManager* m = ClipboardManager();
-    return m && m->HasFormat(format);
-}
-
-int ClipContentKind() {
-    if (const TClipHistoryItem* item = PastingItem()) return ItemContentKind(item->Format);
-    TClipboardManager* m = ClipboardManager();
-    return m ? m->GetContentKind() : cckNothing;
-}
-
-int32_t ClipTextFormat() {
-    if (const TClipHistoryItem* item = PastingItem())
-        return item->Format == CF_TEXT || item->Format == CF_UNICODETEXT ? static_cast<int32_t>(item->Format) : -1;
-    TClipboardManager* m = ClipboardManager();
-    return m ? m->GetTextFormat() : -1;
-}
-
-uint32_t ClipBestFormat() {
-    if (const TClipHistoryItem* item = PastingItem()) return item->Format;
-    TClipboardManager* m = ClipboardManager();
-    return m ? m->GetBestFormat() : 0;
-}
-
-void* ClipData(uint32_t format) {
-    if (PastingItem()) return PastingItemHandle(format);
-    TClipboardManager* m = ClipboardManager();
-    return m ? m->GetData(format) : nullptr;
-}
-
-void* ClipDataWithFallback(uint32_t& format) {
-    if (const TClipHistoryItem* item = PastingItem()) {
-        format = item->Format;
-        return PastingItemHandle(format);
-    }
-    TClipboardManager* m = ClipboardManager();
-    return m ? m->GetDataWithFallback(format) : nullptr;
+void* ItemDataWithFallback(uint32_t& format) {
+    format = ItemFormat();
+    return PastingItemHandle(format);
 }
 
 // The dragged shortcut's "URL=" line from its file contents, read as a zero-terminated string.
@@ -217,4 +231,23 @@ void InstallClipboardService() {
     TCalculatorServices calculator = Answers<TCalculatorServices>();
     calculator.putResult = PutCalculatorResult;
     Install<TCalculatorServices>(calculator);
+}
+
+TPasteFromHistoryScope::TPasteFromHistoryScope(TClipHistoryItem& item) : saved_(Answers<TPasteServices>()) {
+    SetPastingItem(&item);
+    TPasteServices paste = saved_;
+    paste.clipOpen = ItemOpen;
+    paste.clipClose = ItemClose;
+    paste.clipHasFormat = ItemHasFormat;
+    paste.clipContentKind = ItemContentKind;
+    paste.clipTextFormat = ItemTextFormat;
+    paste.clipBestFormat = ItemFormat;
+    paste.clipData = PastingItemHandle;
+    paste.clipDataWithFallback = ItemDataWithFallback;
+    Install<TPasteServices>(paste);
+}
+
+TPasteFromHistoryScope::~TPasteFromHistoryScope() {
+    Install<TPasteServices>(saved_);
+    SetPastingItem(nullptr);
 }
