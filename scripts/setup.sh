@@ -30,6 +30,11 @@ packages+=(
     libreoffice-writer-nogui pandoc antiword catdoc python3-olefile poppler-utils epubcheck default-jre-headless
 )
 
+# The real printers of the print tests (scripts/print-queues.sh): the CUPS scheduler, the cups-pdf backend that
+# writes each job as a PDF file, and libcups2, through which Wine's spooler lists and feeds CUPS queues (Wine
+# only recommends it). The PDF files are read with poppler-utils' pdfinfo and pdftotext (above).
+packages+=(cups printer-driver-cups-pdf libcups2)
+
 # The spellcheckers' dictionaries (UTF-8 .aff/.dic), copied into the spellcheck folder by the tests and scripts/run.sh.
 packages+=(hunspell-en-us hunspell-en-gb hunspell-de-de hunspell-fr hunspell-ru)
 
