@@ -37,6 +37,7 @@ public:
     bool StartJob() override;
     void EndJob() override;
     void PrepareSheet(int32_t page) override;
+    void PrepareJob(int32_t page) override { PrepareSheet(page); }
     void AbortJob() override;
     bool StartPage() override;
     bool EndPage() override;

@@ -146,6 +146,7 @@ public:
     void EndJob() override { to_.EndJob(); }
     void AbortJob() override { to_.AbortJob(); }
     void PrepareSheet(int32_t page) override { to_.PrepareSheet(page); }
+    void PrepareJob(int32_t page) override { to_.PrepareJob(page); }
     bool StartPage() override { return to_.StartPage(); }
     bool EndPage() override { return to_.EndPage(); }
     void PaintPage(int32_t page, int32_t slot) override {

@@ -24,6 +24,7 @@ bool TSheetOutput::Fail() {
 
 bool TSheetOutput::StartJob() {
     if (failed_) return false;
+    if (!pageList_.empty()) sink_.PrepareJob(pageList_.front());
     if (!sink_.StartJob()) return Fail();
     jobOpen_ = true;
     return true;

@@ -17,6 +17,9 @@ public:
     virtual void AbortJob() = 0;  // AbortDoc
     // Before the first page of a sheet side: the sheet that page needs (orientation, paper).
     virtual void PrepareSheet(int32_t /*page*/) {}
+    // Before StartDoc: the sheet of the job's first page. Some spoolers (Wine's PostScript driver) take the
+    // paper and orientation of the whole job from the device as it stands when the job opens.
+    virtual void PrepareJob(int32_t /*page*/) {}
     virtual bool StartPage() = 0;
     virtual bool EndPage() = 0;
     // Page `page` into slot `slot` (0 to pagesPerSide - 1, row by row) of the open sheet side.
