@@ -90,6 +90,17 @@ protected:
     }
 };
 
+// The pointer rests where the row before left it: over the new program's bars it would open their pop-ups over
+// the document. Every row starts with it in the screen's far corner, away from the program's windows.
+void ParkPointer() {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = 65535;
+    in.mi.dy = 65535;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
 TEST_P(ScenarioTest, Row) {
     const TScenario& row = GetParam();
     TRun run(row);
@@ -99,6 +110,7 @@ TEST_P(ScenarioTest, Row) {
         ASSERT_TRUE(WriteScenarioFile(run.folder, file, why)) << why;
     }
     apptest::TOwnWindowsHidden hidden;
+    ParkPointer();
     apptest::TStartOptions options;
     options.arguments = Expanded(row.arguments, run.folder);
     options.tempFolderName = "scenario-program";

@@ -182,6 +182,11 @@ RECT ViewOnScreen(HWND docWindow) {
     RECT view = ClientOnScreen(docWindow);
     view.right -= GetSystemMetrics(SM_CXVSCROLL);
     view.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    // A document window larger than the main window's client area shows only what its parents show.
+    for (HWND parent = GetParent(docWindow); parent; parent = GetParent(parent)) {
+        const RECT shown = ClientOnScreen(parent);
+        IntersectRect(&view, &view, &shown);
+    }
     // The rulers along the top and the left edge are not the view: first the one across, then the one down.
     for (int pass = 0; pass < 2; ++pass)
         for (HWND child = GetWindow(docWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -1424,7 +1429,11 @@ void SpellMarksStep(TRun& run, const std::string& count) {
         marks = RedMarks(view);
         return static_cast<int>(marks.size()) == expected;
     });
-    EXPECT_EQ(static_cast<int>(marks.size()), expected) << "spelling marks in the view";
+    std::string where;
+    for (const RECT& m : marks)
+        where += " (" + std::to_string(m.left) + "," + std::to_string(m.top) + ")-(" + std::to_string(m.right) + "," +
+                 std::to_string(m.bottom) + ")";
+    EXPECT_EQ(static_cast<int>(marks.size()), expected) << "spelling marks in the view:" << where;
 }
 
 // A right click on the word above the first spelling mark; the menu it opens stays for the next steps.
