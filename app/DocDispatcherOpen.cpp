@@ -12,6 +12,7 @@
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
+#include "formats/DocDialogs.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
@@ -23,6 +24,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/runtime/Memory.h"
+#include "foundation/streams/EncryptionManager.h"
 #include "foundation/settings/Options.h"
 #include "foundation/program/Resources.h"
 #include "framework/msgbox/MessageBox.h"
@@ -181,8 +183,13 @@ bool TDocDispatcher::NewDocument(const std::string& templateName, int32_t format
             const size_t dot = tmpl->FileName.rfind('.');
             if (dot != std::string::npos) doc.FileName = RemoveFileExt(doc.FileName) + tmpl->FileName.substr(dot);
         }
-        // The password dialog of the encrypted format is not built: without a password there is no such document.
-        if (newFormat == ffEncrypted) return false;
+        // A new encrypted document has its password from the start, so its first save asks no more; Cancel
+        // creates nothing.
+        if (newFormat == ffEncrypted) {
+            std::string password;
+            if (!AskSavePassword(password)) return false;
+            doc.Password = GetEncryptionManager().ProtectString(password);
+        }
         doc.SetUpNewDocument();
         doc.ClearUndo();
         doc.UndoHistory().SetMarker(umSaved);

@@ -6,12 +6,14 @@ constexpr int kOperationNameCount = 69;
 // Name indexes the undo machinery itself reads, and those callers set as overrides.
 enum TOperationName : uint8_t {
     onOperation = 0,
+    onChangePageSettings = 1,
     onFormatDocumentStyles = 8,
     onTextInput = 15,
     onDeleteText = 20,
     onDragAndDrop = 21,
     onUpdateStyle = 27,
     onFormatPicture = 36,
+    onFormatSections = 42,
     onFormatBookmarks = 43,
     onFormatHyperlinks = 44,
     onNotes = 60,

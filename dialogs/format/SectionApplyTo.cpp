@@ -1,5 +1,6 @@
-// The apply-to choices as sections: the whole document, the caret's section, the sections of the selection.
-// Page settings go to whole page runs, as a page cannot change size in the middle of a run.
+// The apply-to choices: the whole document, the caret's section and the sections of the selection as they are
+// (page settings to whole page runs, as a page cannot change size in the middle of a run); the point forward
+// and the selected text split sections off first, all in the same undo step.
 #include "dialogs/format/SectionApplyTo.h"
 
 #include "document/Doc.h"
@@ -7,15 +8,12 @@
 #include "document/sections/PageParams.h"
 #include "document/sections/SectionApply.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/sections/SectionFormatOperation.h"
 #include "foundation/List.h"
 #include "foundation/strings/StringList.h"
 #include "framework/controls/ComboBox.h"
 
 namespace {
-
-bool TakesWholeSections(int choice) {
-    return choice == atWholeDocument || choice == atThisSection || choice == atSelectedSections;
-}
 
 void* ObjectOf(int choice) {
     return TList::FromInt(choice);
@@ -31,8 +29,7 @@ void FillApplyToList(TDoc& doc, uint8_t kind, TComboBox& list, uint8_t proposed)
     // In the document's order; the choices are looked up by their codes.
     for (int i = 0; i < choices.GetCount(); ++i)
         for (int choice = 0; choice < kApplyToCount; ++choice)
-            if (choices.IndexOfObject(ObjectOf(choice)) == i && TakesWholeSections(choice))
-                list.Items().AddObject(choices[i], ObjectOf(choice));
+            if (choices.IndexOfObject(ObjectOf(choice)) == i) list.Items().AddObject(choices[i], ObjectOf(choice));
     const int at = list.Items().IndexOfObject(ObjectOf(offered));
     list.SetItemIndex(at >= 0 ? at : 0);
 }
@@ -43,8 +40,12 @@ uint8_t ChosenApplyTo(TComboBox& list) {
 }
 
 void ApplySectionRecord(TDoc& doc, uint8_t choice, uint8_t kind, const void* record) {
+    if (choice == atThisPointForward || choice == atSelectedText) {
+        ApplySectionFormatOperation(doc, choice, nullptr, kind, record);
+        return;
+    }
     TDocRangeRec range{};
-    if (choice == atWholeDocument || !TakesWholeSections(choice)) {
+    if (choice == atWholeDocument) {
         doc.GetMainTextRange(range);
     } else {
         TDocRangeRec wanted{};

@@ -7,8 +7,7 @@ class TComboBox;
 class TDoc;
 
 // The document's choices for the kind (TSectionFormatKind), the proposed one selected (the first when it is
-// not offered). Only the parts that are whole sections already are offered: splitting sections off at the
-// caret or around the selection is not one undo step yet.
+// not offered).
 void FillApplyToList(TDoc& doc, uint8_t kind, TComboBox& list, uint8_t proposed);
 // The TApplyTo code of the selected item; atWholeDocument when none is.
 uint8_t ChosenApplyTo(TComboBox& list);

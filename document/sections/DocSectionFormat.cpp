@@ -1,12 +1,13 @@
 // Applying page settings, section (column) settings or note settings by an apply-to choice: the choices a
 // dialog offers, the section breaks a choice needs, and the application to the sections of the target.
 //
-// The recorded commands these steps stand for (the text-insertion primitive, the table split, the page-settings,
-// section-format and section-break operations) belong to the editing layer; until it exists the changes are made
-// here directly, each in one helper that the recorded operation replaces. The document's post actions receive
-// the first dirty page, the caret and the selection, as a command leaves them.
+// Each change to the text and the sections goes to the editing layer's recorded command when it is there
+// (SectionEditServices.h), so the caller's operation takes all of them back at once; a document model on its
+// own makes them itself. The document's post actions receive the first dirty page, the caret and the
+// selection, as a command leaves them.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "document/services/DocViewInternal.h"
 #include "document/services/DocViewServices.h"
@@ -14,6 +15,7 @@
 #include "document/sections/PageParams.h"
 #include "document/sections/Section.h"
 #include "document/sections/SectionApply.h"
+#include "document/sections/SectionEditServices.h"
 #include "foundation/List.h"
 #include "foundation/strings/StringList.h"
 
@@ -265,6 +267,96 @@ bool FormatSectionsDirect(TDoc& doc, const TDocRangeRec& range, const TSectionFo
     return changed;
 }
 
+// Positions at or after an edit point keep their distance from the end of the document: the edit changes the
+// text before them, not after. The caret, the anchor and the caller's ranges are carried over a recorded edit
+// this way.
+class TPointsAfterEdit {
+public:
+    TPointsAfterEdit(TDoc& doc, const TDocPosRec& at, TCompoundFragment* follow)
+        : doc_(doc), at_(at), follow_(follow) {
+        Keep(doc.CaretPos);
+        Keep(doc.SelAnchor);
+        if (follow)
+            for (int k = 0; k < follow->GetCount(); ++k) {
+                Keep(follow->GetRange(k)->StartPos);
+                Keep(follow->GetRange(k)->EndPos);
+            }
+    }
+    void Restore() {
+        size_t i = 0;
+        Put(doc_.CaretPos, i);
+        Put(doc_.SelAnchor, i);
+        if (follow_)
+            for (int k = 0; k < follow_->GetCount(); ++k) {
+                Put(follow_->GetRange(k)->StartPos, i);
+                Put(follow_->GetRange(k)->EndPos, i);
+            }
+    }
+
+private:
+    struct TFromEnd {
+        bool after;
+        int32_t pars, chars;
+    };
+    void Keep(const TDocPosRec& pos) {
+        const bool after = pos.ParIndex >= 0 && pos.ParIndex < doc_.GetParCount() && CompareDocPos(pos, at_) >= 0;
+        const int32_t chars = after ? doc_.GetParLength(pos.ParIndex) - pos.CharIndex : 0;
+        kept_.push_back({after, doc_.GetParCount() - pos.ParIndex, chars});
+    }
+    void Put(TDocPosRec& pos, size_t& i) {
+        const TFromEnd& k = kept_[i++];
+        if (!k.after) return;
+        const int32_t par = std::clamp(doc_.GetParCount() - k.pars, 0, doc_.GetParCount() - 1);
+        SetDocPos(par, std::clamp(doc_.GetParLength(par) - k.chars, 0, doc_.GetParLength(par)), pos);
+    }
+
+    TDoc& doc_;
+    TDocPosRec at_;
+    TCompoundFragment* follow_;
+    std::vector<TFromEnd> kept_;
+};
+
+TDocPosRec BreakSection(TDoc& doc, const TDocPosRec& pos, TCompoundFragment* follow) {
+    const auto recorded = Answers<TSectionEditServices>().insertSectionBreak;
+    if (!recorded) return InsertSectionBreak(doc, pos, follow);
+    TPointsAfterEdit points(doc, pos, follow);
+    const TDocPosRec next = recorded(doc, pos);
+    points.Restore();
+    MarkStructureChanged(doc);
+    return next;
+}
+
+void SplitTableAbove(TDoc& doc, int32_t rowPar, TCompoundFragment* follow) {
+    const auto recorded = Answers<TSectionEditServices>().splitTableAt;
+    if (!recorded) return SplitTableAt(doc, rowPar, follow);
+    TDocPosRec at;
+    SetDocPos(rowPar, 0, at);
+    TPointsAfterEdit points(doc, at, follow);
+    recorded(doc, rowPar);
+    points.Restore();
+    MarkStructureChanged(doc);
+}
+
+bool ChangePageParamsStep(TDoc& doc, const TPageParamsRec& params, const TDocRangeRec& range) {
+    const auto recorded = Answers<TSectionEditServices>().changePageParams;
+    if (!recorded) return ChangePageParamsDirect(doc, params, range);
+    const bool changed = recorded(doc, params, range);
+    MarkStructureChanged(doc);
+    return changed;
+}
+
+bool ChangeSectionBreakStep(TDoc& doc, TSection* section, uint8_t kind) {
+    const auto recorded = Answers<TSectionEditServices>().changeSectionBreak;
+    if (!recorded) return ChangeSectionBreakDirect(doc, section, kind);
+    return section && recorded(doc, *section, kind);
+}
+
+bool FormatSectionsStep(TDoc& doc, const TDocRangeRec& range, const TSectionFormatRec& format) {
+    const auto recorded = Answers<TSectionEditServices>().formatSections;
+    if (!recorded) return FormatSectionsDirect(doc, range, format);
+    return recorded(doc, range, format);
+}
+
 }  // namespace
 
 // The section-format operation of the editing layer records the old formats here before it applies them.
@@ -329,7 +421,7 @@ bool TDoc::ApplySectionFormat(uint8_t choice, const TDocRangeRec* range, uint8_t
                               int32_t noteFlags, const TCharFormatRec* noteFormats) {
     if (!format || kind > sfkNoteOptions) return false;
     TDocChangeScope change(*this);
-    // The undo operation (named by the kind: 1, 42 or 60) opens here once the dispatcher exists.
+    // The caller holds the undo operation open (named by the kind: 1, 42 or 60).
     TPooledFragment selection;
     selection->Assign(*Selection);
     bool changed = false;
@@ -367,13 +459,13 @@ bool TDoc::ApplySectionFormat(uint8_t choice, const TDocRangeRec* range, uint8_t
                     GetTableRange(start.ParIndex, table);
                     SetDocPos(row.StartPos.ParIndex, 0, start);
                     if (row.StartPos.ParIndex > table.StartPos.ParIndex) {
-                        SplitTableAt(*this, start.ParIndex, nullptr);
+                        SplitTableAbove(*this, start.ParIndex, nullptr);
                         SetDocPos(start.ParIndex + 1, 0, start);
                         changed = true;
                     }
                 }
                 if (!IsSectionStart(*this, start)) {
-                    start = InsertSectionBreak(*this, start, nullptr);
+                    start = BreakSection(*this, start, nullptr);
                     changed = true;
                 }
                 TDocRangeRec main;
@@ -388,14 +480,14 @@ bool TDoc::ApplySectionFormat(uint8_t choice, const TDocRangeRec* range, uint8_t
                 *follow->GetRange(0) = target;
                 const int32_t sp = target.StartPos.ParIndex, ep = target.EndPos.ParIndex;
                 if (ep + 1 <= GetStoryLastPar(stMain) && InTable(GetPar(ep)) && InTable(GetPar(ep + 1))) {
-                    SplitTableAt(*this, ep + 1, follow.get());
+                    SplitTableAbove(*this, ep + 1, follow.get());
                     changed = true;
                 }
                 if (InTable(GetPar(sp))) {
                     TDocRangeRec table;
                     GetTableRange(sp, table);
                     if (table.StartPos.ParIndex < sp) {
-                        SplitTableAt(*this, sp, follow.get());
+                        SplitTableAbove(*this, sp, follow.get());
                         SetDocPos(sp + 1, 0, follow->GetRange(0)->StartPos);  // the range stays with its row
                         changed = true;
                     }
@@ -407,12 +499,12 @@ bool TDoc::ApplySectionFormat(uint8_t choice, const TDocRangeRec* range, uint8_t
                 const bool endsSection = end.CharIndex >= GetParLength(end.ParIndex) - 1 && endSection &&
                                          endSection->LastPar == end.ParIndex;
                 if (!endsSection) {
-                    InsertSectionBreak(*this, end, nullptr);
+                    BreakSection(*this, end, nullptr);
                     changed = true;
                 }
                 if (!IsSectionStart(*this, target.StartPos)) {
                     *follow->GetRange(0) = target;
-                    const TDocPosRec next = InsertSectionBreak(*this, target.StartPos, follow.get());
+                    const TDocPosRec next = BreakSection(*this, target.StartPos, follow.get());
                     target.EndPos = follow->GetRange(0)->EndPos;
                     target.StartPos = next;
                     changed = true;
@@ -431,7 +523,7 @@ bool TDoc::ApplySectionFormat(uint8_t choice, const TDocRangeRec* range, uint8_t
     }
     SetStateFlag(sfCharFormatPinned, false);
     if (kind == sfkSectionFormat) {
-        changed = FormatSectionsDirect(*this, target, *static_cast<const TSectionFormatRec*>(format)) || changed;
+        changed = FormatSectionsStep(*this, target, *static_cast<const TSectionFormatRec*>(format)) || changed;
     } else if (kind == sfkNoteOptions) {
         if (Answers<TDocViewServices>().formatNotes) {
             TPooledFragment targets;
@@ -448,16 +540,16 @@ bool TDoc::ApplySectionFormat(uint8_t choice, const TDocRangeRec* range, uint8_t
         TSection* first = sections->Count() > 0 ? static_cast<TSection*>((*sections)[0]) : nullptr;
         TSection* last = sections->Count() > 0 ? static_cast<TSection*>(sections->Last()) : nullptr;
         ReleaseList(sections);
-        changed = ChangePageParamsDirect(*this, params, target) || changed;
+        changed = ChangePageParamsStep(*this, params, target) || changed;
         if (differs) {
             const int at = first ? Sections.IndexOf(first) : -1;
             if (at > 0) {
                 auto* before = static_cast<TSection*>(Sections[at - 1]);
                 if (before->Format.BreakKind == sbContinuous)
-                    changed = ChangeSectionBreakDirect(*this, before, sbNewPage) || changed;
+                    changed = ChangeSectionBreakStep(*this, before, sbNewPage) || changed;
             }
             if (last && last->LastPar < GetStoryLastPar(stMain) && last->Format.BreakKind == sbContinuous)
-                changed = ChangeSectionBreakDirect(*this, last, sbNewPage) || changed;
+                changed = ChangeSectionBreakStep(*this, last, sbNewPage) || changed;
         }
     }
     if (changed) {

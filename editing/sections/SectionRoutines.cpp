@@ -14,6 +14,7 @@
 #include "editing/sections/FieldPropsCommand.h"
 #include "editing/sections/HeaderFooterCommands.h"
 #include "editing/sections/SectionCommands.h"
+#include "editing/sections/SectionFormatOperation.h"
 
 namespace {
 
@@ -52,4 +53,5 @@ void InstallSectionCommands() {
     RegisterEditRoutine(eoSameAsPrevious, SameAsPreviousRoutine);
     RegisterEditRoutine<TAssignSectionFormatArgs, AssignSectionFormatRoutine>();
     InstallNoteCommands();
+    InstallSectionEditSteps();
 }

@@ -17,6 +17,8 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/UndoHistory.h"
+#include "formats/DocDialogs.h"
+#include "formats/DocFormat.h"
 #include "formats/DocSave.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/program/CommandLine.h"
@@ -25,6 +27,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/runtime/Memory.h"
 #include "foundation/settings/Options.h"
+#include "foundation/streams/EncryptionManager.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/Seam.h"
@@ -238,6 +241,40 @@ TEST_F(DocDispatcherTest, NewDocumentsTakeTheTemplatesText) {
     EXPECT_EQ(doc.UndoHistory().Count(), 0);
     EXPECT_NE(doc.FileName.find("Doc"), std::string::npos);
     EXPECT_EQ(D().DocsMade, 1);
+}
+
+namespace {
+
+bool gGivePassword = true;
+int gPasswordAsked = 0;
+bool TypedPassword(std::string& password) {
+    ++gPasswordAsked;
+    password = "Secret99";
+    return gGivePassword;
+}
+
+}  // namespace
+
+// File > New > Encrypted asks for the password the document will be saved with; Cancel creates nothing.
+TEST_F(DocDispatcherTest, ANewEncryptedDocumentAsksItsPasswordFirst) {
+    TDocDialogServices dialogs = Answers<TDocDialogServices>();
+    dialogs.askSavePassword = TypedPassword;
+    TSeamScope<TDocDialogServices> typed(dialogs);
+    gPasswordAsked = 0;
+    gGivePassword = false;
+    EXPECT_FALSE(D().NewDocument("", ffEncrypted, 0));
+    EXPECT_EQ(gPasswordAsked, 1);
+    EXPECT_EQ(D().DocCount(), 0);
+
+    gGivePassword = true;
+    ASSERT_TRUE(D().NewDocument("", ffEncrypted, 0));
+    EXPECT_EQ(gPasswordAsked, 2);
+    TDoc& doc = *ActiveDoc();
+    EXPECT_EQ(doc.FormatId, ffEncrypted);
+    EXPECT_EQ(doc.FileName.substr(doc.FileName.size() - 4), ".cod");
+    ASSERT_FALSE(doc.Password.empty());
+    EXPECT_NE(doc.Password, "Secret99");  // kept only in protected form
+    EXPECT_EQ(GetEncryptionManager().UnprotectString(doc.Password), "Secret99");
 }
 
 TEST_F(DocDispatcherTest, EmptySafeCopiesAreDeletedUnofferedAndTheOthersListed) {

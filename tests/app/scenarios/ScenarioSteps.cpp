@@ -1151,10 +1151,11 @@ void FileListKindStep(TRun& run, const std::string& argument) {
 }
 
 // "name field value": a setting of the file's first section, in twips or a count (top-margin, columns,
-// line-numbers: every how many lines are numbered).
+// line-numbers: every how many lines are numbered), or how many sections the file has.
 void FileSectionStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
-    if (words.size() != 3) return run.Fail("file-section wants a file, top-margin or columns, and a value");
+    if (words.size() != 3)
+        return run.Fail("file-section wants a file, top-margin, columns, line-numbers or sections, and a value");
     auto doc = ReadRowFile(run, words[0]);
     if (!doc) return;
     if (doc->Sections.Count() == 0) return run.Fail(words[0] + " has no section");
@@ -1166,8 +1167,10 @@ void FileSectionStep(TRun& run, const std::string& argument) {
         value = section->Format.ColumnCount;
     else if (words[1] == "line-numbers")
         value = section->PageParams.LineNumbering.Step;
+    else if (words[1] == "sections")
+        value = doc->Sections.Count();
     else
-        return run.Fail("file-section knows top-margin, columns and line-numbers, not " + words[1]);
+        return run.Fail("file-section knows top-margin, columns, line-numbers and sections, not " + words[1]);
     EXPECT_EQ(value, std::atoi(words[2].c_str())) << words[1] << " of " << words[0];
 }
 
