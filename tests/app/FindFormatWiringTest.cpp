@@ -18,6 +18,7 @@
 #include "document/fonts/FontManager.h"
 #include "document/formatting/FormatOps.h"
 #include "foundation/CommandIds.h"
+#include "layout/pagination/Pagination.h"
 #include "foundation/settings/Settings.h"
 #include "tools/LanguageManager.h"
 #include "tools/find/FindSession.h"
@@ -118,7 +119,7 @@ TEST_F(FindFormatWiringTest, EachFormatButtonSetsOnlyWhatItsDialogSet) {
         if (c.before) c.before(session.findFormat);
         session.useFindFormat = session.useReplaceFormat = true;
         InvalidateCommandContext();
-        ASSERT_TRUE(CommandManager().IsCommandEnabled(c.command));
+        ASSERT_TRUE(CommandManager().IsCommandEnabled(c.command)) << int(CommandManager().DisabledReason[0]);
         {
             D driver(c.caption, c.steps);
             CommandManager().ExecuteCommand(c.command);
@@ -149,6 +150,10 @@ TEST_F(FindFormatWiringTest, EachFormatButtonSetsOnlyWhatItsDialogSet) {
 TEST_F(FindFormatWiringTest, TheWindowFirstShowsAtTheMainWindowsBottom) {
     form_->SetBounds(60, 40, 900, 700);
     form_->Show();
+    ASSERT_NE(OpenRtf("formats.rtf", kFormatsRtf), nullptr);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdOpenFindReplaceDialog))
+        << int(CommandManager().DisabledReason[0]);
     ASSERT_TRUE(FindReplaceFormExists());
     TFindReplaceForm& window = FindReplaceForm();
     ASSERT_EQ(window.ShowCount, 0);
