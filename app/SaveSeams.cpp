@@ -125,11 +125,6 @@ TDoc* OpenDocumentAt(const std::string& path) {
     return DocDispatcher() ? DocDispatcher()->FindOpenDoc(path, true) : nullptr;
 }
 
-std::string TemplatesFolder() {
-    if (!DocDispatcher() || !DocDispatcher()->EnsureTemplatesFolder()) return {};
-    return DocDispatcher()->GetTemplatesFolder();
-}
-
 // The selection pasted into a scratch clip document that outlives the bank.
 TDoc* SelectionDocument(TDoc& source) {
     TVavireBank bank(&source);

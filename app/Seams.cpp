@@ -27,6 +27,8 @@
 #include "app/FindSeams.h"
 #include "app/StyleImportSeams.h"
 #include "app/StyleNameSeams.h"
+#include "app/FindFormatSeams.h"
+#include "app/FormPlacementSeams.h"
 #include "app/BookmarkPanelSeams.h"
 #include "app/IndexPanelSeams.h"
 #include "app/SpotlightSeams.h"
@@ -223,6 +225,8 @@ void InstallSeams() {
     InstallFindPanelSeams();  // the Control Board's find pane: its documents, hits, highlight and idle search
     InstallSymbolSeams();  // Insert > Symbol and its window
     InstallStyleNameSeams();  // the find and replace style criteria picked by name
+    InstallFindFormatSeams();  // the find and replace font, paragraph and language criteria in their dialogs
+    InstallFormPlacementSeams();  // floating windows first shown at the main window's bottom
     InstallStyleImportSeams();  // the documents and templates styles are imported from
     InstallStylePanelSeams();   // the Styles pane's commands
     InstallBookmarkPanelSeams();  // the bookmarks pane, its commands, and New bookmark's highlight in it
@@ -311,6 +315,8 @@ void RemoveSeams() {
     RemoveTocDialogSeams();
     RemoveNoteDialogSeams();
     RemoveFormatDialogSeams();
+    RemoveFormPlacementSeams();
+    RemoveFindFormatSeams();
     RemoveStyleNameSeams();
     RemoveStyleImportSeams();
     RemoveStylePanelSeams();

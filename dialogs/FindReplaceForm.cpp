@@ -60,21 +60,23 @@ void SetItems(TComboBoxW& box, const std::vector<std::wstring>& history) {
 
 }  // namespace
 
-TGlyphButton* MakeFindPictureButton(TWinControl* parent, int32_t image, const char* standIn, const char* hint) {
+TGlyphButton* MakeFindPictureButton(TWinControl* parent, int32_t image, const char* standIn, const char* hint,
+                                    int32_t pictureSize) {
     auto* button = new TGlyphButton(parent);
     button->SetParent(parent);
     button->SetHint(hint);
-    button->OnDrawGlyph = [image](HDC dc, const TRect& rect, uint32_t) {
-        const int32_t size = ToolbarImagesSize();
-        DrawToolbarImageTile(dc, ImageIndexOfCommand(image), rect.left, rect.top + (rect.Height() - size) / 2);
+    button->OnDrawGlyph = [image, pictureSize](HDC dc, const TRect& rect, uint32_t) {
+        const int32_t size = pictureSize > 0 ? pictureSize : ToolbarImagesSize();
+        DrawToolbarImageTileSized(dc, ImageIndexOfCommand(image), rect.left, rect.top + (rect.Height() - size) / 2,
+                                  size);
     };
-    ShowFindPicture(*button, image, standIn);
+    ShowFindPicture(*button, image, standIn, pictureSize);
     return button;
 }
 
-void ShowFindPicture(TGlyphButton& button, int32_t image, const char* standIn) {
+void ShowFindPicture(TGlyphButton& button, int32_t image, const char* standIn, int32_t pictureSize) {
     const bool picture = ToolbarImagesSize() > 0 && ImageIndexOfCommand(image) > 0;
-    button.GlyphWidth = picture ? ToolbarImagesSize() : 0;
+    button.GlyphWidth = picture ? (pictureSize > 0 ? pictureSize : ToolbarImagesSize()) : 0;
     button.SetCaption(picture ? "" : standIn);
 }
 

@@ -35,10 +35,12 @@ void ShowFindFormatHints(TCommandBar& bar, int boxIndex, const TFindSession& ses
 // Pictures of the find window's and pane's buttons that run no command.
 constexpr int32_t kImageSpecialSymbol = 1000000019;
 constexpr int32_t kImageSearchOptions = 1000000026;
-// A button showing a toolbar picture; standIn is its caption while the pictures are not loaded.
-TGlyphButton* MakeFindPictureButton(TWinControl* parent, int32_t image, const char* standIn, const char* hint);
+// A button showing a toolbar picture pictureSize pixels square (0: the bars' size); standIn is its caption while
+// the pictures are not loaded.
+TGlyphButton* MakeFindPictureButton(TWinControl* parent, int32_t image, const char* standIn, const char* hint,
+                                    int32_t pictureSize = 0);
 // The picture once the strip is loaded (it is loaded with the main window's bars), else the stand-in caption.
-void ShowFindPicture(TGlyphButton& button, int32_t image, const char* standIn);
+void ShowFindPicture(TGlyphButton& button, int32_t image, const char* standIn, int32_t pictureSize = 0);
 
 // The More/Less glyph: two stacked chevrons, each width wide (made even), centred in rect, pointing down (the short
 // layout: more to show) or up, in color.

@@ -8,6 +8,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/executors/ViewCommands.h"
+#include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/LanguageDialogs.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
@@ -63,7 +64,8 @@ constexpr TStepRow kSteps[] = {
     {kCmdOffsetDown, cpOffset, -1},
 };
 
-// The commands whose every path needs a dialog or the Find/Replace window.
+// The commands whose every path needs a dialog or the Find/Replace window: answered by the hook their owner
+// installs, disabled until then.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdFindFontFormat:
@@ -120,6 +122,10 @@ void RunLanguageCommand(TDoc& doc, int32_t id) {
 void ExecuteFontCommand(int32_t id, void*) {
     TDoc* doc = CurrentDoc();
     if (!doc) return;
+    if (NeedsMissingNeighbour(id)) {
+        if (TCommandHook hook = CommandHook(id)) hook(id);
+        return;
+    }
     if (id == kCmdLanguage || id == kCmdDefaultLanguage) {
         RunLanguageCommand(*doc, id);
         return;
@@ -207,7 +213,7 @@ void ExecuteFontCommand(int32_t id, void*) {
     ApplyChange(*doc, change, current, flag);
 }
 
-bool HandlesFontCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
+bool HandlesFontCommand(int32_t id) { return !NeedsMissingNeighbour(id) || CommandHook(id) != nullptr; }
 }  // namespace
 
 void SetBrushCharFormat(const TCharFormatRec& format) {

@@ -1,6 +1,6 @@
 // The hook table of the File and Edit executors: a flat array over their ranges, so a lookup on every state
-// query is one index. The few hooked commands of other executors (the style criteria of the paragraph
-// executor, the object executor's template dialog, the band's drop-downs, the view executor's Derodi Zori window
+// query is one index. The few hooked commands of other executors (the find criteria of the paragraph and font
+// executors, the object executor's template dialog, the band's drop-downs, the view executor's Derodi Zori window
 // and spotlight settings)
 // sit in a small map beside it.
 #include "commands/procedures/ProceduresHooks.h"
@@ -23,11 +23,14 @@ bool InTable(int32_t id) {
            static_cast<uint32_t>(kCmdLastEdit - kCmdFirstFile);
 }
 
-// The paragraph executor answers its hooked commands, the object executor its template dialog, the view,
-// object and table executors the commands that open the band's drop-downs, the view executor the Derodi Zori's
-// window and the spotlight settings dialog; outside the executors that do, nothing is kept.
+// The paragraph executor answers its hooked commands, the font executor the Find/Replace formats' font and language
+// criteria, the object executor its template dialog, the view, object and table executors the commands that open
+// the band's drop-downs, the view executor the Derodi Zori's window and the spotlight settings dialog; outside the
+// executors that do, nothing is kept.
 bool InOtherHooks(int32_t id) {
-    return (id >= kCmdFirstParagraph && id <= kCmdLastParagraph) || id == kCmdApplyDocumentTemplate ||
+    return (id >= kCmdFirstParagraph && id <= kCmdLastParagraph) || id == kCmdFindFontFormat ||
+           id == kCmdReplaceFontFormat || id == kCmdFindLanguage || id == kCmdReplaceLanguage ||
+           id == kCmdApplyDocumentTemplate ||
            id == kCmdSplitSettings || id == kCmdChangeSectionBreakType || id == kCmdInsertItem ||
            id == kCmdSelectItem || id == kCmdCellAlignment || id == kCmdDerodiZori || id == kCmdSpotlightSettings;
 }

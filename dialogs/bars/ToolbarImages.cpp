@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <list>
 #include <vector>
 
 #include "foundation/CommandIds.h"
@@ -70,6 +71,8 @@ struct TStrip {
     TGdiObject<HBITMAP> mask;   // monochrome, white where transparent
 };
 TStrip gStrip;
+// Strips made at other sizes for the few buttons whose picture has a size of its own, each once.
+std::list<TStrip> gSizedStrips;  // a list: a strip owns its bitmaps and does not move
 
 // The strip as the pictures are drawn, 24 pixels a tile; false when the resource is missing or not 8-bit.
 bool LoadOwnSize(TStrip& strip) {
@@ -161,6 +164,7 @@ void LoadToolbarImages(int32_t imageSize) {
 }
 
 void FreeToolbarImages() {
+    gSizedStrips.clear();
     gStrip.color.reset();
     gStrip.mask.reset();
     gStrip.size = 0;
@@ -171,18 +175,43 @@ int32_t ToolbarImagesSize() {
     return gStrip.size;
 }
 
-void DrawToolbarImageTile(HDC dc, int32_t index, int32_t x, int32_t y) {
-    if (!dc || gStrip.size == 0 || index <= 0 || index >= gStrip.count) return;
-    const int32_t s = gStrip.size;
+namespace {
+
+void DrawTile(const TStrip& strip, HDC dc, int32_t index, int32_t x, int32_t y) {
+    if (!dc || strip.size == 0 || index <= 0 || index >= strip.count) return;
+    const int32_t s = strip.size;
     TMemoryDC memory(dc);
     TColorsScope colours(dc);
     // A monochrome source takes the context's text colour for 0 bits and its background colour for 1 bits.
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, RGB(255, 255, 255));
     {
-        TSelection mask(memory, gStrip.mask);
+        TSelection mask(memory, strip.mask);
         BitBlt(dc, x, y, s, s, memory, index * s, 0, SRCAND);
     }
-    TSelection color(memory, gStrip.color);
+    TSelection color(memory, strip.color);
     BitBlt(dc, x, y, s, s, memory, index * s, 0, SRCPAINT);
+}
+
+// Scaled from the pictures' own size, not from the loaded strip, so a small picture is not a copy of a copy.
+const TStrip* StripOfSize(int32_t size) {
+    if (size == gStrip.size) return &gStrip;
+    for (const TStrip& strip : gSizedStrips)
+        if (strip.size == size) return &strip;
+    TStrip& strip = gSizedStrips.emplace_back();
+    if (LoadOwnSize(strip) && size != kTile) ScaleStrip(strip, size);
+    if (strip.size == size) return &strip;
+    gSizedStrips.pop_back();
+    return nullptr;
+}
+
+}  // namespace
+
+void DrawToolbarImageTile(HDC dc, int32_t index, int32_t x, int32_t y) {
+    DrawTile(gStrip, dc, index, x, y);
+}
+
+void DrawToolbarImageTileSized(HDC dc, int32_t index, int32_t x, int32_t y, int32_t size) {
+    if (gStrip.size == 0 || size <= 0) return;  // nothing loaded: the bars show no pictures either
+    if (const TStrip* strip = StripOfSize(size)) DrawTile(*strip, dc, index, x, y);
 }

@@ -26,6 +26,7 @@
 #include "framework/panels/HyperBox.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
+#include "graphics/DrawUtils.h"
 #include "layout/boxes/Box.h"
 #include "document/paragraphs/Line.h"
 #include "layout/paint/Painting.h"
@@ -39,6 +40,12 @@
 namespace {
 
 TFindPanel* gFindPanel = nullptr;
+
+// The pane's narrow column draws its pictures small: the options button's 12 pixels at 96 dpi, the symbol
+// buttons' 16, scaled to the screen.
+int32_t PictureSizeOf(int32_t image) {
+    return ScaleToScreenDpi(image == kImageSearchOptions ? 12 : 16);
+}
 // The view option to highlight the item under the pointer (bit 9 of the "View" flags).
 constexpr uint32_t kHoverHighlightFlag = 0x200;
 
@@ -135,7 +142,7 @@ TFindPanel::TFindPanel(TComponent* owner) : TCustomControl(owner) {
     ScopeCmbBx->SetStyle(csDropDownList);
     ScopeCmbBx->OnChange = [this](TObject* sender) { ControlClick(sender); };
     auto picture = [&](int32_t image, const char* standIn, const char* hint) {
-        TGlyphButton* b = MakeFindPictureButton(this, image, standIn, hint);
+        TGlyphButton* b = MakeFindPictureButton(this, image, standIn, hint, PictureSizeOf(image));
         b->OnClick = [this](TObject* sender) { ControlClick(sender); };
         return b;
     };
@@ -247,9 +254,9 @@ void TFindPanel::Relayout(int32_t width, int32_t height) {
     FindCmbBx->SetBounds(m, y, boxWidth, boxHeight);
     FindSymBtn->SetBounds(m + boxWidth + m, y, buttonSize, buttonSize);
     MoreLessBtn->SetBounds(m + boxWidth + m + buttonSize, y, buttonSize, buttonSize);
-    ShowFindPicture(*OptionsBtn, kImageSearchOptions, "...");
-    ShowFindPicture(*FindSymBtn, kImageSpecialSymbol, "^");
-    ShowFindPicture(*RplcSymBtn, kImageSpecialSymbol, "^");
+    ShowFindPicture(*OptionsBtn, kImageSearchOptions, "...", PictureSizeOf(kImageSearchOptions));
+    ShowFindPicture(*FindSymBtn, kImageSpecialSymbol, "^", PictureSizeOf(kImageSpecialSymbol));
+    ShowFindPicture(*RplcSymBtn, kImageSpecialSymbol, "^", PictureSizeOf(kImageSpecialSymbol));
     const int32_t chevron = (buttonSize + 3) / 4;
     MoreLessBtn->GlyphWidth = chevron + chevron % 2;
     y += boxHeight;

@@ -11,6 +11,7 @@ namespace {
 
 // Indexes of the theme's push button.
 constexpr int32_t kPushNormal = 1;
+constexpr int32_t kPushHot = 2;
 constexpr int32_t kPushPressed = 3;
 constexpr int32_t kPushDisabled = 4;
 constexpr int32_t kPushDefault = 5;
@@ -50,7 +51,21 @@ void TGlyphButton::SetButtonStyle(bool) {
     if (HandleAllocated()) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
+void TGlyphButton::SetHot(bool hot) {
+    if (hot == hot_) return;
+    hot_ = hot;
+    if (HandleAllocated()) InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 void TGlyphButton::Dispatch(TMessage& m) {
+    // An owner-drawn button gets no hot state from the system: the pointer's coming and going are followed here.
+    if (m.msg == WM_MOUSEMOVE && !hot_ && HandleAllocated()) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, Handle(), 0};
+        TrackMouseEvent(&track);
+        SetHot(true);
+    } else if (m.msg == WM_MOUSELEAVE) {
+        SetHot(false);
+    }
     if (m.msg != Reflected(WM_DRAWITEM)) {
         TButton::Dispatch(m);
         return;
@@ -59,7 +74,11 @@ void TGlyphButton::Dispatch(TMessage& m) {
     HDC dc = item.hDC;
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0 || !Enabled();
-    const int32_t part = disabled ? kPushDisabled : pressed ? kPushPressed : Active() ? kPushDefault : kPushNormal;
+    const int32_t part = disabled ? kPushDisabled
+                         : pressed ? kPushPressed
+                         : hot_    ? kPushHot
+                         : Active() ? kPushDefault
+                                    : kPushNormal;
     TThemeServices& themes = ThemeServices();
     TRect face{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
     if (themes.IsEnabled()) {

@@ -82,3 +82,26 @@ TEST_F(GlyphButtonTest, TheGlyphStandsRightOfTheCaptionInTheTextColour) {
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.back().color, GetSysColor(COLOR_GRAYTEXT));
 }
+
+// The pointer over the button makes it hot until the pointer leaves, each time repainting it (the theme draws the
+// hot face; the system gives an owner-drawn button no hot state of its own).
+TEST_F(GlyphButtonTest, IsHotWhileThePointerIsOverIt) {
+    form->Show();
+    app->ProcessMessages();
+    EXPECT_FALSE(button->Hot());
+    RECT r{};
+    GetWindowRect(button->Handle(), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);  // where the leave tracking looks
+    drawn.clear();
+    SendMessageA(button->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    app->ProcessMessages();
+    UpdateWindow(button->Handle());
+    EXPECT_TRUE(button->Hot());
+    EXPECT_FALSE(drawn.empty()) << "repainted hot";
+    drawn.clear();
+    SetCursorPos(r.right + 200, r.bottom + 200);
+    SendMessageA(button->Handle(), WM_MOUSELEAVE, 0, 0);
+    UpdateWindow(button->Handle());
+    EXPECT_FALSE(button->Hot());
+    EXPECT_FALSE(drawn.empty()) << "repainted as before";
+}

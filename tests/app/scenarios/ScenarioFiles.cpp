@@ -132,6 +132,12 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";
         return true;
     }
+    // The same words with the second "beta" bold: a search for a bold "beta" passes the first one by.
+    if (name == "boldword.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+                "Alpha beta gamma\\par Second {\\b beta} paragraph\\par Last\\par}";
+        return true;
+    }
     // Three bookmarks, one on each of the last three words, for the pop-up list of bookmarks.
     if (name == "bookmarks.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 Alpha "

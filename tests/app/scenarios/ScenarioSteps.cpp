@@ -1791,12 +1791,16 @@ void SymbolCellStep(TRun& run, const std::string& argument) {
 
 // ---- command bars: items found by asking each shown bar where its item of the command is.
 
-// The screen point of the command's item on the main window's shown bars.
+// The screen point of the command's item on the shown bars of the window the row works in (the find window's
+// format bars), else on the main window's.
 bool BarItemOnScreen(TRun& run, const std::string& argument, POINT& at) {
     Settle(run.program);
     const int32_t command = std::atoi(argument.c_str());
     const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
-    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+    std::vector<HWND> bars;
+    if (run.dialog && IsWindow(run.dialog)) bars = Children(run.dialog, "TCommandBar");
+    for (HWND bar : Children(run.program.main, "TCommandBar")) bars.push_back(bar);
+    for (HWND bar : bars) {
         DWORD_PTR answer = 0;
         if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer))
             continue;

@@ -68,4 +68,43 @@ TEST(ToolbarImagesTest, ATileKeepsTheBackgroundWhereItIsTransparent) {
     EXPECT_EQ(ToolbarImagesSize(), 0);
 }
 
+// A picture of its own size (the find pane's 12 and 16 pixels beside 24-pixel bars) fills exactly its square: dark
+// strokes inside, the background untouched around it; nothing at all before the strip is loaded.
+TEST(ToolbarImagesTest, ASizedTileFillsItsOwnSquareOnly) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 48, 48);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF back = RGB(10, 200, 30);
+    const auto drawn = [&](int32_t size, int& inside, int& outside) {
+        HBRUSH brush = CreateSolidBrush(back);
+        const RECT all{0, 0, 48, 48};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        DrawToolbarImageTileSized(dc, ImageIndexOfCommand(kCmdBold), 8, 8, size);
+        inside = outside = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                if (GetPixel(dc, x, y) == back) continue;
+                (x >= 8 && x < 8 + size && y >= 8 && y < 8 + size ? inside : outside)++;
+            }
+    };
+    int inside = 0, outside = 0;
+    FreeToolbarImages();
+    drawn(16, inside, outside);
+    EXPECT_EQ(inside + outside, 0) << "no strip loaded";
+    LoadToolbarImages(24);
+    for (const int32_t size : {12, 16, 24}) {
+        drawn(size, inside, outside);
+        EXPECT_GT(inside, size) << size;
+        EXPECT_EQ(outside, 0) << size;
+    }
+    EXPECT_EQ(ToolbarImagesSize(), 24) << "the bars keep their own size";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    FreeToolbarImages();
+}
+
 }  // namespace

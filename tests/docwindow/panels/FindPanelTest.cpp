@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "docwindow/panels/FindPanel.h"
 #include "document/DocPos.h"
 #include "foundation/CommandIds.h"
 #include "foundation/settings/Options.h"
+#include "graphics/DrawUtils.h"
 #include "layout/view/DocView.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -250,6 +252,19 @@ TEST_F(FindPanelTest, FormatBarsStandBesideTheFormatBoxes) {
     EXPECT_FALSE(pane.RplcFmtBar->Visible());
     session.longLayout = false;
     session.useFindFormat = session.useReplaceFormat = false;
+}
+
+// Beside 24-pixel bars the pane's pictures keep their own sizes: the options button's 12 pixels, the symbol
+// buttons' 16 (at 96 dpi, scaled to the screen).
+TEST_F(FindPanelTest, PicturesAreDrawnAtThePanesOwnSizes) {
+    LoadToolbarImages(24);
+    TFindPanel& pane = Pane();
+    pane.Relayout(pane.Width(), pane.Height());
+    EXPECT_EQ(pane.OptionsBtn->GlyphWidth, ScaleToScreenDpi(12));
+    EXPECT_EQ(pane.FindSymBtn->GlyphWidth, ScaleToScreenDpi(16));
+    EXPECT_EQ(pane.RplcSymBtn->GlyphWidth, ScaleToScreenDpi(16));
+    EXPECT_EQ(pane.OptionsBtn->GetCaption(), "") << "a picture, not the stand-in";
+    FreeToolbarImages();
 }
 
 // Hovering a hit (or its "Replace" link) with the view's hover option on highlights the hit in its document;
