@@ -1,91 +1,38 @@
-// The bookmarks pane sits in a host the board places and sizes; the pane is made once the host has a window.
-// Its commands act on the pane that shows the active document; a pane that shows another document (or none)
-// has nothing highlighted for the command states.
+// The bookmarks pane in its board host. Its commands act on the pane that shows the active document; a pane that
+// shows another document (or none) has nothing highlighted for the command states.
 #include "app/BookmarkPanelSeams.h"
 
 #include <string>
 
 #include "app/DocDispatcher.h"
+#include "app/DocItemPaneHost.h"
 #include "commands/CommandServices.h"
-#include "commands/executors/ViewCommands.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
 #include "dialogs/panes/BookmarkPanel.h"
 #include "dialogs/panes/PaneMemory.h"
-#include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "document/Doc.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
-#include "framework/base/CustomControl.h"
-#include "framework/components/ClassRegistry.h"
 
 namespace bookmarkpanelseams {
 
-TBookmarkPanel* gPanel = nullptr;
+TDocItemPanel* gPanel = nullptr;
 
-class TBookmarkPaneHost : public TCustomControl, public TBoardPane {
-    VELMORAN_COMPONENT_CLASS()
-public:
-    explicit TBookmarkPaneHost(TComponent* owner) : TCustomControl(owner) {}
-    ~TBookmarkPaneHost() override {
-        BoardPaneDestroyed(this);
-        if (gPanel == panel_) gPanel = nullptr;
-    }
-
-    TWinControl& Control() override { return *this; }
-
-    void Refresh(TDoc* doc) override {
-        if (Ensure()) panel_->Fill(doc);
-    }
-
-    void ForgetDoc(const TDoc& doc) override {
-        if (panel_ && panel_->Doc() == &doc) panel_->Fill(nullptr);
-    }
-
-    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override {
-        TCustomControl::SetBounds(left, top, width, height);
-        if (Ensure()) panel_->SetBounds(0, 0, width, height);
-    }
-
-private:
-    bool Ensure() {
-        if (panel_) return true;
-        if (!Parent()) return false;
-        GetHandle();
-        panel_ = CreateBookmarkPanel(this);  // a child component: it goes with the host
-        panel_->OnFocusDocument = [] {
-            if (const auto focus = Answers<TViewCommandHooks>().focusActiveDoc) focus();
-        };
-        panel_->OnFlushRefresh = [] {
-            if (const auto update = Answers<TCommandServices>().updateUI) update();
-        };
-        panel_->OnRequestRefresh = [] {
-            if (const auto request = Answers<TCommandServices>().requestUIUpdate) request();
-        };
-        panel_->SetBounds(0, 0, Width(), Height());
-        gPanel = panel_;
-        return true;
-    }
-
-    TBookmarkPanel* panel_ = nullptr;
-};
-
-const TClassInfo& TBookmarkPaneHost::StaticClass() {
-    static const TClassInfo info("TBookmarkPaneHost", &TCustomControl::StaticClass(),
-                                 ClassCreator<TBookmarkPaneHost>());
-    return info;
+TDocItemPanel* MakeBookmarkPanel(TComponent* owner) {
+    return CreateBookmarkPanel(owner);
 }
 
 TBoardPane* MakeBookmarksPane(int, TComponent* owner) {
-    return new TBookmarkPaneHost(owner);
+    return new TDocItemPaneHost(owner, MakeBookmarkPanel, &gPanel);
 }
 
 // The pane's commands work on the pane showing the document the user works in.
 TBookmarkPanel* ActivePanel() {
     TDoc* doc = ActiveDoc();
-    return gPanel && doc && gPanel->Doc() == doc ? gPanel : nullptr;
+    return gPanel && doc && gPanel->Doc() == doc ? static_cast<TBookmarkPanel*>(gPanel) : nullptr;
 }
 
 void RunBookmarkPanelCommand(int32_t id) {
@@ -124,7 +71,7 @@ void ResortBookmarks() {
 using namespace bookmarkpanelseams;
 
 TBookmarkPanel* ExistingBookmarkPanel() {
-    return gPanel;
+    return static_cast<TBookmarkPanel*>(gPanel);
 }
 
 void FillBookmarkPanelContext(TCommandContext& c) {

@@ -1,86 +1,37 @@
-// The index pane sits in a host the board places and sizes; the pane is made once the host has a window. Its
-// commands act on the pane that shows the active document.
+// The index pane in its board host. Its commands act on the pane that shows the active document.
 #include "app/IndexPanelSeams.h"
 
 #include "app/DocDispatcher.h"
+#include "app/DocItemPaneHost.h"
 #include "commands/CommandServices.h"
-#include "commands/executors/ViewCommands.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
 #include "dialogs/insert/IndexPanel.h"
-#include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
-#include "framework/base/CustomControl.h"
-#include "framework/components/ClassRegistry.h"
 
 namespace indexpanelseams {
 
-TIndexPanel* gIndexPanel = nullptr;
+TDocItemPanel* gIndexPanel = nullptr;
 
-class TIndexPaneHost : public TCustomControl, public TBoardPane {
-    VELMORAN_COMPONENT_CLASS()
-public:
-    explicit TIndexPaneHost(TComponent* owner) : TCustomControl(owner) {}
-    ~TIndexPaneHost() override {
-        BoardPaneDestroyed(this);
-        if (gIndexPanel == panel_) gIndexPanel = nullptr;
-    }
-
-    TWinControl& Control() override { return *this; }
-
-    void Refresh(TDoc* doc) override {
-        if (Ensure()) panel_->Fill(doc);
-    }
-
-    void ForgetDoc(const TDoc& doc) override {
-        if (panel_ && panel_->Doc() == &doc) panel_->Fill(nullptr);
-    }
-
-    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override {
-        TCustomControl::SetBounds(left, top, width, height);
-        if (Ensure()) panel_->SetBounds(0, 0, width, height);
-    }
-
-private:
-    bool Ensure() {
-        if (panel_) return true;
-        if (!Parent()) return false;
-        GetHandle();
-        panel_ = CreateIndexPanel(this);  // a child component: it goes with the host
-        panel_->OnFocusDocument = [] {
-            if (const auto focus = Answers<TViewCommandHooks>().focusActiveDoc) focus();
-        };
-        panel_->OnFocusBoard = [this] {
-            if (Parent()) Parent()->SetFocus();
-        };
-        panel_->OnFlushRefresh = [] {
-            if (const auto update = Answers<TCommandServices>().updateUI) update();
-        };
-        panel_->OnRequestRefresh = [] {
-            if (const auto request = Answers<TCommandServices>().requestUIUpdate) request();
-        };
-        panel_->SetBounds(0, 0, Width(), Height());
-        gIndexPanel = panel_;
-        return true;
-    }
-
-    TIndexPanel* panel_ = nullptr;
-};
-
-const TClassInfo& TIndexPaneHost::StaticClass() {
-    static const TClassInfo info("TIndexPaneHost", &TCustomControl::StaticClass(), ClassCreator<TIndexPaneHost>());
-    return info;
+TDocItemPanel* MakeIndexPanel(TComponent* owner) {
+    TIndexPanel* panel = CreateIndexPanel(owner);
+    // The pane emptied by its own Delete key cannot keep the focus: the board takes it.
+    panel->OnFocusBoard = [panel] {
+        TWinControl* host = panel->Parent();
+        if (host && host->Parent()) host->Parent()->SetFocus();
+    };
+    return panel;
 }
 
 TBoardPane* MakeIndexPane(int, TComponent* owner) {
-    return new TIndexPaneHost(owner);
+    return new TDocItemPaneHost(owner, MakeIndexPanel, &gIndexPanel);
 }
 
 TIndexPanel* ActiveIndexPanel() {
     TDoc* doc = ActiveDoc();
-    return gIndexPanel && doc && gIndexPanel->Doc() == doc ? gIndexPanel : nullptr;
+    return gIndexPanel && doc && gIndexPanel->Doc() == doc ? static_cast<TIndexPanel*>(gIndexPanel) : nullptr;
 }
 
 void RunIndexPanelCommand(int32_t id) {
@@ -102,7 +53,7 @@ constexpr int32_t kIndexPanelCommands[] = {kCmdEditIndexEntry, kCmdDeleteIndexEn
 using namespace indexpanelseams;
 
 TIndexPanel* ExistingIndexPanel() {
-    return gIndexPanel;
+    return static_cast<TIndexPanel*>(gIndexPanel);
 }
 
 void FillIndexPanelContext(TCommandContext& c) {

@@ -33,10 +33,6 @@ const wchar_t* const kNoIndexEntriesRow = L"<No index entries in document>";
 
 namespace indexpanel {
 
-// "View" "Flags": hovered items of the side panes are highlighted in the document.
-constexpr uint32_t kHoverHighlightFlag = 0x200;
-constexpr int32_t kTextLeft = 3;
-
 bool BeginsWith(const std::wstring& row, const std::wstring& search) {
     if (search.empty() || row.size() < search.size()) return false;
     return LocaleUpperCaseW(std::wstring_view(row).substr(0, search.size())) == LocaleUpperCaseW(search);
@@ -66,36 +62,18 @@ std::wstring Flattened(std::wstring text) {
 using namespace indexpanel;
 
 const TClassInfo& TIndexPanelHintWindow::StaticClass() {
-    static const TClassInfo info("TIndexPanelHintWindow", &TBookmarkPanelHintWindow::StaticClass(),
+    static const TClassInfo info("TIndexPanelHintWindow", &TPaneHintWindow::StaticClass(),
                                  ClassCreator<TIndexPanelHintWindow>());
     return info;
 }
 
 const TClassInfo& TIndexPanel::StaticClass() {
-    static const TClassInfo info("TIndexPanel", &TNonFlickListBox::StaticClass(), ClassCreator<TIndexPanel>());
+    static const TClassInfo info("TIndexPanel", &TDocItemPanel::StaticClass(), ClassCreator<TIndexPanel>());
     return info;
 }
 
-TIndexPanel::TIndexPanel(TComponent* owner) : TNonFlickListBox(owner) {
-    Font().SetName("Arial");
-    Font().SetSize(9);
-    SetStyle(lbOwnerDrawFixed);
-    SetItemHeight(ScaleForLargeFont(20));
-    SetIntegralHeight(true);
-    SetMultiSelect(true);
-    SelectAllOnCtrlA = true;
-    NoFocusRect = true;
-    OnClick = [this](TObject*) {
-        if (ready_) Remember();
-        if (ready_ && OnRequestRefresh) OnRequestRefresh();
-    };
-    OnDblClick = [this](TObject*) { GoToSelected(); };
-    OnExit = [this](TObject*) { ClearIncrementalSearch(); };
+TIndexPanel::TIndexPanel(TComponent* owner) : TDocItemPanel(owner) {
     hint_ = new TIndexPanelHintWindow(this);
-}
-
-TIndexPanel::~TIndexPanel() {
-    if (hovering_ && doc_) CancelHighlightMode(*doc_);
 }
 
 std::wstring TIndexPanel::DisplayText(const std::wstring& instruction) {
@@ -199,22 +177,6 @@ void TIndexPanel::SelectCurrent() {
     }
 }
 
-// The row with the focus rectangle when it is selected, else the first selected row.
-int32_t TIndexPanel::HighlightedRow() {
-    if (entries_.empty()) return -1;
-    const int32_t caret = static_cast<int32_t>(SendMessageA(Handle(), LB_GETCARETINDEX, 0, 0));
-    if (caret >= 0 && caret < Items().Count() && GetSelected(caret)) return caret;
-    for (int32_t i = 0; i < Items().Count(); ++i)
-        if (GetSelected(i)) return i;
-    return -1;
-}
-
-void TIndexPanel::SelectOnly(int32_t row) {
-    for (int32_t i = 0; i < Items().Count(); ++i)
-        if (GetSelected(i) != (i == row)) SetSelected(i, i == row);
-    if (row >= 0) SendMessageA(Handle(), LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
-}
-
 void TIndexPanel::Remember() {
     if (!doc_ || entries_.empty()) return;
     TPaneMemory& memory = PaneMemoryOf(*doc_);
@@ -308,26 +270,10 @@ void TIndexPanel::ClearIncrementalSearch() {
     if (HandleAllocated()) Invalidate();
 }
 
-void TIndexPanel::KeyDown(uint16_t& key, TShiftState shift) {
-    switch (key) {
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_END:
-        case VK_HOME:
-        case VK_UP:
-        case VK_DOWN: ClearIncrementalSearch(); break;
-        case VK_DELETE:
-            if (shift == 0) {
-                deletedByKey_ = true;
-                DeleteSelected();
-                deletedByKey_ = false;
-                key = 0;
-                return;
-            }
-            break;
-        default: break;
-    }
-    TNonFlickListBox::KeyDown(key, shift);
+void TIndexPanel::DeleteKey() {
+    deletedByKey_ = true;
+    DeleteSelected();
+    deletedByKey_ = false;
 }
 
 // Type-ahead: the typed text selects the first row that begins with it, unless the selected row already does.
@@ -345,30 +291,10 @@ void TIndexPanel::KeyPress(char& key) {
     }
     if (found >= 0) {
         const int32_t row = HighlightedRow();
-        if (row < 0 || !BeginsWith(displays_[row], search_)) {
-            SelectOnly(found);
-            SetTopIndex(TopIndexFor(found));
-            Remember();
-            if (OnRequestRefresh) OnRequestRefresh();
-        }
+        if (row < 0 || !BeginsWith(displays_[row], search_)) SelectTyped(found);
     }
     Invalidate();
     key = 0;
-}
-
-void TIndexPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft || button == mbRight) ClearIncrementalSearch();
-    TNonFlickListBox::MouseDown(button, shift, x, y);
-}
-
-void TIndexPanel::MouseMove(TShiftState shift, int x, int y) {
-    TNonFlickListBox::MouseMove(shift, x, y);
-    if (!tracking_ && HandleAllocated()) {
-        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, Handle(), 0};
-        tracking_ = TrackMouseEvent(&track) != 0;
-    }
-    ShowHintFor(ItemAtPos(TPoint32{x, y}));
-    HoverAt(x, y);
 }
 
 TDocRangeRec TIndexPanel::HoverRange(const TDocRangeRec& entry, bool atLineStart, int32_t parLength) {
@@ -379,108 +305,31 @@ TDocRangeRec TIndexPanel::HoverRange(const TDocRangeRec& entry, bool atLineStart
     return range;
 }
 
-void TIndexPanel::HoverAt(int32_t x, int32_t y) {
-    if (!doc_) return;
-    const bool allowed = (Options().viewFlags & kHoverHighlightFlag) && GetCapture() == nullptr &&
-                         GetActiveWindow() != nullptr && Enabled() && ready_ && !doc_->EditedHeaderFooter;
-    const int32_t row = allowed ? ItemAtPos(TPoint32{x, y}) : -1;
+bool TIndexPanel::ItemRange(int32_t row, TDocRangeRec& range) {
     TField* field = EntryAt(row);
-    TDocRangeRec range{};
-    if (!field || !doc_->GetFieldRange(field, range) || IsDocRangeEmpty(range)) {
-        EndHover();
-        return;
-    }
-    if (row == hoverRow_ && hovering_) return;
-    // A range that starts at the caret would only flash the caret.
-    if (CompareDocPos(range.StartPos, doc_->CaretPos) == 0) {
-        EndHover();
-        return;
-    }
-    // The line start is judged by the paragraph start: the pane lays nothing out.
-    const TDocRangeRec shown =
-        HoverRange(range, range.StartPos.CharIndex == 0, doc_->GetParLength(range.EndPos.ParIndex));
-    hoverRow_ = row;
-    hovering_ = true;
-    BeginHighlightMode(*doc_, nullptr, &shown, false);
+    return field && doc_->GetFieldRange(field, range) && !IsDocRangeEmpty(range);
 }
 
-void TIndexPanel::EndHover() {
-    hoverRow_ = -1;
-    if (!hovering_) return;
-    hovering_ = false;
-    if (doc_) CancelHighlightMode(*doc_);
+// The line start is judged by the paragraph start: the pane lays nothing out.
+TDocRangeRec TIndexPanel::ShownRange(const TDocRangeRec& range) {
+    return HoverRange(range, range.StartPos.CharIndex == 0, doc_->GetParLength(range.EndPos.ParIndex));
 }
 
-void TIndexPanel::ShowHintFor(int32_t row) {
-    if (row == hintRow_) return;
-    hintRow_ = row;
-    if (row < 0 || entries_.empty() || row >= displays_.Count() || !HandleAllocated()) {
-        if (hint_->HandleAllocated()) hint_->ReleaseHandle();
-        return;
-    }
+std::wstring TIndexPanel::HintText(int32_t row) {
+    if (entries_.empty() || row >= displays_.Count()) return std::wstring();
     if (OnFlushRefresh) OnFlushRefresh();
-    if (row >= displays_.Count()) return;
-    const std::wstring text = RowText(row);
-    HDC dc = GetDC(Handle());
-    HGDIOBJ old = SelectObject(dc, Font().RequireHandle());
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
-    RECT client{};
-    ::GetClientRect(Handle(), &client);
-    if (size.cx + 6 < client.right - client.left) {
-        if (hint_->HandleAllocated()) hint_->ReleaseHandle();
-        return;
-    }
-    const TRect item = ItemRect(row);
-    POINT origin{item.left + kTextLeft - 2, item.top - 1};
-    ::ClientToScreen(Handle(), &origin);
-    hint_->FontHeight = Font().GetHeight();
-    const int32_t border = GetSystemMetrics(SM_CXBORDER);
-    hint_->ActivateHint(
-        TRect{origin.x, origin.y, origin.x + size.cx + 2 * border + 2, origin.y + (item.bottom - item.top) + 2},
-        text);
-}
-
-void TIndexPanel::Dispatch(TMessage& m) {
-    if (m.msg == WM_MOUSELEAVE) {
-        tracking_ = false;
-        hintRow_ = -1;
-        if (hint_->HandleAllocated()) hint_->ReleaseHandle();
-        EndHover();
-    } else if (m.msg == WM_KILLFOCUS) {
-        ClearIncrementalSearch();
-    }
-    TNonFlickListBox::Dispatch(m);
+    if (row >= displays_.Count()) return std::wstring();
+    return RowText(row);
 }
 
 void TIndexPanel::DrawItem(int32_t index, const TRect& rect, TOwnerDrawState state) {
-    HDC dc = Canvas().Handle();
-    const bool selected = (state & ODS_SELECTED) != 0 && !entries_.empty();
-    RECT r{rect.left, rect.top, rect.right, rect.bottom};
-    HBRUSH back = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    FillRect(dc, &r, back);
-    DeleteObject(back);
-    if (index < 0 || index >= Items().Count()) return;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : Enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    const std::wstring text = RowText(index);
-    const int32_t y = rect.top + 1;
-    int32_t x = rect.left + kTextLeft;
-    const size_t typed = !entries_.empty() && BeginsWith(text, search_) ? search_.size() : 0;
-    if (typed > 0) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(typed), &size);
-        TextOutW(dc, x, y, text.c_str(), static_cast<int>(typed));
-        RECT typedRect{x, rect.top + 2, x + size.cx, rect.bottom - 2};
-        InvertRect(dc, &typedRect);
-        x += size.cx;
-    }
-    TextOutW(dc, x, y, text.c_str() + typed, static_cast<int>(text.size() - typed));
+    const bool valid = index >= 0 && index < Items().Count();
+    const std::wstring text = valid ? RowText(index) : std::wstring();
+    const size_t typed = valid && !entries_.empty() && BeginsWith(text, search_) ? search_.size() : 0;
+    const bool selected = DrawRow(rect, state, text, typed);
     // The drawn selection is what the document remembers; asking the list for its selected rows here would cost
     // a message per row for every row drawn.
-    if (ready_ && doc_ && selected && index < static_cast<int32_t>(entries_.size())) {
+    if (ready_ && doc_ && selected && valid && index < static_cast<int32_t>(entries_.size())) {
         TPaneMemory& memory = PaneMemoryOf(*doc_);
         const int32_t caret = static_cast<int32_t>(SendMessageA(Handle(), LB_GETCARETINDEX, 0, 0));
         if (caret < 0 || caret == index || !GetSelected(caret))

@@ -27,9 +27,6 @@
 
 namespace bookmarkpanel {
 
-// "View" "Flags": hovered items of the side panes are highlighted in the document.
-constexpr uint32_t kHoverHighlightFlag = 0x200;
-constexpr int32_t kTextLeft = 3;
 constexpr const char* kNoBookmarksText = "<No bookmark in document>";
 
 // The rename check has no room for context: the document and the name being renamed are set around the editor.
@@ -51,56 +48,19 @@ bool BeginsWith(const std::string& name, const std::string& prefix) {
 using namespace bookmarkpanel;
 
 const TClassInfo& TBookmarkPanelHintWindow::StaticClass() {
-    static const TClassInfo info("TBookmarkPanelHintWindow", &THintWindow::StaticClass(),
+    static const TClassInfo info("TBookmarkPanelHintWindow", &TPaneHintWindow::StaticClass(),
                                  ClassCreator<TBookmarkPanelHintWindow>());
     return info;
 }
 
-TBookmarkPanelHintWindow::TBookmarkPanelHintWindow(TComponent* owner) : THintWindow(owner) {
-    Canvas().Font().SetName("Arial");
-}
-
-void TBookmarkPanelHintWindow::Paint() {
-    if (FontHeight != 0) Canvas().Font().SetHeight(FontHeight);
-    HDC dc = Canvas().RequireHandle();
-    const TRect client = GetClientRect();
-    RECT r{client.left, client.top, client.right, client.bottom};
-    HBRUSH back = CreateSolidBrush(GetSysColor(COLOR_INFOBK));
-    FillRect(dc, &r, back);
-    DeleteObject(back);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-    const std::wstring& text = Text();
-    r.left += 1;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-}
-
 const TClassInfo& TBookmarkPanel::StaticClass() {
-    static const TClassInfo info("TBookmarkPanel", &TNonFlickListBox::StaticClass(), ClassCreator<TBookmarkPanel>());
+    static const TClassInfo info("TBookmarkPanel", &TDocItemPanel::StaticClass(), ClassCreator<TBookmarkPanel>());
     return info;
 }
 
-TBookmarkPanel::TBookmarkPanel(TComponent* owner) : TNonFlickListBox(owner) {
-    Font().SetName("Arial");
-    Font().SetSize(9);
-    SetStyle(lbOwnerDrawFixed);
-    SetItemHeight(ScaleForLargeFont(20));
-    SetIntegralHeight(true);
-    SetMultiSelect(true);
-    SelectAllOnCtrlA = true;
+TBookmarkPanel::TBookmarkPanel(TComponent* owner) : TDocItemPanel(owner) {
     EnterAsDblClick = true;
-    NoFocusRect = true;
-    OnClick = [this](TObject*) {
-        if (ready_) Remember();
-        if (ready_ && OnRequestRefresh) OnRequestRefresh();
-    };
-    OnDblClick = [this](TObject*) { GoToSelected(); };
-    OnExit = [this](TObject*) { ClearPrefix(); };
     hint_ = new TBookmarkPanelHintWindow(this);
-}
-
-TBookmarkPanel::~TBookmarkPanel() {
-    if (hovering_ && doc_) CancelHighlightMode(*doc_);
 }
 
 TField* TBookmarkPanel::BookmarkAt(int32_t row) {
@@ -170,21 +130,6 @@ void TBookmarkPanel::SelectRemembered() {
     SelectOnly(row);
     SetTopIndex(std::clamp(memory.bookmarkListTop, 0, std::max(0, Items().Count() - 1)));
     if (row >= 0) SetTopIndex(TopIndexFor(row));
-}
-
-// The row with the focus rectangle when it is selected, else the first selected row.
-int32_t TBookmarkPanel::HighlightedRow() {
-    const int32_t caret = static_cast<int32_t>(SendMessageA(Handle(), LB_GETCARETINDEX, 0, 0));
-    if (caret >= 0 && caret < Items().Count() && GetSelected(caret)) return caret;
-    for (int32_t i = 0; i < Items().Count(); ++i)
-        if (GetSelected(i)) return i;
-    return -1;
-}
-
-void TBookmarkPanel::SelectOnly(int32_t row) {
-    for (int32_t i = 0; i < Items().Count(); ++i)
-        if (GetSelected(i) != (i == row)) SetSelected(i, i == row);
-    if (row >= 0) SendMessageA(Handle(), LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
 }
 
 void TBookmarkPanel::Remember() {
@@ -271,30 +216,10 @@ void TBookmarkPanel::InsertLinkToSelected() {
     if (OnRequestRefresh) OnRequestRefresh();
 }
 
-void TBookmarkPanel::ClearPrefix() {
+void TBookmarkPanel::ClearTyped() {
     if (prefix_.empty()) return;
     prefix_.clear();
     if (HandleAllocated()) Invalidate();
-}
-
-void TBookmarkPanel::KeyDown(uint16_t& key, TShiftState shift) {
-    switch (key) {
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_END:
-        case VK_HOME:
-        case VK_UP:
-        case VK_DOWN: ClearPrefix(); break;
-        case VK_DELETE:
-            if (shift == 0) {
-                DeleteSelected();
-                key = 0;
-                return;
-            }
-            break;
-        default: break;
-    }
-    TNonFlickListBox::KeyDown(key, shift);
 }
 
 // Type-ahead: the typed prefix selects the first row that begins with it, unless the selected row already does.
@@ -311,31 +236,10 @@ void TBookmarkPanel::KeyPress(char& key) {
     }
     if (found >= 0) {
         const int32_t row = HighlightedRow();
-        if (row < 0 || !BeginsWith(Items()[row], prefix_)) {
-            SelectOnly(found);
-            SetTopIndex(TopIndexFor(found));
-            Remember();
-            if (OnRequestRefresh) OnRequestRefresh();
-        }
+        if (row < 0 || !BeginsWith(Items()[row], prefix_)) SelectTyped(found);
     }
     Invalidate();
     key = 0;
-}
-
-void TBookmarkPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft || button == mbRight) ClearPrefix();
-    TNonFlickListBox::MouseDown(button, shift, x, y);
-}
-
-void TBookmarkPanel::MouseMove(TShiftState shift, int x, int y) {
-    TNonFlickListBox::MouseMove(shift, x, y);
-    if (!tracking_ && HandleAllocated()) {
-        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, Handle(), 0};
-        tracking_ = TrackMouseEvent(&track) != 0;
-    }
-    const int32_t row = ItemAtPos(TPoint32{x, y});
-    ShowHintFor(row);
-    HoverAt(x, y);
 }
 
 TDocRangeRec TBookmarkPanel::HoverRange(const TDocRangeRec& bookmark, bool atLineStart, int32_t parLength) {
@@ -347,104 +251,28 @@ TDocRangeRec TBookmarkPanel::HoverRange(const TDocRangeRec& bookmark, bool atLin
     return range;
 }
 
-void TBookmarkPanel::HoverAt(int32_t x, int32_t y) {
-    if (!doc_) return;
-    const bool allowed = (Options().viewFlags & kHoverHighlightFlag) && GetCapture() == nullptr &&
-                         GetActiveWindow() != nullptr && Enabled() && !doc_->EditedHeaderFooter;
-    const int32_t row = allowed ? ItemAtPos(TPoint32{x, y}) : -1;
+bool TBookmarkPanel::ItemRange(int32_t row, TDocRangeRec& range) {
     TField* field = BookmarkAt(row);
-    TDocRangeRec range{};
-    if (!field || !doc_->GetFieldRange(field, range)) {
-        EndHover();
-        return;
-    }
-    if (row == hoverRow_ && hovering_) return;
-    // A range that starts at the caret would only flash the caret.
-    if (CompareDocPos(range.StartPos, doc_->CaretPos) == 0) {
-        EndHover();
-        return;
-    }
-    // The widened range's line start is judged by its paragraph start: the pane lays nothing out.
-    const TDocRangeRec shown =
-        HoverRange(range, range.StartPos.CharIndex == 0, doc_->GetParLength(range.StartPos.ParIndex));
-    hoverRow_ = row;
-    hovering_ = true;
-    BeginHighlightMode(*doc_, nullptr, &shown, false);
+    return field && doc_->GetFieldRange(field, range);
 }
 
-void TBookmarkPanel::EndHover() {
-    hoverRow_ = -1;
-    if (!hovering_) return;
-    hovering_ = false;
-    if (doc_) CancelHighlightMode(*doc_);
+// The widened range's line start is judged by its paragraph start: the pane lays nothing out.
+TDocRangeRec TBookmarkPanel::ShownRange(const TDocRangeRec& range) {
+    return HoverRange(range, range.StartPos.CharIndex == 0, doc_->GetParLength(range.StartPos.ParIndex));
 }
 
-void TBookmarkPanel::ShowHintFor(int32_t row) {
-    if (row == hintRow_) return;
-    hintRow_ = row;
-    if (row < 0 || row >= Items().Count() || !HandleAllocated()) {
-        if (hint_->HandleAllocated()) hint_->ReleaseHandle();
-        return;
-    }
-    const std::wstring text = CodePageToWide(Items()[row], DefaultCodePage());
-    HDC dc = GetDC(Handle());
-    HGDIOBJ old = SelectObject(dc, Font().RequireHandle());
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
-    RECT client{};
-    ::GetClientRect(Handle(), &client);
-    if (size.cx + 6 <= client.right - client.left) {
-        if (hint_->HandleAllocated()) hint_->ReleaseHandle();
-        return;
-    }
-    const TRect item = ItemRect(row);
-    POINT origin{item.left + kTextLeft - 2, item.top - 1};
-    ::ClientToScreen(Handle(), &origin);
-    hint_->FontHeight = Font().GetHeight();
-    hint_->ActivateHint(TRect{origin.x, origin.y, origin.x + size.cx + 4, origin.y + (item.bottom - item.top) + 2},
-                        text);
-}
-
-void TBookmarkPanel::Dispatch(TMessage& m) {
-    if (m.msg == WM_MOUSELEAVE) {
-        tracking_ = false;
-        hintRow_ = -1;
-        if (hint_->HandleAllocated()) hint_->ReleaseHandle();
-        EndHover();
-    } else if (m.msg == WM_KILLFOCUS) {
-        ClearPrefix();
-    }
-    TNonFlickListBox::Dispatch(m);
+std::wstring TBookmarkPanel::HintText(int32_t row) {
+    if (row >= Items().Count()) return std::wstring();
+    return CodePageToWide(Items()[row], DefaultCodePage());
 }
 
 void TBookmarkPanel::DrawItem(int32_t index, const TRect& rect, TOwnerDrawState state) {
-    HDC dc = Canvas().Handle();
-    const bool selected = (state & ODS_SELECTED) != 0;
-    RECT r{rect.left, rect.top, rect.right, rect.bottom};
-    HBRUSH back = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    FillRect(dc, &r, back);
-    DeleteObject(back);
-    if (index < 0 || index >= Items().Count()) return;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : Enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    const std::wstring name = CodePageToWide(Items()[index], DefaultCodePage());
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const int32_t y = rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2;
-    int32_t x = rect.left + kTextLeft;
-    const size_t typed = BeginsWith(Items()[index], prefix_) ? CodePageToWide(prefix_, DefaultCodePage()).size() : 0;
-    if (typed > 0 && typed <= name.size()) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(typed), &size);
-        TextOutW(dc, x, y, name.c_str(), static_cast<int>(typed));
-        RECT typedRect{x, rect.top, x + size.cx, rect.bottom};
-        InvertRect(dc, &typedRect);
-        x += size.cx;
-    }
-    TextOutW(dc, x, y, name.c_str() + typed, static_cast<int>(name.size() - typed));
-    if (ready_ && doc_) Remember();
+    const bool valid = index >= 0 && index < Items().Count();
+    const std::wstring name = valid ? CodePageToWide(Items()[index], DefaultCodePage()) : std::wstring();
+    const size_t typed =
+        valid && BeginsWith(Items()[index], prefix_) ? CodePageToWide(prefix_, DefaultCodePage()).size() : 0;
+    DrawRow(rect, state, name, typed);
+    if (valid && ready_ && doc_) Remember();
 }
 
 TBookmarkPanel* CreateBookmarkPanel(TComponent* owner) {
