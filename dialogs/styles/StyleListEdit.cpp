@@ -5,7 +5,6 @@
 #include "dialogs/styles/StyleListEdit.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -14,11 +13,11 @@
 #include "dialogs/styles/StyleEditorChecks.h"
 #include "dialogs/styles/StyleRebase.h"
 #include "document/Doc.h"
-#include "document/HandleTable.h"
 #include "document/lists/AutoList.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
+#include "editing/format/StyleListChange.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/List.h"
@@ -137,29 +136,7 @@ bool TStyleListEdit::Import(TImportStylesInfo& info, int32_t& first) {
     else if (info.Replaced.Count() > 0)
         first = info.Replaced.IntAt(0);
     // A definition of the source document is copied once, however many imported styles share it.
-    std::map<int32_t, TAutoList*> copies;
-    for (int i = 0; i < Styles().Count(); ++i) {
-        TStyle& style = *Styles().GetStyle(i);
-        if (!style.HasList()) continue;
-        const int32_t handle = style.ParFormat.AutoList;
-        auto* list = ObjectOf<TAutoList>(static_cast<THandle>(handle));
-        if (list && (doc_.AutoLists.Contains(list) || (record_->AddedLists && record_->AddedLists->Contains(list))))
-            continue;
-        TAutoList*& copy = copies[handle];
-        // The copy joins the document with the change, in its undo step: a cancelled dialog leaves no trace.
-        if (!copy && list) {
-            copy = new TAutoList;
-            copy->AssignWithBullets(*list, &doc_);
-            if (!record_->AddedLists) record_->AddedLists = new TList;
-            record_->AddedLists->Add(copy);
-        }
-        if (copy) {
-            style.ParFormat.AutoList = static_cast<int32_t>(copy->Handle());
-        } else {
-            style.ParFormat.AutoList = 0;  // a definition that is gone: no list rather than a dangling handle
-            style.ParFormat.ListLevel = 0;
-        }
-    }
+    AdoptForeignStyleLists(*record_, doc_);
     return first >= 0;
 }
 

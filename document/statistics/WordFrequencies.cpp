@@ -8,11 +8,11 @@
 // group's occurrences lie together in Positions, in document order. Most candidate phrases occur once, so
 // gathering by hash before sorting keeps the locale's comparisons to the groups that stay.
 //
-// A long document gives millions of candidate phrases, so reading allocates nothing per item: the paragraphs'
-// texts are copied into one buffer, a group names its text there, and an item's hash comes in constant time from
-// the prefix hashes of its paragraph's folded text (a phrase is a run of that text). Equal hashes are confirmed
-// by comparing the folded texts. Nearly all of those phrases occur once and are dropped, so a first pass over
-// their hashes marks the ones met twice, and only those get a group (TRepeatFilter).
+// A long document gives millions of candidate phrases (every run of up to 33 words of a sentence), nearly all met
+// once. A phrase can only repeat where the phrase of its first words repeats, so the candidates are weighed by
+// their number of words, the shortest first, and only a phrase met again (TRepeatFilter) is extended by its next
+// word: the phrases met once are never hashed, and the reading allocates nothing per item. A group names its
+// text in one buffer of the paragraphs' texts; equal hashes are confirmed by comparing the folded texts.
 // The collection is kept until the document changes.
 #include "document/statistics/WordFrequencies.h"
 
@@ -138,22 +138,13 @@ public:
             const std::string folded = FoldCase(text);
             return Hash(folded.data(), static_cast<uint32_t>(folded.size()));
         }
-        uint64_t h = 0;
-        for (char c : text) h = h * kHashBase + table_.Fold[static_cast<uint8_t>(c)];
-        return h;
+        return HashOn(0, text);
     }
 
-    // The polynomial hash of text folded by the case table: that of a run of a text from the text's prefix
-    // hashes, prefix[i] being the hash of its first i bytes.
-    void PrefixHashes(std::string_view text, std::vector<uint64_t>& prefix) {
-        prefix.resize(text.size() + 1);
-        prefix[0] = 0;
-        for (size_t i = 0; i < text.size(); ++i)
-            prefix[i + 1] = prefix[i] * kHashBase + table_.Fold[static_cast<uint8_t>(text[i])];
-        while (powers_.size() <= text.size()) powers_.push_back(powers_.empty() ? 1 : powers_.back() * kHashBase);
-    }
-    uint64_t RunHash(const std::vector<uint64_t>& prefix, uint32_t offset, uint32_t length) const {
-        return prefix[offset + length] - prefix[offset] * powers_[length];
+    // The hash of text folded by the case table, continued over more text: a phrase's from its shorter phrase's.
+    uint64_t HashOn(uint64_t h, std::string_view more) const {
+        for (char c : more) h = h * kHashBase + table_.Fold[static_cast<uint8_t>(c)];
+        return h;
     }
 
 private:
@@ -189,7 +180,6 @@ private:
     };
     std::vector<TSlot> slots_;
     int shift_ = 64;
-    std::vector<uint64_t> powers_;  // powers of kHashBase
     std::string folded_;            // the groups' folded texts, when the table does not fold byte by byte
 };
 
@@ -237,6 +227,22 @@ public:
         std::sort(hashes_.begin(), hashes_.end());
     }
     const std::vector<uint64_t>& Hashes() const { return hashes_; }
+    // With the case table's byte folding: the hashes of the listed texts and of every shorter text one begins
+    // with that ends a word, so that the phrases leading to a listed phrase are weighed too.
+    std::vector<uint64_t> WordPrefixHashes(const TGroupIndex& index) const {
+        std::vector<uint64_t> out;
+        for (int i = 0; i < sorted_.Count(); ++i) {
+            const std::string& text = sorted_.Get(i);
+            uint64_t h = 0;
+            for (size_t k = 0; k < text.size(); ++k) {
+                h = index.HashOn(h, std::string_view(text).substr(k, 1));
+                const bool wordEnds = !WordSeparators[static_cast<uint8_t>(text[k])] &&
+                                      (k + 1 == text.size() || WordSeparators[static_cast<uint8_t>(text[k + 1])]);
+                if (wordEnds) out.push_back(h);
+            }
+        }
+        return out;
+    }
     bool Holds(std::string_view text, uint64_t hash) const {
         if (!std::binary_search(hashes_.begin(), hashes_.end(), hash)) return false;
         int index;
@@ -247,6 +253,75 @@ private:
     TStringList sorted_;
     std::vector<uint64_t> hashes_;
 };
+
+// A word or phrase of a paragraph's word list that may be met again: its item, the ordinals (in WordItems) of its
+// first and last words, and the hash of its folded text.
+struct TCandidate {
+    int32_t par;
+    int32_t item;
+    int32_t firstWord;
+    int32_t lastWord;
+    uint64_t hash;
+};
+
+// The phrases of the paragraphs up to last that may be met more than once, by paragraph in word-list order; a
+// phrase met once for sure is left out. The words, then the phrases of two words, of three and so on, are weighed
+// in turn; only a text met again has its next longer phrase weighed. False when Esc was pressed.
+bool FindRepeatedPhrases(TDoc& doc, int32_t last, const TGroupIndex& index, const std::vector<uint64_t>& ignored,
+                         std::vector<std::vector<TCandidate>>& repeated) {
+    repeated.assign(static_cast<size_t>(last + 1), {});
+    std::vector<std::vector<TCandidate>> byWords(kMaxPhraseWords + 1);  // by number of words less one
+    for (int32_t i = last, done = 1; i >= 0; --i, ++done) {
+        if (!IsParHidden(doc, i)) {
+            TPar* par = doc.GetPar(i);
+            par->BuildWordList(i);
+            const TParWordList& list = *par->WordList;
+            for (size_t w = 0; w < list.WordItems.size(); ++w) {
+                const int32_t item = list.WordItems[w];
+                const auto ordinal = static_cast<int32_t>(w);
+                byWords[0].push_back({i, item, ordinal, ordinal, index.HashOf(list.Items.View(item))});
+            }
+        }
+        if (done % kMessageInterval == 0 && Cancelled()) return false;
+    }
+    for (size_t words = 0; words < byWords.size(); ++words) {
+        const std::vector<TCandidate> candidates = std::move(byWords[words]);
+        if (candidates.empty()) continue;
+        // Four times the slots of a first pass over every phrase: few texts met once pass for met twice.
+        TRepeatFilter filter((candidates.size() + ignored.size()) * 4);
+        for (uint64_t hash : ignored) {
+            filter.Mark(hash);
+            filter.Mark(hash);
+        }
+        for (const TCandidate& c : candidates) filter.Mark(c.hash);
+        for (const TCandidate& c : candidates) {
+            if (!filter.MetAgain(c.hash)) continue;
+            if (words > 0) repeated[static_cast<size_t>(c.par)].push_back(c);
+            // The next longer phrase from the same word follows in the list (longer by more than a word where a
+            // dash left a phrase out).
+            const TParWordList& list = *doc.GetPar(c.par)->WordList;
+            const auto next = static_cast<size_t>(c.item) + 1;
+            if (next >= list.Entries.size()) continue;
+            const TWordListEntry& e = list.Entries[next];
+            if (!e.Phrase || e.First != list.Entries[static_cast<size_t>(c.item)].First) continue;
+            int32_t lastWord = c.lastWord;
+            while (lastWord + 1 < static_cast<int32_t>(list.WordItems.size()) &&
+                   list.Entries[static_cast<size_t>(list.WordItems[static_cast<size_t>(lastWord)])].End < e.End)
+                ++lastWord;
+            const size_t to = std::min(std::max(static_cast<size_t>(lastWord - c.firstWord), words + 1),
+                                       byWords.size() - 1);
+            if (to <= words) continue;
+            const std::string_view shorter = list.Items.View(c.item);
+            const uint64_t hash = index.HashOn(c.hash, list.Items.View(static_cast<int>(next)).substr(shorter.size()));
+            byWords[to].push_back({c.par, static_cast<int32_t>(next), c.firstWord, lastWord, hash});
+        }
+        if (Cancelled()) return false;
+    }
+    for (auto& phrases : repeated)
+        std::sort(phrases.begin(), phrases.end(),
+                  [](const TCandidate& a, const TCandidate& b) { return a.item < b.item; });
+    return true;
+}
 
 // Compared without regard to ASCII case: the filler words are ASCII.
 bool IsEnglishFiller(std::string_view word) {
@@ -339,43 +414,19 @@ bool TDoc::CollectWordFrequencies() {
     std::string texts;                                  // the paragraphs' texts, one after another
     const TCaseTable caseTable;
     auto index = std::make_unique<TGroupIndex>(caseTable);
-    std::vector<uint64_t> prefix;
     const int32_t last = LastNotesPar(*this);
     const int32_t language = GetMainLanguage();
     const TIgnoreLookup ignore(
         Answers<TWordFrequencyServices>().ignoreList ? Answers<TWordFrequencyServices>().ignoreList(language) : nullptr,
         *index);
 
-    // The phrases met twice. An ignored phrase is kept even when met once, so the ignore list's texts count as
-    // met before. Without byte folding the hashes come from the locale's folding of each text: no first pass.
-    std::unique_ptr<TRepeatFilter> repeats;
-    if (caseTable.ByBytes) {
-        size_t phrases = 0;
-        for (int32_t i = last; i >= 0; --i)
-            if (!IsParHidden(*this, i)) {
-                TPar* par = GetPar(i);
-                par->BuildWordList(i);
-                phrases += par->WordList->Items.Count();
-            }
-        repeats = std::make_unique<TRepeatFilter>(phrases + ignore.Hashes().size());
-        for (uint64_t hash : ignore.Hashes()) {
-            repeats->Mark(hash);
-            repeats->Mark(hash);
-        }
-        for (int32_t i = last, done = 1; i >= 0; --i, ++done) {
-            if (!IsParHidden(*this, i)) {
-                const TParWordList& list = *GetPar(i)->WordList;
-                index->PrefixHashes(list.Items.Text(), prefix);
-                for (int k = 0; k < list.Items.Count(); ++k)
-                    if (list.Entries[static_cast<size_t>(k)].Phrase)
-                        repeats->Mark(index->RunHash(prefix, list.Items.Offset(k),
-                                                     static_cast<uint32_t>(list.Items.View(k).size())));
-            }
-            if (done % kMessageInterval == 0 && Cancelled()) {
-                WordFrequencies.reset();
-                return false;
-            }
-        }
+    // The phrases that may be met twice, by paragraph. An ignored phrase is kept even when met once, so the ignore
+    // list's texts, and the shorter phrases they begin with, count as met before. Without byte folding the hashes
+    // come from the locale's folding of each text: every phrase is read.
+    std::vector<std::vector<TCandidate>> repeated;  // by paragraph, in word-list order
+    if (caseTable.ByBytes && !FindRepeatedPhrases(*this, last, *index, ignore.WordPrefixHashes(*index), repeated)) {
+        WordFrequencies.reset();
+        return false;
     }
 
     for (int32_t i = last, done = 1; i >= 0; --i, ++done) {
@@ -385,13 +436,10 @@ bool TDoc::CollectWordFrequencies() {
             const TParWordList& list = *par->WordList;
             const uint32_t base = static_cast<uint32_t>(texts.size());
             texts += list.Items.Text();
-            if (caseTable.ByBytes) index->PrefixHashes(list.Items.Text(), prefix);
-            for (int k = 0; k < list.Items.Count(); ++k) {
+            auto add = [&](int k, uint64_t hash) {
                 const uint32_t offset = list.Items.Offset(k);
                 const uint32_t length = static_cast<uint32_t>(list.Items.View(k).size());
-                const uint64_t hash = caseTable.ByBytes ? index->RunHash(prefix, offset, length) : 0;
                 const TWordListEntry& e = list.Entries[static_cast<size_t>(k)];
-                if (e.Phrase && repeats && !repeats->MetAgain(hash)) continue;
                 bool added = false;
                 const int32_t g = index->GroupOf(groups, texts, base + offset, length, hash, added);
                 TGroup& group = groups[static_cast<size_t>(g)];
@@ -406,6 +454,18 @@ bool TDoc::CollectWordFrequencies() {
                     group.textPar = i;
                 }
                 read.push_back({g, {e.Par, e.First, e.End, e.Number, e.Phrase, 0, 0, 0}});
+            };
+            if (!caseTable.ByBytes) {
+                for (int k = 0; k < list.Items.Count(); ++k) add(k, 0);
+            } else {
+                // The words and the phrases that may repeat, in the list's order.
+                const std::vector<TCandidate>& phrases = repeated[static_cast<size_t>(i)];
+                size_t p = 0;
+                for (const int32_t w : list.WordItems) {
+                    for (; p < phrases.size() && phrases[p].item < w; ++p) add(phrases[p].item, phrases[p].hash);
+                    add(w, index->HashOf(list.Items.View(w)));
+                }
+                for (; p < phrases.size(); ++p) add(phrases[p].item, phrases[p].hash);
             }
         }
         if (done % kMessageInterval == 0 && Cancelled()) {
@@ -414,6 +474,7 @@ bool TDoc::CollectWordFrequencies() {
         }
         bar.Position(100 * done / (last + 1));
     }
+    repeated.clear();
     index.reset();
     auto textOf = [&](const TGroup& group) { return std::string_view(texts).substr(group.text, group.length); };
 

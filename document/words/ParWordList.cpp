@@ -210,6 +210,7 @@ private:
         TWordListItems& items = list_.Items;
         for (size_t i = 0; i < m; ++i) {
             const TFoundWord& first = sentence_[i];
+            list_.WordItems.push_back(items.Count());
             items.Add(first.offset, first.length, sentenceNumber_);
             list_.Entries.push_back(first.entry);
             if (first.sepEndsDash) continue;
@@ -246,8 +247,7 @@ private:
 }  // namespace
 
 int32_t TParWordList::WordCount() const {
-    return static_cast<int32_t>(
-        std::count_if(Entries.begin(), Entries.end(), [](const TWordListEntry& e) { return !e.Phrase; }));
+    return static_cast<int32_t>(WordItems.size());
 }
 
 void TWordListItems::Clear() {
@@ -277,9 +277,12 @@ void TPar::BuildWordList(int32_t parIndex) {
         if (!WordList) WordList.reset(new TParWordList);
         WordList->Items.Clear();
         WordList->Entries.clear();
+        WordList->WordItems.clear();
         WordList->SortedValid = false;
         if (Doc) TWordListBuilder(*Doc, *this, parIndex, *WordList).Build();
         Flags |= pfWordListValid;
     }
+    // Every entry holds the same paragraph: a long list already numbered for this place is not walked again.
+    if (!WordList->Entries.empty() && WordList->Entries.front().Par == parIndex) return;
     for (TWordListEntry& entry : WordList->Entries) entry.Par = parIndex;
 }

@@ -60,6 +60,8 @@ struct TParWordList {
     // invariant: Items.Count() == Entries.size(); Items in reading order (by sentence, then first character).
     TWordListItems Items;
     std::vector<TWordListEntry> Entries;
+    // The indexes in Items of the words (not phrases), in order; a word's phrases follow it, the shorter first.
+    std::vector<int32_t> WordItems;
     TStringList SortedItems;  // valid while SortedValid
     bool SortedValid = false;
 };

@@ -95,10 +95,17 @@ int CompareTextLoc(std::string_view a, std::string_view b) {
 std::string TextSortKeyLoc(std::string_view text) {
     const DWORD how = LCMAP_SORTKEY | SORT_STRINGSORT | NORM_IGNORECASE;
     const int len = static_cast<int>(text.size());
-    const int size = LCMapStringA(gLocale, how, text.data(), len, nullptr, 0);
-    if (size <= 0) return std::string(text);
-    std::string key(static_cast<size_t>(size), '\0');
-    LCMapStringA(gLocale, how, text.data(), len, key.data(), size);
+    // A key is rarely longer than four bytes a character: one call mostly does, a list's keys are made by the
+    // hundred thousand.
+    std::string key(text.size() * 4 + 16, '\0');
+    int size = LCMapStringA(gLocale, how, text.data(), len, key.data(), static_cast<int>(key.size()));
+    if (size <= 0) {
+        size = LCMapStringA(gLocale, how, text.data(), len, nullptr, 0);
+        if (size <= 0) return std::string(text);
+        key.assign(static_cast<size_t>(size), '\0');
+        LCMapStringA(gLocale, how, text.data(), len, key.data(), size);
+    }
+    key.resize(static_cast<size_t>(size));
     return key;
 }
 

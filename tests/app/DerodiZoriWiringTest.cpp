@@ -24,7 +24,10 @@
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
+#include "document/HandleTable.h"
+#include "document/lists/AutoList.h"
 #include "editing/EditOperationArgs.h"
 #include "foundation/runtime/Memory.h"
 #include "docwindow/DocForm.h"
@@ -322,5 +325,45 @@ TEST_F(DerodiZoriWiring, EmptyingStartsAgainFromTheBanksTemplate) {
     EXPECT_EQ(1, bank.Doc->GetPar(0)->Format.Alignment);
     bank.Doc->Undo(true);
     EXPECT_EQ(Text(*bank.Doc, 0), "Kept");
+    SetTemplatesFolderForTest("");
+}
+
+// The emptied bank's styles are its template's again: a style the collected text brought goes, a template style's
+// list definition is the bank's own copy (the template is freed afterwards), and one undo brings the old list back.
+TEST_F(DerodiZoriWiring, EmptyingReplacesTheStylesByTheTemplates) {
+    const std::string templates = folder_ + "Templates\\";
+    CreateDirectoryA(templates.c_str(), nullptr);
+    std::ofstream(templates + kDerodiZoriFileName, std::ios::binary)
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+           "{\\*\\listtable{\\list\\listtemplateid7{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
+           "{\\levelnumbers;}\\fi-360\\li720}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+           "{\\stylesheet{\\s0 Normal;}{\\s1\\ls1\\ilvl0 Zori Bullet;}}\\sectd\\pard\\s0\\par}";
+    SetTemplatesFolderForTest(templates);
+    TDoc* source = OpenRtf("source.rtf",
+                           "{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s5\\b Quote Kept;}}\\pard\\s5 Kept words.\\par"
+                           "\\pard\\s0 Next.\\par}");
+    ASSERT_NE(source, nullptr);
+    source->Select(0, 0, 1, 0);  // with its mark, the paragraph's style comes along
+    InvalidateCommandContext();
+    CommandManager().ExecuteCommand(kCmdAppendToDerodiZori);
+    TVavireBank& bank = GetVavireBank();
+    ASSERT_TRUE(bank.HasContent());
+    ASSERT_GE(bank.Doc->GetStyles().IndexOfName("Quote Kept"), 0);
+    InvalidateCommandContext();
+    CommandManager().ExecuteCommand(kCmdEmptyDerodiZori);
+    ASSERT_TRUE(bank.IsEmpty());
+    const TStyleList& styles = bank.Doc->GetStyles();
+    EXPECT_LT(styles.IndexOfName("Quote Kept"), 0);
+    const int bullet = styles.IndexOfName("Zori Bullet");
+    ASSERT_GE(bullet, 0);
+    ASSERT_TRUE(styles.GetStyle(bullet)->HasList());
+    auto* list = ObjectOf<TAutoList>(static_cast<THandle>(styles.GetStyle(bullet)->ParFormat.AutoList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(bank.Doc->AutoLists.Contains(list));
+    EXPECT_LT(bank.Doc->GetPar(0)->Format.StyleIndex, styles.Count());
+    bank.Doc->Undo(true);
+    EXPECT_EQ(Text(*bank.Doc, 0), "Kept words.");
+    EXPECT_GE(bank.Doc->GetStyles().IndexOfName("Quote Kept"), 0);
+    EXPECT_FALSE(bank.Doc->AutoLists.Contains(list));
     SetTemplatesFolderForTest("");
 }

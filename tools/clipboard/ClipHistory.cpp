@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 
 #include "editing/paste/PastePicture.h"
+#include "foundation/files/FileNames.h"
 #include "foundation/files/TempFiles.h"
 #include "tools/clipboard/ClipboardManager.h"
 
@@ -31,65 +33,92 @@ std::wstring Trim(const std::wstring& s) {
     return s.substr(from, to - from);
 }
 
-// The bytes of a global block, or nothing.
-std::string GlobalBytes(void* handle) {
-    auto* block = static_cast<HGLOBAL>(handle);
-    const SIZE_T size = block ? GlobalSize(block) : 0;
-    const void* p = size ? GlobalLock(block) : nullptr;
-    if (!p) return {};
-    std::string bytes(static_cast<const char*>(p), size);
-    GlobalUnlock(block);
-    return bytes;
-}
+// The bytes the history keeps of a format's data, read in place: a view of the locked global block (text cut at
+// its first zero, a packed DIB cut to what its header vouches for), or the bytes of an enhanced metafile. A
+// capture of a megabyte of text then copies it once, into the last content seen, rather than once per look.
+class TFormatBytes {
+public:
+    TFormatBytes(uint32_t format, void* data) {
+        if (!data) return;
+        if (format == CF_ENHMETAFILE) {
+            auto* metafile = static_cast<HENHMETAFILE>(data);
+            const UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
+            owned_.resize(size);
+            if (size) GetEnhMetaFileBits(metafile, size, reinterpret_cast<BYTE*>(owned_.data()));
+            data_ = owned_.data();
+            size_ = owned_.size();
+            return;
+        }
+        auto* block = static_cast<HGLOBAL>(data);
+        const SIZE_T size = GlobalSize(block);
+        const char* p = size ? static_cast<const char*>(GlobalLock(block)) : nullptr;
+        if (!p) return;
+        locked_ = block;
+        data_ = p;
+        size_ = size;
+        if (format == CF_TEXT) {
+            size_ = strnlen(p, size);
+        } else if (format == CF_UNICODETEXT) {
+            size_ = wcsnlen(reinterpret_cast<const wchar_t*>(p), size / 2) * 2;
+        } else if (format == CF_DIB) {
+            TDibLayout layout;
+            size_ = CheckDibBlock(reinterpret_cast<const uint8_t*>(p), size, layout)
+                        ? layout.BitsOffset + static_cast<size_t>(layout.Stride) * layout.Height
+                        : 0;
+        }
+    }
+    ~TFormatBytes() {
+        if (locked_) GlobalUnlock(locked_);
+    }
+    TFormatBytes(const TFormatBytes&) = delete;
+    TFormatBytes& operator=(const TFormatBytes&) = delete;
 
-// The format's bytes as the history and the change test keep them.
-std::string FormatBytes(uint32_t format, void* data) {
-    if (!data) return {};
-    if (format == CF_ENHMETAFILE) {
-        auto* metafile = static_cast<HENHMETAFILE>(data);
-        const UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
-        std::string bytes(size, '\0');
-        if (size) GetEnhMetaFileBits(metafile, size, reinterpret_cast<BYTE*>(bytes.data()));
-        return bytes;
-    }
-    std::string bytes = GlobalBytes(data);
-    if (format == CF_TEXT) {
-        bytes.resize(std::min(bytes.size(), bytes.find('\0')));
-    } else if (format == CF_UNICODETEXT) {
-        size_t n = 0;
-        while (n + 1 < bytes.size() && (bytes[n] || bytes[n + 1])) n += 2;
-        bytes.resize(n);
-    } else if (format == CF_DIB) {
-        TDibLayout layout;
-        if (!CheckDibBlock(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), layout)) return {};
-        bytes.resize(layout.BitsOffset + static_cast<size_t>(layout.Stride) * layout.Height);
-    }
-    return bytes;
-}
+    const char* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+private:
+    HGLOBAL locked_ = nullptr;
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+    std::string owned_;
+};
 
 bool IsPictureClip(uint32_t format) {
     return format == CF_BITMAP || format == CF_DIB || format == CF_ENHMETAFILE;
 }
 
-std::wstring WideOf(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+std::wstring WideOf(const char* text, size_t size) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(size), nullptr, 0);
     std::wstring wide(static_cast<size_t>(n), L'\0');
-    if (n) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    if (n) MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(size), wide.data(), n);
     return wide;
 }
 
-// The clipboard's text for the caption, at most one character more than fits, so that "longer" can be told.
+// Enough of the clipboard's text for the caption: one character more than fits, so that "longer" can be told.
+// An 8-bit character takes at most two bytes, so twice that many bytes give those characters.
 bool ClipboardText(TClipboardManager& clipboard, std::wstring& text) {
+    constexpr size_t kEnough = kCaptionCharacters + 1;
     if (clipboard.HasFormat(CF_UNICODETEXT)) {
-        const std::string bytes = FormatBytes(CF_UNICODETEXT, clipboard.GetData(CF_UNICODETEXT));
-        text.assign(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+        const TFormatBytes bytes(CF_UNICODETEXT, clipboard.GetData(CF_UNICODETEXT));
+        text.assign(reinterpret_cast<const wchar_t*>(bytes.Data()), std::min(bytes.Size() / 2, kEnough));
         return true;
     }
     if (clipboard.HasFormat(CF_TEXT)) {
-        text = WideOf(FormatBytes(CF_TEXT, clipboard.GetData(CF_TEXT)));
+        const TFormatBytes bytes(CF_TEXT, clipboard.GetData(CF_TEXT));
+        text = WideOf(bytes.Data(), std::min(bytes.Size(), 2 * kEnough));
         return true;
     }
     return false;
+}
+
+bool WriteWholeFile(const std::string& path, const char* data, size_t size) {
+    HANDLE file = CreateFileW(WideFileName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = size == 0 || (WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size);
+    CloseHandle(file);
+    return ok;
 }
 
 }  // namespace
@@ -115,15 +144,14 @@ TClipHistoryItem::TClipHistoryItem(TClipboardManager& clipboard, uint32_t format
     if (format == CF_BITMAP) format = CF_DIB;  // the system renders a bitmap as a packed DIB
     if (format == CF_METAFILEPICT) format = CF_ENHMETAFILE;
     void* data = clipboard.GetDataWithFallback(format);
-    const std::string bytes = FormatBytes(format, data);
-    if (!data || (bytes.empty() && IsPictureClip(format))) {
-        Format = kNothingCaptured;
-        return;
-    }
-    Format = format;
     {
-        std::ofstream out(TempFile, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        const TFormatBytes bytes(format, data);
+        if (!data || (bytes.Size() == 0 && IsPictureClip(format))) {
+            Format = kNothingCaptured;
+            return;
+        }
+        Format = format;
+        WriteWholeFile(TempFile, bytes.Data(), bytes.Size());
     }
     std::wstring text;
     if (ClipboardText(clipboard, text)) Caption = ClipTextCaption(text, false);
@@ -224,11 +252,11 @@ bool ClipboardContentChanged(TClipboardManager& clipboard) {
     void* data = clipboard.GetDataWithFallback(format);
     const bool kept = format == CF_TEXT || format == CF_UNICODETEXT || format == cfRichText || format == cfHtml ||
                       format == cfFileGroupDescriptor || format == CF_DIB || format == CF_ENHMETAFILE;
-    const std::string bytes = kept ? FormatBytes(format, data) : std::string();
+    const TFormatBytes bytes(format, kept ? data : nullptr);
     const bool same = static_cast<int32_t>(format) == clipboard.LastContentFormat && format != CF_HDROP &&
-                      static_cast<size_t>(clipboard.LastContent.Length()) == bytes.size() &&
-                      (bytes.empty() || std::memcmp(clipboard.LastContent.Data(), bytes.data(), bytes.size()) == 0);
+                      static_cast<size_t>(clipboard.LastContent.Length()) == bytes.Size() &&
+                      (bytes.Size() == 0 || std::memcmp(clipboard.LastContent.Data(), bytes.Data(), bytes.Size()) == 0);
     clipboard.LastContentFormat = static_cast<int32_t>(format);
-    clipboard.LastContent.SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
+    if (!same) clipboard.LastContent.SetData(bytes.Data(), static_cast<int32_t>(bytes.Size()));
     return !same;
 }

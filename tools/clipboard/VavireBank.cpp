@@ -13,6 +13,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/StyleRecords.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/settings/Options.h"
 #include "document/paragraphs/Par.h"
@@ -20,6 +21,7 @@
 #include "editing/paste/Paste.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/EditRoutines.h"
+#include "editing/format/StyleListChange.h"
 #include "formats/DocFormat.h"
 #include "formats/DocSave.h"
 #include "layout/pagination/Pagination.h"
@@ -180,8 +182,9 @@ void TVavireBank::Clear(TDoc* formatTemplate) {
         if (TOperation* step = history.At(i)) step->Flags |= ofLinked;
 }
 
-// The template's page, its first paragraph's format (its style kept only where the bank has a style of that name
-// at that place) and the character format its first paragraph starts with, on the emptied bank.
+// The template's page, its styles (with copies of their lists), its first paragraph's format (its style kept only
+// where the bank has a style of that name at that place) and the character format its first paragraph starts
+// with, on the emptied bank.
 void TVavireBank::TakeTemplateFormats(TDoc* formatTemplate) {
     TDoc& doc = *Doc;
     if (formatTemplate->GetParCount() == 0) return;
@@ -191,6 +194,7 @@ void TVavireBank::TakeTemplateFormats(TDoc* formatTemplate) {
         doc.GetMainTextRange(all);
         RunOperation(doc, TPageParamsArgs{.params = &page, .range = &all});
     }
+    RunOperation(doc, TChangeStyleListArgs{.info = StyleListReplacement(doc, *formatTemplate).release()});
     const TPar& first = *formatTemplate->GetPar(0);
     TParFormatRec parFormat = first.Format;
     const TStyle* style = formatTemplate->GetStyles().StyleAt(parFormat.StyleIndex);
@@ -202,6 +206,9 @@ void TVavireBank::TakeTemplateFormats(TDoc* formatTemplate) {
     TCharFormatRec charFormat = UndefinedCharFormat;
     formatTemplate->GetCharFormatInPar(0, 0, charFormat);
     RunOperation(doc, TFontFormatArgs{.ranges = mark.get(), .format = &charFormat});
+    // A list style numbers the paragraph only once the style itself is applied.
+    const TStyle* applied = doc.GetStyles().StyleAt(parFormat.StyleIndex);
+    if (applied && applied->HasList()) RunOperation(doc, TApplyStyleArgs{.style = parFormat.StyleIndex, .withFormats = 1});
 }
 
 void TVavireBank::PasteInto(TDoc& target) {

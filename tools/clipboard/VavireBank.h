@@ -23,8 +23,8 @@ public:
     // Not empty, or its one paragraph is a list item, or the document holds bookmarks or floating shapes.
     bool HasContent() const;
     // Empties the bank as one undoable "delete text"; nothing (and no undo step) when it has no content. With a
-    // template the emptied bank takes its page and first paragraph's formats; its described title, subject,
-    // keywords and comments go, an author becomes the user.
+    // template the emptied bank takes its page, its styles and its first paragraph's formats; its described
+    // title, subject, keywords and comments go, an author becomes the user.
     void Clear(TDoc* formatTemplate = nullptr);
     // Edit operation 15: the bank's content pasted at every range of the target's selection, from the last range
     // to the first, as one undoable "paste".

@@ -161,6 +161,27 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Each text's sort key is made once, and its rank among the keys once per list: comparing ranks orders as the
+// locale's comparison would.
+void RankEntries(TFrequencyEntries& entries) {
+    std::vector<size_t> byKey(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].sortKey.empty()) entries[i].sortKey = TextSortKeyLoc(entries[i].text);
+        byKey[i] = i;
+    }
+    std::sort(byKey.begin(), byKey.end(),
+              [&](size_t a, size_t b) { return entries[a].sortKey < entries[b].sortKey; });
+    int32_t rank = 0;
+    for (size_t k = 0; k < byKey.size(); ++k) {
+        if (k > 0 && entries[byKey[k]].sortKey != entries[byKey[k - 1]].sortKey) ++rank;
+        entries[byKey[k]].alphaRank = rank;
+    }
+}
+
+}  // namespace
+
 TFrequencyEntries BuildFrequencyList(const TWordFrequencies& source, uint8_t options, int32_t language,
                                      const TOverusedWords_LangData& data) {
     TCompareLocaleScope locale(static_cast<LCID32>(language));
@@ -179,19 +200,19 @@ TFrequencyEntries BuildFrequencyList(const TWordFrequencies& source, uint8_t opt
         entries.push_back(std::move(e));
     }
     if (options & ooGroupForms) TFormGrouper(entries, language, data).Run();
-    for (auto& e : entries) e.sortKey = TextSortKeyLoc(e.text);
+    RankEntries(entries);
     return entries;
 }
 
-// Each text's sort key is made once: comparing keys byte by byte orders as the locale's comparison would, without a
-// locale call per comparison.
+// The entries are swapped into place along the cycles of the order found: a list of a hundred thousand entries is
+// neither copied nor allocated again.
 void OrderFrequencyList(TFrequencyEntries& entries, uint8_t options, int32_t language) {
     TCompareLocaleScope locale(static_cast<LCID32>(language));
     const bool alphabetical = (options & ooAlphabetical) != 0;
-    for (auto& e : entries)
-        if (e.sortKey.empty()) e.sortKey = TextSortKeyLoc(e.text);
+    if (std::any_of(entries.begin(), entries.end(), [](const TFrequencyEntry& e) { return e.alphaRank < 0; }))
+        RankEntries(entries);
     struct TKeyed {
-        const std::string* key;
+        int32_t rank;
         int32_t count;
         bool unwanted;
         size_t index;
@@ -199,17 +220,25 @@ void OrderFrequencyList(TFrequencyEntries& entries, uint8_t options, int32_t lan
     std::vector<TKeyed> keyed;
     keyed.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        keyed.push_back({&entries[i].sortKey, entries[i].Count(), entries[i].unwanted, i});
+        keyed.push_back({entries[i].alphaRank, entries[i].Count(), entries[i].unwanted, i});
     std::stable_sort(keyed.begin(), keyed.end(), [alphabetical](const TKeyed& a, const TKeyed& b) {
         if (!alphabetical && a.count != b.count) return a.count > b.count;
-        return *a.key < *b.key;
+        return a.rank < b.rank;
     });
     if (options & ooUnwantedFirst)
         std::stable_partition(keyed.begin(), keyed.end(), [](const TKeyed& k) { return k.unwanted; });
-    TFrequencyEntries ordered;
-    ordered.reserve(entries.size());
-    for (const TKeyed& k : keyed) ordered.push_back(std::move(entries[k.index]));
-    entries = std::move(ordered);
+    // Place k takes entry keyed[k].index.
+    for (size_t k = 0; k < keyed.size(); ++k) {
+        if (keyed[k].index == k) continue;
+        size_t at = k;
+        while (keyed[at].index != k) {
+            const size_t from = keyed[at].index;
+            std::swap(entries[at], entries[from]);
+            keyed[at].index = at;
+            at = from;
+        }
+        keyed[at].index = at;
+    }
 }
 
 std::vector<std::string> EntryParts(const std::string& text) {

@@ -17,6 +17,9 @@ struct TFrequencyEntry {
     bool phrase = false;
     bool number = false;
     std::string sortKey;  // of text, made when the list is built, so that a re-sort calls no locale
+    // The place of sortKey among the list's keys (equal keys, equal places), so that a re-sort compares numbers;
+    // -1 until the list is ordered.
+    int32_t alphaRank = -1;
 
     int32_t Count() const { return static_cast<int32_t>(places.size()); }
 };

@@ -7,6 +7,7 @@
 
 #include "document/TextDocSupport.h"
 #include "document/statistics/WordFrequencies.h"
+#include "foundation/Seam.h"
 #include "foundation/strings/OverusedWordsData.h"
 #include "tools/words/FrequencyList.h"
 #include "tools/words/OverusedWordsServices.h"
@@ -199,4 +200,226 @@ TEST(FrequencyList, WordListEntriesAreCheckedAndTidied) {
     }
     EXPECT_EQ(TidyWordListEntries({" close , closing ", "a,,b,", "alone", ", ,x"}),
               (std::vector<std::string>{"close,closing", "a,b"}));
+}
+
+namespace {
+
+// One line per entry, in list order: its text, count, unwanted mark and first place.
+std::string Digest(const TFrequencyEntries& entries) {
+    std::string out;
+    for (const auto& e : entries) {
+        out += e.text + "=" + std::to_string(e.Count()) + (e.unwanted ? "!" : "");
+        if (!e.places.empty())
+            out += "@" + std::to_string(e.places.front().Par) + ":" + std::to_string(e.places.front().First);
+        out += "\n";
+    }
+    return out;
+}
+
+std::string Digest(const TWordFrequencies& f) {
+    std::string out;
+    for (int i = 0; i < f.Count(); ++i) {
+        const TWordPosRec* first = f.Occurrences(i);
+        out += f.Text(i) + "=" + std::to_string(first->Count) + (first->Ignored ? "!" : "") +
+               (first->Number ? "#" : "") + (first->Phrase ? "+" : "");
+        for (int32_t k = 0; k < first->Count; ++k)
+            out += " " + std::to_string(first[k].Par) + ":" + std::to_string(first[k].First) + "-" +
+                   std::to_string(first[k].End);
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// A fixture's collection and the lists built from it under several option sets, as the program has always made
+// them: every text, count, mark, place and the order, so that a faster collection or sort cannot change a result.
+TEST(FrequencyList, AFixturesCollectionAndListsStayAsTheyWere) {
+    TUserGroups groups({"close,closing"});
+    static TStringList ignored;
+    ignored.Clear();
+    ignored.Add("red");
+    ignored.Add("TO MAKE SURE THE");
+    ignored.Add("is green and");
+    TWordFrequencyServices services;
+    services.ignoreList = [](int32_t) -> const TStringList* { return &ignored; };
+    TSeamScope<TWordFrequencyServices> scope(services);
+    auto doc = DocOf({
+        English("The walked dog walks to make sure the red house is red. The red house is big, and the red house "
+                "stands."),
+        English("We close early, closing time is near; close the door in 1999 and in 1999 again."),
+        English("To make sure the Caf\xe9 opens, the caf\xe9 owner walked to make sure it was the 21st."),
+        English("\xc4rger und \xe4rger: the wolves and the wolf ran. THE END. the End."),
+        English("He said \"the red house is big\" - then left - the red house is big and the red house is red."),
+        English("Walking, walking (the red house) is green and bold; is green and bold."),
+    });
+    ASSERT_TRUE(doc->CollectWordFrequencies());
+    EXPECT_EQ(Digest(*doc->WordFrequencies),
+        "1999=2# 1:56-60 1:68-72\n"
+        "21st=1# 2:75-79\n"
+        "again=1 1:73-78\n"
+        "and=6 0:78-81 1:61-64 3:28-31 4:66-69 5:42-45 5:61-64\n"
+        "\xc4" "rger=2 3:0-5 3:10-15\n"
+        "big=3 0:73-76 4:26-29 4:62-65\n"
+        "bold=2 5:46-50 5:65-69\n"
+        "Caf\xe9" "=2 2:17-21 2:33-37\n"
+        "close=2 1:3-8 1:38-43\n"
+        "closing=1 1:16-23\n"
+        "dog=1 0:11-14\n"
+        "door=1 1:48-52\n"
+        "early=1 1:9-14\n"
+        "END=2 3:50-53 3:59-62\n"
+        "green=2 5:36-41 5:55-60\n"
+        "green and bold=2+ 5:36-50 5:55-69\n"
+        "He=1 4:0-2\n"
+        "house=7 0:42-47 0:64-69 0:90-95 4:17-22 4:53-58 4:78-83 5:26-31\n"
+        "house is=5+ 0:42-50 0:64-72 4:17-25 4:53-61 4:78-86\n"
+        "house is big=3+ 0:64-76 4:17-29 4:53-65\n"
+        "house is red=2+ 0:42-54 4:78-90\n"
+        "in=2 1:53-55 1:65-67\n"
+        "in 1999=2#+ 1:53-60 1:65-72\n"
+        "is=8 0:48-50 0:70-72 1:29-31 4:23-25 4:59-61 4:84-86 5:33-35 5:52-54\n"
+        "is big=3+ 0:70-76 4:23-29 4:59-65\n"
+        "is green and=2!+ 5:33-45 5:52-64\n"
+        "is green and bold=2+ 5:33-50 5:52-69\n"
+        "is red=2+ 0:48-54 4:84-90\n"
+        "it=1 2:64-66\n"
+        "left=1 4:38-42\n"
+        "make=3 0:24-28 2:3-7 2:54-58\n"
+        "make sure=3+ 0:24-33 2:3-12 2:54-63\n"
+        "near=1 1:32-36\n"
+        "opens=1 2:22-27\n"
+        "owner=1 2:38-43\n"
+        "ran=1 3:41-44\n"
+        "red=9! 0:38-41 0:51-54 0:60-63 0:86-89 4:13-16 4:49-52 4:74-77 4:87-90 5:22-25\n"
+        "red house=7+ 0:38-47 0:60-69 0:86-95 4:13-22 4:49-58 4:74-83 5:22-31\n"
+        "red house is=5+ 0:38-50 0:60-72 4:13-25 4:49-61 4:74-86\n"
+        "red house is big=3+ 0:60-76 4:13-29 4:49-65\n"
+        "red house is red=2+ 0:38-54 4:74-90\n"
+        "said=1 4:3-7\n"
+        "stands=1 0:96-102\n"
+        "sure=3 0:29-33 2:8-12 2:59-63\n"
+        "The=16 0:0-3 0:34-37 0:56-59 0:82-85 1:44-47 2:13-16 2:29-32 2:71-74 3:17-20 3:32-35 3:46-49 3:55-58 4:9-12 4:45-48 4:70-73 5:18-21\n"
+        "then=1 4:33-37\n"
+        "time=1 1:24-28\n"
+        "to=3 0:21-23 2:0-2 2:51-53\n"
+        "to make sure=3+ 0:21-33 2:0-12 2:51-63\n"
+        "to make sure the=2!+ 0:21-37 2:0-16\n"
+        "und=1 3:6-9\n"
+        "walked=2 0:4-10 2:44-50\n"
+        "Walking=2 5:0-7 5:9-16\n"
+        "walks=1 0:15-20\n"
+        "was=1 2:67-70\n"
+        "We=1 1:0-2\n"
+        "wolf=1 3:36-40\n"
+        "wolves=1 3:21-27\n");
+
+    struct {
+        uint8_t options;
+        const char* expected;
+    } const cases[] = {
+        {kAll | ooGroupForms | ooUnwantedFirst,
+        "red=9!@0:38\n"
+        "is green and=2!@5:33\n"
+        "to make sure the=2!@0:21\n"
+        "The=16@0:0\n"
+        "is=8@0:48\n"
+        "house=7@0:42\n"
+        "red house=7@0:38\n"
+        "and=6@0:78\n"
+        "house is=5@0:42\n"
+        "red house is=5@0:38\n"
+        "big=3@0:73\n"
+        "close / closing=3@1:3\n"
+        "house is big=3@0:64\n"
+        "is big=3@0:70\n"
+        "make=3@0:24\n"
+        "make sure=3@0:24\n"
+        "red house is big=3@0:60\n"
+        "sure=3@0:29\n"
+        "to=3@0:21\n"
+        "to make sure=3@0:21\n"
+        "walks / walked=3@0:4\n"
+        "1999=2@1:56\n"
+        "\xc4" "rger=2@3:0\n"
+        "bold=2@5:46\n"
+        "Caf\xe9" "=2@2:17\n"
+        "END=2@3:50\n"
+        "green=2@5:36\n"
+        "green and bold=2@5:36\n"
+        "house is red=2@0:42\n"
+        "in=2@1:53\n"
+        "in 1999=2@1:53\n"
+        "is green and bold=2@5:33\n"
+        "is red=2@0:48\n"
+        "red house is red=2@0:38\n"
+        "Walking=2@5:0\n"
+        "wolf / wolves=2@3:21\n"
+        "21st=1@2:75\n"
+        "again=1@1:73\n"
+        "dog=1@0:11\n"
+        "door=1@1:48\n"
+        "early=1@1:9\n"
+        "He=1@4:0\n"
+        "it=1@2:64\n"
+        "left=1@4:38\n"
+        "near=1@1:32\n"
+        "opens=1@2:22\n"
+        "owner=1@2:38\n"
+        "ran=1@3:41\n"
+        "said=1@4:3\n"
+        "stands=1@0:96\n"
+        "then=1@4:33\n"
+        "time=1@1:24\n"
+        "und=1@3:6\n"
+        "was=1@2:67\n"
+        "We=1@1:0\n"},
+        {ooGroupForms | ooAlphabetical,
+        "again=1@1:73\n"
+        "and=6@0:78\n"
+        "\xc4" "rger=2@3:0\n"
+        "big=3@0:73\n"
+        "bold=2@5:46\n"
+        "Caf\xe9" "=2@2:17\n"
+        "close / closing=3@1:3\n"
+        "dog=1@0:11\n"
+        "door=1@1:48\n"
+        "early=1@1:9\n"
+        "END=2@3:50\n"
+        "green=2@5:36\n"
+        "He=1@4:0\n"
+        "house=7@0:42\n"
+        "in=2@1:53\n"
+        "is=8@0:48\n"
+        "it=1@2:64\n"
+        "left=1@4:38\n"
+        "make=3@0:24\n"
+        "near=1@1:32\n"
+        "opens=1@2:22\n"
+        "owner=1@2:38\n"
+        "ran=1@3:41\n"
+        "red=9!@0:38\n"
+        "said=1@4:3\n"
+        "stands=1@0:96\n"
+        "sure=3@0:29\n"
+        "The=16@0:0\n"
+        "then=1@4:33\n"
+        "time=1@1:24\n"
+        "to=3@0:21\n"
+        "und=1@3:6\n"
+        "Walking=2@5:0\n"
+        "walks / walked=3@0:4\n"
+        "was=1@2:67\n"
+        "We=1@1:0\n"
+        "wolf / wolves=2@3:21\n"},
+    };
+    for (const auto& c : cases) {
+        TFrequencyEntries entries = BuildFrequencyList(*doc->WordFrequencies, c.options, kEnglishUS, TUserGroups::Data());
+        OrderFrequencyList(entries, c.options, kEnglishUS);
+        EXPECT_EQ(Digest(entries), c.expected) << int(c.options);
+        // A forced re-sort of the built list in the other order, and back.
+        OrderFrequencyList(entries, c.options ^ ooAlphabetical, kEnglishUS);
+        OrderFrequencyList(entries, c.options, kEnglishUS);
+        EXPECT_EQ(Digest(entries), c.expected) << "re-sorted " << int(c.options);
+    }
 }
