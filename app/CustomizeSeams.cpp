@@ -2,6 +2,11 @@
 // hooks their commands and gives the wizard what it asks of the command system.
 #include "app/CustomizeSeams.h"
 
+#include <windows.h>
+#undef GetObject
+
+#include "app/DocDispatcher.h"
+#include "app/DocumentsBridge.h"
 #include "app/OptionsHolder.h"
 #include "app/SoundEvents.h"
 #include "app/SoundManager.h"
@@ -14,6 +19,13 @@
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/personalize/PersonalizeForm.h"
 #include "dialogs/personalize/PersonalizeServices.h"
+#include "document/Doc.h"
+#include "dialogs/bars/WizardBlink.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/panels/ControlBoard.h"
+#include "docwindow/panels/DocBar.h"
+#include "docwindow/rulers/Ruler.h"
+#include "framework/FrameworkMessages.h"
 #include "foundation/CommandIds.h"
 #include "foundation/files/ProgramFolders.h"
 
@@ -103,6 +115,39 @@ void UserColorSchemes(std::vector<TNamedColorScheme>& schemes) {
     for (const TStoredColorScheme& scheme : OptionsHolder().userSchemes) schemes.push_back({scheme.name, scheme.data});
 }
 
+void CloseDocument(TDoc* doc) {
+    if (TDocDispatcher* d = DocDispatcher(); d && d->IndexOf(doc) >= 0) d->RemoveDoc(doc, true);
+}
+
+// As the message loop hands a typed character to the focused document window.
+void TypeCharacter(TDoc* doc, char ch) {
+    TDocForm* form = doc ? FormOf(*doc) : nullptr;
+    if (form && form->HandleAllocated())
+        SendMessageA(form->Handle(), RM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(ch)), 0);
+}
+
+void UndoAll(TDoc* doc) {
+    if (doc) doc->UndoAll();
+}
+
+void Repaint(TControl* control) {
+    if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && windowed->HandleAllocated())
+        InvalidateRect(windowed->Handle(), nullptr, FALSE);
+}
+
+// Every document window's rulers, not only the active one's: none may keep a frame once the blinking ends.
+void RepaintBlinking(uint8_t parts) {
+    if (parts & wbDocumentBar) Repaint(DocBar());
+    if (parts & wbControlBoard)
+        for (TControlBoard* board : {ControlBoard(), SecondControlBoard()}) Repaint(board);
+    if (TDocDispatcher* d = DocDispatcher(); d && (parts & wbRulers))
+        for (int32_t i = 0; i < d->DocCount(); ++i)
+            if (TDocForm* form = FormOf(*d->Doc(i))) {
+                Repaint(form->Ruler);
+                Repaint(form->VerRuler);
+            }
+}
+
 void RunWizardCommand(int32_t) {
     RunPersonalizeWizard(false);
 }
@@ -117,7 +162,8 @@ void InstallCustomizeSeams() {
     SetCommandHook(kCmdQuickPersonalization, RunWizardCommand);
     gOldServices = Install<TPersonalizeServices>(
         {Execute, ReadLayout, WriteLayout, KeepLayouts, RestoreLayouts, ApplyOptions, RequestRefresh, ShowHelp,
-         TypingSounds, SetTypingSounds, KeepSounds, RestoreSounds, UserColorSchemes});
+         TypingSounds, SetTypingSounds, KeepSounds, RestoreSounds, UserColorSchemes, OpenDocumentCount, NewDocument,
+         CloseDocument, ActiveDocument, TypeCharacter, UndoAll, RepaintBlinking});
 }
 
 void RemoveCustomizeSeams() {

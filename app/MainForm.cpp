@@ -154,6 +154,8 @@ TMenu* TMainForm::GetMenuFromResource(int slot, const char* name) {
     auto* menu = new TPopupMenu(this);
     LoadMenuFromResource(*menu, name);
     BindMenu(*menu);
+    // Built once, shown many times: each showing takes the states of its moment.
+    menu->OnPopup = [menu](TObject*) { UpdateMenuCommands(*menu); };
     menus_[slot] = menu;
     return menu;
 }

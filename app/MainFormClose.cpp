@@ -6,12 +6,14 @@
 #include "commands/CommandManager.h"
 #include "app/DocumentsBridge.h"
 #include "app/FindSeams.h"
+#include "app/FirstRunQuestion.h"
 #include "app/MainForm.h"
 #include "app/DocProjects.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
 #include "app/UpdateCheck.h"
 #include "foundation/program/CmdLineSwitches.h"
+#include "foundation/settings/Options.h"
 #include "foundation/program/Processes.h"
 #include "framework/application/App.h"
 
@@ -36,7 +38,8 @@ void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
     inCloseQuery_ = false;
 }
 
-// Start-up is over: timers and idle work begin. The first-run question waits for the personalisation wizard.
+// Start-up is over: timers and idle work begin. A fresh user is offered the personalisation wizard, over the
+// main window as it now shows.
 void TMainForm::WMStartupDone(TMessage&) {
     ShellState().startingUp = false;
     if (HasCmdLineSwitch(swShutDown)) {
@@ -44,6 +47,10 @@ void TMainForm::WMStartupDone(TMessage&) {
         return;
     }
     if (HandleAllocated()) InvalidateRect(Handle(), nullptr, TRUE);
+    if (FirstRunQuestionDue(Options(), !HasCmdLineSwitch(swDontLoadSettings))) {
+        if (HandleAllocated()) UpdateWindow(Handle());
+        OfferPersonalization();
+    }
 }
 
 // The session ends: when the documents agree, the options are saved and every document goes without prompts.

@@ -15,6 +15,7 @@
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/format/FormatPalette.h"
 #include "dialogs/lists/ListGallery.h"
+#include "document/colors/ColorManager.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "editing/autocorrect/AutocorrectManager.h"
 #include "foundation/interaction/AskUser.h"
@@ -214,6 +215,7 @@ TSettingsStorage& TOptionsHolder::GetLoadStorage() {
 
 void TOptionsHolder::LoadOptions() {
     ReadOptions(Options(), FrameworkSettings(), GetLoadStorage());
+    ApplyColorScheme();
     ApplyViewParts(normalParts);
     InvalidateCommandContext();  // the command states read the options
 }
@@ -654,7 +656,17 @@ void RemoveApplyOptionsHandler(void (*handler)()) {
     gApplyHandlers.erase(std::remove(gApplyHandlers.begin(), gApplyHandlers.end(), handler), gApplyHandlers.end());
 }
 
+// Painting reads the colour palettes, not the options: the stored scheme reaches the document windows only through
+// the palettes taking it.
+void ApplyColorScheme() {
+    TColorScheme scheme;
+    scheme.ParseColors(Options().colors.colors2);
+    CurrentInterfaceScheme().Assign(scheme);
+    ColorManager().ApplyCurrentScheme();
+}
+
 void TOptionsHolder::ApplyOptions() {
+    ApplyColorScheme();
     const auto keep = static_cast<size_t>(std::max(0, Options().recentFilesCount));
     if (findReplace.finds.size() > keep) findReplace.finds.resize(keep);
     if (findReplace.replaces.size() > keep) findReplace.replaces.resize(keep);

@@ -151,6 +151,9 @@ std::string ExpandFrontCodedPath(const std::string& previous, const std::string&
 std::vector<uint8_t> EncodeEbookMeta(std::vector<TEbookMetaEntry>& entries);
 std::vector<TEbookMetaEntry> DecodeEbookMeta(const std::vector<uint8_t>& block);
 
+// The current interface scheme and its palettes take the stored "Colors2".
+void ApplyColorScheme();
+
 // The parts of the program that follow changed options register here when they start.
 void AddApplyOptionsHandler(void (*handler)());
 void RemoveApplyOptionsHandler(void (*handler)());

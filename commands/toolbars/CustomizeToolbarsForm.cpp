@@ -235,7 +235,7 @@ void TCustomizeToolbarsForm::FillPalette() {
     CmdLbl->SetVisible(!list.empty());
     if (list.empty()) return;
     const int32_t width = GetClientWidth() - 2 * CmdLbl->Left();
-    palette_->BuildButtons(list, 0, cbfNameOnly, -1, kAllRows, width);
+    palette_->BuildButtons(list, 0, cbfNameOnly | cbfOffered, -1, kAllRows, width);
     // The palette's buttons are offered, not run: they look available although every command counts as disabled.
     for (TControl* item : palette_->Items()) {
         item->SetEnabled(true);

@@ -26,21 +26,23 @@ TBarLayout LayoutBarItems(const TBarLayoutRequest& request, const TBarMetrics& m
         const bool combo = IsComboCommand(id);
         const bool split = !request.nameOnly && !combo && IsDropDownCommand(id);
         const int32_t comboWidth = combo && request.comboWidth ? request.comboWidth(id) : m.buttonSize;
+        // On a palette the separator and the row break are offered as buttons, which show their names.
+        const bool separator = id == kCmdToolbarSeparator && !request.offered;
         int32_t w = 2 * m.buttonGap;
         if (combo)
             w += comboWidth;
-        else if (id == kCmdToolbarSeparator)
+        else if (separator)
             w += m.dropPartWidth;
         else
             w += split ? m.buttonSize + m.dropPartWidth : m.buttonSize;
-        const bool rowEnd = id == kCmdToolbarRowBreak;
+        const bool rowEnd = id == kCmdToolbarRowBreak && !request.offered;
         const bool fits = x == 1 || x + w < request.width || takesAll || (request.customisable && rowEnd);
         if (fits) {
             const int32_t y = top + row * (m.buttonSize + m.buttonGap);
             const int32_t index = static_cast<int32_t>(i);
             if (combo)
                 out.items.push_back({bikCombo, id, index, x + m.buttonGap, y, comboWidth, m.buttonSize});
-            else if (id == kCmdToolbarSeparator)
+            else if (separator)
                 out.items.push_back({bikSeparator, id, index, x + m.buttonGap, y, m.dropPartWidth, m.buttonSize});
             else
                 out.items.push_back({rowEnd ? bikRowEnd : bikButton, id, index, x + m.buttonGap, y, m.buttonSize,

@@ -29,6 +29,7 @@ struct TBarLayoutRequest {
     const std::vector<int32_t>* list = nullptr;
     size_t start = 0;
     bool nameOnly = false;       // combo boxes show their names, no split buttons
+    bool offered = false;        // a palette: the separator and the row break are entries like the others
     int32_t rows = kAllRows;     // rows allowed
     int32_t width = 0;           // the bar's width
     bool overflowAllowed = false;

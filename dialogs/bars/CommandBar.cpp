@@ -145,6 +145,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     request.list = &list_;
     request.start = start;
     request.nameOnly = (flags & cbfNameOnly) != 0;
+    request.offered = (flags & cbfOffered) != 0;
     request.rows = rows;
     request.width = width;
     request.overflowAllowed = OverflowAllowed;

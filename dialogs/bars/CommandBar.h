@@ -19,6 +19,7 @@ class TExtCommandBarForm;
 enum TCommandBarBuildFlag : uint8_t {
     cbfKeepSize = 1,  // the bar keeps its size
     cbfNameOnly = 2,  // combo boxes show their command's name, no split buttons
+    cbfOffered = 4,   // a palette of entries to drag: the separator and the row break are buttons of their own
 };
 
 // Edge lines a bar draws along its sides.

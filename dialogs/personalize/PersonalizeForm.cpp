@@ -79,8 +79,8 @@ constexpr const char* kPictureName = "PERSONALIZE";
 constexpr UINT_PTR kBlinkTimer = 1;
 constexpr UINT kBlinkTimerMs = 50;
 constexpr uint32_t kBlinkPeriod = 1000;
-// The steps about the toolbars: their style, their buttons and their auto-hide.
-constexpr int kStyleStep = 0, kButtonsStep = 1, kAutohideStep = 3;
+// The steps about the toolbars: their style, their buttons and their auto-hide; and those about other parts.
+constexpr int kStyleStep = 0, kButtonsStep = 1, kAutohideStep = 3, kBoardStep = 4, kRulersStep = 6;
 
 void RepaintBand() {
     if (TCommandBarBand* band = MainCommandBand(); band && band->HandleAllocated())
@@ -111,6 +111,12 @@ void RequestRefresh() {
 
 bool TypingSounds() {
     return S().typingSounds && S().typingSounds();
+}
+
+void RepaintParts(uint8_t parts) {
+    if (parts & wbToolbars) RepaintBand();
+    const uint8_t others = parts & (wbControlBoard | wbDocumentBar | wbRulers);
+    if (others && S().repaintBlinking) S().repaintBlinking(others);
 }
 
 }  // namespace
@@ -389,7 +395,30 @@ void TPersonalizeForm::NextClick() {
     }
     ClearBlink();
     current_ = steps_[Position() + 1];
+    if (current_ == kDocumentBarStep || current_ == kSoundsStep) MakeDocuments(current_ == kSoundsStep);
     ShowStep();
+}
+
+// New documents while fewer than ten are open: the document bar has buttons to show, and the typing demonstration
+// a document of its own (on its step at least one, however many are open). A document that cannot be made ends it.
+void TPersonalizeForm::MakeDocuments(bool atLeastOne) {
+    if (!S().newDocument || !S().documentCount) return;
+    bool made = false;
+    while (S().documentCount() < kPersonalizeDocuments || (atLeastOne && !made)) {
+        TDoc* doc = S().newDocument();
+        if (!doc) break;
+        createdDocs_.push_back(doc);
+        made = true;
+    }
+    // A new document window takes the focus; the wizard's buttons keep it.
+    if (made && HandleAllocated() && IsWindowVisible(Handle())) {
+        SetForegroundWindow(Handle());
+        if (NextBtn->HandleAllocated()) ::SetFocus(NextBtn->Handle());
+    }
+}
+
+bool TPersonalizeForm::MadeHere(const TDoc* doc) const {
+    return doc && std::find(createdDocs_.begin(), createdDocs_.end(), doc) != createdDocs_.end();
 }
 
 void TPersonalizeForm::BackClick() {
@@ -407,20 +436,66 @@ void TPersonalizeForm::Dispatch(TMessage& m) {
     TFormEx::Dispatch(m);
 }
 
+// The part the current step is about, while it shows; 0 for none.
+uint8_t TPersonalizeForm::BlinkingPart() const {
+    const TViewOptions& view = Options().view;
+    switch (current_) {
+        case kStyleStep:
+        case kButtonsStep:
+        case kAutohideStep: return view.toolbars == kToolbarsShown ? wbToolbars : 0;
+        case kDocumentBarStep: return view.docBar ? wbDocumentBar : 0;
+        case kBoardStep: return view.controlBoard ? wbControlBoard : 0;
+        case kRulersStep: return view.ruler || view.verticalRuler ? wbRulers : 0;
+        default: return 0;
+    }
+}
+
 void TPersonalizeForm::BlinkTick(uint32_t now) {
-    const bool aboutToolbars = current_ == kStyleStep || current_ == kButtonsStep || current_ == kAutohideStep;
-    if (!aboutToolbars || Options().view.toolbars != kToolbarsShown) return;
-    if (lastBlink_ != 0 && now - lastBlink_ < kBlinkPeriod) return;
-    WizardBlinkFlags ^= wbToolbars;
-    RepaintBand();
+    if (current_ == kSoundsStep) {
+        TypeTick(now);
+        return;
+    }
+    const uint8_t part = BlinkingPart();
+    // A part switched off on its step leaves no frame behind for when it shows again.
+    const uint8_t stale = WizardBlinkFlags & static_cast<uint8_t>(~(part | wbTypingDemo));
+    if (stale) {
+        WizardBlinkFlags &= static_cast<uint8_t>(~stale);
+        RepaintParts(stale);
+    }
+    if (!part || (lastBlink_ != 0 && now - lastBlink_ < kBlinkPeriod)) return;
+    WizardBlinkFlags ^= part;
+    RepaintParts(part);
     lastBlink_ = now;
+}
+
+// The next character of the sample, typed by the active document window as a key would be, so that its typing
+// sound plays; after the last one the document is emptied by undoing all and the text starts over. Only a document
+// the wizard made is typed into: a document of the user's is never touched.
+void TPersonalizeForm::TypeTick(uint32_t now) {
+    if (lastBlink_ != 0 && now - lastBlink_ < typeDelay_) return;
+    TDoc* doc = S().activeDocument ? S().activeDocument() : nullptr;
+    if (!MadeHere(doc) || !S().typeCharacter) return;
+    if (samplePos_ >= kPersonalizeSampleLength || doc != demoDoc_) {
+        if (demoDoc_ && S().undoAll) S().undoAll(demoDoc_);
+        samplePos_ = 0;
+    }
+    demoDoc_ = doc;
+    S().typeCharacter(doc, kPersonalizeSampleText[samplePos_++]);
+    WizardBlinkFlags |= wbTypingDemo;
+    lastBlink_ = now;
+    random_ = random_ * 1103515245u + 12345u + now;
+    typeDelay_ = 100 + (random_ >> 16) % 700;
 }
 
 void TPersonalizeForm::ClearBlink() {
     const uint8_t was = WizardBlinkFlags;
     WizardBlinkFlags = 0;
     lastBlink_ = 0;
-    if (was & wbToolbars) RepaintBand();
+    RepaintParts(was);
+    // The demonstration's text goes: its document is left as the wizard made it.
+    if (demoDoc_ && MadeHere(demoDoc_) && S().undoAll) S().undoAll(demoDoc_);
+    demoDoc_ = nullptr;
+    samplePos_ = 0;
 }
 
 bool TPersonalizeForm::CancelClick() {
@@ -514,6 +589,7 @@ bool RunPersonalizeWizard(bool firstRun) {
     const bool ok = form->ShowModal() == mrOK;
     KillTimer(window, kBlinkTimer);
     form->ClearBlink();
+    const std::vector<TDoc*> made = form->CreatedDocuments();
     form.reset();
 
     if (!ok) {
@@ -526,6 +602,9 @@ bool RunPersonalizeWizard(bool firstRun) {
         if (S().applyOptions) S().applyOptions();
         if (S().restoreSounds) S().restoreSounds();
     }
+    // The documents it made go without a question: they hold nothing of the user's.
+    if (S().closeDocument)
+        for (TDoc* doc : made) S().closeDocument(doc);
     // What the wizard switched off only for its own run comes back either way.
     Options().loadSave.autoSave = kept.loadSave.autoSave;
     Options().spellViewFlags = static_cast<uint8_t>((Options().spellViewFlags & ~svCheckWhileTyping) |

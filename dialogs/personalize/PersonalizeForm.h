@@ -9,6 +9,7 @@
 #include "framework/dialogs/FormEx.h"
 
 class TButton;
+class TDoc;
 class TCheckBox;
 class TComboBox;
 class TPaintBox;
@@ -16,7 +17,15 @@ class TPanel;
 class TRadioButton;
 
 constexpr int kPersonalizeStepCount = 10;
+constexpr int kDocumentBarStep = 2;
 constexpr int kSoundsStep = 8;
+// The sounds step types it into a document of its own, a character at a time, and starts over after the last.
+constexpr char kPersonalizeSampleText[] =
+    "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et dolore "
+    "magna aliqua.";
+constexpr int kPersonalizeSampleLength = sizeof kPersonalizeSampleText - 1;
+// The document bar's step fills the bar up to this many open documents.
+constexpr int kPersonalizeDocuments = 10;
 
 // The steps shown: all ten, the sounds step only with the basic sound scheme at hand.
 std::vector<int> IncludedPersonalizeSteps(bool basicSchemeAvailable);
@@ -35,8 +44,9 @@ public:
     void Dispatch(TMessage& message) override;
     void Setup(bool firstRun, std::vector<int> steps);
 
-    // The timer's step (every 50 ms, now a tick count): on the steps about the toolbars, the shown toolbars blink
-    // once a second.
+    // The timer's step (every 50 ms, now a tick count): the part of the main window the step is about (the
+    // toolbars, the document bar, the Control Board, the rulers) blinks once a second while it shows; on the sounds
+    // step the sample text is typed, a character every 100 to 799 ms.
     void BlinkTick(uint32_t now);
     // The blinking ends: every part that blinked is drawn plain again.
     void ClearBlink();
@@ -56,6 +66,10 @@ public:
     std::string CounterText() const;
     // The colour boxes of the background step, each with its colour as tag.
     const std::vector<TPaintBox*>& ColorBoxes() const { return colorBoxes_; }
+    // The documents the wizard made, which it closes when it ends.
+    const std::vector<TDoc*>& CreatedDocuments() const { return createdDocs_; }
+    // The characters of the sample text typed since the demonstration (re)started.
+    int SamplePosition() const { return samplePos_; }
 
     TPaintBox* PaintBoxL = nullptr;
     TPaintBox* PaintBoxT = nullptr;
@@ -93,6 +107,10 @@ public:
 
 private:
     void MakeColorBoxes();
+    void MakeDocuments(bool atLeastOne);
+    void TypeTick(uint32_t now);
+    uint8_t BlinkingPart() const;
+    bool MadeHere(const TDoc* doc) const;
     void PaintLeft();
     void PaintTop();
     void PaintColorBox(TPaintBox* box);
@@ -102,7 +120,12 @@ private:
 
     bool ready_ = false;
     bool firstRun_ = false;
-    uint32_t lastBlink_ = 0;  // tick count of the last blink
+    uint32_t lastBlink_ = 0;  // tick count of the last blink or typed character
+    uint32_t typeDelay_ = 0;  // from the last typed character to the next, 100 to 799 ms
+    uint32_t random_ = 0;     // the state of the delays' generator
+    int samplePos_ = 0;       // 0: nothing typed; else the characters of the sample typed
+    TDoc* demoDoc_ = nullptr;  // the document typed into, one of createdDocs_
+    std::vector<TDoc*> createdDocs_;
     std::vector<std::string> schemeDefinitions_;  // of the colour scheme box's items: built-in, then the user's
     int current_ = 0;
     std::vector<int> steps_;

@@ -8,6 +8,8 @@
 
 #include "foundation/Seam.h"
 
+class TDoc;
+
 // The three choices of the current toolbar layout the wizard offers.
 struct TPersonalLayout {
     uint8_t buttonSize = 0;  // 0 small, 1 normal, 2 large
@@ -47,4 +49,19 @@ struct TPersonalizeServices {
     void (*restoreSounds)() = nullptr;
     // The user's saved colour schemes, in their order; fallback: none.
     void (*userColorSchemes)(std::vector<TNamedColorScheme>& schemes) = nullptr;
+    // The open documents, and a new blank one made the active one (nil when none could be made); fallback: no
+    // document is open and none is made.
+    int (*documentCount)() = nullptr;
+    TDoc* (*newDocument)() = nullptr;
+    // Closes the document without a question, unless it has gone already; fallback: nothing.
+    void (*closeDocument)(TDoc* doc) = nullptr;
+    // The active document; fallback: none.
+    TDoc* (*activeDocument)() = nullptr;
+    // The document's window types the character as it types a key, sound and all; fallback: nothing.
+    void (*typeCharacter)(TDoc* doc, char ch) = nullptr;
+    // Every operation of the document's undo list is undone; fallback: nothing.
+    void (*undoAll)(TDoc* doc) = nullptr;
+    // The parts of the main window the blink flags name (document bar, Control Boards, every document window's
+    // rulers) paint again; fallback: they show the flags at their next painting.
+    void (*repaintBlinking)(uint8_t parts) = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/WizardBlink.h"
 #include "dialogs/FindReplaceForm.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoardTabs.h"
@@ -311,6 +312,8 @@ void TControlBoard::Paint() {
     c.LineTo(x.right - 2, x.bottom - 2);
     c.MoveTo(x.right - 3, x.top + 2);
     c.LineTo(x.left + 1, x.bottom - 2);
+    // The personalisation wizard's Control Board step: the board framed in red on every other second.
+    if (WizardBlinkFlags & wbControlBoard) DrawRedMarker(this, this, c.Handle());
 }
 
 TControlBoard* ControlBoard() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/WizardBlink.h"
 #include "docwindow/panels/DocBarSelection.h"
 #include "foundation/CommandIds.h"
 #include "foundation/settings/Options.h"
@@ -421,6 +422,8 @@ void TDocBar::Paint() {
         c.Font().SetColor(arrangement_.nextEnabled ? RGB(0, 0, 0) : RGB(160, 160, 160));
         c.TextOut(next.left + 10, next.top + (h - c.TextHeight(">")) / 2, ">");
     }
+    // The personalisation wizard's document bar step: the bar framed in red on every other second.
+    if (WizardBlinkFlags & wbDocumentBar) DrawRedMarker(this, this, c.Handle());
 }
 
 TDocBar* DocBar() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dialogs/bars/WizardBlink.h"
 #include "document/Doc.h"
 #include "document/colors/ColorManager.h"
 #include "document/colors/ColorScheme.h"
@@ -273,7 +274,11 @@ void TRuler::Paint() {
     if (Drawn) {
         LayOut();
         const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
-        DrawBuffered(Canvas().Handle(), 0, 0, w, h, [this](HDC dc) { PaintTo(dc); });
+        DrawBuffered(Canvas().Handle(), 0, 0, w, h, [this](HDC dc) {
+            PaintTo(dc);
+            // The personalisation wizard's rulers step: the ruler framed in red on every other second.
+            if (WizardBlinkFlags & wbRulers) DrawRedMarker(this, this, dc);
+        });
         return;
     }
     TRulerState fresh = State;

@@ -35,6 +35,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "framework/menus/Menu.h"
+#include "framework/menus/MenuResources.h"
 #include "framework/themes/ToolbarLook.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
@@ -350,6 +351,40 @@ TEST_F(CommandBandWiringTest, AHotKeyLeavesNoButtonHotAndTheViewMenuHidesTheBand
         form_->SetFullScreen(c.fullScreen);
         Refresh();
         EXPECT_EQ(Answers<TViewCommandHooks>().bandVisible(), c.shown) << c.fullScreen << " " << int(c.fsGui);
+    }
+}
+
+// The band's context menu, built once at start-up, shows at each opening the states of that moment: the way the
+// toolbars show and the style are checked as the View commands last set them.
+TEST_F(CommandBandWiringTest, TheBandsMenuChecksTheStatesOfTheMomentItOpens) {
+    form_->Show();
+    ASSERT_NE(OpenRtf("menu.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    Refresh();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    auto* menu = dynamic_cast<TPopupMenu*>(band->PopupMenu());
+    ASSERT_NE(menu, nullptr);
+    struct TCase {
+        int32_t command;  // run before the menu opens
+        int32_t checked;  // of Show, Hide and Autohide
+        int32_t style;    // of the two styles
+    };
+    const TCase cases[] = {{kCmdShowToolbars, kCmdShowToolbars, kCmdToolBands},
+                           {kCmdAutohideToolbars, kCmdAutohideToolbars, kCmdToolBands},
+                           {kCmdClassicToolbars, kCmdAutohideToolbars, kCmdClassicToolbars},
+                           {kCmdShowToolbars, kCmdShowToolbars, kCmdClassicToolbars},
+                           {kCmdToolBands, kCmdShowToolbars, kCmdToolBands}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(RunShellCommand(c.command));
+        Refresh();
+        menu->Items()->Click();  // as the menu is about to show
+        for (int32_t id : {kCmdHideToolbars, kCmdShowToolbars, kCmdAutohideToolbars, kCmdToolBands,
+                           kCmdClassicToolbars}) {
+            TMenuItem* item = FindMenuItemByTag(*menu, id);
+            ASSERT_NE(item, nullptr) << id;
+            EXPECT_EQ(item->Checked(), id == c.checked || id == c.style) << id;
+        }
     }
 }
 

@@ -37,6 +37,10 @@
 #include "dialogs/options/ColorSchemes.h"
 #include "dialogs/personalize/PersonalizeForm.h"
 #include "dialogs/personalize/PersonalizeServices.h"
+#include "document/Doc.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/rulers/Ruler.h"
+#include "document/colors/ColorManager.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/files/Files.h"
@@ -135,6 +139,25 @@ protected:
 };
 
 }  // namespace
+
+// The File bar shows every command of its category, so the dialog's palette has only the separator and the row
+// break to offer: both show as buttons the user can see and drag, as wide as any button.
+TEST_F(CustomizeToolbarsWiringTest, ThePaletteOfAFullBarOffersTheSeparatorAndTheRowBreak) {
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(SelectedBar, tbFile);
+    TCommandBar* palette = dialog->Palette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->Visible());
+    for (int32_t id : {kCmdToolbarSeparator, kCmdToolbarRowBreak}) {
+        auto* button = dynamic_cast<TCommandBarButton*>(palette->FindItem(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->Visible()) << id;
+        EXPECT_FALSE(button->IsSeparator) << id;
+        EXPECT_EQ(button->Width(), BarMetrics().buttonSize) << id;
+    }
+    Close(dialog, false);
+}
 
 // The start-up hooks both identifiers of the dialog, so they are enabled, and a bar the layout switches off leaves
 // the band at the next refresh.
@@ -517,6 +540,149 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesTheToolbarsBlinkOnTheirStepsOn
     EXPECT_FALSE(framed());
 }
 
+// The document bar's, the Control Board's and the rulers' steps make their part blink as the toolbars' steps do:
+// the rulers of the active document window are framed in red every other second, and no frame is left on any
+// ruler once the wizard has ended.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesTheDocumentBarBoardAndRulersBlinkOnTheirSteps) {
+    const auto redAtTop = [](TControl* control) {
+        auto* ruler = dynamic_cast<TWinControl*>(control);
+        if (!ruler || !ruler->HandleAllocated() || !IsWindowVisible(ruler->Handle())) return false;
+        RedrawWindow(ruler->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = GetDC(ruler->Handle());
+        const COLORREF c = GetPixel(dc, ruler->Width() / 2, 1);
+        ReleaseDC(ruler->Handle(), dc);
+        return c == RGB(255, 0, 0);
+    };
+    struct TSeen {
+        int step;
+        uint8_t on, off;
+        bool redOn, redOff;
+    };
+    std::vector<TSeen> seen;
+    TControl* blinkedRuler = nullptr;
+    D driver("Quick Personalization", {[&](HWND d) {
+                 auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
+                 ASSERT_NE(wizard, nullptr);
+                 uint32_t t = GetTickCount();
+                 for (int step : {kDocumentBarStep, 4, 6}) {
+                     while (wizard->CurrentStep() != step) wizard->NextClick();
+                     wizard->ClearBlink();
+                     TDocForm* active = ActiveDocument() ? FormOf(*ActiveDocument()) : nullptr;
+                     TControl* ruler = active ? active->Ruler : nullptr;
+                     TSeen look{step, 0, 0, false, false};
+                     wizard->BlinkTick(t += 2000);
+                     look.on = WizardBlinkFlags;
+                     look.redOn = redAtTop(ruler);
+                     wizard->BlinkTick(t += 1000);
+                     look.off = WizardBlinkFlags;
+                     look.redOff = redAtTop(ruler);
+                     seen.push_back(look);
+                     if (step == 6) {
+                         wizard->BlinkTick(t += 1000);  // framed again as the wizard ends
+                         blinkedRuler = ruler;
+                     }
+                 }
+                 wizard->CancelBtn->Click();
+             }});
+    CommandManager().ExecuteCommand(kCmdQuickPersonalization);
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].on, wbDocumentBar);
+    EXPECT_EQ(seen[1].on, wbControlBoard);
+    EXPECT_EQ(seen[2].on, wbRulers);
+    for (const TSeen& look : seen) {
+        EXPECT_EQ(look.off, 0) << "step " << look.step;
+        EXPECT_EQ(look.redOn, look.step == 6) << "step " << look.step;
+        EXPECT_FALSE(look.redOff) << "step " << look.step;
+    }
+    EXPECT_NE(blinkedRuler, nullptr);
+    EXPECT_EQ(WizardBlinkFlags, 0);
+    TDoc* own = ActiveDocument();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(FormOf(*own), nullptr);
+    EXPECT_FALSE(redAtTop(FormOf(*own)->Ruler)) << "a ruler kept its frame after the wizard";
+}
+
+namespace {
+
+std::string FirstParagraph(TDoc& doc) {
+    std::wstring text;
+    doc.GetParTextW(0, text);
+    std::string plain(text.begin(), text.end());
+    while (!plain.empty() && (plain.back() == '\r' || plain.back() == '\n')) plain.pop_back();
+    return plain;
+}
+
+}  // namespace
+
+// The document bar's step fills the bar with new documents up to ten open ones; the sounds step types the sample
+// text into a document of its own, one character each 100 to 799 ms, empties it by undo after the last character
+// and starts over, and going back takes the text away. The wizard closes every document it made, and the user's
+// document is never typed into.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesItsDocumentsAndTypesTheSampleIntoItsOwn) {
+    const std::string folder = GetAppFolder(kAppFolderDocuments);
+    ForceFolder(folder);
+    const std::string scheme = folder + "Basic.vsn";
+    ASSERT_FALSE(FileExists(scheme));
+    SaveStringToFile(scheme, "");
+    struct TRemoved {
+        std::string path;
+        ~TRemoved() { DeleteFileA(path.c_str()); }
+    } removed{scheme};
+    TDoc* own = ActiveDocument();
+    ASSERT_NE(own, nullptr);
+    const std::string ownText = FirstParagraph(*own);
+    int atBar = 0, atSounds = 0;
+    size_t madeAtBar = 0;
+    bool demoIsMade = false;
+    std::vector<std::string> texts;
+    std::string lastCounter;
+    uint8_t flagsWhileTyping = 0, flagsAfterBack = 0;
+    D driver("Quick Personalization", {[&](HWND d) {
+                 auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
+                 ASSERT_NE(wizard, nullptr);
+                 while (wizard->CurrentStep() != kDocumentBarStep) wizard->NextClick();
+                 atBar = OpenDocumentCount();
+                 madeAtBar = wizard->CreatedDocuments().size();
+                 while (wizard->CurrentStep() != kSoundsStep) wizard->NextClick();
+                 atSounds = OpenDocumentCount();
+                 TDoc* demo = ActiveDocument();
+                 ASSERT_NE(demo, nullptr);
+                 const auto& made = wizard->CreatedDocuments();
+                 demoIsMade = std::find(made.begin(), made.end(), demo) != made.end();
+                 uint32_t t = GetTickCount();
+                 wizard->BlinkTick(t);
+                 wizard->BlinkTick(t + 50);  // too soon for the next one
+                 texts.push_back(FirstParagraph(*demo));
+                 for (int i = 0; i < 4; ++i) wizard->BlinkTick(t += 800);
+                 texts.push_back(FirstParagraph(*demo));
+                 flagsWhileTyping = WizardBlinkFlags;
+                 while (wizard->SamplePosition() < kPersonalizeSampleLength) wizard->BlinkTick(t += 800);
+                 texts.push_back(FirstParagraph(*demo));
+                 wizard->BlinkTick(t += 800);  // past the last: emptied and started over
+                 texts.push_back(FirstParagraph(*demo));
+                 wizard->BackClick();
+                 texts.push_back(FirstParagraph(*demo));
+                 flagsAfterBack = WizardBlinkFlags;
+                 lastCounter = wizard->CounterText();
+                 wizard->CancelBtn->Click();
+             }});
+    CommandManager().ExecuteCommand(kCmdQuickPersonalization);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(atBar, kPersonalizeDocuments);
+    EXPECT_EQ(madeAtBar, static_cast<size_t>(kPersonalizeDocuments - 1));
+    EXPECT_EQ(atSounds, kPersonalizeDocuments + 1);  // at least one of its own, however many are open
+    EXPECT_TRUE(demoIsMade);
+    const std::string sample = kPersonalizeSampleText;
+    EXPECT_EQ(texts, (std::vector<std::string>{"L", "Lorem", sample, "L", ""}));
+    EXPECT_NE(flagsWhileTyping & wbTypingDemo, 0);
+    EXPECT_EQ(flagsAfterBack, 0);
+    EXPECT_EQ(lastCounter, "8 of 10");
+    EXPECT_EQ(OpenDocumentCount(), 1);
+    EXPECT_EQ(ActiveDocument(), own);
+    EXPECT_EQ(FirstParagraph(*own), ownText);
+}
+
 // The document colours step lists the user's saved schemes after the built-in ones, shows the last scheme with the
 // current colours (a saved copy of a built-in one), applies a saved scheme at once, and Cancel puts the colours
 // back.
@@ -533,6 +699,13 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardOffersTheUsersOwnColourSchemes) {
     std::vector<std::string> listed;
     int32_t shown = -1;
     std::string applied;
+    TColorScheme parsed;
+    parsed.ParseColors(own);
+    const uint32_t ownColor = parsed.GetColor(seAutoText);
+    parsed.ParseColors(before);
+    const uint32_t beforeColor = parsed.GetColor(seAutoText);
+    ASSERT_NE(ownColor, beforeColor);
+    uint32_t colorDuring = 0;
     D driver("Quick Personalization", {[&](HWND d) {
                  auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
                  ASSERT_NE(wizard, nullptr);
@@ -544,6 +717,7 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardOffersTheUsersOwnColourSchemes) {
                  wizard->ColSchemeBox->SetItemIndex(items.Count() - 1);
                  wizard->ControlChange(wizard->ColSchemeBox);
                  applied = Options().colors.colors2;
+                 colorDuring = ColorManager().CurrentPalette().Color(seAutoText);
                  wizard->CancelBtn->Click();
              }});
     CommandManager().ExecuteCommand(kCmdQuickPersonalization);
@@ -553,7 +727,10 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardOffersTheUsersOwnColourSchemes) {
     EXPECT_EQ(listed[kBuiltInSchemeCount + 1], "Mine");
     EXPECT_EQ(shown, kBuiltInSchemeCount) << "not the last scheme with the current colours";
     EXPECT_EQ(applied, own);
+    EXPECT_EQ(colorDuring, ownColor) << "the chosen scheme did not reach the palette painting reads";
     EXPECT_EQ(Options().colors.colors2, before);
+    EXPECT_EQ(ColorManager().CurrentPalette().Color(seAutoText), beforeColor);
     OptionsHolder().userSchemes = keptSchemes;
     Options().colors.colors2 = original;
+    ApplyColorScheme();
 }

@@ -19,6 +19,7 @@
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/ExOpenDialog.h"
+#include "app/FirstRunQuestion.h"
 #include "app/IdleWork.h"
 #include "app/MainForm.h"
 #include "app/RunningInstance.h"
@@ -215,11 +216,90 @@ TEST_F(MainFormTest, WindowCarriesTheInstanceMarkerAndJoinsTheClipboardChain) {
 }
 
 TEST_F(MainFormTest, StartupDoneEndsTheStartingState) {
+    TOptionsScope options;
+    Options().internal.runCount = 1;  // a returning user: no first-run question
     form_->GetHandle();
     ShellState().startingUp = true;
     PostMessageA(form_->Handle(), kStartupDoneMessage, 0, 0);
     Pump();
     EXPECT_FALSE(ShellState().startingUp);
+}
+
+namespace {
+
+struct TSeenBox {
+    std::string text;
+    TMsgKind kind;
+    uint16_t buttons;
+    std::string yes, no;
+    uint8_t wide;
+};
+std::vector<TSeenBox> gSeenBoxes;
+
+int RecordAndAnswerNo(const std::string& text, TMsgKind kind, uint16_t buttons) {
+    gSeenBoxes.push_back({text, kind, buttons, MsgDlgButtonCaption(0), MsgDlgButtonCaption(1), WideMsgButtons});
+    return (buttons & mbNo) ? mrNo : mrOK;
+}
+
+}  // namespace
+
+// The end of start-up asks a fresh user (no earlier run in the store) or one whose settings ask for it whether to
+// personalise the program now, on wide buttons of its own, and the request is used up. A start that read no
+// settings never asks. No answered, it says where the wizard is; the buttons get their own captions back.
+TEST_F(MainFormTest, TheEndOfAFirstStartOffersThePersonalizationWizard) {
+    struct TCase {
+        int32_t runCount;
+        bool requested;
+        bool settingsRead;
+        bool asked;
+    };
+    const TCase cases[] = {{0, false, true, true},
+                           {3, false, true, false},
+                           {3, true, true, true},
+                           {0, false, false, false},
+                           {0, true, false, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.runCount) + (c.requested ? " requested" : "") + (c.settingsRead ? "" : " -dls"));
+        TOptionsScope options;
+        Options().internal.runCount = c.runCount;
+        if (c.requested) Options().internal.flags |= kOfferWizardFlag;
+        EXPECT_EQ(FirstRunQuestionDue(Options(), c.settingsRead), c.asked);
+    }
+    // Through the main window's end of start-up (the tests read settings: no "-dls").
+    for (const TCase& c : cases) {
+        if (!c.settingsRead) continue;
+        SCOPED_TRACE(std::to_string(c.runCount) + (c.requested ? " requested" : ""));
+        TOptionsScope options;
+        Options().internal.runCount = c.runCount;
+        if (c.requested) Options().internal.flags |= kOfferWizardFlag;
+        gSeenBoxes.clear();
+        const TAskUserServices asking = Install<TAskUserServices>({RecordAndAnswerNo});
+        form_->GetHandle();
+        ShellState().startingUp = true;
+        PostMessageA(form_->Handle(), kStartupDoneMessage, 0, 0);
+        Pump();
+        Install<TAskUserServices>(asking);
+        EXPECT_FALSE(ShellState().startingUp);
+        EXPECT_EQ(Options().internal.flags & kOfferWizardFlag, 0u);
+        EXPECT_EQ(MsgDlgButtonCaption(0), "&Yes");
+        EXPECT_EQ(MsgDlgButtonCaption(1), "&No");
+        EXPECT_EQ(WideMsgButtons, 0);
+        if (!c.asked) {
+            EXPECT_TRUE(gSeenBoxes.empty());
+            continue;
+        }
+        ASSERT_EQ(gSeenBoxes.size(), 2u);
+        EXPECT_EQ(gSeenBoxes[0].text.rfind("Thanks for installing Velmoran Word Processor.\r\r", 0), 0u);
+        EXPECT_EQ(gSeenBoxes[0].kind, mkConfirmation);
+        EXPECT_EQ(gSeenBoxes[0].buttons, mbYes | mbNo);
+        EXPECT_EQ(gSeenBoxes[0].yes, "Yes, let's do it right now");
+        EXPECT_EQ(gSeenBoxes[0].no, "No, I will do it later");
+        EXPECT_EQ(gSeenBoxes[0].wide, 1);
+        EXPECT_EQ(gSeenBoxes[1].text.rfind("You can always personalize Velmoran to your liking", 0), 0u);
+        EXPECT_EQ(gSeenBoxes[1].kind, mkInformation);
+        EXPECT_EQ(gSeenBoxes[1].yes, "&Yes");
+        EXPECT_EQ(gSeenBoxes[1].wide, 0);
+    }
 }
 
 // A refresh requested inside an edit is not run there; the next idle pass runs it.

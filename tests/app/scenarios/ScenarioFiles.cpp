@@ -36,6 +36,10 @@ bool LongDocument(const std::string& name, std::string& bytes) {
     return true;
 }
 
+// Every settings file a row hands the program is a returning user's: a store with no earlier run would stop the
+// start with the first-run question.
+constexpr const char* kReturningUser = "[\\Software\\Velmoran Word Processor\\Internal]\r\nRunCount=1\r\n";
+
 // Made files: each a name and its bytes (the damaged package is a sound one cut short).
 bool MadeFile(const std::string& name, std::string& bytes) {
     if (LongDocument(name, bytes)) return true;
@@ -145,31 +149,36 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "gamma {\\*\\bkmkstart cherry}three{\\*\\bkmkend cherry}\\par}";
         return true;
     }
+    // A user's first start: no earlier run.
+    if (name == "first-start.ini") {
+        bytes = "[\\Software\\Velmoran Word Processor\\Internal]\r\nRunCount=0\r\n";
+        return true;
+    }
     // Clip names typed after asterisks are replaced as you type.
     if (name == "cliptyping.ini") {
-        bytes = "[\\Software\\Velmoran Word Processor\\ClipLib]\r\nFlags=7\r\n";
+        bytes = std::string(kReturningUser) + "[\\Software\\Velmoran Word Processor\\ClipLib]\r\nFlags=7\r\n";
         return true;
     }
     // The clipboard history switched on (the Edit flags' default with "Clipboard History").
     if (name == "cliphistory.ini") {
-        bytes = "[\\Software\\Velmoran Word Processor\\Edit]\r\nFlags=2137535\r\n";
+        bytes = std::string(kReturningUser) + "[\\Software\\Velmoran Word Processor\\Edit]\r\nFlags=2137535\r\n";
         return true;
     }
     // A settings file holding one value; everything else takes its default.
     if (name == "options.ini" || name == "options7.ini") {
-        bytes = "[\\Software\\Velmoran Word Processor\\General]\r\nDocsToKeep=";
+        bytes = std::string(kReturningUser) + "[\\Software\\Velmoran Word Processor\\General]\r\nDocsToKeep=";
         bytes += name == "options.ini" ? "12\r\n" : "7\r\n";
         return true;
     }
     // "Offer document prop&erties on saving" on (the load-and-save flags' default with 0x4).
     if (name == "offerprops.ini") {
-        bytes = "[\\Software\\Velmoran Word Processor\\LoadSave]\r\nFlags=6839\r\n";
+        bytes = std::string(kReturningUser) + "[\\Software\\Velmoran Word Processor\\LoadSave]\r\nFlags=6839\r\n";
         return true;
     }
     // Settings that start the program in the row's folder, which is also its documents folder ({dir} becomes the
     // folder when the file is written).
     if (name == "batch.ini") {
-        bytes = "[\\Software\\Velmoran Word Processor\\Internal]\r\nInitDir={dir}\r\n"
+        bytes = "[\\Software\\Velmoran Word Processor\\Internal]\r\nRunCount=1\r\nInitDir={dir}\r\n"
                 "[\\Software\\Velmoran Word Processor\\LoadSave]\r\nDocFolder={dir}\r\n";
         return true;
     }
@@ -191,12 +200,13 @@ bool MadeFile(const std::string& name, std::string& bytes) {
     }
     // The editing flags by default less "Use Instead Of "Find/Replace" Dialog": Find opens the window.
     if (name == "findwindow.ini") {
-        bytes = "[\\Software\\Velmoran Word Processor\\Edit]\r\nFlags=38335\r\n";
+        bytes = std::string(kReturningUser) + "[\\Software\\Velmoran Word Processor\\Edit]\r\nFlags=38335\r\n";
         return true;
     }
     // The tool bands' layout with only its background colour set: the darkest grey preset (0x202020).
     if (name == "dark-bars.ini") {
-        bytes = "[\\Software\\Velmoran Word Processor\\Toolbars]\r\nCount=1\r\n0=5A00040020202000\r\n";
+        bytes = std::string(kReturningUser) +
+                "[\\Software\\Velmoran Word Processor\\Toolbars]\r\nCount=1\r\n0=5A00040020202000\r\n";
         return true;
     }
     // The document colours of "Cucumber Paradise", and the same colours saved by the user as "Mine".
@@ -204,13 +214,14 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         const std::string colors = "00800000FFFFFFFF008000000094B8270000FFFF00EEC41C00808000007ABB4F00648870"
                                    "0086DF6C008000000000000000808080000000FF";
         const std::string key = "[\\Software\\Velmoran Word Processor\\ColorScheme";
-        bytes = key + "]\r\nColors2=" + colors + "\r\n" + key + "\\UsrSchemes2]\r\nCount=1\r\nName0=Mine\r\nData0=" +
+        bytes = kReturningUser + key + "]\r\nColors2=" + colors + "\r\n" + key +
+                "\\UsrSchemes2]\r\nCount=1\r\nName0=Mine\r\nData0=" +
                 colors + "\r\n";
         return true;
     }
     // The default status bar items and the writing target's section.
     if (name == "target-bar.ini") {
-        bytes = "[\\Software\\Velmoran Word Processor\\View]\r\nSBarPanels3=516213\r\n";
+        bytes = std::string(kReturningUser) + "[\\Software\\Velmoran Word Processor\\View]\r\nSBarPanels3=516213\r\n";
         return true;
     }
     return false;

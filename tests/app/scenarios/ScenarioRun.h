@@ -19,8 +19,12 @@ struct TRun {
     int questions = 0;         // message boxes answered
     HWND dialog = nullptr;     // the dialog the last "dialog" step found
     std::string failure;       // why the row cannot go on; empty while it can
+    std::vector<std::string> removedAtEnd;  // files outside the row's folder, gone however the row ends
 
     explicit TRun(const TScenario& scenario) : row(scenario) {}
+    ~TRun();
+    TRun(const TRun&) = delete;
+    TRun& operator=(const TRun&) = delete;
     void Fail(const std::string& why);
     bool Failed() const { return !failure.empty(); }
     std::string Path(const std::string& name) const { return folder + name; }

@@ -62,9 +62,12 @@ std::string Expanded(std::string text, const std::string& folder) {
     return text;
 }
 
-// Rows that begin with a question the program asks while it starts do not wait for a document window first.
+// Rows that begin with a question or a window the program shows while it starts do not wait for a document window
+// first.
 bool StartsWithQuestion(const TScenario& row) {
-    return !row.steps.empty() && (row.steps.front().verb == "answer" || row.steps.front().verb == "ended");
+    if (row.steps.empty()) return false;
+    const std::string& verb = row.steps.front().verb;
+    return verb == "answer" || verb == "ended" || verb == "dialog";
 }
 
 void SaveScreen(const std::string& path) {

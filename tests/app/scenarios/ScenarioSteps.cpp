@@ -50,6 +50,10 @@ void TRun::Fail(const std::string& why) {
     if (failure.empty()) failure = why;
 }
 
+TRun::~TRun() {
+    for (const std::string& path : removedAtEnd) DeleteFileA(path.c_str());
+}
+
 namespace {
 
 // ---- the program's windows
@@ -680,6 +684,15 @@ void DragPictureCornerStep(TRun& run, const std::string& argument) {
 // No template of that name is left in the program's templates folder: the prefix outlives the rows.
 void NoTemplateStep(TRun&, const std::string& name) {
     DeleteFileA((GetAppFolder(kAppFolderDocuments) + "Templates\\" + name).c_str());
+}
+
+// "NAME": an empty file of that name in the program's documents folder (the basic sound scheme, say), removed when
+// the row ends, passed or not, so that no later row finds it.
+void DocumentsFileStep(TRun& run, const std::string& name) {
+    const std::string folder = GetAppFolder(kAppFolderDocuments);
+    ForceFolder(folder);
+    SaveStringToFile(folder + name, "");
+    run.removedAtEnd.push_back(folder + name);
 }
 
 // No file of that name is left in the program's documents folder (the Derodi Zori's bank, say).
@@ -2698,6 +2711,7 @@ const TVerb kVerbs[] = {
     {"menu-open", MenuOpenStep},
     {"menu-closed", MenuClosedStep},
     {"library-clip", LibraryClipStep},
+    {"documents-file", DocumentsFileStep},
     {"clip-listed", ClipListedStep},
     {"clip-double-click", ClipDoubleClickStep},
     {"format-item-listed", FormatItemListedStep},

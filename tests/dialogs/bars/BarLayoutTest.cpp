@@ -93,6 +93,27 @@ TEST(BarLayout, SeparatorsCombosRowBreaksAndRowEnds) {
     EXPECT_EQ(twoRows.items[2].x, 1 + kM.buttonGap);
 }
 
+// The customisation dialog's palette offers the separator and the row break to drag: each a button of a button's
+// width on the row, not a thin line and not a hidden end of the row.
+TEST(BarLayout, APaletteOffersTheSeparatorAndTheRowBreakAsButtons) {
+    const std::vector<int32_t> list{kCmdBold, kCmdToolbarSeparator, kCmdToolbarRowBreak};
+    TBarLayoutRequest r;
+    r.list = &list;
+    r.width = 1000;
+    r.rows = kAllRows;
+    r.nameOnly = true;
+    r.offered = true;
+    const TBarLayout l = LayoutBarItems(r, kM);
+    ASSERT_EQ(l.items.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(l.items[i].kind, bikButton) << i;
+        EXPECT_EQ(l.items[i].width, kM.buttonSize) << i;
+        EXPECT_EQ(l.items[i].y, l.items[0].y) << i;
+        if (i > 0) EXPECT_EQ(l.items[i].x - l.items[i - 1].x, kM.buttonSize + kM.buttonGap) << i;
+    }
+    EXPECT_EQ(l.rowsUsed, 1);
+}
+
 TEST(BarLayout, AnOverflowBarInTheTopBandStartsAtTheTop) {
     const std::vector<int32_t> list{kCmdBold, kCmdItalic};
     TBarLayoutRequest r;
