@@ -125,7 +125,7 @@ TDoc* OpenDocumentAt(const std::string& path) {
     return DocDispatcher() ? DocDispatcher()->FindOpenDoc(path, true) : nullptr;
 }
 
-std::string TemplatesFolder() {
+std::string DocumentTemplatesFolder() {
     if (!DocDispatcher() || !DocDispatcher()->EnsureTemplatesFolder()) return {};
     return DocDispatcher()->GetTemplatesFolder();
 }
@@ -228,7 +228,7 @@ void InstallSaveSeams() {
     InstallTextConversionDialogs();
     TSaveCommandServices save = Answers<TSaveCommandServices>();
     save.openDocumentAt = OpenDocumentAt;
-    save.templatesFolder = TemplatesFolder;
+    save.templatesFolder = DocumentTemplatesFolder;
     save.selectionDocument = SelectionDocument;
     save.rememberSaving = RememberSavingDocument;
     Install<TSaveCommandServices>(save);
