@@ -92,7 +92,9 @@ TPcInstallResult FinishPcInstall(const TPcInstallPlaces& places) {
         } catch (...) {
             lines.Clear();
         }
-        for (int i = 0; i < lines.Count(); ++i) result.log.push_back(lines[i]);
+        // Blank lines say nothing to the uninstaller.
+        for (int i = 0; i < lines.Count(); ++i)
+            if (!lines[i].empty()) result.log.push_back(lines[i]);
     }
     const bool toAll = InstallChoiceIsAll(places.installChoiceKey);
     std::vector<std::string> added;

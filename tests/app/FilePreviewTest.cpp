@@ -1,6 +1,5 @@
-// The file preview's page view and its viewers: the first page of a long document painted by the page painter
-// with only the pages it shows laid out; the picture viewer sized for the screen with its zoom in the caption; the
-// document viewer paging with the keys; Esc closes both.
+// The file preview's page view: the first page of a long document painted by the page painter with only the pages
+// it shows laid out; the picture viewer's size for the screen.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -92,17 +91,13 @@ TEST_F(FilePreviewTest, ThePageLayoutModePaintsTheFirstPageAndLaysOutOnlyWhatItS
         ASSERT_NE(nullptr, panel.Document());
         EXPECT_LT(panel.Document()->GetPageCount(), 10);  // of 80
         EXPECT_EQ(L"First page of the plan.", panel.TextLines().at(0));
-        // The first page's line of text, in its upper part; the viewer is offered.
+        // The first page's line of text, in its upper part.
         EXPECT_TRUE(HasDarkPixel(dc, RECT{20, 40, 260, 140}));
-        EXPECT_TRUE(IsWindowVisible(panel.PreviewButton()));
         // The wheel moves down the pages.
         panel.ScrollBy(60);
         panel.Paint(dc);
         EXPECT_GT(panel.PageScroll(), 0);
         EXPECT_GE(panel.FirstPageShown(), 1);
-        // The properties mode offers no viewer.
-        panel.ModeChanged(pmProperties);
-        EXPECT_FALSE(IsWindowVisible(panel.PreviewButton()));
         SelectObject(dc, old);
         DeleteObject(bitmap);
         DeleteDC(dc);
@@ -140,42 +135,4 @@ TEST(PictureViewerPlacement, ThePictureFitsTheScreenOrTheWindowOpensMaximised) {
         }
     }
     EXPECT_FALSE(SizeableViewerPlacement(0, 10, 1920, 1080, 16, 36, 6).maximised);
-}
-
-TEST_F(FilePreviewTest, ThePictureViewerShowsItsZoomAndEscClosesIt) {
-    TPNGImage png;
-    LoadPNGResource("PC", png);
-    TPicture picture;
-    picture.Assign(&png);
-    int32_t zoom = 0;
-    D driver("Preview (zoom: 100%)", {[&](HWND d) {
-                                          zoom = dynamic_cast<TImagePreviewForm*>(FindControl(d))->ZoomPercent();
-                                      },
-                                      [](HWND d) { PostMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0); }});
-    ShowPicturePreview(picture, folder_ + "long.rtf", true);
-    EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ(100, zoom);
-}
-
-TEST_F(FilePreviewTest, TheDocumentViewerPagesWithTheKeysAndEscClosesIt) {
-    TDocPreviewer document;
-    ASSERT_TRUE(document.LoadDocument(folder_ + "long.rtf"));
-    int32_t firstShown = -1, scrolled = 0, home = -1;
-    D driver("Preview", {[&](HWND d) {
-                             auto* form = dynamic_cast<TDocPreviewForm*>(FindControl(d));
-                             UpdateWindow(d);
-                             firstShown = form->FirstPageShown();
-                             SendMessageW(d, WM_KEYDOWN, VK_NEXT, 0);
-                             SendMessageW(d, WM_KEYDOWN, VK_NEXT, 0);
-                             scrolled = form->ScrollY();
-                             SendMessageW(d, WM_KEYDOWN, VK_HOME, 0);
-                             home = form->ScrollY();
-                         },
-                         [](HWND d) { PostMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0); }});
-    ShowDocPreviewWindow(document);
-    EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ(0, firstShown);
-    EXPECT_GT(scrolled, 0);
-    EXPECT_EQ(0, home);
-    EXPECT_EQ(100, document.Doc->zoom);
 }

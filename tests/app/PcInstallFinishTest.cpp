@@ -86,8 +86,9 @@ protected:
 TEST_F(PcInstallFinishTest, ShortcutsLogUninstallEntryAndTheSettingsHandOver) {
     // A shortcut of an earlier installation for the user alone goes: this one is for all users.
     std::ofstream(folder_.Path("uprog\\Velmoran Word Processor.lnk")) << "old";
-    std::ofstream(places_.installFolder + "Install.log") << "File Copy: " << places_.installFolder
-                                                         << "License.txt\r\n";
+    // An earlier log, with a blank line the installer left.
+    std::ofstream(places_.installFolder + "Install.log", std::ios::binary)
+        << "File Copy: " << places_.installFolder << "License.txt\r\n\r\n";
     const TPcInstallResult result = FinishPcInstall(places_);
 
     EXPECT_TRUE(Exists(folder_.Path("cprog\\Velmoran Word Processor.lnk")));
