@@ -3,6 +3,8 @@
 // document window, the Control Board, the clip library, sounds) stays uninstalled: its commands stay disabled
 // with the "not available yet" reason instead of running halfway.
 #include "app/CommandWiring.h"
+#include "app/FloatingToolbar.h"
+#include "commands/help/HelpCommands.h"
 #include "app/FormatPaletteSeams.h"
 #include "app/InterfaceColorSeams.h"
 #include "app/DerodiZoriSeams.h"
@@ -345,6 +347,10 @@ void InstallCommandWiring() {
     commands.updateUI = RefreshNow;
     commands.runsPortable = RunsPortable;
     gOldCommands = Install<TCommandServices>(commands);
+    InstallFloatingToolbar();
+    THelpCommandServices aboutBox = Answers<THelpCommandServices>();
+    aboutBox.showAboutBox = ShowAboutBox;
+    Install<THelpCommandServices>(aboutBox);
     InstallToolbarLook();
     InstallCommandBarAnswers();  // the bars run commands and show their states as the menus do
     InstallToolbarDropDowns();   // their arrows open the toolbar manager's menus and the colour palette
@@ -421,6 +427,10 @@ void RemoveCommandWiring() {
     if (!gInstalled) return;
     gInstalled = false;
     RemoveFileCommandWiring();
+    RemoveFloatingToolbar();
+    THelpCommandServices aboutBox = Answers<THelpCommandServices>();
+    if (aboutBox.showAboutBox == ShowAboutBox) aboutBox.showAboutBox = nullptr;
+    Install<THelpCommandServices>(aboutBox);
     RemoveToolbarLook();
     RemoveToolbarDropDowns();
     RemoveCommandBarAnswers();

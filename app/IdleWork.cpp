@@ -12,6 +12,7 @@
 
 #include "app/DocDispatcher.h"
 #include "app/FindPanelSeams.h"
+#include "app/FullListPreview.h"
 #include "app/MainForm.h"
 #include "app/SafeCopies.h"
 #include "app/SideBySideView.h"
@@ -31,6 +32,8 @@
 #include "framework/msgbox/MessageBox.h"
 #include "layout/pagination/Pagination.h"
 #include "layout/view/HighlightMode.h"
+#include "layout/view/DocView.h"
+#include "layout/view/SelInstances.h"
 #include "layout/view/SplitView.h"
 #include "layout/view/ViewFeatures.h"
 #include "print/PrintDialog.h"
@@ -54,6 +57,7 @@ constexpr uint32_t kLargeDocumentIdleMs = 10000;
 constexpr uint32_t kPaneRenderIdleMs = 500;
 constexpr uint32_t kFieldUpdateIdleMs = 5000;
 constexpr uint32_t kClipboardCaptureIdleMs = 50;
+constexpr uint32_t kInstanceCountRefreshMs = 300;
 
 bool gSafeCopyPassRunning = false;
 uint32_t gLastSafeCopyTick = 0;
@@ -150,6 +154,22 @@ void HighlightModeStep() {
     }
 }
 
+// Step 22: the instances of the selected word in the active document are counted a slice at a time; the
+// search itself repaints and refreshes once it is complete. While it runs, the status bar's count follows now
+// and then, each time a step of its spinner.
+void SelInstancesStep() {
+    TDoc* doc = ActiveDoc();
+    if (!doc || doc->IsBusy()) return;
+    const uint32_t now = ViewFeatureTick();
+    if (!InstancesSearchDue(*doc, now)) return;
+    if (!SearchSelInstancesSlice(*doc, kInstancesSliceMs)) return;
+    TDocView& view = doc->View();
+    if (now - view.InstancesShownTick < kInstanceCountRefreshMs) return;
+    view.InstancesShownTick = now;
+    ++view.InstancesSpinStep;
+    RequestDispatcherUIUpdate();
+}
+
 }  // namespace
 
 uint32_t LastSafeCopyTick() {
@@ -232,10 +252,14 @@ void AppIdle() {
     SideBySideIdleStep();
     // Step 9: the first queued message box.
     ShowQueuedMsgBox();
+    // Step 13: the full-preview button beside a list thumbnail under the mouse.
+    ListPreviewIdleStep();
     // Step 15: statistics for the status bar.
     StatisticsStep();
     // Step 17: the document bar's hovered button loses its frame once the pointer has left it.
     if (TDocBar* bar = DocBar()) bar->CheckHover();
+    // Step 22: the instances of the selected word, counted in slices.
+    SelInstancesStep();
     // Steps 11 and 24: the find pane's highlight shown or hidden, and a slice of its search.
     FindPaneIdleStep();
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/ContextPanel.h"
 #include "app/DocDispatcher.h"
 #include "app/OvertypeMode.h"
 #include "foundation/CommandIds.h"
@@ -13,6 +14,7 @@
 #include "tools/LanguageManager.h"
 #include "document/statistics/WritingTarget.h"
 #include "foundation/numbers/Format.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/settings/Options.h"
 #include "foundation/interaction/Progress.h"
 #include "foundation/program/TickClock.h"
@@ -114,6 +116,10 @@ TStatusBar::TStatusBar(TComponent* owner) : TCustomControl(owner) {
     for (int s = 0; s < kStatusSectionCount; ++s) Sections[s].Width = ScaleForLargeFont(kStatusSectionDesignWidths[s]);
     SetAlign(alBottom);
     SetHeight(CharHeight() + 2 * TextTop + 1);
+    // Its painting must leave the instances panel inside it alone.
+    SetControlStyle(ControlStyle() | csAcceptsControls);
+    Panel = new TContextPanel(this);
+    Panel->SetParent(this);
 }
 
 TStatusBar::~TStatusBar() {
@@ -380,12 +386,25 @@ std::string TStatusBar::ShownText() const {
         if (!text.empty()) text += '\t';
         text += Sections[s].Text;
     }
+    if (Panel && Panel->Visible()) {
+        if (!text.empty()) text += '\t';
+        text += WideToUtf8(ContextPanelPlainText(Panel->Text()));
+    }
     return text;
 }
 
 void TStatusBar::WindowProcedure(TMessage& message) {
     // Other programs (the scenario tests) ask where a shown section is, to click it as a user would.
     static const UINT centre = RegisterWindowMessageA(kStatusSectionCentreMessage);
+    static const UINT linkCentre = RegisterWindowMessageA(kContextPanelLinkCentreMessage);
+    if (message.msg == linkCentre && linkCentre != 0) {
+        message.result = -1;
+        if (Panel && Panel->Visible()) {
+            const TPoint32 at = Panel->LinkCentre(static_cast<int32_t>(message.wParam));
+            if (at.x >= 0) message.result = MAKELONG(Panel->Left() + at.x, Panel->Top() + at.y);
+        }
+        return;
+    }
     if (message.msg == centre && centre != 0) {
         message.result = -1;
         const auto section = static_cast<size_t>(message.wParam);
@@ -444,7 +463,10 @@ void TStatusBar::WindowProcedure(TMessage& message) {
             }
             break;
         }
-        case WM_SIZE: UpdateLayout(); break;
+        case WM_SIZE:
+            UpdateLayout();
+            if (Panel) Panel->Update(ActiveDoc());
+            break;
         case FM_HINTSHOW: ShowHint(message); return;
         default: break;
     }
@@ -454,6 +476,7 @@ void TStatusBar::WindowProcedure(TMessage& message) {
 void TStatusBar::UpdateStatusTexts(TDoc* doc) {
     if (!doc) {
         for (TSection& s : Sections) s.Text.clear();
+        if (Panel) Panel->Update(nullptr);
         Invalidate();
         return;
     }
@@ -470,6 +493,8 @@ void TStatusBar::UpdateStatusTexts(TDoc* doc) {
             section.Width, std::max(section.TextWidth + 2 * Margin, ScaleForLargeFont(kStatusSectionDesignWidths[s])));
     }
     UpdateLayout();
+    // The instances report goes over the sections it needs room from.
+    if (Panel) Panel->Update(doc);
     Invalidate();
 }
 

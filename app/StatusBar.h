@@ -10,6 +10,7 @@
 #include "framework/base/CustomControl.h"
 
 class TDoc;
+class TContextPanel;
 
 // What the status bar asks of the command system and the main window; null: the fallback named.
 struct TStatusBarServices {
@@ -28,6 +29,8 @@ struct TStatusBarServices {
 
 // The registered message that answers the client point at the middle of a shown section (wParam), -1 for none.
 constexpr const char* kStatusSectionCentreMessage = "VelmoranStatusSectionCentre";
+// The same for a link of the instances panel (wParam the link), -1 while the panel or the link is not shown.
+constexpr const char* kContextPanelLinkCentreMessage = "VelmoranContextPanelLinkCentre";
 
 enum TStatusMessageMode : uint8_t { smSections = 0, smProgress = 1, smMessage = 2 };
 
@@ -91,6 +94,7 @@ public:
     uint8_t BlinkPhase = 0;  // a reached writing target's section alternates two greens
     uint32_t LastBlinkTick = 0;
     uint8_t LastViewMode = 255;
+    TContextPanel* Panel = nullptr;  // the instances report; owned as a child component
 
 protected:
     void Paint() override;

@@ -27,4 +27,6 @@ struct TCommandServices {
     void (*updateUI)() = nullptr;
     // The program runs from a removable drive. Fallback: false.
     bool (*runsPortable)() = nullptr;
+    // A browse object was chosen: the floating toolbar that offered it goes. Fallback: nothing shows one.
+    void (*browseObjectChosen)() = nullptr;
 };

@@ -39,3 +39,4 @@ constexpr int32_t kHelpToolbars = 223000;         // the Customize Toolbars dial
 constexpr int32_t kHelpDocumentBar = 223100;      // the Document Bar
 constexpr int32_t kHelpControlBoard = 222100;     // the Control Board
 constexpr int32_t kHelpRulers = 223200;           // the rulers
+constexpr int32_t kHelpSelInstances = 234000;     // the instances of the selected text

@@ -151,6 +151,7 @@ bool RunOptionCommand(int32_t id) {
         default:
             if (id < kCmdFirstBrowseObject || id > kCmdLastBrowseObject) return false;
             options.internal.navObjType = static_cast<uint8_t>(id - kCmdFirstBrowseObject);
+            if (Answers<TCommandServices>().browseObjectChosen) Answers<TCommandServices>().browseObjectChosen();
             return true;
     }
     RequestRefresh();

@@ -1,6 +1,7 @@
 // The bullets and numbering dialog. Its state (working copies per kind, level slots, the number-style and
 // level-text rules) is TListFormState; the windows here show it and hand it each change.
 #include "dialogs/lists/ListForm.h"
+#include "graphics/DrawUtils.h"
 
 #include "dialogs/lists/BulletPicture.h"
 #include "dialogs/lists/BulletSymbol.h"
@@ -169,7 +170,9 @@ const TClassInfo& TListForm::StaticClass() {
 }
 
 TListForm::TListForm(TComponent* owner) : TFormatDlgForm(owner) {}
-TListForm::~TListForm() = default;
+TListForm::~TListForm() {
+    RemoveListPreviewSource(&previewSource_);
+}
 
 TButton* TListForm::CommandButton(int32_t command) const {
     switch (command) {
@@ -225,6 +228,12 @@ void TListForm::AfterFormLoad() {
     LstBx->OnDrawItem = [this](TObject*, int32_t index, const TRect& rect, TOwnerDrawState state) {
         DrawGalleryItem(index, rect, state);
     };
+    previewSource_.Control = LstBx;
+    previewSource_.HitTest = [this](TPoint32 screen, TPoint32& button, TRect& preview) {
+        return HitTestGallery(screen, button, preview);
+    };
+    previewSource_.Paint = [this](HDC dc, const TRect& client) { PaintFullGalleryItem(dc, client); };
+    AddListPreviewSource(&previewSource_);
     E->SetEnabled(true);
     E->OnClick = [this](TObject*) {
         if (State->Current() && ChooseBulletSymbol(State->CurrentLevel())) LoadControls();
@@ -452,6 +461,7 @@ void TListForm::ShowControls() {
 
 void TListForm::FillGallery() {
     LstBx->Items().Clear();
+    galleryLayouts_.clear();
     if (flags_ & ldfNoListItem) LstBx->Items().Add("(No list)");
     TAutoList* current = State->Current();
     if (current) {
@@ -714,11 +724,40 @@ void TListForm::DrawGalleryItem(int32_t index, const TRect& rect, uint32_t state
     const RECT inside{item.left + 2, item.top + 2, item.right - 2, item.bottom - 2};
     const uint32_t flags = list && IsGalleryDefault(list) ? uint32_t{lpfDefault} : 0u;
     const int32_t level = list && list->GetListKind() == gkOutline ? 0 : -1;
-    DrawListPreview(list, false, level, *doc_, kPreviewBack, nullptr, flags, kAutoLineCount, inside, dc);
+    if (index >= static_cast<int32_t>(galleryLayouts_.size())) galleryLayouts_.resize(static_cast<size_t>(index) + 1);
+    TListPreviewLayout& layout = galleryLayouts_[static_cast<size_t>(index)];
+    DrawListPreview(list, false, level, *doc_, kPreviewBack, &layout, flags, kAutoLineCount, inside, dc);
+    layout.ItemIndex = index;
     const bool selected = (state & ODS_SELECTED) != 0;
     FrameBox(dc, item, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
     const RECT second{item.left + 1, item.top + 1, item.right - 1, item.bottom - 1};
     FrameBox(dc, second, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+}
+
+// The button at the item's bottom right corner, the pop-up at its top left.
+bool TListForm::HitTestGallery(TPoint32 screen, TPoint32& button, TRect& preview) {
+    if (!doc_ || !LstBx->HandleAllocated()) return false;
+    const int32_t index = LstBx->ItemAtPos(LstBx->ScreenToClient(screen));
+    if (index < 0 || index >= static_cast<int32_t>(galleryLayouts_.size()) || !GalleryItem(index)) return false;
+    const TListPreviewLayout& layout = galleryLayouts_[static_cast<size_t>(index)];
+    if (!layout.Truncated) return false;
+    const TRect item = LstBx->ItemRect(index);
+    const TPoint32 topLeft = LstBx->ClientToScreen(TPoint32{item.left, item.top});
+    const TPoint32 bottomRight = LstBx->ClientToScreen(TPoint32{item.right, item.bottom});
+    const int32_t inset = ScaleToScreenDpi(32);
+    button = {bottomRight.x - inset, bottomRight.y - inset};
+    preview = {topLeft.x, topLeft.y, topLeft.x + layout.FullWidth + 2, topLeft.y + layout.FullHeight + 2};
+    previewItem_ = index;
+    return true;
+}
+
+void TListForm::PaintFullGalleryItem(HDC__* dc, const TRect& client) {
+    TAutoList* list = previewItem_ >= 0 ? GalleryItem(previewItem_) : nullptr;
+    if (!list || !doc_) return;
+    const RECT inside{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+    const uint32_t flags = IsGalleryDefault(list) ? uint32_t{lpfDefault} : 0u;
+    const int32_t level = list->GetListKind() == gkOutline ? 0 : -1;
+    DrawListPreview(list, false, level, *doc_, kPreviewBack, nullptr, flags, kAutoLineCount, inside, dc);
 }
 
 bool ShowListDialog(TListDialogCall& call) {

@@ -10,6 +10,7 @@
 #include "dialogs/format/FormatDlgForm.h"
 #include "dialogs/lists/ListFormState.h"
 #include "dialogs/lists/ListPreview.h"
+#include "dialogs/lists/ListPreviewSources.h"
 
 class TAutoList;
 class TButton;
@@ -142,6 +143,9 @@ private:
     void PaintPreview();
     void PaintSwatch();
     void DrawGalleryItem(int32_t index, const TRect& rect, uint32_t state);
+    // The hover full preview of a gallery item whose thumbnail leaves part of its list out.
+    bool HitTestGallery(TPoint32 screen, TPoint32& button, TRect& preview);
+    void PaintFullGalleryItem(HDC__* dc, const TRect& client);
     int32_t Indent(int32_t which);  // 0 left, 1 label position
     void SetIndents(int32_t left, int32_t position);
     void GalleryChanged();
@@ -153,6 +157,9 @@ private:
     bool ready_ = false;
     bool closeCaption_ = false;
     std::vector<int32_t> styleCodes_;  // NumStyleCmbBx's number formats by item
+    std::vector<TListPreviewLayout> galleryLayouts_;  // per gallery item, as last drawn
+    TListPreviewSource previewSource_;
+    int32_t previewItem_ = -1;  // the gallery item of the last successful hit test
 };
 
 // Runs the dialog; true on OK with the call's results filled.

@@ -24,6 +24,7 @@
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "graphics/DrawUtils.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ TListManager* gShownPane = nullptr;  // the last pane made and not yet freed
 TListManager* TListManager::Shown() { return gShownPane; }
 
 TListManager::~TListManager() {
+    RemoveListPreviewSource(&previewSource_);
     if (gShownPane == this) gShownPane = nullptr;
 }
 
@@ -74,6 +76,12 @@ TListManager::TListManager(TComponent* owner) : TCustomControl(owner) {
         DrawItem(index, rect, state);
     };
     ListBx->OnDblClick = [this](TObject*) { SelectListParagraphs(); };
+    previewSource_.Control = ListBx;
+    previewSource_.HitTest = [this](TPoint32 screen, TPoint32& button, TRect& preview) {
+        return HitTestPreview(screen, button, preview);
+    };
+    previewSource_.Paint = [this](HDC dc, const TRect& client) { PaintFullPreview(dc, client); };
+    AddListPreviewSource(&previewSource_);
 }
 
 void TListManager::Relayout(int32_t width, int32_t height) {
@@ -159,6 +167,57 @@ void TListManager::SelectListParagraphs() {
     doc_->MoveCaretToSelectionStart();
 }
 
+// The indents the document's paragraphs use, where a level's are common to all of them.
+void TListManager::MakeShownList(int32_t index, TAutoList& shown) {
+    TAutoList& list = *lists_[static_cast<size_t>(index)];
+    shown.Assign(list);
+    TParFormatRec pars[kListLevelCount];
+    TCharFormatRec chars[kListLevelCount];
+    doc_->GetListLevelFormats(&list, pars, chars);
+    for (int level = 0; level < kListLevelCount; ++level) {
+        if (IsParPropUndefined(pars[level], ppFirstIndent) || IsParPropUndefined(pars[level], ppLeftIndent)) continue;
+        shown.Levels[level].ParFormat.FirstIndent = pars[level].FirstIndent;
+        shown.Levels[level].ParFormat.LeftIndent = pars[level].LeftIndent;
+    }
+}
+
+// The button at the item's bottom right corner, the pop-up at its thumbnail's top left, below the caption.
+bool TListManager::HitTestPreview(TPoint32 screen, TPoint32& button, TRect& preview) {
+    if (!doc_ || !ListBx->HandleAllocated()) return false;
+    const TPoint32 point = ListBx->ScreenToClient(screen);
+    const int32_t index = ListBx->ItemAtPos(point);
+    if (index < 0 || index >= static_cast<int32_t>(lists_.size()) || index >= static_cast<int32_t>(layouts_.size()))
+        return false;
+    const TListPreviewLayout& layout = layouts_[static_cast<size_t>(index)];
+    if (!layout.Truncated) return false;
+    const TRect item = ListBx->ItemRect(index);
+    const TPoint32 topLeft = ListBx->ClientToScreen(TPoint32{item.left, item.top});
+    const TPoint32 bottomRight = ListBx->ClientToScreen(TPoint32{item.right, item.bottom});
+    const int32_t inset = ScaleToScreenDpi(34);
+    button = {bottomRight.x - inset, bottomRight.y - inset};
+    HDC dc = GetDC(nullptr);
+    HFONT bold = CreateFontW(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ old = SelectObject(dc, bold);
+    const std::string caption = "List " + std::to_string(index + 1);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    SelectObject(dc, old);
+    DeleteObject(bold);
+    ReleaseDC(nullptr, dc);
+    const int32_t left = topLeft.x + 2, top = topLeft.y + size.cy + 4;
+    preview = {left, top, left + layout.FullWidth + 2, top + layout.FullHeight + 2};
+    previewItem_ = index;
+    return true;
+}
+
+void TListManager::PaintFullPreview(HDC__* dc, const TRect& client) {
+    if (!doc_ || previewItem_ < 0 || previewItem_ >= static_cast<int32_t>(lists_.size())) return;
+    TAutoList shown;
+    MakeShownList(previewItem_, shown);
+    const RECT inside{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+    DrawListPreview(&shown, false, -1, *doc_, GetSysColor(COLOR_BTNFACE), nullptr, 0, kAutoLineCount, inside, dc);
+}
+
 void TListManager::DrawItem(int32_t index, const TRect& rect, uint32_t state) {
     HDC dc = ListBx->Canvas().Handle();
     const RECT item{rect.left, rect.top, rect.right, rect.bottom};
@@ -185,18 +244,8 @@ void TListManager::DrawItem(int32_t index, const TRect& rect, uint32_t state) {
             const std::string kind = " (" + GalleryKindName(list.GetListKind()) + ")";
             TextOutA(dc, item.left + 4 + size.cx, item.top + 2, kind.c_str(), static_cast<int>(kind.size()));
         }
-        // The indents the document's paragraphs use, where a level's are common to all of them.
         TAutoList shown;
-        shown.Assign(list);
-        TParFormatRec pars[kListLevelCount];
-        TCharFormatRec chars[kListLevelCount];
-        doc_->GetListLevelFormats(&list, pars, chars);
-        for (int level = 0; level < kListLevelCount; ++level) {
-            if (IsParPropUndefined(pars[level], ppFirstIndent) || IsParPropUndefined(pars[level], ppLeftIndent))
-                continue;
-            shown.Levels[level].ParFormat.FirstIndent = pars[level].FirstIndent;
-            shown.Levels[level].ParFormat.LeftIndent = pars[level].LeftIndent;
-        }
+        MakeShownList(index, shown);
         const RECT preview{item.left + 4, item.top + size.cy + 4, item.right - 4, item.bottom - 4};
         if (preview.bottom > preview.top && preview.right > preview.left) {
             DrawListPreview(&shown, false, -1, *doc_, back, &layouts_[index], 0, kAutoLineCount, preview, dc);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/lists/ListPreview.h"
+#include "dialogs/lists/ListPreviewSources.h"
 #include "framework/base/CustomControl.h"
 
 class TAutoList;
@@ -46,10 +47,17 @@ public:
 private:
     void FilterChange();
     void DrawItem(int32_t index, const TRect& rect, uint32_t state);
+    // The item's list with the indents its paragraphs share, as the thumbnails draw it.
+    void MakeShownList(int32_t index, TAutoList& shown);
+    // The hover full preview of an item whose thumbnail leaves part of its list out.
+    bool HitTestPreview(TPoint32 screen, TPoint32& button, TRect& preview);
+    void PaintFullPreview(HDC__* dc, const TRect& client);
 
     TDoc* doc_ = nullptr;
     std::vector<TAutoList*> lists_;
     std::vector<TListPreviewLayout> layouts_;
+    TListPreviewSource previewSource_;
+    int32_t previewItem_ = -1;  // the item of the last successful hit test
     bool ready_ = false;
 };
 

@@ -231,6 +231,15 @@ void TScrollBarEx::DestroyWindowHandle() {
 }
 
 void TScrollBarEx::Dispatch(TMessage& m) {
+    static const UINT partCentre = RegisterWindowMessageA(kScrollPartCentreMessage);
+    if (m.msg == partCentre && partCentre != 0) {
+        m.result = -1;
+        if (m.wParam < 8 && PartShown(static_cast<int>(m.wParam))) {
+            const TRect& r = PartRect(static_cast<int>(m.wParam));
+            m.result = MAKELONG((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        return;
+    }
     switch (m.msg) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:

@@ -12,6 +12,10 @@
 // Part indices: 0 first arrow, 1 track, 2 thumb, 3 second arrow, 4-6 extra buttons, 7 end cell.
 constexpr uint8_t kScrollPartNone = 255;
 constexpr uint8_t kScrollArrowParts = 0x0F;
+// The registered message a bar answers with the middle of a shown part (wParam) as MAKELONG(x, y) in its client
+// coordinates, -1 for a part it does not show. Programs that drive the bar from outside (the scenario harness)
+// find its buttons by it.
+constexpr const char* kScrollPartCentreMessage = "VelmoranScrollPartCentre";
 
 using TScrollButtonEvent = std::function<void(TObject* sender, int32_t part)>;
 
@@ -58,6 +62,7 @@ public:
     uint8_t ShownParts = 0;
     uint8_t HotPart = kScrollPartNone;
     uint8_t PressedPart = kScrollPartNone;
+    uint8_t LatchedPart = kScrollPartNone;  // drawn pressed while what its button opened shows
     int32_t DragStart = 0;
     int32_t DragOffset = 0;
     int32_t ThumbTravel = 0;

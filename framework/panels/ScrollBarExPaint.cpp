@@ -115,7 +115,7 @@ void TScrollBarEx::PaintTo(HDC dc, int32_t dx, int32_t dy) {
     for (int part = 0; part < 8; ++part) {
         if (!PartShown(part)) continue;
         const RECT r = moved(part);
-        const bool pressed = part == PressedPart;
+        const bool pressed = part == PressedPart || part == LatchedPart;
         if (part == 1) {
             // Before and after the thumb; the thumb paints itself as part 2.
             RECT before = r;

@@ -183,6 +183,9 @@ public:
     TCompoundFragment* ShownInstances = nullptr;
     uint8_t InstancesHeld = 0;          // the instances are being made the selection: clearing them waits
     uint32_t InstancesSliceTick = 0;    // when the last search slice ended
+    // While the search runs the status bar's count is refreshed now and then, each refresh a step of its spinner.
+    uint32_t InstancesSpinStep = 0;
+    uint32_t InstancesShownTick = 0;    // when the running count was last refreshed
     uint8_t FindMatchesValid = 0;
     // ---- collapsed outline: spans of hidden main-story paragraphs, sorted and disjoint
     struct TCollapsedSpan {

@@ -188,6 +188,10 @@ bool SearchSelInstancesSlice(TDoc& doc, uint32_t budgetMs) {
     return false;
 }
 
+int32_t SelInstanceCount(TDoc& doc) {
+    return InstanceCount(doc.View());
+}
+
 bool InstancesSearchDue(TDoc& doc, uint32_t now) {
     const TDocView& view = doc.View();
     return view.InstancesState >= 0 && now - view.InstancesSliceTick >= kInstancesSliceMs;
@@ -196,6 +200,7 @@ bool InstancesSearchDue(TDoc& doc, uint32_t now) {
 void ResetSelInstances(TDoc& doc) {
     TDocView& view = doc.View();
     view.InstancesState = kInstancesNone;
+    view.InstancesSpinStep = 0;
     view.InstancesText.clear();
     ReleaseFragment(view.SelInstances);
     view.SelInstances = nullptr;

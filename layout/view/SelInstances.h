@@ -29,6 +29,8 @@ void FindSelInstances(TDoc& doc);
 // Searches from the state's paragraph on for about budgetMs (one paragraph at least), skipping hidden
 // paragraphs; after the last one the instances are shown. True while the search has more to do.
 bool SearchSelInstancesSlice(TDoc& doc, uint32_t budgetMs);
+// The number of instances found so far (all of them once the search is complete).
+int32_t SelInstanceCount(TDoc& doc);
 // A search is armed and the last slice ended kInstancesSliceMs ago or more.
 bool InstancesSearchDue(TDoc& doc, uint32_t now);
 // Nothing to search and nothing shown; a repaint in 100 ms when more than one instance was shown. Nothing while

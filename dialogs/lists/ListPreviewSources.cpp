@@ -1,0 +1,31 @@
+// The list-preview sources: a plain list, in registration order.
+#include "dialogs/lists/ListPreviewSources.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<TListPreviewSource*>& Sources() {
+    static std::vector<TListPreviewSource*> sources;
+    return sources;
+}
+
+}  // namespace
+
+void AddListPreviewSource(TListPreviewSource* source) {
+    if (source && !IsListPreviewSource(source)) Sources().push_back(source);
+}
+
+void RemoveListPreviewSource(TListPreviewSource* source) {
+    auto& sources = Sources();
+    sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
+}
+
+const std::vector<TListPreviewSource*>& ListPreviewSources() {
+    return Sources();
+}
+
+bool IsListPreviewSource(const TListPreviewSource* source) {
+    const auto& sources = Sources();
+    return std::find(sources.begin(), sources.end(), source) != sources.end();
+}
