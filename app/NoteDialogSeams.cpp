@@ -13,6 +13,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/OperationNames.h"
 #include "editing/notes/NoteCommands.h"
+#include "editing/sections/SectionFormatOperation.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "editing/undo/UndoHistory.h"
@@ -71,29 +72,7 @@ void RunInsertNoteCommand(int32_t id) {
 }  // namespace
 
 bool ApplyNoteSettings(TDoc& doc, uint8_t applyTo, const TNoteOptionsRec* blocks, const TCharFormatRec* markFormats) {
-    TUndoHistory& history = doc.UndoHistory();
-    auto* operation = new TOperation(&doc, onNotes);
-    TDocChangeScope change(doc);
-    try {
-        TOperationScope open(doc, operation);
-        doc.ApplySectionFormat(applyTo, nullptr, sfkNoteOptions, blocks, 0, markFormats);
-    } catch (...) {
-        // What was recorded is taken back, so the document is either as before or no longer claims any state.
-        try {
-            operation->Undo();
-        } catch (...) {
-            history.DropAfterFailure();
-        }
-        delete operation;
-        throw;
-    }
-    if (operation->Count() == 0) {
-        delete operation;
-        return false;
-    }
-    doc.ProcessPostActions();
-    history.Commit(operation);
-    return true;
+    return ApplySectionFormatOperation(doc, applyTo, nullptr, sfkNoteOptions, blocks, 0, markFormats);
 }
 
 void InstallNoteDialogSeams() {
