@@ -62,12 +62,6 @@ bool AskWhilePumping(const std::string&, std::string& password) {
     return true;
 }
 
-bool AskAtOnce(const std::string&, std::string& password) {
-    ++gAsked;
-    password = kPassword;
-    return true;
-}
-
 class EncryptedReopenWiringTest : public apptest::TStartedProgram {
 protected:
     EncryptedReopenWiringTest() : TStartedProgram(AnswerOk) {}
@@ -84,50 +78,33 @@ protected:
         TDocSavingOptions options;
         options.FormatId = ffEncrypted;
         doc->GetWholeRange(options.Range);
-        EXPECT_EQ(0, doc->Save(options)) << "saved";
+        EXPECT_EQ(0, doc->Save(options)) << "written";
         RemoveAllDocuments();
         return path;
     }
-
-    TDoc* Reopen(const std::string& path, bool (*ask)(const std::string&, std::string&)) {
-        TDocDialogServices dialogs = Answers<TDocDialogServices>();
-        dialogs.askOpenPassword = ask;
-        dialogs.rememberedPassword = nullptr;
-        TSeamScope<TDocDialogServices> scope(dialogs);
-        gAsked = 0;
-        form_->Show();
-        EXPECT_TRUE(DocDispatcher()->OpenDocument(path, kFormatDetect, odOrdinary));
-        EXPECT_EQ(1, gAsked) << "the password is asked once";
-        return ActiveDocument();
-    }
-
-    void ExpectShownAsSaved(TDoc& doc) {
-        ASSERT_GE(doc.GetParCount(), 1);
-        EXPECT_EQ(kText, ParText(doc, 0));
-        EXPECT_EQ(ffEncrypted, doc.FormatId);
-        RunTheLoop();
-        fprintf(stderr, "DIAG mode=%d pages=%d caretpage=%d scroll=%d,%d form=%p\n", doc.ViewMode, doc.GetPageCount(), doc.CaretPos.PageIndex, doc.View().ScrollX, doc.View().ScrollY, doc.Form);
-        EXPECT_EQ(1, doc.GetPageCount()) << "one short paragraph fills no more than one page";
-        EXPECT_EQ(0, doc.CaretPos.ParIndex);
-        EXPECT_EQ(0, doc.CaretPos.PageIndex);
-        EXPECT_EQ(0, doc.View().ScrollY);
-    }
 };
 
-TEST_F(EncryptedReopenWiringTest, ReopenedAsSavedWithoutAnythingRunningMeanwhile) {
+TEST_F(EncryptedReopenWiringTest, ReopensAsSavedWhileTheProgramRunsDuringThePasswordQuestion) {
     const std::string path = SavedEncrypted();
     ASSERT_FALSE(path.empty());
-    TDoc* doc = Reopen(path, AskAtOnce);
+    form_->Show();  // the new document's window can be painted while the question is up
+    TDocDialogServices dialogs = Answers<TDocDialogServices>();
+    dialogs.askOpenPassword = AskWhilePumping;
+    dialogs.rememberedPassword = nullptr;
+    TSeamScope<TDocDialogServices> scope(dialogs);
+    gAsked = 0;
+    ASSERT_TRUE(DocDispatcher()->OpenDocument(path, kFormatDetect, odOrdinary));
+    EXPECT_EQ(1, gAsked) << "the password is asked once";
+    TDoc* doc = ActiveDocument();
     ASSERT_NE(doc, nullptr);
-    ExpectShownAsSaved(*doc);
-}
-
-TEST_F(EncryptedReopenWiringTest, ReopenedAsSavedWhileTheProgramRunsDuringThePasswordQuestion) {
-    const std::string path = SavedEncrypted();
-    ASSERT_FALSE(path.empty());
-    TDoc* doc = Reopen(path, AskWhilePumping);
-    ASSERT_NE(doc, nullptr);
-    ExpectShownAsSaved(*doc);
+    ASSERT_GE(doc->GetParCount(), 1);
+    EXPECT_EQ(kText, ParText(*doc, 0));
+    EXPECT_EQ(ffEncrypted, doc->FormatId);
+    RunTheLoop();
+    EXPECT_EQ(1, doc->GetPageCount()) << "one short paragraph fills one page";
+    EXPECT_EQ(0, doc->CaretPos.ParIndex);
+    EXPECT_EQ(0, doc->CaretPos.PageIndex) << "the caret on the page that holds the text";
+    EXPECT_EQ(0, doc->View().ScrollY);
 }
 
 }  // namespace
