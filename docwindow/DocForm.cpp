@@ -255,7 +255,7 @@ void TDocForm::WMWindowPosChanging(TMessage& m) {
 
 void TDocForm::WMSize(TMessage& m) {
     TCommandForm::Dispatch(m);
-    if (!IsUsable()) return;
+    if (!IsUsable() || !documentShown_) return;  // showing it lays it out for the size it has then
     if (Doc->View().SplitOn) RequestInactivePaneRender(*Doc);  // the other pane's picture has the old size
     LayoutClientArea(WindowClientRect());
     Doc->UpdateCaretPoint();
@@ -342,6 +342,14 @@ void TDocForm::WMPaint(TMessage& m) {
 
 void TDocForm::PaintWindow(HDC dc) {
     if (!IsUsable()) return;
+    // Until the document is shown it may still be being read (a password or a question runs a modal loop):
+    // pages laid out now from a document not yet read would stay after the read.
+    if (!documentShown_) {
+        RECT client;
+        ::GetClientRect(Handle(), &client);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        return;
+    }
     TDocView& view = Doc->View();
     if (view.PaintingHeld || Doc->UndoHistory().OpenCount() > 0) {
         ScheduleDocRepaint(*Doc, 0);  // the edit repaints when it ends
