@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "app/HyperlinkTargets.h"
 #include "foundation/files/HttpDownload.h"
 #include "foundation/files/TempFiles.h"
@@ -15,6 +17,12 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/msgbox/MessageBox.h"
+#include "framework/own/Image.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/Jpeg.h"
+#include "graphics/Picture.h"
+#include "graphics/PictureResources.h"
 
 namespace {
 
@@ -109,7 +117,7 @@ const TClassInfo& TCheckUpdateForm::StaticClass() {
     using F = TCheckUpdateForm;
     static const TClassInfo info(
         "TCheckUpdateForm", &TFormEx::StaticClass(), FormCreator<F>(), {},
-        {PublishField<&F::Lbl1>("Lbl1"), PublishField<&F::AutoBx>("AutoBx"), PublishField<&F::Lbl2>("Lbl2"),
+        {PublishField<&F::LogoImg>("LogoImg"), PublishField<&F::Lbl1>("Lbl1"), PublishField<&F::AutoBx>("AutoBx"), PublishField<&F::Lbl2>("Lbl2"),
          PublishField<&F::DetailsMemo>("DetailsMemo"), PublishField<&F::Lbl3>("Lbl3"), PublishField<&F::Lbl4>("Lbl4"),
          PublishField<&F::ProgressBar>("ProgressBar"), PublishField<&F::ContinueBtn>("ContinueBtn"),
          PublishField<&F::MoreBtn>("MoreBtn"), PublishField<&F::UpdtBtn>("UpdtBtn"),
@@ -127,6 +135,7 @@ TCheckUpdateForm::~TCheckUpdateForm() {
 
 void TCheckUpdateForm::AfterFormLoad() {
     TFormEx::AfterFormLoad();
+    LoadLogo();
     AutoBx->SetChecked((Options().internal.flags & kAutoCheckFlag) != 0);
     SetDownloadState(dsIdle);
     SetTimer(kStatusTimer, 100);
@@ -135,6 +144,27 @@ void TCheckUpdateForm::AfterFormLoad() {
     MoreBtn->OnClick = [this](TObject*) { MoreClick(); };
     UpdtBtn->OnClick = [this](TObject*) { UpdateClick(); };
     OnCloseQuery = [this](TObject*, bool& canClose) { CloseQuery(canClose); };
+}
+
+// The logo fills the image's height; the image takes the scaled picture's width. A missing logo leaves it empty.
+void TCheckUpdateForm::LoadLogo() {
+    if (!LogoImg) return;
+    TJPEGImage logo;
+    try {
+        LoadJPEGResource("CHK4UPDATES", logo);
+    } catch (...) {
+        return;
+    }
+    if (logo.GetWidth() <= 0 || logo.GetHeight() <= 0) return;
+    const int32_t height = std::max(1, LogoImg->Height());
+    const int32_t width = std::max(1, MulDiv(logo.GetWidth(), height, logo.GetHeight()));
+    TBitmap scaled;
+    scaled.SetPixelFormat(pf24bit);
+    scaled.SetSize(width, height);
+    SetHalftoneStretchMode(scaled.GetCanvas()->RequireHandle());
+    scaled.GetCanvas()->DrawStretched(TRect{0, 0, width, height}, &logo);
+    LogoImg->Picture().Assign(&scaled);
+    LogoImg->SetBounds(LogoImg->Left(), LogoImg->Top(), width, height);
 }
 
 void TCheckUpdateForm::Dispatch(TMessage& message) {
@@ -255,6 +285,7 @@ void TCheckUpdateForm::StopWorker() {
 }
 
 void RegisterCheckUpdateFormClasses() {
-    RegisterClassList({&TCheckUpdateForm::StaticClass(), &TLabel::StaticClass(), &TCheckBox::StaticClass(),
+    RegisterClassList({&TCheckUpdateForm::StaticClass(), &TImage::StaticClass(), &TLabel::StaticClass(),
+                       &TCheckBox::StaticClass(),
                        &TMemo::StaticClass(), &TButton::StaticClass(), &TProgressBar::StaticClass()});
 }

@@ -8,6 +8,7 @@
 
 class TButton;
 class TCheckBox;
+class TImage;
 class TLabel;
 class TMemo;
 class TProgressBar;
@@ -29,6 +30,7 @@ public:
     // The timer's look at the worker: a question to answer, the file arrived, or the download failed.
     void TimerTick();
 
+    TImage* LogoImg = nullptr;
     TLabel* Lbl1 = nullptr;
     TCheckBox* AutoBx = nullptr;
     TLabel* Lbl2 = nullptr;
@@ -47,6 +49,7 @@ public:
     bool SetupArrived = false;   // the setup program is complete: the program must close to run it
 
 private:
+    void LoadLogo();
     void CloseQuery(bool& canClose);
     void StopWorker();
 

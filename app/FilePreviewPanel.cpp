@@ -1,6 +1,7 @@
 // The file preview of the open and save dialogs. Documents are read into a hidden document with the program's own
-// readers; the preview shows their text wrapped to the panel (also for the page view, on a page-coloured sheet) or
-// their properties; pictures are drawn scaled to fit, centred.
+// readers; the preview shows their text wrapped to the panel, their pages as the page painter draws them (laid out
+// only as far as they are seen, so a long document's first page comes at once), or their properties; pictures are
+// drawn scaled to fit, centred.
 #include "app/FilePreviewPanel.h"
 
 #include <windows.h>
@@ -9,6 +10,8 @@
 #include <cstdio>
 
 #include "app/DocFormats.h"
+#include "app/DocPreviewForm.h"
+#include "app/ImagePreviewForm.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
@@ -22,11 +25,16 @@
 #include "graphics/Canvas.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/Picture.h"
+#include "print/DocPreviewer.h"
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"VelmoranFilePreview";
 constexpr int kModeListId = 0x5101;
+constexpr int kPreviewButtonId = 0x5102;
+// The viewers are not offered yet: under Wine their modal loop did not end on Esc in a test, and the document
+// viewer has no other way out.
+constexpr bool kViewersOffered = false;
 // The most paragraphs a text preview takes: enough to fill any panel.
 constexpr int32_t kPreviewParagraphs = 400;
 constexpr COLORREF kLabelColour = 0x800000;
@@ -58,6 +66,7 @@ void RegisterPanelClass() {
     static bool registered = false;
     if (registered) return;
     WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = reinterpret_cast<WNDPROC>(&TFilePreviewPanel::WindowProc);
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -140,6 +149,11 @@ void TFilePreviewPanel::Build(HWND parent, const TRect& area) {
         for (const char* name : kModeNames) SendMessageA(modeList_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
         SendMessageW(modeList_, CB_SETCURSEL, std::min<uint8_t>(CurrentPreviewMode(), 3), 0);
     }
+    previewButton_ = CreateWindowExW(0, L"BUTTON", L"Preview", WS_CHILD | BS_PUSHBUTTON, 0, 0, 1, 1, window_,
+                                     reinterpret_cast<HMENU>(static_cast<intptr_t>(kPreviewButtonId)),
+                                     GetModuleHandleW(nullptr), nullptr);
+    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0));
+    SendMessageW(previewButton_, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont ? dialogFont : font_), FALSE);
     Layout();
 }
 
@@ -153,6 +167,16 @@ void TFilePreviewPanel::SetBounds(const TRect& area) {
 void TFilePreviewPanel::Layout() {
     if (modeList_) SetWindowPos(modeList_, nullptr, 0, 2, ScaleToScreenDpi(130), ScaleToScreenDpi(200),
                                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (previewButton_) {
+        RECT client{};
+        GetClientRect(window_, &client);
+        const int width = ScaleToScreenDpi(56), height = ScaleToScreenDpi(23);
+        SetWindowPos(previewButton_, nullptr, client.right - width, 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        // Shown when something is loaded that a viewer can open.
+        const bool offered = kViewersOffered && loaded_ &&
+                             (pictureMode_ || (CurrentPreviewMode() != pmNone && CurrentPreviewMode() != pmProperties));
+        ShowWindow(previewButton_, offered ? SW_SHOWNA : SW_HIDE);
+    }
 }
 
 // Below the mode list (or the picture's caption), less 2 pixels on each side.
@@ -173,6 +197,12 @@ int32_t TFilePreviewPanel::PictureHeight() const {
 
 void TFilePreviewPanel::Forget() {
     loaded_ = false;
+    previewer_.reset();
+    fullDoc_.reset();
+    readPath_.clear();
+    pageViewArea_ = {};
+    pageScroll_ = 0;
+    firstPageShown_ = -1;
     fileName_.clear();
     picture_.reset();
     lines_.clear();
@@ -185,39 +215,60 @@ void TFilePreviewPanel::Forget() {
 bool TFilePreviewPanel::ReadDocument(const std::string& path, int32_t formatId) {
     lines_.clear();
     properties_.clear();
+    previewer_.reset();
+    fullDoc_.reset();
+    pageViewArea_ = {};
+    pageScroll_ = 0;
+    firstPageShown_ = -1;
     const uint8_t mode = CurrentPreviewMode();
-    auto doc = std::make_unique<TDoc>(true);
-    if (mode == pmProperties) doc->SetStateFlag(sfPropertiesOnly, true);
-    // A file the program itself holds open (a document being saved under its own name) is read from a copy, without
-    // the question opening would ask.
-    doc->SetStateFlag(sfCopyWithoutAsking, true);
-    TDocOpeningOptions options;
-    options.FormatId = formatId;
-    options.FileName = path;
-    bool ok = false;
-    try {
-        ok = doc->Open(options);
-    } catch (...) {
-        ok = false;
-    }
-    doc->CloseFile();
-    if (!ok) return false;
     if (mode == pmProperties) {
+        auto doc = std::make_unique<TDoc>(true);
+        doc->SetStateFlag(sfPropertiesOnly, true);
+        // A file the program itself holds open (a document being saved under its own name) is read from a copy,
+        // without the question opening would ask.
+        doc->SetStateFlag(sfCopyWithoutAsking, true);
+        TDocOpeningOptions options;
+        options.FormatId = formatId;
+        options.FileName = path;
+        bool ok = false;
+        try {
+            ok = doc->Open(options);
+        } catch (...) {
+            ok = false;
+        }
+        doc->CloseFile();
+        if (!ok) return false;
         const int32_t read = options.FormatId >= 0 && options.FormatId < kFormatCount ? options.FormatId : formatId;
         properties_ = PreviewPropertyRows(*doc, read);
         return true;
     }
-    const int32_t count = std::min(doc->StoryParCounts[0], kPreviewParagraphs);
+    auto previewer = std::make_unique<TDocPreviewer>();
+    bool ok = false;
+    try {
+        ok = previewer->LoadDocument(path, formatId);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok || !previewer->Doc) return false;
+    TDoc& doc = *previewer->Doc;
+    doc.CloseFile();
+    const int32_t count = std::min(doc.StoryParCounts[0], kPreviewParagraphs);
     for (int32_t i = 0; i < count; ++i) {
         std::wstring text;
-        doc->GetParTextW(i, text);
+        doc.GetParTextW(i, text);
         // The paragraph's own end and any control marks are not shown.
         std::wstring shown;
         for (wchar_t c : text)
             if (c >= 32 || c == L'\t') shown += c;
         lines_.push_back(std::move(shown));
     }
+    previewer_ = std::move(previewer);
+    readPath_ = path;
     return true;
+}
+
+TDoc* TFilePreviewPanel::Document() const {
+    return previewer_ ? previewer_->Doc.get() : nullptr;
 }
 
 void TFilePreviewPanel::ShowFile(const std::string& fileName, int32_t filterIndex) {
@@ -266,7 +317,31 @@ void TFilePreviewPanel::ShowFile(const std::string& fileName, int32_t filterInde
     } else {
         caption_.clear();
     }
+    Layout();
     if (window_) InvalidateRect(window_, nullptr, FALSE);
+}
+
+void TFilePreviewPanel::OpenViewer() {
+    if (!loaded_) return;
+    if (pictureMode_) {
+        if (picture_) ShowPicturePreview(*picture_, fileName_, true);
+        return;
+    }
+    const uint8_t mode = CurrentPreviewMode();
+    if (mode == pmNone || mode == pmProperties || readPath_.empty()) return;
+    if (!fullDoc_) {
+        auto full = std::make_unique<TDocPreviewer>();
+        bool ok = false;
+        try {
+            ok = full->LoadDocument(readPath_, format_);
+        } catch (...) {
+            ok = false;
+        }
+        if (!ok || !full->Doc) return;
+        full->Doc->CloseFile();
+        fullDoc_ = std::move(full);
+    }
+    ShowDocPreviewWindow(*fullDoc_);
 }
 
 void TFilePreviewPanel::ModeChanged(uint8_t mode) {
@@ -280,6 +355,15 @@ void TFilePreviewPanel::ModeChanged(uint8_t mode) {
 }
 
 void TFilePreviewPanel::ScrollBy(int32_t lines) {
+    if (!pictureMode_ && CurrentPreviewMode() == pmPageLayout && previewer_) {
+        const int32_t height = std::max<int32_t>(1, ShownArea().Height());
+        // The pages the move reaches are laid out first, so that the limit knows them.
+        const int32_t target = std::max(0, pageScroll_ + lines * height / 20);
+        previewer_->PaintPageView(nullptr, 0, 0, 0, height, target);
+        pageScroll_ = std::clamp(target, 0, previewer_->PageViewScrollLimit(height));
+        if (window_) InvalidateRect(window_, nullptr, FALSE);
+        return;
+    }
     const int32_t count = static_cast<int32_t>(lines_.size());
     firstLine_ = std::clamp(firstLine_ + lines, 0, std::max(0, count - 1));
     if (window_) InvalidateRect(window_, nullptr, FALSE);
@@ -330,19 +414,12 @@ void TFilePreviewPanel::Paint(HDC target) {
         HRGN clip = CreateRectRgn(shown.left, shown.top, shown.right, shown.bottom);
         SelectClipRgn(dc, clip);
         RECT sheet = shown;
-        if (mode == pmPageLayout) {
-            // The page view: a sheet with a frame on a darker ground.
-            FillRect(dc, &shown, GetSysColorBrush(COLOR_APPWORKSPACE));
-            InflateRect(&sheet, -6, -6);
-            FillRect(dc, &sheet, GetSysColorBrush(COLOR_WINDOW));
-            FrameRect(dc, &sheet, GetSysColorBrush(COLOR_WINDOWFRAME));
-            InflateRect(&sheet, -8, -8);
-        } else {
-            FillRect(dc, &shown, GetSysColorBrush(COLOR_WINDOW));
-            InflateRect(&sheet, -4, -4);
-        }
+        FillRect(dc, &shown, GetSysColorBrush(COLOR_WINDOW));
+        InflateRect(&sheet, -4, -4);
         int y = sheet.top;
-        if (mode == pmProperties) {
+        if (mode == pmPageLayout) {
+            PaintPages(dc, area);
+        } else if (mode == pmProperties) {
             const int tab = sheet.left + MulDiv(1728, ScaleToScreenDpi(96), 1440);
             for (const TPreviewPropertyRow& row : properties_) {
                 if (y > sheet.bottom) break;
@@ -376,6 +453,17 @@ void TFilePreviewPanel::Paint(HDC target) {
     DeleteDC(dc);
 }
 
+// The pages as the page painter draws them, each whole in the area; laid out only as far as they are seen.
+void TFilePreviewPanel::PaintPages(HDC dc, const TRect& area) {
+    if (!previewer_) return;
+    if (area.left != pageViewArea_.left || area.top != pageViewArea_.top || area.right != pageViewArea_.right ||
+        area.bottom != pageViewArea_.bottom) {
+        previewer_->PreparePageView(area.Width(), area.Height());
+        pageViewArea_ = area;
+    }
+    firstPageShown_ = previewer_->PaintPageView(dc, area.left, area.top, area.right, area.bottom, pageScroll_);
+}
+
 intptr_t __stdcall TFilePreviewPanel::WindowProc(HWND window, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     return GuardCallback<intptr_t>(0, [&]() -> intptr_t {
         auto* panel = reinterpret_cast<TFilePreviewPanel*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -393,7 +481,14 @@ intptr_t __stdcall TFilePreviewPanel::WindowProc(HWND window, uint32_t msg, uint
                 case WM_MOUSEWHEEL:
                     panel->ScrollBy(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -3 : 3);
                     return 0;
+                case WM_LBUTTONDBLCLK:
+                    if (kViewersOffered) panel->OpenViewer();
+                    return 0;
                 case WM_COMMAND:
+                    if (LOWORD(wParam) == kPreviewButtonId && HIWORD(wParam) == BN_CLICKED) {
+                        panel->OpenViewer();
+                        return 0;
+                    }
                     if (LOWORD(wParam) == kModeListId && HIWORD(wParam) == CBN_SELCHANGE) {
                         const auto index = SendMessageW(panel->modeList_, CB_GETCURSEL, 0, 0);
                         if (index >= 0) panel->ModeChanged(static_cast<uint8_t>(index));

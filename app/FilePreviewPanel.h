@@ -12,6 +12,7 @@
 #include "graphics/GraphicsTypes.h"
 
 class TDoc;
+class TDocPreviewer;
 class TPicture;
 
 enum TPreviewMode : uint8_t { pmNone = 0, pmReadable = 1, pmPageLayout = 2, pmProperties = 3 };
@@ -51,6 +52,7 @@ public:
 
     HWND Handle() const { return window_; }
     HWND ModeList() const { return modeList_; }
+    HWND PreviewButton() const { return previewButton_; }
     bool Loaded() const { return loaded_; }
     const std::string& FileName() const { return fileName_; }
     // The text the preview shows: the document's paragraphs (modes 1 and 2), the picture's caption.
@@ -61,12 +63,22 @@ public:
     int32_t PictureHeight() const;
 
     void Paint(HDC dc);
+    // Lines of text (modes 1 and 3), or twentieths of the area's height (the page view).
     void ScrollBy(int32_t lines);
+    // The page view: how far it is scrolled (pixels), and the first page the last painting showed (-1: none).
+    int32_t PageScroll() const { return pageScroll_; }
+    int32_t FirstPageShown() const { return firstPageShown_; }
+    // The document the preview read (modes 1 and 2), nil when none.
+    TDoc* Document() const;
+    // Opens the loaded file in a window of its own: the picture viewer, or the full-screen document viewer (not
+    // in the properties mode). Nothing when nothing is loaded.
+    void OpenViewer();
     // The panel window's procedure.
     static intptr_t __stdcall WindowProc(HWND window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 
 private:
     bool ReadDocument(const std::string& path, int32_t formatId);
+    void PaintPages(HDC dc, const TRect& area);
     void Layout();
     TRect ShownArea() const;
 
@@ -84,4 +96,11 @@ private:
     std::vector<TPreviewPropertyRow> properties_;
     std::string caption_;
     int32_t firstLine_ = 0;
+    std::unique_ptr<TDocPreviewer> previewer_;  // the read document of modes 1 and 2
+    std::unique_ptr<TDocPreviewer> fullDoc_;    // read once more for the document viewer, on demand
+    HWND previewButton_ = nullptr;
+    std::string readPath_;                      // the path it was read from (a shortcut resolved)
+    TRect pageViewArea_{};                      // the area the page view was prepared for
+    int32_t pageScroll_ = 0;
+    int32_t firstPageShown_ = -1;
 };

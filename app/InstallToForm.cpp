@@ -5,9 +5,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/OptionsHolder.h"
+#include "app/PcInstallFinish.h"
 #include "app/ShellState.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "foundation/CommandIds.h"
@@ -28,14 +30,19 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/dialogs/DlgButtons.h"
+#include "framework/own/Image.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 #include "graphics/Font.h"
+#include "graphics/Picture.h"
+#include "graphics/PictureResources.h"
+#include "graphics/Png.h"
+#include "foundation/numbers/Units.h"
 
 namespace {
 
 constexpr uintptr_t kCopyTimer = 1;
 constexpr uintptr_t kDriveTimer = 2;
-constexpr const char* kShortcutName = "Velmoran Word Processor.lnk";
-constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmoran Word Processor";
 
 const char* const kCaptions[] = {"Install to Removable Drive", "Install to PC"};
 const char* const kIntros[] = {
@@ -93,7 +100,7 @@ const TClassInfo& TInstallToForm::StaticClass() {
     using F = TInstallToForm;
     static const TClassInfo info(
         "TInstallToForm", &TStdDlgForm::StaticClass(), FormCreator<F>(), {},
-        {PublishField<&F::IntroLbl>("IntroLbl"), PublishField<&F::DestLbl>("DestLbl"),
+        {PublishField<&F::Img>("Img"), PublishField<&F::IntroLbl>("IntroLbl"), PublishField<&F::DestLbl>("DestLbl"),
          PublishField<&F::DestDirCmbBx>("DestDirCmbBx"), PublishField<&F::DestDirEdt>("DestDirEdt"),
          PublishField<&F::DestDirLstBx>("DestDirLstBx"), PublishField<&F::PSLbl>("PSLbl"),
          PublishField<&F::ProgressLbl>("ProgressLbl"), PublishField<&F::ProgressBar>("ProgressBar"),
@@ -116,6 +123,11 @@ void TInstallToForm::AfterFormLoad() {
     Direction = ShellState().runsFromRemovableDrive ? idToPC : idToRemovableDrive;
     SetCaption(kCaptions[Direction]);
     IntroLbl->SetCaption(kIntros[Direction]);
+    if (Img) {
+        TBitmap picture;
+        DrawInstallPicture(picture, Img->Width(), Img->Height(), Direction);
+        Img->Picture().Assign(&picture);
+    }
     if (TButton* install = InstallButton()) {
         NextBtn->SetBounds(install->Left(), install->Top(), install->Width(), install->Height());
         install->Hide();
@@ -315,59 +327,7 @@ void TInstallToForm::Finish() {
         ShellOpen(InstallFolder);
         return;
     }
-    std::vector<std::string> log;
-    if (FileExists(InstallFolder + "Install.log")) {
-        TStringList lines;
-        lines.LoadFromFile(InstallFolder + "Install.log");
-        for (int i = 0; i < lines.Count(); ++i) log.push_back(lines[i]);
-    }
-    bool toAll = true;
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Velmoran Word Processor\\Install", 0, KEY_READ, &key) ==
-        ERROR_SUCCESS) {
-        DWORD value = 1, size = sizeof value;
-        if (RegQueryValueExA(key, "INSTALLTOALL", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) ==
-            ERROR_SUCCESS)
-            toAll = value != 0;
-        RegCloseKey(key);
-    }
-    std::vector<std::string> added;
-    for (const auto& [all, mine] : {std::pair{CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS},
-                                    std::pair{CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOPDIRECTORY}}) {
-        std::string chosen = GetShellFolder(toAll ? all : mine);
-        std::string other = GetShellFolder(toAll ? mine : all);
-        if (chosen.empty()) std::swap(chosen, other);
-        if (!other.empty()) DeleteFileA((other + "\\" + kShortcutName).c_str());
-        const std::string link = chosen + "\\" + kShortcutName;
-        if (!chosen.empty() &&
-            CreateShortcut(link, program, "", "Compact, fast-loading, but still powerful and efficient word processor",
-                           InstallFolder))
-            added.push_back(link);
-    }
-    added.push_back(program);
-    added.push_back(InstallFolder + kHyphenationFile);
-    log = AddToInstallLog(log, added);
-    TStringList lines;
-    for (const std::string& line : log) lines.Add(line);
-    try {
-        lines.SaveToFile(InstallFolder + "Install.log");
-    } catch (...) {
-    }
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
-        ERROR_SUCCESS) {
-        const std::string name = "Velmoran Word Processor";
-        const std::string uninstall = "\"" + program + "\" -ui";
-        RegSetValueExA(key, "DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                       static_cast<DWORD>(name.size() + 1));
-        RegSetValueExA(key, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(uninstall.c_str()),
-                       static_cast<DWORD>(uninstall.size() + 1));
-        RegCloseKey(key);
-    }
-    // The installed copy reads this copy's settings, stores them in the registry and ends.
-    const std::string ini = GetUniqueTempFileName(".ini");
-    OptionsHolder().SaveOptionsToIni(Options(), ini);
-    const std::string commandLine = "\"" + program + "\" -lsi -sfn \"" + ini + "\" -ssr -sd";
-    WinExec(commandLine.c_str(), SW_SHOW);
+    FinishPcInstall(ProgramPcInstallPlaces(InstallFolder));
     MsgBoxInfo("A non-portable copy of Velmoran has been successfully installed to your PC.\r\rTo launch it, "
                "double-click the Velmoran shortcut on your Desktop.");
 }
@@ -395,8 +355,31 @@ void TInstallToForm::StopWorker() {
     SetDownloadState(dsIdle);
 }
 
+void DrawInstallPicture(TBitmap& bitmap, int32_t width, int32_t height, TInstallDirection direction) {
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(std::max(1, width), std::max(1, height));
+    HDC dc = bitmap.GetCanvas()->RequireHandle();
+    const RECT all{0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const char* const names[] = {direction == idToRemovableDrive ? "PC" : "FLASHDRIVE", "DOWNARROW",
+                                 direction == idToRemovableDrive ? "FLASHDRIVE" : "PC"};
+    const int32_t third = height / 3;
+    const int32_t shifts[] = {10, 0, -10};  // the two ends move towards the arrow
+    for (int i = 0; i < 3; ++i) {
+        TPNGImage png;
+        try {
+            LoadPNGResource(names[i], png);
+        } catch (...) {
+            continue;
+        }
+        const int32_t w = ScaleForLargeFont(png.GetWidth()), h = ScaleForLargeFont(png.GetHeight());
+        const int32_t left = (width - w) / 2, top = third * i + (third - h) / 2 + shifts[i];
+        bitmap.GetCanvas()->DrawStretched(TRect{left, top, left + w, top + h}, &png);
+    }
+}
+
 void RegisterInstallToFormClasses() {
-    RegisterClassList({&TInstallToForm::StaticClass(), &TLabel::StaticClass(), &TDriveComboBox::StaticClass(),
+    RegisterClassList({&TInstallToForm::StaticClass(), &TImage::StaticClass(), &TLabel::StaticClass(), &TDriveComboBox::StaticClass(),
                        &TEdit::StaticClass(), &TDirectoryListBox::StaticClass(), &TProgressBar::StaticClass(),
                        &TButton::StaticClass()});
 }

@@ -8,10 +8,12 @@
 #include "app/PortableInstall.h"
 #include "framework/dialogs/FormEx.h"
 
+class TBitmap;
 class TButton;
 class TDirectoryListBox;
 class TDriveComboBox;
 class TEdit;
+class TImage;
 class TLabel;
 class TProgressBar;
 class TThread;
@@ -37,6 +39,7 @@ public:
     // Timer 1: the worker's progress, its questions, its end.
     void TimerTick();
 
+    TImage* Img = nullptr;
     TLabel* IntroLbl = nullptr;
     TLabel* DestLbl = nullptr;
     TDriveComboBox* DestDirCmbBx = nullptr;
@@ -62,6 +65,10 @@ private:
     TCopyList list_;
     uint32_t driveSet_ = 0;
 };
+
+// The dialog's picture: on white, the source ("PC" to a drive, "FLASHDRIVE" to the PC) in the top third, the
+// arrow in the middle one, the target in the bottom one, each scaled for large fonts and centred across.
+void DrawInstallPicture(TBitmap& bitmap, int32_t width, int32_t height, TInstallDirection direction);
 
 void RegisterInstallToFormClasses();
 // Command 660: the dialog in the direction the program runs in.

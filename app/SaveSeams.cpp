@@ -125,6 +125,11 @@ TDoc* OpenDocumentAt(const std::string& path) {
     return DocDispatcher() ? DocDispatcher()->FindOpenDoc(path, true) : nullptr;
 }
 
+std::string DocumentTemplatesFolder() {
+    if (!DocDispatcher() || !DocDispatcher()->EnsureTemplatesFolder()) return {};
+    return DocDispatcher()->GetTemplatesFolder();
+}
+
 // The selection pasted into a scratch clip document that outlives the bank.
 TDoc* SelectionDocument(TDoc& source) {
     TVavireBank bank(&source);
@@ -223,7 +228,7 @@ void InstallSaveSeams() {
     InstallTextConversionDialogs();
     TSaveCommandServices save = Answers<TSaveCommandServices>();
     save.openDocumentAt = OpenDocumentAt;
-    save.templatesFolder = TemplatesFolder;
+    save.templatesFolder = DocumentTemplatesFolder;
     save.selectionDocument = SelectionDocument;
     save.rememberSaving = RememberSavingDocument;
     Install<TSaveCommandServices>(save);

@@ -1,7 +1,13 @@
+// The sound events' names: the scheme names in a table sorted for the binary search, the display names read
+// back from the "EVENTNAMES" resource the build packs.
 #include "app/SoundEvents.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/program/Resources.h"
 
 namespace {
 
@@ -117,76 +123,27 @@ constexpr TEventName kNames[kEventNameCount] = {
     {15000, "WRITINGTARGET"},
 };
 
-constexpr TEventDisplayName kDisplayNames[kEventDisplayNameCount] = {
-    {200, "Program start"},
-    {220, "Program exit"},
-    {400, "Drop of a toolbar menu"},
-    {410, "Drop of a toolbar list box"},
-    {1000, "Warning message"},
-    {1001, "Error message"},
-    {1002, "Information dialog"},
-    {1003, "Confirmation message"},
-    {2000, "Creating a new document"},
-    {2020, "Opening a document"},
-    {2040, "Closing a document"},
-    {2060, "Saving a document"},
-    {2065, "Safeguard of a document"},
-    {2070, "Found safeguarded documents"},
-    {2075, "Restored safeguarded documents"},
-    {2080, "Print document command"},
-    {2100, "Toggling Preview mode"},
-    {2120, "Send document by email"},
-    {2160, "Word count command"},
-    {2180, "Possible misspelling"},
-    {2190, "Raded Ezav suggestion"},
-    {2200, "AutoCorrect"},
-    {2300, "Deletion"},
-    {2320, "Copy of a selection"},
-    {2340, "Pasting from the clipboard"},
-    {2360, "Cutting to the clipboard"},
-    {2380, "Appending to Derodi Zori"},
-    {2385, "Cutting to Derodi Zori"},
-    {2400, "Clearing the Derodi Zori"},
-    {2420, "Pasting from Derodi Zori"},
-    {2460, "Inserting date / time"},
-    {2500, "Found text"},
-    {2520, "Toggling Insert/Overwrite mode"},
-    {2540, "Undo last action"},
-    {2560, "Redo last action"},
-    {2660, "Calculate command"},
-    {3020, "Toggling Full Screen mode"},
-    {4000, "Left alignment command"},
-    {4001, "Centered alignment command"},
-    {4002, "Right alignment command"},
-    {4003, "Justified alignment command"},
-    {4100, "Adding bullets to a selection"},
-    {4200, "Applying the bold attribute"},
-    {4220, "Applying italics"},
-    {4240, "Applying underline"},
-    {4400, "Document window activation"},
-    {8300, "Showing Help"},
-    {8500, "Showing Velmoran Tips"},
-    {9000, "Displaying the About dialog"},
-    {10000, "Start of a dragging operation"},
-    {10020, "Drop after a dragging operation"},
-    {10040, "Vazu Vero capture"},
-    {10060, "Vazu Vero release"},
-    {10080, "Application of the Format Brush"},
-    {10100, "Magnifying Glass - Shrink"},
-    {10120, "Magnifying Glass - Enlarge"},
-    {10140, "Clicking of a hyperlink"},
-    {11000, "Ruler - clicking the tab switch"},
-    {11020, "Ruler - resizing the margin"},
-    {11040, "Ruler - moving the drag box"},
-    {11060, "Ruler - placing a tab stop"},
-    {11080, "Ruler - dragging a tab stop"},
-    {12000, "Keystroke"},
-    {12460, "Overtyping text"},
-    {12470, "Caps & Num Lock warning"},
-    {12500, "Typing - \"end of line\" warning"},
-    {13000, "Mouse click"},
-    {15000, "Writing target reached"},
+// The display names come from the "EVENTNAMES" resource, read once; the texts live as long as the process.
+struct TDisplayNameTable {
+    std::vector<std::string> texts;
+    std::vector<TEventDisplayName> names;
 };
+
+// The table's identifiers follow its count (Resources.h gives the layout); each text is looked up by its own.
+const TDisplayNameTable& DisplayNameTable() {
+    static const TDisplayNameTable table = [] {
+        TDisplayNameTable t;
+        const TResourceBlock block = LoadRawResource("EVENTNAMES", "EVENTNAMES");
+        const int count = PackedStringCount(block);
+        std::vector<int32_t> ids(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) std::memcpy(&ids[static_cast<size_t>(i)], block.data + 4 + 4 * i, 4);
+        t.texts.reserve(ids.size());
+        for (int32_t id : ids) t.texts.push_back(LookupPackedString(block, id));
+        for (size_t i = 0; i < ids.size(); ++i) t.names.push_back({ids[i], t.texts[i].c_str()});
+        return t;
+    }();
+    return table;
+}
 
 }  // namespace
 
@@ -210,12 +167,16 @@ int32_t EventIdByName(std::string_view name) {
 }
 
 const TEventDisplayName* EventDisplayNames() {
-    return kDisplayNames;
+    return DisplayNameTable().names.data();
+}
+
+int EventDisplayNameCount() {
+    return static_cast<int>(DisplayNameTable().names.size());
 }
 
 const char* EventDisplayName(int32_t id) {
-    const auto* end = kDisplayNames + kEventDisplayNameCount;
-    const auto* found =
-        std::lower_bound(kDisplayNames, end, id, [](const TEventDisplayName& e, int32_t v) { return e.id < v; });
-    return found != end && found->id == id ? found->text : nullptr;
+    const auto& names = DisplayNameTable().names;
+    const auto found = std::lower_bound(names.begin(), names.end(), id,
+                                        [](const TEventDisplayName& e, int32_t v) { return e.id < v; });
+    return found != names.end() && found->id == id ? found->text : nullptr;
 }

@@ -18,9 +18,12 @@ struct TEventDisplayName {
     int32_t id;
     const char* text;
 };
+// The "EVENTNAMES" resource lists 68.
 constexpr int kEventDisplayNameCount = 68;
-// In identifier order.
+// In identifier order, as the "EVENTNAMES" resource lists them; EventDisplayNameCount() entries (none when the
+// resource is missing).
 const TEventDisplayName* EventDisplayNames();
+int EventDisplayNameCount();
 // The display name of an event, or nil when the user cannot set it one by one.
 const char* EventDisplayName(int32_t id);
 

@@ -40,7 +40,7 @@ bool PlayChosen(const std::string& path, int32_t event) {
 std::vector<std::pair<int32_t, std::string>> SettableEvents() {
     std::vector<std::pair<int32_t, std::string>> events;
     const TEventDisplayName* names = EventDisplayNames();
-    for (int i = 0; i < kEventDisplayNameCount; ++i) events.emplace_back(names[i].id, names[i].text);
+    for (int i = 0; i < EventDisplayNameCount(); ++i) events.emplace_back(names[i].id, names[i].text);
     return events;
 }
 

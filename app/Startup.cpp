@@ -23,6 +23,7 @@
 #include "app/InstanceHandOver.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/PublicFiles.h"
 #include "app/Seams.h"
 #include "app/SoundEvents.h"
 #include "app/SoundManager.h"
@@ -70,7 +71,10 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     TShellState& state = ShellState();
     // Associating extensions and uninstalling do their work and end the program; a portable copy does neither.
     bool mustEnd = false;
-    if (!state.runsFromRemovableDrive) mustEnd = RunShellSwitches(CmdLineParams());
+    if (!state.runsFromRemovableDrive) {
+        mustEnd = RunShellSwitches(CmdLineParams());
+        if (!mustEnd) CopyNewPublicFiles();
+    }
     if (mustEnd || HandOverToRunningInstance()) Abort();
 
     InitApplication();

@@ -14,6 +14,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/DateTime.h"
+#include "foundation/program/CmdLineSwitches.h"
 #include "foundation/program/Processes.h"
 #include "foundation/program/Versions.h"
 #include "foundation/settings/IniFile.h"
@@ -93,10 +94,15 @@ TUpdateServer& UpdateServer() {
 
 // The day of the last check is never 0 once the options are read (a first run stores today): 0 is a program
 // whose options were not read, which has no one to ask.
-bool UpdateCheckDue() {
+bool UpdateCheckDue(const std::vector<std::string>& params) {
+    if (HasCmdLineSwitch(swDontLoadSettings, params)) return false;
     const int32_t last = Options().internal.lastChkForUpd;
     return (Options().internal.flags & kAutoCheckFlag) != 0 && last > 0 &&
            DateToDayKey(Now()) - last >= kDaysBetweenChecks && InternetAvailable();
+}
+
+bool UpdateCheckDue() {
+    return UpdateCheckDue(CmdLineParams());
 }
 
 void RunUpdateCheck(bool fromClosing) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr const char* kRunningVersion = "4.1.2.0";
 constexpr int64_t kRunningVersionNumber = 40102000;
@@ -29,7 +30,10 @@ struct TUpdateServer {
 };
 TUpdateServer& UpdateServer();
 
-// The automatic check is on, 30 days have passed since the last one and the internet library is there.
+// The automatic check is on, 30 days have passed since the last one and the internet library is there; never
+// when the settings were not loaded ("-dls" among the parameters): a run without settings has no last check.
+bool UpdateCheckDue(const std::vector<std::string>& params);
+// With the process's own parameters.
 bool UpdateCheckDue();
 // The dialog, modal; afterwards the day of the check is stored, whatever happened in it. fromClosing: run from
 // the main window's close, which is already closing the program.

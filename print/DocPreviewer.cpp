@@ -74,6 +74,16 @@ void FillEntry(HDC dc, const RECT& rect, int entry) {
     FillRect(dc, &rect, ColorManager().CurrentPalette().Brush(entry));
 }
 
+constexpr int32_t kPageViewGap = 10;  // pixels above the first page and beside the pages
+
+// Lays the pages out as far as page i; false when the document has no page i.
+bool PageBuilt(TDoc& doc, int32_t i) {
+    if (i < doc.GetPageCount()) return true;
+    if (doc.View().FullyPaginated) return false;
+    doc.Paginate(doc.GetPageCount(), i);
+    return i < doc.GetPageCount();
+}
+
 }  // namespace
 
 int32_t TextWidthFitZoom(TDoc& doc, int32_t viewWidth) {
@@ -158,4 +168,67 @@ void TDocPreviewer::RenderFirstPage(TBitmap& bitmap, bool fit) {
     }
     doc.SetStateFlag(sfFullyPaginated, view.FullyPaginated != 0);
     GdiFlush();
+}
+
+// The whole page fits the area: the zoom is the smaller of the two fits, less the gaps round the page.
+void TDocPreviewer::PreparePageView(int32_t width, int32_t height, int32_t fixedZoom) {
+    if (!Doc) return;
+    TDoc& doc = *Doc;
+    doc.ViewMode = vmPageLayout;
+    doc.RebuildSectionIndex();
+    const int32_t pageWidth = TwipsToPixels(doc.MaxPage.PageWidth), pageHeight = TwipsToPixels(doc.MaxPage.PageHeight);
+    int32_t zoom = fixedZoom > 0 ? fixedZoom : 100;
+    if (fixedZoom <= 0 && pageWidth > 0 && pageHeight > 0)
+        zoom = std::min(MulDiv(width - 2 * kPageViewGap, 100, pageWidth),
+                        MulDiv(height - 2 * kPageViewGap, 100, pageHeight));
+    doc.SetStateFlag(sfCaretFollowsView, false);
+    doc.SetStateFlag(sfKeepClientSize, true);
+    doc.ZoomMode = fixedZoom > 0 ? 0 : 3;
+    doc.SetZoom(std::clamp(zoom, kMinZoom, kMaxZoom));
+    doc.ArrangePages();
+    doc.SetStateFlag(sfNoInactiveLayer, true);
+}
+
+int32_t TDocPreviewer::PaintPageView(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                     int32_t scrollY) {
+    if (dc) FillEntry(dc, RECT{left, top, right, bottom}, seInterpageSpace);
+    if (!Doc || Doc->GetParCount() == 0 || !PageBuilt(*Doc, 0)) return -1;
+    TDoc& doc = *Doc;
+    TPrintedLookScope printedLook;
+    const TRect first = doc.GetPage(0)->ViewBounds;
+    const int32_t dx = left + (right - left - first.Width()) / 2 - first.left;
+    const int32_t dy = top + kPageViewGap - first.top - scrollY;
+    int saved = 0;
+    if (dc) {
+        SetHalftoneStretchMode(dc);
+        SetBkMode(dc, TRANSPARENT);
+        saved = SaveDC(dc);
+        IntersectClipRect(dc, left, top, right, bottom);
+    }
+    int32_t shown = -1;
+    for (int32_t i = 0; PageBuilt(doc, i); ++i) {
+        TPage* page = doc.GetPage(i);
+        const TRect& bounds = page->ViewBounds;
+        const RECT at{bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
+        if (at.top >= bottom) break;
+        if (at.bottom <= top) continue;
+        if (shown < 0) shown = i;
+        if (!dc) continue;
+        FillEntry(dc, at, sePageBackground);
+        page->Paint(dc, at.left, at.top, nullptr);
+        const RECT frame{at.left - 1, at.top - 1, at.right + 1, at.bottom + 1};
+        FrameRect(dc, &frame, ColorManager().CurrentPalette().Brush(sePageBorder));
+    }
+    if (dc) {
+        RestoreDC(dc, saved);
+        GdiFlush();
+    }
+    return shown;
+}
+
+int32_t TDocPreviewer::PageViewScrollLimit(int32_t areaHeight) {
+    if (!Doc || Doc->GetPageCount() == 0) return 0;
+    const TRect first = Doc->GetPage(0)->ViewBounds;
+    const TRect last = Doc->GetPage(Doc->GetPageCount() - 1)->ViewBounds;
+    return std::max(0, last.bottom - first.top + 2 * kPageViewGap - areaHeight);
 }

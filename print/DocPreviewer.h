@@ -7,6 +7,7 @@
 
 class TBitmap;
 class TDoc;
+struct HDC__;
 
 // The format id that asks the open frame to detect the file's format.
 constexpr int32_t kDetectFormat = 7;
@@ -25,6 +26,17 @@ public:
     // to hold the first page at 100 % and never becomes smaller than the screen; with fit it keeps its size and
     // the zoom fits the text width into it.
     void RenderFirstPage(TBitmap& bitmap, bool fit);
+    // The page view of a preview area: page layout, each page whole in a width x height area (pixels), or at the
+    // zoom given.
+    void PreparePageView(int32_t width, int32_t height, int32_t fixedZoom = 0);
+    // Paints the pages into the area of dc, centred across, from scrollY pixels down (the first page's top 10
+    // pixels below the area's top at 0): on the interpage colour, each page on the page colour and framed. Pages
+    // are laid out only as far as the area reaches. The first page drawn, or -1. Without a dc the pages the area
+    // reaches are only laid out.
+    int32_t PaintPageView(HDC__* dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t scrollY);
+    // How far the page view can scroll: the pages built so far (all of them once the whole document is laid out)
+    // less one area's height.
+    int32_t PageViewScrollLimit(int32_t areaHeight);
     void Clear();
 
     bool Loaded() const { return loaded_; }

@@ -20,6 +20,8 @@
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
 #include "framework/dialogs/DlgButtons.h"
+#include "framework/own/Image.h"
+#include "graphics/Picture.h"
 
 namespace {
 
@@ -69,8 +71,14 @@ protected:
 TEST_F(InstallToWiringTest, NoRemovableDriveAsksForOneAndAPluggedInDriveIsChosen) {
     std::string prompt, promptAfter, destination;
     bool installEnabled = true, installEnabledAfter = false, installShown = false;
+    int32_t helpContext = 0, pictureHeight = 0, imageHeight = -1;
     D driver("Install to Removable Drive",
-             {D::ClickOn("Next >"),
+             {[&](HWND d) {
+                  helpContext = FormOf(d)->HelpContext();
+                  pictureHeight = FormOf(d)->Img->Picture().GetHeight();
+                  imageHeight = FormOf(d)->Img->Height();
+              },
+              D::ClickOn("Next >"),
               [&](HWND d) {
                   TInstallToForm* form = FormOf(d);
                   prompt = form->DestLbl->GetCaption();
@@ -88,6 +96,8 @@ TEST_F(InstallToWiringTest, NoRemovableDriveAsksForOneAndAPluggedInDriveIsChosen
     CommandManager().ExecuteCommand(kCmdInstallPortable);
     EXPECT_TRUE(driver.SawDialog());
     EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(helpContext, 232000);
+    EXPECT_EQ(pictureHeight, imageHeight);  // the picture drawn for the image
     EXPECT_EQ(prompt, "\r\rPlease connect a removable drive to your computer.");
     EXPECT_TRUE(installShown);
     EXPECT_FALSE(installEnabled);

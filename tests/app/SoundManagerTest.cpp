@@ -24,6 +24,7 @@
 #include "foundation/files/TempFiles.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/interaction/SoundEvents.h"
+#include "foundation/program/Resources.h"
 #include "foundation/settings/IniFile.h"
 #include "foundation/streams/Stream.h"
 #include "foundation/zip/Compression.h"
@@ -156,6 +157,36 @@ TEST(SoundEventNames, EveryNameRoundTripsAndCaseMatters) {
     EXPECT_STREQ("Writing target reached", EventDisplayName(15000));
     EXPECT_EQ(nullptr, EventDisplayName(12100));
     for (int i = 1; i < kEventDisplayNameCount; ++i) EXPECT_LT(EventDisplayNames()[i - 1].id, EventDisplayNames()[i].id);
+}
+
+// The display names are the compiled "EVENTNAMES" resource read back: all 68, ascending, with their texts.
+TEST(SoundEventNames, DisplayNamesAreTheCompiledResource) {
+    ASSERT_EQ(kEventDisplayNameCount, PackedStringCount(LoadRawResource("EVENTNAMES", "EVENTNAMES")));
+    ASSERT_EQ(kEventDisplayNameCount, EventDisplayNameCount());
+    struct TCase {
+        int32_t id;
+        const char* text;  // nil: not listed
+    } const cases[] = {
+        {200, "Program start"},
+        {1002, "Information dialog"},
+        {2300, "Deletion"},
+        {2380, "Appending to Derodi Zori"},
+        {12470, "Caps & Num Lock warning"},
+        {12500, "Typing - \"end of line\" warning"},
+        {15000, "Writing target reached"},
+        {12100, nullptr},  // a letter key: set through 12000 only
+        {13100, nullptr},
+        {0, nullptr},
+    };
+    for (const TCase& c : cases) {
+        const char* text = EventDisplayName(c.id);
+        if (c.text)
+            EXPECT_STREQ(c.text, text) << c.id;
+        else
+            EXPECT_EQ(nullptr, text) << c.id;
+    }
+    EXPECT_EQ(200, EventDisplayNames()[0].id);
+    EXPECT_EQ(15000, EventDisplayNames()[kEventDisplayNameCount - 1].id);
 }
 
 TEST(WaveImages, UntrustedHeadersGiveNoData) {

@@ -82,5 +82,9 @@ TEST(UpdateDescription, TheMonthlyCheckFallsDueAfterThirtyDays) {
         Options().internal.flags = c.automatic ? (Options().internal.flags | 0x10) : (Options().internal.flags & ~0x10u);
         Options().internal.lastChkForUpd = c.last;
         EXPECT_EQ(UpdateCheckDue(), c.due);
+        EXPECT_EQ(UpdateCheckDue({"-n"}), c.due);
+        // Run without settings, the check never falls due: the program would ask about it at every close.
+        EXPECT_FALSE(UpdateCheckDue({"-dls"}));
+        EXPECT_FALSE(UpdateCheckDue({"/DontLoadSettings"}));
     }
 }

@@ -26,6 +26,8 @@
 #include "foundation/settings/Options.h"
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
+#include "framework/own/Image.h"
+#include "graphics/Picture.h"
 #include "framework/base/WndProcObject.h"
 
 namespace {
@@ -94,8 +96,17 @@ TEST_F(UpdateCheckWiringTest, HelpFindsTheNewReleasesAndFetchesTheSetupProgramTh
     server_.Trickle(true);  // long enough for a close in the middle
     Options().internal.lastChkForUpd = DateToDayKey(Now()) - 40;
     std::string heading, notes;
+    int32_t logoWidth = 0, logoHeight = 0, imageWidth = 0, imageHeight = 0;
     D driver("Check for Updates",
-             {D::ClickOn("Continue >"),
+             {[&](HWND d) {
+                  // The logo fills the image's height, and the image is as wide as the scaled logo.
+                  TImage* logo = FormOf(d)->LogoImg;
+                  logoWidth = logo->Picture().GetWidth();
+                  logoHeight = logo->Picture().GetHeight();
+                  imageWidth = logo->Width();
+                  imageHeight = logo->Height();
+              },
+              D::ClickOn("Continue >"),
               [&](HWND d) {
                   heading = FormOf(d)->Lbl2->GetCaption();
                   notes = FormOf(d)->DetailsMemo->GetCaption();
@@ -103,6 +114,10 @@ TEST_F(UpdateCheckWiringTest, HelpFindsTheNewReleasesAndFetchesTheSetupProgramTh
               D::ClickOn("Update >"), [](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); }});
     CommandManager().ExecuteCommand(kCmdCheckForUpdates);
     EXPECT_TRUE(driver.SawDialog());
+    EXPECT_GT(logoHeight, 100);
+    EXPECT_EQ(logoHeight, imageHeight);
+    EXPECT_EQ(logoWidth, imageWidth);
+    EXPECT_NEAR(logoWidth, logoHeight * 110 / 240, 1);
     EXPECT_EQ(heading.substr(0, 36), "Version 4.2.0.0 of Velmoran is avail");
     const size_t newest = notes.find("Version 4.2.0.0 (released on ");
     const size_t second = notes.find("Version 4.1.3.0 (released on ");

@@ -17,6 +17,7 @@
 #include "foundation/streams/EncryptionManager.h"
 #include "framework/forms/CurrentScreen.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "layout/boxes/Box.h"
 #include "layout/view/DocView.h"
@@ -196,4 +197,59 @@ TEST(DocPreviewer, PreviewingAnEncryptedFileLeavesAReadingUnderWayUndisturbed) {
     formatstest::TMessageCapture messages;
     EXPECT_FALSE(previewer.LoadDocument(file.Path()));
     EXPECT_EQ(before, CipherState());
+}
+
+namespace {
+
+// pages pages of the size, each a line of W's (the text's first page also "First").
+std::string PagesRtf(int32_t pages) {
+    std::string body = "First WWWWWWWW";
+    for (int32_t i = 1; i < pages; ++i) body += "\\par\\page WWWWWWWWWW";
+    return PageRtf(12240, 15840, body);
+}
+
+}  // namespace
+
+// The page view of the preview panel: the first page whole in the area, centred, its text painted; only the pages
+// the area reaches are laid out, and scrolling lays out what it comes to.
+TEST(DocPreviewer, ThePageViewShowsTheFirstPageWholeAndLaysOutOnlyWhatItShows) {
+    TTempFile file(PagesRtf(60), ".rtf");
+    TDocPreviewer previewer;
+    ASSERT_TRUE(previewer.LoadDocument(file.Path()));
+    TBitmap bitmap;
+    bitmap.SetSize(300, 400);
+    previewer.PreparePageView(300, 400);
+    // Whole page: Letter is taller than wide, so the height decides.
+    EXPECT_EQ(MulDiv(400 - 20, 100, TwipsToPixels(15840)), previewer.Doc->zoom);
+    HDC dc = bitmap.GetCanvas()->RequireHandle();
+    EXPECT_EQ(0, previewer.PaintPageView(dc, 0, 0, 300, 400, 0));
+    EXPECT_LT(previewer.Doc->GetPageCount(), 10);  // not the 60 pages of the document
+    const TRect page = previewer.Doc->GetPage(0)->ViewBounds;
+    const int32_t width = page.right - page.left, height = page.bottom - page.top;
+    const int32_t left = (300 - width) / 2, top = 10;
+    const uint32_t desk = ColorManager().CurrentPalette().Color(seInterpageSpace) & 0xFFFFFF;
+    const uint32_t paper = ColorManager().CurrentPalette().Color(sePageBackground) & 0xFFFFFF;
+    EXPECT_EQ(desk, PixelOf(bitmap, 2, 2) & 0xFFFFFF);
+    EXPECT_EQ(paper, PixelOf(bitmap, left + 3, top + height - 3) & 0xFFFFFF);
+    const int margin = MulDiv(TwipsToPixels(1440), previewer.Doc->zoom, 100);
+    EXPECT_TRUE(HasDarkPixel(bitmap, left + margin, top + margin, left + width - margin, top + 2 * margin));
+    // Scrolled past the first page, the next one is the first shown, and the limit grows as pages are laid out.
+    EXPECT_EQ(1, previewer.PaintPageView(dc, 0, 0, 300, 400, height + 15));
+    EXPECT_GT(previewer.PageViewScrollLimit(400), 0);
+    // Without a dc nothing is painted, but the pages the area reaches are laid out.
+    const int32_t before = previewer.Doc->GetPageCount();
+    EXPECT_GE(previewer.PaintPageView(nullptr, 0, 0, 300, 400, 20 * (height + 10)), 10);
+    EXPECT_GT(previewer.Doc->GetPageCount(), before);
+    // At a fixed zoom (the document viewer) the zoom is kept.
+    previewer.PreparePageView(1000, 700, 100);
+    EXPECT_EQ(100, previewer.Doc->zoom);
+}
+
+TEST(DocPreviewer, ThePageViewOfNothingPaintsTheDeskOnly) {
+    TDocPreviewer previewer;
+    TBitmap bitmap;
+    bitmap.SetSize(50, 40);
+    previewer.PreparePageView(50, 40);
+    EXPECT_EQ(-1, previewer.PaintPageView(bitmap.GetCanvas()->RequireHandle(), 0, 0, 50, 40, 0));
+    EXPECT_EQ(0, previewer.PageViewScrollLimit(40));
 }

@@ -737,6 +737,20 @@ void DialogStep(TRun& run, const std::string& caption) {
     Settle(run.program, 4);
 }
 
+// Until a top-level window of the program whose caption begins with the text shows (a caption that carries a
+// figure, such as a zoom); it becomes the dialog later steps use.
+void DialogLikeStep(TRun& run, const std::string& start) {
+    run.dialog = nullptr;
+    WaitFor(10000, [&] {
+        for (HWND popup : ProgramPopups(run))
+            if (WindowText(popup).rfind(start, 0) == 0) run.dialog = popup;
+        return run.dialog != nullptr;
+    });
+    if (!run.dialog) return run.Fail("no window \"" + start + "...\" showed");
+    SetForegroundWindow(run.dialog);
+    Settle(run.program, 4);
+}
+
 // "text": the control that has the keyboard shows exactly the text (a dialog's edit after its label's key).
 void FocusTextStep(TRun& run, const std::string& want) {
     Settle(run.program, 2);
@@ -807,6 +821,36 @@ void DialogClickStep(TRun& run, const std::string& caption) {
     const std::vector<HWND> found = Children(run.dialog, "", caption);
     if (found.empty()) return run.Fail("the dialog has no \"" + caption + "\"");
     ClickCentre(run, found.front());
+}
+
+// The first file of the file dialog's list chosen as the user does it: a click on the list's empty corner gives
+// it the keys, Home selects its first item (the dialog's preview then shows that file).
+void DialogListFirstStep(TRun& run, const std::string&) {
+    if (!run.dialog) return run.Fail("no dialog");
+    const std::vector<HWND> lists = Children(run.dialog, "SysListView32");
+    if (lists.empty()) return run.Fail("the dialog has no file list");
+    RECT r;
+    GetWindowRect(lists.front(), &r);
+    ClickScreen(run, POINT{r.right - 30, r.bottom - 30});
+    Press(run.program, VK_HOME);
+    Settle(run.program, 4);
+}
+
+// "n": the file dialog's preview shows at least n dark pixels (text or a picture) in its area.
+void PreviewInkStep(TRun& run, const std::string& n) {
+    if (!run.dialog) return run.Fail("no dialog");
+    const std::vector<HWND> panels = Children(run.dialog, "VelmoranFilePreview");
+    if (panels.empty()) return run.Fail("the dialog has no preview");
+    const int want = std::max(1, std::atoi(n.c_str()));
+    RECT r;
+    GetWindowRect(panels.front(), &r);
+    r.top += 32;  // below the mode list and the button
+    int dark = 0;
+    WaitFor(3000, [&] {
+        dark = DarkPixels(Capture(r), r);
+        return dark >= want;
+    });
+    EXPECT_GE(dark, want) << "the preview shows too little";
 }
 
 // "x1,y1 x2,y2": a drag with the left button from one point of the dialog's client area to another (areas that
@@ -2652,6 +2696,9 @@ const TVerb kVerbs[] = {
     {"file-style", FileStyleStep},
     {"file-lacks-style", FileLacksStyleStep},
     {"dialog-click", DialogClickStep},
+    {"dialog-list-first", DialogListFirstStep},
+    {"dialog-like", DialogLikeStep},
+    {"preview-ink", PreviewInkStep},
     {"dialog-click-beside", DialogClickBesideStep},
     {"dialog-drag", DialogDragStep},
     {"label-drawable", LabelDrawableStep},

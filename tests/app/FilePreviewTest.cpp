@@ -1,0 +1,138 @@
+// The file preview's page view: the first page of a long document painted by the page painter with only the pages
+// it shows laid out; the picture viewer's size for the screen.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/DocPreviewForm.h"
+#include "app/FilePreviewPanel.h"
+#include "app/ImagePreviewForm.h"
+#include "dialogs/format/ModalDriver.h"
+#include "document/Doc.h"
+#include "formats/FormatsEngine.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/settings/Options.h"
+#include "framework/application/App.h"
+#include "framework/application/StartupClasses.h"
+#include "framework/base/WndProcObject.h"
+#include "framework/forms/CurrentScreen.h"
+#include "framework/themes/Themes.h"
+#include "graphics/GraphicsUnit.h"
+#include "graphics/Picture.h"
+#include "graphics/PictureResources.h"
+#include "graphics/Png.h"
+#include "layout/view/DocView.h"
+#include "print/DocPreviewer.h"
+
+namespace {
+
+using D = TModalDriver;
+
+std::string PagesRtf(int pages) {
+    std::string body = "First page of the plan.";
+    for (int i = 1; i < pages; ++i) body += "\\par\\page More text.";
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440"
+           "\\margb1440\\fs48 " +
+           body + "\\par}";
+}
+
+class FilePreviewTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InitGraphics();
+        InitThemes();
+        RegisterStartupClasses();
+        InitFormatsEngine();
+    }
+    void SetUp() override {
+        InitApplication();
+        folder_ = CreateTempSubfolder();
+        ASSERT_FALSE(folder_.empty());
+        std::ofstream(folder_ + "long.rtf", std::ios::binary) << PagesRtf(80);
+    }
+    void TearDown() override { DeleteFolderTree(folder_); }
+
+    TOptionsScope options_;
+    std::string folder_;
+};
+
+bool HasDarkPixel(HDC dc, const RECT& r) {
+    for (int y = r.top; y < r.bottom; y += 2)
+        for (int x = r.left; x < r.right; x += 2) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(FilePreviewTest, ThePageLayoutModePaintsTheFirstPageAndLaysOutOnlyWhatItShows) {
+    Options().internal.openDlgPreview = pmPageLayout;
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 500, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    {
+        TFilePreviewPanel panel(false, false);
+        panel.Build(parent, TRect{0, 0, 280, 420});
+        panel.ShowFile(folder_ + "long.rtf", 8);  // "All Document Types": detected
+        ASSERT_TRUE(panel.Loaded());
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 280, 420);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        panel.Paint(dc);
+        EXPECT_EQ(0, panel.FirstPageShown());
+        ASSERT_NE(nullptr, panel.Document());
+        EXPECT_LT(panel.Document()->GetPageCount(), 10);  // of 80
+        EXPECT_EQ(L"First page of the plan.", panel.TextLines().at(0));
+        // The first page's line of text, in its upper part.
+        EXPECT_TRUE(HasDarkPixel(dc, RECT{20, 40, 260, 140}));
+        // The wheel moves down the pages.
+        panel.ScrollBy(60);
+        panel.Paint(dc);
+        EXPECT_GT(panel.PageScroll(), 0);
+        EXPECT_GE(panel.FirstPageShown(), 1);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+    }
+    DestroyWindow(parent);
+}
+
+TEST(PictureViewerPlacement, ThePictureFitsTheScreenOrTheWindowOpensMaximised) {
+    struct TCase {
+        const char* name;
+        int32_t width, height;
+        int32_t clientWidth, clientHeight;  // 0: only the bounds are checked
+        bool maximised;
+    } const cases[] = {
+        {"fits", 800, 600, 812, 612, false},
+        {"narrow: 120 pixels of content, the height follows", 60, 40, 132, 92, false},
+        {"4000 x 3000 on a 1920 x 1080 screen", 4000, 3000, 0, 0, true},
+        {"a tall strip", 100, 5000, 0, 0, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TViewerPlacement p = SizeableViewerPlacement(c.width, c.height, 1920, 1080, 16, 36, 6);
+        EXPECT_EQ(c.maximised, p.maximised);
+        if (c.clientWidth) {
+            EXPECT_EQ(c.clientWidth, p.clientWidth);
+            EXPECT_EQ(c.clientHeight, p.clientHeight);
+        } else {
+            EXPECT_LE(p.clientWidth, 1920 - 16 - 100);
+            EXPECT_LE(p.clientHeight, 1080 - 36 - 100);
+            EXPECT_GE(p.clientWidth, 120 + 12);
+            // The proportions kept within a pixel.
+            EXPECT_NEAR(static_cast<double>(p.clientWidth - 12) / (p.clientHeight - 12),
+                        static_cast<double>(c.width) / c.height, 0.05 * c.width / c.height + 0.01);
+        }
+    }
+    EXPECT_FALSE(SizeableViewerPlacement(0, 10, 1920, 1080, 16, 36, 6).maximised);
+}
