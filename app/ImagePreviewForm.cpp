@@ -51,8 +51,9 @@ TViewerPlacement SizeableViewerPlacement(int32_t pictureWidth, int32_t pictureHe
         h = std::max(1, static_cast<int32_t>(pictureHeight / factor + 0.5));
         placement.maximised = true;
     }
+    // From the picture's own size: the width scaled down to a few pixels would distort the proportions.
     if (w < kMinContentWidth) {
-        h = std::max(1, MulDiv(h, kMinContentWidth, w));
+        h = std::max(1, MulDiv(pictureHeight, kMinContentWidth, pictureWidth));
         w = kMinContentWidth;
     }
     placement.clientWidth = w + 2 * border;

@@ -3,6 +3,8 @@
 
 #include "foundation/program/Resources.h"
 
+#include <cctype>
+#include <cstring>
 #include <memory>
 
 #include "foundation/streams/ByteReader.h"
@@ -37,12 +39,62 @@ std::string TextAt(const TResourceBlock& table, uint32_t count, uint32_t index) 
     return std::string(reinterpret_cast<const char*>(table.data + offset), length);
 }
 
+// Wine finds a named entry by a binary search over upper-cased names compared code by code, where "_" follows
+// the letters. The linker, when it merges the resources of several resource scripts (as in the test
+// executables), sorts the names ignoring case, where "_" comes before them: a type such as "_MENU" then stands
+// first, and depending on how many types there are the search misses it or another type (the command hints).
+// The module's resource directory is then read entry by entry.
+bool SameResourceName(const IMAGE_RESOURCE_DIRECTORY_ENTRY& entry, const uint8_t* root, const char* name) {
+    if (IS_INTRESOURCE(name)) return !entry.NameIsString && entry.Id == reinterpret_cast<uintptr_t>(name);
+    if (!entry.NameIsString) return false;
+    const auto* string = reinterpret_cast<const IMAGE_RESOURCE_DIR_STRING_U*>(root + entry.NameOffset);
+    const size_t length = std::strlen(name);
+    if (string->Length != length) return false;
+    for (size_t i = 0; i < length; ++i) {
+        const wchar_t c = string->NameString[i];
+        if (c > 0x7F || std::toupper(static_cast<unsigned char>(c)) != std::toupper(static_cast<unsigned char>(name[i])))
+            return false;
+    }
+    return true;
+}
+
+const IMAGE_RESOURCE_DIRECTORY_ENTRY* FindEntry(const uint8_t* root, const IMAGE_RESOURCE_DIRECTORY* dir,
+                                                const char* name) {
+    const auto* entries = reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY_ENTRY*>(dir + 1);
+    const int count = dir->NumberOfNamedEntries + dir->NumberOfIdEntries;
+    for (int i = 0; i < count; ++i)
+        if (SameResourceName(entries[i], root, name)) return &entries[i];
+    return nullptr;
+}
+
+// The first language of the resource, as FindResourceA gives for a program with one language.
+TResourceBlock WalkForResource(HMODULE module, const char* name, const char* type) {
+    const auto* base = reinterpret_cast<const uint8_t*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
+    if (!directory.VirtualAddress) return {};
+    const uint8_t* root = base + directory.VirtualAddress;
+    const IMAGE_RESOURCE_DIRECTORY_ENTRY* typeEntry =
+        FindEntry(root, reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY*>(root), type);
+    if (!typeEntry || !typeEntry->DataIsDirectory) return {};
+    const IMAGE_RESOURCE_DIRECTORY_ENTRY* nameEntry =
+        FindEntry(root, reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY*>(root + typeEntry->OffsetToDirectory), name);
+    if (!nameEntry || !nameEntry->DataIsDirectory) return {};
+    const auto* languages = reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY*>(root + nameEntry->OffsetToDirectory);
+    if (languages->NumberOfNamedEntries + languages->NumberOfIdEntries == 0) return {};
+    const auto* language = reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY_ENTRY*>(languages + 1);
+    if (language->DataIsDirectory) return {};
+    const auto* data = reinterpret_cast<const IMAGE_RESOURCE_DATA_ENTRY*>(root + language->OffsetToData);
+    return TResourceBlock{base + data->OffsetToData, data->Size};
+}
+
 }  // namespace
 
 TResourceBlock LoadRawResource(const char* name, const char* type) {
     HMODULE module = GetModuleHandleA(nullptr);
     HRSRC info = FindResourceA(module, name, type);
-    if (!info) return {};
+    if (!info) return WalkForResource(module, name, type);
     HGLOBAL handle = LoadResource(module, info);
     const void* data = handle ? LockResource(handle) : nullptr;
     if (!data) return {};

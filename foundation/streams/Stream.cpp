@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/program/Resources.h"
 #include "foundation/runtime/Errors.h"
 #include "foundation/runtime/Heap.h"
 
@@ -168,13 +169,10 @@ void TMemoryStream::Reset() {
 
 // ---------------------------------------------------------------- resources
 
+// Through LoadRawResource, which finds what the system's search of a test executable's resources can miss.
 TResourceStream::TResourceStream(const char* name, const char* type) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC info = FindResourceA(module, name, type);
-    if (!info) return;
-    HGLOBAL data = LoadResource(module, info);
-    if (!data) return;
-    SetPointer(LockResource(data), SizeofResource(module, info));
+    const TResourceBlock block = LoadRawResource(name, type);
+    if (block.Found()) SetPointer(const_cast<uint8_t*>(block.data), block.size);
 }
 
 int32_t TResourceStream::Write(const void*, int32_t) {

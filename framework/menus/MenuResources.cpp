@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -39,55 +38,8 @@ bool IsLoading(const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Wine searches named resource entries with a lower-case comparison, the linker sorts them by upper
-// case, and the two orders disagree about "_": a type such as "_MENU" can be present yet not found by
-// the system's binary search. The module's resource directory is then walked by hand.
-bool SameResourceName(const IMAGE_RESOURCE_DIR_STRING_U* entry, const char* name) {
-    const size_t length = std::strlen(name);
-    if (entry->Length != length) return false;
-    for (size_t i = 0; i < length; ++i) {
-        const wchar_t c = entry->NameString[i];
-        if (c > 0x7F || std::toupper(static_cast<unsigned char>(c)) != std::toupper(static_cast<unsigned char>(name[i])))
-            return false;
-    }
-    return true;
-}
-
-const IMAGE_RESOURCE_DIRECTORY_ENTRY* FindNamedEntry(const uint8_t* root, const IMAGE_RESOURCE_DIRECTORY* dir,
-                                                     const char* name) {
-    const auto* entries = reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY_ENTRY*>(dir + 1);
-    for (int i = 0; i < dir->NumberOfNamedEntries; ++i) {
-        if (!entries[i].NameIsString) continue;
-        const auto* string = reinterpret_cast<const IMAGE_RESOURCE_DIR_STRING_U*>(root + entries[i].NameOffset);
-        if (SameResourceName(string, name)) return &entries[i];
-    }
-    return nullptr;
-}
-
-TResourceBlock WalkForResource(const char* name, const char* type) {
-    const auto* base = reinterpret_cast<const uint8_t*>(GetModuleHandleA(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
-    if (!directory.VirtualAddress) return {};
-    const uint8_t* root = base + directory.VirtualAddress;
-    const auto* types = reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY*>(root);
-    const IMAGE_RESOURCE_DIRECTORY_ENTRY* typeEntry = FindNamedEntry(root, types, type);
-    if (!typeEntry || !typeEntry->DataIsDirectory) return {};
-    const auto* names = reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY*>(root + typeEntry->OffsetToDirectory);
-    const IMAGE_RESOURCE_DIRECTORY_ENTRY* nameEntry = FindNamedEntry(root, names, name);
-    if (!nameEntry || !nameEntry->DataIsDirectory) return {};
-    const auto* languages = reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY*>(root + nameEntry->OffsetToDirectory);
-    if (languages->NumberOfNamedEntries + languages->NumberOfIdEntries == 0) return {};
-    const auto* language = reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY_ENTRY*>(languages + 1);
-    if (language->DataIsDirectory) return {};
-    const auto* data = reinterpret_cast<const IMAGE_RESOURCE_DATA_ENTRY*>(root + language->OffsetToData);
-    return TResourceBlock{base + data->OffsetToData, data->Size};
-}
-
 TResourceBlock LoadMenuResource(const char* name) {
-    const TResourceBlock block = LoadRawResource(name, "_MENU");
-    return block.Found() ? block : WalkForResource(name, "_MENU");
+    return LoadRawResource(name, "_MENU");
 }
 
 // Items built from resources belong to the main window; without one, to the menu they join.

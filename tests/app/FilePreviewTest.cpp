@@ -116,7 +116,9 @@ TEST(PictureViewerPlacement, ThePictureFitsTheScreenOrTheWindowOpensMaximised) {
         {"fits", 800, 600, 812, 612, false},
         {"narrow: 120 pixels of content, the height follows", 60, 40, 132, 92, false},
         {"4000 x 3000 on a 1920 x 1080 screen", 4000, 3000, 0, 0, true},
-        {"a tall strip", 100, 5000, 0, 0, true},
+        // Scaled down to fit, it would be 19 pixels wide: raised to 120, its height follows and outgrows the
+        // screen; the window opens maximised all the same.
+        {"a tall strip", 100, 5000, 132, 6012, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -219,8 +219,10 @@ TEST(DocPreviewer, ThePageViewShowsTheFirstPageWholeAndLaysOutOnlyWhatItShows) {
     TBitmap bitmap;
     bitmap.SetSize(300, 400);
     previewer.PreparePageView(300, 400);
-    // Whole page: Letter is taller than wide, so the height decides.
-    EXPECT_EQ(MulDiv(400 - 20, 100, TwipsToPixels(15840)), previewer.Doc->zoom);
+    // Whole page: Letter (8.5 x 11 in) is wider for its height than the 280 x 380 pixels inside the gaps, so the
+    // width decides; at the height's 36 % the page would be 294 pixels wide.
+    EXPECT_EQ(MulDiv(300 - 20, 100, TwipsToPixels(12240)), previewer.Doc->zoom);
+    EXPECT_LT(MulDiv(300 - 20, 100, TwipsToPixels(12240)), MulDiv(400 - 20, 100, TwipsToPixels(15840)));
     HDC dc = bitmap.GetCanvas()->RequireHandle();
     EXPECT_EQ(0, previewer.PaintPageView(dc, 0, 0, 300, 400, 0));
     EXPECT_LT(previewer.Doc->GetPageCount(), 10);  // not the 60 pages of the document
