@@ -94,12 +94,13 @@ protected:
 };
 
 // The pointer rests where the row before left it: over the new program's bars it would open their pop-ups over
-// the document. Every row starts with it in the screen's far corner, away from the program's windows.
+// the document. Every row starts with it in the screen's top left corner, above the main window's caption or
+// menu, where hovering opens nothing; the far corner would make a window manager place the window there.
 void ParkPointer() {
     INPUT in{};
     in.type = INPUT_MOUSE;
-    in.mi.dx = 65535;
-    in.mi.dy = 65535;
+    in.mi.dx = 0;
+    in.mi.dy = 0;
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &in, sizeof in);
 }
