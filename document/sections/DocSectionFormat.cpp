@@ -21,6 +21,20 @@
 
 using namespace view_internal;
 
+TDocPosRec SectionBreakPlace(const TDoc& doc, TDocPosRec pos) {
+    const int32_t lastMain = doc.GetStoryLastPar(stMain);
+    pos.ParIndex = std::clamp(pos.ParIndex, 0, lastMain);
+    pos.CharIndex = std::clamp(pos.CharIndex, 0, doc.GetParLength(pos.ParIndex));
+    if (pos.CharIndex >= doc.GetParLength(pos.ParIndex)) {
+        if (pos.ParIndex < lastMain) {
+            SetDocPos(pos.ParIndex + 1, 0, pos);
+        } else {
+            pos.CharIndex = std::max(doc.GetParLength(pos.ParIndex) - 1, 0);
+        }
+    }
+    return pos;
+}
+
 namespace {
 
 constexpr int32_t kMinTextExtent = 180;  // twips of text area a margin change must leave
@@ -106,15 +120,7 @@ TSection* NewSectionBefore(TDoc& doc, TSection* from) {
 TDocPosRec InsertSectionBreak(TDoc& doc, TDocPosRec pos, TCompoundFragment* follow) {
     TStateFlagScope inserting(doc, kFlagInsertSectionBreak, true);
     const int32_t lastMain = doc.GetStoryLastPar(stMain);
-    pos.ParIndex = std::clamp(pos.ParIndex, 0, lastMain);
-    pos.CharIndex = std::clamp(pos.CharIndex, 0, doc.GetParLength(pos.ParIndex));
-    if (pos.CharIndex >= doc.GetParLength(pos.ParIndex)) {
-        if (pos.ParIndex < lastMain) {
-            SetDocPos(pos.ParIndex + 1, 0, pos);
-        } else {
-            pos.CharIndex = std::max(doc.GetParLength(pos.ParIndex) - 1, 0);
-        }
-    }
+    pos = SectionBreakPlace(doc, pos);
     const int32_t p = pos.ParIndex, c = pos.CharIndex;
     TPar* par = doc.GetPar(p);
     TSection* section = NewSectionBefore(doc, doc.GetSectionOfPar(p));

@@ -3,6 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "document/DocPos.h"
+
+class TDoc;
+
 struct TSectionFormatRec;
 
 // Apply-to choices; a choices list holds their names with the numbers as objects.
@@ -29,3 +33,7 @@ const char* ApplyToChoiceName(int choice);
 // True when the column count, the equal-widths value and the spacing are equal and, for columns of unequal
 // width, every column's width and spacing.
 bool SameColumnLayout(const TSectionFormatRec& a, const TSectionFormatRec& b);
+
+// Where a section break asked for at pos goes: clamped into the main text; at a paragraph's end, the next
+// paragraph's start (the last paragraph's mark for the last one).
+TDocPosRec SectionBreakPlace(const TDoc& doc, TDocPosRec pos);

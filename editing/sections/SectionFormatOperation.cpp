@@ -50,16 +50,7 @@ void DeleteOneChar(TDoc& doc, int32_t par, int32_t chr) {
 // of the paragraph mark it meets: at a paragraph start the mark before, just before a mark that mark.
 TDocPosRec InsertSectionBreakStep(TDoc& doc, const TDocPosRec& at) {
     const int32_t lastMain = doc.GetStoryLastPar(stMain);
-    TDocPosRec pos = at;
-    pos.ParIndex = std::clamp(pos.ParIndex, 0, lastMain);
-    pos.CharIndex = std::clamp(pos.CharIndex, 0, doc.GetParLength(pos.ParIndex));
-    if (pos.CharIndex >= doc.GetParLength(pos.ParIndex)) {
-        if (pos.ParIndex < lastMain) {
-            SetDocPos(pos.ParIndex + 1, 0, pos);
-        } else {
-            pos.CharIndex = std::max(doc.GetParLength(pos.ParIndex) - 1, 0);
-        }
-    }
+    const TDocPosRec pos = SectionBreakPlace(doc, at);
     const int32_t p = pos.ParIndex, c = pos.CharIndex;
     const bool beforeMark = c > 0 && c == doc.GetParLength(p) - 1 && p < lastMain && EndsWithParMark(doc, p);
     const bool afterMark = c == 0 && p > 0 && EndsWithParMark(doc, p - 1);
