@@ -362,7 +362,13 @@ bool StartProgram(TProgram& p, const TStartOptions& options) {
     SetEnvironmentVariableA("TEMP", own.c_str());
     STARTUPINFOA si{};
     si.cb = sizeof si;
-    const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &p.pi);
+    // Under a loaded Wine a process now and then fails to be created at all; that is no fault of the program.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) Sleep(500);
+        started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &p.pi);
+        if (!started) std::fprintf(stderr, "the program could not be started (error %lu)\n", GetLastError());
+    }
     SetEnvironmentVariableA("TMP", savedTmp.c_str());
     SetEnvironmentVariableA("TEMP", savedTmp.c_str());
     if (!started) return false;
