@@ -16,13 +16,9 @@ namespace {
 using D = TModalDriver;
 constexpr const char* kAboutCaption = "About Velmoran Word Processor";
 
-int Ok(const std::string&, TMsgKind, uint16_t) {
-    return mrOK;
-}
-
 class AboutBoxWiring : public apptest::TStartedProgram {
 protected:
-    AboutBoxWiring() : TStartedProgram(Ok) {}
+    AboutBoxWiring() = default;
 };
 
 }  // namespace

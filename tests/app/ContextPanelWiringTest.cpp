@@ -21,13 +21,9 @@
 
 namespace {
 
-int Ok(const std::string&, TMsgKind, uint16_t) {
-    return mrOK;
-}
-
 class ContextPanelWiring : public apptest::TStartedProgram {
 protected:
-    ContextPanelWiring() : TStartedProgram(Ok) {}
+    ContextPanelWiring() = default;
 
     TDoc* OpenThreeAlphas() {
         return OpenRtf("alphas.rtf", "{\\rtf1\\ansi alpha beta alpha\\par gamma alpha delta\\par}");

@@ -16,21 +16,9 @@
 
 namespace {
 
-int Ok(const std::string&, TMsgKind, uint16_t) {
-    return mrOK;
-}
-
-void Pump() {
-    MSG msg;
-    for (int i = 0; i < 50 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 class FullListPreviewWiring : public apptest::TStartedProgram {
 protected:
-    FullListPreviewWiring() : TStartedProgram(Ok) {}
+    FullListPreviewWiring() = default;
 
     void SetUp() override {
         TStartedProgram::SetUp();

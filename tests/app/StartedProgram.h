@@ -3,6 +3,7 @@
 // templates folder in it, and the user's answers to the program's questions played by the suite.
 #pragma once
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <fstream>
 #include <string>
@@ -28,7 +29,19 @@ namespace apptest {
 class TStartedProgram : public testing::Test {
 protected:
     using TAnswer = int (*)(const std::string& text, TMsgKind kind, uint16_t buttons);
-    explicit TStartedProgram(TAnswer answer) : answer_(answer) {}
+    // Suites that only need every question answered OK.
+    static int AnswerOk(const std::string&, TMsgKind, uint16_t) { return mrOK; }
+
+    explicit TStartedProgram(TAnswer answer = AnswerOk) : answer_(answer) {}
+
+    // Delivers what is queued, bounded: a window that keeps posting to itself cannot hold a test.
+    static void Pump() {
+        MSG msg;
+        for (int i = 0; i < 50 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
 
     void SetUp() override {
         folder_ = CreateTempSubfolder();
