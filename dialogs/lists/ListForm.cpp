@@ -5,6 +5,7 @@
 
 #include "dialogs/lists/BulletPicture.h"
 #include "dialogs/lists/BulletSymbol.h"
+#include "dialogs/lists/ListPreviewSources.h"
 
 #include <windows.h>
 
@@ -171,7 +172,7 @@ const TClassInfo& TListForm::StaticClass() {
 
 TListForm::TListForm(TComponent* owner) : TFormatDlgForm(owner) {}
 TListForm::~TListForm() {
-    RemoveListPreviewSource(&previewSource_);
+    previewSource_.reset();
 }
 
 TButton* TListForm::CommandButton(int32_t command) const {
@@ -228,12 +229,10 @@ void TListForm::AfterFormLoad() {
     LstBx->OnDrawItem = [this](TObject*, int32_t index, const TRect& rect, TOwnerDrawState state) {
         DrawGalleryItem(index, rect, state);
     };
-    previewSource_.Control = LstBx;
-    previewSource_.HitTest = [this](TPoint32 screen, TPoint32& button, TRect& preview) {
-        return HitTestGallery(screen, button, preview);
-    };
-    previewSource_.Paint = [this](HDC dc, const TRect& client) { PaintFullGalleryItem(dc, client); };
-    AddListPreviewSource(&previewSource_);
+    previewSource_ = std::make_unique<TListPreviewRegistration>(
+        LstBx,
+        [this](TPoint32 screen, TPoint32& button, TRect& preview) { return HitTestGallery(screen, button, preview); },
+        [this](HDC dc, const TRect& client) { PaintFullGalleryItem(dc, client); });
     E->SetEnabled(true);
     E->OnClick = [this](TObject*) {
         if (State->Current() && ChooseBulletSymbol(State->CurrentLevel())) LoadControls();

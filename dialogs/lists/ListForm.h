@@ -10,7 +10,6 @@
 #include "dialogs/format/FormatDlgForm.h"
 #include "dialogs/lists/ListFormState.h"
 #include "dialogs/lists/ListPreview.h"
-#include "dialogs/lists/ListPreviewSources.h"
 
 class TAutoList;
 class TButton;
@@ -20,6 +19,7 @@ class TDoc;
 class TLabel;
 class TLevelTextEdit;
 class TListBox;
+class TListPreviewRegistration;
 class TPaintBox;
 class TRadioButton;
 class TTabControl;
@@ -158,7 +158,7 @@ private:
     bool closeCaption_ = false;
     std::vector<int32_t> styleCodes_;  // NumStyleCmbBx's number formats by item
     std::vector<TListPreviewLayout> galleryLayouts_;  // per gallery item, as last drawn
-    TListPreviewSource previewSource_;
+    std::unique_ptr<TListPreviewRegistration> previewSource_;
     int32_t previewItem_ = -1;  // the gallery item of the last successful hit test
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dialogs/lists/ListGallery.h"
+#include "dialogs/lists/ListPreviewSources.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/HandleTable.h"
@@ -55,7 +56,7 @@ TListManager* gShownPane = nullptr;  // the last pane made and not yet freed
 TListManager* TListManager::Shown() { return gShownPane; }
 
 TListManager::~TListManager() {
-    RemoveListPreviewSource(&previewSource_);
+    previewSource_.reset();
     if (gShownPane == this) gShownPane = nullptr;
 }
 
@@ -76,12 +77,10 @@ TListManager::TListManager(TComponent* owner) : TCustomControl(owner) {
         DrawItem(index, rect, state);
     };
     ListBx->OnDblClick = [this](TObject*) { SelectListParagraphs(); };
-    previewSource_.Control = ListBx;
-    previewSource_.HitTest = [this](TPoint32 screen, TPoint32& button, TRect& preview) {
-        return HitTestPreview(screen, button, preview);
-    };
-    previewSource_.Paint = [this](HDC dc, const TRect& client) { PaintFullPreview(dc, client); };
-    AddListPreviewSource(&previewSource_);
+    previewSource_ = std::make_unique<TListPreviewRegistration>(
+        ListBx,
+        [this](TPoint32 screen, TPoint32& button, TRect& preview) { return HitTestPreview(screen, button, preview); },
+        [this](HDC dc, const TRect& client) { PaintFullPreview(dc, client); });
 }
 
 void TListManager::Relayout(int32_t width, int32_t height) {

@@ -3,11 +3,11 @@
 // with Relayout; double click or Enter on a list selects its paragraphs.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs/lists/ListPreview.h"
-#include "dialogs/lists/ListPreviewSources.h"
 #include "framework/base/CustomControl.h"
 
 class TAutoList;
@@ -16,6 +16,7 @@ class TCompoundFragment;
 class TDoc;
 class TLabel;
 class TListBox;
+class TListPreviewRegistration;
 class TWinControl;
 
 // The filter ("LstMan_ShowLists"): one kind, or every kind.
@@ -56,7 +57,7 @@ private:
     TDoc* doc_ = nullptr;
     std::vector<TAutoList*> lists_;
     std::vector<TListPreviewLayout> layouts_;
-    TListPreviewSource previewSource_;
+    std::unique_ptr<TListPreviewRegistration> previewSource_;
     int32_t previewItem_ = -1;  // the item of the last successful hit test
     bool ready_ = false;
 };

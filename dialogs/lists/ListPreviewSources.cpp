@@ -1,6 +1,8 @@
 // The list-preview sources: a plain list, in registration order.
 #include "dialogs/lists/ListPreviewSources.h"
 
+#include <utility>
+
 #include <algorithm>
 
 namespace {
@@ -28,4 +30,16 @@ const std::vector<TListPreviewSource*>& ListPreviewSources() {
 bool IsListPreviewSource(const TListPreviewSource* source) {
     const auto& sources = Sources();
     return std::find(sources.begin(), sources.end(), source) != sources.end();
+}
+
+TListPreviewRegistration::TListPreviewRegistration(TControl* control, decltype(TListPreviewSource::HitTest) hitTest,
+                                                   decltype(TListPreviewSource::Paint) paint) {
+    source_.Control = control;
+    source_.HitTest = std::move(hitTest);
+    source_.Paint = std::move(paint);
+    AddListPreviewSource(&source_);
+}
+
+TListPreviewRegistration::~TListPreviewRegistration() {
+    RemoveListPreviewSource(&source_);
 }

@@ -21,6 +21,19 @@ struct TListPreviewSource {
     std::function<void(HDC__* dc, const TRect& client)> Paint;
 };
 
+// A source registered for as long as this lives: a control's owner holds one and drops it before the control goes.
+class TListPreviewRegistration {
+public:
+    TListPreviewRegistration(TControl* control, decltype(TListPreviewSource::HitTest) hitTest,
+                             decltype(TListPreviewSource::Paint) paint);
+    ~TListPreviewRegistration();
+    TListPreviewRegistration(const TListPreviewRegistration&) = delete;
+    TListPreviewRegistration& operator=(const TListPreviewRegistration&) = delete;
+
+private:
+    TListPreviewSource source_;
+};
+
 // The registered sources, in the order of registration; a source is removed before its control goes.
 void AddListPreviewSource(TListPreviewSource* source);
 void RemoveListPreviewSource(TListPreviewSource* source);
