@@ -98,6 +98,7 @@ RequestRoot $sched/spool
 TempDir $sched/spool/tmp
 CacheDir $sched/cache
 StateDir $sched/state
+User $filter_user
 ErrorLog $dir/log/error_log
 AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
