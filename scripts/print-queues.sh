@@ -8,6 +8,10 @@
 # The scheduler is the build's own, not the host's: other tests running meanwhile, and other programs of the host,
 # never see these printers, and the host's printers never reach the tests. Needs root (the cups-pdf backend runs
 # as root only), as in CI.
+# The scheduler's own tree (settings, PPDs, job files) lies outside the build, in a folder of /var/tmp named in
+# BUILD/print-queues/scheduler-root: its filters run as the unprivileged user `lp`, which must read the PPDs and
+# job files, and a build under /root (a fresh machine's clone) is closed to it. There pstops could not open the
+# job, cups-pdf received no PostScript and Ghostscript wrote one blank page on its default paper (A4).
 #   VelmoranPDF     the cups-pdf driver's own PPD (as `lpinfo -m` names it): A4 by default, no margins
 #   VelmoranDuplex  our PPD (tests/print/VelmoranDuplex.ppd): Letter, duplex, 0.5 in unprintable margins
 set -euo pipefail
@@ -29,6 +33,15 @@ conf_of() { printf '/etc/cups/cups-pdf-%s-%s.conf' "$tag" "$1"; }
 
 answers() { timeout 5 lpstat -r 2>/dev/null | grep -q 'is running'; }
 
+# The scheduler tree this build's scheduler uses, or nothing.
+root_file=$dir/scheduler-root
+recorded_root() {
+    local r
+    r=$(cat "$root_file" 2>/dev/null) || return 0
+    case $r in /var/tmp/velmoran-cups.*) [ -d "$r" ] && printf '%s' "$r" ;; esac
+    return 0
+}
+
 case $action in
 env)
     printf 'CUPS_SERVER=%s\nVELMORAN_PRINT_OUT=%s\nVELMORAN_PRINT_PREFIX=%s\n' "$socket" "$dir/out" "$prefix"
@@ -48,6 +61,9 @@ stop)
         fi
         rm -f "$dir/cupsd.pid"
     fi
+    sched=$(recorded_root)
+    if [ -n "$sched" ] && ! answers; then rm -rf --one-file-system "$sched"; fi
+    rm -f "$root_file"
     # The print tests' own Wine processes, which would keep asking a scheduler that is gone.
     if [ -f "$prefix/system.reg" ]; then WINEPREFIX=$prefix timeout 30 wineserver -k 2>/dev/null || true; fi
     log "queues removed"
@@ -66,21 +82,30 @@ done
 [ -x /usr/lib/cups/backend/cups-pdf ] || { echo "[print-queues] the cups-pdf backend is missing (run scripts/setup.sh)" >&2; exit 1; }
 [ "$(id -u)" = 0 ] || { echo "[print-queues] needs root: cups-pdf writes files as root only" >&2; exit 1; }
 
-mkdir -p "$dir"/{conf/ppd,spool/tmp,cache,state,log,out,cups-pdf-spool}
+mkdir -p "$dir"/{log,out,cups-pdf-spool}
+filter_user=lp
+id -u "$filter_user" >/dev/null 2>&1 || { echo "[print-queues] no user $filter_user to run the filters (is cups installed?)" >&2; exit 1; }
 if ! answers; then
-    cat >"$dir/conf/cups-files.conf" <<EOF
-ServerRoot $dir/conf
-RequestRoot $dir/spool
-TempDir $dir/spool/tmp
-CacheDir $dir/cache
-StateDir $dir/state
+    old=$(recorded_root)
+    [ -z "$old" ] || rm -rf --one-file-system "$old"
+    sched=$(mktemp -d /var/tmp/velmoran-cups.XXXXXX)
+    chmod 755 "$sched"
+    printf '%s\n' "$sched" >"$root_file"
+    mkdir -p "$sched"/{conf/ppd,spool/tmp,cache,state}
+    cat >"$sched/conf/cups-files.conf" <<EOF
+ServerRoot $sched/conf
+RequestRoot $sched/spool
+TempDir $sched/spool/tmp
+CacheDir $sched/cache
+StateDir $sched/state
+User $filter_user
 ErrorLog $dir/log/error_log
 AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
 SystemGroup root
 FileDevice No
 EOF
-    cat >"$dir/conf/cupsd.conf" <<EOF
+    cat >"$sched/conf/cupsd.conf" <<EOF
 LogLevel warn
 Listen $socket
 Browsing No
@@ -100,7 +125,7 @@ PreserveJobHistory No
 EOF
     rm -f "$socket"
     # In the foreground of a process of its own, its id kept: no system service manager is needed (CI has none).
-    setsid cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
+    setsid cupsd -f -c "$sched/conf/cupsd.conf" -s "$sched/conf/cups-files.conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
     echo $! >"$dir/cupsd.pid"
     for _ in $(seq 100); do answers && break; sleep 0.2; done
     if ! answers; then
@@ -134,6 +159,12 @@ quiet lpadmin -p VelmoranPDF -E -v "cups-pdf:/$tag-VelmoranPDF" -m "$ppd"
 quiet lpadmin -p VelmoranDuplex -E -v "cups-pdf:/$tag-VelmoranDuplex" -P "$here/tests/print/VelmoranDuplex.ppd"
 lpadmin -d VelmoranPDF
 for q in "${queues[@]}"; do cupsenable "$q" 2>/dev/null || true; cupsaccept "$q" 2>/dev/null || true; done
+# The filters read a queue's PPD and its jobs' files as that user: where it cannot, every job prints blank.
+sched=$(recorded_root)
+if [ -n "$sched" ] && ! runuser -u "$filter_user" -- test -r "$sched/conf/ppd/VelmoranPDF.ppd"; then
+    echo "[print-queues] user $filter_user cannot read $sched/conf/ppd/VelmoranPDF.ppd: its filters would print blank pages" >&2
+    exit 1
+fi
 log "queues: $(lpstat -e | tr '\n' ' ')"
 
 # The prefix of the print tests, with the fixed font set of every prefix of the build: Wine adds the scheduler's

@@ -31,6 +31,11 @@
 #include "print/PrintJob.h"
 #include "print/PrintState.h"
 #include "print/PrinterMargins.h"
+#include "print/TwoSidedPrompt.h"
+#include "print/FormSteps.h"
+#include "framework/dialogs/DlgButtons.h"
+#include "framework/controls/Label.h"
+#include "framework/controls/TabControls.h"
 
 namespace {
 
@@ -157,15 +162,56 @@ std::string DescribePdf(const std::string& pdf) {
     return sizes + ": " + pages;
 }
 
+// One PDF read cell by cell, each page cut into columns x rows as the sheet's pages lie on it: "<width>x<height>:
+// <cells of page 1>|<cells of page 2>|...", a cell given by its markers or "-" when empty, cells row by row. A page
+// alone on a sheet is a grid of one cell, so a blank printer page reads "-".
+std::string DescribePdfCells(const std::string& pdf, int columns, int rows) {
+    const std::string out = Host(
+        "f='" + pdf + "'; c=" + std::to_string(columns) + "; r=" + std::to_string(rows) + "; "
+        "pdfinfo -f 1 -l 9999 \"$f\" >/dev/null || { echo unreadable; exit; }; "
+        "pdfinfo -f 1 -l 9999 \"$f\" | awk '/^Page +[0-9]+ size:/ {w[$2] = $4; h[$2] = $6} "
+        "/^Page +[0-9]+ rot:/ {r[$2] = $4} END {for (n = 1; n in w; n++) "
+        "printf \"%d %.0f %.0f\\n\", n, (r[n] % 180 ? h[n] : w[n]), (r[n] % 180 ? w[n] : h[n])}' | while read n w h; do "
+        "printf '%s %sx%s' \"$n\" \"$w\" \"$h\"; y=0; while [ $y -lt $r ]; do x=0; while [ $x -lt $c ]; do "
+        "printf ' #'; pdftotext -f \"$n\" -l \"$n\" -x $((x * w / c)) -y $((y * h / r)) -W $((w / c)) -H $((h / r)) "
+        "\"$f\" - | tr -s ' \\n\\f\\r\\t#' '   '; x=$((x + 1)); done; y=$((y + 1)); done; echo; done");
+    if (out.rfind("unreadable", 0) == 0 || out.empty()) return "unreadable";
+    std::istringstream lines(out);
+    std::string line, size, sizes, pages;
+    bool oneSize = true;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string number, cellText, cells, pageSize;
+        fields >> number >> pageSize;
+        if (!size.empty() && pageSize != size) oneSize = false;
+        size = size.empty() ? pageSize : size;
+        sizes += (sizes.empty() ? "" : ",") + pageSize;
+        std::getline(fields, cellText, '#');  // what precedes the first cell
+        while (std::getline(fields, cellText, '#')) {
+            std::istringstream words(cellText);
+            std::string word, markers;
+            while (words >> word)
+                for (const char* m : kMarkers)
+                    if (word == m) markers += (markers.empty() ? "" : ",") + word;
+            cells += (cells.empty() ? "" : " ") + (markers.empty() ? std::string("-") : markers);
+        }
+        pages += (pages.empty() ? "" : "|") + cells;
+    }
+    if (size.empty()) return "no pages: " + out;
+    return (oneSize ? size : sizes) + ": " + pages;
+}
+
 // The PDFs of a queue once the expected number is there and each reads whole; waits at most two minutes (the
 // machine may be loaded; cups-pdf runs Ghostscript on every job).
-std::vector<std::string> WaitForPdfs(const std::string& queue, size_t count) {
+// With a grid (columns above 0) each PDF is read cell by cell.
+std::vector<std::string> WaitForPdfs(const std::string& queue, size_t count, int columns = 0, int rows = 0) {
     std::vector<std::string> described;
     for (int i = 0; i < 1200; ++i) {
         const std::vector<std::string> files = PdfFiles(queue);
         if (files.size() >= count) {
             described.clear();
-            for (const std::string& f : files) described.push_back(DescribePdf(f));
+            for (const std::string& f : files)
+                described.push_back(columns > 0 ? DescribePdfCells(f, columns, rows) : DescribePdf(f));
             if (std::none_of(described.begin(), described.end(), [](const std::string& d) { return d == "unreadable"; }))
                 return described;
         }
@@ -335,6 +381,7 @@ struct TJobCase {
     int32_t layout;
     bool twoSided;
     std::vector<std::string> pdfs;
+    bool booklet = false;
 };
 const TJobCase* gCase = nullptr;
 
@@ -365,7 +412,14 @@ bool AnswerAsTheDialog(TDoc&, TPrintRequest& request) {
     request.collate = gCase->collate;
     request.layoutIndex = gCase->layout;
     request.twoSided = gCase->twoSided;
+    request.booklet = gCase->booklet;
     return true;
+}
+
+std::string ControlText(TWinControl* control) {
+    char text[1024] = {};
+    GetWindowTextA(control->Handle(), text, sizeof text);
+    return text;
 }
 
 std::vector<std::string> gAsked;
@@ -429,6 +483,77 @@ TEST_F(RealPrintJob, RangesCopiesCollationAndSheetsReachThePrinterAsChosen) {
         gAsked.clear();
         const std::vector<std::string> pdfs = WaitForPdfs(c.printer, c.pdfs.size());
         EXPECT_EQ(Joined(c.pdfs), Joined(pdfs)) << c.printer << " " << c.pages << " x" << c.copies;
+    }
+    gCase = nullptr;
+}
+
+// The orders that put pages on sheets: a booklet's spreads, several pages a side, and the two passes of manual
+// two-sided printing with their prompts answered OK, each read back cell by cell from the sheets that came out.
+TEST_F(RealPrintJob, BookletsPagesPerSideAndManualPassesComeOutInTheirSheetOrder) {
+    struct TOrderCase {
+        const char* name;
+        const char* twoSidedAnswers;  // the printers' stored two-sided options
+        int columns, rows;            // how a sheet's pages lie on it
+        int prompts;                  // two-sided prompts expected
+        TJobCase job;
+    };
+    const TOrderCase cases[] = {
+        // Spreads on landscape sheets, the duplex printer printing both sides in one job: 7-0, 1-6, 5-2, 3-4.
+        {"booklet, duplex printer", "VelmoranDuplex||100", 2, 1, 0,
+         {"VelmoranDuplex", "", 1, true, 1, true, {"792x612: - Alpha|Bravo -|- Charlie|Delta Echo"}, true}},
+        // The same spreads by hand, front side up and face down: the fronts, then the backs from the last down.
+        {"booklet, manual passes", "VelmoranPDF||001", 2, 1, 2,
+         {"VelmoranPDF", "", 1, true, 1, true, {"792x612: - Alpha|- Charlie", "792x612: Delta Echo|Bravo -"}, true}},
+        // Six pages a side on a landscape sheet, three by two: the seventh page alone on the second sheet.
+        {"7 pages at 6 a side", "", 3, 2, 0,
+         {"VelmoranPDF", "", 1, true, 3, false,
+          {"792x612: Alpha Bravo Charlie Delta Echo Foxtrot|Golf - - - - -"}}},
+        // One page a sheet by hand: a blank page keeps fronts and backs paired for the odd page count.
+        {"manual, reverse side face down", "VelmoranPDF||000", 1, 1, 2,
+         {"VelmoranPDF", "1-5", 1, true, 0, true, {"612x792: -|Echo|Charlie|Alpha", "612x792: Delta|Bravo"}}},
+        {"manual, front side face down", "VelmoranPDF||001", 1, 1, 2,
+         {"VelmoranPDF", "1-5", 1, true, 0, true, {"612x792: Alpha|Charlie|Echo|-", "612x792: Delta|Bravo"}}},
+        {"manual, front side face up", "VelmoranPDF||003", 1, 1, 2,
+         {"VelmoranPDF", "1-5", 1, true, 0, true, {"612x792: -|Delta|Bravo", "612x792: Echo|Charlie|Alpha"}}},
+    };
+    TSeamScope<TPrintTestHooks> hooks{TPrintTestHooks{AnswerAsTheDialog, nullptr, nullptr}};
+    TSeamScope<TAskUserServices> asking{TAskUserServices{RecordQuestion}};
+    const TCommandHook print = CommandHook(kCmdPrintDocument);
+    ASSERT_NE(nullptr, print);
+    const std::string five = FixtureFile("five.rtf", MarkerDocument(5, 12240, 15840));
+    for (const TOrderCase& c : cases) {
+        // The booklets print all five pages of a document of five; the others pick from the seven.
+        SetActiveDoc(nullptr);
+        doc = apptest::ReadBack(c.job.booklet ? five : file_);
+        ASSERT_NE(nullptr, doc) << c.name;
+        doc->SetStateFlag(sfHeadless, false);
+        SetActiveDoc(doc.get());
+        EmptyOutFolders();
+        Options().print.prnDuplexInfoEx = c.twoSidedAnswers;
+        gCase = &c.job;
+        std::vector<std::string> prompts;
+        {
+            using P = TTwoSidePrintFrm;
+            auto okay = [&prompts](P& p) {
+                const bool second = p.PageCtrl->ActivePage() == p.StepBSheet;
+                prompts.push_back(ControlText(second ? p.Step2Lbl : p.Step1Lbl));
+                printtest::Click(p.DlgButtons()->Button(dbOK));
+            };
+            printtest::TFormSteps<P> user({okay, okay, okay});
+            print(kCmdPrintDocument);
+        }
+        EXPECT_FALSE(PrintingInProgress()) << c.name;
+        EXPECT_TRUE(gAsked.empty()) << c.name << ": " << (gAsked.empty() ? "" : gAsked.front());
+        gAsked.clear();
+        EXPECT_EQ(static_cast<size_t>(c.prompts), prompts.size()) << c.name;
+        if (c.prompts == 2) {
+            // Three sheets for five pages, two sides each; two for a booklet of eight positions.
+            const int32_t sheets = c.job.booklet ? 2 : 3;
+            EXPECT_EQ(TwoSidedFirstPassText(sheets), prompts[0]) << c.name;
+            EXPECT_NE(std::string::npos, prompts[1].find("blank side facing")) << c.name << ": " << prompts[1];
+        }
+        const std::vector<std::string> pdfs = WaitForPdfs(c.job.printer, c.job.pdfs.size(), c.columns, c.rows);
+        EXPECT_EQ(Joined(c.job.pdfs), Joined(pdfs)) << c.name;
     }
     gCase = nullptr;
 }
