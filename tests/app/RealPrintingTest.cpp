@@ -264,8 +264,9 @@ BOOL CALLBACK CloseShownWindow(HWND window, LPARAM data) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     RECT r;
+    // The main window holds the MDI client; while it closes it has already given its marker back.
     if (process != w->process || !IsWindowVisible(window) || GetPropA(window, kInstanceMarker) ||
-        !GetWindowRect(window, &r) || r.right - r.left < 20 || r.bottom - r.top < 20)
+        FindWindowExA(window, nullptr, "MDIClient", nullptr) || !GetWindowRect(window, &r) || r.right - r.left < 20 || r.bottom - r.top < 20)
         return TRUE;
     std::string text;
     CollectText(window, reinterpret_cast<LPARAM>(&text));
