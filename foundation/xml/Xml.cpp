@@ -284,7 +284,15 @@ void ReleaseXMLTree(TXML* element) {
         TXML* e;
         int next;  // children still to release: next - 1 down to 0
     };
-    std::vector<TFrame> stack{{element, element->Count()}};
+    // One stack for every call: the writers and readers release a tree per paragraph, and a stack of their own
+    // would cost a few allocations each time. Nothing below calls back in here; a thread has its own.
+    thread_local std::vector<TFrame> frames;
+    struct TEmptied {
+        std::vector<TFrame>& v;
+        ~TEmptied() { v.clear(); }
+    } emptied{frames};
+    std::vector<TFrame>& stack = frames;
+    stack.push_back({element, element->Count()});
     while (!stack.empty()) {
         TFrame& f = stack.back();
         if (f.next > 0) {

@@ -22,7 +22,7 @@ public:
     TXML* Container() const { return container_; }
     void Flush();
     // The bytes written so far, handed over (the header among them at first); Finish returns the rest.
-    size_t TextSize() const { return out_.size(); }
+    size_t TextSize() const;
     std::string TakeText();
     // The header and the whole tree; the writer is done after it.
     std::string Finish();

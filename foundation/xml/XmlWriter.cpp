@@ -7,6 +7,7 @@
 // The line-break switch lays out only markup: inside an element that has text of its own, or under
 // xml:space other than "default", a line break would become part of the text, so none is written.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "foundation/strings/CodePages.h"
@@ -23,70 +24,123 @@ namespace {
 
 enum class TPlace { text, attribute, comment };
 
-void Escape(std::string& out, const std::wstring& s, TPlace place) {
+// The text being written. Markup is a great many pieces of a few bytes each; appended to a string one by one,
+// each would be a library call (the C runtime's memmove, outside the program under Wine) and a size check.
+// Here the string is grown in large steps and its bytes written through a pointer; `used` counts what is real,
+// and Trim cuts the string to it before anyone else reads it.
+class TTextOut {
+public:
+    explicit TTextOut(std::string& s) : s_(s), used_(s.size()) {}
+
+    size_t Size() const { return used_; }
+    char Last() const { return used_ ? s_[used_ - 1] : '\0'; }
+    // Room for n more bytes at the end; Commit(n) makes them part of the text.
+    char* Room(size_t n) {
+        if (s_.size() - used_ < n) Grow(n);
+        return s_.data() + used_;
+    }
+    void Commit(size_t n) { used_ += n; }
+    void Put(char c) {
+        *Room(1) = c;
+        ++used_;
+    }
+    void Put(std::string_view v) {
+        Copy(Room(v.size()), v.data(), v.size());
+        used_ += v.size();
+    }
+    void Trim() { s_.resize(used_); }
+    // The string was handed over and replaced by an empty one.
+    void Restart() { used_ = s_.size(); }
+
+private:
+    // Short copies as plain stores: the compiler would otherwise turn the loop back into a memcpy call.
+    __attribute__((optimize("no-tree-loop-distribute-patterns"))) static void Copy(char* d, const char* from,
+                                                                                  size_t n) {
+        if (n > 64) {
+            std::memcpy(d, from, n);
+            return;
+        }
+        for (size_t k = 0; k < n; ++k) d[k] = from[k];
+    }
+    void Grow(size_t n) {
+        // First the capacity already there (a string reserved ahead), then doubling.
+        size_t size = std::max(s_.capacity(), used_ + n);
+        if (size <= s_.size()) size = std::max(s_.size() * 2, used_ + n + 4096);
+        s_.resize(size);
+    }
+
+    std::string& s_;
+    size_t used_;
+};
+
+void Escape(TTextOut& out, const std::wstring& s, TPlace place) {
     const bool attribute = place == TPlace::attribute;
     const size_t n = s.size();
+    const wchar_t* const w = s.data();
     for (size_t i = 0; i < n;) {
         // A run of characters written as they are goes in one piece: most text is such runs.
         size_t plain = i;
-        while (plain < n && s[plain] >= 32 && s[plain] < 0x80 && s[plain] != '&' && s[plain] != '<' &&
-               s[plain] != '>' && !(attribute && (s[plain] == '"' || s[plain] == '\'')))
+        while (plain < n && w[plain] >= 32 && w[plain] < 0x80 && w[plain] != '&' && w[plain] != '<' &&
+               w[plain] != '>' && !(attribute && (w[plain] == '"' || w[plain] == '\'')))
             ++plain;
         if (plain > i) {
-            const size_t at = out.size();
-            out.resize(at + (plain - i));
-            char* d = out.data() + at;
-            for (size_t k = i; k < plain; ++k) *d++ = static_cast<char>(s[k]);
+            char* d = out.Room(plain - i);
+            for (size_t k = i; k < plain; ++k) *d++ = static_cast<char>(w[k]);
+            out.Commit(plain - i);
             i = plain;
             continue;
         }
-        const wchar_t c = s[i];
+        const wchar_t c = w[i];
         if (c >= 0x80) {
             // A run of non-ASCII units at once; pairs become four bytes, lone surrogates U+FFFD.
             size_t end = i;
-            while (end < n && s[end] >= 0x80 && s[end] < 0xFFFE) ++end;
+            while (end < n && w[end] >= 0x80 && w[end] < 0xFFFE) ++end;
             if (end > i) {
-                out += WideToUtf8(std::wstring_view(s).substr(i, end - i));
+                out.Put(WideToUtf8(std::wstring_view(s).substr(i, end - i)));
                 i = end;
             } else {
-                out += "\xEF\xBF\xBD";
+                out.Put("\xEF\xBF\xBD");
                 ++i;
             }
             continue;
         }
         if (place == TPlace::comment) {
-            if (c >= 32) out.push_back(static_cast<char>(c));
+            if (c >= 32) out.Put(static_cast<char>(c));
             ++i;
             continue;
         }
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += attribute ? "&quot;" : "\""; break;
-            case '\'': out += attribute ? "&apos;" : "'"; break;
-            case '\t': out += attribute ? "&#9;" : "\t"; break;
-            case '\n': out += "&#10;"; break;
-            case '\r': out += "&#13;"; break;
+            case '&': out.Put("&amp;"); break;
+            case '<': out.Put("&lt;"); break;
+            case '>': out.Put("&gt;"); break;
+            case '"': out.Put(attribute ? "&quot;" : "\""); break;
+            case '\'': out.Put(attribute ? "&apos;" : "'"); break;
+            case '\t': out.Put(attribute ? "&#9;" : "\t"); break;
+            case '\n': out.Put("&#10;"); break;
+            case '\r': out.Put("&#13;"); break;
             default:
-                if (c >= 32) out.push_back(static_cast<char>(c));
+                if (c >= 32) out.Put(static_cast<char>(c));
         }
         ++i;
     }
 }
 
 // name=text inside a comment: the text as the other texts, but no control characters and no "--".
-void MarkerComment(std::string& out, const TXML& e) {
+void MarkerComment(TTextOut& out, const TXML& e) {
     std::string body;
-    Escape(body, std::wstring(e.Name().begin(), e.Name().end()), TPlace::comment);
-    body.push_back('=');
-    Escape(body, e.Text(), TPlace::comment);
-    out += "<!-- ";
-    for (char c : body) {
-        if (c == '-' && out.back() == '-') out.push_back(' ');
-        out.push_back(c);
+    {
+        TTextOut b(body);
+        Escape(b, std::wstring(e.Name().begin(), e.Name().end()), TPlace::comment);
+        b.Put('=');
+        Escape(b, e.Text(), TPlace::comment);
+        b.Trim();
     }
-    out += " -->";
+    out.Put("<!-- ");
+    for (char c : body) {
+        if (c == '-' && out.Last() == '-') out.Put(' ');
+        out.Put(c);
+    }
+    out.Put(" -->");
 }
 
 bool HasAttr(const TXML& e, const std::string& name) {
@@ -109,24 +163,24 @@ bool PreservesSpace(const TXML& e, bool preserveMode, bool parentPreserves) {
 }
 
 // The start tag; true when the element has content and so needs an end tag.
-bool StartTag(std::string& out, const TXML& e, bool preserveMode) {
-    out.push_back('<');
-    out += e.Name();
+bool StartTag(TTextOut& out, const TXML& e, bool preserveMode) {
+    out.Put('<');
+    out.Put(e.Name());
     const int attrs = e.AttrCount();
     for (int k = 0; k < attrs; ++k) {
-        out.push_back(' ');
-        out += e.AttrName(k);
-        out += "=\"";
+        out.Put(' ');
+        out.Put(e.AttrName(k));
+        out.Put("=\"");
         Escape(out, e.AttrValue(k), TPlace::attribute);
-        out.push_back('"');
+        out.Put('"');
     }
     const std::wstring& text = e.Text();
-    if (AddsSpacePreserve(e, preserveMode)) out += " xml:space=\"preserve\"";
+    if (AddsSpacePreserve(e, preserveMode)) out.Put(" xml:space=\"preserve\"");
     if (text.empty() && e.Count() == 0) {
-        out += "/>";
+        out.Put("/>");
         return false;
     }
-    out.push_back('>');
+    out.Put('>');
     Escape(out, text, TPlace::text);
     return true;
 }
@@ -141,7 +195,7 @@ public:
     // Writes e (a marker comment, an empty element or a start tag with its text); an element with
     // content stays open.
     void Open(const TXML* e, bool parentPreserve, bool layout) {
-        if (lineBreaks_ && layout) out_ += "\r\n";
+        if (lineBreaks_ && layout) out_.Put("\r\n");
         if (e->Tag() & 0xFF) {
             MarkerComment(out_, *e);
         } else if (StartTag(out_, *e, preserveMode_)) {
@@ -165,14 +219,15 @@ public:
                 continue;
             }
             if (stack_.size() == depth) break;
-            if (lineBreaks_ && f.layout && (f.e->Count() > 0 || f.hadChildren)) out_ += "\r\n";
-            out_ += "</";
-            out_ += f.e->Name();
-            out_.push_back('>');
+            if (lineBreaks_ && f.layout && (f.e->Count() > 0 || f.hadChildren)) out_.Put("\r\n");
+            out_.Put("</");
+            out_.Put(f.e->Name());
+            out_.Put('>');
             stack_.pop_back();
         }
     }
     size_t Depth() const { return stack_.size(); }
+    TTextOut& Out() { return out_; }
     // The innermost element's children were given back: its next child is its first again.
     void ChildrenReleased() {
         stack_.back().next = 0;
@@ -189,7 +244,7 @@ private:
     };
     static bool HasNext(const TFrame& f) { return f.next < f.e->Count(); }
 
-    std::string& out_;
+    TTextOut out_;
     const bool lineBreaks_;
     const bool preserveMode_;
     std::vector<TFrame> stack_;
@@ -205,6 +260,7 @@ std::string WriteXML(const TXML* root, std::string_view header, size_t capacityH
     TXMLTextWriter writer(out, root->SpacePreserve());
     writer.Open(root, false, true);
     writer.Drain(0, false);
+    writer.Out().Trim();
     return out;
 }
 
@@ -278,10 +334,16 @@ void TXMLStreamWriter::Flush() {
     w.ChildrenReleased();
 }
 
+size_t TXMLStreamWriter::TextSize() const {
+    return state_ ? state_->writer.Out().Size() : out_.size();
+}
+
 std::string TXMLStreamWriter::TakeText() {
+    if (state_) state_->writer.Out().Trim();
     std::string text;
     text.swap(out_);
     out_.reserve(text.size() + 65536);
+    if (state_) state_->writer.Out().Restart();
     return text;
 }
 
@@ -290,6 +352,7 @@ std::string TXMLStreamWriter::Finish() {
         finished_ = true;
         if (state_) {
             state_->writer.Drain(0, false);
+            state_->writer.Out().Trim();
         } else {
             // Nothing went out early: the whole tree as it is.
             const std::string header = out_;
