@@ -40,6 +40,8 @@
 #include "document/Doc.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/rulers/Ruler.h"
+#include "layout/LayoutWindowServices.h"
+#include "layout/view/DocView.h"
 #include "document/colors/ColorManager.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
@@ -613,6 +615,25 @@ std::string FirstParagraph(TDoc& doc) {
     return plain;
 }
 
+// The window pixel in the middle of the caret's rectangle (where it is remembered), in the document window.
+COLORREF PixelAt(TDoc& doc, POINT at) {
+    TDocForm* form = FormOf(doc);
+    if (!form || !form->HandleAllocated()) return CLR_INVALID;
+    HDC dc = GetDC(form->Handle());
+    const COLORREF pixel = GetPixel(dc, at.x, at.y);
+    ReleaseDC(form->Handle(), dc);
+    return pixel;
+}
+
+COLORREF CaretInk(TDoc& doc, POINT& at) {
+    const TDocView& view = doc.View();
+    TRect area{};
+    if (const auto clientArea = Answers<TLayoutWindowServices>().clientArea; clientArea) clientArea(doc, area);
+    at = POINT{view.CaretX - view.ScrollX + area.left + view.CaretSize.Width / 2,
+               view.CaretY - view.ScrollY + area.top + view.CaretSize.Height / 2};
+    return PixelAt(doc, at);
+}
+
 }  // namespace
 
 // The document bar's step fills the bar with new documents up to ten open ones; the sounds step types the sample
@@ -638,6 +659,9 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesItsDocumentsAndTypesTheSampleI
     std::vector<std::string> texts;
     std::string lastCounter;
     uint8_t flagsWhileTyping = 0, flagsAfterBack = 0;
+    bool caretWhileTyping = false, caretAfterBack = true;
+    POINT caretAt{};
+    COLORREF caretInk = CLR_INVALID, inkAfterBack = CLR_INVALID, cleanInk = CLR_INVALID;
     D driver("Quick Personalization", {[&](HWND d) {
                  auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
                  ASSERT_NE(wizard, nullptr);
@@ -657,6 +681,8 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesItsDocumentsAndTypesTheSampleI
                  for (int i = 0; i < 4; ++i) wizard->BlinkTick(t += 800);
                  texts.push_back(FirstParagraph(*demo));
                  flagsWhileTyping = WizardBlinkFlags;
+                 caretWhileTyping = FormOf(*demo)->InactiveCaretShown();
+                 caretInk = CaretInk(*demo, caretAt);
                  while (wizard->SamplePosition() < kPersonalizeSampleLength) wizard->BlinkTick(t += 800);
                  texts.push_back(FirstParagraph(*demo));
                  wizard->BlinkTick(t += 800);  // past the last: emptied and started over
@@ -664,6 +690,11 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesItsDocumentsAndTypesTheSampleI
                  wizard->BackClick();
                  texts.push_back(FirstParagraph(*demo));
                  flagsAfterBack = WizardBlinkFlags;
+                 caretAfterBack = FormOf(*demo)->InactiveCaretShown();
+                 inkAfterBack = PixelAt(*demo, caretAt);
+                 RedrawWindow(FormOf(*demo)->Handle(), nullptr, nullptr,
+                              RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                 cleanInk = PixelAt(*demo, caretAt);
                  lastCounter = wizard->CounterText();
                  wizard->CancelBtn->Click();
              }});
@@ -677,6 +708,14 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesItsDocumentsAndTypesTheSampleI
     EXPECT_EQ(texts, (std::vector<std::string>{"L", "Lorem", sample, "L", ""}));
     EXPECT_NE(flagsWhileTyping & wbTypingDemo, 0);
     EXPECT_EQ(flagsAfterBack, 0);
+    // The document window has no keyboard meanwhile: a drawn caret stands after the typed text, dark on the page,
+    // and goes with the text, leaving the page as it was.
+    EXPECT_TRUE(caretWhileTyping);
+    EXPECT_FALSE(caretAfterBack);
+    ASSERT_NE(caretInk, CLR_INVALID);
+    EXPECT_LT(GetRValue(caretInk) + GetGValue(caretInk) + GetBValue(caretInk), 3 * 128) << std::hex << caretInk;
+    EXPECT_NE(caretInk, cleanInk);
+    EXPECT_EQ(inkAfterBack, cleanInk) << "a copy of the caret stayed behind";
     EXPECT_EQ(lastCounter, "8 of 10");
     EXPECT_EQ(OpenDocumentCount(), 1);
     EXPECT_EQ(ActiveDocument(), own);
