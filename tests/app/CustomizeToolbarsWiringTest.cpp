@@ -490,6 +490,60 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
     }
 }
 
+// Docked at a side every bar has the band's width: the edited bar's red edge (towards the documents) sizes the
+// whole band and stores the side band's width, the Help bar can be sized there too, and Cancel takes the width back.
+TEST_F(CustomizeToolbarsWiringTest, AtASideTheRedEdgeSizesTheWholeBandAndCancelTakesItBack) {
+    Options().view.toolbarAlign = 1;
+    Refresh();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_TRUE(band->Vertical());
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const auto select = [&](int bar) {
+        TStrings& items = dialog->EnabledListBox->Items();
+        for (int32_t i = 0; i < items.Count(); ++i)
+            if (items[i] == ListedName(bar)) dialog->EnabledListBox->SetItemIndex(i);
+        dialog->Refresh();
+        Application()->ProcessMessages();
+    };
+    const auto handled = [](int bar) {
+        const TEdgeSizing* sizing = Bar(bar)->EdgeSizingRecord();
+        return sizing && sizing->enabled != 0;
+    };
+    select(tbHelp);
+    EXPECT_TRUE(handled(tbHelp)) << "at a side the Help bar is sized like the others";
+    EXPECT_TRUE(dialog->InfoLbl2->Visible());
+    select(tbEdit);
+    TCommandBar* edit = Bar(tbEdit);
+    ASSERT_TRUE(edit->Visible());
+    ASSERT_TRUE(handled(tbEdit));
+    const TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const int32_t standard = band->Width();
+    ASSERT_EQ(standard, settings.GetSideBandWidth(BarMetrics()));
+    ASSERT_EQ(edit->Width(), standard);
+    const auto send = [](TCommandBar* bar, UINT msg, int x, WPARAM keys) {
+        const int y = bar->Height() / 2;
+        const TPoint32 p = bar->ClientToScreen({x, y});
+        SetCursorPos(p.x, p.y);
+        SendMessageA(bar->Handle(), msg, keys, PointParam(x, y));
+    };
+    const int32_t from = edit->Width() - 2;
+    send(edit, WM_LBUTTONDOWN, from, MK_LBUTTON);
+    ASSERT_EQ(edit->EdgeSizingRecord()->tracking, 1) << "the press on the red edge did not start sizing";
+    send(edit, WM_MOUSEMOVE, from + 40, MK_LBUTTON);
+    send(edit, WM_LBUTTONUP, from + 40, 0);
+    Application()->ProcessMessages();
+    EXPECT_EQ(settings.SideBandWidth, standard + 40);
+    EXPECT_EQ(settings.BarWidths[tbEdit], 0) << "a side resize is the band's, not the bar's";
+    EXPECT_EQ(band->Width(), standard + 40);
+    EXPECT_EQ(Bar(tbEdit)->Width(), standard + 40);
+    EXPECT_EQ(Bar(tbFile)->Width(), standard + 40);
+    EXPECT_TRUE(handled(tbEdit)) << "the rebuild lost the handle";
+    Close(dialog, false);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().SideBandWidth, 0);
+    EXPECT_EQ(band->Width(), standard);
+}
+
 // On the steps about the toolbars the wizard makes the band blink: once a second the shown bars are framed in red
 // and plain again; leaving those steps, or the wizard, leaves them plain.
 TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesTheToolbarsBlinkOnTheirStepsOnly) {
