@@ -127,7 +127,8 @@ void ArrangeCommandBars() {
     for (int n = 0; n < kBuiltBars; ++n) {
         if ((mask >> n & 1) != 0 && !gBarBuilt[n]) BuildBar(*band, n);
         request.enabled[n] = (mask >> n & 1) != 0 && !band->Bars[n]->Items().empty();
-        request.length[n] = band->Vertical() ? band->Bars[n]->Height() : settings.GetBarWidth(n, BarMetrics(), screenWidth);
+        request.length[n] =
+            band->Vertical() ? band->Bars[n]->Height() : settings.GetBarWidth(n, BarMetrics(), screenWidth);
         any = any || request.enabled[n];
     }
     const bool show = BandWanted(*form) && any;

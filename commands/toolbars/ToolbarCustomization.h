@@ -35,8 +35,8 @@ bool StoreBarWidth(int bar, int32_t width);
 bool StoreSideBandWidth(int32_t width);
 
 // The resize handles of the band's bars: only the bar being edited can be sized, by dragging its red edge (a
-// double click there gives back the default width); at a side that sizes the whole band. A finished resize is stored, the bars are rebuilt and then
-// afterResize runs. Off: no bar keeps a handle.
+// double click there gives back the default width); at a side that sizes the whole band. A finished resize is
+// stored, the bars are rebuilt and then afterResize runs. Off: no bar keeps a handle.
 void SetBarResizeHandles(bool on, std::function<void()> afterResize);
 // The size hint shown while a bar's edge is dragged.
 std::wstring BarSizeText(int32_t width);

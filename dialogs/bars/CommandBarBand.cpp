@@ -61,7 +61,8 @@ void TCommandBarBand::Dispatch(TMessage& m) {
     }
     TCustomControl::Dispatch(m);
     // The main window's width (or a side band's height) changed: the bars are placed for the new one.
-    if (m.msg == WM_SIZE && Visible() && (Vertical() ? Height() : Width()) != arrangedLength_) ArrangeBars(lastRequest_);
+    if (m.msg == WM_SIZE && Visible() && (Vertical() ? Height() : Width()) != arrangedLength_)
+        ArrangeBars(lastRequest_);
 }
 
 void TCommandBarBand::ArrangeBars(TBandRequest request) {
