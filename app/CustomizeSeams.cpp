@@ -130,6 +130,15 @@ void UndoAll(TDoc* doc) {
     if (doc) doc->UndoAll();
 }
 
+void InactiveCaret(TDoc* doc, bool shown) {
+    TDocForm* form = doc ? FormOf(*doc) : nullptr;
+    if (!form) return;
+    if (shown)
+        form->ShowInactiveCaret();
+    else
+        form->HideInactiveCaret();
+}
+
 void Repaint(TControl* control) {
     if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && windowed->HandleAllocated())
         InvalidateRect(windowed->Handle(), nullptr, FALSE);
@@ -163,7 +172,7 @@ void InstallCustomizeSeams() {
     gOldServices = Install<TPersonalizeServices>(
         {Execute, ReadLayout, WriteLayout, KeepLayouts, RestoreLayouts, ApplyOptions, RequestRefresh, ShowHelp,
          TypingSounds, SetTypingSounds, KeepSounds, RestoreSounds, UserColorSchemes, OpenDocumentCount, NewDocument,
-         CloseDocument, ActiveDocument, TypeCharacter, UndoAll, RepaintBlinking});
+         CloseDocument, ActiveDocument, TypeCharacter, UndoAll, RepaintBlinking, InactiveCaret});
 }
 
 void RemoveCustomizeSeams() {

@@ -1,11 +1,12 @@
 // The main window's band. The layout of the bars (lists, widths, rows, button size) is the toolbar manager's
-// current one; which bars show is the refresh's band mask. The document bar (31) has its own place and is not
-// a bar of this band yet.
+// current one; which bars show is the refresh's band mask; where the band docks is the "ToolbarAlign" option (the
+// classic style always at the top). The document bar (31) has its own place and is not a bar of this band yet.
 #include "app/MainFormBand.h"
 
 #include <windows.h>
 
 #include "app/MainForm.h"
+#include "app/OptionsHolder.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
@@ -33,20 +34,44 @@ bool gBuilt = false;
 bool gBarBuilt[kBandBarCount] = {};  // bars are built when they first show: most contextual ones never do
 uint32_t gArrangedMask = 0;
 
+TBandSide CurrentSide() {
+    const int align = ToolbarAlign();
+    return align == bsLeft ? bsLeft : align == bsRight ? bsRight : bsTop;
+}
+
+// At the top each bar has its own width and the layout's rows; at a side every bar has the side band's width and
+// rows of its own, and its pop-up lays the rest out in the width the bar would have at the top.
 void BuildBar(TCommandBarBand& band, int n) {
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
     const TBarMetrics metrics = BarMetrics();
     const int32_t screenWidth = ScreenWidth();
+    const TBandSide side = band.Side;
     TCommandBar* bar = band.Bars[n];
     bar->ComboWidth = [&settings, n, metrics, screenWidth](int32_t command) {
         return settings.GetComboWidth(n, command, metrics, screenWidth);
     };
-    bar->EdgeLines = beLeft | beRight | beBottom;
+    bar->BandAtTop = side == bsTop;
+    bar->Mirrored = side == bsRight;
+    bar->EdgeLines = side == bsLeft    ? beRight | beTop | beBottom
+                     : side == bsRight ? beLeft | beTop | beBottom
+                                       : beLeft | beRight | beBottom;
+    bar->SideOverflowWidth = side == bsTop ? 0 : settings.GetBarWidth(n, metrics, screenWidth);
     bar->RichTooltips = settings.AdvancedTooltips;
     bar->CategoryBanner = !(settings.Style == tsClassic && n == kClassicToolbar);
-    bar->BuildButtons(settings.EffectiveCommands(n), 0, 0, n, settings.CommandRows,
-                      settings.GetBarWidth(n, metrics, screenWidth));
+    if (side == bsTop)
+        bar->BuildButtons(settings.EffectiveCommands(n), 0, 0, n, settings.CommandRows,
+                          settings.GetBarWidth(n, metrics, screenWidth));
+    else
+        bar->BuildButtons(settings.EffectiveCommands(n), 0, 0, n, settings.GetSideBarRows(n),
+                          settings.GetSideBandWidth(metrics));
     gBarBuilt[n] = true;
+}
+
+// The band docks at its side; a side band is as wide as the layout says.
+void DockBand(TCommandBarBand& band, TBandSide side) {
+    band.Side = side;
+    band.SetAlign(side == bsLeft ? alLeft : side == bsRight ? alRight : alTop);
+    if (side != bsTop) band.SetWidth(ToolbarManager().CurrentSettings().GetSideBandWidth(BarMetrics()));
 }
 
 }  // namespace
@@ -82,6 +107,7 @@ void RebuildCommandBars() {
     SetBarMetrics(metrics);
     LoadToolbarImages(metrics.imageSize);
     for (int n = 0; n < kBuiltBars; ++n) gBarBuilt[n] = false;
+    DockBand(*band, CurrentSide());
     gBuilt = true;
     ArrangeCommandBars();
 }
@@ -90,7 +116,8 @@ void ArrangeCommandBars() {
     TCommandBarBand* band = MainCommandBand();
     TMainForm* form = MainForm();
     if (!band || !form) return;
-    if (!gBuilt) return RebuildCommandBars();
+    // Bars built for another side have the wrong width and rows.
+    if (!gBuilt || band->Side != CurrentSide()) return RebuildCommandBars();
     const uint32_t mask = form->BandMask();
     gArrangedMask = mask;
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
@@ -100,7 +127,8 @@ void ArrangeCommandBars() {
     for (int n = 0; n < kBuiltBars; ++n) {
         if ((mask >> n & 1) != 0 && !gBarBuilt[n]) BuildBar(*band, n);
         request.enabled[n] = (mask >> n & 1) != 0 && !band->Bars[n]->Items().empty();
-        request.length[n] = settings.GetBarWidth(n, BarMetrics(), screenWidth);
+        request.length[n] =
+            band->Vertical() ? band->Bars[n]->Height() : settings.GetBarWidth(n, BarMetrics(), screenWidth);
         any = any || request.enabled[n];
     }
     const bool show = BandWanted(*form) && any;
@@ -112,7 +140,7 @@ void UpdateCommandBars(uint32_t bandMask) {
     TCommandBarBand* band = MainCommandBand();
     if (!band) return;
     TMainForm* form = MainForm();
-    if (!gBuilt)
+    if (!gBuilt || band->Side != CurrentSide())
         RebuildCommandBars();
     else if (bandMask != gArrangedMask || (form && BandWanted(*form) != band->Visible()))
         ArrangeCommandBars();

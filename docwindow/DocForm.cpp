@@ -337,7 +337,11 @@ void TDocForm::WMPaint(TMessage& m) {
         CombineRgn(view.Regions.Invalid, view.Regions.Invalid, update, RGN_OR);
         DeleteObject(update);
     }
+    // The drawn caret comes off where it is before the paint and goes back on over what the paint drew.
+    const bool caret = inactiveCaret_;
+    if (caret) Doc->DrawCaret();
     TCommandForm::Dispatch(m);
+    if (caret && IsUsable()) Doc->DrawCaret();
 }
 
 void TDocForm::PaintWindow(HDC dc) {

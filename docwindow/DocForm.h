@@ -122,6 +122,11 @@ public:
     void RebuildCaret();
     // The idle step: shows the caret when it is pending.
     void ShowPendingCaret();
+    // The caret drawn by exclusive-or while the window has no keyboard (a dialog has it, as while the
+    // personalisation wizard types its sample here). A paint meanwhile takes it off first and draws it again after.
+    void ShowInactiveCaret();
+    void HideInactiveCaret();
+    bool InactiveCaretShown() const { return inactiveCaret_; }
 
     // ---- typing (DocFormTyping.cpp)
     void CNChar(TMessage& message);
@@ -186,6 +191,7 @@ private:
     bool layingOut_ = false;
     bool documentShown_ = false;
     uint64_t caretShape_ = 0;  // of the system caret this window made; 0 none
+    bool inactiveCaret_ = false;  // the exclusive-or caret is on the screen at the document's caret point
     // ==== chrome: end
     // ==== pointer geometry and hit testing (DocFormHitTest*.cpp, records in DocHitTest.h): begin
 public:

@@ -67,6 +67,24 @@ void TDocForm::ShowTextCaret() {
     Flags = (Flags & ~dffCaretPending) | dffCaretShown;
 }
 
+// Pending paints go first: painted after the caret, new text would cover it and the next exclusive-or would leave a
+// copy behind. Nothing is drawn while the layout is held or an edit is open: the caret point may be stale then.
+void TDocForm::ShowInactiveCaret() {
+    if (inactiveCaret_ || !IsUsable() || !HandleAllocated() || !IsWindowVisible(Handle())) return;
+    if (Doc->View().PaintingHeld || Doc->UndoHistory().OpenCount() > 0) return;
+    UpdateWindow(Handle());
+    Doc->UpdateCaretBitmap();
+    Doc->UpdateCaretPoint();
+    Doc->DrawCaret();
+    inactiveCaret_ = true;
+}
+
+void TDocForm::HideInactiveCaret() {
+    if (!inactiveCaret_) return;
+    inactiveCaret_ = false;
+    if (IsUsable() && HandleAllocated()) Doc->DrawCaret();
+}
+
 void TDocForm::HideTextCaret() {
     if (!(Flags & dffCaretShown)) return;
     if (HandleAllocated()) HideCaret(Handle());

@@ -149,6 +149,17 @@ bool StoreBarWidth(int bar, int32_t width) {
     return true;
 }
 
+bool StoreSideBandWidth(int32_t width) {
+    TToolbarSettings& settings = Current();
+    const int32_t kept = settings.SideBandWidth;
+    settings.SideBandWidth = 0;
+    const int32_t standard = settings.GetSideBandWidth(BarMetrics());
+    settings.SideBandWidth = width == standard || width <= 0 ? 0 : width;
+    if (settings.SideBandWidth == kept) return false;
+    settings.Customized = true;
+    return true;
+}
+
 std::wstring BarSizeText(int32_t width) {
     return std::to_wstring(width) + L" pixels";
 }
@@ -167,7 +178,8 @@ void BringBarIntoView(int bar) {
 }
 
 void ApplyBarWidth(int bar, int32_t width, const std::function<void()>& afterResize) {
-    if (!StoreBarWidth(bar, width)) return;
+    const TCommandBarBand* band = MainCommandBand();
+    if (!(band && band->Vertical() ? StoreSideBandWidth(width) : StoreBarWidth(bar, width))) return;
     RebuildToolbars();
     BringBarIntoView(bar);
     if (afterResize) afterResize();
@@ -181,11 +193,24 @@ void SetBarResizeHandles(bool on, std::function<void()> afterResize) {
     const TToolbarSettings& settings = Current();
     const TBarMetrics metrics = BarMetrics();
     const int32_t screenWidth = ScreenWidth();
+    // At a side every bar has the band's width: the narrowest it may take is the widest bar's least width, the
+    // widest a third of the main window, and the line to drag runs down the whole band.
+    const bool vertical = band->Vertical();
+    int32_t sideMin = 0;
+    RECT bandRect{};
+    if (vertical) {
+        for (int n = 0; n < kBandBarCount; ++n)
+            if (band->Bars[n] && band->Bars[n]->Visible() && ValidBar(n))
+                sideMin = std::max(sideMin, settings.GetBarMinWidth(n, metrics, screenWidth));
+        if (band->HandleAllocated()) GetWindowRect(band->Handle(), &bandRect);
+    }
+    const int32_t sideMax = vertical && band->Parent() ? band->Parent()->GetClientWidth() / 3 : screenWidth;
     for (int n = 0; n < kBandBarCount; ++n) {
         TCommandBar* bar = band->Bars[n];
         if (!bar) continue;
         // The Help bar sits flush right and takes the spare room of the top band: its width is not the user's.
-        const bool handle = on && n == SelectedBar && n != tbHelp && n != tbDocumentBar && ValidBar(n);
+        const bool handle =
+            on && n == SelectedBar && (n != tbHelp || vertical) && n != tbDocumentBar && ValidBar(n);
         if (!handle) {
             if (TEdgeSizing* sizing = bar->EdgeSizingRecord()) {
                 if (sizing->tracking) AbandonEdgeSizing(bar, *sizing);
@@ -197,9 +222,16 @@ void SetBarResizeHandles(bool on, std::function<void()> afterResize) {
         sizing.enabled = 1;
         sizing.side = bar->Mirrored ? alRight : alLeft;  // the edge away from the band's start
         sizing.gripWidth = kGripWidth;
-        sizing.minWidth = settings.GetBarMinWidth(n, metrics, screenWidth);
-        sizing.maxWidth = screenWidth;
-        sizing.lineTop = sizing.lineBottom = 0;
+        if (vertical) {
+            sizing.minWidth = sideMin;
+            sizing.maxWidth = std::max(sideMin, sideMax);
+            sizing.lineTop = bandRect.top;
+            sizing.lineBottom = bandRect.bottom;
+        } else {
+            sizing.minWidth = settings.GetBarMinWidth(n, metrics, screenWidth);
+            sizing.maxWidth = screenWidth;
+            sizing.lineTop = sizing.lineBottom = 0;
+        }
         sizing.showSizeHint = 1;
         sizing.onSizeText = [](int32_t width, std::wstring& text) { text = BarSizeText(width); };
         sizing.onApplyWidth = [n, afterResize](TControl*, int32_t& width) { ApplyBarWidth(n, width, afterResize); };

@@ -31,10 +31,12 @@ bool MoveBarCommand(int bar, int from, int to);
 bool RemoveBarCommand(int bar, int index);
 // The width a finished resize stores: a width equal to the default is stored as 0. False when it stays as it was.
 bool StoreBarWidth(int bar, int32_t width);
+// The same for the band docked at a side, whose bars all share its width.
+bool StoreSideBandWidth(int32_t width);
 
 // The resize handles of the band's bars: only the bar being edited can be sized, by dragging its red edge (a
-// double click there gives back the default width). A finished resize is stored, the bars are rebuilt and then
-// afterResize runs. Off: no bar keeps a handle.
+// double click there gives back the default width); at a side that sizes the whole band. A finished resize is
+// stored, the bars are rebuilt and then afterResize runs. Off: no bar keeps a handle.
 void SetBarResizeHandles(bool on, std::function<void()> afterResize);
 // The size hint shown while a bar's edge is dragged.
 std::wstring BarSizeText(int32_t width);

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 constexpr int kBandBarCount = 32;
+
+// The main window's edge the band is docked at: the "ToolbarAlign" values.
+enum TBandSide : uint8_t { bsTop = 0, bsLeft = 1, bsRight = 2 };
 constexpr int kHelpBar = 30;
 
 struct TBandRequest {

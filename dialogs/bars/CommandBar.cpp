@@ -45,6 +45,10 @@ uint32_t CommandBarColor() {
     return ResolveColor(CurrentToolbarLook().barColor);
 }
 
+uint32_t CommandBarEdgeColor() {
+    return CurrentToolbarLook().dark ? RGB(192, 192, 192) : RGB(128, 128, 128);
+}
+
 bool BarCommandEnabled(int32_t id) {
     return Answers<TCommandBarServices>().isEnabled ? Answers<TCommandBarServices>().isEnabled(id) : true;
 }
@@ -242,7 +246,15 @@ void TCommandBar::BuildOverflow(size_t start, int32_t width) {
     const bool leftOver = start < list_.size() && list_[start] != 0;
     if (!leftOver && overflow->Items().empty() && overflow->BuiltWidth() >= 0) return;
     if (!leftOver && BarNumber() == 31 && !overflow->Items().empty()) return;
-    overflow->BuildButtons(list_, leftOver ? start : list_.size(), 0, BarNumber(), kAllRows, width);
+    // At a side the pop-up holds the rest in the bar's width at the top, then narrows to its widest row.
+    const int32_t popupWidth = !BandAtTop && SideOverflowWidth > 0 ? SideOverflowWidth : width;
+    overflow->BuildButtons(list_, leftOver ? start : list_.size(), 0, BarNumber(), kAllRows, popupWidth);
+    if (!BandAtTop && leftOver) {
+        int32_t right = 0;
+        for (TControl* item : overflow->Items())
+            if (item->Visible()) right = std::max(right, item->Left() + item->Width());
+        if (right > 0) overflow->SetWidth(right + BarMetrics().buttonGap + 1);
+    }
     if (!leftOver && overflowShown_) CloseOverflow();
 }
 
@@ -336,7 +348,7 @@ void TCommandBar::Paint() {
     HDC dc = Canvas().RequireHandle();
     const int w = Width(), h = Height();
     FillRectColor(dc, RECT{0, 0, w, h}, CommandBarColor());
-    const COLORREF edge = CurrentToolbarLook().dark ? RGB(192, 192, 192) : RGB(128, 128, 128);
+    const COLORREF edge = CommandBarEdgeColor();
     if (EdgeLines & beLeft) FillRectColor(dc, RECT{0, 0, 1, h}, edge);
     if (EdgeLines & beRight) FillRectColor(dc, RECT{w - 1, 0, w, h}, edge);
     if (EdgeLines & beTop) FillRectColor(dc, RECT{0, 0, w, 1}, edge);

@@ -173,6 +173,7 @@ public:
     uint32_t OverflowEnterTick = 0;
     uint32_t OverflowLeaveTick = 0;
     uint8_t EdgeLines = 0;        // TBarEdge bits
+    int32_t SideOverflowWidth = 0;  // in a side band, the width its pop-up's rows are laid out in (0: the bar's)
     // The width of a combo box of the command on this bar; nil: a plain button's.
     std::function<int32_t(int32_t command)> ComboWidth;
 
@@ -217,3 +218,5 @@ TCommandBar* BarTooltipOwner();
 
 // The bars' colours from the current toolbar look: the bar's own, the frame of a hot button, the edge lines.
 uint32_t CommandBarColor();
+// The one-pixel lines along the bars' and the band's edges.
+uint32_t CommandBarEdgeColor();

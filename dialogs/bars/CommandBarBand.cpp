@@ -16,6 +16,9 @@ namespace {
 
 constexpr int32_t kBackCommand = 151120;
 constexpr int32_t kForwardCommand = 151121;
+// The pictures of the scroll buttons in a side band: up and down instead of left and right.
+constexpr int32_t kUpImage = 151122;
+constexpr int32_t kDownImage = 151123;
 
 TCommandBarBand* gMainBand = nullptr;
 
@@ -57,27 +60,29 @@ void TCommandBarBand::Dispatch(TMessage& m) {
         return;
     }
     TCustomControl::Dispatch(m);
-    // The main window's width changed: the bars are placed for the new one.
-    if (m.msg == WM_SIZE && Visible() && Width() != arrangedWidth_) ArrangeBars(lastRequest_);
+    // The main window's width (or a side band's height) changed: the bars are placed for the new one.
+    if (m.msg == WM_SIZE && Visible() && (Vertical() ? Height() : Width()) != arrangedLength_)
+        ArrangeBars(lastRequest_);
 }
 
 void TCommandBarBand::ArrangeBars(TBandRequest request) {
     ClearBandHotState();
+    const bool vertical = Vertical();
     request.scrollPosition = ScrollPosition;
-    request.bandLength = Width();
-    request.scrollButtonLength = back_->Width();
-    request.vertical = false;
+    request.bandLength = vertical ? Height() : Width();
+    request.scrollButtonLength = vertical ? back_->Height() : back_->Width();
+    request.vertical = vertical;
     for (int n = 0; n < kBandBarCount; ++n)
         if (!Bars[n]) request.enabled[n] = false;
     lastRequest_ = request;
-    arrangedWidth_ = Width();
+    arrangedLength_ = request.bandLength;
     layout_ = ArrangeBand(request);
     ScrollPosition = layout_.scrollPosition;
 
     int32_t height = 0;
     for (int n = 0; n < kBandBarCount; ++n)
         if (request.enabled[n]) height = std::max(height, Bars[n]->Height());
-    if (height != Height()) SetHeight(height);
+    if (!vertical && height != Height()) SetHeight(height);
 
     for (int n = 0; n < kBandBarCount; ++n) {
         TCommandBar* bar = Bars[n];
@@ -88,21 +93,34 @@ void TCommandBarBand::ArrangeBars(TBandRequest request) {
             bar->SetVisible(false);
             continue;
         }
-        // A bar given less room than its length keeps the rest for its pop-up; given its room back, takes it.
-        bar->Relayout(std::min(place.length, request.length[n] > 0 ? request.length[n] : place.length));
         const bool reopen = bar->OverflowShown();
         if (reopen) bar->CloseOverflow();
-        bar->SetBounds(place.position, 0, place.length, bar->Height());
-        bar->ShiftItems(place.itemShift);
+        if (vertical) {
+            // A side band's bars keep the band's width; one taller than the band shows its top.
+            bar->SetBounds(0, place.position, Width(), bar->Height());
+        } else {
+            // A bar given less room than its length keeps the rest for its pop-up; given its room back, takes it.
+            bar->Relayout(std::min(place.length, request.length[n] > 0 ? request.length[n] : place.length));
+            bar->SetBounds(place.position, 0, place.length, bar->Height());
+            bar->ShiftItems(place.itemShift);
+        }
         bar->SetVisible(true);
         if (reopen) bar->ShowOverflow();
     }
-    const int32_t top = std::max(0, (height - back_->Height()) / 2);
     back_->SetVisible(layout_.scrolling);
     forward_->SetVisible(layout_.scrolling);
     if (layout_.scrolling) {
-        back_->MoveTo(layout_.backPosition, top);
-        forward_->MoveTo(layout_.forwardPosition, top);
+        back_->ImageIndex = std::max<int32_t>(0, ImageIndexOfCommand(vertical ? kUpImage : kBackCommand));
+        forward_->ImageIndex = std::max<int32_t>(0, ImageIndexOfCommand(vertical ? kDownImage : kForwardCommand));
+        if (vertical) {
+            const int32_t left = std::max(0, (Width() - back_->Width()) / 2);
+            back_->MoveTo(left, layout_.backPosition);
+            forward_->MoveTo(left, layout_.forwardPosition);
+        } else {
+            const int32_t top = std::max(0, (height - back_->Height()) / 2);
+            back_->MoveTo(layout_.backPosition, top);
+            forward_->MoveTo(layout_.forwardPosition, top);
+        }
         back_->SetEnabled(layout_.backEnabled);
         forward_->SetEnabled(layout_.forwardEnabled);
         back_->BringToFront();
@@ -173,10 +191,11 @@ TControl* TCommandBarBand::ShowCommand(int32_t command) {
     return nullptr;
 }
 
+// Where no bar covers it: the bar colour, and at a side the edge line towards the documents below the top row.
 void TCommandBarBand::Paint() {
     HDC dc = Canvas().RequireHandle();
-    HBRUSH brush = CreateSolidBrush(CommandBarColor());
-    const RECT all{0, 0, Width(), Height()};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
+    const int32_t w = Width(), h = Height();
+    FillRectColor(dc, RECT{0, 0, w, h}, CommandBarColor());
+    if (Side == bsLeft) FillRectColor(dc, RECT{w - 1, 1, w, h}, CommandBarEdgeColor());
+    if (Side == bsRight) FillRectColor(dc, RECT{0, 1, 1, h}, CommandBarEdgeColor());
 }

@@ -1,6 +1,7 @@
-// TCommandBarBand: the strip along the main window's top that places the enabled command bars one after
-// another, overlapping by a pixel, with back and forward buttons when they do not fit. The owner says which
-// bars are enabled and how long each is; the band keeps the scroll position.
+// TCommandBarBand: the strip along the main window's top, or the column at its left or right edge, that places the
+// enabled command bars one after another, overlapping by a pixel, with back and forward buttons when they do not
+// fit. The owner says which bars are enabled and how long each is, and sizes a side band's width; the band keeps
+// the scroll position.
 #pragma once
 #include <cstdint>
 
@@ -17,9 +18,9 @@ public:
     // The bars, by number (0 File .. 31 Document Bar); nil where the owner made none. Children of the band.
     TCommandBar* Bars[kBandBarCount] = {};
 
-    // Places the enabled bars: request.scrollPosition is replaced by the band's own, and bandLength and
-    // scrollButtonLength by the band's width and its buttons'. The band's height becomes the tallest
-    // enabled bar's.
+    // Places the enabled bars: request.scrollPosition is replaced by the band's own, and bandLength,
+    // scrollButtonLength and vertical by the band's and its buttons' length along its side. At the top the band's
+    // height becomes the tallest enabled bar's; at a side each bar takes the band's width and its own height.
     void ArrangeBars(TBandRequest request);
     // Every enabled bar's states.
     void UpdateBars();
@@ -34,6 +35,8 @@ public:
     TControl* ShowCommand(int32_t command);
 
     int32_t ScrollPosition = 0;
+    TBandSide Side = bsTop;
+    bool Vertical() const { return Side != bsTop; }
     bool Scrolling() const { return layout_.scrolling; }
     TCommandBarButton* BackButton() const { return back_; }
     TCommandBarButton* ForwardButton() const { return forward_; }
@@ -48,7 +51,7 @@ private:
     TCommandBarButton* forward_ = nullptr;
     TBandRequest lastRequest_;
     TBandLayout layout_;
-    int32_t arrangedWidth_ = -1;
+    int32_t arrangedLength_ = -1;  // the width at the top, the height at a side, when last arranged
 };
 
 // The band of the main window, nil while there is none (the hot-key manager and the view commands reach it

@@ -333,6 +333,12 @@ void TCommandBar::ShowOverflow() {
         width = banner->Rect.right - banner->Rect.left - 12 + 50;
     } else if (!BandAtTop) {
         width = overflow->Width();
+        // The banner above the pop-up keeps room for its text.
+        if (banners && banner && HasCategoryBanner()) {
+            banner->Bar = this;
+            banner->Place(TRect{0, 0, 0, 0});
+            width = std::max<int32_t>(width, banner->Rect.right - banner->Rect.left - 12 + 30);
+        }
     }
     const int32_t height = overflow->Height();
     int32_t x = bar.left, y = bar.bottom;

@@ -475,16 +475,24 @@ void TPersonalizeForm::TypeTick(uint32_t now) {
     if (lastBlink_ != 0 && now - lastBlink_ < typeDelay_) return;
     TDoc* doc = S().activeDocument ? S().activeDocument() : nullptr;
     if (!MadeHere(doc) || !S().typeCharacter) return;
+    // The main window has no caret while the wizard has the keyboard: a drawn one goes along with the typing.
+    ShowDemoCaret(false);
     if (samplePos_ >= kPersonalizeSampleLength || doc != demoDoc_) {
         if (demoDoc_ && S().undoAll) S().undoAll(demoDoc_);
         samplePos_ = 0;
     }
     demoDoc_ = doc;
     S().typeCharacter(doc, kPersonalizeSampleText[samplePos_++]);
+    ShowDemoCaret(true);
     WizardBlinkFlags |= wbTypingDemo;
     lastBlink_ = now;
     random_ = random_ * 1103515245u + 12345u + now;
     typeDelay_ = 100 + (random_ >> 16) % 700;
+}
+
+// On the document being typed into, while the wizard made it and it is still open.
+void TPersonalizeForm::ShowDemoCaret(bool shown) {
+    if (demoDoc_ && MadeHere(demoDoc_) && S().inactiveCaret) S().inactiveCaret(demoDoc_, shown);
 }
 
 void TPersonalizeForm::ClearBlink() {
@@ -492,7 +500,8 @@ void TPersonalizeForm::ClearBlink() {
     WizardBlinkFlags = 0;
     lastBlink_ = 0;
     RepaintParts(was);
-    // The demonstration's text goes: its document is left as the wizard made it.
+    // The demonstration's caret and text go: its document is left as the wizard made it.
+    if (was & wbTypingDemo) ShowDemoCaret(false);
     if (demoDoc_ && MadeHere(demoDoc_) && S().undoAll) S().undoAll(demoDoc_);
     demoDoc_ = nullptr;
     samplePos_ = 0;

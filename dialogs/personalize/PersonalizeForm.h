@@ -109,6 +109,7 @@ private:
     void MakeColorBoxes();
     void MakeDocuments(bool atLeastOne);
     void TypeTick(uint32_t now);
+    void ShowDemoCaret(bool shown);
     uint8_t BlinkingPart() const;
     bool MadeHere(const TDoc* doc) const;
     void PaintLeft();

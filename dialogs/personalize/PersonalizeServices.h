@@ -64,4 +64,7 @@ struct TPersonalizeServices {
     // The parts of the main window the blink flags name (document bar, Control Boards, every document window's
     // rulers) paint again; fallback: they show the flags at their next painting.
     void (*repaintBlinking)(uint8_t parts) = nullptr;
+    // The document window's caret drawn (or taken off) while the wizard has the keyboard, so that the typing shows
+    // where it goes; fallback: the window shows no caret meanwhile.
+    void (*inactiveCaret)(TDoc* doc, bool shown) = nullptr;
 };

@@ -20,7 +20,6 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Font.h"
 #include "graphics/Picture.h"
-#include "graphics/ServiceBitmap.h"
 
 namespace {
 
@@ -103,11 +102,27 @@ TMessageDlgForm::TMessageDlgForm(TComponent* owner) : TForm(owner) {
 
     RECT text{0, 0, std::min<LONG>(ScaleForLargeFont(450), ScreenWidth() / 2), 0};
     {
-        HDC dc = MeasuringDC();
+        // Measured where the label paints, on the screen: a memory DC may give the letters other widths.
+        HDC dc = GetDC(nullptr);
         HGDIOBJ old = SelectObject(dc, Font().RequireHandle());
-        DrawTextA(dc, info.Text.c_str(), static_cast<int>(info.Text.size()), &text,
-                  DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK);
+        const auto measure = [&](RECT& r) {
+            DrawTextA(dc, info.Text.c_str(), static_cast<int>(info.Text.size()), &r,
+                      DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK);
+        };
+        measure(text);
+        // A letter's ink may reach a pixel or two past the advance the measuring counts: a label exactly as wide as
+        // its longest line cuts that line's last letter. The label gets room past its widest line, at a width where
+        // the lines still break as measured (a short word that would move up there is measured in first).
+        const int slack = ScaleForLargeFont(4);
+        for (int round = 0; round < 3; ++round) {
+            RECT wider{0, 0, text.right + slack, 0};
+            measure(wider);
+            if (wider.right <= text.right) break;
+            text = wider;
+        }
+        text.right += slack;
         SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
     }
     int textWidth = text.right, textHeight = text.bottom;
     if (kKinds[kind].icon) {

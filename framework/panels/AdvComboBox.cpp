@@ -51,13 +51,18 @@ void TAdvComboBox::Dispatch(TMessage& m) {
                 break;
             case CBN_DROPDOWN:
                 CancelPending = 0;
+                listOpen_ = true;
                 droppedIndex_ = GetItemIndex();
                 droppedText_ = GetTextW();
                 break;
             case CBN_CLOSEUP:
+                listOpen_ = false;
                 if (OnCloseUp) OnCloseUp(this);
                 break;
             case CBN_SELENDCANCEL:
+                // The system sends this also when the keyboard leaves a box whose list never opened: there is
+                // nothing to put back then, and what the user typed (or the program set) stays.
+                if (!listOpen_) break;
                 RestoreDroppedState();
                 CancelPending = 1;
                 // What the cancel causes arrives before this; a flag left set would swallow a later

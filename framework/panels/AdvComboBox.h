@@ -32,6 +32,7 @@ private:
     bool OpenOnArrow(const TMessage& m);
     void RestoreDroppedState();
 
+    bool listOpen_ = false;      // from the list's opening to its closing
     int32_t droppedIndex_ = -1;  // the selection and text when the list last opened
     std::wstring droppedText_;
 };

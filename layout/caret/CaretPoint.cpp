@@ -131,11 +131,15 @@ void TDoc::DrawCaret() {
     TDocView& view = View();
     HWND window = WindowOf(*this);
     if (!window || view.CaretSize.Width <= 0 || view.CaretSize.Height <= 0) return;
+    // Where the system caret would stand: the view need not start at the window's corner.
+    TRect area{};
+    const auto clientArea = Answers<TLayoutWindowServices>().clientArea;
+    if (!clientArea || !clientArea(*this, area)) area = TRect{};
     HDC dc = GetDC(window);
     if (!dc) return;
     HDC source = SharedCaretBitmap().GetCanvas()->RequireHandle();
-    BitBlt(dc, view.CaretX - view.ScrollX, view.CaretY - view.ScrollY, view.CaretSize.Width, view.CaretSize.Height,
-           source, 0, 0, SRCINVERT);
+    BitBlt(dc, view.CaretX - view.ScrollX + area.left, view.CaretY - view.ScrollY + area.top, view.CaretSize.Width,
+           view.CaretSize.Height, source, 0, 0, SRCINVERT);
     ReleaseDC(window, dc);
 }
 

@@ -29,6 +29,7 @@
 #include "commands/toolbars/CommandBarAnswers.h"
 #include "commands/toolbars/ToolbarDropDowns.h"
 #include "dialogs/colors/ColorPal.h"
+#include "commands/toolbars/ToolbarManager.h"
 #include "commands/toolbars/ToolbarSettings.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
@@ -205,6 +206,88 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
     Refresh();
     EXPECT_EQ(font->GetCaption(), "Arial");
     EXPECT_EQ(size->GetCaption(), "10.5");
+}
+
+// Typed into the size box and taken with Enter, the size applies and the keyboard goes back to the document; the
+// box still shows the size it applied.
+TEST_F(CommandBandWiringTest, ASizeTypedIntoItsBoxStaysShownWhenTheKeyboardGoesBackToTheDocument) {
+    form_->Show();
+    TDoc* doc = OpenRtf("typed.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Alpha beta\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 5);
+    Refresh();
+    auto* size = dynamic_cast<TCommandBarComboBox*>(MainCommandBand()->Bars[tbFont]->FindItem(kCmdFontSize));
+    ASSERT_NE(size, nullptr);
+    ASSERT_EQ(size->GetCaption(), "12");
+    HWND edit = size->EditHandle();
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    ASSERT_EQ(GetFocus(), edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (char c : std::string("15")) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+    Application()->ProcessMessages();
+    Refresh();
+    EXPECT_EQ(BarComboText(kCmdFontSize), "15");
+    EXPECT_NE(GetFocus(), edit) << "the keyboard is back in the document";
+    EXPECT_EQ(size->GetCaption(), "15");
+    char shown[16] = {};
+    GetWindowTextA(edit, shown, sizeof shown);
+    EXPECT_STREQ(shown, "15");
+}
+
+// View > Toolbars > Position docks the band at the left or right edge: the bars stand one under another in the
+// side band's width, each with its rows for a side, their edge lines towards the documents; Top takes it back.
+TEST_F(CommandBandWiringTest, ThePositionCommandsDockTheBandAtEitherSideAndBack) {
+    form_->SetBounds(0, 0, 1200, 900);
+    form_->Show();
+    ASSERT_NE(OpenRtf("side.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    Refresh();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    const int32_t topHeight = band->Height();
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    struct TCase {
+        int32_t command;
+        TBandSide side;
+        TAlign align;
+        uint8_t edges;
+    };
+    const TCase cases[] = {{kCmdFirstToolbarPosition + 1, bsLeft, alLeft, beRight | beTop | beBottom},
+                           {kCmdFirstToolbarPosition + 2, bsRight, alRight, beLeft | beTop | beBottom}};
+    for (const TCase& c : cases) {
+        EXPECT_TRUE(RunShellCommand(c.command));
+        Refresh();
+        EXPECT_EQ(Options().view.toolbarAlign, c.side);
+        EXPECT_EQ(CommandManager().IsCommandChecked(c.command), 1);
+        ASSERT_TRUE(band->Visible());
+        EXPECT_EQ(band->Side, c.side);
+        EXPECT_EQ(band->Align(), c.align);
+        EXPECT_EQ(band->Width(), settings.GetSideBandWidth(BarMetrics()));
+        EXPECT_GT(band->Height(), topHeight);
+        const int32_t clientWidth = form_->GetClientWidth();
+        EXPECT_EQ(band->Left(), c.side == bsLeft ? 0 : clientWidth - band->Width());
+        TCommandBar* file = band->Bars[tbFile];
+        TCommandBar* edit = band->Bars[tbEdit];
+        ASSERT_TRUE(file->Visible());
+        ASSERT_TRUE(edit->Visible());
+        EXPECT_EQ(file->Left(), 0);
+        EXPECT_EQ(file->Width(), band->Width());
+        EXPECT_FALSE(file->BandAtTop);
+        EXPECT_EQ(file->Mirrored, c.side == bsRight);
+        EXPECT_EQ(file->EdgeLines, c.edges);
+        EXPECT_EQ(file->RowsUsed, settings.GetSideBarRows(tbFile));
+        EXPECT_EQ(edit->Top(), file->Top() + file->Height() - 1);  // the next bar under it, overlapping a pixel
+        // The first rows of the bar hold its first buttons.
+        EXPECT_NE(file->FindItem(kCmdCreateANewDocument), nullptr);
+    }
+    EXPECT_TRUE(RunShellCommand(kCmdFirstToolbarPosition));
+    Refresh();
+    EXPECT_EQ(band->Side, bsTop);
+    EXPECT_EQ(band->Align(), alTop);
+    EXPECT_EQ(band->Height(), topHeight);
+    EXPECT_TRUE(band->Bars[tbFile]->BandAtTop);
+    EXPECT_EQ(band->Bars[tbEdit]->Top(), 0);
 }
 
 TEST_F(CommandBandWiringTest, TheFontColourArrowDropsThePaletteAndTheChosenColourColoursTheSelection) {

@@ -40,6 +40,8 @@
 #include "document/Doc.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/rulers/Ruler.h"
+#include "layout/LayoutWindowServices.h"
+#include "layout/view/DocView.h"
 #include "document/colors/ColorManager.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
@@ -488,6 +490,60 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
     }
 }
 
+// Docked at a side every bar has the band's width: the edited bar's red edge (towards the documents) sizes the
+// whole band and stores the side band's width, the Help bar can be sized there too, and Cancel takes the width back.
+TEST_F(CustomizeToolbarsWiringTest, AtASideTheRedEdgeSizesTheWholeBandAndCancelTakesItBack) {
+    Options().view.toolbarAlign = 1;
+    Refresh();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_TRUE(band->Vertical());
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const auto select = [&](int bar) {
+        TStrings& items = dialog->EnabledListBox->Items();
+        for (int32_t i = 0; i < items.Count(); ++i)
+            if (items[i] == ListedName(bar)) dialog->EnabledListBox->SetItemIndex(i);
+        dialog->Refresh();
+        Application()->ProcessMessages();
+    };
+    const auto handled = [](int bar) {
+        const TEdgeSizing* sizing = Bar(bar)->EdgeSizingRecord();
+        return sizing && sizing->enabled != 0;
+    };
+    select(tbHelp);
+    EXPECT_TRUE(handled(tbHelp)) << "at a side the Help bar is sized like the others";
+    EXPECT_TRUE(dialog->InfoLbl2->Visible());
+    select(tbEdit);
+    TCommandBar* edit = Bar(tbEdit);
+    ASSERT_TRUE(edit->Visible());
+    ASSERT_TRUE(handled(tbEdit));
+    const TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const int32_t standard = band->Width();
+    ASSERT_EQ(standard, settings.GetSideBandWidth(BarMetrics()));
+    ASSERT_EQ(edit->Width(), standard);
+    const auto send = [](TCommandBar* bar, UINT msg, int x, WPARAM keys) {
+        const int y = bar->Height() / 2;
+        const TPoint32 p = bar->ClientToScreen({x, y});
+        SetCursorPos(p.x, p.y);
+        SendMessageA(bar->Handle(), msg, keys, PointParam(x, y));
+    };
+    const int32_t from = edit->Width() - 2;
+    send(edit, WM_LBUTTONDOWN, from, MK_LBUTTON);
+    ASSERT_EQ(edit->EdgeSizingRecord()->tracking, 1) << "the press on the red edge did not start sizing";
+    send(edit, WM_MOUSEMOVE, from + 40, MK_LBUTTON);
+    send(edit, WM_LBUTTONUP, from + 40, 0);
+    Application()->ProcessMessages();
+    EXPECT_EQ(settings.SideBandWidth, standard + 40);
+    EXPECT_EQ(settings.BarWidths[tbEdit], 0) << "a side resize is the band's, not the bar's";
+    EXPECT_EQ(band->Width(), standard + 40);
+    EXPECT_EQ(Bar(tbEdit)->Width(), standard + 40);
+    EXPECT_EQ(Bar(tbFile)->Width(), standard + 40);
+    EXPECT_TRUE(handled(tbEdit)) << "the rebuild lost the handle";
+    Close(dialog, false);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().SideBandWidth, 0);
+    EXPECT_EQ(band->Width(), standard);
+}
+
 // On the steps about the toolbars the wizard makes the band blink: once a second the shown bars are framed in red
 // and plain again; leaving those steps, or the wizard, leaves them plain.
 TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesTheToolbarsBlinkOnTheirStepsOnly) {
@@ -613,6 +669,25 @@ std::string FirstParagraph(TDoc& doc) {
     return plain;
 }
 
+// The window pixel in the middle of the caret's rectangle (where it is remembered), in the document window.
+COLORREF PixelAt(TDoc& doc, POINT at) {
+    TDocForm* form = FormOf(doc);
+    if (!form || !form->HandleAllocated()) return CLR_INVALID;
+    HDC dc = GetDC(form->Handle());
+    const COLORREF pixel = GetPixel(dc, at.x, at.y);
+    ReleaseDC(form->Handle(), dc);
+    return pixel;
+}
+
+COLORREF CaretInk(TDoc& doc, POINT& at) {
+    const TDocView& view = doc.View();
+    TRect area{};
+    if (const auto clientArea = Answers<TLayoutWindowServices>().clientArea; clientArea) clientArea(doc, area);
+    at = POINT{view.CaretX - view.ScrollX + area.left + view.CaretSize.Width / 2,
+               view.CaretY - view.ScrollY + area.top + view.CaretSize.Height / 2};
+    return PixelAt(doc, at);
+}
+
 }  // namespace
 
 // The document bar's step fills the bar with new documents up to ten open ones; the sounds step types the sample
@@ -638,6 +713,9 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesItsDocumentsAndTypesTheSampleI
     std::vector<std::string> texts;
     std::string lastCounter;
     uint8_t flagsWhileTyping = 0, flagsAfterBack = 0;
+    bool caretWhileTyping = false, caretAfterBack = true;
+    POINT caretAt{};
+    COLORREF caretInk = CLR_INVALID, inkAfterBack = CLR_INVALID, cleanInk = CLR_INVALID;
     D driver("Quick Personalization", {[&](HWND d) {
                  auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
                  ASSERT_NE(wizard, nullptr);
@@ -657,6 +735,8 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesItsDocumentsAndTypesTheSampleI
                  for (int i = 0; i < 4; ++i) wizard->BlinkTick(t += 800);
                  texts.push_back(FirstParagraph(*demo));
                  flagsWhileTyping = WizardBlinkFlags;
+                 caretWhileTyping = FormOf(*demo)->InactiveCaretShown();
+                 caretInk = CaretInk(*demo, caretAt);
                  while (wizard->SamplePosition() < kPersonalizeSampleLength) wizard->BlinkTick(t += 800);
                  texts.push_back(FirstParagraph(*demo));
                  wizard->BlinkTick(t += 800);  // past the last: emptied and started over
@@ -664,6 +744,11 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesItsDocumentsAndTypesTheSampleI
                  wizard->BackClick();
                  texts.push_back(FirstParagraph(*demo));
                  flagsAfterBack = WizardBlinkFlags;
+                 caretAfterBack = FormOf(*demo)->InactiveCaretShown();
+                 inkAfterBack = PixelAt(*demo, caretAt);
+                 RedrawWindow(FormOf(*demo)->Handle(), nullptr, nullptr,
+                              RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                 cleanInk = PixelAt(*demo, caretAt);
                  lastCounter = wizard->CounterText();
                  wizard->CancelBtn->Click();
              }});
@@ -677,6 +762,14 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesItsDocumentsAndTypesTheSampleI
     EXPECT_EQ(texts, (std::vector<std::string>{"L", "Lorem", sample, "L", ""}));
     EXPECT_NE(flagsWhileTyping & wbTypingDemo, 0);
     EXPECT_EQ(flagsAfterBack, 0);
+    // The document window has no keyboard meanwhile: a drawn caret stands after the typed text, dark on the page,
+    // and goes with the text, leaving the page as it was.
+    EXPECT_TRUE(caretWhileTyping);
+    EXPECT_FALSE(caretAfterBack);
+    ASSERT_NE(caretInk, CLR_INVALID);
+    EXPECT_LT(GetRValue(caretInk) + GetGValue(caretInk) + GetBValue(caretInk), 3 * 128) << std::hex << caretInk;
+    EXPECT_NE(caretInk, cleanInk);
+    EXPECT_EQ(inkAfterBack, cleanInk) << "a copy of the caret stayed behind";
     EXPECT_EQ(lastCounter, "8 of 10");
     EXPECT_EQ(OpenDocumentCount(), 1);
     EXPECT_EQ(ActiveDocument(), own);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -403,3 +404,45 @@ TEST(SystemBeep, AQuestionWithoutItsSoundTriesTheExclamation) {
         EXPECT_EQ(gBeeps, c.beeps) << c.type;
     }
 }
+
+namespace {
+
+// The rightmost dark pixel of the window's rows on the screen, -1 when none.
+int RightmostInk(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    HDC screen = GetDC(nullptr);
+    int right = -1;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const COLORREF c = GetPixel(screen, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100) right = std::max(right, x);
+        }
+    ReleaseDC(nullptr, screen);
+    return right;
+}
+
+// The first-run question on its wide buttons: its longest line breaks where the label was measured, and its last
+// letter stands whole inside the label instead of touching (and losing its right edge at) the label's border.
+TEST_F(MessageBoxTest, TheLongestLineOfAWideQuestionShowsItsLastLetterWhole) {
+    int ink = -1;
+    RECT label{}, client{};
+    Script({[&] {
+        HWND window = gBox->MessageLabel()->Handle();
+        RedrawWindow(gBox->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        GetWindowRect(window, &label);
+        GetWindowRect(gBox->Handle(), &client);
+        ink = RightmostInk(window);
+        Key(VK_RETURN);
+    }});
+    WideMsgButtons = 1;
+    MsgBox("Thanks for installing Velmoran Word Processor.\r\rYou might want to set up Velmoran right away to suit "
+           "your own tastes. This will take only a couple of minutes.\r",
+           mkConfirmation, mbYes | mbNo);
+    WideMsgButtons = 0;
+    ASSERT_GT(ink, label.left) << "the text showed";
+    EXPECT_LE(ink, label.right - 2) << "the longest line reaches the label's edge";
+    EXPECT_LE(label.right, client.right);
+}
+
+}  // namespace

@@ -1937,6 +1937,38 @@ void BarComboStep(TRun& run, const std::string& argument) {
     Settle(run.program, 4);
 }
 
+// "command text": the command's box on a shown bar shows the text in its edit part.
+void BarComboShowsStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    if (space == std::string::npos) return run.Fail("bar-combo-shows wants a command and a text");
+    POINT at;
+    if (!BarItemOnScreen(run, argument.substr(0, space), at)) return;
+    at.x -= 8;
+    HWND part = WindowFromPoint(at);
+    HWND box = part && ClassOf(part) == "Edit" ? GetParent(part) : part;
+    char text[256] = {};
+    if (box) SendMessageTimeoutA(box, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                                 nullptr);
+    EXPECT_EQ(std::string(text), argument.substr(space + 1)) << "the box of command " << argument.substr(0, space);
+}
+
+// "top", "left" or "right": the band stands along that edge of the main window's client area.
+void BandSideStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const std::vector<HWND> bands = Children(run.program.main, "TCommandBarBand");
+    if (bands.empty() || !IsWindowVisible(bands.front())) return run.Fail("no band shows");
+    RECT band{}, client{};
+    GetWindowRect(bands.front(), &band);
+    GetClientRect(run.program.main, &client);
+    MapWindowPoints(run.program.main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const int width = band.right - band.left, height = band.bottom - band.top;
+    std::string side = "none";
+    if (band.left == client.left && band.right == client.right && width > height) side = "top";
+    else if (band.left == client.left && height > width) side = "left";
+    else if (band.right == client.right && height > width) side = "right";
+    EXPECT_EQ(side, argument) << "band " << band.left << "," << band.top << " " << width << "x" << height;
+}
+
 // "command": a real click on the arrow part of the command's split button.
 void BarDropStep(TRun& run, const std::string& argument) {
     Settle(run.program);
@@ -2667,6 +2699,8 @@ const TVerb kVerbs[] = {
     {"bar-click", BarClickStep},
     {"bar-hint", BarHintStep},
     {"bar-combo", BarComboStep},
+    {"bar-combo-shows", BarComboShowsStep},
+    {"band-side", BandSideStep},
     {"bars-hidden", BarsHiddenStep},
     {"bar-drag-off", BarDragOffStep},
     {"bar-lacks", BarLacksStep},

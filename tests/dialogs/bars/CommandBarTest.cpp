@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
@@ -353,6 +355,43 @@ TEST_F(CommandBarBandTest, TheHelpBarTakesTheSpareRoomWithItsButtonsAtTheRightEn
     band_->SetWidth(300);
     band_->ArrangeBars(Request({{0, 100}, {kHelpBar, 100}}));
     EXPECT_EQ(item->Left(), static_cast<TCommandBarButton*>(item)->LayoutLeft + 300 - 199);
+}
+
+// Docked at a side, the bars stand one under another in the band's width, the scroll buttons above and below
+// with the up and down pictures, and the band keeps the width its owner gave it.
+TEST_F(CommandBarBandTest, AtASideTheBarsStackDownTheBandAndScrollUpAndDown) {
+    band_->Side = bsLeft;
+    band_->SetBounds(0, 0, 120, 400);
+    for (int n : {0, 1, 2}) band_->Bars[n]->SetHeight(150);
+    band_->ArrangeBars(Request({{0, 150}, {1, 150}, {2, 150}}));
+    EXPECT_EQ(band_->Width(), 120);
+    EXPECT_EQ(band_->Height(), 400);
+    ASSERT_TRUE(band_->Scrolling());
+    TCommandBarButton* back = band_->BackButton();
+    TCommandBarButton* forward = band_->ForwardButton();
+    EXPECT_EQ(back->Top(), 1);
+    EXPECT_EQ(forward->Top() + forward->Height(), 400 - 1);
+    EXPECT_EQ(back->Left(), (120 - back->Width()) / 2);
+    EXPECT_EQ(back->ImageIndex, std::max<int32_t>(0, ImageIndexOfCommand(151122)));
+    EXPECT_EQ(forward->ImageIndex, std::max<int32_t>(0, ImageIndexOfCommand(151123)));
+    TCommandBar* first = band_->Bars[0];
+    TCommandBar* second = band_->Bars[1];
+    ASSERT_TRUE(first->Visible());
+    ASSERT_TRUE(second->Visible());
+    EXPECT_EQ(first->Left(), 0);
+    EXPECT_EQ(first->Width(), 120);
+    EXPECT_EQ(first->Top(), back->Height() + 1);
+    EXPECT_EQ(second->Top(), first->Top() + 150 - 1);  // overlapping by a pixel
+    EXPECT_FALSE(band_->Bars[2]->Visible());
+    forward->Click();
+    EXPECT_TRUE(band_->Bars[2]->Visible());
+    EXPECT_FALSE(first->Visible());
+    // Taller, everything fits: no buttons, the first bar at the top.
+    band_->SetHeight(600);
+    band_->ArrangeBars(Request({{0, 150}, {1, 150}, {2, 150}}));
+    EXPECT_FALSE(band_->Scrolling());
+    EXPECT_EQ(first->Top(), 0);
+    EXPECT_EQ(band_->Bars[2]->Top(), 2 * 149);
 }
 
 }  // namespace

@@ -134,6 +134,26 @@ TEST_F(AdvComboBoxTest, EscKeepsTextTypedIntoTheEditPart) {
     EXPECT_EQ(combo->GetTextW(), L"later");
 }
 
+// The system cancels the selection also when the keyboard leaves a box whose list never opened; the text the
+// box holds then (typed, or set by the program as the keyboard left) must stay.
+TEST_F(AdvComboBoxTest, LeavingTheBoxWithItsListClosedKeepsItsText) {
+    TAdvComboBox* combo = Combo(csDropDown);
+    auto* other = Add<TAdvComboBox>(200, 10, 150, 25);
+    other->SetStyle(csDropDown);
+    app->ProcessMessages();
+    SetFocus(combo->EditHandle());
+    ASSERT_EQ(GetFocus(), combo->EditHandle());
+    combo->SetTextW(L"15");
+    SetFocus(other->EditHandle());
+    app->ProcessMessages();
+    ASSERT_NE(GetFocus(), combo->EditHandle());
+    EXPECT_EQ(combo->GetTextW(), L"15");
+    EXPECT_EQ(combo->CancelPending, 0);
+    combo->SetTextW(L"16");
+    EXPECT_EQ(combo->GetTextW(), L"16") << "the program's text is taken after the keyboard left";
+    EXPECT_EQ(changes, 0);
+}
+
 TEST_F(AdvComboBoxTest, ChoosingAnItemWithEnterRaisesOneChange) {
     TAdvComboBox* combo = Combo(csDropDownList);
     Key(combo->Handle(), VK_DOWN);
