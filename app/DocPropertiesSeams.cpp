@@ -13,16 +13,17 @@
 
 namespace {
 
-// The dialog works on a copy, so Cancel leaves the document exactly as it was.
-bool EditProperties(TDoc& doc) {
+// The dialog works on a copy, so Cancel leaves the document exactly as it was (a proposed title included).
+bool EditProperties(TDoc& doc, const std::wstring* proposedTitle) {
     TDocProps props = doc.DocProps;
+    if (props.Title.empty() && proposedTitle) props.Title = *proposedTitle;
     if (!ShowDocPropertiesDialog(props)) return false;
     RunOperation(doc, TDocPropertiesArgs{.props = &props});
     return true;
 }
 
 void RunDocPropertiesCommand(int32_t) {
-    if (TDoc* doc = ActiveDoc()) EditProperties(*doc);
+    if (TDoc* doc = ActiveDoc()) EditProperties(*doc, nullptr);
 }
 
 // "Offer document prop&erties on saving" (Load/Save): the save path shows the dialog before a first save.

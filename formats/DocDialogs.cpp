@@ -37,8 +37,9 @@ bool ChooseSaveEncoding(const std::wstring& preview, int32_t& encoding, uint8_t&
            Answers<TDocDialogServices>().chooseSaveEncoding(preview, encoding, lineEnd, font);
 }
 
-bool EditDocumentProperties(TDoc& doc) {
-    return !Answers<TDocDialogServices>().documentProperties || Answers<TDocDialogServices>().documentProperties(doc);
+bool EditDocumentProperties(TDoc& doc, const std::wstring* proposedTitle) {
+    return !Answers<TDocDialogServices>().documentProperties ||
+           Answers<TDocDialogServices>().documentProperties(doc, proposedTitle);
 }
 
 void EditBackupOptions() {

@@ -29,8 +29,9 @@ struct TDocDialogServices {
     // chosen encoding and line end.
     bool (*chooseSaveEncoding)(const std::wstring& preview, int32_t& encoding, uint8_t& lineEnd,
                                int32_t font) = nullptr;
-    // The document-properties dialog; false on Cancel.
-    bool (*documentProperties)(TDoc& doc) = nullptr;
+    // The document-properties dialog; false on Cancel. An empty title shows proposedTitle (when given) instead,
+    // which OK stores like any typed text.
+    bool (*documentProperties)(TDoc& doc, const std::wstring* proposedTitle) = nullptr;
     // The backup options dialog (what the size-limit question's Cancel opens).
     void (*editBackupOptions)() = nullptr;
     // A system folder moves: true on OK with the action (0 ignore, 1 copy, 2 move) and the overwrite choice.
@@ -59,7 +60,7 @@ struct TSaveDialogRequest {
 bool RunSaveDialog(TSaveDialogRequest& request);
 bool AskSavePassword(std::string& password);
 bool ChooseSaveEncoding(const std::wstring& preview, int32_t& encoding, uint8_t& lineEnd, int32_t font);
-bool EditDocumentProperties(TDoc& doc);
+bool EditDocumentProperties(TDoc& doc, const std::wstring* proposedTitle = nullptr);
 void EditBackupOptions();
 bool AskSystemFolderChange(int32_t& action, bool& overwrite);
 // ==== save commands: end

@@ -1,5 +1,5 @@
-// The Format Palette's pane. Each item is drawn as a sample of its own format: its name in its font, kept
-// between 4 and 14 points so that every item fits a row, a symbol font replaced by the text font.
+// The Format Palette's pane. Each item is drawn as a sample of its own format, laid out and painted through the
+// palette's document (TFormatPalette::DrawItem).
 #include "dialogs/format/FormatPalManager.h"
 
 #include <windows.h>
@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "dialogs/format/FormatPalette.h"
-#include "document/fonts/FontManager.h"
+#include "document/colors/ColorScheme.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 #include "document/styles/Style.h"
 #include "foundation/settings/Options.h"
 #include "framework/components/ClassRegistry.h"
@@ -28,19 +30,6 @@ TFormatPalManager* gPalettePane = nullptr;
 constexpr int32_t kPaletteItemHeight = 30;
 constexpr int32_t kPaletteCheckRow = 17;
 constexpr int32_t kPaletteButtonSize = 22;
-constexpr COLORREF kPaletteMatchRed = RGB(255, 0, 0), kPaletteSelectedBlue = RGB(0, 0, 255);
-constexpr COLORREF kPaletteItemFrame = RGB(0xD0, 0xD0, 0xD0);
-
-bool IsPaletteColour(int32_t value) {
-    return value != kUndefined && (static_cast<uint32_t>(value) & 0xFF000000u) == 0;
-}
-
-void FramePaletteItem(HDC dc, const TRect& r, int inset, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    const RECT frame{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
-    FrameRect(dc, &frame, brush);
-    DeleteObject(brush);
-}
 
 bool SameBrushFormats(const TFormatBrushState& a, const TFormatBrushState& b) {
     return std::memcmp(&a.CharFormat, &b.CharFormat, sizeof a.CharFormat) == 0 &&
@@ -196,58 +185,26 @@ std::string TFormatPalManager::ItemHint(int32_t index) const {
     return text;
 }
 
+// Drawn into a bitmap first, so that the row never shows half painted.
 void TFormatPalManager::DrawItem(int32_t index, const TRect& r, TOwnerDrawState state) {
     TControlCanvas& canvas = FormatsLstBx->Canvas();
-    HDC dc = canvas.RequireHandle();
-    HBRUSH back = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-    const RECT all{r.left, r.top, r.right, r.bottom};
+    HDC target = canvas.RequireHandle();
+    const int32_t width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) return;
+    TBitmap bitmap;
+    bitmap.SetSize(width, height);
+    HDC dc = bitmap.GetCanvas()->RequireHandle();
+    const TRect area{0, 0, width, height};
+    HBRUSH back = CreateSolidBrush(CurrentInterfaceScheme().GetColor(sePageBackground));
+    const RECT all{0, 0, width, height};
     FillRect(dc, &all, back);
     DeleteObject(back);
-    const TStyle* item = FormatPalette().Item(index);
-    if (!item) return;
-    const TCharFormatRec& f = item->CharFormat;
-    TFontManager& fonts = FontManager();
-    std::string face = "Times New Roman";
-    if (f[cpFont] != kUndefined && fonts.IsRegFont(f[cpFont]) && fonts.RegFontCharset(f[cpFont]) != SYMBOL_CHARSET)
-        face = fonts.GetFontEntryName(f[cpFont]);
-    const int32_t halfPoints = std::clamp(f[cpSize] == kUndefined ? 22 : f[cpSize], 8, 28);
-    LOGFONTA lf{};
-    lf.lfHeight = -MulDiv(halfPoints, GetDeviceCaps(dc, LOGPIXELSY), 144);
-    lf.lfWeight = f[cpBold] == 1 ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = f[cpItalic] == 1;
-    lf.lfUnderline = f[cpUnderline] != kUndefined && f[cpUnderline] != 0;
-    lf.lfStrikeOut = f[cpStrike] == 1 || f[cpDoubleStrike] == 1;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-    HFONT font = CreateFontIndirectA(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    const std::string& text = item->Name;
-    SIZE extent{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    const int x = r.left + 10, y = r.top + (r.bottom - r.top - extent.cy) / 2;
-    RECT clip{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
-    const bool raised = f[cpEmboss] == 1 || f[cpEngrave] == 1 || f[cpShadow] == 1 || f[cpOutline] == 1;
-    if (raised) {  // the relief or shadow as a grey copy beside the text
-        SetTextColor(dc, RGB(0x90, 0x90, 0x90));
-        const int d = f[cpEngrave] == 1 ? -1 : 1;
-        ExtTextOutA(dc, x + d, y + d, ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
-    }
-    const COLORREF colour = f[cpEmboss] == 1 || f[cpEngrave] == 1 || f[cpOutline] == 1
-                                ? GetSysColor(COLOR_WINDOW)
-                                : IsPaletteColour(f[cpColor]) ? static_cast<COLORREF>(f[cpColor]) : GetSysColor(COLOR_WINDOWTEXT);
-    SetTextColor(dc, colour);
-    ExtTextOutA(dc, x, y, ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    FramePaletteItem(dc, r, 1, kPaletteItemFrame);
     const bool brush = BrushOn && BrushOn();
-    if (brush && FormatPalette().MatchesBrush(index)) {
-        for (int inset = 0; inset <= 2; ++inset) FramePaletteItem(dc, r, inset, kPaletteMatchRed);
-    } else if (!brush && (state & ODS_SELECTED)) {
-        FramePaletteItem(dc, r, 1, kPaletteSelectedBlue);
-        FramePaletteItem(dc, r, 0, kPaletteSelectedBlue);
-    }
+    uint32_t flags = 0;
+    if (brush && FormatPalette().MatchesBrush(index)) flags |= TFormatPalette::dfMatchesBrush;
+    if (!brush && (state & ODS_SELECTED)) flags |= TFormatPalette::dfSelected;
+    FormatPalette().DrawItem(index, dc, 1, flags, area);
+    BitBlt(target, r.left, r.top, width, height, dc, 0, 0, SRCCOPY);
 }
 
 TFormatPalManager* CreateFormatPalManager(TComponent* owner) {

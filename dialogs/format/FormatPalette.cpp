@@ -8,7 +8,9 @@
 #include <cstring>
 #include <set>
 
+#include "dialogs/format/PaletteSample.h"
 #include "document/Doc.h"
+#include "document/fonts/FontManager.h"
 #include "document/formatting/FormatOps.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -91,6 +93,7 @@ void TFormatPalette::LoadDefaults() {
 
 std::string TFormatPalette::StoredText() const {
     if (!Modified || !doc_) return {};
+    ClearSample(*doc_);  // the last sample drawn is no part of the palette
     TMemory rtf;
     TDocRangeRec range;
     doc_->GetMainTextRange(range);
@@ -126,6 +129,41 @@ bool TFormatPalette::MatchesBrush(int index) const {
         SetParPropUndefined(*f, ppAutoList);
     }
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void TFormatPalette::SampleFormats(int index, TCharFormatRec& chars, TParFormatRec& pars) const {
+    chars = DefaultCharFormat;
+    chars[cpSize] = 22;
+    pars = DefaultParFormat;
+    const TStyle* item = Item(index);
+    if (!item) return;
+    OverlayCharFormat(chars, item->CharFormat);
+    TFontManager& fonts = FontManager();
+    if (chars[cpFont] != DefaultCharFormat[cpFont] &&
+        (!fonts.IsRegFont(chars[cpFont]) || fonts.RegFontCharset(chars[cpFont]) == SYMBOL_CHARSET))
+        chars[cpFont] = DefaultCharFormat[cpFont];
+    chars[cpSize] = std::clamp(chars[cpSize], 8, 28);
+    if (item->ParFormat.BorderSet > 0) pars.BorderSet = item->ParFormat.BorderSet;
+    if (item->ParFormat.BackColor >= 0) pars.BackColor = item->ParFormat.BackColor;
+}
+
+int32_t TFormatPalette::DrawItem(int index, HDC__* dc, int32_t inset, uint32_t flags, const TRect& rect,
+                                 const std::string& hotKeyText) {
+    const TStyle* item = Item(index);
+    if (!item) return 0;
+    std::string text = item->Name;
+    if ((flags & dfHotKey) && item->HotKey && !hotKeyText.empty()) text = Format("%s (%s)", {text, hotKeyText});
+    TCharFormatRec chars;
+    TParFormatRec pars;
+    SampleFormats(index, chars, pars);
+    if (!LayOutSample(*doc_, text, chars, pars)) return 0;
+    const int32_t height = SampleHeight(*doc_) + 10;
+    if (!dc) return height;
+    FillSampleBackground(dc, rect);
+    const TRect clip{rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3};
+    PaintSampleLine(*doc_, dc, rect.left + 10, rect, clip);
+    FrameSample(dc, rect, (flags & dfMatchesBrush) != 0, (flags & dfSelected) != 0, inset);
+    return height;
 }
 
 TFormatPalette& FormatPalette() {

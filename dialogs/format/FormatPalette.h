@@ -12,6 +12,8 @@
 
 class TDoc;
 class TStyle;
+struct HDC__;
+struct TRect;
 
 // Longest item name.
 constexpr int kMaxPaletteNameLength = 255;
@@ -38,6 +40,17 @@ public:
     int IndexOfHotKey(int32_t code) const;
     // The Format Brush holds formats equal to the item's (the list and style of the paragraph left out).
     bool MatchesBrush(int index) const;
+    // The formats an item's sample is laid out in: the default format at 11 pt under the item's own properties,
+    // a symbol font replaced by the default font, the size held to 4..14 pt; of the paragraph only the item's
+    // borders and shading.
+    void SampleFormats(int index, TCharFormatRec& chars, TParFormatRec& pars) const;
+    // DrawItem's flags.
+    enum TDrawFlags : uint32_t { dfHotKey = 1, dfMatchesBrush = 2, dfSelected = 4 };
+    // The item's sample, laid out in the palette document: its name (with dfHotKey and a key, "%s (%s)" with
+    // hotKeyText) painted into rect of dc by the line painter, framed as the flags say; with dc nil only measured.
+    // The height the sample needs (its lines plus 10 pixels); 0 for no such item.
+    int32_t DrawItem(int index, HDC__* dc, int32_t inset, uint32_t flags, const TRect& rect,
+                     const std::string& hotKeyText = {});
 
     TDoc* Doc() const { return doc_.get(); }
     // Marks a change: the palette is no longer the built-in set, and the pane redraws.

@@ -4,6 +4,7 @@
 #include "dialogs/insert/FootnoteFrm.h"
 
 #include <windows.h>
+#undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include <algorithm>
 #include <memory>

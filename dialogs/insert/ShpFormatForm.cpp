@@ -96,13 +96,12 @@ void TShpFormatForm::AfterFormLoad() {
     FillReferences(HorAbsRelBox, HorizontalReferences());
     FillReferences(VerAlignRelBox, VerticalReferences(false));
     FillReferences(VerAbsRelBox, VerticalReferences(true));
-    // The engine's wrap sides have no "left only" (its sides are both, right only and the larger side).
-    LSideBtn->SetEnabled(false);
 
     auto change = [this](TObject* sender) { ControlChange(sender); };
-    for (TRadioButton* b : {BothSidesBtn, RSideBtn, LargestSideBtn, HorAlignBtn, HorAbsBtn, VerAlignBtn, VerAbsBtn})
+    for (TRadioButton* b :
+         {BothSidesBtn, LSideBtn, RSideBtn, LargestSideBtn, HorAlignBtn, HorAbsBtn, VerAlignBtn, VerAbsBtn})
         b->OnClick = change;
-    for (TRadioButton* b : {BothSidesBtn, RSideBtn, LargestSideBtn})
+    for (TRadioButton* b : {BothSidesBtn, LSideBtn, RSideBtn, LargestSideBtn})
         b->OnDblClick = [this](TObject*) {
             if (ValidateInputs()) SetModalResult(mrOK);
         };
@@ -262,10 +261,12 @@ void TShpFormatForm::UpdateControls(TObject* changed) {
     const int32_t kind = p.LayoutKind;
     const bool sides = mixedKind || kind == lkSquare || kind == lkTight || kind == lkThrough;
     const bool topBottom = mixedKind || kind == lkTopAndBottom || kind == lkSquare;
-    for (TRadioButton* b : {BothSidesBtn, RSideBtn, LargestSideBtn}) b->SetEnabled(sides);
-    if (changed != BothSidesBtn && changed != RSideBtn && changed != LargestSideBtn) {
+    for (TRadioButton* b : {BothSidesBtn, LSideBtn, RSideBtn, LargestSideBtn}) b->SetEnabled(sides);
+    if (changed != BothSidesBtn && changed != LSideBtn && changed != RSideBtn && changed != LargestSideBtn) {
         const bool mixedSide = (m.mixed & mpvSide) != 0;
-        BothSidesBtn->SetChecked(!mixedSide && p.WrapSide != wsRightOnly && p.WrapSide != wsLargestSide);
+        BothSidesBtn->SetChecked(!mixedSide && p.WrapSide != wsLeftOnly && p.WrapSide != wsRightOnly &&
+                                 p.WrapSide != wsLargestSide);
+        LSideBtn->SetChecked(!mixedSide && p.WrapSide == wsLeftOnly);
         RSideBtn->SetChecked(!mixedSide && p.WrapSide == wsRightOnly);
         LargestSideBtn->SetChecked(!mixedSide && p.WrapSide == wsLargestSide);
     }
@@ -423,6 +424,7 @@ void TShpFormatForm::ApplyTo(TShape& shape, TShapeProps& p, TObject* sender, dou
     const bool floating = Floating(p);
     if (floating) {
         if (sender == BothSidesBtn && BothSidesBtn->Checked()) p.WrapSide = wsBothSides;
+        if (sender == LSideBtn && LSideBtn->Checked()) p.WrapSide = wsLeftOnly;
         if (sender == RSideBtn && RSideBtn->Checked()) p.WrapSide = wsRightOnly;
         if (sender == LargestSideBtn && LargestSideBtn->Checked()) p.WrapSide = wsLargestSide;
         const struct {

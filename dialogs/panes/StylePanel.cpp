@@ -1,6 +1,5 @@
-// The Styles pane. Rows are painted from the style's effective formats with the system's fonts rather than
-// through a laid-out scratch document: a sample is one line of the style's name, and its font, size, weight,
-// slant and indent are what tell styles apart at a glance.
+// The Styles pane. Each row is a sample of the style's name laid out and painted as a paragraph of that style
+// would be in a document (PaletteSample.h).
 #include "dialogs/panes/StylePanel.h"
 
 #include <windows.h>
@@ -10,6 +9,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "dialogs/format/FormatPalette.h"
+#include "dialogs/format/PaletteSample.h"
 #include "dialogs/format/UndefinedValues.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/StylePanelActions.h"
@@ -19,9 +20,12 @@
 #include "document/Doc.h"
 #include "document/colors/ColorScheme.h"
 #include "document/fonts/FontManager.h"
+#include "document/formatting/BorderSet.h"
+#include "document/formatting/FormatOps.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "foundation/FormatRec.h"
+#include "foundation/ParPropIndex.h"
 #include "foundation/Seam.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
@@ -35,15 +39,13 @@
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/TreeViewEx.h"
 #include "framework/themes/ToolbarLook.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 
 namespace stylepanel {
 
 bool ShowsList() {
     return (Options().internal.flags & kStylePanelListFlag) != 0;
-}
-
-int32_t Defined(int32_t value, int32_t fallback) {
-    return value == kUndefined ? fallback : value;
 }
 
 }  // namespace stylepanel
@@ -316,51 +318,50 @@ void TStylePanel::ApplyHighlighted() {
     if (OnHighlightChange) OnHighlightChange();
 }
 
+// The sample is laid out in the Format Palette's document, which lends its first paragraph to it, and painted
+// by the line painter; the row is drawn into a bitmap first so that it never shows half painted.
 void TStylePanel::DrawStyleItem(int32_t row, const TRect& rect, uint32_t state) {
-    HDC dc = LstBx->Canvas().Handle();
-    RECT item{rect.left, rect.top, rect.right, rect.bottom};
-    const TColorScheme& scheme = CurrentInterfaceScheme();
-    const COLORREF page = scheme.GetColor(sePageBackground);
-    HBRUSH back = CreateSolidBrush(page);
-    FillRect(dc, &item, back);
+    const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return;
+    HDC target = LstBx->Canvas().RequireHandle();
+    TBitmap bitmap;
+    bitmap.SetSize(width, height);
+    HDC dc = bitmap.GetCanvas()->RequireHandle();
+    const TRect area{0, 0, width, height};
+    FillSampleBackground(dc, TRect{-2, -2, width + 2, height + 2});
     const TStyle* style =
         doc_ && row >= 0 && row < RowCount() ? doc_->GetStyles().StyleAt(rows_[static_cast<size_t>(row)]) : nullptr;
     if (style) {
         TCharFormatRec chars;
         TParFormatRec pars;
-        style->GetEffectiveFormats(&chars, &pars, efListIndents);
-        const int32_t halfPoints = SampleSize(stylepanel::Defined(chars[cpSize], 20));
-        const std::string face = chars[cpFont] == kUndefined ? std::string("Arial") : GetFontEntryName(chars[cpFont]);
-        const int pixels = -MulDiv(halfPoints, GetDeviceCaps(dc, LOGPIXELSY), 144);
-        HFONT font = CreateFontW(pixels, 0, 0, 0, stylepanel::Defined(chars[cpBold], 0) ? FW_BOLD : FW_NORMAL,
-                                 stylepanel::Defined(chars[cpItalic], 0) ? 1 : 0,
-                                 stylepanel::Defined(chars[cpUnderline], 0) ? 1 : 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                                 Utf8ToWide(face).c_str());
-        HGDIOBJ old = SelectObject(dc, font);
-        const int32_t width = item.right - item.left;
-        // The first line's indent in pixels; a sample far to the right is drawn where it still shows.
-        const int32_t indent =
-            MulDiv(std::max<int32_t>(pars.LeftIndent + pars.FirstIndent, 0), GetDeviceCaps(dc, LOGPIXELSX), 1440);
-        const int32_t x = SampleLeft(item.left, width, item.left + indent) + indent;
-        const std::wstring text = Utf8ToWide(RowText(row));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        const int32_t y = item.top + (item.bottom - item.top - metrics.tmHeight) / 2;
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, scheme.GetColor(seAutoText));
-        const RECT clip{item.left + 3, item.top + 2, item.right - 3, item.bottom - 2};
-        ExtTextOutW(dc, x, y, ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
-        SelectObject(dc, old);
-        DeleteObject(font);
+        StyleSampleFormats(*style, chars, pars);
+        TDoc& scratch = *FormatPalette().Doc();
+        if (LayOutSample(scratch, RowText(row), chars, pars)) {
+            const TRect clip{area.left + 3, area.top, area.right - 3, area.bottom};
+            // A sample far to the right is drawn where it still shows.
+            const int32_t left = SampleLeft(area.left, width, SampleTextX(scratch));
+            PaintSampleLine(scratch, dc, left, area, clip);
+        }
     }
-    FrameRect(dc, &item, back);
-    DeleteObject(back);
-    RECT inner{item.left + 1, item.top + 1, item.right - 1, item.bottom - 1};
-    const bool selected = (state & ODS_SELECTED) != 0;
-    HBRUSH frame = CreateSolidBrush(selected ? RGB(0, 0, 255) : scheme.GetColor(seRulerBackground));
-    FrameRect(dc, &inner, frame);
-    DeleteObject(frame);
+    FrameSample(dc, area, false, (state & ODS_SELECTED) != 0, 1);
+    BitBlt(target, rect.left, rect.top, width, height, dc, 0, 0, SRCCOPY);
     if (doc_) PaneMemoryOf(*doc_).styleListTop = LstBx->GetTopIndex();
+}
+
+void StyleSampleFormats(const TStyle& style, TCharFormatRec& chars, TParFormatRec& pars) {
+    style.GetEffectiveFormats(&chars, &pars, efListIndents);
+    FillUndefinedCharFormat(chars, DefaultCharFormat);
+    chars[cpSize] = TStylePanel::SampleSize(chars[cpSize]);
+    const TParFormatRec own = pars;
+    pars = DefaultParFormat;
+    for (int prop : {ppFirstIndent, ppLeftIndent, ppTabTable, ppBackColor})
+        if (!IsParPropUndefined(own, prop)) CopyParProp(pars, prop, own);
+    if (own.BorderSet > 0) {
+        // The row is too small for the distances a paragraph keeps from its borders.
+        TBorderSetRec set = *GetBorderSet(own.BorderSet);
+        for (TBorderRec& side : set.Borders) side.Distance = 0;
+        pars.BorderSet = static_cast<int16_t>(InternBorderSet(set));
+    }
 }
 
 TStylePanel* CreateStylePanel(TComponent* owner) {

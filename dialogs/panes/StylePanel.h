@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FormatRec.h"
 #include "framework/base/CustomControl.h"
 
 class TCheckBox;
@@ -82,6 +83,10 @@ private:
     int32_t width_ = 0, height_ = 0;
     bool ready_ = false;
 };
+
+// The formats a style's row is laid out in: its effective character format (list indents included) at 4..14
+// points; of its paragraph format only the indents, tab stops, borders (without their distances) and shading.
+void StyleSampleFormats(const TStyle& style, TCharFormatRec& chars, TParFormatRec& pars);
 
 // The pane as a child of owner (the Control Board's host).
 TStylePanel* CreateStylePanel(TComponent* owner);

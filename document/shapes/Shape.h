@@ -78,8 +78,12 @@ enum TShapeLayout : int32_t {
     lkTight = 4,
     lkThrough = 5,
 };
-// TShapeProps::WrapSide.
-enum TWrapSide : int32_t { wsBothSides = 1, wsRightOnly = 2, wsLargestSide = 3 };
+// TShapeProps::WrapSide. The files number the sides 0 both, 1 left only, 2 right only, 3 largest
+// (FileWrapSide, WrapSideOfFile); the model's both sides is 1, so left only takes a number of its own.
+enum TWrapSide : int32_t { wsBothSides = 1, wsRightOnly = 2, wsLargestSide = 3, wsLeftOnly = 4 };
+// A side as the files number it, and back (any other number is both sides).
+int32_t FileWrapSide(int32_t side);
+int32_t WrapSideOfFile(int32_t fileSide);
 
 // TShape::Flags.
 enum : uint8_t {

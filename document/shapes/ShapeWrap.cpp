@@ -79,6 +79,24 @@ void MergeBands(std::vector<TRect>& rects, bool tight) {
 
 }  // namespace
 
+int32_t FileWrapSide(int32_t side) {
+    switch (side) {
+        case wsLeftOnly: return 1;
+        case wsRightOnly: return 2;
+        case wsLargestSide: return 3;
+        default: return 0;
+    }
+}
+
+int32_t WrapSideOfFile(int32_t fileSide) {
+    switch (fileSide) {
+        case 1: return wsLeftOnly;
+        case 2: return wsRightOnly;
+        case 3: return wsLargestSide;
+        default: return wsBothSides;
+    }
+}
+
 void TShape::AddWrapDistances(TRect& rect, int32_t boxWidth) const {
     const int32_t kind = GetEffectiveLayout();
     const bool sides = kind == lkSquare || kind == lkTight || kind == lkThrough;
@@ -99,6 +117,8 @@ void TShape::AddWrapDistances(TRect& rect, int32_t boxWidth) const {
     if (sides) {
         if (Props->WrapSide == wsRightOnly) {
             left = 0;
+        } else if (Props->WrapSide == wsLeftOnly) {
+            right = boxWidth;
         } else if (Props->WrapSide == wsLargestSide) {
             if (centre < boxWidth / 2)
                 left = 0;

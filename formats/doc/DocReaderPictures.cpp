@@ -407,9 +407,8 @@ bool TWordReader::ReadDrawnObject(uint32_t cp) {
         return false;
     }
     p.FloatRect = TRect{left, top, right, bottom};
-    // The file's wrap side: 0 both sides, 1 left only (kept as both), 2 right only, 3 the largest side.
-    const uint16_t side = (flags >> 9) & 0x0F;
-    p.WrapSide = side == 2 ? wsRightOnly : side == 3 ? wsLargestSide : wsBothSides;
+    // The file's wrap side: 0 both sides, 1 left only, 2 right only, 3 the largest side.
+    p.WrapSide = WrapSideOfFile((flags >> 9) & 0x0F);
     p.SetProp(spPosRelH, (flags >> 1) & 3);
     p.SetProp(spPosRelV, (flags >> 3) & 3);
     if (flags & 0x4000) p.SetProp(spBehindDocument, 1);

@@ -14,10 +14,6 @@
 
 namespace {
 
-// The file counts both sides as 0; its 1 is "left only", which the model does not have.
-uint32_t FileWrapSide(int32_t side) {
-    return side == wsRightOnly || side == wsLargestSide ? static_cast<uint32_t>(side) : 0u;
-}
 
 
 constexpr int32_t kMaxGoal = 31680;
@@ -183,7 +179,7 @@ void TWordWriter::WriteShapeAnchor(TShape& shape) {
     const int32_t behind = props.GetProp(spBehindDocument);
     const uint16_t flags = static_cast<uint16_t>(bits(0x390) << 1 | bits(0x392) << 3 |
                                                  (static_cast<uint32_t>(props.LayoutKind) & 15) << 5 |
-                                                 FileWrapSide(props.WrapSide) << 9 |
+                                                 static_cast<uint32_t>(FileWrapSide(props.WrapSide)) << 9 |
                                                  (behind != kUndefined && behind != 0 ? 1u : 0u) << 14);
     TBytes spa;
     PutLong(spa, lid);

@@ -204,9 +204,9 @@ void TDocxReader::ReadDrawing(TXML& e) {
         if (wrap->IsEmpty()) continue;
         p.LayoutKind = w.mode;
         const std::string side = Attr(*wrap, "wrapText");
-        if (side == "left") p.WrapSide = 1;
-        else if (side == "right") p.WrapSide = 2;
-        else if (side == "largest") p.WrapSide = 3;
+        if (side == "left") p.WrapSide = wsLeftOnly;
+        else if (side == "right") p.WrapSide = wsRightOnly;
+        else if (side == "largest") p.WrapSide = wsLargestSide;
         const TXML* polygon = wrap->FindChild("wp:wrapPolygon");
         std::vector<TPoint32> points;
         for (int i = 0; i < polygon->Count() && points.size() < static_cast<size_t>(kMaxWrapPolygonPoints); ++i) {

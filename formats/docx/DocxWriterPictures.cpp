@@ -193,8 +193,8 @@ void TDocxWriteState::WriteDrawing(TShape& shape, TXML* run) {
         const int32_t mode = props.LayoutKind >= 1 && props.LayoutKind <= 5 ? props.LayoutKind : 3;
         TXML* wrap = container->AddChild(kWraps[mode]);
         if (mode == 2 || mode == 4 || mode == 5) {
-            static const char* const kSides[4] = {"bothSides", "bothSides", "right", "largest"};
-            wrap->AddAttr("wrapText", kSides[props.WrapSide >= 0 && props.WrapSide < 4 ? props.WrapSide : 0]);
+            static const char* const kSides[4] = {"bothSides", "left", "right", "largest"};
+            wrap->AddAttr("wrapText", kSides[FileWrapSide(props.WrapSide)]);
         }
         if (mode == 4 || mode == 5) {
             const bool own = props.HasWrapPolygon();

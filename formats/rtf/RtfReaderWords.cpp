@@ -366,8 +366,8 @@ bool TRtfReader::HandleDocWord(const TRtfTokenRec& token, int index) {
         case rw_shpwr:
             if (Shape) Shape->Props->LayoutKind = n;
             return true;
-        case rw_shpwrk:  // both sides, left only (kept as both), right only, largest side
-            if (Shape) Shape->Props->WrapSide = n == 2 ? wsRightOnly : n == 3 ? wsLargestSide : wsBothSides;
+        case rw_shpwrk:  // both sides, left only, right only, largest side
+            if (Shape) Shape->Props->WrapSide = WrapSideOfFile(n);
             return true;
         case rw_shpz:
             if (Shape) Shape->Props->ZOrder = n;

@@ -339,8 +339,7 @@ void TRtfWriter::WriteShape(TShape& shape, int32_t parIndex) {
     const bool inHeader = parIndex >= 0 && Doc.GetStoryOfPar(parIndex) == stHeadersFooters;
     ControlWordParam(rw_shpfhdr, inHeader ? 1 : 0);
     ControlWordParam(rw_shpwr, props.LayoutKind);
-    // RTF counts both sides as 0 (its 1 is "left only", which the model does not have).
-    ControlWordParam(rw_shpwrk, props.WrapSide == wsBothSides ? 0 : props.WrapSide);
+    ControlWordParam(rw_shpwrk, FileWrapSide(props.WrapSide));
     ControlWordParam(rw_shpz, props.ZOrder);
     ControlWordParam(rw_shplid, static_cast<int32_t>(ShapeIds.Take(props)));
     Raw("\\shpbxignore\\shpbyignore");

@@ -20,6 +20,7 @@
 #include "formats/save/SaveText.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/streams/EncryptionManager.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/files/FileNames.h"
 #include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
@@ -114,7 +115,14 @@ bool PromptDocumentProperties(TDoc& doc, bool force) {
     const bool wanted = Answers<TSaveCommandServices>().propertiesBeforeFirstSave &&
                         Answers<TSaveCommandServices>().propertiesBeforeFirstSave();
     if (!wanted || doc.FormatId >= ffPlainText || !(force || doc.GetStateFlag(sfAskProperties))) return true;
-    const bool ok = EditDocumentProperties(doc);
+    // A document without a title is offered the one its first sentence gives.
+    std::wstring proposed;
+    if (doc.DocProps.Title.empty()) {
+        std::string title;
+        doc.GetTitleFromText("", true, title);
+        proposed = CodePageToWide(title, DefaultCodePage());
+    }
+    const bool ok = EditDocumentProperties(doc, proposed.empty() ? nullptr : &proposed);
     doc.SetStateFlag(sfAskProperties, false);
     return ok;
 }

@@ -35,6 +35,8 @@
 #include "foundation/CommandIds.h"
 #include "foundation/settings/IniFile.h"
 #include "framework/FrameworkSettings.h"
+#include "framework/controls/ListBox.h"
+#include "layout/paint/LinePaint.h"
 
 namespace {
 
@@ -244,6 +246,60 @@ TEST_F(FormatPaletteWiring, ThePaneShowsTheItemsAndADoubleClickAppliesTheHighlig
     pane->MoveClick(1);
     EXPECT_EQ(pane->FormatsLstBx->Items()[3], "Italic");
     EXPECT_EQ(pane->FormatsLstBx->GetItemIndex(), 3);
+}
+
+namespace {
+
+std::vector<std::wstring> gPainted;
+void RecordPainted(const TLineTextOut& call) {
+    std::wstring text;
+    if (call.units) text.assign(call.units, static_cast<size_t>(call.length));
+    if (call.bytes)
+        for (int32_t i = 0; i < call.length; ++i) text += static_cast<wchar_t>(call.bytes[i]);
+    gPainted.push_back(text);
+}
+
+}  // namespace
+
+// The pane on the Control Board paints each row through the palette's document (the line painter draws the items'
+// names), and a real click on a row highlights that row's item, which then shows the selection's blue frame.
+TEST_F(FormatPaletteWiring, ThePanesRowsArePaintedSamplesAndAClickPicksTheRowsItem) {
+    form_->SetBounds(0, 0, 1000, 700);
+    form_->Show();
+    Application()->ProcessMessages();
+    ASSERT_NE(OpenHello(), nullptr);
+    Refresh();
+    ShowControlBoardTab(btPalette);
+    Refresh();
+    TFormatPalManager* pane = FormatPalManager();
+    ASSERT_NE(pane, nullptr);
+    HWND list = pane->FormatsLstBx->Handle();
+    ASSERT_GT(SendMessageA(list, LB_GETCOUNT, 0, 0), 4);
+    {
+        TSeamScope<TLinePaintTestHooks> hooks({RecordPainted});
+        gPainted.clear();
+        InvalidateRect(list, nullptr, TRUE);
+        UpdateWindow(list);
+    }
+    ASSERT_GE(gPainted.size(), 3u);
+    EXPECT_EQ(gPainted[0], L"No formatting");
+    EXPECT_EQ(gPainted[1], L"Bold");
+    EXPECT_EQ(gPainted[2], L"Italic");
+
+    const int row = 3;  // "Bold Italic"
+    RECT item{};
+    SendMessageA(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(list, WM_LBUTTONUP, 0, at);
+    Application()->ProcessMessages();
+    EXPECT_EQ(FormatPalette().Highlighted, row);
+    EXPECT_EQ(FormatPalette().Item(row)->Name, "Bold Italic");
+    UpdateWindow(list);
+    HDC dc = GetDC(list);
+    EXPECT_EQ(GetPixel(dc, item.left + 1, (item.top + item.bottom) / 2), RGB(0, 0, 255)) << "the clicked row";
+    EXPECT_NE(GetPixel(dc, item.left + 1, item.top - 10), RGB(0, 0, 255)) << "the row above";
+    ReleaseDC(list, dc);
 }
 
 TEST_F(FormatPaletteWiring, ThePaletteIsWrittenWithTheSettingsAndEmptyAfterRestoring) {

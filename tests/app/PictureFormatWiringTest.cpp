@@ -200,6 +200,48 @@ TEST_F(PictureFormatWiringTest, AnAbsolutePositionKeepsACentredPictureWhereItSta
     EXPECT_NEAR(before.top, floating->Rect.top, 1);
 }
 
+// "&left only" keeps the text on the picture's left: offered for square wrapping, stored in one step, shown
+// checked when the dialog opens again.
+TEST_F(PictureFormatWiringTest, LeftOnlyIsOfferedStoredAndShownAgain) {
+    TDoc* doc = OpenPictures();
+    ASSERT_NE(doc, nullptr);
+    TShape* floating = nullptr;
+    for (TShape* shape : Pictures(*doc))
+        if (shape->Props->LayoutKind != lkInline) floating = shape;
+    ASSERT_NE(floating, nullptr);
+    ASSERT_EQ(lkSquare, floating->Props->LayoutKind);
+    doc->SelectedShapes.Clear();
+    doc->SelectedShapes.Add(floating);
+    bool enabled = false;
+    {
+        TModalDriver driver("Picture", {[&](HWND d) {
+                                            TShpFormatForm* form = FormOf(d);
+                                            ASSERT_NE(form, nullptr);
+                                            form->Pages->SetActivePage(form->Pages->Page(0));  // may open on another
+                                            enabled = IsWindowEnabled(form->LSideBtn->Handle()) != 0;
+                                            TModalDriver::Click(form->LSideBtn->Handle());
+                                        },
+                                        TModalDriver::ClickOn("OK")});
+        EXPECT_TRUE(RunShellCommand(kCmdPictureFormat));
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(wsLeftOnly, floating->Props->WrapSide);
+    EXPECT_EQ(1, doc->UndoHistory().Count());
+    bool left = false, both = true;
+    {
+        TModalDriver driver("Picture", {[&](HWND d) {
+                                            left = FormOf(d)->LSideBtn->Checked();
+                                            both = FormOf(d)->BothSidesBtn->Checked();
+                                        },
+                                        [](HWND d) { TModalDriver::PressEscape(d); }});
+        RunShellCommand(kCmdPictureFormat);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(both);
+}
+
 // A picture in line with the text, selected as the character it is, counts as a selected picture: Format... is
 // enabled and opens on it.
 TEST_F(PictureFormatWiringTest, AnInlinePictureSelectedAsTextOpensTheDialog) {

@@ -55,3 +55,45 @@ TEST(SavePropertiesPromptWiring, TheLoadSaveOptionDecidesAndCancelKeepsTheDocume
     RemoveSeams();
     EXPECT_EQ(Answers<TSaveCommandServices>().propertiesBeforeFirstSave, nullptr);
 }
+
+// Before a first save a document without a title is offered its first sentence as the title: the dialog shows
+// it, OK stores it, Cancel leaves the title empty; a title the document has is never replaced.
+TEST(SavePropertiesPromptWiring, ADocumentWithoutATitleIsOfferedItsFirstSentence) {
+    TOptionsScope options;
+    InstallSeams();
+    Options().loadSave.flags |= 0x04u;  // "Offer document prop&erties on saving"
+    struct TCase {
+        const char* what;
+        std::wstring title;       // the document's before the save
+        const char* button;
+        std::wstring shown, kept;  // in the dialog's title edit; the document's afterwards
+    };
+    const TCase cases[] = {
+        {"no title, OK", L"", "OK", L"Quarterly figures", L"Quarterly figures"},
+        {"no title, Cancel", L"", "Cancel", L"Quarterly figures", L""},
+        {"a title of its own", L"Minutes", "OK", L"Minutes", L"Minutes"},
+    };
+    for (const TCase& c : cases) {
+        TDoc doc(true);
+        doc.SetStateFlag(sfHeadless, false);
+        bool firstUsed = false;
+        doctest::AddParagraph(doc, firstUsed, "Quarterly figures. They rose.{2}", stMain, DefaultParFormat);
+        doc.FormatId = ffRtf;
+        doc.DocProps.Title = c.title;
+        std::wstring shown;
+        {
+            TModalDriver driver("Document Properties", {[&shown](HWND d) {
+                                                            HWND edit = TModalDriver::Control(d, "TitleEdt");
+                                                            wchar_t text[256] = {};
+                                                            GetWindowTextW(edit, text, 256);
+                                                            shown = text;
+                                                        },
+                                                        TModalDriver::ClickOn(c.button)});
+            EXPECT_EQ(PromptDocumentProperties(doc, true), std::string(c.button) == "OK") << c.what;
+            EXPECT_TRUE(driver.Finished()) << c.what;
+        }
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_EQ(doc.DocProps.Title, c.kept) << c.what;
+    }
+    RemoveSeams();
+}

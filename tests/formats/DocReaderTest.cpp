@@ -1061,12 +1061,12 @@ std::string Anchors(uint32_t spid, uint16_t flags, uint32_t end) {
 
 }  // namespace
 
-// The wrap side is read in the file's numbers: 0 both sides, 1 left only (kept as both), 2 right, 3 the largest.
+// The wrap side is read in the file's numbers: 0 both sides, 1 left only, 2 right, 3 the largest.
 TEST(DocReaderCraftedTest, TheWrapSideIsReadInTheFilesNumbers) {
     const struct {
         uint16_t fileSide;
         int32_t side;
-    } cases[] = {{0, wsBothSides}, {1, wsBothSides}, {2, wsRightOnly}, {3, wsLargestSide}};
+    } cases[] = {{0, wsBothSides}, {1, wsLeftOnly}, {2, wsRightOnly}, {3, wsLargestSide}};
     for (const auto& c : cases) {
         doccraft::TWord97 f;
         f.Text(0x600, "a\x08" "b\r");

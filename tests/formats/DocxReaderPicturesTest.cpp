@@ -101,6 +101,21 @@ TEST(DocxPictures, InlineAndAnchoredDrawings) {
     EXPECT_EQ(1, anchors);
 }
 
+// "wrapText" names the side the text flows on; each of Word's four sides is kept as it is.
+TEST(DocxPictures, TheWrapSideIsKept) {
+    const struct {
+        const char* side;
+        int32_t kept;
+    } cases[] = {{"bothSides", wsBothSides}, {"left", wsLeftOnly}, {"right", wsRightOnly}, {"largest", wsLargestSide}};
+    for (const auto& c : cases) {
+        const auto r = OpenBody(P(Drawing("anchor", std::string("<wp:wrapSquare wrapText=\"") + c.side + "\"/>")),
+                                WithPicture());
+        ASSERT_TRUE(r.Ok) << c.side;
+        ASSERT_EQ(1, r.Doc->Shapes.Count()) << c.side;
+        EXPECT_EQ(c.kept, ShapeAt(*r.Doc, 0)->Props->WrapSide) << c.side;
+    }
+}
+
 TEST(DocxPictures, AnchorInANoteIsInline) {
     auto parts = WithPicture();
     parts["word/footnotes.xml"] = std::string("<w:footnotes ") + kW + "><w:footnote w:id=\"1\">" +

@@ -361,12 +361,12 @@ TEST(RtfWriter, SquareWrappedPictureWritesNoPolygon) {
     ExpectRoundTrip(rtf, "square-wrapped picture");
 }
 
-// The wrap side goes out in RTF's own numbers, which other programs read: both sides 0 (RTF's 1 is "left only",
-// which the model keeps as both sides), right only 2, the largest side 3.
+// The wrap side goes out in RTF's own numbers, which other programs read: both sides 0, left only 1, right only
+// 2, the largest side 3; a number RTF does not have reads as both sides.
 TEST(RtfWriter, TheWrapSideIsWrittenInRtfsNumbers) {
     const struct {
         int read, written;
-    } cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 3}};
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {7, 0}};
     for (const auto& c : cases) {
         TReadResult first = ReadRtfText(FloatingPictureRtf(2, c.read));
         ASSERT_TRUE(first.Ok) << c.read;

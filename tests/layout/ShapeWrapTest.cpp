@@ -71,6 +71,9 @@ TEST(ShapeWrap, WrapDistancesByLayoutAndSide) {
         {lkTopAndBottom, wsBothSides, r, "0,900,9000,2200"},
         {lkNoWrap, wsBothSides, r, "1000,1000,2000,2000"},
         {lkSquare, wsRightOnly, r, "0,900,2180,2200"},
+        {lkSquare, wsLeftOnly, r, "820,900,9000,2200"},  // the right is cleared
+        {lkTight, wsLeftOnly, r, "820,1000,9000,2000"},
+        {lkTopAndBottom, wsLeftOnly, r, "0,900,9000,2200"},  // no sides to choose
         {lkSquare, wsLargestSide, r, "0,900,2180,2200"},  // left of the middle: the left is cleared
         {lkSquare, wsLargestSide, TRect{7000, 1000, 8000, 2000}, "6820,900,9000,2200"},
         {lkTight, wsBothSides, r, "820,900,2180,2200", vmNormal},  // counts as square there

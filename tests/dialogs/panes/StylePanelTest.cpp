@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/format/FormatPalette.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/lists/ListGallery.h"
 #include "dialogs/panes/PaneMemory.h"
@@ -36,6 +37,7 @@
 #include "framework/base/CustomControl.h"
 #include "framework/controls/ListBox.h"
 #include "framework/panels/TreeViewEx.h"
+#include "layout/paint/LinePaint.h"
 
 namespace {
 
@@ -508,4 +510,95 @@ TEST_F(StylePanelTest, HintsWaitForAPendingInterfaceRefresh) {
     }
     delete host;
     DestroyWindow(window);
+}
+
+namespace {
+
+struct TRowCall {
+    std::wstring text;
+    int32_t x;
+};
+std::vector<TRowCall> gRowCalls;
+
+void RecordRowText(const TLineTextOut& call) {
+    TRowCall c{{}, call.x};
+    if (call.units) c.text.assign(call.units, static_cast<size_t>(call.length));
+    if (call.bytes)
+        for (int32_t i = 0; i < call.length; ++i) c.text += static_cast<wchar_t>(call.bytes[i]);
+    gRowCalls.push_back(c);
+}
+
+}  // namespace
+
+// A row's formats: the style's character format (its base's where it has none) at 4..14 points; of its
+// paragraph format only the indents, tabs, borders (their distances dropped) and shading.
+TEST_F(StylePanelTest, ARowsSampleTakesTheFormatsARowCanShow) {
+    TStyle& a = *Styles().GetStyle(kA);
+    a.CharFormat[cpBold] = 1;
+    a.ParFormat.LeftIndent = 360;
+    a.ParFormat.SpaceBefore = 480;
+    a.ParFormat.Alignment = 1;
+    TBorderSetRec box;
+    InitBorderSet(box);
+    for (TBorderRec& side : box.Borders) {
+        side.Style = kSingleBorderLine;
+        side.Width = 10;
+        side.Distance = 100;
+    }
+    a.ParFormat.BorderSet = static_cast<int16_t>(InternBorderSet(box));
+    Styles().GetStyle(kB)->CharFormat[cpSize] = 600;  // 300 pt
+    TCharFormatRec chars;
+    TParFormatRec pars;
+    StyleSampleFormats(*Styles().GetStyle(kB), chars, pars);
+    EXPECT_EQ(chars[cpBold], 1) << "from its base";
+    EXPECT_EQ(chars[cpSize], 28) << "300 pt drawn at 14 pt";
+    EXPECT_EQ(pars.LeftIndent, 360);
+    EXPECT_EQ(pars.SpaceBefore, DefaultParFormat.SpaceBefore) << "a row has no room for spacing";
+    EXPECT_EQ(pars.Alignment, DefaultParFormat.Alignment);
+    ASSERT_GT(pars.BorderSet, 0);
+    const TBorderSetRec& drawn = *GetBorderSet(pars.BorderSet);
+    for (const TBorderRec& side : drawn.Borders) EXPECT_EQ(side.Distance, 0);
+    EXPECT_EQ(drawn.Borders[bdTop].Style, kSingleBorderLine);
+    StyleSampleFormats(*Styles().GetStyle(kNormal), chars, pars);
+    EXPECT_EQ(chars[cpSize], 20);
+    EXPECT_EQ(pars.BorderSet, 0);
+}
+
+// The rows are painted by the document's line painter from the Format Palette's document: each row's text drawn
+// 10 pixels into it, a sample whose text starts past 80 % of the row moved left by the excess.
+TEST_F(StylePanelTest, RowsArePaintedByTheLinePainterAndAFarSampleIsMovedLeft) {
+    FreeFormatPalette();
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    Styles().GetStyle(kD)->ParFormat.LeftIndent = 7200;  // 5 in, far past the row's width
+    auto* host = new TCustomControl(nullptr);
+    host->SetParentWindow(window);
+    host->SetBounds(0, 0, 260, 420);
+    host->Show();
+    TStylePanel* panel = CreateStylePanel(host);
+    Options().internal.flags |= kStylePanelListFlag;
+    panel->SetBounds(0, 0, 260, 420);
+    panel->Fill(doc.get());
+    panel->Relayout(260, 420);
+    ASSERT_EQ(panel->RowCount(), 5);
+    {
+        TSeamScope<TLinePaintTestHooks> hooks({RecordRowText});
+        gRowCalls.clear();
+        InvalidateRect(panel->LstBx->Handle(), nullptr, TRUE);
+        UpdateWindow(panel->LstBx->Handle());
+    }
+    RECT item{};
+    SendMessageA(panel->LstBx->Handle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    const int32_t rowWidth = item.right - item.left;
+    std::vector<std::wstring> texts;
+    for (const TRowCall& c : gRowCalls) texts.push_back(c.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Normal", L"A", L"B", L"C", L"D"}));
+    ASSERT_EQ(gRowCalls.size(), 5u);
+    EXPECT_EQ(gRowCalls[0].x, item.left + 10);
+    EXPECT_EQ(gRowCalls[4].x, item.left + 10 + rowWidth * 8 / 10) << "moved left to 80 % of the row";
+    EXPECT_FALSE(FormatPalette().Modified) << "the palette only lends its document";
+    delete host;
+    DestroyWindow(window);
+    FreeFormatPalette();
 }

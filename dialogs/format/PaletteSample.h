@@ -1,0 +1,35 @@
+// A format's sample as the document window would show it: the text goes into the first paragraph of a private
+// document, the layout engine lays it out and its first line is painted by the line painter. The Format
+// Palette's items and the Styles pane's rows are drawn this way, so a sample shows exactly what the format does
+// in a document (fonts, effects, borders, shading, tabs, indents).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "foundation/FormatRec.h"
+#include "graphics/GraphicsTypes.h"
+
+class TDoc;
+class TLine;
+struct HDC__;
+
+// Puts text (UTF-8) into doc's first paragraph with the formats applied directly (no undo, nothing marked
+// changed) and lays the document out again. The paragraph's first line, or nil when none could be built.
+TLine* LayOutSample(TDoc& doc, const std::string& text, const TCharFormatRec& chars, const TParFormatRec& pars);
+// Pixels from the sample's first line's top to its last line's bottom; 0 without a laid-out sample.
+int32_t SampleHeight(TDoc& doc);
+// Pixels from the sample's text area's left edge to its first character (the indent), less the width of a list
+// label that precedes the text.
+int32_t SampleTextX(TDoc& doc);
+// Paints the sample's first line with its text area's left edge at left, vertically centred in rect, clipped to
+// clip: transparently, with half-tone stretching, without formatting marks or dimming.
+void PaintSampleLine(TDoc& doc, HDC__* dc, int32_t left, const TRect& rect, const TRect& clip);
+// Empties the first paragraph again, so that the document holds no sample when it is saved.
+void ClearSample(TDoc& doc);
+
+// The frames around a drawn sample (rect is the whole item): inset 1 in the ruler background, red triple frames
+// for a match with the Format Brush, or the selection's blue frame at selectedInset; else the outer frame in
+// the page background.
+void FrameSample(HDC__* dc, const TRect& rect, bool matchesBrush, bool selected, int32_t selectedInset);
+// Fills rect inset by 2 with the page background.
+void FillSampleBackground(HDC__* dc, const TRect& rect);
