@@ -2773,6 +2773,32 @@ void DialogListHoverStep(TRun& run, const std::string& argument) {
     apptest::MouseTo(desktop, at);
     Settle(run.program, 3);
 }
+
+// "n": the main window's largest shown hyper-box report (a side pane's) shows at least n dark pixels: its text.
+void ReportInkStep(TRun& run, const std::string& n) {
+    Settle(run.program, 4);
+    HWND box = nullptr;
+    LONG area = 0;
+    for (HWND found : Children(run.program.main, "THyperBox")) {
+        RECT r;
+        GetWindowRect(found, &r);
+        const LONG a = (r.right - r.left) * (r.bottom - r.top);
+        if (a > area) {
+            area = a;
+            box = found;
+        }
+    }
+    if (!box) return run.Fail("no report shows");
+    RECT r;
+    GetWindowRect(box, &r);
+    const int want = std::max(1, std::atoi(n.c_str()));
+    int dark = 0;
+    WaitFor(3000, [&] {
+        dark = DarkPixels(Capture(r), r);
+        return dark >= want;
+    });
+    EXPECT_GE(dark, want) << "the report shows too little";
+}
 // ==== the shell's small windows: end
 
 }  // namespace
@@ -2802,6 +2828,7 @@ const TVerb kVerbs[] = {
     {"popup-click", PopupClickStep},
     {"popup-bar-rows", PopupBarRowsStep},
     {"dialog-list-hover", DialogListHoverStep},
+    {"report-ink", ReportInkStep},
     {"find-hits", FindHitsStep},
     {"find-highlight", FindHighlightStep},
     {"find-hit-click", FindHitClickStep},
