@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/DocDispatcher.h"
+#include "app/InterfaceRefresh.h"
 #include "app/MainForm.h"
 #include "app/StatusBar.h"
 #include "app/StatusBarLayout.h"
@@ -17,6 +18,7 @@
 #include "foundation/HelpTopics.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
+#include "framework/application/App.h"
 #include "framework/application/Hints.h"
 #include "framework/menus/Menu.h"
 #include "framework/panels/HyperBox.h"
@@ -36,6 +38,7 @@ constexpr int32_t kWidthStep = 4;
 constexpr int32_t kWidestTry = 3 * 1024;  // pixels: wider than any screen's status bar
 constexpr uint32_t kSpinnerStepsBeforeShown = 2;
 constexpr uint32_t kEnterSelectsInstances = 0x40000;  // "Edit" "Flags"
+constexpr uint32_t kNoInstanceHoverPreviews = 0x80000;  // "Edit" "Flags": set when the hover preview is off
 // The pop-up menu of the instance options in the main window's menu slots.
 constexpr int kSelInstancesMenuSlot = msFirstContextGroup + 19;
 
@@ -141,6 +144,7 @@ TContextPanel::TContextPanel(TComponent* owner) : TCustomControl(owner) {
         if (link) LinkClicked(link->LinkId, point);
     };
     Box->OnGetCursor = [](int32_t) { return kLinkCursor; };
+    Box->OnHotChange = [this](TObject*) { HotLinkChanged(); };
     Box->OnGetLinkHint = [](THintInfo& hint, int32_t link, int32_t) {
         hint.PlaceAbove = true;
         std::string text;
@@ -251,6 +255,18 @@ TPoint32 TContextPanel::LinkCentre(int32_t link) const {
         }
     }
     return {-1, -1};
+}
+
+// While the pointer rests on the select-all link of the active program, the document shows what the click would
+// select; leaving the link, or the option turned off, ends that.
+void TContextPanel::HotLinkChanged() {
+    if (InUpdateUI()) return;
+    TDoc* doc = ActiveDoc();
+    if (!doc) return;
+    const TApp* app = Application();
+    const bool preview = Box->HotLink && Box->HotLink->LinkId == cplSelectAll && app && app->Active() &&
+                         !(Options().optionFlags & kNoInstanceHoverPreviews);
+    PreviewSelInstances(*doc, preview);
 }
 
 void TContextPanel::LinkClicked(int32_t link, TPoint32 point) {

@@ -45,6 +45,7 @@ protected:
 
 private:
     void LinkClicked(int32_t link, TPoint32 point);
+    void HotLinkChanged();
     void PlaceBox();
     std::wstring text_;
     int32_t laidOutWidth_ = 0;

@@ -32,9 +32,6 @@ namespace {
 constexpr wchar_t kClassName[] = L"VelmoranFilePreview";
 constexpr int kModeListId = 0x5101;
 constexpr int kPreviewButtonId = 0x5102;
-// The viewers are not offered yet: under Wine their modal loop did not end on Esc in a test, and the document
-// viewer has no other way out.
-constexpr bool kViewersOffered = false;
 // The most paragraphs a text preview takes: enough to fill any panel.
 constexpr int32_t kPreviewParagraphs = 400;
 constexpr COLORREF kLabelColour = 0x800000;
@@ -173,8 +170,8 @@ void TFilePreviewPanel::Layout() {
         const int width = ScaleToScreenDpi(56), height = ScaleToScreenDpi(23);
         SetWindowPos(previewButton_, nullptr, client.right - width, 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
         // Shown when something is loaded that a viewer can open.
-        const bool offered = kViewersOffered && loaded_ &&
-                             (pictureMode_ || (CurrentPreviewMode() != pmNone && CurrentPreviewMode() != pmProperties));
+        const bool offered = loaded_ && (pictureMode_ || (CurrentPreviewMode() != pmNone &&
+                                                           CurrentPreviewMode() != pmProperties));
         ShowWindow(previewButton_, offered ? SW_SHOWNA : SW_HIDE);
     }
 }
@@ -481,9 +478,7 @@ intptr_t __stdcall TFilePreviewPanel::WindowProc(HWND window, uint32_t msg, uint
                 case WM_MOUSEWHEEL:
                     panel->ScrollBy(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -3 : 3);
                     return 0;
-                case WM_LBUTTONDBLCLK:
-                    if (kViewersOffered) panel->OpenViewer();
-                    return 0;
+                case WM_LBUTTONDBLCLK: panel->OpenViewer(); return 0;
                 case WM_COMMAND:
                     if (LOWORD(wParam) == kPreviewButtonId && HIWORD(wParam) == BN_CLICKED) {
                         panel->OpenViewer();

@@ -192,6 +192,13 @@ void HideBrowseObjectToolbar() {
     if (gToolbar) gToolbar->HideToolbar();
 }
 
+bool BrowseToolbarTakesKey(uint32_t message, uintptr_t key) {
+    if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return false;
+    if (!gToolbar || !gToolbar->Visible()) return false;
+    gToolbar->HideToolbar();
+    return key == VK_ESCAPE;
+}
+
 void InstallFloatingToolbar() {
     TCommandServices commands = Answers<TCommandServices>();
     gOldCommands = commands;

@@ -48,6 +48,9 @@ TFloatingToolbar* FloatingToolbar();
 void ShowBrowseObjectToolbar();
 // A browse object was chosen: the toolbar goes.
 void HideBrowseObjectToolbar();
+// A key pressed anywhere in the program while the toolbar shows closes it: the toolbar never takes the keyboard,
+// so its own key handling would never see one. True for Esc, which only closes it and goes no further.
+bool BrowseToolbarTakesKey(uint32_t message, uintptr_t key);
 // The command hook of "Select browse object" and the commands' answer to a choice; RemoveFloatingToolbar undoes
 // both.
 void InstallFloatingToolbar();

@@ -6,6 +6,7 @@
 #include "app/DocFormats.h"
 #include "app/DocumentsBridge.h"
 #include "app/ExOpenDialog.h"
+#include "app/FloatingToolbar.h"
 #include "app/IdleWork.h"
 #include "app/MainFormBand.h"
 #include "app/OptionsHolder.h"
@@ -93,7 +94,10 @@ void TMainForm::AfterFormLoad() {
     if (TApp* app = Application()) {
         SetCaption(app->Title());
         app->OnIdle = [this](TObject* sender) { OnAppIdle(sender); };
-        app->OnMessage = [](tagMSG& message, bool&) { NoteLoopMessage(&message); };
+        app->OnMessage = [](tagMSG& message, bool& handled) {
+            NoteLoopMessage(&message);
+            if (BrowseToolbarTakesKey(message.message, message.wParam)) handled = true;
+        };
         app->OnException = HandleAppException;
     }
     SetColor(ThemeServices().IsEnabled() ? kThemedBackground : kButtonFace);

@@ -128,6 +128,19 @@ int32_t THyperBox::GetLineHeight() {
     return LineHeight;
 }
 
+int32_t THyperBox::LinesThatFit() {
+    return std::max(1, (Height() - 2 * TopMargin) / std::max(1, GetLineHeight()));
+}
+
+// A box that counts its own visible lines lays itself out again for a new height: it would otherwise paint the
+// lines that fitted before, or none at all.
+void THyperBox::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+    const int32_t oldHeight = Height();
+    TCustomControl::SetBounds(left, top, width, height);
+    if (!visibleFromHeight_ || !topLineRef_ || Height() == oldHeight) return;
+    Layout(layoutWidth_, topLineRef_ == &OwnTopLine ? nullptr : topLineRef_);
+}
+
 bool THyperBox::LinkActive(const THyperBoxHLink* link) const {
     if (!link) return false;
     return link == PressedLink || (link == HotLink && (!PressedLink || Dragging));

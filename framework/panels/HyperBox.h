@@ -80,11 +80,14 @@ public:
 
     void Dispatch(TMessage& message) override;
     void DestroyWindowHandle() override;
+    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
 
     // Rebuilds lines, links and the scroll bar; width 0: the control's width. topLine: the owner's
     // first-line variable, kept across rebuilds; nil: the box's own.
     void Layout(int32_t width, int32_t* topLine);
     int32_t GetLineHeight();
+    // The whole lines the box's height holds between its top and bottom margins, at least 1.
+    int32_t LinesThatFit();
     THyperBoxHLink* LinkAt(int32_t x, int32_t y);
     THyperBoxHLink* LinkAtPosition(int32_t position);
     void ApplyColorScheme();
@@ -125,6 +128,8 @@ public:
     THyperBoxHLink* HotLink = nullptr;
     THyperBoxHLink* PressedLink = nullptr;
     uint8_t Updating = 0;
+    // Lines that fit, set by the owner before a layout (0x7FFFFFFF: never scroll). An owner that leaves it at 0
+    // gets the lines the box's own height holds, counted again whenever the height changes.
     int32_t VisibleLines = 0;
     uint8_t Dragging = 0;
 
@@ -161,6 +166,9 @@ private:
     std::vector<std::unique_ptr<THyperBoxLine>> lines_;
     std::vector<std::unique_ptr<THyperBoxHLink>> links_;
     int32_t* topLineRef_ = nullptr;
+    int32_t layoutWidth_ = 0;         // the width the last layout was asked for (0: the control's)
+    bool visibleFromHeight_ = false;  // VisibleLines is the box's own count, not its owner's
+    int32_t ownVisibleLines_ = 0;     // the count it made last
     HFONT fonts_[4] = {};
     bool startingDrag_ = false;  // the drag's first click is running: a layout then keeps the press going
 };

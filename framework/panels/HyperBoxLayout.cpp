@@ -280,8 +280,14 @@ void THyperBox::Layout(int32_t width, int32_t* topLine) {
     } else if (HotLink || PressedLink) {
         Perform(WM_CANCELMODE, 0, 0);
     }
+    layoutWidth_ = width;
     if (width == 0) width = Width();
     topLineRef_ = topLine ? topLine : &OwnTopLine;
+    // A count the box made itself follows its height; any other value is the owner's.
+    if (VisibleLines <= 0 || visibleFromHeight_) {
+        visibleFromHeight_ = VisibleLines <= 0 || VisibleLines == ownVisibleLines_;
+        if (visibleFromHeight_) VisibleLines = ownVisibleLines_ = LinesThatFit();
+    }
     BuildLines(width - 2 * LeftMargin());
     const auto count = static_cast<int32_t>(lines_.size());
     if (VisibleLines >= count) {

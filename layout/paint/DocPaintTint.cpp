@@ -14,6 +14,7 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/view/DocView.h"
+#include "layout/view/SelInstances.h"
 #include "layout/paint/Painting.h"
 
 namespace docpaint {
@@ -126,8 +127,10 @@ void TintHighlightSets(TDoc& doc, TServiceBitmap& bitmap, const TPaintFrame& fra
     const int32_t phase = frame.scrollX + frame.scrollY;
     for (int pass = hpSelection; pass < kHighlightPasses; ++pass) {
         HRGN region = pass == hpSelection ? view.Regions.Selection : view.Regions.Alternate[pass - 1];
-        const uint32_t tint = HighlightTint(selection, pass);
-        TintRegion(bitmap, region, tint, pass, phase);
+        // Previewed instances look as the selection they would become.
+        const int look = pass == hpInstances && SelInstancesPreviewed(view) ? hpSelection : pass;
+        const uint32_t tint = HighlightTint(selection, look);
+        TintRegion(bitmap, region, tint, look, phase);
         if (pass != hpSelection) continue;
         TintRegion(bitmap, view.Regions.ShapeFrame, tint, hpSelection, phase);
         // Highlight mode marks the selection's outline while it blinks.

@@ -30,6 +30,8 @@ using namespace features_internal;
 
 namespace {
 
+const TDocView* gPreviewedView = nullptr;  // the view whose instances look as the selection
+
 constexpr uint32_t kPatternFlags = tfPlain | tfFindPattern;
 
 int InstanceCount(const TDocView& view) {
@@ -204,7 +206,24 @@ void ResetSelInstances(TDoc& doc) {
     view.InstancesText.clear();
     ReleaseFragment(view.SelInstances);
     view.SelInstances = nullptr;
+    ForgetSelInstancesPreview(view);
     DropShownInstances(view);
+}
+
+// Only the active document's report has a link under the pointer, so one view at most previews.
+void PreviewSelInstances(TDoc& doc, bool on) {
+    const TDocView& view = doc.View();
+    if (SelInstancesPreviewed(view) == on) return;
+    gPreviewedView = on ? &view : nullptr;
+    if (ShowsSelInstances(doc)) Repaint(doc);
+}
+
+bool SelInstancesPreviewed(const TDocView& view) {
+    return gPreviewedView == &view;
+}
+
+void ForgetSelInstancesPreview(const TDocView& view) {
+    if (gPreviewedView == &view) gPreviewedView = nullptr;
 }
 
 void ClearSelInstances(TDoc& doc) {

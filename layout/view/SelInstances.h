@@ -7,6 +7,7 @@
 #include <vector>
 
 class TDoc;
+class TDocView;
 
 constexpr int32_t kMaxInstanceTextLength = 1024;  // characters of a selection whose instances are looked for
 constexpr uint32_t kInstancesSliceMs = 100;       // the idle duty's longest slice, and its least pause
@@ -40,6 +41,12 @@ void ClearSelInstances(TDoc& doc);
 void ResetSelInstances(TDoc& doc);
 // The instances become the selection (the Enter key with "The &Enter Key Selects Highlighted Instances").
 void SelectSelInstances(TDoc& doc);
+// The instances painted as the selection they would become (on), or as the highlight again (off); a repaint when
+// that changes while they are shown. One document at a time; any reset of its instances ends it.
+void PreviewSelInstances(TDoc& doc, bool on);
+bool SelInstancesPreviewed(const TDocView& view);
+// The view goes: it previews nothing any more.
+void ForgetSelInstancesPreview(const TDocView& view);
 // Shown: the search finished, not in print preview, two instances at least, one selected range and no find
 // highlight.
 bool ShowsSelInstances(TDoc& doc);

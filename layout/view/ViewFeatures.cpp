@@ -56,6 +56,7 @@ uint32_t ViewFeatureTick() {
 }
 
 void ReleaseViewFeatures(TDocView& view) {
+    ForgetSelInstancesPreview(view);
     ReleaseFragment(view.SelInstances);
     view.SelInstances = nullptr;
     ReleaseFragment(view.ShownInstances);

@@ -14,7 +14,9 @@
 #include "app/StatusBar.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
+#include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
+#include "framework/application/App.h"
 #include "framework/panels/HyperBox.h"
 #include "layout/view/DocView.h"
 #include "layout/view/SelInstances.h"
@@ -163,4 +165,59 @@ TEST(ContextPanelPlace, TakesTheRoomItNeedsFromTheLeftGroupFirst) {
         EXPECT_EQ(span.left, c.span.left) << c.needed;
         EXPECT_EQ(span.right, c.span.right) << c.needed;
     }
+}
+
+// The pointer on the count link previews the selection it would make: the document paints the instances as the
+// selection while the link is hot, and stops when the pointer leaves it, or at once when hover previews are off.
+TEST_F(ContextPanelWiring, TheCountLinkUnderThePointerPreviewsTheSelectionOfAllInstances) {
+    TDoc* doc = OpenThreeAlphas();
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 5);
+    FindSelInstances(*doc);
+    IdleUntilCounted(*doc);
+    TContextPanel* panel = Panel();
+    ASSERT_TRUE(panel && panel->Visible());
+    THyperBoxHLink* count = nullptr;
+    THyperBoxHLink* close = nullptr;
+    for (const auto& link : panel->Box->Links()) {
+        if (link->LinkId == cplSelectAll) count = link.get();
+        if (link->LinkId == cplClose) close = link.get();
+    }
+    ASSERT_TRUE(count && close);
+    ASSERT_NE(Application(), nullptr);
+    struct Case {
+        const char* name;
+        THyperBoxHLink* hot;
+        bool active;
+        bool previewsOff;
+        bool previewed;
+    } cases[] = {
+        {"on the count", count, true, false, true},
+        {"on the close mark", close, true, false, false},
+        {"on the count again", count, true, false, true},
+        {"off the links", nullptr, true, false, false},
+        {"on the count, previews off", count, true, true, false},
+        {"on the count of a program in the background", count, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageA(Application()->Handle(), WM_ACTIVATEAPP, c.active ? TRUE : FALSE, 0);
+        if (c.previewsOff)
+            Options().optionFlags |= 0x80000;
+        else
+            Options().optionFlags &= ~0x80000u;
+        panel->Box->HotLink = c.hot;
+        panel->Box->OnHotChange(panel->Box);
+        EXPECT_EQ(SelInstancesPreviewed(doc->View()), c.previewed);
+    }
+    panel->Box->HotLink = nullptr;
+    EXPECT_EQ(doc->Selection->GetCount(), 1) << "a preview selects nothing";
+    // Closing the report ends a preview with it.
+    Options().optionFlags &= ~0x80000u;
+    SendMessageA(Application()->Handle(), WM_ACTIVATEAPP, TRUE, 0);
+    panel->Box->HotLink = count;
+    panel->Box->OnHotChange(panel->Box);
+    ASSERT_TRUE(SelInstancesPreviewed(doc->View()));
+    ClickLink(cplClose);
+    EXPECT_FALSE(SelInstancesPreviewed(doc->View()));
 }

@@ -1,5 +1,6 @@
-// The file preview's page view: the first page of a long document painted by the page painter with only the pages
-// it shows laid out; the picture viewer's size for the screen.
+// The file preview's page view and its viewers: the first page of a long document painted by the page painter
+// with only the pages it shows laid out; the picture viewer sized for the screen with its zoom in the caption; the
+// document viewer paging with the keys; Esc closes both.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -23,6 +24,7 @@
 #include "framework/base/WndProcObject.h"
 #include "framework/forms/CurrentScreen.h"
 #include "framework/themes/Themes.h"
+#include "graphics/Bitmap.h"
 #include "graphics/GraphicsUnit.h"
 #include "graphics/Picture.h"
 #include "graphics/PictureResources.h"
@@ -71,6 +73,11 @@ bool HasDarkPixel(HDC dc, const RECT& r) {
     return false;
 }
 
+// The window's own visible state: the test's parent window is never shown.
+bool ShownItself(HWND window) {
+    return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 }  // namespace
 
 TEST_F(FilePreviewTest, ThePageLayoutModePaintsTheFirstPageAndLaysOutOnlyWhatItShows) {
@@ -91,13 +98,17 @@ TEST_F(FilePreviewTest, ThePageLayoutModePaintsTheFirstPageAndLaysOutOnlyWhatItS
         ASSERT_NE(nullptr, panel.Document());
         EXPECT_LT(panel.Document()->GetPageCount(), 10);  // of 80
         EXPECT_EQ(L"First page of the plan.", panel.TextLines().at(0));
-        // The first page's line of text, in its upper part.
+        // The first page's line of text, in its upper part; the viewer is offered.
         EXPECT_TRUE(HasDarkPixel(dc, RECT{20, 40, 260, 140}));
+        EXPECT_TRUE(ShownItself(panel.PreviewButton()));
         // The wheel moves down the pages.
         panel.ScrollBy(60);
         panel.Paint(dc);
         EXPECT_GT(panel.PageScroll(), 0);
         EXPECT_GE(panel.FirstPageShown(), 1);
+        // The properties mode offers no viewer.
+        panel.ModeChanged(pmProperties);
+        EXPECT_FALSE(ShownItself(panel.PreviewButton()));
         SelectObject(dc, old);
         DeleteObject(bitmap);
         DeleteDC(dc);
@@ -137,4 +148,54 @@ TEST(PictureViewerPlacement, ThePictureFitsTheScreenOrTheWindowOpensMaximised) {
         }
     }
     EXPECT_FALSE(SizeableViewerPlacement(0, 10, 1920, 1080, 16, 36, 6).maximised);
+}
+
+// A picture that fits the screen opens at its own size, "100%" in the caption; Esc, or a click on the picture, ends
+// the modal viewer.
+TEST_F(FilePreviewTest, ThePictureViewerShowsItsZoomAndEscOrAClickClosesIt) {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(300, 200);
+    TPicture picture;
+    picture.Assign(&bitmap);
+    const D::TStep esc = [](HWND d) { PostMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0); };
+    const D::TStep click = [](HWND d) {
+        const TRect at = dynamic_cast<TImagePreviewForm*>(FindControl(d))->PictureRect();
+        const LPARAM middle = MAKELPARAM((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        PostMessageW(d, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+        PostMessageW(d, WM_LBUTTONUP, 0, middle);
+    };
+    for (const D::TStep& close : {esc, click}) {
+        int32_t zoom = 0;
+        D driver("Preview (zoom: 100%)", {[&](HWND d) {
+                                              zoom = dynamic_cast<TImagePreviewForm*>(FindControl(d))->ZoomPercent();
+                                          },
+                                          close});
+        ShowPicturePreview(picture, folder_ + "long.rtf", true);
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_EQ(100, zoom);
+    }
+}
+
+TEST_F(FilePreviewTest, TheDocumentViewerPagesWithTheKeysAndEscClosesIt) {
+    TDocPreviewer document;
+    ASSERT_TRUE(document.LoadDocument(folder_ + "long.rtf"));
+    int32_t firstShown = -1, scrolled = 0, home = -1;
+    D driver("Preview", {[&](HWND d) {
+                             auto* form = dynamic_cast<TDocPreviewForm*>(FindControl(d));
+                             UpdateWindow(d);
+                             firstShown = form->FirstPageShown();
+                             SendMessageW(d, WM_KEYDOWN, VK_NEXT, 0);
+                             SendMessageW(d, WM_KEYDOWN, VK_NEXT, 0);
+                             scrolled = form->ScrollY();
+                             SendMessageW(d, WM_KEYDOWN, VK_HOME, 0);
+                             home = form->ScrollY();
+                         },
+                         [](HWND d) { PostMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0); }});
+    ShowDocPreviewWindow(document);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(0, firstShown);
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(0, home);
+    EXPECT_EQ(100, document.Doc->zoom);
 }

@@ -18,6 +18,7 @@
 #include "document/Doc.h"
 #include "foundation/CommandIds.h"
 #include "foundation/settings/Options.h"
+#include "framework/application/App.h"
 #include "framework/panels/ScrollBarEx.h"
 
 namespace {
@@ -123,6 +124,56 @@ TEST_F(FloatingToolbarWiring, ItKeepsItsPlaceAndGoesOnAKey) {
     ASSERT_TRUE(toolbar->Visible());
     SendMessageA(toolbar->Handle(), WM_KILLFOCUS, 0, 0);
     EXPECT_FALSE(toolbar->Visible());
+}
+
+// The toolbar never has the keyboard: a key the user presses reaches the document window. The program's message
+// loop closes the toolbar on any key; Esc goes no further, any other key goes on to the document.
+TEST_F(FloatingToolbarWiring, AKeyPressedInTheDocumentClosesTheToolbar) {
+    TApp* app = Application();
+    ASSERT_TRUE(app && app->OnMessage) << "the main window hooks the message loop";
+    struct Case {
+        WPARAM key;
+        bool shown;
+        bool handled;
+    } cases[] = {{VK_ESCAPE, true, true}, {'A', true, false}, {VK_DOWN, true, false}, {VK_ESCAPE, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << (c.shown ? " shown" : " hidden"));
+        if (c.shown) Run(kCmdSelectBrowseObject);
+        ASSERT_EQ(FloatingToolbar()->Visible(), c.shown);
+        MSG msg{};
+        msg.hwnd = doc_->Form->Handle();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = c.key;
+        bool handled = false;
+        app->OnMessage(msg, handled);
+        EXPECT_FALSE(FloatingToolbar()->Visible());
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(BrowseBar()->LatchedPart, kScrollPartNone);
+    }
+    // A key's release or a character closes nothing.
+    Run(kCmdSelectBrowseObject);
+    for (UINT message : {static_cast<UINT>(WM_KEYUP), static_cast<UINT>(WM_CHAR)}) {
+        MSG msg{};
+        msg.hwnd = doc_->Form->Handle();
+        msg.message = message;
+        msg.wParam = 'A';
+        bool handled = false;
+        app->OnMessage(msg, handled);
+        EXPECT_TRUE(FloatingToolbar()->Visible()) << message;
+    }
+}
+
+// Choosing an object is what the next-object button then browses by, at once: the caret goes to the next section.
+TEST_F(FloatingToolbarWiring, TheNextObjectButtonBrowsesByTheObjectJustChosen) {
+    TDoc* doc = OpenRtf("sections.rtf", "{\\rtf1\\ansi One\\par Body\\sect Two\\par Tail\\par}");
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    Run(kCmdSelectBrowseObject);
+    ClickButton(kCmdSection);
+    ASSERT_EQ(doc->CaretPos.ParIndex, 0);
+    // As the scroll bar's button does it: no refresh of the interface in between.
+    CommandManager().ExecuteCommand(kCmdNextBrowseObject);
+    EXPECT_EQ(doc->CaretPos.ParIndex, 2) << "the caret is at the next section's start";
 }
 
 TEST(FloatingToolbarLayout, TheBrowseKindHasTwoRowsOfItsThirteenObjects) {

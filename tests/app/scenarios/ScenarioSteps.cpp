@@ -23,6 +23,7 @@
 #include "docwindow/panels/DocMap.h"
 #include "dialogs/styles/StyleTreeDrag.h"
 #include "docwindow/panels/FindPanel.h"
+#include "framework/panels/ScrollBarEx.h"
 #include "document/Doc.h"
 #include "document/fields/DateTimeLocale.h"
 #include "document/HandleTable.h"
@@ -1135,6 +1136,26 @@ void FileBoldStep(TRun& run, const std::string& argument) {
 
 void FileNotBoldStep(TRun& run, const std::string& argument) {
     CheckBold(run, argument, false);
+}
+
+// "name text count": the file's main story holds the text that many times, each bold throughout.
+void FileBoldEachStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 3) return run.Fail("file-bold-each wants a file, a word and a count");
+    auto doc = ReadRowFile(run, words[0]);
+    if (!doc) return;
+    const std::wstring want(words[1].begin(), words[1].end());
+    int found = 0;
+    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
+        const std::wstring text = apptest::ParText(*doc, i);
+        const std::string map = apptest::PropertyMap(*doc, i, cpBold, 'b');
+        for (size_t at = text.find(want); at != std::wstring::npos; at = text.find(want, at + want.size())) {
+            ++found;
+            EXPECT_EQ(map.substr(at, want.size()), std::string(want.size(), 'b'))
+                << "\"" << words[1] << "\" number " << found << " in " << map;
+        }
+    }
+    EXPECT_EQ(found, std::atoi(words[2].c_str())) << "times " << words[0] << " holds \"" << words[1] << "\"";
 }
 
 // "name text value": the main-story paragraph holding the text reads that value.
@@ -2656,6 +2677,162 @@ void DocBarClickStep(TRun& run, const std::string& argument) {
 }
 // ==== side panels: end
 
+// ---- the shell's small windows: the instances report's links, the browse buttons, the full list previews
+
+// "link": a real click on that link of the status bar's instances report (1 the count, 4 the close mark).
+void StatusLinkStep(TRun& run, const std::string& argument) {
+    HWND bar = FindWindowExA(run.program.main, nullptr, "TStatusBar", nullptr);
+    if (!bar) return run.Fail("no status bar");
+    const UINT query = RegisterWindowMessageA(kContextPanelLinkCentreMessage);
+    DWORD_PTR answer = static_cast<DWORD_PTR>(-1);
+    WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        return SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0,
+                                   SMTO_ABORTIFHUNG, 5000, &answer) &&
+               static_cast<LRESULT>(answer) != -1;
+    });
+    if (static_cast<LRESULT>(answer) == -1) return run.Fail("the status bar shows no instances link " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(bar, &at);
+    ClickScreen(run, at);
+}
+
+// The active document window's vertical scroll bar: of its own-drawn bars, the tall one.
+HWND VerticalScrollBar(const TRun& run) {
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return nullptr;
+    for (HWND bar : Children(doc, "TScrollBarEx")) {
+        RECT r;
+        GetClientRect(bar, &r);
+        if (r.bottom > r.right) return bar;
+    }
+    return nullptr;
+}
+
+// "part": a real click on that part of the document window's vertical scroll bar (4 previous, 5 the browse
+// object, 6 next).
+void ScrollPartStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    HWND bar = VerticalScrollBar(run);
+    if (!bar) return run.Fail("the document window shows no vertical scroll bar");
+    const UINT query = RegisterWindowMessageA(kScrollPartCentreMessage);
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0, SMTO_ABORTIFHUNG, 5000,
+                             &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the vertical scroll bar shows no part " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(bar, &at);
+    ClickScreen(run, at);
+}
+
+// The program's shown top-level window of that class, nil when none shows within the time.
+HWND ShownPopupOfClass(const TRun& run, const std::string& className, int milliseconds) {
+    HWND found = nullptr;
+    WaitFor(milliseconds, [&] {
+        for (HWND popup : ProgramPopups(run))
+            if (ClassOf(popup) == className) found = popup;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// "class": a window of that class shows (a pop-up that has no caption to find it by); it becomes the window later
+// steps look in, without being brought to the front: a window that never takes the activation keeps it so.
+void PopupShowsStep(TRun& run, const std::string& className) {
+    HWND popup = ShownPopupOfClass(run, className, 5000);
+    if (!popup) return run.Fail("no " + className + " showed");
+    run.dialog = popup;
+    Settle(run.program, 2);
+}
+
+void PopupGoneStep(TRun& run, const std::string& className) {
+    Settle(run.program, 2);
+    const bool gone = WaitFor(3000, [&] { return ShownPopupOfClass(run, className, 0) == nullptr; });
+    EXPECT_TRUE(gone) << "a " << className << " still shows";
+}
+
+// "class": a real click on the middle of the program's shown window of that class.
+void PopupClickStep(TRun& run, const std::string& className) {
+    HWND popup = ShownPopupOfClass(run, className, 5000);
+    if (!popup) return run.Fail("no " + className + " showed");
+    ClickCentre(run, popup);
+}
+
+// "rows": the window the row works in shows that many rows of buttons (items asked for by their command).
+void PopupBarRowsStep(TRun& run, const std::string& argument) {
+    if (!run.dialog) return run.Fail("no window");
+    Settle(run.program);
+    std::vector<LONG> rows;
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    for (HWND bar : Children(run.dialog, "TCommandBar"))
+        for (int command = 4230; command <= 4242; ++command) {
+            DWORD_PTR answer = 0;
+            if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer) ||
+                static_cast<LRESULT>(answer) == -1)
+                continue;
+            const LONG y = static_cast<short>(HIWORD(answer));
+            if (std::find(rows.begin(), rows.end(), y) == rows.end()) rows.push_back(y);
+        }
+    EXPECT_EQ(rows.size(), static_cast<size_t>(std::atoi(argument.c_str()))) << "rows of browse buttons";
+}
+
+// "row": the pointer rests on the middle of that row of the dialog's gallery (its list with the tallest rows), as
+// a user's would on a thumbnail.
+void DialogListHoverStep(TRun& run, const std::string& argument) {
+    if (!run.dialog) return run.Fail("no dialog");
+    Settle(run.program);
+    HWND gallery = nullptr;
+    DWORD_PTR tallest = 0;
+    for (HWND list : Children(run.dialog, "ListBox")) {
+        DWORD_PTR height = 0;
+        SendMessageTimeoutA(list, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 5000, &height);
+        if (height > tallest) {
+            tallest = height;
+            gallery = list;
+        }
+    }
+    if (!gallery) return run.Fail("the dialog has no list");
+    RECT item{};
+    if (SendMessageA(gallery, LB_GETITEMRECT, static_cast<WPARAM>(std::atoi(argument.c_str())),
+                     reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+        return run.Fail("the gallery has no row " + argument);
+    POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(gallery, &at);
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, POINT{at.x - 4, at.y - 4});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 3);
+}
+
+// "n": the main window's largest shown hyper-box report (a side pane's) shows at least n dark pixels: its text.
+void ReportInkStep(TRun& run, const std::string& n) {
+    Settle(run.program, 4);
+    HWND box = nullptr;
+    LONG area = 0;
+    for (HWND found : Children(run.program.main, "THyperBox")) {
+        RECT r;
+        GetWindowRect(found, &r);
+        const LONG a = (r.right - r.left) * (r.bottom - r.top);
+        if (a > area) {
+            area = a;
+            box = found;
+        }
+    }
+    if (!box) return run.Fail("no report shows");
+    RECT r;
+    GetWindowRect(box, &r);
+    const int want = std::max(1, std::atoi(n.c_str()));
+    int dark = 0;
+    WaitFor(3000, [&] {
+        dark = DarkPixels(Capture(r), r);
+        return dark >= want;
+    });
+    EXPECT_GE(dark, want) << "the report shows too little";
+}
+// ==== the shell's small windows: end
+
 }  // namespace
 
 // The spellcheck folder's verbs (ScenarioSpellcheckSteps.cpp).
@@ -2676,6 +2853,14 @@ const TVerb kVerbs[] = {
     {"file-style-base", FileStyleBaseStep},
     {"docbar-buttons", DocBarButtonsStep},
     {"docbar-click", DocBarClickStep},
+    {"status-link", StatusLinkStep},
+    {"scroll-part", ScrollPartStep},
+    {"popup-shows", PopupShowsStep},
+    {"popup-gone", PopupGoneStep},
+    {"popup-click", PopupClickStep},
+    {"popup-bar-rows", PopupBarRowsStep},
+    {"dialog-list-hover", DialogListHoverStep},
+    {"report-ink", ReportInkStep},
     {"find-hits", FindHitsStep},
     {"find-highlight", FindHighlightStep},
     {"find-hit-click", FindHitClickStep},
@@ -2722,6 +2907,7 @@ const TVerb kVerbs[] = {
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},
     {"file-not-bold", FileNotBoldStep},
+    {"file-bold-each", FileBoldEachStep},
     {"file-alignment", FileAlignmentStep},
     {"file-tab-stops", FileTabStopsStep},
     {"file-border-sides", FileBorderSidesStep},

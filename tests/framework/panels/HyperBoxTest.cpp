@@ -520,3 +520,57 @@ TEST_F(HyperBoxTest, TheSpaceBeforeALinkAfterTextStaysBlank) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of the box's client area that hold ink (anything but its background), from the top.
+int InkRows(THyperBox* box) {
+    box->Invalidate();
+    UpdateWindow(box->Handle());
+    HDC dc = GetDC(box->Handle());
+    const COLORREF back = ResolveColor(box->Color()) & 0xFFFFFF;
+    int rows = 0;
+    for (int32_t y = 0; y < box->Height(); ++y)
+        for (int32_t x = THyperBox::LeftMargin(); x < THyperBox::LeftMargin() + 60; ++x)
+            if ((GetPixel(dc, x, y) & 0xFFFFFF) != back) {
+                ++rows;
+                break;
+            }
+    ReleaseDC(box->Handle(), dc);
+    return rows;
+}
+
+// A report whose owner never says how many lines fit (a pane that only sets the text and lays it out) paints the
+// lines its height holds, with the scroll bar for the rest, and follows a new height; an owner's own count stays.
+TEST_F(HyperBoxTest, AnOwnerThatSetsNoVisibleLinesGetsTheLinesItsHeightHolds) {
+    std::wstring text;
+    for (int i = 0; i < 30; ++i) text += L"Line " + std::to_wstring(i) + Wide({kLineBreak});
+    auto* box = Add<THyperBox>(10, 10, 300, 100);
+    box->Text = text;
+    Show();
+    const int32_t lineHeight = box->GetLineHeight();
+    box->SetBounds(10, 10, 300, 2 * box->TopMargin + 5 * lineHeight + lineHeight / 2);
+    box->Layout(0, nullptr);
+    EXPECT_EQ(box->VisibleLines, 5);
+    EXPECT_TRUE(box->ScrollBar->Visible());
+    EXPECT_EQ(box->ScrollBar->PageSize, 5);
+    EXPECT_GT(InkRows(box), 4 * lineHeight / 3) << "the lines that fit are painted";
+
+    // Taller: more lines, without the owner laying it out again.
+    box->SetBounds(10, 10, 300, 2 * box->TopMargin + 12 * lineHeight);
+    EXPECT_EQ(box->VisibleLines, 12);
+    EXPECT_EQ(box->ScrollBar->PageSize, 12);
+    // Tall enough for all: no scroll bar.
+    box->SetBounds(10, 10, 300, 2 * box->TopMargin + 40 * lineHeight);
+    EXPECT_EQ(box->VisibleLines, 40);
+    EXPECT_FALSE(box->ScrollBar->Visible());
+
+    // The owner's count is kept whatever the height.
+    box->VisibleLines = 3;
+    box->Layout(0, nullptr);
+    box->SetBounds(10, 10, 300, 2 * box->TopMargin + 20 * lineHeight);
+    EXPECT_EQ(box->VisibleLines, 3);
+    EXPECT_EQ(box->ScrollBar->PageSize, 3);
+}
+
+}  // namespace
