@@ -10,9 +10,10 @@
 //
 // A long document gives millions of candidate phrases (every run of up to 33 words of a sentence), nearly all met
 // once. A phrase can only repeat where the phrase of its first words repeats, so the candidates are weighed by
-// their number of words, the shortest first, and only a phrase met again (TRepeatFilter) is extended by its next
-// word: the phrases met once are never hashed, and the reading allocates nothing per item. A group names its
-// text in one buffer of the paragraphs' texts; equal hashes are confirmed by comparing the folded texts.
+// their number of words, the shortest first, and only a phrase met again (TRepeatFilter; for the words, their
+// exact counts) joins its group there and is extended by its next word: the phrases met once are never hashed into
+// the groups, the paragraphs are walked once, and nothing is allocated per item. A group names its text in one
+// buffer of the paragraphs' texts; equal hashes are confirmed by comparing the folded texts.
 // The collection is kept until the document changes.
 #include "document/statistics/WordFrequencies.h"
 
@@ -40,13 +41,17 @@ constexpr int64_t kProgressMaximum = 410;
 constexpr int64_t kProgressSorted = 300;
 
 // The occurrences of one text: its spelling is the one met first in the document; its places lie at
-// first..first + count of the gathered places.
+// first..first + count of the gathered places. Whether it is a phrase is said by the item read first (the
+// paragraphs are read from the end), whichever pass reads it.
 struct TGroup {
-    uint64_t hash;    // of the folded text
-    uint32_t key;     // where the folded text is found (TGroupIndex)
-    uint32_t text;    // the spelling's offset in the texts read
-    uint32_t length;  // of both
-    int32_t textPar;  // the paragraph the text was taken from
+    uint64_t hash;     // of the folded text
+    uint32_t key;      // where the folded text is found (TGroupIndex)
+    uint32_t text;     // the spelling's offset in the texts read
+    uint32_t length;   // of both
+    int32_t textPar;   // the paragraph and list item the spelling was taken from: the first in the document
+    int32_t textItem;
+    int32_t readPar;   // the paragraph and list item read first
+    int32_t readItem;
     int32_t first;
     int32_t count;
     bool phrase;
@@ -118,7 +123,7 @@ public:
             const TSlot slot = slots_[at];
             if (slot.group == 0) {
                 slots_[at] = {static_cast<uint32_t>(groups.size() + 1), check};
-                groups.push_back({hash, key, offset, length, 0, 0, 0, false, false});
+                groups.push_back({hash, key, offset, length, 0, 0, 0, 0, 0, 0, false, false});
                 added = true;
                 return static_cast<int32_t>(groups.size() - 1);
             }
@@ -254,74 +259,159 @@ private:
     std::vector<uint64_t> hashes_;
 };
 
-// A word or phrase of a paragraph's word list that may be met again: its item, the ordinals (in WordItems) of its
-// first and last words, and the hash of its folded text.
-struct TCandidate {
-    int32_t par;
-    int32_t item;
-    int32_t firstWord;
-    int32_t lastWord;
-    uint64_t hash;
-};
+// Every occurrence with the group of its text, and the texts of the paragraphs read.
+class TGatherer {
+public:
+    TGatherer(TDoc& doc, int32_t last, const TCaseTable& table, TProgressScope& bar)
+        : doc_(doc), last_(last), bar_(bar), index_(table), lists_(static_cast<size_t>(last + 1), nullptr),
+          bases_(static_cast<size_t>(last + 1), 0) {}
 
-// The phrases of the paragraphs up to last that may be met more than once, by paragraph in word-list order; a
-// phrase met once for sure is left out. The words, then the phrases of two words, of three and so on, are weighed
-// in turn; only a text met again has its next longer phrase weighed. False when Esc was pressed.
-bool FindRepeatedPhrases(TDoc& doc, int32_t last, const TGroupIndex& index, const std::vector<uint64_t>& ignored,
-                         std::vector<std::vector<TCandidate>>& repeated) {
-    repeated.assign(static_cast<size_t>(last + 1), {});
-    std::vector<std::vector<TCandidate>> byWords(kMaxPhraseWords + 1);  // by number of words less one
-    for (int32_t i = last, done = 1; i >= 0; --i, ++done) {
-        if (!IsParHidden(doc, i)) {
-            TPar* par = doc.GetPar(i);
-            par->BuildWordList(i);
-            const TParWordList& list = *par->WordList;
-            for (size_t w = 0; w < list.WordItems.size(); ++w) {
-                const int32_t item = list.WordItems[w];
-                const auto ordinal = static_cast<int32_t>(w);
-                byWords[0].push_back({i, item, ordinal, ordinal, index.HashOf(list.Items.View(item))});
+    std::vector<TGroup> groups;
+    std::vector<std::pair<int32_t, TWordPosRec>> read;  // group, place
+    std::string texts;                                  // the paragraphs' texts, one after another
+
+    const TGroupIndex& Index() const { return index_; }
+
+    // Without the case table's byte folding every item of every paragraph joins its group: each text is folded by
+    // the locale as a whole, so a phrase's hash cannot be continued from its shorter phrase's. False when Esc was
+    // pressed.
+    bool ReadAll() {
+        return ReadParagraphs([&](int32_t i, const TParWordList& list) {
+            for (int k = 0; k < list.Items.Count(); ++k) Add(i, list, k, 0);
+        });
+    }
+
+    // The words join their groups; then the phrases of two words, of three and so on are weighed in turn, and only
+    // a text met again joins its group and has its next longer phrase weighed. ignored: the hashes of the texts
+    // that count as met before (a listed phrase is kept even when met once), and of the shorter phrases they begin
+    // with. False when Esc was pressed.
+    bool ReadRepeated(const std::vector<uint64_t>& ignored) {
+        std::vector<std::vector<TCandidate>> byWords(kMaxPhraseWords + 1);  // by number of words less one
+        std::vector<std::pair<int32_t, TCandidate>> words;                   // group, word
+        if (!ReadParagraphs([&](int32_t i, const TParWordList& list) {
+                for (size_t w = 0; w < list.WordItems.size(); ++w) {
+                    const int32_t item = list.WordItems[w];
+                    const auto ordinal = static_cast<int32_t>(w);
+                    const uint64_t hash = index_.HashOf(list.Items.View(item));
+                    words.push_back({Add(i, list, item, hash), {i, item, ordinal, ordinal, hash}});
+                }
+            }))
+            return false;
+        // A word's count is exact once every word is read.
+        for (const auto& [g, c] : words)
+            if (groups[static_cast<size_t>(g)].count > 1 ||
+                (!ignored.empty() && std::binary_search(ignored.begin(), ignored.end(), c.hash)))
+                Extend(c, 0, byWords);
+        words.clear();
+        words.shrink_to_fit();
+        if (Cancelled()) return false;
+        for (size_t n = 1; n < byWords.size(); ++n) {
+            const std::vector<TCandidate> candidates = std::move(byWords[n]);
+            if (candidates.empty()) continue;
+            // Four times the slots of a first pass over every phrase: few texts met once pass for met twice.
+            TRepeatFilter filter((candidates.size() + ignored.size()) * 4);
+            for (uint64_t hash : ignored) {
+                filter.Mark(hash);
+                filter.Mark(hash);
+            }
+            for (const TCandidate& c : candidates) filter.Mark(c.hash);
+            for (const TCandidate& c : candidates) {
+                if (!filter.MetAgain(c.hash)) continue;
+                Add(c.par, *lists_[static_cast<size_t>(c.par)], c.item, c.hash);
+                Extend(c, n, byWords);
+            }
+            if (Cancelled()) return false;
+        }
+        return true;
+    }
+
+private:
+    // A word or phrase of a paragraph's word list that may be met again: its item, the ordinals (in WordItems) of
+    // its first and last words, and the hash of its folded text.
+    struct TCandidate {
+        int32_t par;
+        int32_t item;
+        int32_t firstWord;
+        int32_t lastWord;
+        uint64_t hash;
+    };
+
+    // The paragraphs from the last up, hidden ones left out, each with its word list; their texts join texts.
+    template <typename Read>
+    bool ReadParagraphs(Read readList) {
+        for (int32_t i = last_, done = 1; i >= 0; --i, ++done) {
+            if (!IsParHidden(doc_, i)) {
+                TPar* par = doc_.GetPar(i);
+                par->BuildWordList(i);
+                const TParWordList& list = *par->WordList;
+                lists_[static_cast<size_t>(i)] = &list;
+                bases_[static_cast<size_t>(i)] = static_cast<uint32_t>(texts.size());
+                texts += list.Items.Text();
+                readList(i, list);
+            }
+            if (done % kMessageInterval == 0 && Cancelled()) return false;
+            bar_.Position(100 * done / (last_ + 1));
+        }
+        return true;
+    }
+
+    // Item k of paragraph i's list joins the group of its text; the group's index.
+    int32_t Add(int32_t i, const TParWordList& list, int32_t k, uint64_t hash) {
+        const uint32_t offset = bases_[static_cast<size_t>(i)] + list.Items.Offset(k);
+        const auto length = static_cast<uint32_t>(list.Items.View(k).size());
+        const TWordListEntry& e = list.Entries[static_cast<size_t>(k)];
+        bool added = false;
+        const int32_t g = index_.GroupOf(groups, texts, offset, length, hash, added);
+        TGroup& group = groups[static_cast<size_t>(g)];
+        if (added) {
+            group.textPar = group.readPar = i;
+            group.textItem = group.readItem = k;
+            group.phrase = e.Phrase != 0;
+        } else {
+            if (i < group.textPar || (i == group.textPar && k < group.textItem)) {
+                group.text = offset;
+                group.textPar = i;
+                group.textItem = k;
+            }
+            if (i > group.readPar || (i == group.readPar && k < group.readItem)) {
+                group.readPar = i;
+                group.readItem = k;
+                group.phrase = e.Phrase != 0;
             }
         }
-        if (done % kMessageInterval == 0 && Cancelled()) return false;
+        ++group.count;
+        read.push_back({g, {e.Par, e.First, e.End, e.Number, e.Phrase, 0, 0, 0}});
+        return g;
     }
-    for (size_t words = 0; words < byWords.size(); ++words) {
-        const std::vector<TCandidate> candidates = std::move(byWords[words]);
-        if (candidates.empty()) continue;
-        // Four times the slots of a first pass over every phrase: few texts met once pass for met twice.
-        TRepeatFilter filter((candidates.size() + ignored.size()) * 4);
-        for (uint64_t hash : ignored) {
-            filter.Mark(hash);
-            filter.Mark(hash);
-        }
-        for (const TCandidate& c : candidates) filter.Mark(c.hash);
-        for (const TCandidate& c : candidates) {
-            if (!filter.MetAgain(c.hash)) continue;
-            if (words > 0) repeated[static_cast<size_t>(c.par)].push_back(c);
-            // The next longer phrase from the same word follows in the list (longer by more than a word where a
-            // dash left a phrase out).
-            const TParWordList& list = *doc.GetPar(c.par)->WordList;
-            const auto next = static_cast<size_t>(c.item) + 1;
-            if (next >= list.Entries.size()) continue;
-            const TWordListEntry& e = list.Entries[next];
-            if (!e.Phrase || e.First != list.Entries[static_cast<size_t>(c.item)].First) continue;
-            int32_t lastWord = c.lastWord;
-            while (lastWord + 1 < static_cast<int32_t>(list.WordItems.size()) &&
-                   list.Entries[static_cast<size_t>(list.WordItems[static_cast<size_t>(lastWord)])].End < e.End)
-                ++lastWord;
-            const size_t to = std::min(std::max(static_cast<size_t>(lastWord - c.firstWord), words + 1),
-                                       byWords.size() - 1);
-            if (to <= words) continue;
-            const std::string_view shorter = list.Items.View(c.item);
-            const uint64_t hash = index.HashOn(c.hash, list.Items.View(static_cast<int>(next)).substr(shorter.size()));
-            byWords[to].push_back({c.par, static_cast<int32_t>(next), c.firstWord, lastWord, hash});
-        }
-        if (Cancelled()) return false;
+
+    // The candidate of n + 1 words met again: the phrase one word longer from the same first word, to be weighed
+    // among those of its number of words.
+    void Extend(const TCandidate& c, size_t n, std::vector<std::vector<TCandidate>>& byWords) const {
+        // The next longer phrase from the same word follows in the list (longer by more than a word where a dash
+        // left a phrase out).
+        const TParWordList& list = *lists_[static_cast<size_t>(c.par)];
+        const auto next = static_cast<size_t>(c.item) + 1;
+        if (next >= list.Entries.size()) return;
+        const TWordListEntry& e = list.Entries[next];
+        if (!e.Phrase || e.First != list.Entries[static_cast<size_t>(c.item)].First) return;
+        int32_t lastWord = c.lastWord;
+        while (lastWord + 1 < static_cast<int32_t>(list.WordItems.size()) &&
+               list.Entries[static_cast<size_t>(list.WordItems[static_cast<size_t>(lastWord)])].End < e.End)
+            ++lastWord;
+        const size_t to = std::min(std::max(static_cast<size_t>(lastWord - c.firstWord), n + 1), byWords.size() - 1);
+        if (to <= n) return;
+        const std::string_view shorter = list.Items.View(c.item);
+        const uint64_t hash = index_.HashOn(c.hash, list.Items.View(static_cast<int>(next)).substr(shorter.size()));
+        byWords[to].push_back({c.par, static_cast<int32_t>(next), c.firstWord, lastWord, hash});
     }
-    for (auto& phrases : repeated)
-        std::sort(phrases.begin(), phrases.end(),
-                  [](const TCandidate& a, const TCandidate& b) { return a.item < b.item; });
-    return true;
-}
+
+    TDoc& doc_;
+    int32_t last_;
+    TProgressScope& bar_;
+    TGroupIndex index_;
+    std::vector<const TParWordList*> lists_;  // by paragraph; nil for a hidden one
+    std::vector<uint32_t> bases_;             // by paragraph: where its texts begin in texts
+};
 
 // Compared without regard to ASCII case: the filler words are ASCII.
 bool IsEnglishFiller(std::string_view word) {
@@ -409,89 +499,47 @@ bool TDoc::CollectWordFrequencies() {
     TProgressScope bar(kProgressMaximum, "Retrieving word frequencies... Press Esc to cancel.");
 
     // Reading, from the last paragraph of the notes up: every occurrence with the group of its text.
-    std::vector<TGroup> groups;
-    std::vector<std::pair<int32_t, TWordPosRec>> read;  // group, place
-    std::string texts;                                  // the paragraphs' texts, one after another
     const TCaseTable caseTable;
-    auto index = std::make_unique<TGroupIndex>(caseTable);
     const int32_t last = LastNotesPar(*this);
     const int32_t language = GetMainLanguage();
+    auto gatherer = std::make_unique<TGatherer>(*this, last, caseTable, bar);
     const TIgnoreLookup ignore(
         Answers<TWordFrequencyServices>().ignoreList ? Answers<TWordFrequencyServices>().ignoreList(language) : nullptr,
-        *index);
-
-    // The phrases that may be met twice, by paragraph. An ignored phrase is kept even when met once, so the ignore
-    // list's texts, and the shorter phrases they begin with, count as met before. Without byte folding the hashes
-    // come from the locale's folding of each text: every phrase is read.
-    std::vector<std::vector<TCandidate>> repeated;  // by paragraph, in word-list order
-    if (caseTable.ByBytes && !FindRepeatedPhrases(*this, last, *index, ignore.WordPrefixHashes(*index), repeated)) {
+        gatherer->Index());
+    // Only the phrases that may be met twice are read. An ignored phrase is kept even when met once, so the ignore
+    // list's texts, and the shorter phrases they begin with, count as met before.
+    bool read = false;
+    if (caseTable.ByBytes) {
+        std::vector<uint64_t> ignored = ignore.WordPrefixHashes(gatherer->Index());
+        std::sort(ignored.begin(), ignored.end());
+        read = gatherer->ReadRepeated(ignored);
+    } else {
+        read = gatherer->ReadAll();
+    }
+    if (!read) {
         WordFrequencies.reset();
         return false;
     }
-
-    for (int32_t i = last, done = 1; i >= 0; --i, ++done) {
-        if (!IsParHidden(*this, i)) {
-            TPar* par = GetPar(i);
-            par->BuildWordList(i);
-            const TParWordList& list = *par->WordList;
-            const uint32_t base = static_cast<uint32_t>(texts.size());
-            texts += list.Items.Text();
-            auto add = [&](int k, uint64_t hash) {
-                const uint32_t offset = list.Items.Offset(k);
-                const uint32_t length = static_cast<uint32_t>(list.Items.View(k).size());
-                const TWordListEntry& e = list.Entries[static_cast<size_t>(k)];
-                bool added = false;
-                const int32_t g = index->GroupOf(groups, texts, base + offset, length, hash, added);
-                TGroup& group = groups[static_cast<size_t>(g)];
-                if (added) {
-                    group.textPar = i;
-                    group.phrase = e.Phrase != 0;
-                }
-                ++group.count;
-                // Paragraphs are read from the end: the spelling met first in the text is the last one read.
-                if (i < group.textPar) {
-                    group.text = base + offset;
-                    group.textPar = i;
-                }
-                read.push_back({g, {e.Par, e.First, e.End, e.Number, e.Phrase, 0, 0, 0}});
-            };
-            if (!caseTable.ByBytes) {
-                for (int k = 0; k < list.Items.Count(); ++k) add(k, 0);
-            } else {
-                // The words and the phrases that may repeat, in the list's order.
-                const std::vector<TCandidate>& phrases = repeated[static_cast<size_t>(i)];
-                size_t p = 0;
-                for (const int32_t w : list.WordItems) {
-                    for (; p < phrases.size() && phrases[p].item < w; ++p) add(phrases[p].item, phrases[p].hash);
-                    add(w, index->HashOf(list.Items.View(w)));
-                }
-                for (; p < phrases.size(); ++p) add(phrases[p].item, phrases[p].hash);
-            }
-        }
-        if (done % kMessageInterval == 0 && Cancelled()) {
-            WordFrequencies.reset();
-            return false;
-        }
-        bar.Position(100 * done / (last + 1));
-    }
-    repeated.clear();
-    index.reset();
+    std::vector<TGroup> groups = std::move(gatherer->groups);
+    std::vector<std::pair<int32_t, TWordPosRec>> occurrences = std::move(gatherer->read);
+    const std::string texts = std::move(gatherer->texts);
+    gatherer.reset();
     auto textOf = [&](const TGroup& group) { return std::string_view(texts).substr(group.text, group.length); };
 
     // Each group's places together, in document order.
-    std::vector<TWordPosRec> places(read.size());
+    std::vector<TWordPosRec> places(occurrences.size());
     int32_t next = 0;
     for (TGroup& group : groups) {
         group.first = next;
         next += group.count;
         group.count = 0;
     }
-    for (const auto& [g, place] : read) {
+    for (const auto& [g, place] : occurrences) {
         TGroup& group = groups[static_cast<size_t>(g)];
         places[static_cast<size_t>(group.first + group.count++)] = place;
     }
-    read.clear();
-    read.shrink_to_fit();
+    occurrences.clear();
+    occurrences.shrink_to_fit();
     for (const TGroup& group : groups)
         if (group.count > 1)
             std::sort(places.begin() + group.first, places.begin() + group.first + group.count, PlaceLess);
@@ -501,6 +549,8 @@ bool TDoc::CollectWordFrequencies() {
     // itself when both repeat, so only repeated phrases are looked up.
     MainLanguage = language;
     const bool english = (MainLanguage & 0x3FF) == kLangEnglish;
+    // The places where repeated phrases start, each run of one place ordered by end: an occurrence lies inside a
+    // longer phrase met as often when a later one of its run belongs to a group counted at least as often.
     std::vector<TPhraseStart> starts;
     for (size_t g = 0; g < groups.size(); ++g)
         if (groups[g].phrase && groups[g].count > 1)
@@ -508,16 +558,30 @@ bool TDoc::CollectWordFrequencies() {
                 const TWordPosRec& place = places[static_cast<size_t>(groups[g].first + k)];
                 starts.push_back({PlaceKey(place.Par, place.First), place.End, static_cast<int32_t>(g)});
             }
-    std::sort(starts.begin(), starts.end(),
-              [](const TPhraseStart& a, const TPhraseStart& b) { return a.place < b.place; });
-    auto insideLonger = [&](const TWordPosRec& place, int32_t count) {
-        const uint64_t key = PlaceKey(place.Par, place.First);
-        auto it = std::lower_bound(starts.begin(), starts.end(), key,
-                                   [](const TPhraseStart& s, uint64_t k) { return s.place < k; });
-        for (; it != starts.end() && it->place == key; ++it)
-            if (it->end > place.End && groups[static_cast<size_t>(it->group)].count >= count) return true;
-        return false;
-    };
+    std::sort(starts.begin(), starts.end(), [](const TPhraseStart& a, const TPhraseStart& b) {
+        return a.place != b.place ? a.place < b.place : a.end < b.end;
+    });
+    std::vector<int32_t> outside(groups.size(), 0);  // by group: its occurrences inside no such longer phrase
+    for (size_t run = 0; run < starts.size();) {
+        size_t runEnd = run;
+        while (runEnd < starts.size() && starts[runEnd].place == starts[run].place) ++runEnd;
+        int32_t longer = 0;  // the largest count among the phrases of the run that end later
+        for (size_t k = runEnd; k > run;) {
+            size_t sameEnd = k - 1;
+            while (sameEnd > run && starts[sameEnd - 1].end == starts[k - 1].end) --sameEnd;
+            int32_t most = longer;
+            for (size_t j = sameEnd; j < k; ++j) {
+                const int32_t count = groups[static_cast<size_t>(starts[j].group)].count;
+                if (longer < count) ++outside[static_cast<size_t>(starts[j].group)];
+                most = std::max(most, count);
+            }
+            longer = most;
+            k = sameEnd;
+        }
+        run = runEnd;
+    }
+    starts.clear();
+    starts.shrink_to_fit();
     const int count = static_cast<int>(groups.size());
     for (int g = count - 1, done = 1; g >= 0; --g, ++done) {
         TGroup& group = groups[static_cast<size_t>(g)];
@@ -526,11 +590,7 @@ bool TDoc::CollectWordFrequencies() {
             first->Ignored = 1;
         } else if (group.phrase) {
             bool drop = group.count == 1 || (english && IsEnglishFillerPhrase(textOf(group)));
-            if (!drop) {
-                drop = true;
-                for (int32_t k = 0; k < group.count && drop; ++k) drop = insideLonger(first[k], group.count);
-            }
-            group.removed = drop;
+            group.removed = drop || outside[static_cast<size_t>(g)] == 0;
         }
         if (done % kMessageInterval == 0 && Cancelled()) {
             WordFrequencies.reset();
@@ -543,28 +603,36 @@ bool TDoc::CollectWordFrequencies() {
     std::vector<const TGroup*> kept;
     for (const TGroup& group : groups)
         if (!group.removed) kept.push_back(&group);
-    // One sort key per text; equal keys (texts the locale takes for equal) are ordered by length.
+    // One sort key per text; equal keys (texts the locale takes for equal) are ordered by length, then by where
+    // their spellings stand. The keys stay with the result, so that the list built from it makes none again.
     std::vector<std::pair<std::string, const TGroup*>> keyed;
     keyed.reserve(kept.size());
     for (const TGroup* group : kept) keyed.emplace_back(TextSortKeyLoc(textOf(*group)), group);
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        const int c = a.first.compare(b.first);
-        return c != 0 ? c < 0 : a.second->length < b.second->length;
+        if (const int c = a.first.compare(b.first); c != 0) return c < 0;
+        const TGroup& x = *a.second;
+        const TGroup& y = *b.second;
+        if (x.length != y.length) return x.length < y.length;
+        return x.textPar != y.textPar ? x.textPar < y.textPar : x.textItem < y.textItem;
     });
-    for (size_t k = 0; k < keyed.size(); ++k) kept[k] = keyed[k].second;
     if (!WordFrequencies) WordFrequencies.reset(new TWordFrequencies);
     TWordFrequencies& result = *WordFrequencies;
     result.Words.Clear();
     result.Positions.clear();
+    result.SortKeys.clear();
+    result.SortKeyLocale = ResolvedCompareLocale();
     size_t needed = 0;
-    for (const TGroup* group : kept) needed += static_cast<size_t>(group->count);
+    for (const auto& [key, group] : keyed) needed += static_cast<size_t>(group->count);
     if (result.Positions.capacity() < needed) result.Positions.reserve(needed * 3 / 2);
-    for (const TGroup* group : kept) {
+    result.SortKeys.reserve(keyed.size());
+    result.Words.SetCapacity(static_cast<int>(keyed.size()));
+    for (auto& [key, group] : keyed) {
         const size_t at = result.Positions.size();
         result.Positions.insert(result.Positions.end(), places.begin() + group->first,
                                 places.begin() + group->first + group->count);
         result.Positions[at].Count = group->count;
         result.Words.AddObject(std::string(textOf(*group)), TList::FromInt(static_cast<int32_t>(at)));
+        result.SortKeys.push_back(std::move(key));
     }
     result.Stamps[0] = stamps[0];
     result.Stamps[1] = stamps[1];

@@ -35,6 +35,10 @@ public:
     // One item per word or phrase; its object the index of its group's first record in Positions.
     TStringList Words;
     std::vector<TWordPosRec> Positions;
+    // invariant: SortKeys.size() == Words.Count(); item i's sort key (TextSortKeyLoc) in SortKeyLocale (resolved,
+    // ResolvedCompareLocale), so that the lists built from the collection order it without asking the locale again.
+    std::vector<std::string> SortKeys;
+    uint32_t SortKeyLocale = 0;
     int32_t Stamps[2] = {0, 0};  // the change stamps the collection was made for
 };
 

@@ -70,6 +70,10 @@ LCID32 CompareLocale() {
     return gLocale;
 }
 
+LCID32 ResolvedCompareLocale() {
+    return ConvertDefaultLocale(gLocale);
+}
+
 void PushCompareLocale(LCID32 lcid) {
     gLocaleStack.push_back(gLocale);
     LCID32 primary = lcid & 0x3FF;

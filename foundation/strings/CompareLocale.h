@@ -8,6 +8,9 @@
 using LCID32 = uint32_t;
 
 LCID32 CompareLocale();
+// The comparison locale with the user's or the system's default named as the locale it stands for: two locales
+// that resolve alike map texts alike.
+LCID32 ResolvedCompareLocale();
 void PushCompareLocale(LCID32 lcid);
 void PopCompareLocale();
 

@@ -147,7 +147,10 @@ private:
         std::sort(target.places.begin(), target.places.end(), [](const TWordPosRec& a, const TWordPosRec& b) {
             return a.Par != b.Par ? a.Par < b.Par : a.First < b.First;
         });
-        if (!text.empty()) target.text = text;
+        if (!text.empty() && text != target.text) {
+            target.text = text;
+            target.sortKey.clear();  // made again for the joined text
+        }
     }
 
     TFrequencyEntries& entries_;
@@ -185,6 +188,9 @@ void RankEntries(TFrequencyEntries& entries) {
 TFrequencyEntries BuildFrequencyList(const TWordFrequencies& source, uint8_t options, int32_t language,
                                      const TOverusedWords_LangData& data) {
     TCompareLocaleScope locale(static_cast<LCID32>(language));
+    // The collection's keys serve when it was sorted in this locale.
+    const bool keysFit = source.SortKeyLocale == ResolvedCompareLocale() &&
+                         source.SortKeys.size() == static_cast<size_t>(source.Count());
     TFrequencyEntries entries;
     entries.reserve(static_cast<size_t>(source.Count()));
     for (int i = 0; i < source.Count(); ++i) {
@@ -197,6 +203,7 @@ TFrequencyEntries BuildFrequencyList(const TWordFrequencies& source, uint8_t opt
         e.unwanted = first->Ignored != 0;
         e.phrase = first->Phrase != 0;
         e.number = first->Number != 0;
+        if (keysFit) e.sortKey = source.SortKeys[static_cast<size_t>(i)];
         entries.push_back(std::move(e));
     }
     if (options & ooGroupForms) TFormGrouper(entries, language, data).Run();

@@ -216,6 +216,27 @@ TEST(WordFrequencies, AListedPhraseMetOnceStaysFlagged) {
     EXPECT_LT(IndexOfText(f, "is big"), 0);
 }
 
+// A listed phrase met once whose first word is met only once too: the words met once are never extended into
+// phrases, except toward a listed one.
+TEST(WordFrequencies, AListedPhraseFromAWordMetOnceStaysFlagged) {
+    static TStringList ignored;
+    ignored.Clear();
+    ignored.Add("lantern glows softly");
+    TWordFrequencyServices services;
+    services.ignoreList = [](int32_t) -> const TStringList* { return &ignored; };
+    TFrequencyScope scope(services);
+    auto doc = DocOf({English("The Lantern glows softly. The house glows.{2}")});
+    ASSERT_TRUE(doc->CollectWordFrequencies());
+    const TWordFrequencies& f = *doc->WordFrequencies;
+    const int phrase = IndexOfText(f, "Lantern glows softly");
+    ASSERT_GE(phrase, 0);
+    EXPECT_EQ(f.OccurrenceCount(phrase), 1);
+    EXPECT_EQ(f.Occurrences(phrase)->Ignored, 1);
+    EXPECT_EQ(f.Occurrences(phrase)->First, 4);
+    EXPECT_LT(IndexOfText(f, "Lantern glows"), 0);
+    EXPECT_EQ(f.OccurrenceCount(IndexOfText(f, "glows")), 2);
+}
+
 // The list is in the locale's order, case and accents weighed as the locale weighs them.
 TEST(WordFrequencies, TheListIsInTheLocalesOrder) {
     auto doc = DocOf({English("Zebra apple \xe9" "clair Eclair co-op coop don't Dont 10 9 \xc6ther aether b.{2}")});

@@ -3,6 +3,7 @@
 // and the word-list editors' tidying and checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "document/TextDocSupport.h"
@@ -147,6 +148,20 @@ TEST(FrequencyList, OrdersByCountOrAlphabetWithUnwantedFirst) {
         OrderFrequencyList(entries, c.options, kEnglishUS);
         EXPECT_EQ(Texts(entries), c.expected) << int(c.options);
     }
+}
+
+// The collection's sort keys order the list only when they were made in the list's locale: keys from another
+// locale (here forged in reverse) are made again.
+TEST(FrequencyList, SortKeysOfAnotherLocaleAreNotReused) {
+    auto doc = DocOf({English("beta alpha gamma delta.{2}")});
+    ASSERT_TRUE(doc->CollectWordFrequencies());
+    TWordFrequencies& f = *doc->WordFrequencies;
+    ASSERT_EQ(f.SortKeys.size(), static_cast<size_t>(f.Count()));
+    std::reverse(f.SortKeys.begin(), f.SortKeys.end());
+    f.SortKeyLocale = 0x0407;  // German
+    TFrequencyEntries entries = BuildFrequencyList(f, kAll, kEnglishUS, TUserGroups::Data());
+    OrderFrequencyList(entries, kAll | ooAlphabetical, kEnglishUS);
+    EXPECT_EQ(Texts(entries), (std::vector<std::string>{"alpha", "beta", "delta", "gamma"}));
 }
 
 TEST(FrequencyList, OccurrencesStepFromTheCaretAndWrap) {
