@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "dialogs/SpellcheckForm.h"
+#include "dialogs/format/ModalDriver.h"
+#include "framework/application/App.h"
+#include "tools/LanguageManager.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 #include "framework/components/ClassRegistry.h"
@@ -188,4 +191,46 @@ TEST_F(SpellcheckFormTest, AllButtonsAndDictionaryAdditionsReachTheSpellchecker)
     ASSERT_EQ(gBoxes.size(), 1u);
     EXPECT_EQ(gBoxes[0], "Please specify the word you want added to the dictionary.");
     EXPECT_EQ(form_->ModalResult(), mrNone);
+}
+
+// Shown modally, the dialog waits three times as long before a hint and keeps it four times as long, and puts
+// the delays back afterwards; the dictionary editor opened from it offers the document word.
+TEST_F(SpellcheckFormTest, ModalRunLengthensHintDelaysAndTheEditorOffersTheWord) {
+    TApp* app = Application();
+    ASSERT_NE(app, nullptr);
+    const int32_t pause = app->HintPause(), shortPause = app->HintShortPause(), hide = app->HintHidePause();
+    static int32_t seenPause, seenShort, seenHide;
+    seenPause = seenShort = seenHide = 0;
+    TModalDriver driver("Spellcheck - " + LangManager().GetLanguageName(1033),
+                        {[](HWND) {
+                             seenPause = Application()->HintPause();
+                             seenShort = Application()->HintShortPause();
+                             seenHide = Application()->HintHidePause();
+                         },
+                         TModalDriver::ClickOn("Cancel")});
+    EXPECT_EQ(ShowSpellcheckDialog(request_), saStop);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(seenPause, 3 * pause);
+    EXPECT_EQ(seenShort, 3 * shortPause);
+    EXPECT_EQ(seenHide, 4 * hide);
+    EXPECT_EQ(app->HintPause(), pause);
+    EXPECT_EQ(app->HintShortPause(), shortPause);
+    EXPECT_EQ(app->HintHidePause(), hide);
+    FreeSpellcheckForm();
+
+    static std::string offered;
+    offered = "none";
+    TSeamScope<TUserDictionaryEditorServices> editor{
+        {[](std::vector<std::string>&, const std::string&, const std::string&, int32_t) {
+            offered = TakeDictionaryEditorWord();
+            return false;
+        }}};
+    gBoxAnswer = mrYes;
+    form_->Prepare(request_);
+    form_->ButtonClick(form_->AddToLexBtn);  // makes the user dictionary the editor opens
+    form_->SetModalResult(mrNone);
+    form_->Prepare(request_);
+    form_->ButtonClick(form_->EditLexBtn);
+    EXPECT_EQ(offered, "wrold");
+    EXPECT_EQ(TakeDictionaryEditorWord(), "") << "the word is offered once";
 }
