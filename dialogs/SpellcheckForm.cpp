@@ -17,6 +17,9 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/Utf16Controls.h"
+#include "editing/autocorrect/AutoCorrectRules.h"
+#include "editing/autocorrect/AutocorrectManager.h"
+#include "foundation/settings/Options.h"
 #include "tools/LanguageManager.h"
 #include "tools/spelling/DocumentCheck.h"
 #include "tools/spelling/Spellchecker.h"
@@ -193,6 +196,9 @@ void TSpellcheckForm::ButtonClick(TObject* sender) {
                 break;
             }
             s.AddChangeAll(Word(), Replacement());
+            // The user asked AutoCorrect to learn the pairs Change All makes, so typing the word fixes it too.
+            if ((Options().misc.autocorrectFlags & acChangeAllAddsPairs) && AutocorrectManager())
+                AutocorrectManager()->GetLangOptions(request_->language).AddReplacement(Word(), Replacement());
             Finish(1);
             break;
         case sbIgnore: Finish(0); break;

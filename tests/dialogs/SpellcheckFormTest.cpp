@@ -10,6 +10,10 @@
 
 #include "dialogs/SpellcheckForm.h"
 #include "dialogs/format/ModalDriver.h"
+#include "editing/autocorrect/AutoCorrectRules.h"
+#include "editing/autocorrect/AutocorrectManager.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
 #include "framework/application/App.h"
 #include "tools/LanguageManager.h"
 #include "foundation/interaction/AskUser.h"
@@ -233,4 +237,37 @@ TEST_F(SpellcheckFormTest, ModalRunLengthensHintDelaysAndTheEditorOffersTheWord)
     form_->ButtonClick(form_->EditLexBtn);
     EXPECT_EQ(offered, "wrold");
     EXPECT_EQ(TakeDictionaryEditorWord(), "") << "the word is offered once";
+}
+
+// Change All hands its pair to AutoCorrect only when the user's AutoCorrect option asks for it.
+TEST_F(SpellcheckFormTest, ChangeAllTeachesAutoCorrectWhenTheOptionIsOn) {
+    const bool made = !AutocorrectManager();
+    if (made) CreateAutocorrectManager(nullptr);
+    TOptionsScope options;
+    struct TCase {
+        const char* word;
+        bool optionOn;
+    };
+    for (const TCase c : {TCase{"zwrolda", false}, TCase{"zwroldb", true}}) {
+        SCOPED_TRACE(c.word);
+        TAutocorrectLangOptions& lang = AutocorrectManager()->GetLangOptions(1033);
+        ASSERT_LT(lang.FindReplacement(c.word), 0);
+        uint32_t& flags = Options().misc.autocorrectFlags;
+        flags = c.optionOn ? flags | acChangeAllAddsPairs : flags & ~static_cast<uint32_t>(acChangeAllAddsPairs);
+        TSpellcheckDialogRequest request = request_;
+        request.word = c.word;
+        form_->SetModalResult(mrNone);
+        form_->Prepare(request);
+        form_->ButtonClick(form_->ChangeAllBtn);
+        EXPECT_EQ(form_->Answer(form_->ModalResult()), saReplace);
+        const int32_t found = lang.FindReplacement(c.word);
+        if (!c.optionOn) {
+            EXPECT_LT(found, 0);
+            continue;
+        }
+        ASSERT_GE(found, 0);
+        EXPECT_EQ(lang.GetReplacePair(found).replace, c.word);
+        EXPECT_EQ(lang.GetReplacePair(found).withW, L"world");
+    }
+    if (made) FreeAutocorrectManager();
 }
