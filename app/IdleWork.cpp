@@ -19,6 +19,7 @@
 #include "app/SoundEvents.h"
 #include "app/SpellingSeams.h"
 #include "app/StatusBar.h"
+#include "tools/spelling/DocumentSpelling.h"
 #include "docwindow/panels/DocBar.h"
 #include "document/Doc.h"
 #include "document/statistics/WritingTarget.h"
@@ -184,6 +185,8 @@ void ResetIdleState() {
     gAnimationFrame = 0;
 }
 
+uint8_t SpellcheckAnimationFrame() { return gAnimationFrame; }
+
 void StartMainTimers(HWND window) {
     for (const TMainTimerRow& row : kMainTimers)
         if (!row.oneShot) SetTimer(window, row.id, row.periodMs, nullptr);
@@ -205,8 +208,12 @@ void MainWindowTimer(uintptr_t id) {
             if (TStatusBar* bar = MainStatusBar()) bar->BlinkWritingTarget();
             break;
         case 10:
-            if (ActiveDoc() && (Options().spellViewFlags & svCheckWhileTyping))
+            if (TDoc* doc = ActiveDoc(); doc && (Options().spellViewFlags & svCheckWhileTyping)) {
                 gAnimationFrame = static_cast<uint8_t>((gAnimationFrame + 1) % 6);
+                // The status bar's icon turns while the check runs.
+                const TDocSpellState* state = FindDocSpellState(*doc);
+                if ((!state || state->State == scsChecking) && MainStatusBar()) MainStatusBar()->Invalidate();
+            }
             break;
         case 100:
             UpdatePrintDialogCollate();  // the system's print dialog re-enables Collate when copies change

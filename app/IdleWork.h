@@ -33,6 +33,9 @@ void MainWindowTimer(uintptr_t id);
 // document is offered an emergency save under another name and closed.
 void HandleAppException(TObject* sender, const std::exception& error);
 
+// The frame of the spellcheck icon's animation (0 to 5), moved on by timer 10.
+uint8_t SpellcheckAnimationFrame();
+
 // The main window's timers (ids 1, 2, 9, 10, 11, 12, 100; 13 is started by the document bar).
 struct TMainTimerRow {
     uintptr_t id;

@@ -4,7 +4,11 @@
 #include "app/DocDispatcher.h"
 #include "app/IdleWork.h"
 #include "app/MainForm.h"
+#include "app/WrongLanguageCheck.h"
+#include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "commands/state/CommandContext.h"
+#include "dialogs/AdjustWordCaseForm.h"
 #include "dialogs/LanguageDialogs.h"
 #include "dialogs/SpellcheckForm.h"
 #include "dialogs/StrLstEditForm.h"
@@ -175,6 +179,7 @@ bool EditDictionaryWords(std::vector<std::string>& words, const std::string& cap
     request.caption = caption;
     request.label = label;
     request.language = language;
+    request.initialText = TakeDictionaryEditorWord();
     if (!EditStringList(words, request)) return false;
     if (TDoc* doc = ActiveDoc()) {
         RestartDocumentSpellCheck(*doc);
@@ -182,6 +187,37 @@ bool EditDictionaryWords(std::vector<std::string>& words, const std::string& cap
     }
     return true;
 }
+
+// The check walks the headers and footers through the commands the user has for it; each sees the document as
+// the previous one left it.
+void RunCheckCommand(int32_t id) {
+    InvalidateCommandContext();
+    CommandManager().ExecuteCommand(id);
+    InvalidateCommandContext();
+}
+
+constexpr uintptr_t kSpellcheckTimer = 9;
+constexpr uint32_t kSpellcheckTimerMs = 10;
+
+// The main window's timer stopped for a scope and started again at its end.
+class TTimerPause {
+public:
+    TTimerPause(uintptr_t id, uint32_t periodMs) : id_(id), periodMs_(periodMs) {
+        TMainForm* form = MainForm();
+        window_ = form ? form->Handle() : nullptr;
+        if (window_) KillTimer(window_, id_);
+    }
+    ~TTimerPause() {
+        if (window_ && IsWindow(window_)) SetTimer(window_, id_, periodMs_, nullptr);
+    }
+    TTimerPause(const TTimerPause&) = delete;
+    TTimerPause& operator=(const TTimerPause&) = delete;
+
+private:
+    HWND window_ = nullptr;
+    uintptr_t id_;
+    uint32_t periodMs_;
+};
 
 bool MainWindowEnabled() {
     const auto enabled = Answers<TIdleServices>().mainWindowEnabled;
@@ -210,7 +246,9 @@ void InstallSpellingSeams() {
     SetCommandHook(kCmdSpellcheckAsYouType, RunToggleSpellcheckAsYouTypeCommand);
     SetCommandHook(kCmdUnderlineMisspellings, RunToggleUnderlineMisspellingsCommand);
     Install<TSpellcheckDialogServices>({ShowSpellcheckDialog, AskOptionalMessage, ChooseCheckLanguage});
+    Install<TDocumentCheckServices>({RunCheckCommand});
     Install<TUserDictionaryEditorServices>({EditDictionaryWords});
+    Install<TWordCaseServices>({AdjustWordCase});
     TMessageBoxServices box = Answers<TMessageBoxServices>();
     box.boxShowing = BoxShowing;
     Install<TMessageBoxServices>(box);
@@ -234,7 +272,9 @@ void RemoveSpellingSeams() {
     for (const auto& [id, hook] : ours)
         if (CommandHook(id) == hook) SetCommandHook(id, nullptr);
     Install<TSpellcheckDialogServices>({});
+    Install<TDocumentCheckServices>({});
     Install<TUserDictionaryEditorServices>({});
+    Install<TWordCaseServices>({});
     TMessageBoxServices box = Answers<TMessageBoxServices>();
     box.boxShowing = nullptr;
     Install<TMessageBoxServices>(box);
@@ -247,8 +287,14 @@ void SpellcheckSlice() {
     if (!doc || !(Options().spellViewFlags & svCheckWhileTyping) || HeapAboveCeiling() || !MainWindowEnabled() ||
         gBoxesUp > 0 || doc->PrintPreview)
         return;
+    // Slices never pile up: a box the slice raises lets the window's timer fire again meanwhile.
+    TTimerPause pause(kSpellcheckTimer, kSpellcheckTimerMs);
     TDocSpellState& state = DocSpellState(*doc);
-    if (state.State != scsChecking) return;
+    if (state.State != scsChecking) {
+        LanguageCheckStep(*doc);
+        return;
+    }
+    state.LanguageCheckPending = false;
     if (state.TypingPending && TickCount() - state.TypingTime >= kTypedWordWaitMs) CheckPendingWordNow(*doc);
-    SpellcheckBackgroundStep(*doc, kSliceBudgetMs);
+    if (!SpellcheckBackgroundStep(*doc, kSliceBudgetMs) && state.State != scsChecking) ArmLanguageCheck(*doc);
 }

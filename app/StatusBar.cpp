@@ -8,10 +8,12 @@
 
 #include "app/ContextPanel.h"
 #include "app/DocDispatcher.h"
+#include "app/IdleWork.h"
 #include "app/OvertypeMode.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "tools/LanguageManager.h"
+#include "tools/spelling/DocumentSpelling.h"
 #include "document/statistics/WritingTarget.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/strings/CodePages.h"
@@ -310,6 +312,11 @@ void TStatusBar::ClickSection(uint8_t section, int32_t) {
         if (Answers<TStatusBarServices>().openWritingTarget) Answers<TStatusBarServices>().openWritingTarget();
         return;
     }
+    if (section == ssSpellcheck) {
+        // On to the next misspelling the background check found.
+        if (ActiveDoc() && !ActiveDoc()->PrintPreview) Execute(kCmdShowNextMisspelling);
+        return;
+    }
     if (const int32_t id = kClickCommands[section]) Execute(id);
 }
 
@@ -318,6 +325,33 @@ void TStatusBar::CancelMode() {
     ThumbDragging = false;
     MouseInside = false;
     Invalidate();
+}
+
+namespace {
+uint8_t SpellStateShown(const TDoc* doc) {
+    if (!doc || !(Options().spellViewFlags & svCheckWhileTyping)) return scsDisabled;
+    const TDocSpellState* state = FindDocSpellState(*doc);
+    return state ? state->State : static_cast<uint8_t>(scsChecking);
+}
+}  // namespace
+
+int SpellcheckStatusGlyph(const TDoc* doc) {
+    constexpr int kFirstSpellGlyph = 22;
+    const uint8_t state = SpellStateShown(doc);
+    return kFirstSpellGlyph + state + (state == scsChecking ? SpellcheckAnimationFrame() % 6 : 0);
+}
+
+std::string SpellcheckStatusHint(const TDoc* doc) {
+    static const char* const kTexts[] = {
+        "Automatic spellchecking disabled",
+        "Click to start automatic spellchecking",
+        "Automatic spellchecking complete. No misspelling to report",
+        "Automatic spellchecking complete. Some words have no identifiable language (<none> marking)\ror belong to "
+        "a language with no installed spellchecker.\r\rClick to move on to the next item",
+        "Automatic spellchecking complete. Potential misspellings detected.\r\rClick to move on to the next item",
+        "Automatic spellchecking in progress",
+    };
+    return std::string(kTexts[std::min<uint8_t>(SpellStateShown(doc), scsChecking)]) + ".\r\rRight-click for options.";
 }
 
 std::string TStatusBar::HintAt(int32_t x, int32_t y) const {
@@ -336,6 +370,8 @@ std::string TStatusBar::HintAt(int32_t x, int32_t y) const {
             return modified ? "Modified/Unmodified.\r\rClick to save changes." : "Modified/Unmodified";
         }
         case ssInsertMode: return "Insert/Overwrite mode.\r\rClick to toggle.";
+        case ssSpellcheck:
+            return ActiveDoc() && !ActiveDoc()->PrintPreview ? SpellcheckStatusHint(ActiveDoc()) : std::string();
         case ssLanguage: return "Current language.\r\rClick to change.\r\rRight-click for options.";
         case ssZoomSlider:
             switch (ZoomPartAt(Slider(), x, y)) {

@@ -27,6 +27,12 @@ struct TStatusBarServices {
     bool (*showBookmarkList)(int32_t x, int32_t y) = nullptr;
 };
 
+// The shared glyph of section 6: 22 plus the document's spelling state (0 while checking as you type is off),
+// plus the animation frame while the check runs.
+int SpellcheckStatusGlyph(const TDoc* doc);
+// The hint of section 6 for the document's spelling state.
+std::string SpellcheckStatusHint(const TDoc* doc);
+
 // The registered message that answers the client point at the middle of a shown section (wParam), -1 for none.
 constexpr const char* kStatusSectionCentreMessage = "VelmoranStatusSectionCentre";
 // The same for a link of the instances panel (wParam the link), -1 while the panel or the link is not shown.

@@ -7,9 +7,12 @@
 #include "document/Doc.h"
 #include "document/statistics/WritingTarget.h"
 #include "framework/themes/ToolbarLook.h"
+#include "graphics/Bitmap.h"
 #include "graphics/Brush.h"
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
+#include "graphics/DrawUtils.h"
+#include "graphics/SharedGlyphs.h"
 
 namespace {
 
@@ -44,6 +47,19 @@ void PaintWritingTarget(TCanvas& c, const TRect& r, const TDoc& doc, uint8_t bli
         c.FrameRect(r);
     }
     c.Brush().SetStyle(bsClear);
+}
+
+// Section 6: the spelling state's glyph, 13 pixels high, at the section's right.
+void PaintSpellcheckIcon(TCanvas& c, const TRect& r, int32_t margin, int glyph, TColorValue background) {
+    TBitmap bitmap;
+    DrawSharedGlyph(glyph, bitmap, background);
+    const int bw = bitmap.GetWidth(), bh = bitmap.GetHeight();
+    if (bw <= 0 || bh <= 0) return;
+    const int h = ScaleToScreenDpi(13), w = MulDiv(bw, h, bh);
+    const HDC dc = c.RequireHandle();
+    SetStretchBltMode(dc, HALFTONE);
+    StretchBlt(dc, r.right - margin - w, (r.top + r.bottom - h) / 2, w, h, bitmap.GetCanvas()->RequireHandle(), 0, 0,
+               bw, bh, SRCCOPY);
 }
 
 }  // namespace
@@ -110,6 +126,13 @@ void TStatusBar::Paint() {
             const int32_t mx = (z.plus.left + z.plus.right) / 2;
             c.FillRect({mx, z.plus.top + 3 * z.unit, mx + z.unit, z.plus.bottom - 3 * z.unit});
             c.Brush().SetStyle(bsClear);
+            continue;
+        }
+        if (s == ssSpellcheck) {
+            if (ActiveDoc()->PrintPreview) continue;
+            const bool tinted = s == PressedSection || s == HotSection;
+            PaintSpellcheckIcon(c, r, Margin, SpellcheckStatusGlyph(ActiveDoc()),
+                                !tinted ? kColorBtnFace : s == PressedSection ? kPressedFill : kHotFill);
             continue;
         }
         const TSection& section = Sections[s];

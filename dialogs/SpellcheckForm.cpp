@@ -17,9 +17,15 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/Utf16Controls.h"
+#include "editing/autocorrect/AutoCorrectRules.h"
+#include "editing/autocorrect/AutocorrectManager.h"
+#include "foundation/settings/Options.h"
 #include "tools/LanguageManager.h"
 #include "tools/spelling/DocumentCheck.h"
 #include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/UserDictionaries.h"
+#include "graphics/Canvas.h"
+#include "graphics/Font.h"
 
 #undef GetObject  // the string lists' GetObject, not the GDI call
 
@@ -47,6 +53,29 @@ std::string FileTitle(const std::string& path) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
+
+// The buttons' hints name the word and its replacement: while the dialog shows they wait longer to appear and
+// stay longer.
+class THintDelays {
+public:
+    THintDelays() : app_(Application()) {
+        if (!app_) return;
+        app_->SetHintPause(app_->HintPause() * 3);
+        app_->SetHintShortPause(app_->HintShortPause() * 3);
+        app_->SetHintHidePause(app_->HintHidePause() * 4);
+    }
+    ~THintDelays() {
+        if (!app_) return;
+        app_->SetHintPause(app_->HintPause() / 3);
+        app_->SetHintShortPause(app_->HintShortPause() / 3);
+        app_->SetHintHidePause(app_->HintHidePause() / 4);
+    }
+    THintDelays(const THintDelays&) = delete;
+    THintDelays& operator=(const THintDelays&) = delete;
+
+private:
+    TApp* app_;
+};
 
 }  // namespace
 
@@ -91,6 +120,16 @@ void TSpellcheckForm::Prepare(TSpellcheckDialogRequest& request) {
         buttons[tag]->OnClick = [this](TObject* sender) { ButtonClick(sender); };
     }
     SuggestLstBx->OnClick = [this](TObject* sender) { SuggestionClick(sender); };
+    // The suggestions are the language's bytes, drawn in its character set; greyed while there are none.
+    if (SuggestLstBx->Style() != lbOwnerDrawFixed) SuggestLstBx->SetStyle(lbOwnerDrawFixed);
+    SuggestLstBx->OnDrawItem = [this](TObject*, int32_t index, const TRect& rect, TOwnerDrawState) {
+        TCanvas& c = SuggestLstBx->Canvas();
+        c.FillRect(rect);
+        if (index < 0 || index >= SuggestLstBx->Items().GetCount()) return;
+        if (!SuggestLstBx->Enabled()) c.Font().SetColor(SystemColor(COLOR_GRAYTEXT));
+        c.TextOut(rect.left + 2, rect.top, SuggestLstBx->Items().Get(index));
+    };
+    SuggestLstBx->Font().SetCharset(GetLocaleCharset(static_cast<LCID32>(request.language), true));
     SuggestLstBx->OnDblClick = [this](TObject*) { ButtonClick(ChangeBtn); };
     RplcWithEdt->OnChange = [this](TObject*) { UpdateHints(); };
     LexCmbBx->OnChange = [this](TObject*) { UpdateHints(); };
@@ -157,6 +196,9 @@ void TSpellcheckForm::ButtonClick(TObject* sender) {
                 break;
             }
             s.AddChangeAll(Word(), Replacement());
+            // The user asked AutoCorrect to learn the pairs Change All makes, so typing the word fixes it too.
+            if ((Options().misc.autocorrectFlags & acChangeAllAddsPairs) && AutocorrectManager())
+                AutocorrectManager()->GetLangOptions(request_->language).AddReplacement(Word(), Replacement());
             Finish(1);
             break;
         case sbIgnore: Finish(0); break;
@@ -179,8 +221,12 @@ void TSpellcheckForm::ButtonClick(TObject* sender) {
                 ButtonClick(ChangeBtn);
             break;
         case sbEdit:
-            // The dialog stays open on the same word; the editor's changes reach every check.
-            if (LexCmbBx->GetItemIndex() >= 0) s.EditUserDictionary(LexCmbBx->GetItemIndex());
+            // The dialog stays open on the same word; the editor offers it and its changes reach every check.
+            if (LexCmbBx->GetItemIndex() >= 0) {
+                SetDictionaryEditorWord(Word());
+                s.EditUserDictionary(LexCmbBx->GetItemIndex());
+                TakeDictionaryEditorWord();
+            }
             break;
         case sbCancel: SetModalResult(mrCancel); break;
         default: break;
@@ -235,6 +281,7 @@ int ShowSpellcheckDialog(TSpellcheckDialogRequest& request) {
         form.reset(NewForm<TSpellcheckForm>(nullptr));
     }
     form->Prepare(request);
+    const THintDelays longer;
     // Over the bottom of the main window, so that the word the document shows above stays in sight.
     if (TForm* main = Application() ? Application()->MainForm() : nullptr) {
         RECT r{};

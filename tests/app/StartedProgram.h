@@ -23,6 +23,7 @@
 #include "foundation/settings/Settings.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
+#include "framework/msgbox/MessageBox.h"
 
 namespace apptest {
 
@@ -74,6 +75,16 @@ protected:
         SetTemplatesFolderForTest({});
         DeleteFolderTree(folder_);
         InvalidateCommandContext();  // the states are read anew from the options put back
+        DropQueuedBoxes();
+    }
+
+    // Boxes the program queued for its next idle moment (a language the hyphenation does not know) end with
+    // it: left queued, the next suite's modal loop would show them over its own dialog and wait for an answer.
+    static void DropQueuedBoxes() {
+        const bool suppressed = SuppressMsgBoxes;
+        SuppressMsgBoxes = true;
+        ShowQueuedMsgBox();
+        SuppressMsgBoxes = suppressed;
     }
 
     TDoc* OpenRtf(const std::string& name, const std::string& rtf) {

@@ -9,6 +9,13 @@
 #include <vector>
 
 #include "dialogs/SpellcheckForm.h"
+#include "dialogs/format/ModalDriver.h"
+#include "editing/autocorrect/AutoCorrectRules.h"
+#include "editing/autocorrect/AutocorrectManager.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
+#include "framework/application/App.h"
+#include "tools/LanguageManager.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 #include "framework/components/ClassRegistry.h"
@@ -188,4 +195,79 @@ TEST_F(SpellcheckFormTest, AllButtonsAndDictionaryAdditionsReachTheSpellchecker)
     ASSERT_EQ(gBoxes.size(), 1u);
     EXPECT_EQ(gBoxes[0], "Please specify the word you want added to the dictionary.");
     EXPECT_EQ(form_->ModalResult(), mrNone);
+}
+
+// Shown modally, the dialog waits three times as long before a hint and keeps it four times as long, and puts
+// the delays back afterwards; the dictionary editor opened from it offers the document word.
+TEST_F(SpellcheckFormTest, ModalRunLengthensHintDelaysAndTheEditorOffersTheWord) {
+    TApp* app = Application();
+    ASSERT_NE(app, nullptr);
+    const int32_t pause = app->HintPause(), shortPause = app->HintShortPause(), hide = app->HintHidePause();
+    static int32_t seenPause, seenShort, seenHide;
+    seenPause = seenShort = seenHide = 0;
+    TModalDriver driver("Spellcheck - " + LangManager().GetLanguageName(1033),
+                        {[](HWND) {
+                             seenPause = Application()->HintPause();
+                             seenShort = Application()->HintShortPause();
+                             seenHide = Application()->HintHidePause();
+                         },
+                         TModalDriver::ClickOn("Cancel")});
+    EXPECT_EQ(ShowSpellcheckDialog(request_), saStop);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(seenPause, 3 * pause);
+    EXPECT_EQ(seenShort, 3 * shortPause);
+    EXPECT_EQ(seenHide, 4 * hide);
+    EXPECT_EQ(app->HintPause(), pause);
+    EXPECT_EQ(app->HintShortPause(), shortPause);
+    EXPECT_EQ(app->HintHidePause(), hide);
+    FreeSpellcheckForm();
+
+    static std::string offered;
+    offered = "none";
+    TSeamScope<TUserDictionaryEditorServices> editor{
+        {[](std::vector<std::string>&, const std::string&, const std::string&, int32_t) {
+            offered = TakeDictionaryEditorWord();
+            return false;
+        }}};
+    gBoxAnswer = mrYes;
+    form_->Prepare(request_);
+    form_->ButtonClick(form_->AddToLexBtn);  // makes the user dictionary the editor opens
+    form_->SetModalResult(mrNone);
+    form_->Prepare(request_);
+    form_->ButtonClick(form_->EditLexBtn);
+    EXPECT_EQ(offered, "wrold");
+    EXPECT_EQ(TakeDictionaryEditorWord(), "") << "the word is offered once";
+}
+
+// Change All hands its pair to AutoCorrect only when the user's AutoCorrect option asks for it.
+TEST_F(SpellcheckFormTest, ChangeAllTeachesAutoCorrectWhenTheOptionIsOn) {
+    const bool made = !AutocorrectManager();
+    if (made) CreateAutocorrectManager(nullptr);
+    TOptionsScope options;
+    struct TCase {
+        const char* word;
+        bool optionOn;
+    };
+    for (const TCase c : {TCase{"zwrolda", false}, TCase{"zwroldb", true}}) {
+        SCOPED_TRACE(c.word);
+        TAutocorrectLangOptions& lang = AutocorrectManager()->GetLangOptions(1033);
+        ASSERT_LT(lang.FindReplacement(c.word), 0);
+        uint32_t& flags = Options().misc.autocorrectFlags;
+        flags = c.optionOn ? flags | acChangeAllAddsPairs : flags & ~static_cast<uint32_t>(acChangeAllAddsPairs);
+        TSpellcheckDialogRequest request = request_;
+        request.word = c.word;
+        form_->SetModalResult(mrNone);
+        form_->Prepare(request);
+        form_->ButtonClick(form_->ChangeAllBtn);
+        EXPECT_EQ(form_->Answer(form_->ModalResult()), saReplace);
+        const int32_t found = lang.FindReplacement(c.word);
+        if (!c.optionOn) {
+            EXPECT_LT(found, 0);
+            continue;
+        }
+        ASSERT_GE(found, 0);
+        EXPECT_EQ(lang.GetReplacePair(found).replace, c.word);
+        EXPECT_EQ(lang.GetReplacePair(found).withW, L"world");
+    }
+    if (made) FreeAutocorrectManager();
 }

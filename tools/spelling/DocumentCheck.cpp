@@ -12,6 +12,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/CommandIds.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
@@ -164,6 +165,8 @@ private:
 // The optional messages of the check.
 constexpr uint8_t kOptionalRestOfDocument = 14;
 constexpr uint8_t kOptionalRestOfHeaderFooter = 29;
+constexpr uint8_t kOptionalHeadersAndFooters = 30;
+constexpr uint8_t kOptionalOtherHeadersAndFooters = 31;
 constexpr uint8_t kOptionalCheckComplete = 48;
 constexpr uint8_t kLanguageChangeName = 39;  // "change language", the undo caption
 
@@ -197,6 +200,46 @@ bool AskForTheLanguage(TDoc& doc) {
     RunOperation(doc, TFontFormatArgs{.ranges = &whole, .format = &change});
     doc.SetCaretPos(caret, cpfClearSelection);
     return true;
+}
+
+// After the body (or one header or footer) the other headers and footers, when the user wants them: every
+// header from the first section's on, then every footer, each edited in place in turn as "Show Next" finds it.
+void CheckHeadersAndFooters(TDoc& doc, TCheckRun& run) {
+    const auto runCommand = Answers<TDocumentCheckServices>().runCommand;
+    if (!runCommand || doc.StoryParCounts[stHeadersFooters] <= 0) return;
+    TField* const started = doc.EditedHeaderFooter;
+    const bool fromBody = started == nullptr;
+    const char* question = fromBody ? "Velmoran has finished checking the body of this document. Would you like to "
+                                      "spellcheck its headers and footers now?"
+                                    : "Velmoran has finished checking the active header/footer. Would you like to "
+                                      "spellcheck the other headers/footers of this document now?";
+    if (AskOptional(question, mkConfirmation, mbYes | mbNo,
+                    fromBody ? kOptionalHeadersAndFooters : kOptionalOtherHeadersAndFooters) != mrYes)
+        return;
+    const TDocPosRec caret = doc.CaretPos;
+    std::set<TField*> seen;  // a walk that comes back to one it checked ends there
+    for (const bool footers : {false, true}) {
+        // The first section's header is the one edited when the mode starts at the document's start.
+        if (doc.EditedHeaderFooter) runCommand(kCmdHeaderAndFooter);
+        doc.SetCaretPos(TDocPosRec{0, 0, -1, kLineToLookUp}, cpfClearSelection);
+        runCommand(kCmdHeaderAndFooter);
+        if (footers) runCommand(kCmdSwitchBetweenHeaderAndFooter);
+        while (TField* edited = doc.EditedHeaderFooter) {
+            if (!seen.insert(edited).second) break;
+            if (edited != started) {
+                TDocRangeRec story{};
+                doc.GetEditableTextRange(story);
+                run.CheckRange(story.StartPos, story.EndPos);
+                if (run.result.stopped) return;  // the user stays where the check stopped
+            }
+            runCommand(kCmdShowNext);
+            if (doc.EditedHeaderFooter == edited) break;
+        }
+    }
+    if (fromBody) {
+        if (doc.EditedHeaderFooter) runCommand(kCmdHeaderAndFooter);
+        doc.SetCaretPos(caret, cpfClearSelection);
+    }
 }
 
 }  // namespace
@@ -252,6 +295,7 @@ TDocumentCheckResult CheckDocumentSpelling(TDoc& doc, bool fromSpellingMenu) {
         if (!run.result.stopped) run.CheckRange(text.StartPos, back);
         if (!run.result.stopped) doc.SetCaretPos(back, cpfClearSelection);
     }
+    if (!run.result.stopped && !fromSpellingMenu) CheckHeadersAndFooters(doc, run);
     if (!run.result.stopped) {
         // Nothing had a language: once one is named the check starts again.
         if (run.result.words > 0 && run.result.wordsWithoutLanguage == run.result.words && !fromSpellingMenu) {

@@ -38,6 +38,13 @@ struct TSpellcheckDialogServices {
     bool (*chooseLanguage)(int32_t& language) = nullptr;
 };
 
+// The command system, for walking the headers and footers as the user would.
+struct TDocumentCheckServices {
+    // Runs a command on the active document (header and footer mode, show next, switch between header and
+    // footer). Until installed the check offers no walk through the headers and footers.
+    void (*runCommand)(int32_t command) = nullptr;
+};
+
 struct TDocumentCheckResult {
     int32_t changes = 0;
     int32_t words = 0;  // words met, with or without a language

@@ -18,6 +18,7 @@
 #include "layout/paint/Painting.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/LanguageManager.h"
+#include "tools/spelling/PhraseCheck.h"
 #include "tools/spelling/RadedEzav.h"
 #include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/Spellchecker.h"
@@ -135,6 +136,11 @@ TSpellVerdict CheckSpellWord(TDoc& doc, const TSpellWord& w, TSpellchecker** use
         if (suggestions) suggestions->clear();
         return svCorrect;
     }
+    // Part of a phrase the dictionaries hold ("ad hoc").
+    if (s->MaxPhraseSpaces() > 0 && CheckWordInContext(doc, w, *s) == srCorrect) {
+        if (suggestions) suggestions->clear();
+        return svCorrect;
+    }
     return svMisspelt;
 }
 
@@ -168,6 +174,22 @@ int32_t CheckParagraphSpan(TDoc& doc, int32_t parIndex, int32_t start, int32_t e
         end = std::max(end, std::min(w.scanEnd, par.GetCharCount()));
     }
     par.MarkSpellChecked(start, end);
+    return found;
+}
+
+int32_t CountMisspellingsWith(TDoc& doc, TSpellchecker& s, int32_t parIndex, int32_t start, int32_t& end) {
+    if (parIndex < 0 || parIndex >= doc.GetParCount()) return 0;
+    const int32_t length = doc.GetParLength(parIndex);
+    end = std::min(end, length);
+    int32_t found = 0;
+    TSpellWord w;
+    for (int32_t c = start; c < end && FindSpellWord(doc, parIndex, c, end, w); c = w.scanEnd) {
+        end = std::max(end, std::min(w.scanEnd, length));
+        // Text not to be proofed counts for no language.
+        if (w.address || w.text.empty() || HasDigit(w.text) || w.language == kNoLanguage) continue;
+        const std::string bytes = WideToCodePage(w.text, s.CodePage());
+        if (CodePageToWide(bytes, s.CodePage()) != w.text || s.CheckWord(bytes, true, nullptr) != srCorrect) ++found;
+    }
     return found;
 }
 

@@ -22,6 +22,8 @@ enum TSpellCheckState : uint8_t {
     scsChecking = 5,        // in progress (also: restart requested)
 };
 
+constexpr int32_t kLanguageCheckNotStarted = 2147483647;
+
 // A document's spelling bookkeeping: where the background pass stands, what it found, and the word being typed.
 struct TDocSpellState {
     int32_t DocSerial = 0;  // the document it belongs to (a freed document's address may come back)
@@ -34,6 +36,11 @@ struct TDocSpellState {
     uint32_t TypingTime = 0;  // tick of the last typing
     bool MarksNeedRepaint = false;  // found while the pass had not started: repainted on the next refresh
     uint32_t CaretCheckTime = 0;    // tick of the last check of the word at the caret
+    // The wrong-language measurement: kLanguageCheckNotStarted, then the paragraph being measured (counting
+    // down), negative once every paragraph is measured.
+    int32_t LanguageCheckCountdown = kLanguageCheckNotStarted;
+    bool LanguageAsked = false;         // the question is asked once per document
+    bool LanguageCheckPending = false;  // armed: measure, then perhaps ask
 };
 // The document's state, made on first use; forgotten when the document closes.
 TDocSpellState& DocSpellState(TDoc& doc);
@@ -59,6 +66,11 @@ bool IsTypingWord(const TDoc& doc, const TWordRec& word);
 // Checks the span of the paragraph: misspelt words get a mark, words without a spellchecker the special kind,
 // the word being typed nothing; the span counts as checked. Answers the misspellings found.
 int32_t CheckParagraphSpan(TDoc& doc, int32_t parIndex, int32_t start, int32_t end);
+
+// The misspelt words of [start, end) of the paragraph as the spellchecker sees them, whatever language the text
+// is marked with; nothing is marked. `end` moves past a word it cuts. Words the spellchecker's code page cannot
+// hold count as misspelt: they are no words of its language.
+int32_t CountMisspellingsWith(TDoc& doc, TSpellchecker& s, int32_t parIndex, int32_t start, int32_t& end);
 
 // Checking starts again from the document's start (nothing while sfNoSpellRestart is set).
 void RestartDocumentSpellCheck(TDoc& doc);

@@ -136,6 +136,11 @@ TSpellchecker* TSpellcheckManager::EnsureLoaded(size_t index) {
     return nullptr;
 }
 
+TSpellchecker* TSpellcheckManager::LoadAt(int index) {
+    if (index < 0 || index >= Count()) return nullptr;
+    return EnsureLoaded(static_cast<size_t>(index));
+}
+
 void TSpellcheckManager::DropBroken(size_t index) {
     const std::string path = spellcheckers_[index]->DescriptionPath();
     MsgBoxErrorFmt("Error initializing the \"%s\" spellchecker.", path);

@@ -33,6 +33,9 @@ public:
     // The spellchecker serving the language, nil when none; with `load` it is loaded, and one that cannot be read
     // or loaded is reported, its description renamed to "._qc" and dropped.
     TSpellchecker* GetSpellchecker(LCID32 language, bool load);
+    // The spellchecker at the index, loaded; nil (and dropped from the list, as GetSpellchecker does) when it
+    // cannot be loaded.
+    TSpellchecker* LoadAt(int index);
     // After any dictionary change.
     void InvalidateChecks();
     // After AutoCorrect or option changes: every spellchecker reloaded (ignored words kept), then invalidated.

@@ -366,6 +366,11 @@ void TSpellchecker::AddChangeAll(const std::string& word, const std::string& rep
 
 bool TSpellchecker::AddUserWord(const std::string& word, int index) {
     if (!loaded_) return false;
+    std::string w = NormalizeWordForSpellcheck(word, language_, true);
+    // Asked before a new dictionary is made, so that a cancelled addition leaves nothing behind.
+    if (const auto adjust = Answers<TWordCaseServices>().adjustWordCase;
+        adjust && !adjust(w, static_cast<int32_t>(language_)))
+        return false;
     if (index < 0 || editableLexicons_.Count() == 0) {
         if (!AddLexicon(GetNewUserDictionaryName(manager_.Folder()), 2)) return false;
         lastUserDictionary_ = 0;
@@ -374,7 +379,6 @@ bool TSpellchecker::AddUserWord(const std::string& word, int index) {
     if (index >= editableLexicons_.Count()) return false;
     auto* lexicon = static_cast<TSpellcheckLexicon*>(editableLexicons_.GetObject(index));
     if (!lexicon || lexicon->Kind != lkWordList) return false;
-    const std::string w = NormalizeWordForSpellcheck(word, language_, true);
     lexicon->Words.Add(w);
     lexicon->Modified = true;
     NotePhraseLength(w);

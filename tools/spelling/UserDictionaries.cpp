@@ -56,3 +56,18 @@ void UninstallSpellchecker(TSpellcheckManager& manager, int index) {
     DeleteFileA(cache.c_str());
     for (const std::string& path : doomed) DeleteFileA(path.c_str());
 }
+
+namespace {
+std::string& EditorWord() {
+    static std::string word;
+    return word;
+}
+}  // namespace
+
+void SetDictionaryEditorWord(const std::string& word) { EditorWord() = word; }
+
+std::string TakeDictionaryEditorWord() {
+    std::string word;
+    word.swap(EditorWord());
+    return word;
+}

@@ -14,6 +14,17 @@ struct TUserDictionaryEditorServices {
                       int32_t language) = nullptr;
 };
 
+// The question how a word with capitals is stored, asked before it goes into a user dictionary (the word in the
+// language's code page, changed to the chosen form): false when the user cancels. Until installed the word goes
+// in as given.
+struct TWordCaseServices {
+    bool (*adjustWordCase)(std::string& word, int32_t language) = nullptr;
+};
+
+// The word the dictionary editor offers when it opens next (the spellcheck dialog's document word); taken once.
+void SetDictionaryEditorWord(const std::string& word);
+std::string TakeDictionaryEditorWord();
+
 // The first "My Dictionary <n>.tlx" of the folder (n from 1) that does not exist, with the folder.
 std::string GetNewUserDictionaryName(const std::string& spellcheckFolder);
 

@@ -125,6 +125,26 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "twentythree twentyfour twentyfive words.\\par}";
         return true;
     }
+    // English body text, correct, under a header with a misspelling: the spellcheck offers the header next.
+    if (name == "header-spell.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24\\lang1033 "
+                "{\\header\\pard\\lang1033 Report Zebrra\\par}\\pard Alpha beta gamma\\par}";
+        return true;
+    }
+    // German text marked as English: the background check finds misspelling after misspelling.
+    if (name == "german-as-english.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24\\lang1033 "
+                "Der Hund schl\\'e4ft heute unter dem gro\\'dfen Tisch in der K\\'fcche. Die Katze sitzt daneben "
+                "auf dem warmen Boden neben dem Fenster. Morgen fahren wir mit dem Zug nach Berlin und besuchen "
+                "unsere Freunde. Sie wohnen seit vielen Jahren in einer kleinen Wohnung.\\par}";
+        return true;
+    }
+    // French text with a word in capitals that no dictionary knows.
+    if (name == "french-caps.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24\\lang1036 "
+                "Bonjour QUIMPERLOUX\\par}";
+        return true;
+    }
     // Text without any language: the spellcheck asks for one.
     if (name == "nolang.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24\\lang1024 "

@@ -157,6 +157,27 @@ public:
     }
 
 private:
+    // The process's other visible top-level windows: a box opened over the dialog runs its own loop, and the
+    // dialog, although its steps closed it, waits under it.
+    static std::string OtherWindowsShown(HWND dialog) {
+        struct Search {
+            HWND dialog;
+            std::string names;
+        } search{dialog, {}};
+        EnumWindows(
+            [](HWND w, LPARAM p) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(p);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (w == s->dialog || pid != GetCurrentProcessId() || !IsWindowVisible(w)) return TRUE;
+                char caption[256] = {};
+                GetWindowTextA(w, caption, sizeof(caption));
+                s->names += std::string(s->names.empty() ? "; also shown: \"" : ", \"") + caption + "\"";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.names;
+    }
     static std::string Lower(std::string s) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
@@ -178,7 +199,8 @@ private:
             if (++self->stuckTicks_ > kStuckTicks) {
                 self->stuckTicks_ = 0;
                 ADD_FAILURE() << "the dialog \"" << self->caption_ << "\" was still open " << kStuckTicks * 40 / 1000
-                              << " s after step " << self->next_ << " of " << self->steps_.size();
+                              << " s after step " << self->next_ << " of " << self->steps_.size()
+                              << OtherWindowsShown(dialog);
                 PostMessageA(dialog, WM_CLOSE, 0, 0);
                 return;
             }
