@@ -232,6 +232,8 @@ void TImagePreviewForm::Dispatch(TMessage& message) {
             const TRect at = PictureRect();
             const POINT p{static_cast<int16_t>(LOWORD(message.lParam)), static_cast<int16_t>(HIWORD(message.lParam))};
             if (p.x >= at.left && p.x < at.right && p.y >= at.top && p.y < at.bottom) {
+                // The press ends first: it took the mouse and Esc, which must go back before the viewer goes.
+                TForm::Dispatch(message);
                 SetModalResult(mrCancel);
                 return;
             }

@@ -97,6 +97,8 @@ public:
     bool AltKeypadKey = false;              // the system's own Alt+keypad entry: the next character is ignored
     bool AltEntryActive = false;
     bool EscRegistered = false;
+    void* EscWindow = nullptr;              // the window Esc was registered for: it is released from the same one
+    void* SystemKeysWindow = nullptr;       // likewise for the system-wide keys
     std::string AltEntryText;               // decimal digits, or "X" and hexadecimal digits
     int32_t TooltipHelpTopic = 0;
     uint32_t CtrlTapTime = 0, CtrlTapCount = 0;  // the document window's double-Ctrl gesture

@@ -132,6 +132,7 @@ bool THotKeyManager::SwallowsCharacter() {
 void THotKeyManager::RegisterSystemHotKeys(const int32_t* commands, int lastIndex) {
     UnregisterSystemHotKeys();
     HWND window = MainWindow();
+    SystemKeysWindow = window;
     for (int i = 0; i <= lastIndex; ++i) {
         const std::vector<uint32_t> keys = GetCommandKeys(commands[i]);
         if (keys.empty()) continue;
@@ -146,19 +147,23 @@ void THotKeyManager::RegisterSystemHotKeys(const int32_t* commands, int lastInde
 }
 
 void THotKeyManager::UnregisterSystemHotKeys() {
-    HWND window = MainWindow();
+    HWND window = static_cast<HWND>(SystemKeysWindow);
     for (auto it = RegisteredIds.rbegin(); it != RegisteredIds.rend(); ++it) UnregisterHotKey(window, *it);
     RegisteredIds.clear();
 }
 
+// Released from the window it was registered for: the main window may have changed in between, and a key
+// left registered takes Esc from every program on the desktop.
 void THotKeyManager::RegisterEscKey() {
     if (EscRegistered) return;
-    RegisterHotKey(MainWindow(), kEscHotKeyId, 0, VK_ESCAPE);
+    EscWindow = MainWindow();
+    RegisterHotKey(static_cast<HWND>(EscWindow), kEscHotKeyId, 0, VK_ESCAPE);
     EscRegistered = true;
 }
 
 void THotKeyManager::UnregisterEscKey() {
     if (!EscRegistered) return;
-    UnregisterHotKey(MainWindow(), kEscHotKeyId);
+    UnregisterHotKey(static_cast<HWND>(EscWindow), kEscHotKeyId);
     EscRegistered = false;
+    EscWindow = nullptr;
 }

@@ -134,7 +134,12 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     EXPECT_TRUE(IsZoomed(p.main)) << "F9: full screen is maximised";
     Press(p, VK_ESCAPE);
     settleUntil(captioned);
-    EXPECT_TRUE(captioned()) << "Esc leaves full screen";
+    EXPECT_TRUE(captioned()) << "Esc leaves full screen" << [] {
+        // Another window holding Esc as a hot key takes it from every program on the desktop.
+        if (!RegisterHotKey(nullptr, 0xBFFE, 0, VK_ESCAPE)) return std::string(" (Esc is held as a hot key)");
+        UnregisterHotKey(nullptr, 0xBFFE);
+        return std::string();
+    }();
     GetWindowPlacement(p.main, &after);
     // The size from before; without a window manager Wine moves a window whose frame comes back by the frame's
     // width, so the position is not compared.

@@ -174,6 +174,11 @@ TEST_F(FilePreviewTest, ThePictureViewerShowsItsZoomAndEscOrAClickClosesIt) {
         ShowPicturePreview(picture, folder_ + "long.rtf", true);
         EXPECT_TRUE(driver.Finished());
         EXPECT_EQ(100, zoom);
+        // The press that closed the viewer took the mouse and with it Esc; Esc must come back with the viewer's
+        // going, or every later Esc on the desktop would come here.
+        const bool escFree = RegisterHotKey(nullptr, 0xBFFD, 0, VK_ESCAPE);
+        if (escFree) UnregisterHotKey(nullptr, 0xBFFD);
+        EXPECT_TRUE(escFree) << "Esc is still held after the viewer closed";
     }
 }
 

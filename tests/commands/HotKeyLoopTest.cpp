@@ -6,6 +6,7 @@
 #include "HotKeyTestSupport.h"
 #include "commands/hotkeys/HotKeyInstall.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "commands/hotkeys/HotKeyServices.h"
 #include "framework/FrameworkMessages.h"
 
 using cmdtest::CommandFixture;
@@ -131,4 +132,31 @@ TEST_F(SystemHotKeysTest, SystemWideKeysFollowTheCommandsFirstKey) {
     EXPECT_FALSE(m.EscRegistered);
     EXPECT_TRUE(RegisterHotKey(nullptr, 902, 0, VK_ESCAPE));
     UnregisterHotKey(nullptr, 902);
+}
+
+// Esc is released from the window it was registered for, though the main window changed in between: a key left
+// registered would take Esc from every program on the desktop.
+HWND gMainWindow = nullptr;
+
+TEST_F(SystemHotKeysTest, EscIsReleasedFromTheWindowItWasRegisteredFor) {
+    THotKeyManager& m = HotKeyManager();
+    const THotKeyServices saved = Answers<THotKeyServices>();
+    THotKeyServices services = saved;
+    services.mainWindow = [] { return static_cast<void*>(gMainWindow); };
+    Install<THotKeyServices>(services);
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    for (const bool windowFirst : {false, true}) {
+        gMainWindow = windowFirst ? window : nullptr;
+        m.RegisterEscKey();
+        EXPECT_FALSE(RegisterHotKey(nullptr, 902, 0, VK_ESCAPE)) << "registered, window first " << windowFirst;
+        gMainWindow = windowFirst ? nullptr : window;
+        m.UnregisterEscKey();
+        const bool free = RegisterHotKey(nullptr, 902, 0, VK_ESCAPE);
+        EXPECT_TRUE(free) << "released, window first " << windowFirst;
+        if (free) UnregisterHotKey(nullptr, 902);
+    }
+    gMainWindow = nullptr;
+    DestroyWindow(window);
+    Install<THotKeyServices>(saved);
 }

@@ -414,7 +414,14 @@ void TypedShowsStep(TRun& run, const std::string& text) {
     HWND doc = ActiveDocWindow(run);
     if (!doc) return run.Fail("no document window");
     const RECT view = ViewOnScreen(doc);
-    const int before = DarkPixels(Capture(view), view);
+    // Measured once the view stands still: a dialog just closed over it may not have been painted away yet.
+    int before = DarkPixels(Capture(view), view);
+    for (int i = 0; i < 30; ++i) {
+        Sleep(100);
+        const int again = DarkPixels(Capture(view), view);
+        if (again == before) break;
+        before = again;
+    }
     apptest::Type(run.program, text);
     Settle(run.program);
     Sleep(200);
