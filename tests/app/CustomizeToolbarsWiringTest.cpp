@@ -103,6 +103,20 @@ protected:
         form_->UpdateUI();
     }
 
+    // Picks the bar in the dialog's list of shown bars, as a click would.
+    static void SelectListed(TCustomizeToolbarsForm* dialog, int bar) {
+        TStrings& items = dialog->EnabledListBox->Items();
+        for (int32_t i = 0; i < items.Count(); ++i)
+            if (items[i] == ListedName(bar)) dialog->EnabledListBox->SetItemIndex(i);
+        dialog->Refresh();
+        Application()->ProcessMessages();
+    }
+    // The bar carries an enabled resize handle.
+    static bool HasResizeHandle(int bar) {
+        const TEdgeSizing* sizing = Bar(bar)->EdgeSizingRecord();
+        return sizing && sizing->enabled != 0;
+    }
+
     TCustomizeToolbarsForm* OpenDialog() {
         EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdCustomizeToolbars));
         CommandManager().ExecuteCommand(kCmdCustomizeToolbars);
@@ -388,17 +402,7 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardsSoundChoiceSwitchesTheBasicSchemeA
 TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTakesTheWidthBack) {
     TCustomizeToolbarsForm* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
-    const auto select = [&](int bar) {
-        TStrings& items = dialog->EnabledListBox->Items();
-        for (int32_t i = 0; i < items.Count(); ++i)
-            if (items[i] == ListedName(bar)) dialog->EnabledListBox->SetItemIndex(i);
-        dialog->Refresh();
-        Application()->ProcessMessages();
-    };
-    const auto handled = [](int bar) {
-        const TEdgeSizing* sizing = Bar(bar)->EdgeSizingRecord();
-        return sizing && sizing->enabled != 0;
-    };
+    const auto select = [&](int bar) { SelectListed(dialog, bar); };
     select(tbEdit);
     ASSERT_EQ(SelectedBar, tbEdit);
     TCommandBar* edit = Bar(tbEdit);
@@ -406,7 +410,7 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
     ASSERT_TRUE(Bar(tbFile)->Visible());
     for (int bar = 0; bar < kBandBarCount; ++bar) {
         if (Bar(bar)) {
-            EXPECT_EQ(handled(bar), bar == tbEdit) << "bar " << bar;
+            EXPECT_EQ(HasResizeHandle(bar), bar == tbEdit) << "bar " << bar;
         }
     }
     EXPECT_TRUE(dialog->InfoLbl2->Visible());  // "To resize the toolbar, grab && drag its red border."
@@ -458,7 +462,7 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
         drag(c.wanted);
         EXPECT_EQ(settings.BarWidths[tbEdit], c.stored);
         EXPECT_EQ(edit->Width(), c.width);
-        EXPECT_TRUE(handled(tbEdit)) << "the rebuild lost the handle";
+        EXPECT_TRUE(HasResizeHandle(tbEdit)) << "the rebuild lost the handle";
     }
     EXPECT_TRUE(dialog->DefBtn->Enabled());  // the layout is customised
 
@@ -473,8 +477,8 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
 
     select(tbHelp);
     EXPECT_EQ(SelectedBar, tbHelp);
-    EXPECT_FALSE(handled(tbHelp));
-    EXPECT_FALSE(handled(tbEdit));
+    EXPECT_FALSE(HasResizeHandle(tbHelp));
+    EXPECT_FALSE(HasResizeHandle(tbEdit));
     EXPECT_FALSE(dialog->InfoLbl2->Visible());
 
     select(tbEdit);
@@ -485,7 +489,7 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
     EXPECT_EQ(Bar(tbEdit)->Width(), standard);
     for (int bar = 0; bar < kBandBarCount; ++bar) {
         if (Bar(bar)) {
-            EXPECT_FALSE(handled(bar)) << "bar " << bar << " kept its handle";
+            EXPECT_FALSE(HasResizeHandle(bar)) << "bar " << bar << " kept its handle";
         }
     }
 }
@@ -499,24 +503,14 @@ TEST_F(CustomizeToolbarsWiringTest, AtASideTheRedEdgeSizesTheWholeBandAndCancelT
     ASSERT_TRUE(band->Vertical());
     TCustomizeToolbarsForm* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
-    const auto select = [&](int bar) {
-        TStrings& items = dialog->EnabledListBox->Items();
-        for (int32_t i = 0; i < items.Count(); ++i)
-            if (items[i] == ListedName(bar)) dialog->EnabledListBox->SetItemIndex(i);
-        dialog->Refresh();
-        Application()->ProcessMessages();
-    };
-    const auto handled = [](int bar) {
-        const TEdgeSizing* sizing = Bar(bar)->EdgeSizingRecord();
-        return sizing && sizing->enabled != 0;
-    };
+    const auto select = [&](int bar) { SelectListed(dialog, bar); };
     select(tbHelp);
-    EXPECT_TRUE(handled(tbHelp)) << "at a side the Help bar is sized like the others";
+    EXPECT_TRUE(HasResizeHandle(tbHelp)) << "at a side the Help bar is sized like the others";
     EXPECT_TRUE(dialog->InfoLbl2->Visible());
     select(tbEdit);
     TCommandBar* edit = Bar(tbEdit);
     ASSERT_TRUE(edit->Visible());
-    ASSERT_TRUE(handled(tbEdit));
+    ASSERT_TRUE(HasResizeHandle(tbEdit));
     const TToolbarSettings& settings = ToolbarManager().CurrentSettings();
     const int32_t standard = band->Width();
     ASSERT_EQ(standard, settings.GetSideBandWidth(BarMetrics()));
@@ -538,7 +532,7 @@ TEST_F(CustomizeToolbarsWiringTest, AtASideTheRedEdgeSizesTheWholeBandAndCancelT
     EXPECT_EQ(band->Width(), standard + 40);
     EXPECT_EQ(Bar(tbEdit)->Width(), standard + 40);
     EXPECT_EQ(Bar(tbFile)->Width(), standard + 40);
-    EXPECT_TRUE(handled(tbEdit)) << "the rebuild lost the handle";
+    EXPECT_TRUE(HasResizeHandle(tbEdit)) << "the rebuild lost the handle";
     Close(dialog, false);
     EXPECT_EQ(ToolbarManager().CurrentSettings().SideBandWidth, 0);
     EXPECT_EQ(band->Width(), standard);
