@@ -11,9 +11,11 @@
 
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
+#include "editing/OperationNames.h"
 #include "editing/commands/ChangeCase.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "foundation/FormatRec.h"
 #include "foundation/interaction/UserActivity.h"
 #include "framework/msgbox/MessageBox.h"
@@ -30,7 +32,6 @@ constexpr uint32_t kRestMs = 5000;
 constexpr auto kMeasureBudget = std::chrono::milliseconds(10);
 constexpr int32_t kMeasureChars = 32;
 constexpr uint8_t kOptionalWrongLanguage = 50;
-constexpr uint8_t kLanguageOperationName = 40;
 
 // The main text and its notes (no header or footer is edited while the check is armed).
 TDocRangeRec EditableText(TDoc& doc) {
@@ -210,30 +211,8 @@ void ApplyDocumentLanguage(TDoc& doc, int32_t language) {
     TCharFormatRec change;
     for (int i = 0; i < kCharPropCount; ++i) change[i] = kUndefined;
     change[cpLanguage] = language;
-    const TDocPosRec caret = doc.CaretPos;
-    TPooledFragment selection;
-    if (doc.Selection) selection->Assign(*doc.Selection);
-    auto* op = new TOperation(&doc, kLanguageOperationName);
-    try {
-        TOperationScope open(doc, op);
-        TDocChangeScope change_(doc);
+    RunRecordedChange(doc, {.nameIndex = onChangeDefaultLanguage, .keepCaret = true}, [&] {
         if (!IsFragmentEmpty(ranges.get())) doc.ApplyCharFormat(ranges.get(), nullptr, change, 0);
         SetDefaultLanguage(doc, language);
-    } catch (...) {
-        op->Undo();
-        delete op;
-        throw;
-    }
-    if (op->Count() == 0) {
-        delete op;
-        return;
-    }
-    doc.CaretPos = caret;
-    if (doc.Selection) doc.Selection->Assign(*selection);
-    TPostActions& post = doc.GetPostActions();
-    post.CaretPos = caret;
-    post.CaretPos.LineIndex = 0;
-    post.Selection->Assign(*selection);
-    doc.ProcessPostActions();
-    doc.CommitOperation(op);
+    });
 }

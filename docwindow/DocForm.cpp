@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editing/OperationNames.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "document/services/DocServices.h"
@@ -38,22 +39,21 @@
 
 namespace {
 
-// Operations the close query overlooks: the one a new document starts with, and marks that only navigate.
-constexpr uint8_t kInitialOperationName = 51;
-constexpr uint8_t kLockSelectionName = 65, kFastNavigationName = 67;
 constexpr uint8_t kCloseQueryMessage = 6;
 constexpr int32_t kSoundZoomIn = 10120, kSoundZoomOut = 10100, kSoundClosing = 2040;
 constexpr uint32_t WM_DOCSHOW = WM_APP + 0x221;  // the window shows once the document is in it
 
+// Operations the close query overlooks: the one a new document starts with (its header and footer), and marks
+// that only navigate.
 bool OnlyNavigationSinceSave(const TDoc& doc) {
     const TUndoHistory& history = doc.UndoHistory();
     if (history.Count() == 1 && history.Index() == 0) {
         const TOperation* op = history.At(0);
-        if (op && op->NameIndex == kInitialOperationName) return true;
+        if (op && op->NameIndex == onHeaderAndFooter) return true;
     }
     if (history.Index() < 0 || history.Index() != history.Marker(umSaved) + 1) return false;
     const TOperation* last = history.Newest();
-    return last && (last->NameIndex == kLockSelectionName || last->NameIndex == kFastNavigationName);
+    return last && (last->NameIndex == onLockSelection || last->NameIndex == onFastNavigation);
 }
 
 }  // namespace

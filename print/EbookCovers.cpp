@@ -14,6 +14,7 @@
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/ContentStream.h"
 #include "editing/OperationArgs.h"
@@ -56,10 +57,7 @@ bool RunNamedStep(TDoc& doc, const Args& args, bool linked) {
 // The picture file as a new first paragraph: the first style, centred, the picture filling its page at no more
 // than its own size. Linked to the step before when asked. Whether it recorded anything.
 bool InsertCoverParagraph(TDoc& doc, const std::string& path, int32_t width, int32_t height, bool linked) {
-    auto op = std::make_unique<TOperation>(&doc, onFormatPicture);
-    try {
-        TOperationScope open(doc, op.get());
-        TDocChangeScope change(doc);
+    return RunRecordedChange(doc, {.nameIndex = onFormatPicture, .linked = linked}, [&] {
         TShape* shape = CreatePictureShape(doc, path, pfkDetect, psfSilent);
         if (!shape) return false;
         shape->Props->FitToPage = 1;
@@ -82,18 +80,11 @@ bool InsertCoverParagraph(TDoc& doc, const std::string& path, int32_t width, int
         TPar scratch(nullptr);
         scratch.AppendObjectChar(ckAnchoredObject, shape->Handle());
         doc.InsertContent(scratch.Content, start, 0, stMain, 0);
-    } catch (...) {
-        op->Undo();
-        throw;
-    }
-    if (op->Count() == 0) return false;
-    if (linked) op->Flags |= ofLinked;
-    TPostActions& post = doc.GetPostActions();
-    post.CaretPos = TDocPosRec{0, 0, 0, 0};
-    post.Selection->Clear();
-    doc.ProcessPostActions();
-    doc.CommitOperation(op.release());
-    return true;
+        TPostActions& post = doc.GetPostActions();
+        post.CaretPos = TDocPosRec{0, 0, 0, 0};
+        post.Selection->Clear();
+        return true;
+    });
 }
 
 void CaretToStart(TDoc& doc) {

@@ -23,7 +23,9 @@
 #include "editing/fields/OutlineLevel.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/undo/Operation.h"
+#include "editing/OperationNames.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
@@ -169,13 +171,7 @@ void ApplyOutlineLevel(TDoc& doc, int32_t level) {
     } else {
         spans.emplace_back(doc.CaretPos.ParIndex, doc.CaretPos.ParIndex);
     }
-    auto* op = new TOperation(&doc, 5);
-    TPooledFragment selection;
-    if (doc.Selection) selection->Assign(*doc.Selection);
-    const TDocPosRec caret = doc.CaretPos;
-    try {
-        TOperationScope open(doc, op);
-        TDocChangeScope change(doc);
+    RunRecordedChange(doc, {.nameIndex = onFormatParagraph, .keepCaret = true}, [&] {
         for (const auto& [first, last] : spans) {
             int32_t runStart = first;
             for (int32_t p = first; p <= last; ++p) {
@@ -188,19 +184,7 @@ void ApplyOutlineLevel(TDoc& doc, int32_t level) {
                 runStart = p + 1;
             }
         }
-    } catch (...) {
-        op->Undo();
-        delete op;
-        throw;
-    }
-    if (op->Count() == 0) {
-        delete op;
-        return;
-    }
-    doc.CaretPos = caret;
-    if (doc.Selection) doc.Selection->Assign(*selection);
-    doc.ProcessPostActions();
-    doc.CommitOperation(op);
+    });
 }
 
 void ExecuteParagraphData(int32_t id, void* data) {

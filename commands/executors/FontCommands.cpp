@@ -4,6 +4,7 @@
 
 #include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "editing/OperationNames.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
@@ -101,8 +102,6 @@ void StepFont(TDoc& doc, int prop, int32_t step) {
     RunOperation(doc, TGrowShrinkFontArgs{.property = prop, .step = step});
 }
 
-constexpr uint8_t kLanguageChangeName = 39;  // "change language", the undo caption
-
 // Language: the chooser on the current language, the choice applied as the one property of a font change.
 // Default Language: its dialog sets the document's language for new text.
 void RunLanguageCommand(TDoc& doc, int32_t id) {
@@ -114,7 +113,7 @@ void RunLanguageCommand(TDoc& doc, int32_t id) {
     if (!ChooseLanguage(language, 0, "Language", kHelpLanguage)) return;
     TCharFormatRec change = AllUndefined();
     change[cpLanguage] = language;
-    doc.UndoHistory().SetNameOverride(kLanguageChangeName);
+    doc.UndoHistory().SetNameOverride(onChangeLanguage);
     TCompoundFragment* target = doc.HasSelection() ? doc.Selection : nullptr;  // nil: the caret
     RunOperation(doc, TFontFormatArgs{.ranges = target, .format = &change});
 }

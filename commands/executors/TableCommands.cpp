@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "commands/CommandExecution.h"
+#include "editing/OperationNames.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
@@ -44,8 +45,6 @@
 #include "layout/paint/Painting.h"
 
 namespace {
-
-constexpr uint8_t kHighlightOperationName = 11, kFontColorOperationName = 12;
 
 const char kNonContiguousMessage[] =
     "Currently, a number of non-contiguous fragments are selected in this document. This operation cannot be "
@@ -91,10 +90,10 @@ void ApplyMouseToolToSelection(TDoc& doc) {
     if (tool == mtFormatBrush) {
         Execute(kCmdApplyFormatBrush);
     } else if (tool == mtHighlight) {
-        doc.UndoHistory().SetNameOverride(kHighlightOperationName);
+        doc.UndoHistory().SetNameOverride(onHighlight);
         Execute(kCmdApplyHighlight);
     } else if (tool == mtFontColor) {
-        doc.UndoHistory().SetNameOverride(kFontColorOperationName);
+        doc.UndoHistory().SetNameOverride(onFontColor);
         Execute(kCmdApplyFontColor);
     }
 }

@@ -10,8 +10,10 @@
 #include "document/Doc.h"
 #include "document/sections/Section.h"
 #include "document/styles/StyleList.h"
+#include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/Seam.h"
 #include "foundation/files/Files.h"
@@ -25,7 +27,6 @@
 
 namespace {
 
-constexpr uint8_t kApplyTemplateOperationName = 37;  // "apply document template"
 // "Internal" flags: the dialog previews each choice at once.
 constexpr uint32_t kApplyTemplatePreview = 0x100;
 
@@ -51,10 +52,7 @@ std::string TemplateSourceText(const std::string& path, const std::string& templ
 }
 
 bool ApplyDocumentTemplate(TDoc& doc, const TDoc& templ) {
-    auto* op = new TOperation(&doc, kApplyTemplateOperationName);
-    {
-        TOperationScope open(doc, op);
-        TDocChangeScope change(doc);
+    return RunRecordedChange(doc, {.nameIndex = onApplyDocumentTemplate}, [&] {
         if (templ.Sections.Count() > 0) {
             TDocRangeRec main;
             doc.GetMainTextRange(main);
@@ -73,14 +71,7 @@ bool ApplyDocumentTemplate(TDoc& doc, const TDoc& templ) {
             doc.GetMainTextRange(whole);
             doc.ApplyStyleListChange(nullptr, &whole, info.release());
         }
-    }
-    if (op->Count() == 0) {
-        delete op;
-        return false;
-    }
-    doc.ProcessPostActions();
-    doc.CommitOperation(op);
-    return true;
+    });
 }
 
 const TClassInfo& TApplyTemplateForm::StaticClass() {

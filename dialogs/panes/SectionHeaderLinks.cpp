@@ -13,18 +13,18 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/OperationNames.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/sections/HeaderFooterCommands.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/interaction/AskUser.h"
 #include "layout/boxes/Box.h"
 #include "layout/view/DocView.h"
 
 namespace sectionheaderlinks {
-
-constexpr uint8_t kFormatSectionsOperationName = 42;
 
 bool IsFooterKind(int32_t kind) {
     return kind == hfEvenFooter || kind == hfOddFooter || kind == hfFirstFooter;
@@ -74,21 +74,8 @@ void CreateStories(TDoc& doc, TSection& section, int32_t kind) {
 
 // One undoable operation with the caret and selection as they were.
 bool RecordCreation(TDoc& doc, TSection& section, int32_t kind) {
-    auto* op = new TOperation(&doc, kFormatSectionsOperationName);
-    const TDocPosRec caret = doc.CaretPos;
-    {
-        TOperationScope open(doc, op);
-        TDocChangeScope change(doc);
-        CreateStories(doc, section, kind);
-    }
-    if (op->Count() == 0) {
-        delete op;
-        return false;
-    }
-    doc.CaretPos = caret;
-    doc.ProcessPostActions();
-    doc.CommitOperation(op);
-    return true;
+    return RunRecordedChange(doc, {.nameIndex = onFormatSections, .keepCaret = true},
+                             [&] { CreateStories(doc, section, kind); });
 }
 
 // The first page showing the story; -1 when none.

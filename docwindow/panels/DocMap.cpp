@@ -23,6 +23,7 @@
 #include "layout/view/CollapsedOutline.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "foundation/settings/Options.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/application/HintWindow.h"
@@ -359,29 +360,12 @@ bool TDocMap::MakeBodyText() {
 bool TDocMap::ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels, int operationName) {
     if (parLevels.empty()) return false;
     TDoc& doc = *doc_;
-    auto* op = new TOperation(&doc, operationName);
-    TPooledFragment selection;
-    if (doc.Selection) selection->Assign(*doc.Selection);
-    const TDocPosRec caret = doc.CaretPos;
-    try {
-        TOperationScope open(doc, op);
-        TDocChangeScope change(doc);
-        for (const auto& [par, level] : parLevels) SetOutlineLevel(doc, par, par, level);
-    } catch (...) {
-        op->Undo();
-        delete op;
-        throw;
-    }
-    if (op->Count() == 0) {
-        delete op;
-        return false;
-    }
-    doc.CaretPos = caret;
-    if (doc.Selection) doc.Selection->Assign(*selection);
-    doc.ProcessPostActions();
-    doc.CommitOperation(op);
-    Refresh(&doc);
-    return true;
+    const bool recorded =
+        RunRecordedChange(doc, {.nameIndex = static_cast<uint8_t>(operationName), .keepCaret = true}, [&] {
+            for (const auto& [par, level] : parLevels) SetOutlineLevel(doc, par, par, level);
+        });
+    if (recorded) Refresh(&doc);
+    return recorded;
 }
 
 void TDocMap::SelectedRanges(bool withBody, TCompoundFragment& ranges) const {
@@ -680,10 +664,7 @@ bool TDocMap::MoveSelectedTo(int32_t dropRow) {
     const std::vector<TParMove> moves = PlanBlockMoves(blocks, target);
     if (moves.empty()) return false;
     const TPar* first = doc.GetPar(moves.front().start);
-    auto* op = new TOperation(&doc, onDragAndDrop);
-    try {
-        TOperationScope open(doc, op);
-        TDocChangeScope change(doc);
+    const bool recorded = RunRecordedChange(doc, {.nameIndex = onDragAndDrop}, [&] {
         for (const TParMove& m : moves) doc.MoveParagraphBlock(m.start, m.start + m.count - 1, m.target);
         // The final section has no break: when a section's ending paragraph lands last, an empty paragraph
         // is made after it to end the document.
@@ -695,19 +676,9 @@ bool TDocMap::MoveSelectedTo(int32_t dropRow) {
         TPostActions& post = doc.GetPostActions();
         SetDocPos(landed, 0, post.CaretPos);
         post.Selection->SetSingleRange(landed, 0, landed, 0);
-    } catch (...) {
-        op->Undo();
-        delete op;
-        throw;
-    }
-    if (op->Count() == 0) {
-        delete op;
-        return false;
-    }
-    doc.ProcessPostActions();
-    doc.CommitOperation(op);
-    Refresh(&doc);
-    return true;
+    });
+    if (recorded) Refresh(&doc);
+    return recorded;
 }
 
 // A release after a drag with a target applies it; one without a target, or a press without a drag, is a click

@@ -17,7 +17,9 @@
 #include "document/shapes/PictureBudget.h"
 #include "document/shapes/Shape.h"
 #include "editing/undo/Operation.h"
+#include "editing/OperationNames.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/streams/ByteReader.h"
 #include "foundation/files/FileList.h"
@@ -168,9 +170,7 @@ bool LoadPictureAnyKind(TShape& shape, const std::string& path, uint8_t kind, ui
 // Without a paste installed: a picture file goes in as an inline picture at the caret, as its own step.
 void InsertPictureFileAtCaret(TDoc& doc, const std::string& path) {
     if (GetPictureFileKind(path) == pfkNone) return;
-    auto op = std::make_unique<TOperation>(&doc, 13);
-    try {
-        TOperationScope open(doc, op.get());
+    RunRecordedChange(doc, {.nameIndex = onPaste, .changeScope = false}, [&] {
         if (TShape* shape = CreatePictureShape(doc, path, pfkDetect, 0)) {
             int32_t w = 0, h = 0;
             GetAvailableSize(doc, w, h);
@@ -179,12 +179,7 @@ void InsertPictureFileAtCaret(TDoc& doc, const std::string& path) {
             scratch.AppendObjectChar(ckAnchoredObject, shape->Handle());
             doc.InsertContent(scratch.Content, doc.CaretPos, 0, doc.GetStoryOfPar(doc.CaretPos.ParIndex), 0);
         }
-    } catch (...) {
-        op->Undo();  // what the insertion did so far is taken back
-        throw;
-    }
-    doc.CommitOperation(op.release());
-    doc.ProcessPostActions();
+    });
 }
 
 }  // namespace

@@ -9,10 +9,6 @@ class TPage;
 
 namespace headers_internal {
 
-// The operation names of the mode and of the page numbers.
-constexpr uint8_t kHeaderFooterOperationName = 51;
-constexpr uint8_t kPageNumbersOperationName = 53;
-
 // Runs the body as one undoable operation of that name, with the caret and the selection as they were before
 // it; when it recorded anything, end-of-command processing follows and it is committed (linked: undone with the
 // operation before it). An exception takes the body's records back. Whether it was committed.

@@ -17,6 +17,7 @@
 #include "document/sections/Section.h"
 #include "document/styles/Style.h"
 #include "editing/EditPrimitives.h"
+#include "editing/OperationNames.h"
 #include "editing/fields/StyleAvailability.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/headers/HeaderFooterInternal.h"
@@ -24,6 +25,7 @@
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/FormatRec.h"
 #include "foundation/runtime/Memory.h"
@@ -147,36 +149,8 @@ TField* NewEmptyHeaderFooterStory(TDoc& doc, int32_t size) {
 namespace headers_internal {
 
 bool RunOperation(TDoc& doc, uint8_t nameIndex, bool linked, const std::function<void()>& body) {
-    auto* op = new TOperation(&doc, nameIndex);
-    TPooledFragment selection;
-    if (doc.Selection) selection->Assign(*doc.Selection);
-    const TDocPosRec caret = doc.CaretPos;
-    try {
-        TOperationScope open(doc, op);
-        TDocChangeScope change(doc);
-        body();
-    } catch (...) {
-        op->Undo();
-        delete op;
-        throw;
-    }
-    if (op->Count() == 0) {
-        delete op;
-        return false;
-    }
-    doc.CaretPos = caret;
-    if (doc.Selection) doc.Selection->Assign(*selection);
-    TPostActions& post = doc.GetPostActions();
-    post.CaretPos = caret;
-    post.CaretPos.LineIndex = 0;
-    post.Selection->Assign(*selection);
-    {
-        TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
-        doc.ProcessPostActions();
-    }
-    if (linked) op->Flags |= ofLinked;
-    doc.CommitOperation(op);
-    return true;
+    return RunRecordedChange(doc, {.nameIndex = nameIndex, .keepCaret = true, .noCaretScroll = true, .linked = linked},
+                             body);
 }
 
 void RunHeaderFooterCommand(TDoc& doc, int32_t command) {
@@ -232,7 +206,7 @@ void SwitchHeaderFooterMode(TDoc& doc, TField* anchor, int32_t pageIndex, const 
     if (doc.ViewMode != vmPageLayout) doc.SetViewMode(vmPageLayout);
     if (Answers<TFlowServices>().whiteSpaceHidden && Answers<TFlowServices>().whiteSpaceHidden(doc))
         RunHeaderFooterCommand(doc, kCmdHideShowWhiteSpace);
-    RunOperation(doc, kHeaderFooterOperationName, false, [&] { CreateMissingStories(doc); });
+    RunOperation(doc, onHeaderAndFooter, false, [&] { CreateMissingStories(doc); });
     SetEditedHeaderFooter(doc, anchor, pageIndex);
 }
 

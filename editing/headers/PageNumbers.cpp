@@ -11,6 +11,7 @@
 #include "document/sections/PageParams.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "editing/OperationNames.h"
 #include "editing/fields/FieldEditing.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/headers/HeaderFooterInternal.h"
@@ -177,13 +178,12 @@ bool InsertPageNumbers(TDoc& doc, const TPageNumberSettings& settings) {
     if (!doc.EditedHeaderFooter) RunHeaderFooterCommand(doc, kCmdHeaderAndFooter);
     bool linked = false;
     if (history.Index() > before && history.Index() >= 0) {
-        history.Newest()->NameIndex = kPageNumbersOperationName;
+        history.Newest()->NameIndex = onPageNumbers;
         linked = true;
     }
-    if (RunOperation(doc, kPageNumbersOperationName, linked, [&] { ChangeFirstSectionPages(doc, settings); }))
-        linked = true;
+    if (RunOperation(doc, onPageNumbers, linked, [&] { ChangeFirstSectionPages(doc, settings); })) linked = true;
     if (doc.EditedHeaderFooter && !EditedIsOfPosition(doc, settings.Position))
         RunHeaderFooterCommand(doc, kCmdSwitchBetweenHeaderAndFooter);
-    RunOperation(doc, kPageNumbersOperationName, linked, [&] { FillSlots(doc, settings); });
+    RunOperation(doc, onPageNumbers, linked, [&] { FillSlots(doc, settings); });
     return true;
 }

@@ -16,6 +16,7 @@
 #include "editing/tables/TableStructure.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/runtime/Memory.h"
 
@@ -110,29 +111,10 @@ uint8_t OperationNameOf(uint8_t kind) {
 
 bool ApplySectionFormatOperation(TDoc& doc, uint8_t choice, const TDocRangeRec* range, uint8_t kind,
                                  const void* format, int32_t noteFlags, const TCharFormatRec* noteFormats) {
-    TUndoHistory& history = doc.UndoHistory();
-    auto* operation = new TOperation(&doc, OperationNameOf(kind));
+    // The change stays open until the step is committed.
     TDocChangeScope change(doc);
-    try {
-        TOperationScope open(doc, operation);
-        doc.ApplySectionFormat(choice, range, kind, format, noteFlags, noteFormats);
-    } catch (...) {
-        // What was recorded is taken back, so the document is either as before or no longer claims any state.
-        try {
-            operation->Undo();
-        } catch (...) {
-            history.DropAfterFailure();
-        }
-        delete operation;
-        throw;
-    }
-    if (operation->Count() == 0) {
-        delete operation;
-        return false;
-    }
-    doc.ProcessPostActions();
-    history.Commit(operation);
-    return true;
+    return RunRecordedChange(doc, {.nameIndex = OperationNameOf(kind), .changeScope = false},
+                             [&] { doc.ApplySectionFormat(choice, range, kind, format, noteFlags, noteFormats); });
 }
 
 void InstallSectionEditSteps() {

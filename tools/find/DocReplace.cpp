@@ -14,9 +14,11 @@
 #include "document/styles/StyleList.h"
 #include "document/words/FindSymbols.h"
 #include "editing/EditPrimitives.h"
+#include "editing/OperationNames.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "foundation/Constants.h"
 #include "foundation/runtime/Memory.h"
 #include "tools/find/DocFindSubject.h"
@@ -232,10 +234,8 @@ TReplaceAllOutcome ReplaceAll(TDoc& doc, TPattern& find, TPattern& replace, cons
 
     // One pass as one operation, from the reference (backward: the scan starts one character before it).
     auto pass = [&](TFindPos reference, bool bounded, bool linked) {
-        auto* op = new TOperation(&doc, kFindReplaceOperationName);
         int32_t count = 0;
-        try {
-            TOperationScope open(doc, op);
+        RunRecordedChange(doc, {.nameIndex = onFindReplace, .changeScope = false, .linked = linked}, [&] {
             TFindWalk walk;
             walk.cancelled = run.cancelled;
             walk.cancelContext = run.cancelContext;
@@ -270,18 +270,7 @@ TReplaceAllOutcome ReplaceAll(TDoc& doc, TPattern& find, TPattern& replace, cons
                 }
                 ++count;
             }
-        } catch (...) {
-            op->Undo();
-            delete op;
-            throw;
-        }
-        if (op->Count() == 0) {
-            delete op;
-        } else {
-            doc.ProcessPostActions();
-            if (linked) op->Flags |= ofLinked;
-            doc.CommitOperation(op);
-        }
+        });
         outcome.replaced += count;
         return count;
     };

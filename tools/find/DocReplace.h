@@ -12,9 +12,6 @@
 class TDoc;
 struct TFindFormat;
 
-// The operation name of every replacement.
-constexpr uint8_t kFindReplaceOperationName = 23;
-
 // Replaces the match's target (its groups as the search left them in engine) inside the open operation, then
 // gives the replacement the replace format when one is set; the end of the replacement. An empty "Replace with"
 // with a replace format only formats the target.

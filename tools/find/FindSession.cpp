@@ -9,8 +9,10 @@
 
 #include "document/Doc.h"
 #include "document/words/Words.h"
+#include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "foundation/Constants.h"
 #include "foundation/interaction/SoundEvents.h"
 #include "foundation/strings/CompareLocale.h"
@@ -434,17 +436,8 @@ void TFindSession::Replace(TDoc& doc, bool findNext) {
                 if (ui.inform) ui.inform(kStoryEndReplaceMessage);
             } else {
                 TStateFlagScope keep(doc, sfKeepFindInSelection, true);
-                auto* op = new TOperation(&doc, kFindReplaceOperationName);
-                try {
-                    TOperationScope open(doc, op);
-                    ApplyReplacement(doc, engine, patterns_->replace, r, format);
-                } catch (...) {
-                    op->Undo();
-                    delete op;
-                    throw;
-                }
-                doc.ProcessPostActions();
-                doc.CommitOperation(op);
+                RunRecordedChange(doc, {.nameIndex = onFindReplace, .changeScope = false},
+                                  [&] { ApplyReplacement(doc, engine, patterns_->replace, r, format); });
                 MoveCaret(doc, FindPosOf(doc.CaretPos));
             }
         }

@@ -10,6 +10,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/OperationArgs.h"
+#include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
@@ -168,7 +169,6 @@ constexpr uint8_t kOptionalRestOfHeaderFooter = 29;
 constexpr uint8_t kOptionalHeadersAndFooters = 30;
 constexpr uint8_t kOptionalOtherHeadersAndFooters = 31;
 constexpr uint8_t kOptionalCheckComplete = 48;
-constexpr uint8_t kLanguageChangeName = 39;  // "change language", the undo caption
 
 int AskOptional(const std::string& text, TMsgKind kind, uint16_t buttons, uint8_t id) {
     if (const auto ask = Answers<TSpellcheckDialogServices>().optionalMessage) return ask(text, kind, buttons, id);
@@ -187,7 +187,7 @@ bool AskForTheLanguage(TDoc& doc) {
     TCharFormatRec change;
     for (int i = 0; i < kCharPropCount; ++i) change[i] = kUndefined;
     change[cpLanguage] = language;
-    doc.UndoHistory().SetNameOverride(kLanguageChangeName);
+    doc.UndoHistory().SetNameOverride(onChangeLanguage);
     if (doc.HasSelection() && doc.Selection) {
         RunOperation(doc, TFontFormatArgs{.ranges = doc.Selection, .format = &change});
         return true;
