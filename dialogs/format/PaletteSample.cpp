@@ -12,8 +12,10 @@
 #include "document/Doc.h"
 #include "document/colors/ColorScheme.h"
 #include "document/formatting/FormatOps.h"
+#include "document/lists/AutoList.h"
 #include "document/paragraphs/Line.h"
 #include "document/paragraphs/Par.h"
+#include "document/shapes/Shape.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
 #include "graphics/Bitmap.h"
@@ -84,6 +86,7 @@ TLine* LayOutSample(TDoc& doc, const std::string& text, const TCharFormatRec& ch
     par->SetContent(built.Content.Data(), built.Content.Length());
     par->Format = pars;
     par->ContentChanged();
+    if (doc.AutoLists.Count() > 0) doc.RenumberLists();  // the label is made by the numbering, not the layout
     Relayout(doc);
     return FirstSampleLine(doc);
 }
@@ -136,6 +139,43 @@ void ClearSample(TDoc& doc) {
     par->Format = DefaultParFormat;
     par->ContentChanged();
     Relayout(doc);
+}
+
+TSampleListLoan::TSampleListLoan(TDoc& sample, TParFormatRec& pars) : sample_(sample) {
+    static_assert(kLevels == kListLevelCount);
+    if (pars.AutoList == 0 || pars.AutoList == kUndefined) return;
+    const TAutoList* list = ObjectOf<TAutoList>(static_cast<THandle>(pars.AutoList));
+    if (!list) {
+        pars.AutoList = 0;  // a list that is gone shows no label
+        return;
+    }
+    copy_ = new TAutoList;
+    copy_->Assign(*list);
+    sample_.AutoLists.Add(copy_);
+    pars.AutoList = static_cast<int32_t>(copy_->Handle());
+    for (int i = 0; i < kLevels; ++i) {
+        TShape* bullet = copy_->Levels[i].PictureBullet;
+        if (!bullet) continue;
+        bullets_[i] = bullet;
+        bulletOwners_[i] = bullet->Doc;
+        bullet->Doc = &sample_;
+    }
+}
+
+TSampleListLoan::~TSampleListLoan() {
+    if (!copy_) return;
+    // The paragraph leaves the list while the copy still stands among the lists, so the numbering drops its label.
+    if (TPar* par = SamplePar(sample_)) {
+        par->Format.AutoList = 0;
+        par->Format.ListLevel = DefaultParFormat.ListLevel;
+        par->ContentChanged();
+    }
+    sample_.RenumberLists();
+    sample_.AutoLists.Remove(copy_);
+    delete copy_;
+    for (int i = 0; i < kLevels; ++i)
+        if (bullets_[i]) bullets_[i]->Doc = bulletOwners_[i];
+    Relayout(sample_);
 }
 
 void FrameSample(HDC__* dc, const TRect& rect, bool matchesBrush, bool selected, int32_t selectedInset) {

@@ -9,8 +9,10 @@
 #include "foundation/FormatRec.h"
 #include "graphics/GraphicsTypes.h"
 
+class TAutoList;
 class TDoc;
 class TLine;
+class TShape;
 struct HDC__;
 
 // Puts text (UTF-8) into doc's first paragraph with the formats applied directly (no undo, nothing marked
@@ -26,6 +28,25 @@ int32_t SampleTextX(TDoc& doc);
 void PaintSampleLine(TDoc& doc, HDC__* dc, int32_t left, const TRect& rect, const TRect& clip);
 // Empties the first paragraph again, so that the document holds no sample when it is saved.
 void ClearSample(TDoc& doc);
+
+// For as long as it lives, the list pars names (another document's) is lent to the sample document as a copy,
+// and pars names the copy: the sample shows the list's number or bullet, while the lender's own numbering is
+// left alone. Picture bullets are painted as the sample document's. At the end the sample paragraph leaves the
+// list, the copy goes and the bullets return to their document.
+class TSampleListLoan {
+public:
+    TSampleListLoan(TDoc& sample, TParFormatRec& pars);
+    ~TSampleListLoan();
+    TSampleListLoan(const TSampleListLoan&) = delete;
+    TSampleListLoan& operator=(const TSampleListLoan&) = delete;
+
+private:
+    static constexpr int kLevels = 9;
+    TDoc& sample_;
+    TAutoList* copy_ = nullptr;
+    TShape* bullets_[kLevels] = {};
+    TDoc* bulletOwners_[kLevels] = {};
+};
 
 // The frames around a drawn sample (rect is the whole item): inset 1 in the ruler background, red triple frames
 // for a match with the Format Brush, or the selection's blue frame at selectedInset; else the outer frame in

@@ -336,6 +336,7 @@ void TStylePanel::DrawStyleItem(int32_t row, const TRect& rect, uint32_t state) 
         TParFormatRec pars;
         StyleSampleFormats(*style, chars, pars);
         TDoc& scratch = *FormatPalette().Doc();
+        const TSampleListLoan lent(scratch, pars);
         if (LayOutSample(scratch, RowText(row), chars, pars)) {
             const TRect clip{area.left + 3, area.top, area.right - 3, area.bottom};
             // A sample far to the right is drawn where it still shows.
@@ -354,7 +355,7 @@ void StyleSampleFormats(const TStyle& style, TCharFormatRec& chars, TParFormatRe
     chars[cpSize] = TStylePanel::SampleSize(chars[cpSize]);
     const TParFormatRec own = pars;
     pars = DefaultParFormat;
-    for (int prop : {ppFirstIndent, ppLeftIndent, ppTabTable, ppBackColor})
+    for (int prop : {ppFirstIndent, ppLeftIndent, ppTabTable, ppAutoList, ppListLevel, ppBackColor})
         if (!IsParPropUndefined(own, prop)) CopyParProp(pars, prop, own);
     if (own.BorderSet > 0) {
         // The row is too small for the distances a paragraph keeps from its borders.

@@ -85,7 +85,8 @@ private:
 };
 
 // The formats a style's row is laid out in: its effective character format (list indents included) at 4..14
-// points; of its paragraph format only the indents, tab stops, borders (without their distances) and shading.
+// points; of its paragraph format only the indents, tab stops, list and level, borders (without their
+// distances) and shading.
 void StyleSampleFormats(const TStyle& style, TCharFormatRec& chars, TParFormatRec& pars);
 
 // The pane as a child of owner (the Control Board's host).

@@ -196,7 +196,9 @@ void LabelChanged(TDoc& doc, TPar& owner) {
         Answers<TModelLayoutServices>().labelChanged(doc, owner.Index);
     else
         owner.DropLayout();
-    Tell(&TDocWatcher::InterfaceStale, true);
+    // A document without a window (a sample, a conversion) shows nothing the interface could refresh; telling
+    // at once from a sample painted inside a pane would refill that pane while it paints.
+    if (!doc.GetStateFlag(sfHeadless)) Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 void LayOutLabel(TPar& label) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "document/fields/NumberFormats.h"
 #include "document/formatting/BorderSet.h"
 #include "document/lists/AutoList.h"
+#include "document/paragraphs/Par.h"
+#include "document/services/DocWatcher.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "foundation/CommandIds.h"
@@ -28,6 +31,7 @@
 #include "foundation/ParPropIndex.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
+#include "foundation/Watchers.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
@@ -598,6 +602,73 @@ TEST_F(StylePanelTest, RowsArePaintedByTheLinePainterAndAFarSampleIsMovedLeft) {
     EXPECT_EQ(gRowCalls[0].x, item.left + 10);
     EXPECT_EQ(gRowCalls[4].x, item.left + 10 + rowWidth * 8 / 10) << "moved left to 80 % of the row";
     EXPECT_FALSE(FormatPalette().Modified) << "the palette only lends its document";
+    delete host;
+    DestroyWindow(window);
+    FreeFormatPalette();
+}
+
+// A style with a list shows its number before its name, from a copy of the document's list: the document's own
+// numbering and lists are as they were, and the palette's document keeps no list and no label.
+TEST_F(StylePanelTest, ARowShowsItsListsNumberWithoutTouchingTheDocumentsLists) {
+    FreeFormatPalette();
+    auto* list = new TAutoList;
+    list->Simple = 1;
+    list->Levels[0].NumberFormat = 0;
+    list->Levels[0].StartNumber = 7;
+    list->Levels[0].LevelText = std::wstring(1, L'\0') + L")";
+    list->MemberCount = 3;
+    doc->AutoLists.Add(list);
+    TStyle& c = *Styles().GetStyle(kC);
+    c.ParFormat.AutoList = static_cast<int32_t>(list->Handle());
+    c.ParFormat.ListLevel = 0;
+    TCharFormatRec chars;
+    TParFormatRec pars;
+    StyleSampleFormats(c, chars, pars);
+    EXPECT_EQ(pars.AutoList, static_cast<int32_t>(list->Handle()));
+
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    auto* host = new TCustomControl(nullptr);
+    host->SetParentWindow(window);
+    host->SetBounds(0, 0, 260, 420);
+    host->Show();
+    TStylePanel* panel = CreateStylePanel(host);
+    Options().internal.flags |= kStylePanelListFlag;
+    panel->SetBounds(0, 0, 260, 420);
+    panel->Fill(doc.get());
+    panel->Relayout(260, 420);
+    // A refresh asked for while a row paints would refill the pane under its own painting.
+    struct TStaleCount : TDocWatcher {
+        int told = 0;
+        void InterfaceStale(bool) override { ++told; }
+    } stale;
+    {
+        TWatching<TDocWatcher> watching(stale);
+        TSeamScope<TLinePaintTestHooks> hooks({RecordRowText});
+        gRowCalls.clear();
+        InvalidateRect(panel->LstBx->Handle(), nullptr, TRUE);
+        UpdateWindow(panel->LstBx->Handle());
+    }
+    EXPECT_EQ(stale.told, 0);
+    std::vector<std::wstring> texts;
+    for (const TRowCall& call : gRowCalls) texts.push_back(call.text);
+    const auto name = std::find(texts.begin(), texts.end(), L"C");
+    ASSERT_NE(name, texts.end()) << testing::PrintToString(texts);
+    ASSERT_NE(name, texts.begin());
+    EXPECT_EQ(name[-1].substr(0, 2), L"7)") << "the label is painted before the name";
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::wstring& s) { return s.find(L')') != s.npos; }),
+              1)
+        << "no other row borrows the label";
+    const TRowCall& label = gRowCalls[static_cast<size_t>(name - texts.begin() - 1)];
+    EXPECT_LT(label.x, gRowCalls[static_cast<size_t>(name - texts.begin())].x);
+
+    EXPECT_EQ(doc->AutoLists.Count(), 1);
+    EXPECT_EQ(list->MemberCount, 3) << "the document's numbering is its own";
+    TDoc& scratch = *FormatPalette().Doc();
+    EXPECT_EQ(scratch.AutoLists.Count(), 0);
+    EXPECT_EQ(scratch.GetPar(0)->Format.AutoList, 0);
+    EXPECT_EQ(scratch.GetPar(0)->ListLabel == nullptr || scratch.GetPar(0)->ListLabel->GetCharCount() == 0, true);
     delete host;
     DestroyWindow(window);
     FreeFormatPalette();
