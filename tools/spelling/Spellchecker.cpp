@@ -122,6 +122,7 @@ bool TSpellchecker::ReadSpellcheckerInfo() {
         usesHunspell_ = SameTextLoc(ini.ReadString("Engine", ""), "hunspell");
         dictionaryIsUtf8_ = ini.ReadInteger("UTF", 0, 1, 1) != 0;
         wordCharacters_.Clear();
+        wildcardAlphabets_.clear();
         for (const uint8_t c : WordCharacterSet(language_, codePage_)) wordCharacters_.Add(std::string(1, static_cast<char>(c)));
         collectsWords_ = ini.ReadBool("RadedEzavCollectsWords", true);
 
@@ -351,6 +352,7 @@ void TSpellchecker::Reload() {
 
 void TSpellchecker::ClearCheckCaches() {
     for (TStringList& bucket : checkedWordBuckets_) bucket.Clear();
+    wildcardAlphabets_.clear();
 }
 
 void TSpellchecker::NotePhraseLength(const std::string& entry) {
