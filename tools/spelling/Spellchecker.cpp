@@ -639,14 +639,14 @@ bool TSpellchecker::TryAccentedCapitals(std::string& w, size_t from, int varied)
     return SearchAll(w);
 }
 
-bool TSpellchecker::SearchAll(const std::string& word, bool caseMatters, bool withEngine) {
+bool TSpellchecker::SearchAll(const std::string& word, bool caseMatters) {
     caseMatters = caseMatters && (SpellcheckFlags() & 0x20) != 0;
     auto acceptEntry = [&](const std::string& entry) { return !caseMatters || CaseCompatible(word, entry); };
     for (TSpellcheckLexicon* lexicon : searchLexicons_) {
         if (lexicon->Kind == lkWordList) {
             if (AnyEqualIgnoringCase(lexicon->Words, word, acceptEntry)) return true;
         } else if (usesHunspell_ && lexicon->WordCount == 0) {
-            if (withEngine && engine_ && engine_->Spell(word)) return true;
+            if (engine_ && engine_->Spell(word)) return true;
         } else {
             int32_t index = 0;
             if (!lexicon->FindEntry(word, index)) continue;

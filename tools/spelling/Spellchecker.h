@@ -117,8 +117,8 @@ private:
         std::vector<std::string> head, known;
     };
     // A word in normal mode (the first lexicon that knows it answers); `caseMatters` applies the capitalisation
-    // agreement when the options ask for it; without `withEngine` the Hunspell engine is not asked.
-    bool SearchAll(const std::string& word, bool caseMatters = true, bool withEngine = true);
+    // agreement when the options ask for it.
+    bool SearchAll(const std::string& word, bool caseMatters = true);
     void CollectForms(const std::string& word, TCollected& out);
     // The second half of a lookup that found the word misspelt: at most six suggestions.
     void GenerateSuggestions(const std::string& word, std::vector<std::string>& list, LCID32 language, bool rejected);
