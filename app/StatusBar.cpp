@@ -313,8 +313,11 @@ void TStatusBar::ClickSection(uint8_t section, int32_t) {
         return;
     }
     if (section == ssSpellcheck) {
-        // On to the next misspelling the background check found.
-        if (ActiveDoc() && !ActiveDoc()->PrintPreview) Execute(kCmdShowNextMisspelling);
+        if (!ActiveDoc() || ActiveDoc()->PrintPreview) return;
+        // The press took the mouse and with it Esc; both go back before the next misspelling is shown, so that
+        // Esc reaches whatever the move opens instead of ending a press that is over.
+        SetMouseCapture(false);
+        Execute(kCmdShowNextMisspelling);
         return;
     }
     if (const int32_t id = kClickCommands[section]) Execute(id);

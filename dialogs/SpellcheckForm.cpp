@@ -23,6 +23,7 @@
 #include "tools/LanguageManager.h"
 #include "tools/spelling/DocumentCheck.h"
 #include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/SpellingLanguages.h"
 #include "tools/spelling/UserDictionaries.h"
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
@@ -195,12 +196,18 @@ void TSpellcheckForm::ButtonClick(TObject* sender) {
                 }
                 break;
             }
-            s.AddChangeAll(Word(), Replacement());
+        {
+            // Lookups spell out English and French ligatures first, so the remembered word must be spelt out too:
+            // else "cœur" would never be met again.
+            std::string word = Word();
+            SpellOutLigatures(word, s.Language());
+            s.AddChangeAll(word, Replacement());
             // The user asked AutoCorrect to learn the pairs Change All makes, so typing the word fixes it too.
             if ((Options().misc.autocorrectFlags & acChangeAllAddsPairs) && AutocorrectManager())
-                AutocorrectManager()->GetLangOptions(request_->language).AddReplacement(Word(), Replacement());
+                AutocorrectManager()->GetLangOptions(request_->language).AddReplacement(word, Replacement());
             Finish(1);
             break;
+        }
         case sbIgnore: Finish(0); break;
         case sbIgnoreAll:
             s.AddToIgnoreList(Word());

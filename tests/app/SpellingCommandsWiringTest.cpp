@@ -13,6 +13,7 @@
 #include "app/StatusBar.h"
 #include "app/StatusBarLayout.h"
 #include "commands/CommandManager.h"
+#include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/LanguageDialogs.h"
 #include "dialogs/format/ModalDriver.h"
 #include "document/Doc.h"
@@ -283,6 +284,48 @@ TEST_F(SpellingCommandsWiringTest, FreedSpellcheckersTakeTheCaretWordWithThem) {
         EXPECT_EQ(CaretWord().spellchecker, nullptr) << c.what;
         RemoveAllDocuments();
     }
+}
+
+// The spelling icon of the status bar moves to the next misspelling. Its press took the mouse and with it Esc, a
+// key of the whole desktop while held; both must be back before the move, which may open a menu that Esc should
+// close.
+bool EscFree() {
+    const bool free = RegisterHotKey(nullptr, 0xBFFC, 0, VK_ESCAPE);
+    if (free) UnregisterHotKey(nullptr, 0xBFFC);
+    return free;
+}
+TCommandHook gShowNextMisspelling = nullptr;
+int gEscFreeWhileMoving = -1;
+void ProbeShowNextMisspelling(int32_t id) {
+    gEscFreeWhileMoving = EscFree();
+    gShowNextMisspelling(id);
+}
+
+TEST_F(SpellingCommandsWiringTest, TheSpellingIconGivesEscBackBeforeItMovesToTheNextMisspelling) {
+    TDoc& doc = Open(0);
+    TStatusBar* bar = MainStatusBar();
+    ASSERT_NE(bar, nullptr);
+    HWND window = bar->GetHandle();
+    ASSERT_NE(window, nullptr);
+    bar->UpdateLayout();
+    const LRESULT centre =
+        SendMessageA(window, RegisterWindowMessageA(kStatusSectionCentreMessage), ssSpellcheck, 0);
+    ASSERT_NE(centre, -1) << "the spelling icon is shown";
+    gShowNextMisspelling = CommandHook(kCmdShowNextMisspelling);
+    ASSERT_NE(gShowNextMisspelling, nullptr);
+    gEscFreeWhileMoving = -1;
+    SetCommandHook(kCmdShowNextMisspelling, ProbeShowNextMisspelling);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    const bool heldByThePress = !EscFree();
+    SendMessageA(window, WM_LBUTTONUP, 0, centre);
+    SetCommandHook(kCmdShowNextMisspelling, gShowNextMisspelling);
+    EXPECT_TRUE(heldByThePress) << "a press holds Esc";
+    EXPECT_EQ(gEscFreeWhileMoving, 1) << "Esc is free when the move runs";
+    EXPECT_TRUE(EscFree());
+    EXPECT_EQ(GetCapture(), nullptr);
+    ASSERT_TRUE(doc.HasSelection()) << "the move selected the first misspelling after the caret";
+    EXPECT_EQ(doc.Selection->GetRange(0)->StartPos.CharIndex, 4);
+    EXPECT_EQ(doc.Selection->GetRange(0)->EndPos.CharIndex, 8);
 }
 
 }  // namespace

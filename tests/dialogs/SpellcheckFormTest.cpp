@@ -239,7 +239,9 @@ TEST_F(SpellcheckFormTest, ModalRunLengthensHintDelaysAndTheEditorOffersTheWord)
     EXPECT_EQ(TakeDictionaryEditorWord(), "") << "the word is offered once";
 }
 
-// Change All hands its pair to AutoCorrect only when the user's AutoCorrect option asks for it.
+// Change All hands its pair to AutoCorrect only when the user's AutoCorrect option asks for it. English and French
+// words are remembered with their ligatures spelt out, as every lookup spells them: else a word with one would
+// never be changed again.
 TEST_F(SpellcheckFormTest, ChangeAllTeachesAutoCorrectWhenTheOptionIsOn) {
     const bool made = !AutocorrectManager();
     if (made) CreateAutocorrectManager(nullptr);
@@ -247,11 +249,14 @@ TEST_F(SpellcheckFormTest, ChangeAllTeachesAutoCorrectWhenTheOptionIsOn) {
     struct TCase {
         const char* word;
         bool optionOn;
+        const char* remembered;
     };
-    for (const TCase c : {TCase{"zwrolda", false}, TCase{"zwroldb", true}}) {
+    for (const TCase c : {TCase{"zwrolda", false, "zwrolda"}, TCase{"zwroldb", true, "zwroldb"},
+                          TCase{"c\x9Curz", true, "coeurz"}, TCase{"\x8Cuvrez", true, "Oeuvrez"},
+                          TCase{"\xC6sopz", false, "Aesopz"}}) {
         SCOPED_TRACE(c.word);
         TAutocorrectLangOptions& lang = AutocorrectManager()->GetLangOptions(1033);
-        ASSERT_LT(lang.FindReplacement(c.word), 0);
+        ASSERT_LT(lang.FindReplacement(c.remembered), 0);
         uint32_t& flags = Options().misc.autocorrectFlags;
         flags = c.optionOn ? flags | acChangeAllAddsPairs : flags & ~static_cast<uint32_t>(acChangeAllAddsPairs);
         TSpellcheckDialogRequest request = request_;
@@ -260,13 +265,16 @@ TEST_F(SpellcheckFormTest, ChangeAllTeachesAutoCorrectWhenTheOptionIsOn) {
         form_->Prepare(request);
         form_->ButtonClick(form_->ChangeAllBtn);
         EXPECT_EQ(form_->Answer(form_->ModalResult()), saReplace);
-        const int32_t found = lang.FindReplacement(c.word);
+        std::vector<std::string> replacement;
+        EXPECT_EQ(speller_->CheckWord(c.word, false, &replacement), srAutoReplace) << "met again as typed";
+        EXPECT_EQ(replacement, std::vector<std::string>{"world"});
+        const int32_t found = lang.FindReplacement(c.remembered);
         if (!c.optionOn) {
             EXPECT_LT(found, 0);
             continue;
         }
         ASSERT_GE(found, 0);
-        EXPECT_EQ(lang.GetReplacePair(found).replace, c.word);
+        EXPECT_EQ(lang.GetReplacePair(found).replace, c.remembered);
         EXPECT_EQ(lang.GetReplacePair(found).withW, L"world");
     }
     if (made) FreeAutocorrectManager();

@@ -136,8 +136,8 @@ TSpellVerdict CheckSpellWord(TDoc& doc, const TSpellWord& w, TSpellchecker** use
         if (suggestions) suggestions->clear();
         return svCorrect;
     }
-    // Part of a phrase the dictionaries hold ("ad hoc").
-    if (s->MaxPhraseSpaces() > 0 && CheckWordInContext(doc, w, *s) == srCorrect) {
+    // Part of a phrase the dictionaries hold ("ad hoc"), or an English ending in parentheses ("book(s)").
+    if (CheckWordInContext(doc, w, *s, suggestions) == srCorrect) {
         if (suggestions) suggestions->clear();
         return svCorrect;
     }

@@ -2,6 +2,7 @@
 #include "tools/spelling/PhraseCheck.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,21 @@ int Hyphens(const std::vector<TContextWord>& words, size_t count) {
 
 }  // namespace
 
-TSpellResult CheckWordInContext(TDoc& doc, const TSpellWord& word, TSpellchecker& s) {
-    const int limit = s.MaxPhraseSpaces();
-    if (limit <= 0) return srMisspelt;
+namespace {
+
+// The phrase looked up as it stands and, in English, also without the clitic its last word carries: "ad hoc's".
+TSpellResult LookupPhrase(TSpellchecker& s, const std::wstring& phrase, LCID32 language) {
+    const std::string typed = WideToCodePage(phrase, s.CodePage());
+    const std::string bytes = NormalizeWordForSpellcheck(typed, language, false);
+    if (bytes.empty()) return srMisspelt;
+    if (s.LookupWord(bytes, nullptr, language) == srCorrect) return srCorrect;
+    if (PrimaryLanguage(language) != kPrimaryEnglish || bytes.find('\'') == std::string::npos) return srMisspelt;
+    const std::string stripped = NormalizeWordForSpellcheck(typed, language, true);
+    if (stripped.empty() || stripped == bytes) return srMisspelt;
+    return s.LookupWord(stripped, nullptr, language) == srCorrect ? srCorrect : srMisspelt;
+}
+
+TSpellResult CheckPhrases(TDoc& doc, const TSpellWord& word, TSpellchecker& s, int limit) {
     const int32_t par = word.word.Pos.ParIndex;
     const std::vector<TContextWord> before = ContextWords(doc, par, word.word.Pos.CharIndex - 1, false, limit);
     const std::vector<TContextWord> after =
@@ -102,10 +115,47 @@ TSpellResult CheckWordInContext(TDoc& doc, const TSpellWord& word, TSpellchecker
                     for (int i = 0; i < k; ++i) start = phrase.find_first_of(L"-\x0C", start) + 1;
                     for (int i = 0; i < l; ++i) end = phrase.find_last_of(L"-\x0C", end - 1);
                     if (start >= end) continue;
-                    const std::string bytes = NormalizeWordForSpellcheck(
-                        WideToCodePage(phrase.substr(start, end - start), s.CodePage()), language, false);
-                    if (!bytes.empty() && s.LookupWord(bytes, nullptr, language) == srCorrect) return srCorrect;
+                    if (LookupPhrase(s, phrase.substr(start, end - start), language) == srCorrect) return srCorrect;
                 }
         }
     return srMisspelt;
+}
+
+// English "book(s)" and "box(es)": the suffix in parentheses is checked as the ending of the word before them.
+// A wrong one gets the other as its only suggestion ("box(s)" offers "es" when "boxes" is a word).
+TSpellResult CheckParenthesizedSuffix(TDoc& doc, const TSpellWord& word, TSpellchecker& s,
+                                      std::vector<std::string>* suggestions) {
+    const LCID32 language = static_cast<LCID32>(word.language);
+    if (PrimaryLanguage(language) != kPrimaryEnglish) return srMisspelt;
+    const int32_t par = word.word.Pos.ParIndex, first = word.word.Pos.CharIndex;
+    const int32_t end = first + word.word.Length;
+    std::wstring lower = word.text;
+    for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
+    if ((lower != L"s" && lower != L"es") || first < 2 || doc.GetWideCharAt(par, first - 1) != L'(' ||
+        end >= doc.GetParLength(par) - 1 || doc.GetWideCharAt(par, end) != L')')
+        return srMisspelt;
+    std::wstring before;
+    for (int32_t c = first - 2; c >= 0 && IsCharAlphaW(doc.GetWideCharAt(par, c)); --c)
+        before.insert(before.begin(), doc.GetWideCharAt(par, c));
+    if (before.empty()) return srMisspelt;
+    const auto lookup = [&](const std::wstring& suffix) {
+        return s.LookupWord(NormalizeWordForSpellcheck(WideToCodePage(before + suffix, s.CodePage()), language, false),
+                            nullptr, language);
+    };
+    const TSpellResult result = lookup(word.text);
+    if (result != srMisspelt) return result;
+    if (suggestions) {
+        const std::wstring other = lower == L"es" ? word.text.substr(1) : word.text == L"S" ? L"ES" : L"es";
+        if (lookup(other) == srCorrect) *suggestions = {WideToCodePage(other, s.CodePage())};
+    }
+    return srMisspelt;
+}
+
+}  // namespace
+
+TSpellResult CheckWordInContext(TDoc& doc, const TSpellWord& word, TSpellchecker& s,
+                                std::vector<std::string>* suggestions) {
+    const int limit = s.MaxPhraseSpaces();
+    if (limit > 0 && CheckPhrases(doc, word, s, limit) == srCorrect) return srCorrect;
+    return CheckParenthesizedSuffix(doc, word, s, suggestions);
 }

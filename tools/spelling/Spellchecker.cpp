@@ -122,6 +122,7 @@ bool TSpellchecker::ReadSpellcheckerInfo() {
         usesHunspell_ = SameTextLoc(ini.ReadString("Engine", ""), "hunspell");
         dictionaryIsUtf8_ = ini.ReadInteger("UTF", 0, 1, 1) != 0;
         wordCharacters_.Clear();
+        wildcardAlphabets_.clear();
         for (const uint8_t c : WordCharacterSet(language_, codePage_)) wordCharacters_.Add(std::string(1, static_cast<char>(c)));
         collectsWords_ = ini.ReadBool("RadedEzavCollectsWords", true);
 
@@ -351,6 +352,7 @@ void TSpellchecker::Reload() {
 
 void TSpellchecker::ClearCheckCaches() {
     for (TStringList& bucket : checkedWordBuckets_) bucket.Clear();
+    wildcardAlphabets_.clear();
 }
 
 void TSpellchecker::NotePhraseLength(const std::string& entry) {
@@ -637,14 +639,14 @@ bool TSpellchecker::TryAccentedCapitals(std::string& w, size_t from, int varied)
     return SearchAll(w);
 }
 
-bool TSpellchecker::SearchAll(const std::string& word, bool caseMatters, bool withEngine) {
+bool TSpellchecker::SearchAll(const std::string& word, bool caseMatters) {
     caseMatters = caseMatters && (SpellcheckFlags() & 0x20) != 0;
     auto acceptEntry = [&](const std::string& entry) { return !caseMatters || CaseCompatible(word, entry); };
     for (TSpellcheckLexicon* lexicon : searchLexicons_) {
         if (lexicon->Kind == lkWordList) {
             if (AnyEqualIgnoringCase(lexicon->Words, word, acceptEntry)) return true;
         } else if (usesHunspell_ && lexicon->WordCount == 0) {
-            if (withEngine && engine_ && engine_->Spell(word)) return true;
+            if (engine_ && engine_->Spell(word)) return true;
         } else {
             int32_t index = 0;
             if (!lexicon->FindEntry(word, index)) continue;

@@ -2,6 +2,7 @@
 // and, for a Hunspell description, the engine; the word lookup with its caches and the user's additions.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@ class TSpellcheckManager;
 class TLoadRadedEzavThread;
 
 using LCID32 = uint32_t;
+
+// The byte standing for any character of an alphabet in a wildcard pattern.
+constexpr char kWildcardByte = '\x01';
 
 // Lookup results.
 enum TSpellResult : uint8_t { srCorrect = 0, srAutoReplace = 1, srMisspelt = 2 };
@@ -97,6 +101,10 @@ public:
     const TStringList& NoSplitSuffixes() const { return noSplitSuffixes_; }
     const std::vector<TSpellcheckLexicon*>& SearchLexicons() const { return searchLexicons_; }
     const THunspellEngine* Engine() const { return engine_.get(); }
+    // Every entry of the search lexicons equal, ignoring case, to the pattern with one character of the lexicon's
+    // alphabet (a word list: the word characters) in place of its wildcard byte, in the entry's own spelling and
+    // each once; the Hunspell engine is not asked, nor is a compressed lexicon's known misspelling offered.
+    void SearchWildcard(const std::string& pattern, std::vector<std::string>& found);
     TSpellcheckLexicon* IgnoreLexicon() const { return ignoreLexicon_; }
 
 private:
@@ -109,8 +117,8 @@ private:
         std::vector<std::string> head, known;
     };
     // A word in normal mode (the first lexicon that knows it answers); `caseMatters` applies the capitalisation
-    // agreement when the options ask for it; without `withEngine` the Hunspell engine is not asked.
-    bool SearchAll(const std::string& word, bool caseMatters = true, bool withEngine = true);
+    // agreement when the options ask for it.
+    bool SearchAll(const std::string& word, bool caseMatters = true);
     void CollectForms(const std::string& word, TCollected& out);
     // The second half of a lookup that found the word misspelt: at most six suggestions.
     void GenerateSuggestions(const std::string& word, std::vector<std::string>& list, LCID32 language, bool rejected);
@@ -120,6 +128,14 @@ private:
     void FrenchAccentVariants(std::string& word, size_t from, int varied, TCollected& out);
     bool TryAccentedCapitals(std::string& word, size_t from, int varied);
     void FillDeterminers();
+    // An alphabet sorted in a lexicon's locale for the wildcard search: the characters that order their patterns
+    // as they order themselves, and those looked up one by one. Kept until the caches are cleared.
+    struct TWildcardAlphabet {
+        const TStringList* source = nullptr;
+        LCID32 locale = 0;
+        std::vector<char> ordered, single;
+    };
+    const TWildcardAlphabet& WildcardAlphabet(const TStringList& characters, LCID32 locale);
 
     TSpellcheckManager& manager_;
     std::string descriptionPath_;
@@ -148,6 +164,7 @@ private:
     TLoadRadedEzavThread* radedEzavThread_ = nullptr;
     TStringList dictionaryCaseCache_;  // object: 1 a dictionary form, 2 a form typed
     int32_t dictionaryCaseStamp_ = 0;
+    std::deque<TWildcardAlphabet> wildcardAlphabets_;
     bool queryOnly_ = false;  // suggestions for an internal question: the dictionary forms alone
 };
 

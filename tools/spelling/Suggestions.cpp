@@ -202,17 +202,13 @@ void TSpellchecker::GenerateSuggestions(const std::string& word, std::vector<std
         }
     }
 
-    // 8. Insertions and substitutions of every word character (the Hunspell engine is not asked).
-    auto tryEveryCharacter = [&](const std::string& pattern, size_t at) {
-        for (int k = 0; k < wordCharacters_.Count(); ++k) {
-            std::string c = pattern;
-            c[at] = wordCharacters_[k][0];
-            if (c != w && SearchAll(c, true, false)) add(c);
-        }
-    };
-    for (size_t j = 0; j <= n; ++j) tryEveryCharacter(w.substr(0, j) + '\x01' + w.substr(j), j);
+    // 8. Insertions and substitutions: every entry that differs by one character, found by the wildcard search.
+    std::vector<std::string> edits;
+    for (size_t j = 0; j <= n; ++j) SearchWildcard(w.substr(0, j) + kWildcardByte + w.substr(j), edits);
     if (n > 1)
-        for (size_t j = 0; j < n; ++j) tryEveryCharacter(w, j);
+        for (size_t j = 0; j < n; ++j) SearchWildcard(w.substr(0, j) + kWildcardByte + w.substr(j + 1), edits);
+    for (const std::string& e : edits)
+        if (e != w) add(e);
 
     // 9. "ph" for "f".
     for (size_t j = 0; j < n; ++j)

@@ -145,6 +145,12 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "Bonjour QUIMPERLOUX\\par}";
         return true;
     }
+    // An English misspelling with a capital ligature, twice: Change All must meet it again.
+    if (name == "ligature.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24\\lang1033 "
+                "The \\'8cuvrez and \\'8cuvrez again\\par}";
+        return true;
+    }
     // Text without any language: the spellcheck asks for one.
     if (name == "nolang.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24\\lang1024 "
