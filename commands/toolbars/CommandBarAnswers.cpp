@@ -248,6 +248,7 @@ void InstallCommandBarAnswers() {
     bars.tooltip = Tooltip;
     bars.tooltipShown = TooltipShown;
     bars.customizedBar = CustomizedBar;
+    bars.setSideBarRows = ApplySideBarRows;
     bars.bannerText = BarBannerAnswer;
     bars.bannersOn = BannersOn;
     bars.documentBusy = DocumentBusy;

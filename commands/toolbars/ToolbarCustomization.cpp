@@ -160,6 +160,17 @@ bool StoreSideBandWidth(int32_t width) {
     return true;
 }
 
+bool StoreSideBarRows(int bar, int32_t rows) {
+    if (!ValidBar(bar) || rows < 1) return false;
+    TToolbarSettings& settings = Current();
+    const int32_t kept = settings.SideBarRows[bar];
+    settings.SideBarRows[bar] = 0;
+    settings.SideBarRows[bar] = rows == settings.GetSideBarRows(bar) ? 0 : rows;
+    if (settings.SideBarRows[bar] == kept) return false;
+    settings.Customized = true;
+    return true;
+}
+
 std::wstring BarSizeText(int32_t width) {
     return std::to_wstring(width) + L" pixels";
 }
@@ -167,6 +178,9 @@ std::wstring BarSizeText(int32_t width) {
 namespace {
 
 constexpr int32_t kGripWidth = 3;
+
+// What runs after the bars were sized while the dialog is open (it fills itself again).
+std::function<void()> gAfterResize;
 
 // After a resize: a bar that ended up out of view becomes the band's active one, so that the band scrolls to it.
 void BringBarIntoView(int bar) {
@@ -187,7 +201,17 @@ void ApplyBarWidth(int bar, int32_t width, const std::function<void()>& afterRes
 
 }  // namespace
 
+void ApplySideBarRows(int bar, int32_t rows) {
+    const TCommandBarBand* band = MainCommandBand();
+    if (!ToolbarCustomizing || !band || !band->Vertical() || bar != SelectedBar) return;
+    if (!StoreSideBarRows(bar, rows)) return;
+    RebuildToolbars();
+    BringBarIntoView(bar);
+    if (const std::function<void()> after = gAfterResize) after();
+}
+
 void SetBarResizeHandles(bool on, std::function<void()> afterResize) {
+    gAfterResize = on ? afterResize : nullptr;
     TCommandBarBand* band = MainCommandBand();
     if (!band) return;
     const TToolbarSettings& settings = Current();

@@ -34,6 +34,12 @@ bool StoreBarWidth(int bar, int32_t width);
 // The same for the band docked at a side, whose bars all share its width.
 bool StoreSideBandWidth(int32_t width);
 
+// The rows of a bar docked at a side; rows equal to the bar's default are stored as 0. False when they stay.
+bool StoreSideBarRows(int bar, int32_t rows);
+// What the edited bar's row grip asks while the band is at a side: the rows are stored, the bars rebuilt and the
+// dialog follows as after a resize.
+void ApplySideBarRows(int bar, int32_t rows);
+
 // The resize handles of the band's bars: only the bar being edited can be sized, by dragging its red edge (a
 // double click there gives back the default width); at a side that sizes the whole band. A finished resize is
 // stored, the bars are rebuilt and then afterResize runs. Off: no bar keeps a handle.

@@ -6,6 +6,8 @@
 #include <windows.h>
 #undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
+#include <cmath>
+
 #include "dialogs/bars/BandLayout.h"
 #include "dialogs/bars/BarLayout.h"
 #include "dialogs/bars/BarMetrics.h"
@@ -15,6 +17,8 @@
 #include "dialogs/bars/ToolbarImages.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "foundation/CommandIds.h"
+#include "framework/interaction/ControlCursor.h"
+#include "framework/interaction/EdgeSizing.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/DrawUtils.h"
 
@@ -23,6 +27,9 @@ namespace {
 constexpr COLORREF kSizingEdgeColor = 0x0000FF;  // red
 constexpr COLORREF kFixedEdgeColor = 0xFF0000;   // blue
 constexpr int kCustomEdgeWidth = 3;
+constexpr int kRowGripHeight = 3;  // the bottom strip of the edited bar at a side
+constexpr int kRowLineHeight = 2;
+constexpr int32_t kCursorVerticalSize = 3;  // the application's north-south sizing cursor
 
 UINT RunCommandMessage() {
     static const UINT message = RegisterWindowMessageA("VelmoranCommandBarRun");
@@ -79,6 +86,7 @@ TCommandBar::TCommandBar(TComponent* owner) : TCustomControl(owner) {
 }
 
 TCommandBar::~TCommandBar() {
+    EndRowResize();
     ClearBarHotState(this);
     if (TCommandBarCatHintWindow* banner = BarBannerWindow(false); banner && banner->Bar == this) {
         banner->HideBanner();
@@ -103,6 +111,7 @@ void TCommandBar::Dispatch(TMessage& m) {
         Tick();
         return;
     }
+    if (HandleRowGrip(m)) return;
     if (m.msg == RunCommandMessage() && m.msg != 0) {
         const auto id = static_cast<int32_t>(m.wParam);
         // The state may have changed since the click was posted.
@@ -145,18 +154,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     itemShift_ = 0;
     SetTag(barNumber);
     const TBarMetrics& m = BarMetrics();
-    TBarLayoutRequest request;
-    request.list = &list_;
-    request.start = start;
-    request.nameOnly = (flags & cbfNameOnly) != 0;
-    request.offered = (flags & cbfOffered) != 0;
-    request.rows = rows;
-    request.width = width;
-    request.overflowAllowed = OverflowAllowed;
-    request.isOverflowBar = IsOverflowBar;
-    request.bandAtTop = BandAtTop;
-    request.customisable = Customisable;
-    request.comboWidth = ComboWidth;
+    const TBarLayoutRequest request = LayoutRequest(rows, width);
     const TBarLayout layout = LayoutBarItems(request, m);
     const bool withKey = !RichTooltips;
     TCommandBarButton* mainPart = nullptr;
@@ -221,6 +219,27 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     if (OverflowAllowed)
         BuildOverflow(layout.overflowStart >= 0 ? static_cast<size_t>(layout.overflowStart) : list_.size(), width);
     UpdateCommandStates();
+}
+
+TBarLayoutRequest TCommandBar::LayoutRequest(int32_t rows, int32_t width) const {
+    TBarLayoutRequest request;
+    request.list = &list_;
+    request.start = start_;
+    request.nameOnly = (flags_ & cbfNameOnly) != 0;
+    request.offered = (flags_ & cbfOffered) != 0;
+    request.rows = rows;
+    request.width = width;
+    request.overflowAllowed = OverflowAllowed;
+    request.isOverflowBar = IsOverflowBar;
+    request.bandAtTop = BandAtTop;
+    request.customisable = Customisable;
+    request.comboWidth = ComboWidth;
+    return request;
+}
+
+int32_t TCommandBar::RowsForContent() const {
+    if (builtWidth_ < 0) return 1;
+    return std::max(1, LayoutBarItems(LayoutRequest(kAllRows, builtWidth_), BarMetrics()).rowsUsed);
 }
 
 void TCommandBar::Relayout(int32_t width) {
@@ -353,12 +372,22 @@ void TCommandBar::Paint() {
     if (EdgeLines & beRight) FillRectColor(dc, RECT{w - 1, 0, w, h}, edge);
     if (EdgeLines & beTop) FillRectColor(dc, RECT{0, 0, w, 1}, edge);
     if (EdgeLines & beBottom) FillRectColor(dc, RECT{0, h - 1, w, h}, edge);
-    if (BeingCustomized()) {
+    if (BeingCustomized() && BandAtTop) {
         // The edge that sizes the bar is red, the other blue; the Help bar at the right end has no sizing edge.
         const COLORREF left = Mirrored ? kSizingEdgeColor : kFixedEdgeColor;
         const COLORREF right = Mirrored || BarNumber() == kHelpBar ? kFixedEdgeColor : kSizingEdgeColor;
         if (EdgeLines & beLeft) FillRectColor(dc, RECT{0, 0, kCustomEdgeWidth, h}, left);
         if (EdgeLines & beRight) FillRectColor(dc, RECT{w - kCustomEdgeWidth, 0, w, h}, right);
+    } else if (BeingCustomized()) {
+        // At a side what can be dragged is red: the edge towards the documents (the band's width) and the bottom
+        // strip (the bar's rows); the top and the outer edge are blue.
+        FillRectColor(dc, RECT{0, 1, w, 3}, kFixedEdgeColor);
+        FillRectColor(dc, RECT{0, h - kRowGripHeight, w, h - 1}, kSizingEdgeColor);
+        FillRectColor(dc, RECT{0, 1, kCustomEdgeWidth, h - 1}, Mirrored ? kSizingEdgeColor : kFixedEdgeColor);
+        FillRectColor(dc, RECT{w - kCustomEdgeWidth, 1, w, h - 1}, Mirrored ? kFixedEdgeColor : kSizingEdgeColor);
+    } else if (IsOverflowBar && !BandAtTop && OwnerBar && OwnerBar->BeingCustomized()) {
+        // The edited bar's pop-up at a side: a double blue frame, it sizes nothing.
+        for (int i = 0; i < 2; ++i) FrameRectColor(dc, RECT{i, i, w - i, h - i}, kFixedEdgeColor);
     }
     // The personalisation wizard points at the toolbars: the band is framed in red, each bar drawing its share.
     if ((WizardBlinkFlags & wbToolbars) && !IsOverflowBar && Parent() && Parent() == MainCommandBand())
@@ -369,4 +398,105 @@ bool TCommandBar::BeingCustomized() const {
     if (!Customisable || IsOverflowBar || BarNumber() < 0) return false;
     const auto customized = Answers<TCommandBarServices>().customizedBar;
     return customized && customized() == BarNumber();
+}
+
+bool TCommandBar::RowGripActive() const {
+    return !BandAtTop && BeingCustomized() && HandleAllocated();
+}
+
+// The strip along the bottom, short of the side edges so that the band's own sizing edge keeps its corner.
+bool TCommandBar::InRowGrip(int32_t x, int32_t y) const {
+    return x >= kCustomEdgeWidth && x < Width() - kCustomEdgeWidth && y >= Height() - kRowGripHeight && y < Height();
+}
+
+int32_t TCommandBar::GetCursorAt(int32_t x, int32_t y) {
+    if (resizingRows_ || (RowGripActive() && InRowGrip(x, y))) return kCursorVerticalSize;
+    return TCustomControl::GetCursorAt(x, y);
+}
+
+// The rows a line at screen y stands for: the line sits 2 pixels above the bottom of its last row.
+int32_t TCommandBar::RowsAtLine(int32_t lineY) const {
+    const TBarMetrics& m = BarMetrics();
+    const int32_t top = const_cast<TCommandBar*>(this)->ClientToScreen({0, 0}).y;
+    return static_cast<int32_t>(std::nearbyint(static_cast<double>(lineY - top - m.buttonGap) /
+                                               (m.buttonSize + m.buttonGap)));
+}
+
+void TCommandBar::DrawRowLine(int32_t y) {
+    const TPoint32 origin = ClientToScreen({0, 0});
+    HDC dc = GetDC(nullptr);
+    if (dc) {
+        RECT line{origin.x, y, origin.x + Width(), y + kRowLineHeight};
+        InvertRect(dc, &line);
+        ReleaseDC(nullptr, dc);
+    }
+    rowLineShown_ = !rowLineShown_;
+    rowLineY_ = y;
+}
+
+// The line goes and the capture is given back; the state is cleared first, so that losing the capture is no
+// second end.
+void TCommandBar::EndRowResize() {
+    if (!resizingRows_) return;
+    resizingRows_ = false;
+    if (rowLineShown_) DrawRowLine(rowLineY_);
+    ReleaseMouseCapture();
+}
+
+bool TCommandBar::HandleRowGrip(TMessage& m) {
+    const int32_t x = PointX(m.lParam), y = PointY(m.lParam);
+    const auto onGrip = [&] {
+        const TEdgeSizing* sizing = EdgeSizingRecord();
+        const bool onEdge = sizing && sizing->enabled && InSizingGrip(this, *sizing, x);
+        return RowGripActive() && !onEdge && InRowGrip(x, y);
+    };
+    const auto setRows = Answers<TCommandBarServices>().setSideBarRows;
+    switch (m.msg) {
+        case WM_LBUTTONDOWN:
+            if (resizingRows_ || !onGrip()) return false;
+            gripOffset_ = Height() - y - kRowGripHeight;
+            resizingRows_ = true;
+            rowLineShown_ = false;
+            DrawRowLine(ClientToScreen({0, 0}).y + Height() - kRowGripHeight);
+            CaptureMouse(this);
+            return true;
+        case WM_MOUSEMOVE: {
+            if (!resizingRows_) {
+                if (!RowGripActive()) return false;
+                TCustomControl::Dispatch(m);
+                // The band's sizing edge keeps its own cursor.
+                const TEdgeSizing* sizing = EdgeSizingRecord();
+                if (sizing && sizing->enabled && (sizing->tracking || InSizingGrip(this, *sizing, x))) return true;
+                if (const int32_t wanted = GetCursorAt(x, y); wanted != Cursor()) SetControlCursor(this, wanted);
+                return true;
+            }
+            const TBarMetrics& bm = BarMetrics();
+            const int32_t step = bm.buttonSize + bm.buttonGap;
+            const auto rows = std::max<int32_t>(
+                1, static_cast<int32_t>(std::nearbyint(static_cast<double>(y + gripOffset_ - bm.buttonGap) / step)));
+            if (rows != RowsAtLine(rowLineY_)) {
+                if (rowLineShown_) DrawRowLine(rowLineY_);
+                DrawRowLine(ClientToScreen({0, 0}).y + bm.buttonGap + rows * step - kRowLineHeight);
+            }
+            return true;
+        }
+        case WM_LBUTTONUP: {
+            if (!resizingRows_) return false;
+            const int32_t rows = std::max(1, RowsAtLine(rowLineY_));
+            EndRowResize();
+            if (setRows) setRows(BarNumber(), rows);
+            return true;
+        }
+        case WM_CANCELMODE:
+            EndRowResize();
+            return false;
+        case WM_CAPTURECHANGED:
+            if (resizingRows_ && reinterpret_cast<HWND>(m.lParam) != Handle()) EndRowResize();
+            return false;
+        case WM_LBUTTONDBLCLK:
+            if (!onGrip()) return false;
+            if (setRows) setRows(BarNumber(), RowsForContent());
+            return true;
+        default: return false;
+    }
 }

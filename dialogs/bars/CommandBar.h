@@ -14,6 +14,7 @@
 
 class TCommandBar;
 class TExtCommandBarForm;
+struct TBarLayoutRequest;
 
 // Flags of TCommandBar::BuildButtons.
 enum TCommandBarBuildFlag : uint8_t {
@@ -113,6 +114,7 @@ public:
     ~TCommandBar() override;
 
     void Dispatch(TMessage& message) override;
+    int32_t GetCursorAt(int32_t x, int32_t y) override;
 
     // Replaces every item by those of list from start: rows allowed (kAllRows for as many as needed) within
     // width pixels. The bar's number is its tag.
@@ -156,6 +158,13 @@ public:
     int32_t BarNumber() const { return Tag(); }
     // The bar is the one the toolbar customisation edits: it shows its edges in colour.
     bool BeingCustomized() const;
+    // Row grip: at a side, the edited bar's bottom strip is dragged to give it more or fewer rows, and a double
+    // click there fits the rows to what the bar holds.
+    bool RowGripActive() const;
+    bool InRowGrip(int32_t x, int32_t y) const;
+    bool ResizingRows() const { return resizingRows_; }
+    // The rows the bar would need to hold its whole list at its width.
+    int32_t RowsForContent() const;
     int32_t RowsUsed = 0;
     bool OverflowAllowed = true;  // entries that do not fit wait for the overflow pop-up
     bool BandAtTop = true;
@@ -186,6 +195,12 @@ private:
     void ClearItems();
     void BuildOverflow(size_t start, int32_t width);
     void ShowTooltip(const TBarPointer& pointer);
+    bool HandleRowGrip(TMessage& m);
+    // Inverts the 2-pixel line across the bar at screen y; drawn twice, it is gone.
+    void DrawRowLine(int32_t y);
+    void EndRowResize();
+    int32_t RowsAtLine(int32_t lineY) const;
+    TBarLayoutRequest LayoutRequest(int32_t rows, int32_t width) const;
     std::vector<TControl*> items_;  // owned by the bar as components
     std::vector<int32_t> list_;
     size_t start_ = 0;
@@ -195,6 +210,10 @@ private:
     int32_t itemShift_ = 0;
     TExtCommandBarForm* overflowForm_ = nullptr;  // owned by the bar
     bool overflowShown_ = false;
+    bool resizingRows_ = false;  // from the press on the row grip to the release or cancel
+    bool rowLineShown_ = false;
+    int32_t rowLineY_ = 0;       // screen y of the inverted line
+    int32_t gripOffset_ = 0;     // from the pointer to the bar's bottom edge at the press
 };
 
 using TBarPointerSampler = TBarPointer (*)();

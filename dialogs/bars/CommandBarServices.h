@@ -36,6 +36,9 @@ struct TCommandBarServices {
     // While the toolbars are customised, the number of the bar being edited (-1 none); its overflow pop-up stays
     // open so that its last buttons can be dragged too; fallback: -1.
     int32_t (*customizedBar)() = nullptr;
+    // A bar docked at a side takes rows rows from now on (its row grip was dragged or double-clicked while it
+    // was being customised); fallback: nothing changes.
+    void (*setSideBarRows)(int32_t bar, int32_t rows) = nullptr;
     // The banner under a bar's overflow pop-up: the bar's category, with counts of what is selected; fallback:
     // no banner.
     std::string (*bannerText)(int32_t bar) = nullptr;

@@ -538,6 +538,122 @@ TEST_F(CustomizeToolbarsWiringTest, AtASideTheRedEdgeSizesTheWholeBandAndCancelT
     EXPECT_EQ(band->Width(), standard);
 }
 
+// At a side the edited bar shows what can be dragged in red (the edge towards the documents and its bottom strip)
+// and the rest in blue; its pop-up, when it shows, is framed in blue.
+TEST_F(CustomizeToolbarsWiringTest, AtASideTheEditedBarShowsItsRedGripsTowardsTheDocumentsAndBelow) {
+    struct TCase {
+        uint8_t align;
+        COLORREF left, right;
+    };
+    for (const TCase c : {TCase{1, 0xFF0000, 0x0000FF}, TCase{2, 0x0000FF, 0xFF0000}}) {
+        SCOPED_TRACE(c.align == 1 ? "left" : "right");
+        Options().view.toolbarAlign = c.align;
+        Refresh();
+        TCustomizeToolbarsForm* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        SelectListed(dialog, tbEdit);
+        TCommandBar* edit = Bar(tbEdit);
+        ASSERT_TRUE(edit->Visible());
+        RedrawWindow(MainCommandBand()->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const auto pixel = [](TCommandBar* bar, int x, int y) {
+            HDC dc = GetDC(bar->Handle());
+            const COLORREF color = GetPixel(dc, x, y);
+            ReleaseDC(bar->Handle(), dc);
+            return color;
+        };
+        const int w = edit->Width(), h = edit->Height();
+        EXPECT_EQ(pixel(edit, w / 2, 1), 0xFF0000u) << "top strip";
+        EXPECT_EQ(pixel(edit, w / 2, h - 2), 0x0000FFu) << "bottom strip (the row grip)";
+        EXPECT_EQ(pixel(edit, 1, h / 2), c.left) << "left strip";
+        EXPECT_EQ(pixel(edit, w - 2, h / 2), c.right) << "right strip";
+        TCommandBar* file = Bar(tbFile);
+        EXPECT_NE(pixel(file, file->Width() / 2, file->Height() - 2), 0x0000FFu) << "a bar not edited shows a grip";
+        Close(dialog, false);
+    }
+}
+
+// At a side the edited bar's bottom strip is dragged by whole rows: the bar takes them at once and the layout
+// keeps them ("SideBarRows", 0 for the bar's default); a cancelled drag changes nothing, a double click fits the
+// rows to what the bar holds, and Cancel takes the rows back.
+TEST_F(CustomizeToolbarsWiringTest, AtASideTheEditedBarsBottomStripSetsItsRowsAndCancelTakesThemBack) {
+    Options().view.toolbarAlign = 1;
+    Refresh();
+    ASSERT_TRUE(MainCommandBand()->Vertical());
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    SelectListed(dialog, tbEdit);
+    TCommandBar* edit = Bar(tbEdit);
+    ASSERT_TRUE(edit->Visible());
+    const TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    ASSERT_EQ(settings.GetSideBarRows(tbEdit), 3);
+    const int32_t step = BarMetrics().buttonSize + BarMetrics().buttonGap;
+    const int32_t threeRows = edit->Height();
+    const auto send = [](TCommandBar* bar, UINT msg, int y, WPARAM keys) {
+        const int x = bar->Width() / 2;
+        const TPoint32 p = bar->ClientToScreen({x, y});
+        SetCursorPos(p.x, p.y);
+        SendMessageA(bar->Handle(), msg, keys, PointParam(x, y));
+    };
+
+    // Only the edited bar has the grip.
+    TCommandBar* file = Bar(tbFile);
+    send(file, WM_LBUTTONDOWN, file->Height() - 2, MK_LBUTTON);
+    EXPECT_FALSE(file->ResizingRows());
+    send(file, WM_LBUTTONUP, file->Height() - 2, 0);
+
+    struct TCase {
+        const char* what;
+        int32_t by;      // rows the pointer moves down (up when negative)
+        int32_t rows;    // the bar's rows then
+        int32_t stored;  // "SideBarRows"
+    };
+    for (const TCase c : {TCase{"one more", 1, 4, 4}, TCase{"two fewer", -2, 2, 2}, TCase{"not below one", -5, 1, 1},
+                          TCase{"back to the default", 2, 3, 0}}) {
+        SCOPED_TRACE(c.what);
+        const int32_t from = edit->Height() - 2;
+        send(edit, WM_LBUTTONDOWN, from, MK_LBUTTON);
+        ASSERT_TRUE(edit->ResizingRows()) << "the press on the bottom strip did not start";
+        EXPECT_EQ(GetCapture(), edit->Handle());
+        send(edit, WM_MOUSEMOVE, from + c.by * step, MK_LBUTTON);
+        send(edit, WM_LBUTTONUP, from + c.by * step, 0);
+        Application()->ProcessMessages();
+        EXPECT_FALSE(edit->ResizingRows());
+        EXPECT_NE(GetCapture(), edit->Handle());
+        EXPECT_EQ(settings.SideBarRows[tbEdit], c.stored);
+        EXPECT_EQ(edit->Height(), threeRows + (c.rows - 3) * step);
+        EXPECT_TRUE(HasResizeHandle(tbEdit)) << "the rebuild lost the band's sizing edge";
+    }
+
+    // A drag that is cancelled leaves the rows.
+    send(edit, WM_LBUTTONDOWN, edit->Height() - 2, MK_LBUTTON);
+    send(edit, WM_MOUSEMOVE, edit->Height() - 2 + 2 * step, MK_LBUTTON);
+    SendMessageA(edit->Handle(), WM_CANCELMODE, 0, 0);
+    EXPECT_FALSE(edit->ResizingRows());
+    send(edit, WM_LBUTTONUP, edit->Height() - 2 + 2 * step, 0);
+    EXPECT_EQ(settings.SideBarRows[tbEdit], 0);
+    EXPECT_EQ(edit->Height(), threeRows);
+
+    // The Font bar holds more than its default rows show: a double click on its strip fits them all.
+    SelectListed(dialog, tbFont);
+    TCommandBar* font = Bar(tbFont);
+    ASSERT_TRUE(font->Visible());
+    const int32_t needed = font->RowsForContent();
+    ASSERT_GT(needed, settings.GetSideBarRows(tbFont));
+    send(font, WM_LBUTTONDBLCLK, font->Height() - 2, MK_LBUTTON);
+    send(font, WM_LBUTTONUP, font->Height() - 2, 0);
+    Application()->ProcessMessages();
+    EXPECT_EQ(settings.SideBarRows[tbFont], needed);
+    EXPECT_EQ(font->RowsUsed, needed);
+    ASSERT_NE(font->OverflowBar(), nullptr);
+    EXPECT_TRUE(font->OverflowBar()->Items().empty()) << "entries still wait for the pop-up";
+    EXPECT_TRUE(dialog->DefBtn->Enabled());
+
+    Close(dialog, false);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().SideBarRows[tbFont], 0);
+    EXPECT_EQ(Bar(tbEdit)->Height(), threeRows);
+    EXPECT_LT(Bar(tbFont)->RowsUsed, needed);
+}
+
 // On the steps about the toolbars the wizard makes the band blink: once a second the shown bars are framed in red
 // and plain again; leaving those steps, or the wizard, leaves them plain.
 TEST_F(CustomizeToolbarsWiringTest, TheWizardMakesTheToolbarsBlinkOnTheirStepsOnly) {

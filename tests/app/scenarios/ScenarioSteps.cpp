@@ -2392,6 +2392,60 @@ void BarWidthBackStep(TRun& run, const std::string& argument) {
     EXPECT_TRUE(back) << "the bar is " << now << " pixels wide, not " << before->second << " as before";
 }
 
+int WindowHeight(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r.bottom - r.top;
+}
+
+// The heights the bars had before their row grip was dragged, by command.
+std::map<int32_t, int> gBarHeightsBefore;
+
+// "command dy": at a side, a real press on the bottom strip of the bar holding the command (the customised bar's
+// row grip), moved dy pixels down (up when negative) in steps and released; the bar then has more (fewer) rows.
+void BarGripDragStep(TRun& run, const std::string& argument) {
+    std::istringstream in(argument);
+    int32_t command = 0;
+    int dy = 0;
+    in >> command >> dy;
+    HWND bar = BandBarOf(run, command);
+    if (!bar) return run.Fail("no bar of the band has command " + std::to_string(command));
+    RECT r{};
+    GetWindowRect(bar, &r);
+    const int before = r.bottom - r.top;
+    gBarHeightsBefore[command] = before;
+    const POINT at{(r.left + r.right) / 2, r.bottom - 2};
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 6; ++step) apptest::MouseTo(desktop, POINT{at.x, at.y + dy * step / 6});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, POINT{at.x, at.y + dy}, MOUSEEVENTF_LEFTUP);
+    int now = 0;
+    const bool sized = WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        bar = BandBarOf(run, command);
+        now = bar ? WindowHeight(bar) : 0;
+        return dy > 0 ? now > before : now < before;
+    });
+    EXPECT_TRUE(sized) << "the bar is " << now << " pixels high, it was " << before;
+}
+
+// "command": the bar holding the command is as high as before its row grip was dragged.
+void BarHeightBackStep(TRun& run, const std::string& argument) {
+    const int32_t command = std::atoi(argument.c_str());
+    const auto before = gBarHeightsBefore.find(command);
+    if (before == gBarHeightsBefore.end()) return run.Fail("no row grip of the bar with " + argument + " was dragged");
+    int now = 0;
+    const bool back = WaitFor(3000, [&] {
+        HWND bar = BandBarOf(run, command);
+        now = bar ? WindowHeight(bar) : 0;
+        return now == before->second;
+    });
+    EXPECT_TRUE(back) << "the bar is " << now << " pixels high, not " << before->second << " as before";
+}
+
 void BarsHiddenStep(TRun& run, const std::string&) {
     Settle(run.program);
     // The Control Board's own header bars are not the band's.
@@ -2897,6 +2951,8 @@ const TVerb kVerbs[] = {
     {"bar-drag-off", BarDragOffStep},
     {"bar-lacks", BarLacksStep},
     {"bar-edge-drag", BarEdgeDragStep},
+    {"bar-grip-drag", BarGripDragStep},
+    {"bar-height-back", BarHeightBackStep},
     {"bar-right-click", BarRightClickStep},
     {"bar-width-back", BarWidthBackStep},
     {"bar-has", BarHasStep},
