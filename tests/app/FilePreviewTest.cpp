@@ -20,6 +20,8 @@
 #include "foundation/files/TempFiles.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
+#include "framework/controls/ScrollBar.h"
+#include "framework/own/Panel.h"
 #include "framework/application/StartupClasses.h"
 #include "framework/base/WndProcObject.h"
 #include "framework/forms/CurrentScreen.h"
@@ -203,4 +205,48 @@ TEST_F(FilePreviewTest, TheDocumentViewerPagesWithTheKeysAndEscClosesIt) {
     EXPECT_GT(scrolled, 0);
     EXPECT_EQ(0, home);
     EXPECT_EQ(100, document.Doc->zoom);
+}
+
+// The viewer's bars: the vertical one at the right, the horizontal one at the bottom, the corner panel between; the
+// pages take the rest. A page down through the vertical bar, as the system reports it, scrolls the pages and the
+// bar follows the keys; a page wider than the screen scrolls across with the horizontal bar and the arrows.
+TEST_F(FilePreviewTest, TheDocumentViewerScrollsWithItsBars) {
+    std::ofstream(folder_ + "wide.rtf", std::ios::binary)
+        << "{\\rtf1\\ansi\\paperw28800\\paperh15840 Wide\\page Second\\page Third\\par}";
+    TDocPreviewer document;
+    ASSERT_TRUE(document.LoadDocument(folder_ + "wide.rtf"));
+    struct TSeen {
+        bool placed = false;
+        int32_t afterBar = 0, barAfterKeys = -1, scrollAfterKeys = 0, across = 0, barAcross = -1;
+    } seen;
+    D driver("Preview", {[&](HWND d) {
+                             auto* form = dynamic_cast<TDocPreviewForm*>(FindControl(d));
+                             UpdateWindow(d);
+                             RECT client{};
+                             GetClientRect(d, &client);
+                             const TRect area = form->ViewArea();
+                             seen.placed = form->VertBar->Left() == area.right && form->VertBar->Height() == area.bottom &&
+                                           form->HorzBar->Top() == area.bottom && form->HorzBar->Width() == area.right &&
+                                           form->Corner->Left() == area.right && form->Corner->Top() == area.bottom &&
+                                           form->VertBar->Left() + form->VertBar->Width() == client.right &&
+                                           form->HorzBar->Top() + form->HorzBar->Height() == client.bottom;
+                             SendMessageW(d, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(form->VertBar->Handle()));
+                             seen.afterBar = form->ScrollY();
+                             SendMessageW(d, WM_KEYDOWN, VK_NEXT, 0);
+                             seen.scrollAfterKeys = form->ScrollY();
+                             seen.barAfterKeys = form->VertBar->Position();
+                             SendMessageW(d, WM_KEYDOWN, VK_RIGHT, 0);
+                             SendMessageW(d, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(form->HorzBar->Handle()));
+                             seen.across = form->ScrollX();
+                             seen.barAcross = form->HorzBar->Position();
+                         },
+                         [](HWND d) { PostMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0); }});
+    ShowDocPreviewWindow(document);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(seen.placed);
+    EXPECT_GT(seen.afterBar, 0) << "the bar's page down scrolled";
+    EXPECT_GT(seen.scrollAfterKeys, seen.afterBar);
+    EXPECT_EQ(seen.barAfterKeys, seen.scrollAfterKeys) << "the bar follows the keys";
+    EXPECT_GT(seen.across, 40) << "an arrow and the bar's step both scrolled across";
+    EXPECT_EQ(seen.barAcross, seen.across);
 }
