@@ -250,3 +250,45 @@ TEST_F(FilePreviewTest, TheDocumentViewerScrollsWithItsBars) {
     EXPECT_GT(seen.across, 40) << "an arrow and the bar's step both scrolled across";
     EXPECT_EQ(seen.barAcross, seen.across);
 }
+
+// The borderless picture viewer shows the picture at its own size: the window's scroll bars appear only where the
+// picture is larger than the screen; the vertical bar's line step is twice the horizontal one, and a page goes by
+// a window's height.
+TEST_F(FilePreviewTest, TheBorderlessPictureViewerHasScrollBarsWhereThePictureIsLarger) {
+    struct Case {
+        int32_t width, height;
+        bool across, down;
+    } cases[] = {{200, 150, false, false}, {400, 4000, false, true}, {4000, 300, true, false}, {4000, 4000, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.SetSize(c.width, c.height);
+        TPicture picture;
+        picture.Assign(&bitmap);
+        bool across = !c.across, down = !c.down;
+        int32_t lineDown = -1, lineAcross = -1, pageDown = -1, client = 0;
+        D driver("Preview", {[&](HWND d) {
+                                 auto* form = dynamic_cast<TImagePreviewForm*>(FindControl(d));
+                                 const LONG style = GetWindowLongW(d, GWL_STYLE);
+                                 across = (style & WS_HSCROLL) != 0;
+                                 down = (style & WS_VSCROLL) != 0;
+                                 client = form->GetClientHeight();
+                                 SendMessageW(d, WM_VSCROLL, SB_LINEDOWN, 0);
+                                 lineDown = form->ScrollY();
+                                 SendMessageW(d, WM_HSCROLL, SB_LINEDOWN, 0);
+                                 lineAcross = form->ScrollX();
+                                 SendMessageW(d, WM_VSCROLL, SB_TOP, 0);
+                                 SendMessageW(d, WM_VSCROLL, SB_PAGEDOWN, 0);
+                                 pageDown = form->ScrollY();
+                             },
+                             [](HWND d) { PostMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0); }});
+        ShowPicturePreview(picture, folder_ + "long.rtf", false);
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_EQ(c.across, across);
+        EXPECT_EQ(c.down, down);
+        EXPECT_EQ(c.down ? 32 : 0, lineDown);
+        EXPECT_EQ(c.across ? 16 : 0, lineAcross);
+        EXPECT_EQ(c.down ? client : 0, pageDown);
+    }
+}
