@@ -45,6 +45,21 @@ bool ControlRect(HWND frame, HWND ours, int id, RECT& r) {
     return true;
 }
 
+// The right edge of the system's own controls: they may reach past the placeholder once the system sized the
+// dialog (a larger remembered size), and the preview must not lie under them. Controls not shown yet count.
+LONG StandardAreaRight(HWND frame, HWND ours, LONG placeholderRight) {
+    LONG right = placeholderRight;
+    for (int id : {lst2, IDOK, IDCANCEL, edt1, cmb13, cmb1, cmb2, pshHelp}) {
+        HWND control = GetDlgItem(frame, id);
+        if (!control || !(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) continue;
+        RECT r{};
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, ours, reinterpret_cast<POINT*>(&r), 2);
+        right = std::max(right, r.right);
+    }
+    return right;
+}
+
 std::string FolderOf(const std::string& file) {
     const auto slash = file.find_last_of("\\/");
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
@@ -180,7 +195,8 @@ void TExOpenDialog::LayOut() {
     if (!haveName) nameBox = {nameLabel.right + 4, area.bottom - 50, ok.left - 8, area.bottom - 28};
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(frame, WM_GETFONT, 0, 0));
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!laidOut_) {
+    const bool first = !laidOut_;
+    if (first) {
         laidOut_ = true;
         label_ = CreateWindowExW(0, L"STATIC", L"&Folders:", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 10, 10, ours,
                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(kFoldersLabelId)), instance, nullptr);
@@ -194,12 +210,15 @@ void TExOpenDialog::LayOut() {
         for (HWND control : {label_, list_, readOnlyBox_})
             if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (readOnlyBox_ && ReadOnly) ShowWindow(readOnlyBox_, SW_SHOWNA);
-        if (preview_ && PreviewWanted) {
-            const TRect at{area.right + 4, client.top + 4, client.right - 4, std::max<LONG>(nameBox.bottom, area.top + 40)};
+    }
+    if (preview_ && PreviewWanted) {
+        const LONG left = StandardAreaRight(frame, ours, area.right) + 4;
+        const TRect at{left, client.top + 4, std::max<LONG>(left + 1, client.right - 4),
+                       std::max<LONG>(nameBox.bottom, area.top + 40)};
+        if (first)
             preview_->Build(ours, at);
-        }
-    } else if (preview_ && PreviewWanted) {
-        preview_->SetBounds({area.right + 4, client.top + 4, client.right - 4, std::max<LONG>(nameBox.bottom, area.top + 40)});
+        else
+            preview_->SetBounds(at);
     }
     // The folders row below the standard area: the list under the name box, the label at the name label's left.
     RECT item{};

@@ -1,6 +1,7 @@
 // The picture viewer. The sizeable window keeps the picture's proportions while an edge is dragged (the dragged
 // edge decides which side follows), never narrower than 120 pixels of content; the borderless one shows the
-// picture at its own size and scrolls it by keys.
+// picture at its own size, with the window's scroll bars where it is larger than the screen, and scrolls it by
+// the bars and keys.
 #include "app/ImagePreviewForm.h"
 
 #include <windows.h>
@@ -75,6 +76,7 @@ void TImagePreviewForm::Prepare(TPicture& picture, const std::string& path, bool
         SetBounds(workArea.left, workArea.top, workArea.Width(), workArea.Height());
         SetWindowState(wsMaximized);
         SetCaption("Preview");
+        UpdateScrollBars();
         return;
     }
     SetBorderStyle(bsSizeable);
@@ -141,6 +143,53 @@ void TImagePreviewForm::Paint() {
     }
 }
 
+// A bar shows only while the picture is larger than the client that way; the two bars take room from each other,
+// so the ranges are set twice.
+void TImagePreviewForm::UpdateScrollBars() {
+    if (sizeable_ || !picture_ || !HandleAllocated()) return;
+    for (int round = 0; round < 2; ++round) {
+        for (const int bar : {SB_HORZ, SB_VERT}) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMax = (bar == SB_HORZ ? picture_->GetWidth() : picture_->GetHeight()) - 1;
+            info.nPage = static_cast<UINT>(std::max(1, bar == SB_HORZ ? GetClientWidth() : GetClientHeight()));
+            info.nPos = bar == SB_HORZ ? scrollX_ : scrollY_;
+            SetScrollInfo(Handle(), bar, &info, TRUE);
+        }
+        ScrollTo(scrollX_, scrollY_);
+    }
+}
+
+void TImagePreviewForm::ScrollBarMoved(int bar, int code) {
+    const bool across = bar == SB_HORZ;
+    const int32_t line = across ? kLineStep / 2 : kLineStep;
+    const int32_t page = std::max(1, across ? GetClientWidth() : GetClientHeight());
+    const int32_t now = across ? scrollX_ : scrollY_;
+    int32_t to = now;
+    switch (code) {
+        case SB_LINEUP: to = now - line; break;
+        case SB_LINEDOWN: to = now + line; break;
+        case SB_PAGEUP: to = now - page; break;
+        case SB_PAGEDOWN: to = now + page; break;
+        case SB_TOP: to = 0; break;
+        case SB_BOTTOM: to = INT32_MAX / 2; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
+            if (GetScrollInfo(Handle(), bar, &info)) to = info.nTrackPos;
+            break;
+        }
+        default: return;
+    }
+    if (across)
+        ScrollTo(to, scrollY_);
+    else
+        ScrollTo(scrollX_, to);
+}
+
 void TImagePreviewForm::ScrollTo(int32_t x, int32_t y) {
     if (!picture_) return;
     const int32_t maxX = std::max(0, picture_->GetWidth() - GetClientWidth());
@@ -150,6 +199,10 @@ void TImagePreviewForm::ScrollTo(int32_t x, int32_t y) {
     if (x == scrollX_ && y == scrollY_) return;
     scrollX_ = x;
     scrollY_ = y;
+    if (!sizeable_ && HandleAllocated()) {
+        SetScrollPos(Handle(), SB_HORZ, scrollX_, TRUE);
+        SetScrollPos(Handle(), SB_VERT, scrollY_, TRUE);
+    }
     Invalidate();
 }
 
@@ -226,8 +279,17 @@ void TImagePreviewForm::Dispatch(TMessage& message) {
         case WM_SIZE:
             TForm::Dispatch(message);
             UpdateCaption();
+            UpdateScrollBars();
             Invalidate();
             return;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            if (!sizeable_ && !message.lParam) {
+                ScrollBarMoved(message.msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(message.wParam));
+                message.result = 0;
+                return;
+            }
+            break;
         case WM_LBUTTONUP: {
             const TRect at = PictureRect();
             const POINT p{static_cast<int16_t>(LOWORD(message.lParam)), static_cast<int16_t>(HIWORD(message.lParam))};

@@ -32,6 +32,10 @@ public:
 private:
     void UpdateCaption();
     void ScrollTo(int32_t x, int32_t y);
+    // The borderless variant's window scroll bars: their ranges and pages from the picture and the client.
+    void UpdateScrollBars();
+    // A scroll bar's notification (SB_HORZ or SB_VERT, the SB_ code): the vertical line step is doubled.
+    void ScrollBarMoved(int bar, int code);
     void KeepProportions(int edge, RECT& window);
 
     TPicture* picture_ = nullptr;

@@ -21,6 +21,9 @@
 
 namespace {
 
+constexpr int32_t kHintBorder = 2;     // THintWindow::ActivateHint adds it to the right and bottom
+constexpr int32_t kHintCursorGap = 2;  // pixels between a hint placed above the cursor and the cursor's point
+
 // A WM_TIMER already queued when its timer was stopped still arrives; only the running timer counts.
 void CALLBACK HintTimerProcedure(HWND, UINT, UINT_PTR id, DWORD) {
     GuardCallback([id] {
@@ -167,6 +170,11 @@ void TApp::ActivateHint(TPoint32 cursor) {
             OffsetRectBy(rect, info.HintPos.x, origin.y - rect.Height() - 5);
         } else {
             OffsetRectBy(rect, info.HintPos.x, info.HintPos.y);
+            // Pushed up onto the screen, a hint below the cursor would end under the pointer and take the click
+            // meant for the control (a bar's bottom row at the screen's bottom): it goes above the cursor then.
+            const int32_t bottomLimit = ScreenOrigin().y + ScreenHeight();
+            if (rect.bottom + kHintBorder > bottomLimit)
+                OffsetRectBy(rect, 0, cursor.y - kHintBorder - kHintCursorGap - rect.bottom);
         }
     }
     if (!hintWindow_->HintData() || hintWindow_->HintData() != info.HintData) {

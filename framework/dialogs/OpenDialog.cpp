@@ -151,6 +151,7 @@ const TClassInfo& TOpenDialog::StaticClass() {
         "TOpenDialog", &TCommonDialog::StaticClass(), ClassCreator<TOpenDialog>(),
         {Published<&TOpenDialog::Options>("Options", OpenOptionsType()),
          Published<&TOpenDialog::Filter>("Filter", StringType()),
+         Published<&TOpenDialog::GetFilterIndex, &TOpenDialog::SetFilterIndex>("FilterIndex", IntegerType()),
          Published<&TOpenDialog::Title>("Title", StringType()),
          Published<&TOpenDialog::DefaultExt>("DefaultExt", StringType()),
          Published<&TOpenDialog::OnTypeChange>("OnTypeChange", NotifyEventType())});

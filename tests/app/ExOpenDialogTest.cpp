@@ -8,6 +8,7 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -310,6 +311,47 @@ TEST_F(ExOpenDialogTest, TheDialogPreviewsTheDocumentUnderTheCursor) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(L"First line.", lines[0]);
     EXPECT_EQ(L"Second.", lines[1]);
+}
+
+// The preview panel stays right of the system's own controls: when the system sizes its dialog (a larger
+// remembered size), its list and buttons may reach past the placeholder, and the panel must not lie under them.
+TEST_F(ExOpenDialogTest, ThePreviewPanelStaysRightOfTheSystemsControls) {
+    const auto rightInDialog = [](HWND control, HWND ours) {
+        RECT r{};
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, ours, reinterpret_cast<POINT*>(&r), 2);
+        return r.right;
+    };
+    const auto panelLeft = [](TExOpenDialog& d) {
+        RECT r{};
+        GetWindowRect(d.Preview()->Handle(), &r);
+        MapWindowPoints(nullptr, d.Handle(), reinterpret_cast<POINT*>(&r), 2);
+        return r.left;
+    };
+    LONG placedLeft = 0, buttonRight = 1, left = 0;
+    TAnswered<TExOpenDialog> dialog([&](auto& d, HWND frame) {
+        HWND ok = GetDlgItem(frame, IDOK);
+        ASSERT_NE(ok, nullptr);
+        placedLeft = panelLeft(d);
+        // The system moves its Open button 40 pixels into where the panel stands, then the dialog hears its size.
+        RECT r{};
+        GetWindowRect(ok, &r);
+        POINT at{r.left, r.top};
+        ScreenToClient(frame, &at);
+        const LONG shift = placedLeft + 40 - rightInDialog(ok, d.Handle());
+        SetWindowPos(ok, nullptr, at.x + shift, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client{};
+        GetClientRect(d.Handle(), &client);
+        SendMessageW(d.Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        buttonRight = rightInDialog(ok, d.Handle());
+        left = panelLeft(d);
+        PostMessageW(frame, WM_COMMAND, IDCANCEL, 0);
+    });
+    Options().internal.openDlgPreview = pmPageLayout;
+    dialog.SetInitialDir(folder_ + "a");
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_GT(buttonRight, placedLeft) << "the button reached into the panel's place";
+    EXPECT_GE(left, buttonRight) << "the panel moved right of it";
 }
 
 TEST_F(ExOpenDialogTest, ThePreviewShowsNothingForAWildcardAMissingFileOrNoPreviewMode) {

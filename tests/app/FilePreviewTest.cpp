@@ -20,6 +20,8 @@
 #include "foundation/files/TempFiles.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
+#include "framework/controls/ScrollBar.h"
+#include "framework/own/Panel.h"
 #include "framework/application/StartupClasses.h"
 #include "framework/base/WndProcObject.h"
 #include "framework/forms/CurrentScreen.h"
@@ -203,4 +205,90 @@ TEST_F(FilePreviewTest, TheDocumentViewerPagesWithTheKeysAndEscClosesIt) {
     EXPECT_GT(scrolled, 0);
     EXPECT_EQ(0, home);
     EXPECT_EQ(100, document.Doc->zoom);
+}
+
+// The viewer's bars: the vertical one at the right, the horizontal one at the bottom, the corner panel between; the
+// pages take the rest. A page down through the vertical bar, as the system reports it, scrolls the pages and the
+// bar follows the keys; a page wider than the screen scrolls across with the horizontal bar and the arrows.
+TEST_F(FilePreviewTest, TheDocumentViewerScrollsWithItsBars) {
+    std::ofstream(folder_ + "wide.rtf", std::ios::binary)
+        << "{\\rtf1\\ansi\\paperw28800\\paperh15840 Wide\\page Second\\page Third\\par}";
+    TDocPreviewer document;
+    ASSERT_TRUE(document.LoadDocument(folder_ + "wide.rtf"));
+    struct TSeen {
+        bool placed = false;
+        int32_t afterBar = 0, barAfterKeys = -1, scrollAfterKeys = 0, across = 0, barAcross = -1;
+    } seen;
+    D driver("Preview", {[&](HWND d) {
+                             auto* form = dynamic_cast<TDocPreviewForm*>(FindControl(d));
+                             UpdateWindow(d);
+                             RECT client{};
+                             GetClientRect(d, &client);
+                             const TRect area = form->ViewArea();
+                             seen.placed = form->VertBar->Left() == area.right && form->VertBar->Height() == area.bottom &&
+                                           form->HorzBar->Top() == area.bottom && form->HorzBar->Width() == area.right &&
+                                           form->Corner->Left() == area.right && form->Corner->Top() == area.bottom &&
+                                           form->VertBar->Left() + form->VertBar->Width() == client.right &&
+                                           form->HorzBar->Top() + form->HorzBar->Height() == client.bottom;
+                             SendMessageW(d, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(form->VertBar->Handle()));
+                             seen.afterBar = form->ScrollY();
+                             SendMessageW(d, WM_KEYDOWN, VK_NEXT, 0);
+                             seen.scrollAfterKeys = form->ScrollY();
+                             seen.barAfterKeys = form->VertBar->Position();
+                             SendMessageW(d, WM_KEYDOWN, VK_RIGHT, 0);
+                             SendMessageW(d, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(form->HorzBar->Handle()));
+                             seen.across = form->ScrollX();
+                             seen.barAcross = form->HorzBar->Position();
+                         },
+                         [](HWND d) { PostMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0); }});
+    ShowDocPreviewWindow(document);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(seen.placed);
+    EXPECT_GT(seen.afterBar, 0) << "the bar's page down scrolled";
+    EXPECT_GT(seen.scrollAfterKeys, seen.afterBar);
+    EXPECT_EQ(seen.barAfterKeys, seen.scrollAfterKeys) << "the bar follows the keys";
+    EXPECT_GT(seen.across, 40) << "an arrow and the bar's step both scrolled across";
+    EXPECT_EQ(seen.barAcross, seen.across);
+}
+
+// The borderless picture viewer shows the picture at its own size: the window's scroll bars appear only where the
+// picture is larger than the screen; the vertical bar's line step is twice the horizontal one, and a page goes by
+// a window's height.
+TEST_F(FilePreviewTest, TheBorderlessPictureViewerHasScrollBarsWhereThePictureIsLarger) {
+    struct Case {
+        int32_t width, height;
+        bool across, down;
+    } cases[] = {{200, 150, false, false}, {400, 4000, false, true}, {4000, 300, true, false}, {4000, 4000, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.SetSize(c.width, c.height);
+        TPicture picture;
+        picture.Assign(&bitmap);
+        bool across = !c.across, down = !c.down;
+        int32_t lineDown = -1, lineAcross = -1, pageDown = -1, client = 0;
+        D driver("Preview", {[&](HWND d) {
+                                 auto* form = dynamic_cast<TImagePreviewForm*>(FindControl(d));
+                                 const LONG style = GetWindowLongW(d, GWL_STYLE);
+                                 across = (style & WS_HSCROLL) != 0;
+                                 down = (style & WS_VSCROLL) != 0;
+                                 client = form->GetClientHeight();
+                                 SendMessageW(d, WM_VSCROLL, SB_LINEDOWN, 0);
+                                 lineDown = form->ScrollY();
+                                 SendMessageW(d, WM_HSCROLL, SB_LINEDOWN, 0);
+                                 lineAcross = form->ScrollX();
+                                 SendMessageW(d, WM_VSCROLL, SB_TOP, 0);
+                                 SendMessageW(d, WM_VSCROLL, SB_PAGEDOWN, 0);
+                                 pageDown = form->ScrollY();
+                             },
+                             [](HWND d) { PostMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0); }});
+        ShowPicturePreview(picture, folder_ + "long.rtf", false);
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_EQ(c.across, across);
+        EXPECT_EQ(c.down, down);
+        EXPECT_EQ(c.down ? 32 : 0, lineDown);
+        EXPECT_EQ(c.across ? 16 : 0, lineAcross);
+        EXPECT_EQ(c.down ? client : 0, pageDown);
+    }
 }

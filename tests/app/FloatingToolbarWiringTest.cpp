@@ -89,6 +89,18 @@ TEST_F(FloatingToolbarWiring, SelectBrowseObjectShowsTheToolbarBesideTheBrowseBu
     for (int32_t id = kCmdFind4230; id <= kCmdTable; ++id) EXPECT_NE(toolbar->Bar->FindItem(id), nullptr) << id;
 }
 
+// Each button shows a picture: a button without one shows its name's first letters, cut to the button's square.
+TEST_F(FloatingToolbarWiring, EveryBrowseObjectButtonShowsAPicture) {
+    Run(kCmdSelectBrowseObject);
+    TFloatingToolbar* toolbar = FloatingToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    for (int32_t id = kCmdFind4230; id <= kCmdTable; ++id) {
+        auto* button = dynamic_cast<TCommandBarButton*>(toolbar->Bar->FindItem(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_GT(button->ImageIndex, 0) << id;
+    }
+}
+
 // One table of choices: each sets its browse object and hides the toolbar; the button looks normal again.
 TEST_F(FloatingToolbarWiring, AClickOnAButtonSetsTheBrowseObjectAndHidesTheToolbar) {
     for (const int32_t id : {kCmdTable, kCmdHeading, kCmdPage}) {

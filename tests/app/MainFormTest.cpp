@@ -157,6 +157,24 @@ TEST_F(MainFormTest, FormResourceGivesTheNineFileDialogs) {
     EXPECT_EQ(std::string::npos, form_->OpenPicDlg->Filter.find("*docx"));
 }
 
+// Open Picture starts on "All Picture Types", so a PNG or JPEG shows without changing the type first; the
+// picture save dialog starts on its default extension's type.
+TEST_F(MainFormTest, OpenPictureStartsOnAllPictureTypes) {
+    const auto description = [](const std::string& filter, int32_t index) {
+        size_t at = 0;
+        for (int32_t i = 1; i < index && at != std::string::npos; ++i) {
+            at = filter.find('|', at);
+            if (at != std::string::npos) at = filter.find('|', at + 1);
+            if (at != std::string::npos) ++at;
+        }
+        return at == std::string::npos ? std::string() : filter.substr(at, filter.find('|', at) - at);
+    };
+    const TOpenDialog& open = *form_->OpenPicDlg;
+    EXPECT_EQ("All Picture Types", description(open.Filter, open.GetFilterIndex()));
+    const TOpenDialog& save = *form_->SavePictDlg;
+    EXPECT_EQ("Windows Bitmaps (*.bmp)", description(save.Filter, save.GetFilterIndex()));
+}
+
 TEST_F(MainFormTest, MenusComeFromTheirResourcesOncePerSlot) {
     form_->LoadMenus();
     ASSERT_NE(form_->MainMenu(), nullptr);

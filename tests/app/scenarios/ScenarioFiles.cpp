@@ -104,6 +104,12 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "\\pard Body two\\par \\pard\\outlinelevel0 Closing\\par \\pard Body three\\par}";
         return true;
     }
+    // Three pages: the second and third start with a page break before their paragraph.
+    if (name == "pages.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+                "\\pard First page\\par \\pard\\pagebb Second page\\par \\pard\\pagebb Third page\\par}";
+        return true;
+    }
     // Two sections, a heading starting each.
     if (name == "section-headings.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "

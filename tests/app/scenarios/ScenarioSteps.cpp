@@ -861,6 +861,30 @@ void PreviewInkStep(TRun& run, const std::string& n) {
     EXPECT_GE(dark, want) << "the preview shows too little";
 }
 
+// "n": the file dialog's preview shows at least n shaded pixels (every channel below 200) in its area: a page
+// drawn small paints its frame, margins and text in greys lighter than the dark ink of preview-ink.
+void PreviewShadeStep(TRun& run, const std::string& n) {
+    if (!run.dialog) return run.Fail("no dialog");
+    const std::vector<HWND> panels = Children(run.dialog, "VelmoranFilePreview");
+    if (panels.empty()) return run.Fail("the dialog has no preview");
+    const int want = std::max(1, std::atoi(n.c_str()));
+    RECT r;
+    GetWindowRect(panels.front(), &r);
+    r.top += 32;  // below the mode list and the button
+    int shaded = 0;
+    WaitFor(3000, [&] {
+        const TShot shot = Capture(r);
+        shaded = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const uint32_t pixel = shot.At(x, y);
+                shaded += (pixel & 0xFF) < 200 && ((pixel >> 8) & 0xFF) < 200 && ((pixel >> 16) & 0xFF) < 200;
+            }
+        return shaded >= want;
+    });
+    EXPECT_GE(shaded, want) << "the preview shows too little";
+}
+
 // "x1,y1 x2,y2": a drag with the left button from one point of the dialog's client area to another (areas that
 // draw themselves, such as the CSV import's boxes, have no windows to find).
 void DialogDragStep(TRun& run, const std::string& points) {
@@ -2982,6 +3006,7 @@ const TVerb kVerbs[] = {
     {"dialog-list-first", DialogListFirstStep},
     {"dialog-like", DialogLikeStep},
     {"preview-ink", PreviewInkStep},
+    {"preview-shade", PreviewShadeStep},
     {"dialog-click-beside", DialogClickBesideStep},
     {"dialog-drag", DialogDragStep},
     {"label-drawable", LabelDrawableStep},

@@ -275,6 +275,34 @@ TEST_F(HintsTest, TheControlPlacesItsHintAboveOrBesideItself) {
     }
 }
 
+// Where the screen ends just below the cursor, the hint pushed up onto it would lie under the pointer and take
+// the click meant for the control: it goes above the cursor instead, clear of the pointer.
+TEST_F(HintsTest, AtTheScreensBottomTheHintGoesAboveTheCursor) {
+    const TPoint32 cursor = a->ClientToScreen({40, 30});
+    struct Case {
+        int32_t roomBelow;  // pixels of the screen below the cursor
+        bool above;
+    } cases[] = {{200, false}, {12, true}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roomBelow);
+        SetCurrentScreen({0, 0}, GetSystemMetrics(SM_CXSCREEN), cursor.y + c.roomBelow);
+        app->CancelHint();
+        MoveTo(a);
+        ASSERT_TRUE(PumpUntil([&] { return HintVisible(); }));
+        const TRect r = HintBounds();
+        EXPECT_EQ(r.left, cursor.x);
+        if (c.above) {
+            EXPECT_EQ(r.bottom, cursor.y - 2);
+        } else {
+            EXPECT_EQ(r.top, cursor.y + GetSystemMetrics(SM_CYCURSOR) * 3 / 5);
+        }
+        const POINT pointer{cursor.x, cursor.y};
+        RECT bounds{r.left, r.top, r.right, r.bottom};
+        EXPECT_FALSE(PtInRect(&bounds, pointer)) << "the hint never lies under the pointer";
+        SetCurrentScreen({0, 0}, 0, 0);
+    }
+}
+
 TEST_F(HintsTest, AButtonPressHidesTheHintAndAMouseMoveDoesNot) {
     MoveTo(a);
     ASSERT_TRUE(PumpUntil([&] { return HintVisible(); }));
