@@ -1,6 +1,7 @@
 // Deleting one range through one content record, with what depends on the deleted text: the final paragraph
 // mark, whole cells, the headers and footers of removed sections, the notes of deleted references.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "document/paragraphs/ContentStream.h"
@@ -164,6 +165,32 @@ void DeleteStoryPart(TDoc& doc, TField* anchor, int32_t flags) {
 
 void DeleteAnchoredStoryPart(TDoc& doc, TField* anchor) {
     DeleteStoryPart(doc, anchor, dfKeepNotes | dfKeepHeaders);
+}
+
+// No story after the main text keeps even its last mark: each goes whole while it is the document's last, the
+// headers and footers first, so their records append them again on undo.
+void DeleteStoriesAfterMainText(TDoc& doc) {
+    for (int i = 0; i < doc.Sections.Count(); ++i) {
+        auto* section = static_cast<TSection*>(doc.Sections[i]);
+        if (std::none_of(std::begin(section->HeadersFooters), std::end(section->HeadersFooters),
+                         [](const TField* anchor) { return anchor != nullptr; }))
+            continue;
+        auto* record = new TChangeSectHeadersOperation(&doc);
+        record->Section = section;
+        record->Execute();
+    }
+    for (int story = kStoryCount - 1; story > stMain; --story) {
+        if (doc.StoryParCounts[story] == 0) continue;
+        const int32_t first = doc.GetStoryFirstPar(static_cast<TStory>(story));
+        auto* record = new TInsDelOperation(&doc);
+        record->Direction = idRemove;
+        record->Story = static_cast<uint8_t>(story);
+        record->StartPar = first;
+        record->EndPar = doc.GetParCount();
+        record->ParBreaks = record->EndPar - first;
+        record->OwnsObjects = 1;
+        record->Execute();
+    }
 }
 
 bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {

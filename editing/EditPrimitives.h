@@ -52,6 +52,9 @@ enum : uint8_t {
 // Deletes, recorded, a header/footer or note body anchor with its whole paragraphs; a story left empty keeps
 // one empty paragraph.
 void DeleteAnchoredStoryPart(TDoc& doc, TField* anchor);
+// Deletes, recorded, every paragraph after the main text (notes, headers and footers) whole, with the fields
+// and objects they hold, and takes every section's header/footer anchors away first. Call inside an open operation.
+void DeleteStoriesAfterMainText(TDoc& doc);
 
 // The special-character code of an input byte; 0 for an ordinary byte.
 uint8_t TextInputCode(uint8_t byte);

@@ -40,6 +40,10 @@ constexpr int kMessageInterval = 50;  // paragraphs or groups between two looks 
 constexpr int64_t kProgressMaximum = 410;
 constexpr int64_t kProgressSorted = 300;
 
+}  // namespace
+
+namespace frequency_internal {
+
 // The occurrences of one text: its spelling is the one met first in the document; its places lie at
 // first..first + count of the gathered places. Whether it is a phrase is said by the item read first (the
 // paragraphs are read from the end), whichever pass reads it.
@@ -58,12 +62,54 @@ struct TGroup {
     bool removed;
 };
 
+// A word or phrase of a paragraph's word list that may be met again: its item, the ordinals (in WordItems) of its
+// first and last words, and the hash of its folded text.
+struct TCandidate {
+    int32_t par;
+    int32_t item;
+    int32_t firstWord;
+    int32_t lastWord;
+    uint64_t hash;
+};
+
+// A slot of the groups' hash index; the hash's low half spares a look at the group for most slots passed over.
+struct TGroupSlot {
+    uint32_t group;  // index + 1; 0 = empty
+    uint32_t check;  // the low half of the group's hash
+};
+
 // A place where a repeated phrase starts, for finding the longer phrases that start there.
 struct TPhraseStart {
     uint64_t place;
     int32_t end;
     int32_t group;
 };
+
+}  // namespace frequency_internal
+
+using namespace frequency_internal;
+
+// The working memory of a collection, kept with its result: collecting again after an edit fills the same buffers
+// instead of growing new ones, whose pages each cost a fault when first touched.
+struct TWordFrequencyScratch {
+    std::vector<TGroup> groups;
+    std::vector<TGroupSlot> slots;
+    std::string folded;
+    std::vector<std::pair<int32_t, TWordPosRec>> read;  // group, place
+    std::string texts;
+    std::vector<const TParWordList*> lists;
+    std::vector<uint32_t> bases;
+    std::vector<std::pair<int32_t, TCandidate>> words;  // group, word
+    std::vector<std::vector<TCandidate>> byWords;
+    std::vector<uint64_t> filter;
+    std::vector<TWordPosRec> places;
+    std::vector<TPhraseStart> starts;
+    std::vector<uint32_t> parStarts;
+    std::vector<int32_t> outside;
+    std::vector<int32_t> lastKeys;
+};
+
+namespace {
 
 bool Cancelled() {
     if (Answers<TWordFrequencyServices>().processMessages) Answers<TWordFrequencyServices>().processMessages();
@@ -103,7 +149,13 @@ constexpr uint64_t kHashBase = 0x100000001B3ull;
 // the locale as a whole and the folded texts of the groups are kept here.
 class TGroupIndex {
 public:
-    explicit TGroupIndex(const TCaseTable& table) : table_(table) {}
+    TGroupIndex(const TCaseTable& table, std::vector<TGroupSlot>& slots, std::string& folded)
+        : table_(table), slots_(slots), folded_(folded) {
+        // The slots of the last collection serve again, emptied: their count is about what this one needs.
+        std::fill(slots_.begin(), slots_.end(), TGroupSlot{0, 0});
+        if (!slots_.empty()) shift_ = 64 - std::countr_zero(slots_.size());
+        folded_.clear();
+    }
 
     // The group of the item's text (at offset in texts, hash of its folded form), made when new.
     int32_t GroupOf(std::vector<TGroup>& groups, const std::string& texts, uint32_t offset, uint32_t length,
@@ -120,7 +172,7 @@ public:
         const size_t mask = slots_.size() - 1;
         const uint32_t check = static_cast<uint32_t>(hash);
         for (size_t at = Slot(hash);; at = (at + 1) & mask) {
-            const TSlot slot = slots_[at];
+            const TGroupSlot slot = slots_[at];
             if (slot.group == 0) {
                 slots_[at] = {static_cast<uint32_t>(groups.size() + 1), check};
                 groups.push_back({hash, key, offset, length, 0, 0, 0, 0, 0, 0, false, false});
@@ -168,7 +220,7 @@ private:
     }
     void Grow(const std::vector<TGroup>& groups) {
         const size_t size = std::max<size_t>(slots_.size() * 2, 1024);
-        slots_.assign(size, TSlot{0, 0});
+        slots_.assign(size, TGroupSlot{0, 0});
         shift_ = 64 - std::countr_zero(size);
         for (size_t g = 0; g < groups.size(); ++g) {
             size_t at = Slot(groups[g].hash);
@@ -178,14 +230,9 @@ private:
     }
 
     const TCaseTable& table_;
-    // The hash's low half spares a look at the group for most slots passed over.
-    struct TSlot {
-        uint32_t group;  // index + 1; 0 = empty
-        uint32_t check;  // the low half of the group's hash
-    };
-    std::vector<TSlot> slots_;
+    std::vector<TGroupSlot>& slots_;
     int shift_ = 64;
-    std::string folded_;            // the groups' folded texts, when the table does not fold byte by byte
+    std::string& folded_;  // the groups' folded texts, when the table does not fold byte by byte
 };
 
 // Which phrase hashes were met at least twice: two bits per slot of a bitmap indexed by the hash, "met" and "met
@@ -193,7 +240,7 @@ private:
 // be dropped; a shared slot only lets a phrase through that the exact count then drops, so the bitmap needs no keys.
 class TRepeatFilter {
 public:
-    explicit TRepeatFilter(size_t phrases) {
+    TRepeatFilter(size_t phrases, std::vector<uint64_t>& slots) : slots_(slots) {
         int bits = 16;
         while (bits < 34 && (size_t{1} << bits) < phrases * 8) ++bits;
         shift_ = 64 - bits;
@@ -213,7 +260,7 @@ public:
 private:
     size_t Slot(uint64_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift_); }
     int shift_;
-    std::vector<uint64_t> slots_;
+    std::vector<uint64_t>& slots_;
 };
 
 // The ignore list sorted once, so a group is looked up by bisection, with the hashes of its folded texts, so that
@@ -262,13 +309,20 @@ private:
 // Every occurrence with the group of its text, and the texts of the paragraphs read.
 class TGatherer {
 public:
-    TGatherer(TDoc& doc, int32_t last, const TCaseTable& table, TProgressScope& bar)
-        : doc_(doc), last_(last), bar_(bar), index_(table), lists_(static_cast<size_t>(last + 1), nullptr),
-          bases_(static_cast<size_t>(last + 1), 0) {}
+    TGatherer(TDoc& doc, int32_t last, const TCaseTable& table, TProgressScope& bar, TWordFrequencyScratch& scratch)
+        : groups(scratch.groups), read(scratch.read), texts(scratch.texts), doc_(doc), last_(last), bar_(bar),
+          scratch_(scratch), index_(table, scratch.slots, scratch.folded), lists_(scratch.lists),
+          bases_(scratch.bases) {
+        groups.clear();
+        read.clear();
+        texts.clear();
+        lists_.assign(static_cast<size_t>(last + 1), nullptr);
+        bases_.assign(static_cast<size_t>(last + 1), 0);
+    }
 
-    std::vector<TGroup> groups;
-    std::vector<std::pair<int32_t, TWordPosRec>> read;  // group, place
-    std::string texts;                                  // the paragraphs' texts, one after another
+    std::vector<TGroup>& groups;
+    std::vector<std::pair<int32_t, TWordPosRec>>& read;  // group, place
+    std::string& texts;                                  // the paragraphs' texts, one after another
 
     const TGroupIndex& Index() const { return index_; }
 
@@ -286,8 +340,11 @@ public:
     // that count as met before (a listed phrase is kept even when met once), and of the shorter phrases they begin
     // with. False when Esc was pressed.
     bool ReadRepeated(const std::vector<uint64_t>& ignored) {
-        std::vector<std::vector<TCandidate>> byWords(kMaxPhraseWords + 1);  // by number of words less one
-        std::vector<std::pair<int32_t, TCandidate>> words;                   // group, word
+        std::vector<std::vector<TCandidate>>& byWords = scratch_.byWords;  // by number of words less one
+        byWords.resize(kMaxPhraseWords + 1);
+        for (std::vector<TCandidate>& candidates : byWords) candidates.clear();
+        std::vector<std::pair<int32_t, TCandidate>>& words = scratch_.words;
+        words.clear();
         if (!ReadParagraphs([&](int32_t i, const TParWordList& list) {
                 for (size_t w = 0; w < list.WordItems.size(); ++w) {
                     const int32_t item = list.WordItems[w];
@@ -302,14 +359,14 @@ public:
             if (groups[static_cast<size_t>(g)].count > 1 ||
                 (!ignored.empty() && std::binary_search(ignored.begin(), ignored.end(), c.hash)))
                 Extend(c, 0, byWords);
-        words.clear();
-        words.shrink_to_fit();
         if (Cancelled()) return false;
         for (size_t n = 1; n < byWords.size(); ++n) {
-            const std::vector<TCandidate> candidates = std::move(byWords[n]);
+            // Extend adds to the longer phrases' lists only, so this one stays put; it keeps its memory for the
+            // next collection.
+            std::vector<TCandidate>& candidates = byWords[n];
             if (candidates.empty()) continue;
             // Four times the slots of a first pass over every phrase: few texts met once pass for met twice.
-            TRepeatFilter filter((candidates.size() + ignored.size()) * 4);
+            TRepeatFilter filter((candidates.size() + ignored.size()) * 4, scratch_.filter);
             for (uint64_t hash : ignored) {
                 filter.Mark(hash);
                 filter.Mark(hash);
@@ -320,22 +377,13 @@ public:
                 Add(c.par, *lists_[static_cast<size_t>(c.par)], c.item, c.hash);
                 Extend(c, n, byWords);
             }
+            candidates.clear();
             if (Cancelled()) return false;
         }
         return true;
     }
 
 private:
-    // A word or phrase of a paragraph's word list that may be met again: its item, the ordinals (in WordItems) of
-    // its first and last words, and the hash of its folded text.
-    struct TCandidate {
-        int32_t par;
-        int32_t item;
-        int32_t firstWord;
-        int32_t lastWord;
-        uint64_t hash;
-    };
-
     // The paragraphs from the last up, hidden ones left out, each with its word list; their texts join texts.
     template <typename Read>
     bool ReadParagraphs(Read readList) {
@@ -408,9 +456,10 @@ private:
     TDoc& doc_;
     int32_t last_;
     TProgressScope& bar_;
+    TWordFrequencyScratch& scratch_;
     TGroupIndex index_;
-    std::vector<const TParWordList*> lists_;  // by paragraph; nil for a hidden one
-    std::vector<uint32_t> bases_;             // by paragraph: where its texts begin in texts
+    std::vector<const TParWordList*>& lists_;  // by paragraph; nil for a hidden one
+    std::vector<uint32_t>& bases_;             // by paragraph: where its texts begin in texts
 };
 
 // Compared without regard to ASCII case: the filler words are ASCII.
@@ -442,6 +491,41 @@ bool IsEnglishFillerPhrase(std::string_view text) {
     return IsEnglishFiller(words.back());
 }
 
+// The sort keys of the last collection by their texts, open addressing over the texts' indexes.
+class TLastKeys {
+public:
+    TLastKeys(TWordFrequencies* last, uint32_t locale, std::vector<int32_t>& slots) : last_(last), slots_(slots) {
+        if (!last || last->SortKeyLocale != locale || last->SortKeys.size() != static_cast<size_t>(last->Count()))
+            return;
+        size_t size = 1024;
+        while (size < static_cast<size_t>(last->Count()) * 2) size *= 2;
+        slots_.assign(size, -1);
+        for (int i = 0; i < last->Count(); ++i) {
+            size_t at = Slot(last->Text(i));
+            while (slots_[at] >= 0) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = i;
+        }
+        used_ = true;
+    }
+    // The key of this text, to be taken; nil when the last collection did not meet it.
+    std::string* Find(std::string_view text) {
+        if (!used_) return nullptr;
+        for (size_t at = Slot(text); slots_[at] >= 0; at = (at + 1) & (slots_.size() - 1))
+            if (last_->Text(slots_[at]) == text) return &last_->SortKeys[static_cast<size_t>(slots_[at])];
+        return nullptr;
+    }
+
+private:
+    size_t Slot(std::string_view text) const {
+        uint64_t h = 0xCBF29CE484222325ull;
+        for (char c : text) h = (h ^ static_cast<uint8_t>(c)) * kHashBase;
+        return static_cast<size_t>(h * 0x9E3779B97F4A7C15ull >> 32) & (slots_.size() - 1);
+    }
+    TWordFrequencies* last_;
+    std::vector<int32_t>& slots_;
+    bool used_ = false;
+};
+
 uint64_t PlaceKey(int32_t par, int32_t first) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(par)) << 32) | static_cast<uint32_t>(first);
 }
@@ -451,6 +535,9 @@ bool PlaceLess(const TWordPosRec& a, const TWordPosRec& b) {
 }
 
 }  // namespace
+
+TWordFrequencies::TWordFrequencies() = default;
+TWordFrequencies::~TWordFrequencies() = default;
 
 int32_t TWordFrequencies::FirstRecord(int i) const {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(Words.GetObject(i)));
@@ -502,7 +589,10 @@ bool TDoc::CollectWordFrequencies() {
     const TCaseTable caseTable;
     const int32_t last = LastNotesPar(*this);
     const int32_t language = GetMainLanguage();
-    auto gatherer = std::make_unique<TGatherer>(*this, last, caseTable, bar);
+    std::unique_ptr<TWordFrequencyScratch> scratch;
+    if (WordFrequencies) scratch = std::move(WordFrequencies->Scratch);
+    if (!scratch) scratch.reset(new TWordFrequencyScratch);
+    auto gatherer = std::make_unique<TGatherer>(*this, last, caseTable, bar, *scratch);
     const TIgnoreLookup ignore(
         Answers<TWordFrequencyServices>().ignoreList ? Answers<TWordFrequencyServices>().ignoreList(language) : nullptr,
         gatherer->Index());
@@ -520,14 +610,15 @@ bool TDoc::CollectWordFrequencies() {
         WordFrequencies.reset();
         return false;
     }
-    std::vector<TGroup> groups = std::move(gatherer->groups);
-    std::vector<std::pair<int32_t, TWordPosRec>> occurrences = std::move(gatherer->read);
-    const std::string texts = std::move(gatherer->texts);
     gatherer.reset();
+    std::vector<TGroup>& groups = scratch->groups;
+    std::vector<std::pair<int32_t, TWordPosRec>>& occurrences = scratch->read;
+    const std::string& texts = scratch->texts;
     auto textOf = [&](const TGroup& group) { return std::string_view(texts).substr(group.text, group.length); };
 
     // Each group's places together, in document order.
-    std::vector<TWordPosRec> places(occurrences.size());
+    std::vector<TWordPosRec>& places = scratch->places;
+    places.resize(occurrences.size());
     int32_t next = 0;
     for (TGroup& group : groups) {
         group.first = next;
@@ -539,7 +630,6 @@ bool TDoc::CollectWordFrequencies() {
         places[static_cast<size_t>(group.first + group.count++)] = place;
     }
     occurrences.clear();
-    occurrences.shrink_to_fit();
     for (const TGroup& group : groups)
         if (group.count > 1)
             std::sort(places.begin() + group.first, places.begin() + group.first + group.count, PlaceLess);
@@ -551,17 +641,30 @@ bool TDoc::CollectWordFrequencies() {
     const bool english = (MainLanguage & 0x3FF) == kLangEnglish;
     // The places where repeated phrases start, each run of one place ordered by end: an occurrence lies inside a
     // longer phrase met as often when a later one of its run belongs to a group counted at least as often.
-    std::vector<TPhraseStart> starts;
-    for (size_t g = 0; g < groups.size(); ++g)
-        if (groups[g].phrase && groups[g].count > 1)
-            for (int32_t k = 0; k < groups[g].count; ++k) {
-                const TWordPosRec& place = places[static_cast<size_t>(groups[g].first + k)];
-                starts.push_back({PlaceKey(place.Par, place.First), place.End, static_cast<int32_t>(g)});
-            }
-    std::sort(starts.begin(), starts.end(), [](const TPhraseStart& a, const TPhraseStart& b) {
-        return a.place != b.place ? a.place < b.place : a.end < b.end;
+    // They are put in paragraph order by counting, so that only each paragraph's few are sorted.
+    std::vector<TPhraseStart>& starts = scratch->starts;
+    std::vector<uint32_t>& parStarts = scratch->parStarts;  // by paragraph: where its starts begin
+    parStarts.assign(static_cast<size_t>(last) + 2, 0);
+    auto forEachStart = [&](auto visit) {
+        for (size_t g = 0; g < groups.size(); ++g)
+            if (groups[g].phrase && groups[g].count > 1)
+                for (int32_t k = 0; k < groups[g].count; ++k)
+                    visit(places[static_cast<size_t>(groups[g].first + k)], static_cast<int32_t>(g));
+    };
+    forEachStart([&](const TWordPosRec& place, int32_t) { ++parStarts[static_cast<size_t>(place.Par) + 1]; });
+    for (size_t i = 1; i < parStarts.size(); ++i) parStarts[i] += parStarts[i - 1];
+    starts.resize(parStarts.back());
+    forEachStart([&](const TWordPosRec& place, int32_t g) {
+        starts[parStarts[static_cast<size_t>(place.Par)]++] = {PlaceKey(place.Par, place.First), place.End, g};
     });
-    std::vector<int32_t> outside(groups.size(), 0);  // by group: its occurrences inside no such longer phrase
+    for (size_t i = 0, from = 0; i + 1 < parStarts.size(); from = parStarts[i++])
+        std::sort(starts.begin() + static_cast<std::ptrdiff_t>(from),
+                  starts.begin() + static_cast<std::ptrdiff_t>(parStarts[i]),
+                  [](const TPhraseStart& a, const TPhraseStart& b) {
+                      return a.place != b.place ? a.place < b.place : a.end < b.end;
+                  });
+    std::vector<int32_t>& outside = scratch->outside;  // by group: its occurrences inside no such longer phrase
+    outside.assign(groups.size(), 0);
     for (size_t run = 0; run < starts.size();) {
         size_t runEnd = run;
         while (runEnd < starts.size() && starts[runEnd].place == starts[run].place) ++runEnd;
@@ -581,7 +684,6 @@ bool TDoc::CollectWordFrequencies() {
         run = runEnd;
     }
     starts.clear();
-    starts.shrink_to_fit();
     const int count = static_cast<int>(groups.size());
     for (int g = count - 1, done = 1; g >= 0; --g, ++done) {
         TGroup& group = groups[static_cast<size_t>(g)];
@@ -607,7 +709,14 @@ bool TDoc::CollectWordFrequencies() {
     // their spellings stand. The keys stay with the result, so that the list built from it makes none again.
     std::vector<std::pair<std::string, const TGroup*>> keyed;
     keyed.reserve(kept.size());
-    for (const TGroup* group : kept) keyed.emplace_back(TextSortKeyLoc(textOf(*group)), group);
+    // A text the last collection met keeps its key, moved over (a spelling belongs to one group): after an edit
+    // nearly every text is met again, and a key costs a locale call.
+    const uint32_t keyLocale = ResolvedCompareLocale();
+    TLastKeys lastKeys(WordFrequencies.get(), keyLocale, scratch->lastKeys);
+    for (const TGroup* group : kept) {
+        std::string* key = lastKeys.Find(textOf(*group));
+        keyed.emplace_back(key ? std::move(*key) : TextSortKeyLoc(textOf(*group)), group);
+    }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         if (const int c = a.first.compare(b.first); c != 0) return c < 0;
         const TGroup& x = *a.second;
@@ -620,7 +729,7 @@ bool TDoc::CollectWordFrequencies() {
     result.Words.Clear();
     result.Positions.clear();
     result.SortKeys.clear();
-    result.SortKeyLocale = ResolvedCompareLocale();
+    result.SortKeyLocale = keyLocale;
     size_t needed = 0;
     for (const auto& [key, group] : keyed) needed += static_cast<size_t>(group->count);
     if (result.Positions.capacity() < needed) result.Positions.reserve(needed * 3 / 2);
@@ -634,6 +743,7 @@ bool TDoc::CollectWordFrequencies() {
         result.Words.AddObject(std::string(textOf(*group)), TList::FromInt(static_cast<int32_t>(at)));
         result.SortKeys.push_back(std::move(key));
     }
+    result.Scratch = std::move(scratch);
     result.Stamps[0] = stamps[0];
     result.Stamps[1] = stamps[1];
     return true;

@@ -2,6 +2,7 @@
 // tool, and what collecting them asks of the writing tools, the main window and the undo list.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "foundation/strings/StringList.h"
 
 class TDoc;
+struct TWordFrequencyScratch;
 
 // One occurrence: the paragraph word list's entry, and in the first record of a group the group's size.
 struct TWordPosRec {
@@ -25,6 +27,8 @@ static_assert(sizeof(TWordPosRec) == 20);
 
 class TWordFrequencies {
 public:
+    TWordFrequencies();
+    ~TWordFrequencies();
     int Count() const { return Words.Count(); }
     const std::string& Text(int i) const { return Words[i]; }
     // The group's records, Count of them, in document order.
@@ -40,6 +44,8 @@ public:
     std::vector<std::string> SortKeys;
     uint32_t SortKeyLocale = 0;
     int32_t Stamps[2] = {0, 0};  // the change stamps the collection was made for
+    // The collection's working memory, kept for collecting again.
+    std::unique_ptr<TWordFrequencyScratch> Scratch;
 };
 
 // What the collection asks of the others. Until installed: no pending messages, Esc never pressed, no ignore

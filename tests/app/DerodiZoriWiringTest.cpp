@@ -367,3 +367,43 @@ TEST_F(DerodiZoriWiring, EmptyingReplacesTheStylesByTheTemplates) {
     EXPECT_FALSE(bank.Doc->AutoLists.Contains(list));
     SetTemplatesFolderForTest("");
 }
+
+// Emptying takes the header, the footer and the notes with the text: the emptied bank saves none of them, one
+// undo brings them all back and a redo takes them again.
+TEST_F(DerodiZoriWiring, EmptyingTakesTheHeaderFooterAndNotesAlong) {
+    std::ofstream(bankPath_, std::ios::binary)
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\sectd{\\header\\pard Zori head\\par}{\\footer\\pard Zori foot\\par}"
+           "\\pard Collected{\\chftn{\\footnote\\pard{\\chftn} Zori note\\par}} text.\\par}";
+    TVavireBank& bank = GetVavireBank();
+    TDoc& doc = *bank.Doc;
+    ASSERT_GT(doc.StoryParCounts[stHeadersFooters], 0);
+    ASSERT_GT(doc.StoryParCounts[stFootnotes], 0);
+    const std::string text = Text(doc, 0);
+    const int32_t pars = doc.GetParCount();
+    const TField* header = static_cast<const TSection*>(doc.Sections[0])->HeadersFooters[hfOddHeader];
+    ASSERT_NE(header, nullptr);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdEmptyDerodiZori));
+    CommandManager().ExecuteCommand(kCmdEmptyDerodiZori);
+    ASSERT_TRUE(bank.IsEmpty());
+    for (int story = stFootnotes; story <= stHeadersFooters; ++story)
+        EXPECT_EQ(doc.StoryParCounts[story], 0) << "story " << story;
+    EXPECT_EQ(doc.GetParCount(), 1);
+    for (int i = 0; i < doc.Sections.Count(); ++i)
+        for (const TField* anchor : static_cast<const TSection*>(doc.Sections[i])->HeadersFooters)
+            EXPECT_EQ(anchor, nullptr) << "section " << i;
+    ASSERT_TRUE(bank.SaveIfModified());
+    std::ifstream in(bankPath_, std::ios::binary);
+    std::ostringstream saved;
+    saved << in.rdbuf();
+    for (const char* gone : {"Zori head", "Zori foot", "Zori note", "\\header", "\\footer", "\\footnote"})
+        EXPECT_EQ(saved.str().find(gone), std::string::npos) << gone;
+    doc.Undo(true);
+    EXPECT_EQ(Text(doc, 0), text);
+    EXPECT_EQ(doc.GetParCount(), pars);
+    EXPECT_EQ(static_cast<const TSection*>(doc.Sections[0])->HeadersFooters[hfOddHeader], header);
+    EXPECT_NE(Text(doc, doc.GetStoryFirstPar(stFootnotes)).find("Zori note"), std::string::npos);
+    doc.Redo();
+    EXPECT_EQ(doc.GetParCount(), 1);
+    EXPECT_EQ(static_cast<const TSection*>(doc.Sections[0])->HeadersFooters[hfOddHeader], nullptr);
+}

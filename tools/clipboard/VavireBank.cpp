@@ -12,7 +12,11 @@
 #include "document/sections/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
+#include "editing/EditPrimitives.h"
+#include "editing/OperationNames.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/StyleRecords.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/settings/Options.h"
@@ -148,6 +152,38 @@ intptr_t PasteClipBankRoutine(TDoc& target, const TPasteClipBankArgs&) {
 
 }  // namespace
 
+namespace {
+
+// The notes, headers and footers go with the text they belonged to: an emptied bank would otherwise save them,
+// and print them on every page, under the next text collected.
+void DeleteStoriesAfterMain(TDoc& doc) {
+    if (doc.GetParCount() <= doc.StoryParCounts[stMain]) return;
+    if (doc.EditedHeaderFooter) {
+        TDocPosRec none{};
+        none.ParIndex = kNoHeaderFooterPosition;
+        SwitchHeaderFooterMode(doc, nullptr, 0, none);
+    }
+    const TDocPosRec caret = doc.CaretPos;
+    auto* op = new TOperation(&doc, onDeleteText);
+    try {
+        TOperationScope open(doc, op);
+        TDocChangeScope change(doc);
+        DeleteStoriesAfterMainText(doc);
+    } catch (...) {
+        op->Undo();
+        delete op;
+        throw;
+    }
+    TPostActions& post = doc.GetPostActions();
+    post.CaretPos = caret;
+    post.CaretPos.LineIndex = 0;
+    post.Selection->Clear();
+    doc.ProcessPostActions();
+    doc.CommitOperation(op);
+}
+
+}  // namespace
+
 bool TVavireBank::IsEmpty() const {
     return !Doc || (Doc->StoryParCounts[stMain] <= 1 && Doc->GetParLength(0) <= 1);
 }
@@ -165,6 +201,7 @@ void TVavireBank::Clear(TDoc* formatTemplate) {
     TDocRangeRec all{};
     doc.GetMainTextRange(all);
     RunOperation(doc, TDeleteTextArgs{.start = &all.StartPos, .end = &all.EndPos});
+    DeleteStoriesAfterMain(doc);
     if (formatTemplate) TakeTemplateFormats(formatTemplate);
     // The emptied bank describes nothing any more; who collected it stays.
     TDocProps props = doc.DocProps;

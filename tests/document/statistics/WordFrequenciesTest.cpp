@@ -289,3 +289,60 @@ TEST(WordFrequencies, EscCancelsAndFreesTheCollection) {
     EXPECT_EQ(doc->WordFrequencies, nullptr);
     EXPECT_TRUE(doc->CollectWordFrequencies());  // without Esc
 }
+
+namespace {
+
+// Everything a collection holds, one line per record, with each text's sort key.
+std::vector<std::string> Dump(const TWordFrequencies& f) {
+    std::vector<std::string> out;
+    for (int i = 0; i < f.Count(); ++i) {
+        std::string line = f.Text(i) + " | " + std::to_string(f.OccurrenceCount(i)) + " |";
+        for (int32_t k = 0; k < f.OccurrenceCount(i); ++k) {
+            const TWordPosRec& p = f.Occurrences(i)[k];
+            line += " " + std::to_string(p.Par) + ":" + std::to_string(p.First) + "-" + std::to_string(p.End) +
+                    (p.Number ? "n" : "") + (p.Phrase ? "p" : "") + (p.Ignored ? "i" : "");
+        }
+        out.push_back(line);
+        out.push_back(f.SortKeys[static_cast<size_t>(i)]);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A collection made again after an edit reuses the last one's memory and sort keys; it must hold exactly what a
+// first collection of the same text holds, whether the edit added texts, removed some or made a phrase longer.
+TEST(WordFrequencies, CollectingAgainAfterAnEditGivesWhatAFirstCollectionGives) {
+    const std::string kept[] = {English("The red lantern by the river.{2}"), English("A red lantern by the gate.{2}"),
+                                English("Letters came in the morning, letters again at midnight.{2}")};
+    const std::string gone = English("Harbour lights and harbour bells, the harbour at 1999.{2}");
+    const std::string added[] = {English("A red lantern by the river again.{2}"),
+                                 English("Orchard, ORCHARD and the orchard in 21st weather.{2}")};
+    auto doc = DocOf({kept[0], gone, kept[1], kept[2]});
+    ASSERT_TRUE(doc->CollectWordFrequencies());
+    ASSERT_GE(IndexOfText(*doc->WordFrequencies, "Harbour"), 0);
+    for (int round = 0; round < 2; ++round) {
+        {
+            TDocChangeScope change(*doc);
+            if (round == 0) delete doc->RemovePar(1);
+            for (const std::string& text : added) {
+                auto* par = new TPar(doc.get());
+                doctest::Append(*par, text);
+                doc->AppendPar(par);
+            }
+        }
+        ASSERT_TRUE(doc->CollectWordFrequencies());
+        auto fresh = DocOf({kept[0], kept[1], kept[2], added[0], added[1]});
+        if (round == 1) {
+            for (const std::string& text : added) {
+                auto* par = new TPar(fresh.get());
+                doctest::Append(*par, text);
+                fresh->AppendPar(par);
+            }
+        }
+        ASSERT_TRUE(fresh->CollectWordFrequencies());
+        EXPECT_EQ(Dump(*doc->WordFrequencies), Dump(*fresh->WordFrequencies)) << "round " << round;
+    }
+    EXPECT_EQ(IndexOfText(*doc->WordFrequencies, "Harbour"), -1);
+    EXPECT_GE(IndexOfText(*doc->WordFrequencies, "red lantern by the river"), 0);
+}
