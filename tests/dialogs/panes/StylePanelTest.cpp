@@ -61,6 +61,32 @@ std::vector<std::string> Names(TStyleList& styles) {
     return out;
 }
 
+// A pane of 260 x 420 pixels in a visible window of its own; both go with the host.
+class TPanelHost {
+public:
+    TPanelHost()
+        : window_(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr)),
+          host_(new TCustomControl(nullptr)) {
+        host_->SetParentWindow(window_);
+        host_->SetBounds(0, 0, 260, 420);
+        host_->Show();
+        panel = CreateStylePanel(host_);
+    }
+    ~TPanelHost() {
+        delete host_;
+        DestroyWindow(window_);
+    }
+    TPanelHost(const TPanelHost&) = delete;
+    TPanelHost& operator=(const TPanelHost&) = delete;
+    HWND Window() const { return window_; }
+    TStylePanel* panel;
+
+private:
+    HWND window_;
+    TCustomControl* host_;
+};
+
 class StylePanelTest : public styletest::StyleFamilyFixture {
 protected:
     void SetUp() override {
@@ -207,16 +233,12 @@ TEST(StylePanelSample, SizeAndShift) {
 // The pane in a window: rows in document order with the hot key's text, the list's click highlights the
 // style, the tree shows the styles under their bases with the remembered nodes open.
 TEST_F(StylePanelTest, ThePaneShowsListAndTree) {
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    const TPanelHost shown;
+    HWND window = shown.Window();
     ASSERT_NE(window, nullptr);
     TSeamScope<TStyleServices> keys({[](int32_t key) { return key ? std::string("Ctrl+1") : std::string(); }});
     Styles().GetStyle(kA)->HotKey = 0x231;
-    auto* host = new TCustomControl(nullptr);
-    host->SetParentWindow(window);
-    host->SetBounds(0, 0, 260, 420);
-    host->Show();
-    TStylePanel* panel = CreateStylePanel(host);
+    TStylePanel* panel = shown.panel;
     int changes = 0;
     panel->OnHighlightChange = [&changes] { ++changes; };
     Options().internal.flags |= kStylePanelListFlag;
@@ -258,8 +280,6 @@ TEST_F(StylePanelTest, ThePaneShowsListAndTree) {
     const_cast<TTreeNodeEx*>(a)->Collapsed = 1;
     panel->SaveExpandedStyles();
     EXPECT_EQ(PaneMemoryOf(*doc).expandedStyles, std::vector<std::string>{"Normal"});
-    delete host;
-    DestroyWindow(window);
 }
 
 namespace {
@@ -339,14 +359,10 @@ TEST_F(StylePanelTest, TheEditorsListAndBordersReachTheDocumentInOneStep) {
 // base, a descendant or itself shows 7 and a drop there changes nothing; a drag cancelled before the release
 // (another window took the mouse) drops nothing.
 TEST_F(StylePanelTest, DraggingAStyleOntoAnotherRebasesIt) {
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    const TPanelHost shown;
+    HWND window = shown.Window();
     ASSERT_NE(window, nullptr);
-    auto* host = new TCustomControl(nullptr);
-    host->SetParentWindow(window);
-    host->SetBounds(0, 0, 260, 420);
-    host->Show();
-    TStylePanel* panel = CreateStylePanel(host);
+    TStylePanel* panel = shown.panel;
     Options().internal.flags &= ~kStylePanelListFlag;
     PaneMemoryOf(*doc).expandedStyles = {"Normal", "A", "B"};
     panel->SetBounds(0, 0, 260, 420);
@@ -392,22 +408,16 @@ TEST_F(StylePanelTest, DraggingAStyleOntoAnotherRebasesIt) {
             EXPECT_EQ(undotest::Snapshot(*doc), before);
         }
     }
-    delete host;
-    DestroyWindow(window);
 }
 
 // "Popup descriptions": over a list row, and over a style's line in the tree, the hint is that style's
 // description with its base, at most one and a half times the pane's width; with the option off, or below the
 // last row, there is none.
 TEST_F(StylePanelTest, PopupDescriptionsFollowTheOption) {
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    const TPanelHost shown;
+    HWND window = shown.Window();
     ASSERT_NE(window, nullptr);
-    auto* host = new TCustomControl(nullptr);
-    host->SetParentWindow(window);
-    host->SetBounds(0, 0, 260, 420);
-    host->Show();
-    TStylePanel* panel = CreateStylePanel(host);
+    TStylePanel* panel = shown.panel;
     Options().internal.flags |= kStylePanelListFlag;
     panel->SetBounds(0, 0, 260, 420);
     panel->Fill(doc.get());
@@ -451,21 +461,15 @@ TEST_F(StylePanelTest, PopupDescriptionsFollowTheOption) {
     info.CursorPos = b;
     EXPECT_EQ(panel->Tree->Box->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info)), 0);
     EXPECT_EQ(info.HintStr, Utf8ToWide(described));
-    delete host;
-    DestroyWindow(window);
 }
 
 // A pending interface refresh: a list row's hint runs it first and then describes the row; a tree line shows no
 // hint until it has run.
 TEST_F(StylePanelTest, HintsWaitForAPendingInterfaceRefresh) {
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    const TPanelHost shown;
+    HWND window = shown.Window();
     ASSERT_NE(window, nullptr);
-    auto* host = new TCustomControl(nullptr);
-    host->SetParentWindow(window);
-    host->SetBounds(0, 0, 260, 420);
-    host->Show();
-    TStylePanel* panel = CreateStylePanel(host);
+    TStylePanel* panel = shown.panel;
     bool pending = false;
     int runs = 0;
     panel->RefreshPending = [&pending] { return pending; };
@@ -512,8 +516,6 @@ TEST_F(StylePanelTest, HintsWaitForAPendingInterfaceRefresh) {
         EXPECT_EQ(answer == 0, c.shown);
         EXPECT_EQ(info.HintStr, c.shown ? described : std::wstring());
     }
-    delete host;
-    DestroyWindow(window);
 }
 
 namespace {
@@ -572,15 +574,11 @@ TEST_F(StylePanelTest, ARowsSampleTakesTheFormatsARowCanShow) {
 // 10 pixels into it, a sample whose text starts past 80 % of the row moved left by the excess.
 TEST_F(StylePanelTest, RowsArePaintedByTheLinePainterAndAFarSampleIsMovedLeft) {
     FreeFormatPalette();
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    const TPanelHost shown;
+    HWND window = shown.Window();
     ASSERT_NE(window, nullptr);
     Styles().GetStyle(kD)->ParFormat.LeftIndent = 7200;  // 5 in, far past the row's width
-    auto* host = new TCustomControl(nullptr);
-    host->SetParentWindow(window);
-    host->SetBounds(0, 0, 260, 420);
-    host->Show();
-    TStylePanel* panel = CreateStylePanel(host);
+    TStylePanel* panel = shown.panel;
     Options().internal.flags |= kStylePanelListFlag;
     panel->SetBounds(0, 0, 260, 420);
     panel->Fill(doc.get());
@@ -602,8 +600,6 @@ TEST_F(StylePanelTest, RowsArePaintedByTheLinePainterAndAFarSampleIsMovedLeft) {
     EXPECT_EQ(gRowCalls[0].x, item.left + 10);
     EXPECT_EQ(gRowCalls[4].x, item.left + 10 + rowWidth * 8 / 10) << "moved left to 80 % of the row";
     EXPECT_FALSE(FormatPalette().Modified) << "the palette only lends its document";
-    delete host;
-    DestroyWindow(window);
     FreeFormatPalette();
 }
 
@@ -626,14 +622,10 @@ TEST_F(StylePanelTest, ARowShowsItsListsNumberWithoutTouchingTheDocumentsLists) 
     StyleSampleFormats(c, chars, pars);
     EXPECT_EQ(pars.AutoList, static_cast<int32_t>(list->Handle()));
 
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 260, 420, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    const TPanelHost shown;
+    HWND window = shown.Window();
     ASSERT_NE(window, nullptr);
-    auto* host = new TCustomControl(nullptr);
-    host->SetParentWindow(window);
-    host->SetBounds(0, 0, 260, 420);
-    host->Show();
-    TStylePanel* panel = CreateStylePanel(host);
+    TStylePanel* panel = shown.panel;
     Options().internal.flags |= kStylePanelListFlag;
     panel->SetBounds(0, 0, 260, 420);
     panel->Fill(doc.get());
@@ -669,7 +661,5 @@ TEST_F(StylePanelTest, ARowShowsItsListsNumberWithoutTouchingTheDocumentsLists) 
     EXPECT_EQ(scratch.AutoLists.Count(), 0);
     EXPECT_EQ(scratch.GetPar(0)->Format.AutoList, 0);
     EXPECT_EQ(scratch.GetPar(0)->ListLabel == nullptr || scratch.GetPar(0)->ListLabel->GetCharCount() == 0, true);
-    delete host;
-    DestroyWindow(window);
     FreeFormatPalette();
 }
