@@ -13,7 +13,7 @@ struct TArena::TChunk {
 
 namespace {
 constexpr size_t kSmallestChunk = 4096;
-constexpr size_t kLargestChunk = 4u << 20;  // large enough that a long part takes few chunks
+constexpr size_t kLargestChunk = 256u << 10;  // below the size the heap maps on its own and unmaps on free
 
 char* AlignUp(char* p, size_t align) {
     const auto v = reinterpret_cast<uintptr_t>(p);
