@@ -9,8 +9,28 @@
 
 #include "foundation/runtime/Heap.h"
 
+namespace {
+char gBorrowedMark;  // its address marks a list whose items it does not own
+}
+
 TList::~TList() {
-    if (capacity_ > 4) MemFree(items_);
+    if (OwnsBlock()) MemFree(items_);
+}
+
+bool TList::Borrowed() const {
+    return capacity_ > 4 && inline_[0] == &gBorrowedMark;
+}
+
+void TList::BorrowItems(Item* items, int count) {
+    Clear();
+    if (count <= 4) {
+        SetCount(count);
+        if (count) std::memcpy(inline_, items, sizeof(Item) * count);
+        return;
+    }
+    items_ = items;
+    capacity_ = count_ = count;
+    inline_[0] = &gBorrowedMark;
 }
 
 // Capacity below the count would drop items the count still claims.
@@ -21,8 +41,10 @@ void TList::SetCapacity(int n) {
 void TList::Reallocate(int n) {
     const int old = capacity_;
     if (n == old) return;
+    const bool borrowed = Borrowed();
+    if (borrowed) inline_[0] = nullptr;  // whatever happens next, the list owns its items
     if (n == 0) {
-        if (old > 4) MemFree(items_);
+        if (old > 4 && !borrowed) MemFree(items_);
         items_ = inline_;
         capacity_ = 0;
         return;
@@ -31,9 +53,16 @@ void TList::Reallocate(int n) {
         if (old > 4) {
             Item* block = items_;
             std::memcpy(inline_, block, sizeof(Item) * n);
-            MemFree(block);
+            if (!borrowed) MemFree(block);
         }
         items_ = inline_;
+        capacity_ = n;
+        return;
+    }
+    if (borrowed) {
+        Item* block = static_cast<Item*>(MemAlloc(sizeof(Item) * n));
+        std::memcpy(block, items_, sizeof(Item) * (count_ < n ? count_ : n));
+        items_ = block;
         capacity_ = n;
         return;
     }

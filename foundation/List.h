@@ -73,11 +73,20 @@ public:
 
     const char* BrokenInvariant() const;  // Invariants.h
 
+protected:
+    // Takes count items that live in memory the list does not own (a block that outlives it); the list's
+    // own items go. The first change that needs more room copies them into a block of its own.
+    void BorrowItems(Item* items, int count);
+
 private:
     friend struct TInvariantProbe<TList>;
     void Reallocate(int n);  // the capacity n, count or not
+    // Borrowed items are marked in the unused first inline slot, so the list keeps its size.
+    bool Borrowed() const;
+    bool OwnsBlock() const { return capacity_ > 4 && !Borrowed(); }
 
-    // invariant: capacity_ <= 4 <=> items_ == inline_ (or capacity_ == 0); else items_ is an owned heap block.
+    // invariant: capacity_ <= 4 <=> items_ == inline_ (or capacity_ == 0); else items_ is an owned heap block,
+    // or a borrowed one (BorrowItems).
     Item inline_[4] = {};
     int capacity_ = 0;
     int count_ = 0;  // invariant: 0 <= count_ <= capacity_

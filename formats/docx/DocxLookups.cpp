@@ -86,7 +86,7 @@ const TNamedValue kBorders[] = {
 };
 static_assert(sizeof kBorders / sizeof kBorders[0] == 27);
 
-std::string Narrow(const std::wstring& w) {
+std::string Narrow(std::wstring_view w) {
     std::string s(w.size(), '\0');
     for (size_t i = 0; i < w.size(); ++i) s[i] = w[i] < 128 ? static_cast<char>(w[i]) : '?';
     return s;
@@ -121,7 +121,7 @@ const char* const kDocxValueNames[kDocxValueCount] = {
     "textWrapping", "underscore", "upperLetter", "upperRoman",
 };
 
-int DocxElementCode(const std::string& name) {
+int DocxElementCode(std::string_view name) {
     static const TSortedNames table(kDocxElementNames, kDocxElementCount);
     if (name.size() <= 2 || name[0] != 'w' || name[1] != ':') return 0;
     return table.Find(name.data() + 2, name.size() - 2);
@@ -170,7 +170,7 @@ bool ParseDocxInt(const std::string& text, int32_t& out) {
     return true;
 }
 
-bool ParseDocxInt(const std::wstring& text, int32_t& out) {
+bool ParseDocxInt(std::wstring_view text, int32_t& out) {
     return ParseDocxInt(Narrow(text), out);
 }
 

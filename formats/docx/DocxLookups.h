@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TXML;
 
@@ -37,7 +38,7 @@ static_assert(kDocxValueCount == 52);
 extern const char* const kDocxElementNames[kDocxElementCount];
 extern const char* const kDocxValueNames[kDocxValueCount];
 
-int DocxElementCode(const std::string& qualifiedName);
+int DocxElementCode(std::string_view qualifiedName);
 int DocxValueCode(const std::string& value);
 
 // The 8-bit value of "w:val", empty when absent.
@@ -49,7 +50,7 @@ bool ReadBoolAttr(const TXML& e, const std::string& name, bool& out);
 bool ReadWordBoolAttr(const TXML& e, const std::string& name, bool& out);
 // A decimal number of the whole text (spaces around allowed); false when it is none or out of 32 bits.
 bool ParseDocxInt(const std::string& text, int32_t& out);
-bool ParseDocxInt(const std::wstring& text, int32_t& out);
+bool ParseDocxInt(std::wstring_view text, int32_t& out);
 // The "w:" + name attribute as a number, or the default.
 int32_t WordIntAttr(const TXML& e, const std::string& name, int32_t defaultValue);
 int32_t IntAttr(const TXML& e, const std::string& name, int32_t defaultValue);

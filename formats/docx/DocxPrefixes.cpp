@@ -49,13 +49,15 @@ const std::string* Lookup(const TScope& scope, std::string_view prefix) {
 
 // The name with its prefix replaced when the scope renames it; unprefixed names take the default namespace's
 // (elements only: an unprefixed attribute is in no namespace).
-bool Renamed(const TScope& scope, const std::string& name, bool element, std::string& out) {
+bool Renamed(const TScope& scope, std::string_view name, bool element, std::string& out) {
     const size_t colon = name.find(':');
-    const std::string_view prefix = colon == std::string::npos ? std::string_view() : std::string_view(name).substr(0, colon);
+    const std::string_view prefix = colon == std::string::npos ? std::string_view() : name.substr(0, colon);
     if (colon == std::string::npos && !element) return false;
     const std::string* to = Lookup(scope, prefix);
     if (!to || to->empty() || *to == prefix) return false;
-    out = *to + ":" + (colon == std::string::npos ? name : name.substr(colon + 1));
+    out = *to;
+    out += ':';
+    out += colon == std::string::npos ? name : name.substr(colon + 1);
     return true;
 }
 

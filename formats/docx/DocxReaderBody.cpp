@@ -359,7 +359,7 @@ void TDocxReader::ReadRunChild(TXML& c, TDocxBlock& b) {
     }
 }
 
-void TDocxReader::ReadText(const std::wstring& text, TDocxBlock& b) {
+void TDocxReader::ReadText(std::wstring_view text, TDocxBlock& b) {
     if (text.empty()) return;
     // Text met inside a field's instruction (a nested field's result there) belongs to that instruction.
     for (int k = std::min(b.FieldDepth, kDocxMaxFieldDepth); k >= 1; --k) {

@@ -125,7 +125,7 @@ public:
     void ReadChildren(TXML& e, TDocxBlock& b);
     void ReadParagraph(TXML& e, TDocxBlock& b);
     void ReadRun(TXML& e, TDocxBlock& b);
-    void ReadText(const std::wstring& text, TDocxBlock& b);
+    void ReadText(std::wstring_view text, TDocxBlock& b);
     void EmitRunFormat(TDocxBlock& b);
     void ReadHyperlink(TXML& e, TDocxBlock& b);
     void ReadSimpleField(TXML& e, TDocxBlock& b);

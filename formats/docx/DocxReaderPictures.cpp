@@ -223,7 +223,7 @@ void TDocxReader::ReadDrawing(TXML& e) {
                         int refProp, int32_t& origin) {
         const TXML* pos = container->FindChild(name);
         if (pos->IsEmpty()) return;
-        const std::wstring& alignText = pos->FindChild("wp:align")->Text();
+        const std::wstring_view alignText = pos->FindChild("wp:align")->Text();
         bool aligned = false;
         for (int k = 0; k < 5; ++k)
             if (alignText == Utf8ToWide(aligns[k])) {

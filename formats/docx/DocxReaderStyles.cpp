@@ -26,8 +26,8 @@ int32_t TextInt(const TXML& e, int32_t defaultValue) {
     return ParseDocxInt(e.Text(), n) ? n : defaultValue;
 }
 
-std::string Lower(const std::string& s) {
-    std::string out = s;
+std::string Lower(std::string_view s) {
+    std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
@@ -90,7 +90,7 @@ void TDocxReader::ReadDocProperties() {
         for (int i = root->Count() - 1; i >= 0; --i) {
             const TXML& c = *root->Child(i);
             const std::string name = Lower(c.Name());
-            const std::wstring& text = c.Text();
+            const std::wstring_view text = c.Text();
             TDateTime when;
             if (name == "vmq:caretposchar") Ctx.CaretChar = std::max(0, TextInt(c, 0));
             else if (name == "vmq:caretpospar") Ctx.CaretPar = std::max(0, TextInt(c, 0));

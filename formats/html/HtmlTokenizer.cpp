@@ -214,7 +214,7 @@ struct TTokenizer {
                         EndStartTag();
                         State = tsText;
                     } else if (IsAlnum(c) && S.Current->Name().size() < 64) {
-                        std::string n = S.Current->Name();
+                        std::string n(S.Current->Name());
                         n += static_cast<char>(c);
                         S.Current->SetName(std::move(n));
                     }

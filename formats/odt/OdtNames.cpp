@@ -126,7 +126,7 @@ std::wstring OdtDateTimePicture(const TXML& style) {
         const TXML& c = *style.Child(i);
         std::wstring v;
         const bool isShort = c.GetAttr("number:style", v) && v == L"short";
-        const std::string& n = c.Name();
+        const std::string_view n = c.Name();
         if (n == "number:day") out += isShort ? L"d" : L"dd";
         else if (n == "number:day-of-week") out += isShort ? L"ddd" : L"dddd";
         else if (n == "number:month") {

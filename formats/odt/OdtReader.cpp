@@ -107,7 +107,7 @@ void TOdtReadState::ReadSettings(TXML& settings) {
         const TXML* e = FindNamed(*set, "config:config-item", name);
         if (e->IsEmpty()) return def;
         const TXML* t = e->FindChild("content:vmq");
-        const std::wstring& text = t->IsEmpty() ? e->Text() : t->Text();
+        const std::wstring text(t->IsEmpty() ? e->Text() : t->Text());
         try {
             size_t used = 0;
             const int v = std::stoi(text, &used);
@@ -126,7 +126,7 @@ void TOdtReadState::ReadSettings(TXML& settings) {
 
 void TOdtReadState::ReadMeta(TXML& e, int code) {
     const TXML* t = e.FindChild("content:vmq");
-    const std::wstring text = t->IsEmpty() ? e.Text() : t->Text();
+    const std::wstring text(t->IsEmpty() ? e.Text() : t->Text());
     TDocProps& p = Doc.DocProps;
     const char* name = OdtNames()[code];
     auto time = [&](double& out) {
@@ -146,7 +146,7 @@ void TOdtReadState::ReadMeta(TXML& e, int code) {
 
 // ---- text output
 
-void TOdtReadState::AppendText(const std::wstring& text) {
+void TOdtReadState::AppendText(std::wstring_view text) {
     if (text.empty()) return;
     TPar* par = Ctx.CurPar;
     TFontManager& fm = FontManager();

@@ -69,7 +69,7 @@ struct TOdtReadState {
     TXML* LoadPart(const char* name, bool mixed, bool required);
     void ReadSettings(TXML& settings);
     void ReadMeta(TXML& e, int code);
-    void AppendText(const std::wstring& text);
+    void AppendText(std::wstring_view text);
     void FlushCharFormat();
     void DropTrailingSection();
     void LinkOutlineTargets();

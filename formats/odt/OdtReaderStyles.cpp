@@ -341,7 +341,7 @@ void TOdtReadState::ReadListLevelPosition(const TXML& props, TListLevel& level) 
 void TOdtReadState::ReadListStyle(const TXML& style, TAutoList& list) {
     for (int i = 0; i < style.Count(); ++i) {
         const TXML& c = *style.Child(i);
-        const std::string& n = c.Name();
+        const std::string_view n = c.Name();
         const bool bullet = n == "text:list-level-style-bullet", image = n == "text:list-level-style-image";
         const bool number = n == "text:list-level-style-number" || n == "text:outline-level-style";
         if (!bullet && !image && !number) continue;

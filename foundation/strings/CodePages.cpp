@@ -405,7 +405,12 @@ std::string WideToUtf8(std::wstring_view w) {
 // byte never swallows the good text after it.
 std::wstring Utf8ToWide(std::string_view s) {
     std::wstring out;
-    out.reserve(s.size());
+    AppendUtf8AsWide(s, out);
+    return out;
+}
+
+void AppendUtf8AsWide(std::string_view s, std::wstring& out) {
+    if (out.size() + s.size() > out.capacity()) out.reserve(std::max(out.size() + s.size(), out.capacity() * 2));
     const size_t n = s.size();
     auto at = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
     auto isCont = [&](size_t k) { return k < n && (at(k) & 0xC0) == 0x80; };
@@ -451,7 +456,6 @@ std::wstring Utf8ToWide(std::string_view s) {
             out.push_back(static_cast<wchar_t>(cp));
         i += len;
     }
-    return out;
 }
 
 std::wstring BomUtf8OrAnsiToWide(std::string_view bytes) {

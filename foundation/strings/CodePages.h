@@ -60,6 +60,8 @@ std::wstring CodePageToWide(std::string_view s, TCodePage codePage);
 int WideBufToUtf8(const wchar_t* buffer, int byteCount, char* out, int outSize);
 std::string WideToUtf8(std::wstring_view w);
 std::wstring Utf8ToWide(std::string_view s);
+// The same decoding onto the end of out.
+void AppendUtf8AsWide(std::string_view s, std::wstring& out);
 // A small text file's bytes: UTF-8 after its byte-order mark, else the ANSI code page.
 std::wstring BomUtf8OrAnsiToWide(std::string_view bytes);
 

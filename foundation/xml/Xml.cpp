@@ -7,6 +7,7 @@
 
 #include "foundation/strings/CodePages.h"
 #include "foundation/runtime/Heap.h"
+#include "foundation/xml/XmlArena.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ TList& Pool() {
 
 const std::string kNoName;
 const std::wstring kNoValue;
+const std::string kNoFileName;
 
 }  // namespace
 
@@ -183,6 +185,26 @@ void TXML::AddIntAttr(const std::string& name, int value) {
 void TXML::SetIntText(int value) {
     const std::string digits = std::to_string(value);
     text_.assign(digits.begin(), digits.end());
+    textView_ = {};
+}
+
+std::wstring& TXML::MutableText() {
+    if (textView_.data()) {
+        text_.assign(textView_);
+        textView_ = {};
+    }
+    return text_;
+}
+
+const std::string& TXML::FileName() const {
+    return fileName_ ? *fileName_ : kNoFileName;
+}
+
+void TXML::SetFileName(std::string name) {
+    if (fileName_)
+        *fileName_ = std::move(name);
+    else if (!name.empty())
+        fileName_ = std::make_unique<std::string>(std::move(name));
 }
 
 bool TXML::GetAttr(const std::string& name, std::wstring& value) const {
@@ -212,24 +234,29 @@ bool TXML::GetWordAttr(const std::string& name, std::string& value) const {
 
 TXML* TXML::AddChild(const std::string& name) {
     if (IsEmpty()) return this;
-    TXML* child = NewXMLElement();
-    child->name_ = name;
+    TXML* child;
+    if (arena_) {
+        child = arena_->NewElement(name);
+    } else {
+        child = NewXMLElement();
+        child->name_ = name;
+    }
     Add(child);
     return child;
 }
 
-TXML* TXML::FindChild(const std::string& name) const {
+TXML* TXML::FindChild(std::string_view name) const {
     for (int i = 0; i < Count(); ++i)
-        if (Child(i)->name_ == name) return Child(i);
+        if (Child(i)->Name() == name) return Child(i);
     return XMLEmpty();
 }
 
-TXML* TXML::FindChildWithAttr(const std::string& name, const std::string& attrName,
+TXML* TXML::FindChildWithAttr(std::string_view name, const std::string& attrName,
                               const std::wstring& value) const {
     for (int i = 0; i < Count(); ++i) {
         TXML* c = Child(i);
         std::wstring v;
-        if (c->name_ == name && c->GetAttr(attrName, v) && v == value) return c;
+        if (c->Name() == name && c->GetAttr(attrName, v) && v == value) return c;
     }
     return XMLEmpty();
 }
@@ -245,7 +272,7 @@ TXML* TXML::FindChildByTag(int32_t tag) const {
 TXML* XMLEmpty() {
     static TXML* const empty = [] {
         auto* e = new TXML;
-        e->empty_ = e;
+        e->flags_ = TXML::kEmpty;
         return e;
     }();
     return empty;
@@ -265,14 +292,15 @@ TXML* NewXMLElement() {
 void TXML::ResetForPool() {
     std::string().swap(name_);
     std::wstring().swap(text_);
-    std::string().swap(fileName_);
+    nameView_ = {};
+    textView_ = {};
+    fileName_.reset();
     if (Capacity() > 8)
         Clear();
     else
         SetCount(0);
     firstAttr_ = lastAttr_ = -1;
-    spacePreserve_ = false;
-    empty_ = nullptr;
+    flags_ = 0;
     tag_ = 0;
 }
 
@@ -280,6 +308,11 @@ void TXML::ResetForPool() {
 // last to the first, then the element itself.
 void ReleaseXMLTree(TXML* element) {
     if (!element || element->IsEmpty()) return;
+    // A read element's block goes with its root, all at once; the other read elements wait for it.
+    const auto ReleaseReadElement = [](TXML* e) {
+        if (e->flags_ & TXML::kArenaRoot) delete e->arena_;
+    };
+    if (element->arena_) return ReleaseReadElement(element);
     struct TFrame {
         TXML* e;
         int next;  // children still to release: next - 1 down to 0
@@ -298,7 +331,10 @@ void ReleaseXMLTree(TXML* element) {
         if (f.next > 0) {
             TXML* c = f.e->Child(--f.next);
             if (f.next >= 2) __builtin_prefetch(f.e->Child(f.next - 2), 1);  // the sibling after next
-            if (c && !c->IsEmpty()) stack.push_back({c, c->Count()});
+            if (c && c->arena_)
+                ReleaseReadElement(c);  // a read tree added to a built one
+            else if (c && !c->IsEmpty())
+                stack.push_back({c, c->Count()});
             continue;
         }
         TXML* e = f.e;

@@ -1,36 +1,50 @@
 // TXML: the program's own small XML model, a tree of elements with names, attributes and text; a
-// forgiving UTF-8 reader and a UTF-8 writer. Elements are recycled through a pool.
+// forgiving UTF-8 reader and a UTF-8 writer. Built elements are recycled through a pool; read ones live in
+// one block per read.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "foundation/List.h"
 
-// The items of the list are the element's children in document order.
+class TXMLArena;
+
+// The items of the list are the element's children in document order. An element read from bytes lives with
+// its whole tree in one block of memory (XmlArena.h): its name, text and children array are views into that
+// block, and until something replaces them nothing of it is a heap block of its own.
 class TXML : public TList {
 public:
     TXML() = default;
 
-    const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
-    const std::wstring& Text() const { return text_; }
-    void SetText(std::wstring text) { text_ = std::move(text); }
-    std::wstring& MutableText() { return text_; }
+    std::string_view Name() const { return nameView_.data() ? nameView_ : std::string_view(name_); }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        nameView_ = {};
+    }
+    std::wstring_view Text() const { return textView_.data() ? textView_ : std::wstring_view(text_); }
+    void SetText(std::wstring text) {
+        text_ = std::move(text);
+        textView_ = {};
+    }
+    // The text as a string of the element's own, copied there first when it was read.
+    std::wstring& MutableText();
     void SetIntText(int value);
     int32_t Tag() const { return tag_; }
     void SetTag(int32_t tag) { tag_ = tag; }
     // Set on elements under an xml:space attribute other than "default".
-    bool SpacePreserve() const { return spacePreserve_; }
-    void SetSpacePreserve(bool on) { spacePreserve_ = on; }
-    const std::string& FileName() const { return fileName_; }
-    void SetFileName(std::string name) { fileName_ = std::move(name); }
+    bool SpacePreserve() const { return (flags_ & kSpacePreserve) != 0; }
+    void SetSpacePreserve(bool on) { flags_ = on ? flags_ | kSpacePreserve : flags_ & ~kSpacePreserve; }
+    const std::string& FileName() const;
+    void SetFileName(std::string name);
     // The shared empty element that every failed lookup returns.
-    bool IsEmpty() const { return empty_ == this; }
+    bool IsEmpty() const { return (flags_ & kEmpty) != 0; }
     TXML* Child(int i) const { return static_cast<TXML*>((*this)[i]); }
 
-    // New children and attributes; on the shared empty element they do nothing (AddChild returns it).
+    // New children and attributes; on the shared empty element they do nothing (AddChild returns it). A child
+    // of a read element lives in the same block as its parent.
     TXML* AddChild(const std::string& name);
     TXML* AddWordChild(const std::string& name) { return AddChild("w:" + name); }
     void AddAttr(const std::string& name, const std::string& value);  // value in the ANSI code page
@@ -54,8 +68,8 @@ public:
     bool GetWordAttrW(const std::string& name, std::wstring& value) const;
 
     // The first matching child, or the shared empty element.
-    TXML* FindChild(const std::string& name) const;
-    TXML* FindChildWithAttr(const std::string& name, const std::string& attrName, const std::wstring& value) const;
+    TXML* FindChild(std::string_view name) const;
+    TXML* FindChildWithAttr(std::string_view name, const std::string& attrName, const std::wstring& value) const;
     TXML* FindChildByTag(int32_t tag) const;
 
     // Writes the tree to the root's file name, replacing the file only after a complete write (file
@@ -67,16 +81,21 @@ private:
     friend TXML* NewXMLElement();
     friend TXML* XMLEmpty();
     friend void ReleaseXMLTree(TXML* element);
+    friend class TXMLArena;
     void ResetForPool();
 
-    std::string name_;    // with its namespace prefix, "w:p"
+    enum : uint8_t { kSpacePreserve = 1, kEmpty = 2, kArenaRoot = 4 };
+
+    std::string name_;  // with its namespace prefix, "w:p"; nameView_ instead when it is set
+    std::string_view nameView_;
     std::wstring text_;
+    std::wstring_view textView_;
     int32_t firstAttr_ = -1;  // invariant: firstAttr_ == -1, or firstAttr_ <= lastAttr_ index the attribute lists
     int32_t lastAttr_ = -1;
-    bool spacePreserve_ = false;
-    std::string fileName_;  // set on the root of a tree read from or written to a file
-    TXML* empty_ = nullptr;
-    int32_t tag_ = 0;       // callers' number; a non-zero low byte writes the element as a marker comment
+    int32_t tag_ = 0;  // callers' number; a non-zero low byte writes the element as a marker comment
+    uint8_t flags_ = 0;
+    TXMLArena* arena_ = nullptr;  // the block a read element lives in; the root's flags say it owns it
+    std::unique_ptr<std::string> fileName_;  // set on the root of a tree read from or written to a file
 };
 
 // The shared empty element: no name, text, children or attributes; never released.
@@ -84,7 +103,8 @@ TXML* XMLEmpty();
 // An element from the pool (or a new one) with everything reset.
 TXML* NewXMLElement();
 // Returns a tree to the pool, children first; the shared empty element is left alone. Outside every
-// TXMLAttributesScope the elements are destroyed instead.
+// TXMLAttributesScope the elements are destroyed instead. The root of a read tree gives back its whole block
+// at once; any other read element stays until its root goes.
 void ReleaseXMLTree(TXML* element);
 // Destroys every pooled element; the last TXMLAttributesScope to close does this.
 void ClearXMLPool();

@@ -22,6 +22,7 @@
 #include "foundation/files/FileNames.h"
 #include "foundation/strings/StrUtils.h"
 #include "foundation/xml/Xml.h"
+#include "foundation/xml/XmlArena.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void AppendCodePoint(std::wstring& out, uint32_t c) {
 // Whether the reader trims an element's text, by the switches.
 bool Trims(const TXML& e, const TXMLSwitches& sw) {
     if (!sw.openDocument) return sw.trimText && !e.SpacePreserve();
-    const std::string& n = e.Name();
+    const std::string_view n = e.Name();
     if (n == "text:a" || n == "text:h" || n == "text:p" || n == "text:span" || n == "text:bookmark") return false;
     if (n.size() >= 14 && n.compare(0, 5, "text:") == 0 && n.compare(5, 8, "ref-poin") == 0) return false;
     if (n.compare(0, 15, "text:bookmark-e") == 0 || n.compare(0, 15, "text:bookmark-s") == 0) return false;
@@ -61,7 +62,14 @@ bool Trims(const TXML& e, const TXMLSwitches& sw) {
 class TParser {
 public:
     TParser(std::string_view bytes)
-        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), n_(bytes.size()), sw_(XMLSwitches()) {}
+        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), n_(bytes.size()), sw_(XMLSwitches()),
+          arena_(new TXMLArena(bytes.size())) {}
+    // Without a root the block holds nothing; with one, the root owns it.
+    ~TParser() {
+        if (!root_) delete arena_;
+    }
+    TParser(const TParser&) = delete;
+    TParser& operator=(const TParser&) = delete;
 
     TXML* Run(TXMLParseResult& result);
 
@@ -91,7 +99,7 @@ private:
     void OpenElement(TXML* parent);
     void Attributes(TXML& e);
     void AddRun(TXML& e, size_t from, size_t to, bool references);
-    void AddText(TXML& e, std::wstring run);
+    void AddText(TXML& e, std::wstring_view run);
     void Stop(TXMLParseResult::Status status, size_t at) {
         if (status_ == TXMLParseResult::ok) {
             status_ = status;
@@ -104,6 +112,7 @@ private:
     size_t n_;
     size_t i_ = 0;
     const TXMLSwitches sw_;
+    TXMLArena* arena_;  // the tree's block
     // Children are attached when their parent ends, all at once into a list of the right size: kids_
     // holds the children read so far of every open element, marks_[d] where open_[d]'s begin.
     void Open(TXML* e) {
@@ -113,16 +122,14 @@ private:
     void Close() {
         TXML* e = open_.back();
         const size_t mark = marks_.back();
-        e->SetCapacity(static_cast<int>(kids_.size() - mark));
-        for (size_t k = mark; k < kids_.size(); ++k) e->Add(kids_[k]);
+        if (kids_.size() > mark) arena_->SetChildren(*e, kids_.data() + mark, kids_.size() - mark);
         kids_.resize(mark);
         open_.pop_back();
         marks_.pop_back();
     }
     // A new child of the innermost open element.
     TXML* NewChild(std::string_view name) {
-        TXML* c = NewXMLElement();
-        c->SetName(std::string(name));
+        TXML* c = arena_->NewElement(name);
         kids_.push_back(c);
         return c;
     }
@@ -130,7 +137,7 @@ private:
     std::vector<TXML*> open_;  // the elements whose content is being read, innermost last
     std::vector<size_t> marks_;
     std::vector<TXML*> kids_;
-    std::wstring scratch_;     // an attribute value being decoded, kept to reuse its memory
+    std::wstring scratch_;     // an attribute value or run of text being decoded, kept to reuse its memory
     TXML* root_ = nullptr;
     TXMLParseResult::Status status_ = TXMLParseResult::ok;
     size_t statusOffset_ = 0;
@@ -176,15 +183,10 @@ TXML* TParser::Run(TXMLParseResult& result) {
 // "content:vmq" child of its own so that text and children keep their order.
 void TParser::AddRun(TXML& e, size_t from, size_t to, bool references) {
     const TLineBreak lineBreak = LineBreakInText(e, from, to);
-    if (sw_.contentChildren) {
-        std::wstring run;
-        Decode(from, to, references, lineBreak, run);
-        return AddText(e, std::move(run));
-    }
-    std::wstring& text = e.MutableText();
-    const size_t before = text.size();
-    Decode(from, to, references, lineBreak, text);
-    if (text.size() != before && Trims(e, sw_)) TrimSpacesW(text);
+    std::wstring& run = scratch_;
+    run.clear();
+    Decode(from, to, references, lineBreak, run);
+    AddText(e, run);
 }
 
 // Under xml:space="preserve" line breaks are text; elsewhere they separate words, unless the run
@@ -196,19 +198,22 @@ TLineBreak TParser::LineBreakInText(const TXML& e, size_t from, size_t to) const
     return TLineBreak::drop;
 }
 
-// Decoded text added as AddRun adds it. Runs that trimming leaves empty make no child.
-void TParser::AddText(TXML& e, std::wstring run) {
+// Decoded text onto the element's own (trimmed whole when the element trims), or as a "content:vmq" child of
+// its own so that text and children keep their order. Runs that trimming leaves empty make no child.
+void TParser::AddText(TXML& e, std::wstring_view run) {
     const bool trims = Trims(e, sw_);
     if (sw_.contentChildren) {
-        if (trims) TrimSpacesW(run);
+        if (trims) {
+            const size_t first = run.find_first_not_of(L' ');
+            run = first == std::wstring_view::npos ? std::wstring_view() : run.substr(first);
+            run = run.substr(0, run.find_last_not_of(L' ') + 1);
+        }
         if (run.empty()) return;
-        NewChild("content:vmq")->SetText(std::move(run));
+        arena_->SetText(*NewChild("content:vmq"), run);
         return;
     }
     if (run.empty()) return;
-    std::wstring& text = e.MutableText();
-    text += run;
-    if (trims) TrimSpacesW(text);
+    arena_->AppendText(e, run, trims);
 }
 
 // Just after "<": an element, a comment, a CDATA section, or something skipped.
@@ -270,7 +275,7 @@ void TParser::Comment(TXML* parent, size_t bodyStart) {
     const std::string_view marker = body.substr(1, body.size() - 2);
     const size_t eq = marker.find('=');
     if (eq == std::string_view::npos) return;
-    NewChild(marker.substr(0, eq))->SetText(Utf8ToWide(marker.substr(eq + 1)));
+    arena_->SetText(*NewChild(marker.substr(0, eq)), Utf8ToWide(marker.substr(eq + 1)));
 }
 
 void TParser::OpenElement(TXML* parent) {
@@ -283,8 +288,7 @@ void TParser::OpenElement(TXML* parent) {
     size_t end = i_;
     while (end < n_ && !IsSpace(p_[end]) && p_[end] != '/' && p_[end] != '>' && p_[end] != 0) ++end;
     const std::string_view name(reinterpret_cast<const char*>(p_) + i_, end - i_);
-    TXML* e = parent ? NewChild(name) : NewXMLElement();
-    if (!parent) e->SetName(std::string(name));
+    TXML* e = parent ? NewChild(name) : arena_->NewElement(name);
     if (parent) e->SetSpacePreserve(parent->SpacePreserve());
     if (!parent) root_ = e;
     i_ = end;
@@ -380,7 +384,7 @@ void TParser::Decode(size_t from, size_t to, bool references, TLineBreak lineBre
         if (c >= 0x80) {
             size_t end = k + 1;
             while (end < to && p_[end] >= 0x80) ++end;
-            out += Utf8ToWide(std::string_view(reinterpret_cast<const char*>(p_) + k, end - k));
+            AppendUtf8AsWide(std::string_view(reinterpret_cast<const char*>(p_) + k, end - k), out);
             k = end;
             continue;
         }

@@ -73,7 +73,7 @@ private:
     size_t used_;
 };
 
-void Escape(TTextOut& out, const std::wstring& s, TPlace place) {
+void Escape(TTextOut& out, std::wstring_view s, TPlace place) {
     const bool attribute = place == TPlace::attribute;
     const size_t n = s.size();
     const wchar_t* const w = s.data();
@@ -150,7 +150,7 @@ bool HasAttr(const TXML& e, const std::string& name) {
 
 // In preserve mode an element whose text begins or ends with a space is marked so.
 bool AddsSpacePreserve(const TXML& e, bool preserveMode) {
-    const std::wstring& text = e.Text();
+    const std::wstring_view text = e.Text();
     return preserveMode && !text.empty() && (text.front() == ' ' || text.back() == ' ') && !HasAttr(e, "xml:space");
 }
 
@@ -174,7 +174,7 @@ bool StartTag(TTextOut& out, const TXML& e, bool preserveMode) {
         Escape(out, e.AttrValue(k), TPlace::attribute);
         out.Put('"');
     }
-    const std::wstring& text = e.Text();
+    const std::wstring_view text = e.Text();
     if (AddsSpacePreserve(e, preserveMode)) out.Put(" xml:space=\"preserve\"");
     if (text.empty() && e.Count() == 0) {
         out.Put("/>");
@@ -363,18 +363,19 @@ std::string TXMLStreamWriter::Finish() {
 }
 
 void TXML::SaveToFile(const std::string& header, int capacityHint, bool keepInMemory) {
-    if (fileName_.empty()) Abort();
-    const std::string folder = ExtractFilePath(fileName_);
+    const std::string& fileName = FileName();
+    if (fileName.empty()) Abort();
+    const std::string folder = ExtractFilePath(fileName);
     if (!folder.empty()) ForceFolder(folder);
     std::string bytes = WriteXML(this, header, capacityHint > 0 ? static_cast<size_t>(capacityHint) : 0);
     if (keepInMemory) {
-        { TFileStream created(fileName_, TFileStream::kCreate); }
+        { TFileStream created(fileName, TFileStream::kCreate); }
         auto memory = std::make_unique<TMemory>();
         memory->SetString(bytes);
-        SetZipMemoryFile(fileName_, std::move(memory));
+        SetZipMemoryFile(fileName, std::move(memory));
         return;
     }
-    TSafeFileStream file(fileName_);
+    TSafeFileStream file(fileName);
     file.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
     file.Commit();
 }

@@ -60,7 +60,7 @@ inline std::string Shape(const THtmlReadState& s, const TXML* e) {
         const TXML* c = e->Child(i);
         if (!out.empty()) out += ' ';
         if (c->Tag() < 0) out += '"' + WideToUtf8(s.TextOf(c)) + '"';
-        else out += c->Name() + (c->Count() ? "(" + Shape(s, c) + ")" : "");
+        else out += std::string(c->Name()) + (c->Count() ? "(" + Shape(s, c) + ")" : "");
     }
     return out;
 }

@@ -374,3 +374,54 @@ TEST(List, TheInvariantCheckReportsWhatIsBroken) {
     TInvariantProbe<TList>::Restore(l, 3);
     ExpectSound(l, "restored");
 }
+
+namespace {
+// A list whose first items live in memory it does not own, as a read XML element's children do.
+class TBorrowingList : public TList {
+public:
+    using TList::BorrowItems;
+};
+}  // namespace
+
+// Every change that needs room moves the items into a block of the list's own, leaving the lent memory alone;
+// the list never frees what it was lent (a heap free of memory inside another block corrupts the heap), and
+// what it allocated itself goes back when it is destroyed.
+TEST(List, BorrowedItemsAreNeverFreedAndMoveOutWhenTheListGrows) {
+    struct TCase {
+        const char* step;
+        std::function<void(TList&)> change;
+        std::vector<intptr_t> items;
+    };
+    const std::vector<TCase> cases = {
+        {"nothing", [](TList&) {}, {1, 2, 3, 4, 5, 6}},
+        {"add", [](TList& l) { l.Add(P(7)); }, {1, 2, 3, 4, 5, 6, 7}},
+        {"insert", [](TList& l) { l.Insert(0, P(9)); }, {9, 1, 2, 3, 4, 5, 6}},
+        {"delete in place", [](TList& l) { l.Delete(1); }, {1, 3, 4, 5, 6}},
+        {"shrink to the inline slots", [](TList& l) { l.SetCount(3); }, {1, 2, 3}},
+        {"clear then grow", [](TList& l) {
+             l.Clear();
+             for (int i = 0; i < 10; ++i) l.AddInt(i);
+         }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"capacity", [](TList& l) { l.SetCapacity(40); }, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const TCase& c : cases) {
+        const int64_t before = HeapAllocatedBytes();
+        TList::Item lent[6] = {P(1), P(2), P(3), P(4), P(5), P(6)};
+        {
+            TBorrowingList l;
+            l.BorrowItems(lent, 6);
+            EXPECT_EQ(l.Count(), 6) << c.step;
+            c.change(l);
+            ExpectSound(l, c.step);
+            const bool stillLent = l.Items() == lent;
+            for (TList::Item& item : lent) item = P(-1);  // what the list owns does not change with the lent memory
+            if (!stillLent) EXPECT_EQ(Values(l), c.items) << c.step;
+        }
+        EXPECT_EQ(HeapAllocatedBytes(), before) << c.step;
+    }
+    TBorrowingList few;
+    TList::Item three[3] = {P(1), P(2), P(3)};
+    few.BorrowItems(three, 3);  // up to four items are copied into the list's own slots
+    three[0] = P(-1);
+    EXPECT_EQ(Values(few), (std::vector<intptr_t>{1, 2, 3}));
+}

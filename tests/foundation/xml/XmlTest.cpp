@@ -12,6 +12,7 @@
 #include "foundation/FileBytes.h"
 #include "foundation/TestFolder.h"
 #include "foundation/runtime/Errors.h"
+#include "foundation/runtime/Heap.h"
 #include "foundation/files/Files.h"
 #include "foundation/xml/Xml.h"
 #include "foundation/zip/Zip.h"
@@ -287,7 +288,7 @@ std::wstring Shape(const TXML* e) {
     std::wstring out(e->Name().begin(), e->Name().end());
     for (int k = 0; k < e->AttrCount(); ++k)
         out += L" " + std::wstring(e->AttrName(k).begin(), e->AttrName(k).end()) + L"=" + e->AttrValue(k);
-    if (!e->Text().empty()) out += L" '" + e->Text() + L"'";
+    if (!e->Text().empty()) out += L" '" + std::wstring(e->Text()) + L"'";
     if (e->Count() == 0) return out;
     out += L" {";
     for (int i = 0; i < e->Count(); ++i) out += (i ? L", " : L"") + Shape(e->Child(i));
@@ -645,6 +646,67 @@ TEST(XmlPool, EmptiesWhenTheLastAttributesScopeCloses) {
     TXMLAttributesScope again;
     ReleaseXMLTree(tree(2));
     EXPECT_EQ(PooledXMLCount(), 3);
+}
+
+// A read tree lives in one block that its root gives back whole. What a caller changes or adds on read
+// elements (texts, names, children from outside, children beyond those read) must still read back right and go
+// back with the root: the heap ends where it began.
+TEST(XmlReadBlock, ChangesToAReadTreeReadBackAndGoWithItsRoot) {
+    std::string xml = "<office:document-content>";
+    for (int i = 0; i < 3000; ++i)
+        xml += "<text:paragraph-with-long-name a=\"" + std::to_string(i) + "\">words of paragraph " + std::to_string(i) +
+               "<s/><s/><s/><s/><s/><s/></text:paragraph-with-long-name>";
+    xml += "</office:document-content>";
+    auto readAndChange = [&] {
+        TXMLAttributesScope scope;
+        TXML* root = ParseXML(xml);
+        EXPECT_EQ(root->Count(), 3000);
+        TXML* p = root->Child(7);
+        EXPECT_EQ(p->Name(), "text:paragraph-with-long-name");
+        EXPECT_EQ(p->Text(), L"words of paragraph 7");
+        EXPECT_EQ(p->Count(), 6);
+        p->MutableText() += L" and a long tail added after reading";
+        p->SetName("a:name-longer-than-the-short-string-room");
+        p->AddChild("added-to-a-read-element")->SetText(L"a text longer than the short string room");
+        TXML* built = NewXMLElement();  // a built tree added to a read one
+        built->SetName("built-element-with-a-long-name");
+        for (int i = 0; i < 9; ++i) built->AddChild("built-child-with-a-long-name")->SetText(L"more than a few characters");
+        p->Add(built);
+        root->Child(8)->Delete(0);
+        ReleaseXMLTree(root->Child(9));  // a read element alone waits for its root
+        EXPECT_EQ(p->Text(), L"words of paragraph 7 and a long tail added after reading");
+        EXPECT_EQ(p->Name(), "a:name-longer-than-the-short-string-room");
+        EXPECT_EQ(p->Count(), 8);
+        EXPECT_EQ(p->Child(6)->Text(), L"a text longer than the short string room");
+        EXPECT_EQ(p->Child(7)->Count(), 9);
+        EXPECT_EQ(root->Child(8)->Count(), 5);
+        EXPECT_EQ(root->Child(9)->Text(), L"words of paragraph 9");
+        std::wstring a;
+        EXPECT_TRUE(root->Child(9)->GetAttr("a", a));
+        EXPECT_EQ(a, L"9");
+        ReleaseXMLTree(root);
+    };
+    readAndChange();  // once for what the first read keeps for later ones
+    const int64_t before = HeapAllocatedBytes();
+    readAndChange();
+    EXPECT_EQ(HeapAllocatedBytes(), before);
+}
+
+// A read tree added to a built one goes with it; a read that finds no element holds nothing.
+TEST(XmlReadBlock, AReadTreeInsideABuiltOneGoesWithIt) {
+    auto graft = [] {
+        TXML* built = NewXMLElement();
+        built->SetName("built");
+        built->Add(ParseXML("<read><a>a text longer than the short string room</a><b/><c/><d/><e/><f/></read>"));
+        ReleaseXMLTree(built);
+        TXMLParseResult r;
+        EXPECT_TRUE(ParseXML("no element here at all", &r)->IsEmpty());
+        EXPECT_EQ(r.status, TXMLParseResult::noElement);
+    };
+    graft();
+    const int64_t before = HeapAllocatedBytes();
+    graft();
+    EXPECT_EQ(HeapAllocatedBytes(), before);
 }
 
 // xmllint checks a document of ours with every awkward character; CTest runs it after this test.

@@ -1,0 +1,117 @@
+#include "foundation/xml/XmlArena.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "foundation/xml/Xml.h"
+
+namespace {
+constexpr size_t kFirstSlab = 16;
+constexpr size_t kLargestSlab = 4096;
+}  // namespace
+
+// Element memory runs about four times the bytes read; the first chunk takes a share of that and later ones
+// double, so a small part stays small and a large one takes few chunks.
+TXMLArena::TXMLArena(size_t sizeHint) : bytes_(sizeHint) {}
+
+// Oldest first, so that a parent goes before the children it is asked about: every element is made before
+// its children.
+TXMLArena::~TXMLArena() {
+    const size_t newestUsed = slabUsed_;
+    TSlab* oldest = nullptr;
+    for (TSlab* s = slabs_; s;) {
+        TSlab* next = s->next;
+        s->next = oldest;
+        oldest = s;
+        s = next;
+    }
+    for (TSlab* s = oldest; s; s = s->next) {
+        const size_t used = s == slabs_ ? newestUsed : s->size;
+        for (size_t k = 0; k < used; ++k) {
+            TXML& e = s->elements[k];
+            // Children made elsewhere and added to this tree go with it, as a heap tree's would.
+            for (int i = 0; i < e.Count(); ++i) {
+                TXML* c = e.Child(i);
+                if (c && c->arena_ != this) ReleaseXMLTree(c);
+            }
+            e.~TXML();
+        }
+    }
+}
+
+size_t TXMLArena::ReservedBytes() const {
+    return bytes_.ReservedBytes();
+}
+
+TXML* TXMLArena::NewElement(std::string_view name) {
+    if (!slabs_ || slabUsed_ == slabs_->size) {
+        const size_t size = slabs_ ? std::min(slabs_->size * 2, kLargestSlab) : kFirstSlab;
+        auto* slab = bytes_.AllocateArray<TSlab>(1);
+        slab->elements = bytes_.AllocateArray<TXML>(size);
+        slab->size = size;
+        slab->next = slabs_;
+        slabs_ = slab;
+        slabUsed_ = 0;
+    }
+    TXML* e = new (&slabs_->elements[slabUsed_]) TXML;
+    ++slabUsed_;
+    e->arena_ = this;
+    if (elements_++ == 0) e->flags_ |= TXML::kArenaRoot;
+    e->nameView_ = CopyName(name);
+    return e;
+}
+
+std::string_view TXMLArena::CopyName(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    std::string_view& slot = names_[(h ^ (h >> 16)) & 255];
+    if (slot == name && slot.data()) return slot;
+    char* copy = bytes_.AllocateArray<char>(name.size() + 1);
+    std::memcpy(copy, name.data(), name.size());
+    copy[name.size()] = 0;
+    slot = std::string_view(copy, name.size());
+    return slot;
+}
+
+void TXMLArena::SetText(TXML& e, std::wstring_view text) {
+    e.text_.clear();
+    if (text.empty()) {
+        e.textView_ = {};
+        return;
+    }
+    wchar_t* copy = bytes_.AllocateArray<wchar_t>(text.size());
+    std::memcpy(copy, text.data(), text.size() * sizeof(wchar_t));
+    e.textView_ = std::wstring_view(copy, text.size());
+}
+
+void TXMLArena::AppendText(TXML& e, std::wstring_view text, bool trim) {
+    const std::wstring_view old = e.Text();
+    if (old.empty() && !trim) return SetText(e, text);
+    std::wstring_view joined = text;
+    if (!old.empty()) {
+        wchar_t* copy = bytes_.AllocateArray<wchar_t>(old.size() + text.size());
+        std::memcpy(copy, old.data(), old.size() * sizeof(wchar_t));
+        std::memcpy(copy + old.size(), text.data(), text.size() * sizeof(wchar_t));
+        joined = std::wstring_view(copy, old.size() + text.size());
+    }
+    if (trim) {
+        const size_t first = joined.find_first_not_of(L' ');
+        joined = first == std::wstring_view::npos ? std::wstring_view() : joined.substr(first);
+        joined = joined.substr(0, joined.find_last_not_of(L' ') + 1);
+    }
+    if (joined.data() == text.data() || old.empty()) return SetText(e, joined);
+    e.text_.clear();
+    e.textView_ = joined.empty() ? std::wstring_view() : joined;
+}
+
+void TXMLArena::SetChildren(TXML& e, TXML* const* items, size_t count) {
+    if (count <= 4) {
+        e.SetCount(static_cast<int>(count));
+        for (size_t k = 0; k < count; ++k) e.At(static_cast<int>(k)) = items[k];
+        return;
+    }
+    auto* block = bytes_.AllocateArray<TList::Item>(count);
+    for (size_t k = 0; k < count; ++k) block[k] = items[k];
+    e.BorrowItems(block, static_cast<int>(count));
+}
