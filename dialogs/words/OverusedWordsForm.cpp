@@ -132,6 +132,11 @@ void MakeStale(TDoc& doc, void*) {
     doc.WordFrequencies.reset();
 }
 
+// A closed window collects nothing again soon: the memory kept for collecting again goes.
+void ReleaseWorkingMemory(TDoc& doc, void*) {
+    if (doc.WordFrequencies) doc.WordFrequencies->ReleaseScratch();
+}
+
 }  // namespace
 
 const TOverusedWordsFormServices& OverusedFormServices() {
@@ -290,8 +295,12 @@ void TOverusedWordsForm::AfterFormLoad() {
     L->OnClick = [this](TObject*) {
         RememberPosition();
         Hide();
+        ReleaseCollectionMemory();
     };
-    OnClose = [this](TObject*, TCloseAction&) { RememberPosition(); };
+    OnClose = [this](TObject*, TCloseAction&) {
+        RememberPosition();
+        ReleaseCollectionMemory();
+    };
     PgCtrl->OnChange = [this](TObject*) {
         if (!ready_) return;
         const bool sentences = PgCtrl->ActivePage() == SentTabSheet;
@@ -307,6 +316,13 @@ void TOverusedWordsForm::AfterFormLoad() {
         if (OverusedFormServices().statusText) OverusedFormServices().statusText(kMessagePanel, {});
     };
     ready_ = true;
+}
+
+void TOverusedWordsForm::ReleaseCollectionMemory() {
+    if (OverusedFormServices().forEachDocument)
+        OverusedFormServices().forEachDocument(ReleaseWorkingMemory, nullptr);
+    else if (TDoc* doc = Doc())
+        ReleaseWorkingMemory(*doc, nullptr);
 }
 
 // The options keep where the window was last seen, for the next run.

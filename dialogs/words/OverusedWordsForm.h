@@ -130,6 +130,8 @@ private:
     void MarkUnwanted(const std::string& word, bool unwanted);
     void LayoutImageButtons();
     void RememberPosition();
+    // Every document's collection gives its working memory back when the window closes.
+    void ReleaseCollectionMemory();
     static bool PlaceInDocument(TDoc& doc, const TWordPosRec& place);
 
     TFrequencyEntries entries_;

@@ -539,6 +539,10 @@ bool PlaceLess(const TWordPosRec& a, const TWordPosRec& b) {
 TWordFrequencies::TWordFrequencies() = default;
 TWordFrequencies::~TWordFrequencies() = default;
 
+void TWordFrequencies::ReleaseScratch() {
+    Scratch.reset();
+}
+
 int32_t TWordFrequencies::FirstRecord(int i) const {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(Words.GetObject(i)));
 }

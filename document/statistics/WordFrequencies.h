@@ -44,8 +44,10 @@ public:
     std::vector<std::string> SortKeys;
     uint32_t SortKeyLocale = 0;
     int32_t Stamps[2] = {0, 0};  // the change stamps the collection was made for
-    // The collection's working memory, kept for collecting again.
+    // The collection's working memory, kept for collecting again while the window that collects is open.
     std::unique_ptr<TWordFrequencyScratch> Scratch;
+    // The working memory goes (it is about as large as the collection); a later collection grows it again.
+    void ReleaseScratch();
 };
 
 // What the collection asks of the others. Until installed: no pending messages, Esc never pressed, no ignore

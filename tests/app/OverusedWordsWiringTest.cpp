@@ -118,6 +118,23 @@ TEST(OverusedWordsWiring, TheCommandOpensTheWindowThatFindsRepetitionsAndHidesWi
         CommandManager().Flags &= ~cfBrowsing;
         EXPECT_EQ(form.Page(), opRepetitions);
         EXPECT_EQ(doc->Selection->GetCount(), 2);
+
+        // The frequency list keeps its working memory while the window is open, not after it closes. The
+        // program's documents are the dispatcher's; this one is visited in their place.
+        static TDoc* visited = nullptr;
+        visited = doc.get();
+        TOverusedWordsFormServices services = Answers<TOverusedWordsFormServices>();
+        ASSERT_NE(services.forEachDocument, nullptr) << "the program visits its documents";
+        services.forEachDocument = [](void (*visit)(TDoc&, void*), void* context) { visit(*visited, context); };
+        const TSeamScope<TOverusedWordsFormServices> documents(services);
+        form.Show();
+        form.SetPage(opFrequencies);
+        ASSERT_NE(doc->WordFrequencies, nullptr);
+        EXPECT_NE(doc->WordFrequencies->Scratch, nullptr);
+        SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
+        EXPECT_FALSE(form.Visible());
+        ASSERT_NE(doc->WordFrequencies, nullptr) << "the collection itself stays for the next opening";
+        EXPECT_EQ(doc->WordFrequencies->Scratch, nullptr);
         SetActiveDoc(nullptr);
     }
     RemoveSeams();
