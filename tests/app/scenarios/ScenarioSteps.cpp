@@ -483,10 +483,15 @@ void StatusRightClickStep(TRun& run, const std::string& argument) {
     Settle(run.program, 4);
 }
 
+// The status bar is refreshed when the program is idle, which a loaded machine may put off for a while.
 void StatusLacksStep(TRun& run, const std::string& text) {
     Settle(run.program);
-    const std::string now = StatusText(run);
-    EXPECT_EQ(now.find(text), std::string::npos) << "the status bar reads \"" << now << "\"";
+    std::string now;
+    const bool gone = WaitFor(3000, [&] {
+        now = StatusText(run);
+        return now.find(text) == std::string::npos;
+    });
+    EXPECT_TRUE(gone) << "the status bar reads \"" << now << "\"";
 }
 
 // The caret blinks where the system places it: its rectangle on the screen changes between two phases.
