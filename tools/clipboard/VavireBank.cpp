@@ -16,7 +16,7 @@
 #include "editing/OperationNames.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/Operation.h"
-#include "editing/undo/OperationScope.h"
+#include "editing/undo/RecordedChange.h"
 #include "editing/undo/StyleRecords.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/settings/Options.h"
@@ -150,10 +150,6 @@ intptr_t PasteClipBankRoutine(TDoc& target, const TPasteClipBankArgs&) {
     return 1;
 }
 
-}  // namespace
-
-namespace {
-
 // The notes, headers and footers go with the text they belonged to: an emptied bank would otherwise save them,
 // and print them on every page, under the next text collected.
 void DeleteStoriesAfterMain(TDoc& doc) {
@@ -164,22 +160,13 @@ void DeleteStoriesAfterMain(TDoc& doc) {
         SwitchHeaderFooterMode(doc, nullptr, 0, none);
     }
     const TDocPosRec caret = doc.CaretPos;
-    auto* op = new TOperation(&doc, onDeleteText);
-    try {
-        TOperationScope open(doc, op);
-        TDocChangeScope change(doc);
+    RunRecordedChange(doc, {.nameIndex = onDeleteText}, [&] {
         DeleteStoriesAfterMainText(doc);
-    } catch (...) {
-        op->Undo();
-        delete op;
-        throw;
-    }
-    TPostActions& post = doc.GetPostActions();
-    post.CaretPos = caret;
-    post.CaretPos.LineIndex = 0;
-    post.Selection->Clear();
-    doc.ProcessPostActions();
-    doc.CommitOperation(op);
+        TPostActions& post = doc.GetPostActions();
+        post.CaretPos = caret;
+        post.CaretPos.LineIndex = 0;
+        post.Selection->Clear();
+    });
 }
 
 }  // namespace
