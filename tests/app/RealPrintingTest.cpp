@@ -130,15 +130,20 @@ void EmptyOutFolders() {
         for (const std::string& pdf : PdfFiles(queue)) DeleteFileA(WindowsPath(pdf).c_str());
 }
 
+// A PDF cups-pdf is still writing can parse after poppler rebuilds its cross-reference table, with complaints on
+// stderr and garbled pages; only a file pdfinfo reads without a word on stderr counts as whole.
+const std::string kWholePdfOrUnreadable =
+    "e=$(pdfinfo -f 1 -l 9999 \"$f\" 2>&1 >/dev/null) && [ -z \"$e\" ] || { echo unreadable; exit; }; ";
+
 // One PDF as "<width>x<height>: <page 1's markers>|<page 2's>|...", sizes in whole points and given once when all
 // pages share them; "unreadable" while pdfinfo cannot read it (cups-pdf is still writing it).
 std::string DescribePdf(const std::string& pdf) {
     // A page turned by its /Rotate entry (Ghostscript turns landscape sheets so) counts as a viewer shows it.
-    const std::string out = Host("f='" + pdf + "'; pdfinfo -f 1 -l 9999 \"$f\" >/dev/null || { echo unreadable; exit; }; "
+    const std::string out = Host("f='" + pdf + "'; " + kWholePdfOrUnreadable +
                                  "pdfinfo -f 1 -l 9999 \"$f\" | awk '/^Page +[0-9]+ size:/ {w[$2] = $4; h[$2] = $6} "
                                  "/^Page +[0-9]+ rot:/ {r[$2] = $4} END {for (n = 1; n in w; n++) "
                                  "print n, (r[n] % 180 ? h[n] : w[n]), (r[n] % 180 ? w[n] : h[n])}' | while read n w h; do "
-                                 "printf '%s %.0fx%.0f ' \"$n\" \"$w\" \"$h\"; pdftotext -f \"$n\" -l \"$n\" \"$f\" - | "
+                                 "printf '%s %.0fx%.0f ' \"$n\" \"$w\" \"$h\"; pdftotext -f \"$n\" -l \"$n\" \"$f\" - 2>/dev/null | "
                                  "tr -s ' \\n\\f\\r\\t' '  '; echo; done");
     if (out.rfind("unreadable", 0) == 0 || out.empty()) return "unreadable";
     std::istringstream lines(out);
@@ -167,14 +172,14 @@ std::string DescribePdf(const std::string& pdf) {
 // alone on a sheet is a grid of one cell, so a blank printer page reads "-".
 std::string DescribePdfCells(const std::string& pdf, int columns, int rows) {
     const std::string out = Host(
-        "f='" + pdf + "'; c=" + std::to_string(columns) + "; r=" + std::to_string(rows) + "; "
-        "pdfinfo -f 1 -l 9999 \"$f\" >/dev/null || { echo unreadable; exit; }; "
+        "f='" + pdf + "'; c=" + std::to_string(columns) + "; r=" + std::to_string(rows) + "; " +
+        kWholePdfOrUnreadable +
         "pdfinfo -f 1 -l 9999 \"$f\" | awk '/^Page +[0-9]+ size:/ {w[$2] = $4; h[$2] = $6} "
         "/^Page +[0-9]+ rot:/ {r[$2] = $4} END {for (n = 1; n in w; n++) "
         "printf \"%d %.0f %.0f\\n\", n, (r[n] % 180 ? h[n] : w[n]), (r[n] % 180 ? w[n] : h[n])}' | while read n w h; do "
         "printf '%s %sx%s' \"$n\" \"$w\" \"$h\"; y=0; while [ $y -lt $r ]; do x=0; while [ $x -lt $c ]; do "
         "printf ' #'; pdftotext -f \"$n\" -l \"$n\" -x $((x * w / c)) -y $((y * h / r)) -W $((w / c)) -H $((h / r)) "
-        "\"$f\" - | tr -s ' \\n\\f\\r\\t#' '   '; x=$((x + 1)); done; y=$((y + 1)); done; echo; done");
+        "\"$f\" - 2>/dev/null | tr -s ' \\n\\f\\r\\t#' '   '; x=$((x + 1)); done; y=$((y + 1)); done; echo; done");
     if (out.rfind("unreadable", 0) == 0 || out.empty()) return "unreadable";
     std::istringstream lines(out);
     std::string line, size, sizes, pages;
