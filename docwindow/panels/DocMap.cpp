@@ -478,10 +478,14 @@ void TDocMap::MouseMove(TShiftState shift, int x, int y) {
         holdFocus_ = false;
         if (!items_ || !HandleAllocated() || GetCapture() != Handle()) return;
     }
-    if (std::abs(dy) >= kMapDragDistance && rows_.size() >= 2)
+    // The move that starts a drag also places it: moves can arrive as one, and the button may come up next.
+    if (std::abs(dy) >= kMapDragDistance && rows_.size() >= 2) {
         StartDrag(false);
-    else if (std::abs(dx) >= kMapDragDistance && MaxLevel() > 0)
+        MoveDragMove(y);
+    } else if (std::abs(dx) >= kMapDragDistance && MaxLevel() > 0) {
         StartDrag(true);
+        LevelDragMove(x);
+    }
 }
 
 // Over a heading's text the hand shows and, with the option, the heading is previewed in the document, except

@@ -414,20 +414,25 @@ void TypedShowsStep(TRun& run, const std::string& text) {
     HWND doc = ActiveDocWindow(run);
     if (!doc) return run.Fail("no document window");
     const RECT view = ViewOnScreen(doc);
-    // Measured once the view stands still: a dialog just closed over it may not have been painted away yet.
+    // Measured once the view has stood still for half a second: a dialog just closed over it may not have been
+    // painted away yet, and on a loaded machine that can take longer than one look apart.
+    Settle(run.program);
     int before = DarkPixels(Capture(view), view);
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0, still = 0; i < 50 && still < 5; ++i) {
         Sleep(100);
         const int again = DarkPixels(Capture(view), view);
-        if (again == before) break;
+        still = again == before ? still + 1 : 0;
         before = again;
     }
     apptest::Type(run.program, text);
-    Settle(run.program);
-    Sleep(200);
-    Settle(run.program);
-    const int after = DarkPixels(Capture(view), view);
-    EXPECT_GT(after - before, static_cast<int>(text.size()) * 8) << "typing \"" << text << "\" left no ink";
+    const int wanted = static_cast<int>(text.size()) * 8;
+    int after = before;
+    for (int i = 0; i < 30 && after - before <= wanted; ++i) {
+        Settle(run.program);
+        Sleep(100);
+        after = DarkPixels(Capture(view), view);
+    }
+    EXPECT_GT(after - before, wanted) << "typing \"" << text << "\" left no ink";
 }
 
 // The status bar's texts, as the control gives them to any program that asks.

@@ -306,6 +306,7 @@ TEST_F(DocMapTest, AMoveDragTakesTheHeadingWithItsBodyInOneUndoStep) {
         bool cancel;
         const char* after;  // nullptr: unchanged
         const char* heading;
+        bool oneMove = false;  // the pointer's moves arrive as one, straight to the drop (a fast hand, a busy machine)
     };
     const Case cases[] = {
         {0, 4, false, "Part A|Detail|body two|Part B|Intro|body one", "Intro"},
@@ -314,9 +315,10 @@ TEST_F(DocMapTest, AMoveDragTakesTheHeadingWithItsBodyInOneUndoStep) {
         {1, 2, false, nullptr, ""},  // Part A's own block ends where Detail starts
         {1, 1, false, nullptr, ""},
         {0, 3, true, nullptr, ""},
+        {0, 4, false, "Part A|Detail|body two|Part B|Intro|body one", "Intro", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.row) + " to " + std::to_string(c.drop));
+        SCOPED_TRACE(std::to_string(c.row) + " to " + std::to_string(c.drop) + (c.oneMove ? " in one move" : ""));
         map_->Refresh(doc_);
         Click(c.row);  // the heading alone selected
         const int32_t steps = doc_->UndoHistory().Index();  // the newest step in effect
@@ -324,8 +326,10 @@ TEST_F(DocMapTest, AMoveDragTakesTheHeadingWithItsBodyInOneUndoStep) {
         const int32_t boundary = 5 + c.drop * map_->RowHeight();
         HWND w = map_->Handle();
         SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-        SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + 3));
-        SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + (c.drop > c.row ? 8 : -8)));
+        if (!c.oneMove) {
+            SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + 3));
+            SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + (c.drop > c.row ? 8 : -8)));
+        }
         SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, boundary + 1));
         EXPECT_TRUE(map_->Dragging());
         EXPECT_FALSE(map_->LevelDragging());
