@@ -13,6 +13,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
+#include "app/StatusBar.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
@@ -92,8 +93,11 @@ void PlaceBand(TCommandBarBand& band, TBandSide side, bool autoHide) {
     if (side == bsTop) {
         band.SetBounds(0, 0, clientWidth, band.Height());
     } else {
-        const TRect area = form->GetDocAreaRect();
-        band.SetBounds(side == bsLeft ? 0 : clientWidth - sideWidth, 0, sideWidth, area.Height());
+        // Never past the client's bottom: a child reaching beyond it would push the status bar out of sight.
+        int32_t bottom = form->GetClientHeight();
+        if (const TStatusBar* status = MainStatusBar(); status && status->Visible()) bottom -= status->Height();
+        const int32_t height = std::max(0, std::min(form->GetDocAreaRect().Height(), bottom));
+        band.SetBounds(side == bsLeft ? 0 : clientWidth - sideWidth, 0, sideWidth, height);
     }
     band.BringToFront();
 }

@@ -18,6 +18,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormBand.h"
 #include "app/ShellState.h"
+#include "app/StatusBar.h"
 #include "app/OptionsHolder.h"
 #include "app/Startup.h"
 #include "app/CommandWiring.h"
@@ -554,8 +555,8 @@ void CALLBACK RefreshInsideMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 // and stays while the pointer is within 10 pixels of it, or a menu is open, or the bars are being customised; the
 // pointer farther away, or the program inactive, hides it. The idle pass sees that the band must come or go.
 TEST_F(CommandBandWiringTest, TheAutoHidingBandComesOutAtItsEdgeAndGoesWhenThePointerLeaves) {
-    form_->SetBounds(0, 0, 1200, 900);
     form_->Show();
+    ShowWindow(form_->Handle(), SW_MAXIMIZE);
     ASSERT_NE(OpenRtf("hide.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
     const TBandPointerTestHooks savedHooks = Install<TBandPointerTestHooks>({FakePointer, FakeActive});
     const bool savedStarting = ShellState().startingUp;
@@ -604,6 +605,11 @@ TEST_F(CommandBandWiringTest, TheAutoHidingBandComesOutAtItsEdgeAndGoesWhenThePo
         RECT documentsAfter{};
         GetWindowRect(form_->ClientHandle(), &documentsAfter);
         EXPECT_TRUE(EqualRect(&documentsBefore, &documentsAfter));
+        // A side band ends above the status bar, which stays at the window's bottom.
+        ASSERT_NE(MainStatusBar(), nullptr);
+        EXPECT_TRUE(MainStatusBar()->Visible());
+        EXPECT_EQ(MainStatusBar()->Top() + MainStatusBar()->Height(), ch);
+        EXPECT_LE(band->Top() + band->Height(), MainStatusBar()->Top());
         EXPECT_FALSE(pending());
 
         const int32_t bandRight = band->Left() + band->Width(), bandBottom = band->Top() + band->Height();
