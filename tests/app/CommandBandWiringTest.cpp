@@ -43,7 +43,9 @@
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuResources.h"
 #include "framework/themes/ToolbarLook.h"
+#include "docwindow/DocForm.h"
 #include "document/Doc.h"
+#include "layout/pagination/Pagination.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
@@ -557,7 +559,12 @@ void CALLBACK RefreshInsideMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 TEST_F(CommandBandWiringTest, TheAutoHidingBandComesOutAtItsEdgeAndGoesWhenThePointerLeaves) {
     form_->Show();
     ShowWindow(form_->Handle(), SW_MAXIMIZE);
-    ASSERT_NE(OpenRtf("hide.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    TDoc* doc = OpenRtf("hide.rtf", "{\\rtf1\\ansi Alpha\\par}");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(FormOf(*doc), nullptr);
+    ShowWindow(FormOf(*doc)->Handle(), SW_MAXIMIZE);
+    const auto overlap = Answers<TViewServices>().toolbarOverlap;
+    ASSERT_NE(overlap, nullptr);
     const TBandPointerTestHooks savedHooks = Install<TBandPointerTestHooks>({FakePointer, FakeActive});
     const bool savedStarting = ShellState().startingUp;
     ShellState().startingUp = false;
@@ -610,6 +617,11 @@ TEST_F(CommandBandWiringTest, TheAutoHidingBandComesOutAtItsEdgeAndGoesWhenThePo
         EXPECT_TRUE(MainStatusBar()->Visible());
         EXPECT_EQ(MainStatusBar()->Top() + MainStatusBar()->Height(), ch);
         EXPECT_LE(band->Top() + band->Height(), MainStatusBar()->Top());
+        // The caret keeps clear of a band out over the document's top; a side band covers no text the caret needs.
+        POINT docTop{0, 0};
+        MapWindowPoints(FormOf(*doc)->Handle(), form_->Handle(), &docTop, 1);
+        EXPECT_LT(docTop.y, band->Height());
+        EXPECT_EQ(overlap(*doc), c.side == bsTop ? band->Height() - docTop.y : 0);
         EXPECT_FALSE(pending());
 
         const int32_t bandRight = band->Left() + band->Width(), bandBottom = band->Top() + band->Height();
@@ -637,6 +649,7 @@ TEST_F(CommandBandWiringTest, TheAutoHidingBandComesOutAtItsEdgeAndGoesWhenThePo
             EXPECT_EQ(pending(), !c.shown);
             Refresh();
             EXPECT_EQ(band->Visible(), c.shown);
+            if (!c.shown) EXPECT_EQ(overlap(*doc), 0);
         }
         // Customising docks the band where the documents make room for it.
         if (c.holder == hoCustomizing) EXPECT_NE(band->Align(), alNone);
