@@ -143,6 +143,14 @@ bool BandShouldHideNow(TMainForm& form, TCommandBarBand& band) {
     return BandShouldHide(in);
 }
 
+// The auto-hiding band out over a window that has since changed size: it is placed again along its edge.
+bool OutBandMisplaced(TMainForm& form, const TCommandBarBand& band) {
+    if (!band.AutoHiding || !band.Visible()) return false;
+    const int32_t clientWidth = form.GetClientWidth();
+    if (band.Side == bsTop) return band.Width() != clientWidth;
+    return band.Left() != (band.Side == bsLeft ? 0 : clientWidth - band.Width());
+}
+
 // Where the band should be seen now: the toolbars have a place, and an auto-hiding band is wanted at its edge.
 bool BandShouldShow(TMainForm& form, TCommandBarBand& band) {
     const TAutoHideInput in = AutoHideInputOf(form);
@@ -224,7 +232,8 @@ void UpdateCommandBars(uint32_t bandMask) {
     if (!gBuilt || band->Side != CurrentSide())
         RebuildCommandBars();
     else if (bandMask != gArrangedMask || (form && (BandShouldShow(*form, *band) != band->Visible() ||
-                                                    ToolbarsAutoHide(AutoHideInputOf(*form)) != band->AutoHiding)))
+                                                    ToolbarsAutoHide(AutoHideInputOf(*form)) != band->AutoHiding ||
+                                                    OutBandMisplaced(*form, *band))))
         ArrangeCommandBars();
     if (band->Visible()) {
         band->UpdateBars();
@@ -242,7 +251,7 @@ bool CommandBandVisibilityStale() {
     TCommandBarBand* band = MainCommandBand();
     TMainForm* form = MainForm();
     if (!band || !form || !gBuilt || !gAnyBar || !ToolbarsAutoHide(AutoHideInputOf(*form))) return false;
-    return BandShouldShow(*form, *band) != band->Visible();
+    return BandShouldShow(*form, *band) != band->Visible() || OutBandMisplaced(*form, *band);
 }
 
 int32_t CommandBandOverlap(HWND window) {

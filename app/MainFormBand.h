@@ -23,7 +23,8 @@ void UpdateCommandBars(uint32_t bandMask);
 
 // The toolbars auto-hide now (the option, or full screen that does not keep them; never while customising).
 bool MainToolbarsAutoHide();
-// The auto-hiding band is shown where it should hide, or hidden where it should show: the idle pass refreshes.
+// The auto-hiding band is shown where it should hide, hidden where it should show, or out along an edge the
+// window's new size has moved: the idle pass refreshes.
 bool CommandBandVisibilityStale();
 // Pixels by which the auto-hiding band at the top covers the window's client top; 0 otherwise.
 int32_t CommandBandOverlap(HWND__* window);

@@ -667,7 +667,8 @@ TEST_F(CommandBandWiringTest, TheAutoHidingBandComesOutAtItsEdgeAndGoesWhenThePo
 }
 
 // Full screen that keeps nothing hides the toolbars away: the band comes out at the top and keeps its bars clear of
-// the window frame; a box a command asks for brings the hidden band out and keeps it while the box has the keyboard.
+// the window frame; a box a command asks for brings the hidden band out and keeps it while the box has the keyboard;
+// out over a window that gets narrower, it takes the new width.
 TEST_F(CommandBandWiringTest, FullScreenHidesTheBandAwayAndACommandsBoxBringsItOut) {
     form_->Show();
     ASSERT_NE(OpenRtf("full.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
@@ -715,6 +716,23 @@ TEST_F(CommandBandWiringTest, FullScreenHidesTheBandAwayAndACommandsBoxBringsItO
     Refresh();
     EXPECT_FALSE(band->Visible());
     form_->SetFullScreen(false);
+    Refresh();
+
+    // Out at the top of a window that then gets narrower, the band is placed along the new width by the idle pass.
+    EXPECT_TRUE(RunShellCommand(kCmdAutohideToolbars));
+    form_->SetBounds(0, 0, 1100, 800);
+    PointAt(*form_, 400, 1);
+    Refresh();
+    ASSERT_TRUE(band->Visible());
+    EXPECT_EQ(band->Width(), form_->GetClientWidth());
+    form_->SetBounds(0, 0, 900, 800);
+    PointAt(*form_, 400, 1);
+    const auto pending = Answers<TIdleServices>().refreshPending;
+    ASSERT_NE(pending, nullptr);
+    EXPECT_TRUE(pending());
+    Refresh();
+    EXPECT_TRUE(band->Visible());
+    EXPECT_EQ(band->Width(), form_->GetClientWidth());
     Install<TBandPointerTestHooks>(savedHooks);
     ShellState().startingUp = savedStarting;
 }
