@@ -2045,9 +2045,10 @@ void BandOutStep(TRun& run, const std::string& argument) {
     if (IsWindowVisible(band)) return run.Fail("the band shows before the pointer reached its edge");
     RECT documentsBefore{};
     GetWindowRect(run.program.client, &documentsBefore);
-    const POINT at = argument == "left"    ? POINT{client.left + 1, (client.top + client.bottom) / 2}
+    // Where the pointer can go: in full screen the client's top edge may lie above the screen's.
+    const POINT at = argument == "left"    ? POINT{std::max<LONG>(client.left + 1, 0), (client.top + client.bottom) / 2}
                      : argument == "right" ? POINT{client.right - 2, (client.top + client.bottom) / 2}
-                                           : POINT{(client.left + client.right) / 2, client.top + 1};
+                                           : POINT{(client.left + client.right) / 2, std::max<LONG>(client.top + 1, 0)};
     HWND desktop = GetDesktopWindow();
     const bool out = WaitFor(3000, [&] {
         apptest::MouseTo(desktop, at);
