@@ -5,6 +5,7 @@
 #include "app/DocDispatcher.h"
 #include "app/IdleWork.h"
 #include "app/MainForm.h"
+#include "app/MainFormBand.h"
 #include "app/SafeCopies.h"
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
@@ -88,8 +89,9 @@ namespace {
 bool StartingUpNow() {
     return ShellState().startingUp;
 }
+// Also when the auto-hiding band must come out or go.
 bool RefreshPending() {
-    return MainForm() && MainForm()->UIUpdatePending();
+    return MainForm() && (MainForm()->UIUpdatePending() || CommandBandVisibilityStale());
 }
 void RefreshNow() {
     if (MainForm()) MainForm()->UpdateUI();

@@ -1,31 +1,39 @@
 // The main window's band. The layout of the bars (lists, widths, rows, button size) is the toolbar manager's
 // current one; which bars show is the refresh's band mask; where the band docks is the "ToolbarAlign" option (the
 // classic style always at the top). The document bar (31) has its own place and is not a bar of this band yet.
+// An auto-hiding band is not aligned: it lies over the documents, so that coming and going moves no text.
 #include "app/MainFormBand.h"
 
 #include <windows.h>
 
+#include <algorithm>
+
+#include "app/BandAutoHide.h"
+#include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/ShellState.h"
+#include "app/StatusBar.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/ToolbarImages.h"
+#include "document/Doc.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "framework/application/App.h"
 #include "framework/forms/CurrentScreen.h"
 #include "framework/forms/Form.h"
 
 namespace {
 
 constexpr int kBuiltBars = kBandBarCount - 1;  // all but the document bar
-constexpr uint8_t kToolbarsShown = 1;          // the "View" "Toolbars" byte
-constexpr uint32_t kFsToolbars = 0x2;          // of "FS_GUI": full screen keeps the toolbars
 
-// The option shows the bars (auto-hiding is not built: such bars stay hidden), and full screen keeps them.
-bool BandWanted(const TMainForm& form) {
+bool gForcedVisible = false;  // a command asked for a control of the hidden band: shown until the next refresh
+
+TAutoHideInput AutoHideInputOf(const TMainForm& form) {
     const TViewOptions& view = Options().view;
-    return view.toolbars == kToolbarsShown && (!form.FullScreen() || (view.fsGui & kFsToolbars) != 0);
+    return {view.toolbars, form.FullScreen(), view.fsGui, ToolbarsCustomizing()};
 }
 
 constexpr int kClassicToolbar = 7;  // the classic style's one long bar: no banner
@@ -33,6 +41,7 @@ constexpr int kClassicToolbar = 7;  // the classic style's one long bar: no bann
 bool gBuilt = false;
 bool gBarBuilt[kBandBarCount] = {};  // bars are built when they first show: most contextual ones never do
 uint32_t gArrangedMask = 0;
+bool gAnyBar = false;  // the last arrangement enabled some bar
 
 TBandSide CurrentSide() {
     const int align = ToolbarAlign();
@@ -67,11 +76,86 @@ void BuildBar(TCommandBarBand& band, int n) {
     gBarBuilt[n] = true;
 }
 
-// The band docks at its side; a side band is as wide as the layout says.
-void DockBand(TCommandBarBand& band, TBandSide side) {
+// Docked, the band is aligned at its side, a side band as wide as the layout says. Auto-hiding, it is placed at
+// its edge over whatever lies there and kept in front of it.
+void PlaceBand(TCommandBarBand& band, TBandSide side, bool autoHide) {
     band.Side = side;
-    band.SetAlign(side == bsLeft ? alLeft : side == bsRight ? alRight : alTop);
-    if (side != bsTop) band.SetWidth(ToolbarManager().CurrentSettings().GetSideBandWidth(BarMetrics()));
+    band.AutoHiding = autoHide;
+    const int32_t sideWidth = side == bsTop ? 0 : ToolbarManager().CurrentSettings().GetSideBandWidth(BarMetrics());
+    TMainForm* form = MainForm();
+    if (!autoHide || !form) {
+        band.SetAlign(side == bsLeft ? alLeft : side == bsRight ? alRight : alTop);
+        if (side != bsTop) band.SetWidth(sideWidth);
+        return;
+    }
+    band.SetAlign(alNone);
+    const int32_t clientWidth = form->GetClientWidth();
+    if (side == bsTop) {
+        band.SetBounds(0, 0, clientWidth, band.Height());
+    } else {
+        // Never past the client's bottom: a child reaching beyond it would push the status bar out of sight.
+        int32_t bottom = form->GetClientHeight();
+        if (const TStatusBar* status = MainStatusBar(); status && status->Visible()) bottom -= status->Height();
+        const int32_t height = std::max(0, std::min(form->GetDocAreaRect().Height(), bottom));
+        band.SetBounds(side == bsLeft ? 0 : clientWidth - sideWidth, 0, sideWidth, height);
+    }
+    band.BringToFront();
+}
+
+TPoint32 CursorInClient(const TMainForm& form) {
+    TPoint32 screen;
+    if (const auto hook = Answers<TBandPointerTestHooks>().cursor) {
+        if (!hook(screen)) return {-100000, -100000};
+    } else {
+        POINT p{};
+        if (!GetCursorPos(&p)) return {-100000, -100000};
+        screen = {p.x, p.y};
+    }
+    POINT p{screen.x, screen.y};
+    if (form.HandleAllocated()) ScreenToClient(form.Handle(), &p);
+    return {p.x, p.y};
+}
+
+bool ProgramActive() {
+    if (const auto hook = Answers<TBandPointerTestHooks>().appActive) return hook();
+    return Application() && Application()->Active();
+}
+
+bool BandShouldHideNow(TMainForm& form, TCommandBarBand& band) {
+    TBandHideInput in;
+    in.customizing = ToolbarsCustomizing();
+    in.forcedVisible = gForcedVisible;
+    in.startingUp = ShellState().startingUp;
+    in.appActive = ProgramActive();
+    in.mainEnabled = !form.HandleAllocated() || IsWindowEnabled(form.Handle());
+    TDoc* doc = ActiveDocument();
+    in.documentBusy = doc && doc->IsBusy();
+    in.side = band.Side;
+    in.cursor = CursorInClient(form);
+    in.clientWidth = form.GetClientWidth();
+    in.clientHeight = form.GetClientHeight();
+    in.frameWidth = GetSystemMetrics(SM_CXFRAME);
+    in.screenWidth = ScreenWidth();
+    in.screenHeight = ScreenHeight();
+    in.bandShown = band.Visible();
+    in.bandBounds = {band.Left(), band.Top(), band.Left() + band.Width(), band.Top() + band.Height()};
+    in.mayHide = band.MayHide();
+    return BandShouldHide(in);
+}
+
+// The auto-hiding band out over a window that has since changed size: it is placed again along its edge.
+bool OutBandMisplaced(TMainForm& form, const TCommandBarBand& band) {
+    if (!band.AutoHiding || !band.Visible()) return false;
+    const int32_t clientWidth = form.GetClientWidth();
+    if (band.Side == bsTop) return band.Width() != clientWidth;
+    return band.Left() != (band.Side == bsLeft ? 0 : clientWidth - band.Width());
+}
+
+// Where the band should be seen now: the toolbars have a place, and an auto-hiding band is wanted at its edge.
+bool BandShouldShow(TMainForm& form, TCommandBarBand& band) {
+    const TAutoHideInput in = AutoHideInputOf(form);
+    if (!ToolbarsWanted(in)) return false;
+    return !ToolbarsAutoHide(in) || !BandShouldHideNow(form, band);
 }
 
 }  // namespace
@@ -107,7 +191,8 @@ void RebuildCommandBars() {
     SetBarMetrics(metrics);
     LoadToolbarImages(metrics.imageSize);
     for (int n = 0; n < kBuiltBars; ++n) gBarBuilt[n] = false;
-    DockBand(*band, CurrentSide());
+    TMainForm* form = MainForm();
+    PlaceBand(*band, CurrentSide(), form && ToolbarsAutoHide(AutoHideInputOf(*form)));
     gBuilt = true;
     ArrangeCommandBars();
 }
@@ -118,6 +203,8 @@ void ArrangeCommandBars() {
     if (!band || !form) return;
     // Bars built for another side have the wrong width and rows.
     if (!gBuilt || band->Side != CurrentSide()) return RebuildCommandBars();
+    const TAutoHideInput options = AutoHideInputOf(*form);
+    PlaceBand(*band, band->Side, ToolbarsAutoHide(options));
     const uint32_t mask = form->BandMask();
     gArrangedMask = mask;
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
@@ -131,7 +218,9 @@ void ArrangeCommandBars() {
             band->Vertical() ? band->Bars[n]->Height() : settings.GetBarWidth(n, BarMetrics(), screenWidth);
         any = any || request.enabled[n];
     }
-    const bool show = BandWanted(*form) && any;
+    gAnyBar = any;
+    request.inset = BandInset(band->Side, form->FullScreen(), options.fsGui, GetSystemMetrics(SM_CXFRAME));
+    const bool show = any && BandShouldShow(*form, *band);
     band->SetVisible(show);
     if (show) band->ArrangeBars(request);
 }
@@ -142,12 +231,38 @@ void UpdateCommandBars(uint32_t bandMask) {
     TMainForm* form = MainForm();
     if (!gBuilt || band->Side != CurrentSide())
         RebuildCommandBars();
-    else if (bandMask != gArrangedMask || (form && BandWanted(*form) != band->Visible()))
+    else if (bandMask != gArrangedMask || (form && (BandShouldShow(*form, *band) != band->Visible() ||
+                                                    ToolbarsAutoHide(AutoHideInputOf(*form)) != band->AutoHiding ||
+                                                    OutBandMisplaced(*form, *band))))
         ArrangeCommandBars();
     if (band->Visible()) {
         band->UpdateBars();
         band->RefreshCategoryHint();  // the banner counts what the selection holds
     }
+    gForcedVisible = false;
+}
+
+bool MainToolbarsAutoHide() {
+    const TMainForm* form = MainForm();
+    return form && ToolbarsAutoHide(AutoHideInputOf(*form));
+}
+
+bool CommandBandVisibilityStale() {
+    TCommandBarBand* band = MainCommandBand();
+    TMainForm* form = MainForm();
+    if (!band || !form || !gBuilt || !gAnyBar || !ToolbarsAutoHide(AutoHideInputOf(*form))) return false;
+    return BandShouldShow(*form, *band) != band->Visible() || OutBandMisplaced(*form, *band);
+}
+
+int32_t CommandBandOverlap(HWND window) {
+    const TCommandBarBand* band = MainCommandBand();
+    if (!band || !window || !band->AutoHiding || band->Side != bsTop || !band->Visible() || !band->HandleAllocated())
+        return 0;
+    RECT bandRect{};
+    GetWindowRect(band->Handle(), &bandRect);
+    POINT top{0, 0};
+    ClientToScreen(window, &top);
+    return std::max<int32_t>(0, bandRect.bottom - top.y);
 }
 
 void InvalidateCommandBand() {
@@ -162,6 +277,10 @@ bool CommandBandVisible() {
 
 bool ActivateBarCommand(int32_t id) {
     TCommandBarBand* band = MainCommandBand();
+    if (band && !band->Visible() && MainToolbarsAutoHide()) {
+        gForcedVisible = true;
+        if (MainForm()) MainForm()->UpdateUI();
+    }
     if (!band || !band->Visible()) return false;
     TControl* control = band->ShowCommand(id);
     if (!control || !control->Visible()) return false;

@@ -139,6 +139,13 @@ TWindowCommandServices gOldWindows;
 TViewModeServices gOldViewModes;
 TViewCommandHooks gOldHooks;
 uint32_t (*gOldDisplayFlags)() = nullptr;
+int32_t (*gOldToolbarOverlap)(TDoc&) = nullptr;
+
+// The caret kept clear of the band that came out over the document.
+int32_t DocToolbarOverlap(TDoc& doc) {
+    return CommandBandOverlap(ShellWindowOfDoc(&doc));
+}
+
 bool gInstalled = false;
 
 }  // namespace
@@ -193,6 +200,8 @@ void InstallWindowCommandSeams() {
     TViewServices view = Answers<TViewServices>();
     gOldDisplayFlags = view.displayFlags;
     view.displayFlags = DisplayFlagsWord;
+    gOldToolbarOverlap = view.toolbarOverlap;
+    view.toolbarOverlap = DocToolbarOverlap;
     Install<TViewServices>(view);
 
     TCommandServices commands = Answers<TCommandServices>();
@@ -218,6 +227,7 @@ void RemoveWindowCommandSeams() {
     gOuterRequest = gOuterUpdate = nullptr;
     TViewServices view = Answers<TViewServices>();
     view.displayFlags = gOldDisplayFlags;
+    view.toolbarOverlap = gOldToolbarOverlap;
     Install<TViewServices>(view);
     Install<TViewCommandHooks>(gOldHooks);
     Install<TViewModeServices>(gOldViewModes);

@@ -191,11 +191,13 @@ TControl* TCommandBarBand::ShowCommand(int32_t command) {
     return nullptr;
 }
 
-// Where no bar covers it: the bar colour, and at a side the edge line towards the documents below the top row.
+// Where no bar covers it: the bar colour, and the edge line towards the documents: at a side below the top row, at
+// the top only while the band lies over them.
 void TCommandBarBand::Paint() {
     HDC dc = Canvas().RequireHandle();
     const int32_t w = Width(), h = Height();
     FillRectColor(dc, RECT{0, 0, w, h}, CommandBarColor());
     if (Side == bsLeft) FillRectColor(dc, RECT{w - 1, 1, w, h}, CommandBarEdgeColor());
     if (Side == bsRight) FillRectColor(dc, RECT{0, 1, 1, h}, CommandBarEdgeColor());
+    if (Side == bsTop && AutoHiding) FillRectColor(dc, RECT{0, h - 1, w, h}, CommandBarEdgeColor());
 }

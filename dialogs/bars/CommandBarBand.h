@@ -36,6 +36,8 @@ public:
 
     int32_t ScrollPosition = 0;
     TBandSide Side = bsTop;
+    // Lies over the documents instead of beside them: at the top it draws its own edge towards them.
+    bool AutoHiding = false;
     bool Vertical() const { return Side != bsTop; }
     bool Scrolling() const { return layout_.scrolling; }
     TCommandBarButton* BackButton() const { return back_; }

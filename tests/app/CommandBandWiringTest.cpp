@@ -1,7 +1,8 @@
 // The main window's command band as the start-up wires it: the refresh shows the bars of the current layout,
 // a click on a bar's button runs its command on the document and the button then shows the new state, the font
 // and size boxes apply to the selection in one undo step and refuse a size out of range, a hot key's command
-// leaves no button hot, and the View menu's commands hide and show the band.
+// leaves no button hot, the View menu's commands hide and show the band, and an auto-hiding band comes out at its
+// edge.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,7 +14,11 @@
 
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
+#include "app/IdleWork.h"
 #include "app/MainForm.h"
+#include "app/MainFormBand.h"
+#include "app/ShellState.h"
+#include "app/StatusBar.h"
 #include "app/OptionsHolder.h"
 #include "app/Startup.h"
 #include "app/CommandWiring.h"
@@ -38,7 +43,9 @@
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuResources.h"
 #include "framework/themes/ToolbarLook.h"
+#include "docwindow/DocForm.h"
 #include "document/Doc.h"
+#include "layout/pagination/Pagination.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
@@ -505,6 +512,229 @@ TEST_F(CommandBandWiringTest, ARichTooltipGivesF1ItsCommandsHelpTopic) {
         shown(c.command);
         EXPECT_EQ(HotKeyManager().TooltipHelpTopic, c.topic) << c.command;
     }
+}
+
+TPoint32 gPointer;  // screen
+bool gProgramActive = true;
+bool FakePointer(TPoint32& screen) {
+    screen = gPointer;
+    return true;
+}
+bool FakeActive() {
+    return gProgramActive;
+}
+
+// The pointer put at a point of the main window's client area.
+void PointAt(TMainForm& form, int32_t x, int32_t y) {
+    POINT p{x, y};
+    ClientToScreen(form.Handle(), &p);
+    gPointer = {p.x, p.y};
+}
+
+enum TPointerPlace { ppEdge, ppNearBand, ppPastBand, ppMiddle };
+enum THolder { hoNone, hoMenuOpen, hoCustomizing, hoInactive };
+
+struct TAutoHideCase {
+    const char* name;
+    TBandSide side;
+    TPointerPlace place;
+    THolder holder;
+    bool shown;
+};
+
+bool gShownInMenu = false;
+bool gMenuModeSeen = false;
+// From inside a tracked menu: the refresh runs with the pointer away from the band, and the menu closes.
+void CALLBACK RefreshInsideMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    gMenuModeSeen = MainCommandBand() && !MainCommandBand()->MayHide();
+    MainForm()->UpdateUI();
+    gShownInMenu = MainCommandBand()->Visible();
+    EndMenu();
+}
+
+// Set to auto-hide, the band lies over the documents at its edge: it comes out when the pointer reaches that edge
+// and stays while the pointer is within 10 pixels of it, or a menu is open, or the bars are being customised; the
+// pointer farther away, or the program inactive, hides it. The idle pass sees that the band must come or go.
+TEST_F(CommandBandWiringTest, TheAutoHidingBandComesOutAtItsEdgeAndGoesWhenThePointerLeaves) {
+    form_->Show();
+    ShowWindow(form_->Handle(), SW_MAXIMIZE);
+    TDoc* doc = OpenRtf("hide.rtf", "{\\rtf1\\ansi Alpha\\par}");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(FormOf(*doc), nullptr);
+    ShowWindow(FormOf(*doc)->Handle(), SW_MAXIMIZE);
+    const auto overlap = Answers<TViewServices>().toolbarOverlap;
+    ASSERT_NE(overlap, nullptr);
+    const TBandPointerTestHooks savedHooks = Install<TBandPointerTestHooks>({FakePointer, FakeActive});
+    const bool savedStarting = ShellState().startingUp;
+    ShellState().startingUp = false;
+    gProgramActive = true;
+    const auto pending = Answers<TIdleServices>().refreshPending;
+    ASSERT_NE(pending, nullptr);
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    const TAutoHideCase cases[] = {
+        {"top, pointer at the edge", bsTop, ppEdge, hoNone, true},
+        {"top, pointer within 10 pixels", bsTop, ppNearBand, hoNone, true},
+        {"top, pointer past 10 pixels", bsTop, ppPastBand, hoNone, false},
+        {"top, pointer away", bsTop, ppMiddle, hoNone, false},
+        {"top, pointer away, menu open", bsTop, ppMiddle, hoMenuOpen, true},
+        {"top, pointer away, customising", bsTop, ppMiddle, hoCustomizing, true},
+        {"top, pointer at the edge, program inactive", bsTop, ppEdge, hoInactive, false},
+        {"left, pointer at the edge", bsLeft, ppEdge, hoNone, true},
+        {"left, pointer within 10 pixels", bsLeft, ppNearBand, hoNone, true},
+        {"left, pointer away", bsLeft, ppMiddle, hoNone, false},
+        {"left, pointer away, menu open", bsLeft, ppMiddle, hoMenuOpen, true},
+        {"right, pointer at the edge", bsRight, ppEdge, hoNone, true},
+        {"right, pointer past 10 pixels", bsRight, ppPastBand, hoNone, false},
+        {"right, pointer away, customising", bsRight, ppMiddle, hoCustomizing, true},
+    };
+    for (const TAutoHideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(RunShellCommand(kCmdFirstToolbarPosition + c.side));
+        EXPECT_TRUE(RunShellCommand(kCmdAutohideToolbars));
+        const int32_t cw = form_->GetClientWidth(), ch = form_->GetClientHeight();
+        PointAt(*form_, cw / 2, ch / 2);
+        Refresh();
+        ASSERT_FALSE(band->Visible());
+        RECT documentsBefore{};
+        GetWindowRect(form_->ClientHandle(), &documentsBefore);
+        // Out at the edge: over the documents, which keep their place.
+        PointAt(*form_, c.side == bsLeft ? 1 : c.side == bsRight ? cw - 2 : cw / 2, c.side == bsTop ? 1 : ch / 2);
+        EXPECT_TRUE(pending());
+        Refresh();
+        ASSERT_TRUE(band->Visible());
+        EXPECT_EQ(band->Align(), alNone);
+        EXPECT_EQ(band->Top(), 0);
+        EXPECT_EQ(band->Left(), c.side == bsRight ? cw - band->Width() : 0);
+        EXPECT_EQ(band->Width() == cw, c.side == bsTop);
+        EXPECT_TRUE(band->Bars[tbFile]->Visible());
+        RECT documentsAfter{};
+        GetWindowRect(form_->ClientHandle(), &documentsAfter);
+        EXPECT_TRUE(EqualRect(&documentsBefore, &documentsAfter));
+        // A side band ends above the status bar, which stays at the window's bottom.
+        ASSERT_NE(MainStatusBar(), nullptr);
+        EXPECT_TRUE(MainStatusBar()->Visible());
+        EXPECT_EQ(MainStatusBar()->Top() + MainStatusBar()->Height(), ch);
+        EXPECT_LE(band->Top() + band->Height(), MainStatusBar()->Top());
+        // The caret keeps clear of a band out over the document's top; a side band covers no text the caret needs.
+        POINT docTop{0, 0};
+        MapWindowPoints(FormOf(*doc)->Handle(), form_->Handle(), &docTop, 1);
+        EXPECT_LT(docTop.y, band->Height());
+        EXPECT_EQ(overlap(*doc), c.side == bsTop ? band->Height() - docTop.y : 0);
+        EXPECT_FALSE(pending());
+
+        const int32_t bandRight = band->Left() + band->Width(), bandBottom = band->Top() + band->Height();
+        const int32_t off = c.place == ppNearBand ? 5 : 12;
+        switch (c.place) {
+            case ppEdge: break;
+            case ppMiddle: PointAt(*form_, cw / 2, ch / 2); break;
+            default:
+                if (c.side == bsTop) PointAt(*form_, cw / 2, bandBottom + off);
+                if (c.side == bsLeft) PointAt(*form_, bandRight + off, ch / 2);
+                if (c.side == bsRight) PointAt(*form_, band->Left() - off, ch / 2);
+        }
+        if (c.holder == hoInactive) gProgramActive = false;
+        if (c.holder == hoCustomizing) SetToolbarsCustomizing(true);
+        if (c.holder == hoMenuOpen) {
+            HMENU menu = CreatePopupMenu();
+            AppendMenuA(menu, MF_STRING, 1, "Item");
+            gShownInMenu = gMenuModeSeen = false;
+            SetTimer(nullptr, 0, 30, RefreshInsideMenu);
+            TrackPopupMenu(menu, TPM_RETURNCMD, 300, 300, 0, form_->Handle(), nullptr);
+            DestroyMenu(menu);
+            EXPECT_TRUE(gMenuModeSeen);
+            EXPECT_EQ(gShownInMenu, c.shown);
+        } else {
+            EXPECT_EQ(pending(), !c.shown);
+            Refresh();
+            EXPECT_EQ(band->Visible(), c.shown);
+            if (!c.shown) EXPECT_EQ(overlap(*doc), 0);
+        }
+        // Customising docks the band where the documents make room for it.
+        if (c.holder == hoCustomizing) EXPECT_NE(band->Align(), alNone);
+        SetToolbarsCustomizing(false);
+        gProgramActive = true;
+    }
+    // Shown again, the band is docked and the documents make room for it.
+    EXPECT_TRUE(RunShellCommand(kCmdFirstToolbarPosition));
+    EXPECT_TRUE(RunShellCommand(kCmdShowToolbars));
+    Refresh();
+    EXPECT_TRUE(band->Visible());
+    EXPECT_EQ(band->Align(), alTop);
+    Install<TBandPointerTestHooks>(savedHooks);
+    ShellState().startingUp = savedStarting;
+}
+
+// Full screen that keeps nothing hides the toolbars away: the band comes out at the top and keeps its bars clear of
+// the window frame; a box a command asks for brings the hidden band out and keeps it while the box has the keyboard;
+// out over a window that gets narrower, it takes the new width.
+TEST_F(CommandBandWiringTest, FullScreenHidesTheBandAwayAndACommandsBoxBringsItOut) {
+    form_->Show();
+    ASSERT_NE(OpenRtf("full.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    const TBandPointerTestHooks savedHooks = Install<TBandPointerTestHooks>({FakePointer, FakeActive});
+    const bool savedStarting = ShellState().startingUp;
+    ShellState().startingUp = false;
+    gProgramActive = true;
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    Options().view.fsGui = 0;
+    form_->SetFullScreen(true);
+    const int32_t cw = form_->GetClientWidth(), ch = form_->GetClientHeight();
+    PointAt(*form_, cw / 2, ch / 2);
+    Refresh();
+    EXPECT_FALSE(band->Visible());
+    PointAt(*form_, cw / 2, 0);
+    Refresh();
+    ASSERT_TRUE(band->Visible());
+    EXPECT_EQ(band->Align(), alNone);
+    const int32_t frame = GetSystemMetrics(SM_CXFRAME);
+    EXPECT_GT(frame, 0);
+    // The first thing along the band: its back button when the bars do not fit the screen, else the File bar.
+    const auto start = [band] { return band->Scrolling() ? band->BackButton()->Left() : band->Bars[tbFile]->Left(); };
+    EXPECT_EQ(start(), frame);
+    // Kept by full screen, the band is docked again and its bars start at the window's edge.
+    Options().view.fsGui = 0x2;
+    Refresh();
+    EXPECT_EQ(band->Align(), alTop);
+    EXPECT_EQ(start(), 0);
+
+    Options().view.fsGui = 0;
+    PointAt(*form_, cw / 2, ch / 2);
+    Refresh();
+    ASSERT_FALSE(band->Visible());
+    ASSERT_NE(Answers<TViewCommandHooks>().activateBarCommand, nullptr);
+    EXPECT_TRUE(Answers<TViewCommandHooks>().activateBarCommand(kCmdFontSize));
+    EXPECT_TRUE(band->Visible());
+    auto* size = dynamic_cast<TCommandBarComboBox*>(band->Bars[tbFont]->FindItem(kCmdFontSize));
+    ASSERT_NE(size, nullptr);
+    EXPECT_TRUE(HasFocusWithin(band->Bars[tbFont]));
+    Refresh();
+    EXPECT_TRUE(band->Visible()) << "the box has the keyboard";
+    SendMessageA(size->GetHandle(), CB_SHOWDROPDOWN, FALSE, 0);
+    SetFocus(form_->Handle());
+    Refresh();
+    EXPECT_FALSE(band->Visible());
+    form_->SetFullScreen(false);
+    Refresh();
+
+    // Out at the top of a window that then gets narrower, the band is placed along the new width by the idle pass.
+    EXPECT_TRUE(RunShellCommand(kCmdAutohideToolbars));
+    form_->SetBounds(0, 0, 1100, 800);
+    PointAt(*form_, 400, 1);
+    Refresh();
+    ASSERT_TRUE(band->Visible());
+    EXPECT_EQ(band->Width(), form_->GetClientWidth());
+    form_->SetBounds(0, 0, 900, 800);
+    PointAt(*form_, 400, 1);
+    const auto pending = Answers<TIdleServices>().refreshPending;
+    ASSERT_NE(pending, nullptr);
+    EXPECT_TRUE(pending());
+    Refresh();
+    EXPECT_TRUE(band->Visible());
+    EXPECT_EQ(band->Width(), form_->GetClientWidth());
+    Install<TBandPointerTestHooks>(savedHooks);
+    ShellState().startingUp = savedStarting;
 }
 
 TEST(CellAlignmentMenuTest, TheNineCellAlignmentsShowTheirPicturesInMenus) {

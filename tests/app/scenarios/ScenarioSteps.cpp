@@ -2031,6 +2031,74 @@ void BandSideStep(TRun& run, const std::string& argument) {
     EXPECT_EQ(side, argument) << "band " << band.left << "," << band.top << " " << width << "x" << height;
 }
 
+// The main window's client area in screen coordinates, and its band, shown or not; false without a band.
+bool BandAndClient(const TRun& run, HWND& band, RECT& client) {
+    band = FindWindowExA(run.program.main, nullptr, "TCommandBarBand", nullptr);
+    if (!band) return false;
+    GetClientRect(run.program.main, &client);
+    MapWindowPoints(run.program.main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return true;
+}
+
+// "top", "left" or "right": the pointer goes to that edge of the main window's client area, where the auto-hidden
+// band comes out: along the edge, over what lies there, and the documents keep their place.
+void BandOutStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    HWND band = nullptr;
+    RECT client{};
+    if (!BandAndClient(run, band, client)) return run.Fail("the main window has no band");
+    if (IsWindowVisible(band)) return run.Fail("the band shows before the pointer reached its edge");
+    RECT documentsBefore{};
+    GetWindowRect(run.program.client, &documentsBefore);
+    // Where the pointer can go: in full screen the client's top edge may lie above the screen's.
+    const POINT at = argument == "left"    ? POINT{std::max<LONG>(client.left + 1, 0), (client.top + client.bottom) / 2}
+                     : argument == "right" ? POINT{client.right - 2, (client.top + client.bottom) / 2}
+                                           : POINT{(client.left + client.right) / 2, std::max<LONG>(client.top + 1, 0)};
+    HWND desktop = GetDesktopWindow();
+    const bool out = WaitFor(3000, [&] {
+        apptest::MouseTo(desktop, at);
+        return IsWindowVisible(band) != FALSE;
+    });
+    if (!out) return run.Fail("the band did not come out at the " + argument + " edge");
+    Settle(run.program, 2);
+    RECT r{}, documents{};
+    GetWindowRect(band, &r);
+    GetWindowRect(run.program.client, &documents);
+    EXPECT_TRUE(EqualRect(&documents, &documentsBefore))
+        << "the documents moved for the band: from " << documentsBefore.left << "," << documentsBefore.top << " "
+        << documentsBefore.right << "," << documentsBefore.bottom << " to " << documents.left << "," << documents.top
+        << " " << documents.right << "," << documents.bottom;
+    // Over what lies at that edge: the documents, or a Control Board docked there.
+    bool over = false;
+    for (HWND w = GetWindow(run.program.main, GW_CHILD); w && !over; w = GetWindow(w, GW_HWNDNEXT)) {
+        RECT other{}, common{};
+        if (w == band || !IsWindowVisible(w)) continue;
+        GetWindowRect(w, &other);
+        over = IntersectRect(&common, &r, &other) != FALSE;
+    }
+    EXPECT_TRUE(over) << "the band lies beside the documents, not over them";
+    std::string side = "none";
+    if (r.left == client.left && r.top == client.top && r.right == client.right) side = "top";
+    else if (r.left == client.left && r.bottom - r.top > r.right - r.left) side = "left";
+    else if (r.right == client.right && r.bottom - r.top > r.right - r.left) side = "right";
+    EXPECT_EQ(side, argument) << "band " << r.left << "," << r.top << " " << r.right - r.left << "x" << r.bottom - r.top;
+}
+
+// The pointer goes to the middle of the main window's client area, and the auto-hiding band goes.
+void BandGoneStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    HWND band = nullptr;
+    RECT client{};
+    if (!BandAndClient(run, band, client)) return run.Fail("the main window has no band");
+    const POINT at{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    HWND desktop = GetDesktopWindow();
+    const bool gone = WaitFor(3000, [&] {
+        apptest::MouseTo(desktop, at);
+        return !IsWindowVisible(band);
+    });
+    EXPECT_TRUE(gone) << "the band still shows with the pointer away from it";
+}
+
 // "command": a real click on the arrow part of the command's split button.
 void BarDropStep(TRun& run, const std::string& argument) {
     Settle(run.program);
@@ -2981,6 +3049,8 @@ const TVerb kVerbs[] = {
     {"bar-combo", BarComboStep},
     {"bar-combo-shows", BarComboShowsStep},
     {"band-side", BandSideStep},
+    {"band-out", BandOutStep},
+    {"band-gone", BandGoneStep},
     {"bars-hidden", BarsHiddenStep},
     {"bar-drag-off", BarDragOffStep},
     {"bar-lacks", BarLacksStep},
