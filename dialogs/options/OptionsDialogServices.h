@@ -35,6 +35,8 @@ struct TOptionsDialogServices {
     // The program's template chooser, starting at current (a name in the templates folder); null: a plain open
     // dialog.
     bool (*chooseTemplate)(const std::string& current, std::string& chosen) = nullptr;
+    // Closes the program to start it again with the settings of the ini file; null: no loading from a file.
+    void (*restartWithSettings)(const std::string& iniFile) = nullptr;
 };
 
 // The integer an integer slot holds, and storing one clamped to the slot's range.

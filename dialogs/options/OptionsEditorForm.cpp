@@ -9,6 +9,8 @@
 #include <iterator>
 #include <memory>
 
+#include "dialogs/BackupForms.h"
+#include "dialogs/envelopes/AddressBooksManager.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/options/CaretOptForm.h"
 #include "dialogs/options/ColorSchemes.h"
@@ -19,6 +21,7 @@
 #include "dialogs/options/TxtSettingsForm.h"
 #include "foundation/Seam.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/numbers/Format.h"
 #include "foundation/interaction/AskUser.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
@@ -29,6 +32,7 @@
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/FrameworkSettings.h"
+#include "framework/dialogs/BrowseForFolder.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "framework/msgbox/MessageBox.h"
 #include "tools/spelling/SpellcheckManager.h"
@@ -49,11 +53,13 @@ const char* const kColorItems[] = {
     "Ruler tab position", "Ruler grayed tab position", "Ruler new tab position",
 };
 
-// The buttons whose dialogs this program does not have yet.
-const char* const kWaitingButtons[] = {
-    "FavFontsBtn", "BackupBtn",
-    "BrowseBtn", "SaveSchemeBtn", "DelSchemeBtn", "LoadFromFileBtn",
-};
+// The buttons whose dialogs this program does not have yet: the font manager keeps no favourite fonts, and user
+// colour schemes are saved only by the personalisation wizard.
+const char* const kWaitingButtons[] = {"FavFontsBtn", "SaveSchemeBtn", "DelSchemeBtn"};
+
+const char kSettingsFilter[] = "INI files (*.ini)|*.ini";
+const char kDocumentFolderCaption[] = "Choose a home folder for your Velmoran documents:";
+const char kLoadQuestion[] = "Do you want to load the settings from \"%s\", and restart Velmoran?";
 
 std::string ShownFolder(std::string folder) {
     // A drive root keeps its backslash: "C:" alone would mean the drive's current folder.
@@ -114,6 +120,15 @@ void TOptionsEditorForm::AfterFormLoad() {
     for (const char* name : kWaitingButtons)
         if (auto* b = dynamic_cast<TButton*>(FindOwnedByName(name))) b->SetEnabled(false);
     dynamic_cast<TButton*>(FindOwnedByName("SaveToFileBtn"))->OnClick = [this](TObject*) { SaveToFile(); };
+    auto* load = dynamic_cast<TButton*>(FindOwnedByName("LoadFromFileBtn"));
+    load->OnClick = [this](TObject*) { LoadFromFile(); };
+    load->SetEnabled(Answers<TOptionsDialogServices>().restartWithSettings != nullptr);
+    dynamic_cast<TButton*>(FindOwnedByName("BrowseBtn"))->OnClick = [this](TObject*) { BrowseDocumentFolder(); };
+    dynamic_cast<TButton*>(FindOwnedByName("BackupBtn"))->OnClick = [this](TObject*) {
+        EditBackupOptionsDialog(Copy.loadSave);
+        Fill();
+    };
+    dynamic_cast<TButton*>(FindOwnedByName("AddrBooksBtn"))->OnClick = [](TObject*) { ShowAddressBooksDialog(); };
     dynamic_cast<TButton*>(FindOwnedByName("PlainTextBtn"))->OnClick = [this](TObject*) { PlainTextSettings(); };
     // The copy's list: Cancel of the Options dialog drops what the sizes dialog changed.
     dynamic_cast<TButton*>(FindOwnedByName("FontSizesBtn"))->OnClick = [this](TObject*) {
@@ -232,6 +247,7 @@ void TOptionsEditorForm::Fill(TObject* typing) {
     }
     const bool useFolder = Box("UseDocFldrChkBx")->Checked();
     dynamic_cast<TEdit*>(FindOwnedByName("DocFldrEdt"))->SetEnabled(useFolder);
+    dynamic_cast<TButton*>(FindOwnedByName("BrowseBtn"))->SetEnabled(useFolder);
     Box("UlineSpellMistChkBx")->SetEnabled(Box("SplChkAsYouTypeChkBx")->Checked());
     if (Slot("ColorScheme", "Colors2", slot)) {
         auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
@@ -359,7 +375,7 @@ void TOptionsEditorForm::SaveToFile() {
     GetCurrentDirectoryA(MAX_PATH, current);
     TSaveDialog dialog(nullptr);
     dialog.Title = "Save Settings to File...";
-    dialog.Filter = "INI files (*.ini)|*.ini";
+    dialog.Filter = kSettingsFilter;
     dialog.DefaultExt = "ini";
     dialog.Options = OpenOption(ofOverwritePrompt) | OpenOption(ofHideReadOnly);
     dialog.SetInitialDir(GetAppFolder(kAppFolderDocuments));
@@ -367,6 +383,37 @@ void TOptionsEditorForm::SaveToFile() {
     const bool chosen = dialog.Execute();
     SetCurrentDirectoryA(current);
     if (chosen) save(Copy, dialog.GetFileName());
+}
+
+// The chosen file replaces every setting at the next start: the dialog closes as cancelled, and the program
+// closes for the restart once the dialog is gone.
+void TOptionsEditorForm::LoadFromFile() {
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, current);
+    TOpenDialog dialog(nullptr);
+    dialog.Title = "Load Settings from File...";
+    dialog.Filter = kSettingsFilter;
+    dialog.DefaultExt = "ini";
+    dialog.Options = OpenOption(ofFileMustExist) | OpenOption(ofHideReadOnly);
+    dialog.SetInitialDir(GetAppFolder(kAppFolderDocuments));
+    const bool chosen = dialog.Execute();
+    SetCurrentDirectoryA(current);
+    if (!chosen) return;
+    const std::string file = dialog.GetFileName();
+    if (MsgBox(Format(kLoadQuestion, {file}), mkConfirmation, mbYes | mbNo) != mrYes) return;
+    SettingsToLoad = file;
+    SetModalResult(mrCancel);
+}
+
+void TOptionsEditorForm::BrowseDocumentFolder() {
+    TOptionSlot slot;
+    if (!Slot("LoadSave", "DocFolder", slot) || slot.kind != ovText) return;
+    auto& stored = *static_cast<std::string*>(slot.field);
+    std::string folder = stored.empty() ? GetAppFolder(kAppFolderDocuments) : stored;
+    ForceFolder(folder);
+    if (!BrowseForFolder(kDocumentFolderCaption, folder)) return;
+    stored = StoredFolder(folder);
+    Fill();
 }
 
 bool ShowOptionsDialog(int32_t page) {
@@ -387,6 +434,7 @@ bool ShowOptionsDialog(int32_t page) {
         if (form->Pages->Page(i) == form->Pages->ActivePage()) gLastPage = i;
     const int item = dynamic_cast<TListBox*>(form->FindOwnedByName("ColItemLstBx"))->GetItemIndex();
     if (item >= 0) gLastColorItem = item;
+    if (!form->SettingsToLoad.empty() && services.restartWithSettings) services.restartWithSettings(form->SettingsToLoad);
     if (!ok) return false;
     // The language data is the running program's, whatever the copy holds.
     form->Copy.misc.langCustomData = Options().misc.langCustomData;

@@ -33,6 +33,8 @@ public:
     TOptions Copy;
     // The optional messages' answers live beside the options; OK hands them over with the copy.
     TOptionalAnswers OptMsgs{};
+    // The settings file chosen with "Load from File..." and confirmed: the program restarts with it.
+    std::string SettingsToLoad;
     TPageControl* Pages = nullptr;
 
 private:
@@ -43,6 +45,8 @@ private:
     void SpellcheckSwitched();
     void SchemeChosen();
     void SaveToFile();
+    void LoadFromFile();
+    void BrowseDocumentFolder();
     void PlainTextSettings();
     void CaretSettings();
     void DocFormats();

@@ -3,15 +3,20 @@
 // read finds them, Cancel changes nothing, and the edits' ranges are the table's.
 #include <windows.h>
 
+#include <commdlg.h>
+#include <dlgs.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/OptionsHolder.h"
 #include "app/Seams.h"
+#include "app/OptionsDialogSeams.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/options/ColorSchemes.h"
@@ -21,6 +26,11 @@
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/program/Processes.h"
+#include "formats/save/Backups.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/FontSizes.h"
 #include "foundation/settings/Options.h"
@@ -78,6 +88,23 @@ D::TStep ReadEnabled(const char* name, bool& enabled) {
         ShowSheetOf(d, name);
         enabled = IsWindowEnabled(D::Control(d, name)) != FALSE;
     };
+}
+
+// Opens the nested dialog of the button; the steps after it run in that dialog's own loop.
+D::TStep Open(const char* name) {
+    return [name](HWND d) {
+        ShowSheetOf(d, name);
+        PostMessageA(D::Control(d, name), BM_CLICK, 0, 0);
+    };
+}
+
+// The file dialog with that title, answered with the path.
+D::TStep AnswerFile(const std::string& title, const std::string& path) {
+    return D::WhenShown(title, [path](HWND dialog) {
+        const std::wstring wide(path.begin(), path.end());
+        for (int id : {edt1, cmb13}) SendMessageW(dialog, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(wide.c_str()));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
 }
 
 D::TStep ReadText(const char* name, std::string& text) {
@@ -403,4 +430,68 @@ TEST_F(OptionsDialogWiringTest, FontSizesEditTheCopysList) {
     EXPECT_EQ("Font sizes must include at least one item.", gAsked[0]);
     EXPECT_EQ(std::vector<std::string>({"12"}), shown);
     EXPECT_EQ(DefaultFontSizes(), Options().fontSizes);
+}
+
+// "Load from File..." asks first. Yes closes the dialog as cancelled, so its edits are dropped, and registers the
+// program's restart with the file's settings ("-lsi -sfn"); No keeps the dialog open and registers nothing.
+TEST_F(OptionsDialogWiringTest, LoadFromFileAsksThenRestartsWithTheFilesSettings) {
+    const std::string folder = CreateTempSubfolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string file = folder + "saved.ini";
+    std::ofstream(file) << "[General]\nDocsToKeep=7\n";
+    const int32_t flags = Value(Options(), "Edit", "Flags");
+    struct TCase {
+        int answer;
+        bool restarts;
+    };
+    for (const TCase c : {TCase{mrNo, false}, TCase{mrYes, true}}) {
+        SetRunAfterExitProgram("", "");
+        gAnswer = c.answer;
+        gAsked.clear();
+        std::vector<D::TStep> steps = {ClickControl("GrpUndoChkBx"), Open("LoadFromFileBtn"),
+                                       AnswerFile("Load Settings from File...", file)};
+        if (!c.restarts) steps.push_back(D::ClickOn("Cancel"));
+        RunOptions(std::move(steps));
+        ASSERT_EQ(1u, gAsked.size()) << c.answer;
+        EXPECT_EQ(Format("Do you want to load the settings from \"%s\", and restart Velmoran?", {file}), gAsked[0]);
+        EXPECT_EQ(c.restarts ? ProgramFile() : std::string(), RunAfterExitProgram());
+        EXPECT_EQ(c.restarts ? "-lsi -sfn \"" + file + "\"" : std::string(), RunAfterExitParams());
+        EXPECT_EQ(flags, Value(Options(), "Edit", "Flags")) << "the group-undo click is dropped";
+    }
+    SetRunAfterExitProgram("", "");
+    EXPECT_EQ("-lsi -sfn \"C:\\a b.ini\"", SettingsRestartParameters("C:\\a b.ini"));
+    DeleteFolderTree(folder);
+}
+
+// "&Backup Files..." edits the copy's load and save options: the backup switch reaches the options with the
+// Options dialog's OK only.
+TEST_F(OptionsDialogWiringTest, BackupFilesEditTheCopy) {
+    const auto within = [](D::TStep step) { return D::WhenShown("Backup Files", step); };
+    for (const bool ok : {false, true}) {
+        Options().loadSave.flags &= ~kBackupEnabledFlag;
+        RunOptions({Open("BackupBtn"), within([](HWND b) { D::Click(D::Control(b, "DoBackupChkBx")); }),
+                    within(D::ClickOn("OK")), D::ClickOn(ok ? "OK" : "Cancel")});
+        EXPECT_EQ(ok, (Options().loadSave.flags & kBackupEnabledFlag) != 0) << ok;
+    }
+    // The backup dialog's Cancel leaves the copy as it was.
+    RunOptions({Open("BackupBtn"), within([](HWND b) { D::Click(D::Control(b, "DoBackupChkBx")); }),
+                within(D::ClickOn("Cancel")), D::ClickOn("OK")});
+    EXPECT_NE(0u, Options().loadSave.flags & kBackupEnabledFlag);
+}
+
+// "B&rowse..." works only while "Suggest saving &documents to:" is checked, like the folder's box; "Address
+// &Books..." opens the address-book manager.
+TEST_F(OptionsDialogWiringTest, BrowseFollowsTheFolderChoiceAndAddressBooksOpen) {
+    Options().loadSave.flags &= ~kUseDocFolder;
+    Options().useHomeFolder = false;
+    bool before = true, after = false, managerShown = false;
+    RunOptions({ReadEnabled("BrowseBtn", before), ClickControl("UseDocFldrChkBx"), ReadEnabled("BrowseBtn", after),
+                Open("AddrBooksBtn"), D::WhenShown("Address Books", [&managerShown](HWND m) {
+                    managerShown = true;
+                    D::Click(D::Control(m, "CloseBtn"));
+                }),
+                D::ClickOn("Cancel")});
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+    EXPECT_TRUE(managerShown);
 }
