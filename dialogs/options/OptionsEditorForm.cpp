@@ -11,6 +11,7 @@
 
 #include "dialogs/BackupForms.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
+#include "dialogs/format/ColorCombo.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/options/CaretOptForm.h"
 #include "dialogs/options/ColorSchemes.h"
@@ -19,6 +20,8 @@
 #include "dialogs/options/OptionControls.h"
 #include "dialogs/options/SpellcheckEditForm.h"
 #include "dialogs/options/TxtSettingsForm.h"
+#include "document/colors/ColorManager.h"
+#include "foundation/FormatRec.h"
 #include "foundation/Seam.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/numbers/Format.h"
@@ -56,6 +59,8 @@ const char* const kColorItems[] = {
 // The buttons whose dialogs this program does not have yet: the font manager keeps no favourite fonts, and user
 // colour schemes are saved only by the personalisation wizard.
 const char* const kWaitingButtons[] = {"FavFontsBtn", "SaveSchemeBtn", "DelSchemeBtn"};
+
+constexpr int32_t kAutoLinkColor = static_cast<int32_t>(0xFF000000u);
 
 const char kSettingsFilter[] = "INI files (*.ini)|*.ini";
 const char kDocumentFolderCaption[] = "Choose a home folder for your Velmoran documents:";
@@ -113,10 +118,11 @@ void TOptionsEditorForm::AfterFormLoad() {
     schemes->OnChange = [this](TObject*) { SchemeChosen(); };
     auto* items = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"));
     for (const char* item : kColorItems) items->Items().Add(item);
-    auto* link = dynamic_cast<TComboBox*>(FindOwnedByName("HLinkColCmbBx"));
-    link->Items().Add("Auto");
-    link->SetEnabled(false);
-    dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx"))->SetEnabled(false);
+    items->OnClick = [this](TObject*) { Fill(); };
+    auto* itemColor = dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx"));
+    FillColorCombo(*itemColor, {{"System Color", kUnsetSchemeColor}});
+    itemColor->OnChange = [this](TObject*) { ItemColorChosen(); };
+    FillColorCombo(*dynamic_cast<TComboBox*>(FindOwnedByName("HLinkColCmbBx")), {{"Auto", kAutoLinkColor}});
     for (const char* name : kWaitingButtons)
         if (auto* b = dynamic_cast<TButton*>(FindOwnedByName(name))) b->SetEnabled(false);
     dynamic_cast<TButton*>(FindOwnedByName("SaveToFileBtn"))->OnClick = [this](TObject*) { SaveToFile(); };
@@ -145,6 +151,7 @@ void TOptionsEditorForm::AfterFormLoad() {
 
 void TOptionsEditorForm::Open(const TOptions& options) {
     Copy = options;
+    KeptScheme.Assign(CurrentInterfaceScheme());
     std::copy(std::begin(FrameworkSettings().optMsgs), std::end(FrameworkSettings().optMsgs), OptMsgs.begin());
     if (const auto prepare = Answers<TOptionsDialogServices>().prepare) prepare(Copy);
     Fill();
@@ -180,6 +187,12 @@ void TOptionsEditorForm::ReadControl(const TOptionControl& c) {
             if (combo && combo->GetItemIndex() >= 0) WriteSlotInteger(slot, combo->GetItemIndex());
             break;
         }
+        case ocColor: {
+            auto* combo = dynamic_cast<TComboBox*>(control);
+            const int32_t color = combo ? SelectedColor(*combo) : kUndefined;
+            if (color != kUndefined) WriteSlotInteger(slot, color);
+            break;
+        }
         case ocText: {
             if (slot.kind == ovWideText) {
                 if (auto* edit = dynamic_cast<TEditW*>(control))
@@ -213,6 +226,9 @@ void TOptionsEditorForm::FillControl(const TOptionControl& c) {
             break;
         case ocChoice:
             if (auto* combo = dynamic_cast<TComboBox*>(control)) combo->SetItemIndex(ReadSlotInteger(slot));
+            break;
+        case ocColor:
+            if (auto* combo = dynamic_cast<TComboBox*>(control)) SelectColor(*combo, ReadSlotInteger(slot));
             break;
         case ocText:
             if (slot.kind == ovWideText) {
@@ -250,8 +266,14 @@ void TOptionsEditorForm::Fill(TObject* typing) {
     dynamic_cast<TButton*>(FindOwnedByName("BrowseBtn"))->SetEnabled(useFolder);
     Box("UlineSpellMistChkBx")->SetEnabled(Box("SplChkAsYouTypeChkBx")->Checked());
     if (Slot("ColorScheme", "Colors2", slot)) {
+        TColorScheme edited;
+        edited.ParseColors(*static_cast<const std::string*>(slot.field));
         auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
-        schemes->SetItemIndex(FindBuiltInScheme(static_cast<const std::string*>(slot.field)->c_str()));
+        schemes->SetItemIndex(FindScheme(edited));
+        const int item = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"))->GetItemIndex();
+        auto* color = dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx"));
+        color->SetEnabled(item >= 0);
+        if (item >= 0) SelectColor(*color, edited.Raw(item));
     }
     loading_ = false;
 }
@@ -305,6 +327,16 @@ void TOptionsEditorForm::SpellcheckSwitched() {
     }
 }
 
+// The built-in scheme with the same colours, or -1.
+int TOptionsEditorForm::FindScheme(const TColorScheme& scheme) const {
+    for (int i = 0; i < kBuiltInSchemeCount; ++i) {
+        TColorScheme builtIn;
+        builtIn.ParseColors(BuiltInScheme(i).definition);
+        if (TColorManager::SameSchemeColors(builtIn, scheme)) return i;
+    }
+    return -1;
+}
+
 void TOptionsEditorForm::SchemeChosen() {
     if (loading_) return;
     auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
@@ -312,7 +344,33 @@ void TOptionsEditorForm::SchemeChosen() {
     const int index = schemes->GetItemIndex();
     if (index < 0 || !Slot("ColorScheme", "Colors2", slot)) return;
     *static_cast<std::string*>(slot.field) = BuiltInScheme(index).definition;
+    ShowColorsLive();
     Fill();
+}
+
+// One item of the edited scheme takes the chosen colour; "System Color" unsets it.
+void TOptionsEditorForm::ItemColorChosen() {
+    if (loading_) return;
+    const int item = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"))->GetItemIndex();
+    const int32_t color = SelectedColor(*dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx")));
+    TOptionSlot slot;
+    if (item < 0 || color == kUndefined || !Slot("ColorScheme", "Colors2", slot)) return;
+    auto& definition = *static_cast<std::string*>(slot.field);
+    TColorScheme edited;
+    edited.ParseColors(definition);
+    edited.SetRaw(item, color);
+    definition = edited.ToHexText();
+    ShowColorsLive();
+    Fill();
+}
+
+// The whole program paints with the edited scheme while the dialog is open; Cancel takes it back.
+void TOptionsEditorForm::ShowColorsLive() {
+    TOptionSlot slot;
+    if (!Slot("ColorScheme", "Colors2", slot)) return;
+    CurrentInterfaceScheme().ParseColors(*static_cast<const std::string*>(slot.field));
+    ColorManager().ApplyCurrentScheme();
+    ColorsChanged = true;
 }
 
 void TOptionsEditorForm::PlainTextSettings() {
@@ -434,6 +492,10 @@ bool ShowOptionsDialog(int32_t page) {
         if (form->Pages->Page(i) == form->Pages->ActivePage()) gLastPage = i;
     const int item = dynamic_cast<TListBox*>(form->FindOwnedByName("ColItemLstBx"))->GetItemIndex();
     if (item >= 0) gLastColorItem = item;
+    if (!ok && form->ColorsChanged) {
+        CurrentInterfaceScheme().Assign(form->KeptScheme);
+        ColorManager().ApplyCurrentScheme();
+    }
     if (!form->SettingsToLoad.empty() && services.restartWithSettings) services.restartWithSettings(form->SettingsToLoad);
     if (!ok) return false;
     // The language data is the running program's, whatever the copy holds.

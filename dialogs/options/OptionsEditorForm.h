@@ -7,6 +7,7 @@
 #include "dialogs/format/FormatDlgForm.h"
 #include "dialogs/options/OptionalMsgForm.h"
 #include "dialogs/options/OptionsDialogServices.h"
+#include "document/colors/ColorScheme.h"
 #include "foundation/settings/Options.h"
 
 class TCheckBox;
@@ -35,6 +36,9 @@ public:
     TOptionalAnswers OptMsgs{};
     // The settings file chosen with "Load from File..." and confirmed: the program restarts with it.
     std::string SettingsToLoad;
+    // The program's colours as the dialog found them, and whether the edited ones were shown since.
+    TColorScheme KeptScheme;
+    bool ColorsChanged = false;
     TPageControl* Pages = nullptr;
 
 private:
@@ -44,6 +48,9 @@ private:
     bool Slot(const char* key, const char* name, TOptionSlot& slot);
     void SpellcheckSwitched();
     void SchemeChosen();
+    void ItemColorChosen();
+    void ShowColorsLive();
+    int FindScheme(const TColorScheme& scheme) const;
     void SaveToFile();
     void LoadFromFile();
     void BrowseDocumentFolder();

@@ -19,12 +19,15 @@
 #include "app/OptionsDialogSeams.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/ModalDriver.h"
+#include "dialogs/format/ColorCombo.h"
 #include "dialogs/options/ColorSchemes.h"
 #include "dialogs/options/OptionControls.h"
 #include "dialogs/options/OptionsDialogServices.h"
 #include "dialogs/options/OptionsEditorForm.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
+#include "document/colors/ColorManager.h"
+#include "document/colors/ColorScheme.h"
 #include "foundation/Seam.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
@@ -37,6 +40,7 @@
 #include "foundation/settings/RegistryStore.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/base/WndProcObject.h"
+#include "framework/controls/ComboBox.h"
 #include "framework/controls/TabControls.h"
 
 namespace {
@@ -494,4 +498,112 @@ TEST_F(OptionsDialogWiringTest, BrowseFollowsTheFolderChoiceAndAddressBooksOpen)
     EXPECT_FALSE(before);
     EXPECT_TRUE(after);
     EXPECT_TRUE(managerShown);
+}
+
+// A chosen scheme and an item's colour are painted by the whole program at once; Cancel puts the program's
+// colours back, OK keeps them with the options. "System Color" unsets the item again.
+TEST_F(OptionsDialogWiringTest, ColoursShowAtOnceAndCancelTakesThemBack) {
+    const auto reset = [] {
+        Options().colors.colors2 = "";
+        CurrentInterfaceScheme().ParseColors("");
+        ColorManager().ApplyCurrentScheme();
+    };
+    reset();
+    const uint32_t systemPage = ColorManager().DefaultPalette().Color(3);
+    TColorScheme deepBlue;
+    deepBlue.ParseColors(BuiltInScheme(1).definition);
+    constexpr int kPageBackground = 3;
+    const int32_t red = 0x0000FF;
+    const auto chooseItem = [](int item) {
+        return [item](HWND d) {
+            ShowSheetOf(d, "ColItemLstBx");
+            HWND list = D::Control(d, "ColItemLstBx");
+            SendMessageA(list, LB_SETCURSEL, item, 0);
+            SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list));
+        };
+    };
+    const auto chooseColor = [](int32_t color) {
+        return [color](HWND d) {
+            auto* combo = dynamic_cast<TComboBox*>(Form(d)->FindOwnedByName("ColCmbBx"));
+            SelectColor(*combo, color);
+            D::Choose(D::Control(d, "ColCmbBx"), combo->GetItemIndex());
+        };
+    };
+    bool schemeShown = false;
+    uint32_t pageShown = 0;
+    int schemeSelected = 0;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        reset();
+        RunOptions({D::ChooseIn("ColSchemeCmbBx", 1),
+                    [&](HWND) { schemeShown = TColorManager::SameSchemeColors(deepBlue, CurrentInterfaceScheme()); },
+                    chooseItem(kPageBackground), chooseColor(red),
+                    [&](HWND d) {
+                        pageShown = ColorManager().DefaultPalette().Color(kPageBackground);
+                        schemeSelected = static_cast<int>(
+                            SendMessageA(D::Control(d, "ColSchemeCmbBx"), CB_GETCURSEL, 0, 0));
+                    },
+                    D::ClickOn(ok ? "OK" : "Cancel")});
+        EXPECT_TRUE(schemeShown);
+        EXPECT_EQ(static_cast<uint32_t>(red), pageShown);
+        EXPECT_EQ(-1, schemeSelected) << "an edited scheme is none of the built-in ones";
+        TColorScheme expected;
+        expected.Assign(deepBlue);
+        expected.SetRaw(kPageBackground, red);
+        if (ok) {
+            EXPECT_TRUE(TColorManager::SameSchemeColors(expected, CurrentInterfaceScheme()));
+            TColorScheme stored;
+            stored.ParseColors(Options().colors.colors2);
+            EXPECT_TRUE(TColorManager::SameSchemeColors(expected, stored));
+        } else {
+            EXPECT_EQ("", CurrentInterfaceScheme().ToHexText());
+            EXPECT_EQ(systemPage, ColorManager().DefaultPalette().Color(kPageBackground));
+            EXPECT_EQ("", Options().colors.colors2);
+        }
+    }
+    // "System Color" unsets the item: Deep Blue leaves its last item to the system, so the scheme is Deep Blue's
+    // again.
+    Options().colors.colors2 = BuiltInScheme(1).definition;
+    constexpr int kLastItem = kSchemeColorCount - 1;
+    ASSERT_FALSE(deepBlue.IsSet(kLastItem));
+    int afterRed = 0;
+    const auto selected = [](int& index) {
+        return [&index](HWND d) {
+            index = static_cast<int>(SendMessageA(D::Control(d, "ColSchemeCmbBx"), CB_GETCURSEL, 0, 0));
+        };
+    };
+    RunOptions({chooseItem(kLastItem), chooseColor(red), selected(afterRed), chooseColor(kUnsetSchemeColor),
+                selected(schemeSelected), D::ClickOn("OK")});
+    EXPECT_EQ(-1, afterRed);
+    EXPECT_EQ(1, schemeSelected);
+    reset();
+}
+
+// The hyperlink colour offers "Auto" first and the basic colours; the choice reaches the options with OK.
+TEST_F(OptionsDialogWiringTest, HyperlinkColourIsChosenFromTheColourList) {
+    Options().hyperlinkColor = 0xFF0000;
+    std::string shown;
+    const auto choose = [](int32_t color) {
+        return [color](HWND d) {
+            ShowSheetOf(d, "HLinkColCmbBx");
+            auto* combo = dynamic_cast<TComboBox*>(Form(d)->FindOwnedByName("HLinkColCmbBx"));
+            SelectColor(*combo, color);
+            D::Choose(D::Control(d, "HLinkColCmbBx"), combo->GetItemIndex());
+        };
+    };
+    RunOptions({[&](HWND d) {
+                    ShowSheetOf(d, "HLinkColCmbBx");
+                    HWND combo = D::Control(d, "HLinkColCmbBx");
+                    char text[64] = {};
+                    SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+                    shown = text;
+                },
+                choose(static_cast<int32_t>(0xFF000000u)), D::ClickOn("OK")});
+    EXPECT_EQ("Auto", shown);
+    EXPECT_EQ(static_cast<int32_t>(0xFF000000u), static_cast<int32_t>(Options().hyperlinkColor));
+    RunOptions({choose(0x008000), D::ClickOn("Cancel")});
+    EXPECT_EQ(static_cast<int32_t>(0xFF000000u), static_cast<int32_t>(Options().hyperlinkColor));
+    RunOptions({choose(0x008000), D::ClickOn("OK")});
+    EXPECT_EQ(0x008000, static_cast<int32_t>(Options().hyperlinkColor));
 }
