@@ -69,6 +69,16 @@ void RestartWithSettings(const std::string& iniFile) {
     CloseForRestart();
 }
 
+void UserColorSchemes(std::vector<TNamedColorScheme>& schemes) {
+    for (const TStoredColorScheme& scheme : OptionsHolder().userSchemes) schemes.push_back({scheme.name, scheme.data});
+}
+
+void StoreUserColorSchemes(const std::vector<TNamedColorScheme>& schemes) {
+    std::vector<TStoredColorScheme>& stored = OptionsHolder().userSchemes;
+    stored.clear();
+    for (const TNamedColorScheme& scheme : schemes) stored.push_back({scheme.name, scheme.definition});
+}
+
 void RunOptionsCommand(int32_t) {
     ShowOptionsDialog(-1);
 }
@@ -99,7 +109,9 @@ void InstallOptionsDialogSeams() {
                                      .commit = CommitOptions,
                                      .saveToIni = SaveOptionsToFile,
                                      .templatesFolder = TemplatesFolder,
-                                     .restartWithSettings = RestartWithSettings});
+                                     .restartWithSettings = RestartWithSettings,
+                                     .userColorSchemes = UserColorSchemes,
+                                     .storeUserColorSchemes = StoreUserColorSchemes});
     SetCommandHook(kCmdChangeSettings, RunOptionsCommand);
     SetCommandHook(kCmdDocumentFormatsAndTemplates, RunDocFormatsCommand);
 }

@@ -12,6 +12,7 @@
 #include "dialogs/BackupForms.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
 #include "dialogs/format/ColorCombo.h"
+#include "dialogs/StrEditForm.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/options/CaretOptForm.h"
 #include "dialogs/options/ColorSchemes.h"
@@ -56,11 +57,34 @@ const char* const kColorItems[] = {
     "Ruler tab position", "Ruler grayed tab position", "Ruler new tab position",
 };
 
-// The buttons whose dialogs this program does not have yet: the font manager keeps no favourite fonts, and user
-// colour schemes are saved only by the personalisation wizard.
-const char* const kWaitingButtons[] = {"FavFontsBtn", "SaveSchemeBtn", "DelSchemeBtn"};
+// The font manager keeps no favourite fonts yet: their list has nothing to edit.
+const char* const kWaitingButtons[] = {"FavFontsBtn"};
 
 constexpr int32_t kAutoLinkColor = static_cast<int32_t>(0xFF000000u);
+
+const char kEmptySchemeName[] = "Please specify name for the color scheme.";
+const char kBuiltInSchemeName[] =
+    "\"%s\" is the name of a built-in color scheme of Velmoran.\rYou cannot modify built-in color schemes.";
+const char kBuiltInSchemeDelete[] = "The built-in color schemes of Velmoran cannot be deleted.";
+
+bool IsBuiltInSchemeName(const std::string& name) {
+    for (int i = 0; i < kBuiltInSchemeCount; ++i)
+        if (_stricmp(name.c_str(), BuiltInScheme(i).name) == 0) return true;
+    return false;
+}
+
+// Both refusals keep the name prompt open.
+bool CheckSchemeName(const std::string& name) {
+    if (name.empty()) {
+        MsgBoxError(kEmptySchemeName);
+        return false;
+    }
+    if (IsBuiltInSchemeName(name)) {
+        MsgBoxError(Format(kBuiltInSchemeName, {name}));
+        return false;
+    }
+    return true;
+}
 
 const char kSettingsFilter[] = "INI files (*.ini)|*.ini";
 const char kDocumentFolderCaption[] = "Choose a home folder for your Velmoran documents:";
@@ -113,9 +137,9 @@ void TOptionsEditorForm::AfterFormLoad() {
         SpellcheckSwitched();
         ControlChange(sender);
     };
-    auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
-    for (int i = 0; i < kBuiltInSchemeCount; ++i) schemes->Items().Add(BuiltInScheme(i).name);
-    schemes->OnChange = [this](TObject*) { SchemeChosen(); };
+    dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"))->OnChange = [this](TObject*) { SchemeChosen(); };
+    dynamic_cast<TButton*>(FindOwnedByName("SaveSchemeBtn"))->OnClick = [this](TObject*) { SaveSchemeAs(); };
+    dynamic_cast<TButton*>(FindOwnedByName("DelSchemeBtn"))->OnClick = [this](TObject*) { DeleteScheme(); };
     auto* items = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"));
     for (const char* item : kColorItems) items->Items().Add(item);
     items->OnClick = [this](TObject*) { Fill(); };
@@ -152,6 +176,9 @@ void TOptionsEditorForm::AfterFormLoad() {
 void TOptionsEditorForm::Open(const TOptions& options) {
     Copy = options;
     KeptScheme.Assign(CurrentInterfaceScheme());
+    UserSchemes.clear();
+    if (const auto read = Answers<TOptionsDialogServices>().userColorSchemes) read(UserSchemes);
+    RefillSchemeList();
     std::copy(std::begin(FrameworkSettings().optMsgs), std::end(FrameworkSettings().optMsgs), OptMsgs.begin());
     if (const auto prepare = Answers<TOptionsDialogServices>().prepare) prepare(Copy);
     Fill();
@@ -269,7 +296,12 @@ void TOptionsEditorForm::Fill(TObject* typing) {
         TColorScheme edited;
         edited.ParseColors(*static_cast<const std::string*>(slot.field));
         auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
-        schemes->SetItemIndex(FindScheme(edited));
+        // The chosen scheme stays chosen while it holds these colours, though an earlier one may hold them too.
+        int index = schemes->GetItemIndex();
+        if (index < 0 || !SchemeHolds(index, edited)) index = FindScheme(edited);
+        schemes->SetItemIndex(index);
+        dynamic_cast<TButton*>(FindOwnedByName("DelSchemeBtn"))->SetEnabled(index >= 0);
+        PendingSchemeName = index >= kBuiltInSchemeCount ? UserSchemes[index - kBuiltInSchemeCount].name : "";
         const int item = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"))->GetItemIndex();
         auto* color = dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx"));
         color->SetEnabled(item >= 0);
@@ -327,14 +359,70 @@ void TOptionsEditorForm::SpellcheckSwitched() {
     }
 }
 
-// The built-in scheme with the same colours, or -1.
+// The built-in schemes, then the user's.
+void TOptionsEditorForm::RefillSchemeList() {
+    auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
+    schemes->Items().Clear();
+    for (int i = 0; i < kBuiltInSchemeCount; ++i) schemes->Items().Add(BuiltInScheme(i).name);
+    for (const TNamedColorScheme& scheme : UserSchemes) schemes->Items().Add(scheme.name);
+}
+
+std::string TOptionsEditorForm::SchemeDefinition(int index) const {
+    if (index < kBuiltInSchemeCount) return BuiltInScheme(index).definition;
+    return UserSchemes[static_cast<size_t>(index - kBuiltInSchemeCount)].definition;
+}
+
+bool TOptionsEditorForm::SchemeHolds(int index, const TColorScheme& scheme) const {
+    if (index < 0 || index >= kBuiltInSchemeCount + static_cast<int>(UserSchemes.size())) return false;
+    TColorScheme listed;
+    listed.ParseColors(SchemeDefinition(index));
+    return TColorManager::SameSchemeColors(listed, scheme);
+}
+
+// The first scheme of the list with the same colours, or -1.
 int TOptionsEditorForm::FindScheme(const TColorScheme& scheme) const {
-    for (int i = 0; i < kBuiltInSchemeCount; ++i) {
-        TColorScheme builtIn;
-        builtIn.ParseColors(BuiltInScheme(i).definition);
-        if (TColorManager::SameSchemeColors(builtIn, scheme)) return i;
-    }
+    const int count = kBuiltInSchemeCount + static_cast<int>(UserSchemes.size());
+    for (int i = 0; i < count; ++i)
+        if (SchemeHolds(i, scheme)) return i;
     return -1;
+}
+
+// The edited scheme under a name: a user scheme of that name is overwritten, a new name is added at the end.
+void TOptionsEditorForm::SaveSchemeAs() {
+    TOptionSlot slot;
+    if (!Slot("ColorScheme", "Colors2", slot)) return;
+    std::string name = PendingSchemeName;
+    for (int n = 1; name.empty(); ++n) {
+        const std::string candidate = "Color Scheme " + std::to_string(n);
+        if (std::none_of(UserSchemes.begin(), UserSchemes.end(),
+                         [&](const TNamedColorScheme& s) { return _stricmp(s.name.c_str(), candidate.c_str()) == 0; }))
+            name = candidate;
+    }
+    if (!EditString("Save Color Scheme As", name, 0, CheckSchemeName)) return;
+    const std::string& definition = *static_cast<const std::string*>(slot.field);
+    const auto same = std::find_if(UserSchemes.begin(), UserSchemes.end(), [&](const TNamedColorScheme& s) {
+        return _stricmp(s.name.c_str(), name.c_str()) == 0;
+    });
+    const auto position = static_cast<int>(same - UserSchemes.begin());
+    if (same != UserSchemes.end())
+        same->definition = definition;
+    else
+        UserSchemes.push_back({name, definition});
+    RefillSchemeList();
+    dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"))->SetItemIndex(kBuiltInSchemeCount + position);
+    Fill();
+}
+
+void TOptionsEditorForm::DeleteScheme() {
+    const int index = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"))->GetItemIndex();
+    if (index < 0) return;
+    if (index < kBuiltInSchemeCount) {
+        MsgBoxError(kBuiltInSchemeDelete);
+        return;
+    }
+    UserSchemes.erase(UserSchemes.begin() + (index - kBuiltInSchemeCount));
+    RefillSchemeList();
+    Fill();
 }
 
 void TOptionsEditorForm::SchemeChosen() {
@@ -343,7 +431,7 @@ void TOptionsEditorForm::SchemeChosen() {
     TOptionSlot slot;
     const int index = schemes->GetItemIndex();
     if (index < 0 || !Slot("ColorScheme", "Colors2", slot)) return;
-    *static_cast<std::string*>(slot.field) = BuiltInScheme(index).definition;
+    *static_cast<std::string*>(slot.field) = SchemeDefinition(index);
     ShowColorsLive();
     Fill();
 }
@@ -501,6 +589,7 @@ bool ShowOptionsDialog(int32_t page) {
     // The language data is the running program's, whatever the copy holds.
     form->Copy.misc.langCustomData = Options().misc.langCustomData;
     std::copy(form->OptMsgs.begin(), form->OptMsgs.end(), std::begin(FrameworkSettings().optMsgs));
+    if (services.storeUserColorSchemes) services.storeUserColorSchemes(form->UserSchemes);
     services.commit(form->Copy);
     return true;
 }

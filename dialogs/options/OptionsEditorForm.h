@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/format/FormatDlgForm.h"
 #include "dialogs/options/OptionalMsgForm.h"
@@ -39,6 +40,10 @@ public:
     // The program's colours as the dialog found them, and whether the edited ones were shown since.
     TColorScheme KeptScheme;
     bool ColorsChanged = false;
+    // The user's own colour schemes, listed after the built-in ones; OK stores them.
+    std::vector<TNamedColorScheme> UserSchemes;
+    // What "Sa&ve As..." proposes: the selected user scheme's name.
+    std::string PendingSchemeName;
     TPageControl* Pages = nullptr;
 
 private:
@@ -51,6 +56,11 @@ private:
     void ItemColorChosen();
     void ShowColorsLive();
     int FindScheme(const TColorScheme& scheme) const;
+    bool SchemeHolds(int index, const TColorScheme& scheme) const;
+    void RefillSchemeList();
+    std::string SchemeDefinition(int index) const;
+    void SaveSchemeAs();
+    void DeleteScheme();
     void SaveToFile();
     void LoadFromFile();
     void BrowseDocumentFolder();

@@ -607,3 +607,59 @@ TEST_F(OptionsDialogWiringTest, HyperlinkColourIsChosenFromTheColourList) {
     RunOptions({choose(0x008000), D::ClickOn("OK")});
     EXPECT_EQ(0x008000, static_cast<int32_t>(Options().hyperlinkColor));
 }
+
+// "Sa&ve As..." names the edited scheme in the one-line prompt, proposing the first free "Color Scheme %d": an
+// empty name and a built-in scheme's name are refused with their messages while the prompt stays open; a new
+// name adds a user scheme at the end of the list, which OK keeps. "&Delete" refuses a built-in scheme and
+// removes a user scheme.
+TEST_F(OptionsDialogWiringTest, SchemesAreSavedUnderANameAndDeleted) {
+    const std::vector<TStoredColorScheme> kept = OptionsHolder().userSchemes;
+    OptionsHolder().userSchemes.clear();
+    Options().colors.colors2 = "";
+    const auto prompt = [](D::TStep step) { return D::WhenShown("Save Color Scheme As", step); };
+    const auto answer = [](const char* name) {
+        return [name](HWND p) {
+            HWND edit = D::Control(p, "StrEdt");
+            SetWindowTextA(edit, "");
+            D::Type(edit, name);
+            D::Click(D::ChildWithText(p, "OK"));
+        };
+    };
+    std::string proposed;
+    int count = 0, selected = 0;
+    const auto readList = [&](HWND d) {
+        HWND combo = D::Control(d, "ColSchemeCmbBx");
+        count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+        selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    };
+    RunOptions({D::ChooseIn("ColSchemeCmbBx", 1), Open("SaveSchemeBtn"), prompt([&](HWND p) {
+                    char text[64] = {};
+                    GetWindowTextA(D::Control(p, "StrEdt"), text, sizeof text);
+                    proposed = text;
+                }),
+                prompt(answer("")), prompt(answer("Standard")), prompt(answer("Mine")), readList,
+                D::ClickOn("OK")});
+    EXPECT_EQ("Color Scheme 1", proposed);
+    ASSERT_EQ(2u, gAsked.size());
+    EXPECT_EQ("Please specify name for the color scheme.", gAsked[0]);
+    EXPECT_EQ("\"Standard\" is the name of a built-in color scheme of Velmoran.\rYou cannot modify built-in color "
+              "schemes.",
+              gAsked[1]);
+    EXPECT_EQ(kBuiltInSchemeCount + 1, count);
+    EXPECT_EQ(kBuiltInSchemeCount, selected);
+    ASSERT_EQ(1u, OptionsHolder().userSchemes.size());
+    EXPECT_EQ("Mine", OptionsHolder().userSchemes[0].name);
+    EXPECT_EQ(BuiltInScheme(1).definition, OptionsHolder().userSchemes[0].data);
+
+    gAsked.clear();
+    RunOptions({D::ChooseIn("ColSchemeCmbBx", 2), ClickControl("DelSchemeBtn"),
+                D::ChooseIn("ColSchemeCmbBx", kBuiltInSchemeCount), ClickControl("DelSchemeBtn"), readList,
+                D::ClickOn("OK")});
+    ASSERT_EQ(1u, gAsked.size());
+    EXPECT_EQ("The built-in color schemes of Velmoran cannot be deleted.", gAsked[0]);
+    EXPECT_EQ(kBuiltInSchemeCount, count);
+    EXPECT_TRUE(OptionsHolder().userSchemes.empty());
+    OptionsHolder().userSchemes = kept;
+    CurrentInterfaceScheme().ParseColors("");
+    ColorManager().ApplyCurrentScheme();
+}
