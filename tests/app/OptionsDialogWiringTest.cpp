@@ -444,6 +444,13 @@ TEST_F(OptionsDialogWiringTest, LoadFromFileAsksThenRestartsWithTheFilesSettings
     const std::string file = folder + "saved.ini";
     std::ofstream(file) << "[General]\nDocsToKeep=7\n";
     const int32_t flags = Value(Options(), "Edit", "Flags");
+    // The program's restart without closing a main window some other test may have left: the same registration.
+    TOptionsDialogServices services = Answers<TOptionsDialogServices>();
+    ASSERT_NE(nullptr, services.restartWithSettings);
+    services.restartWithSettings = [](const std::string& ini) {
+        SetRunAfterExitProgram(ProgramFile(), SettingsRestartParameters(ini));
+    };
+    TSeamScope<TOptionsDialogServices> restart(services);
     struct TCase {
         int answer;
         bool restarts;
