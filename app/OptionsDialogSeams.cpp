@@ -5,12 +5,17 @@
 #include "app/DocDispatcher.h"
 #include "app/OptionsHolder.h"
 #include "app/SettingsTable.h"
+#include "app/ShellOptionsSeams.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/options/DocFmtAssocForm.h"
 #include "dialogs/options/OptionsDialogServices.h"
 #include "dialogs/options/OptionsEditorForm.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/program/CmdLineSwitches.h"
+#include "foundation/program/Processes.h"
 #include "foundation/settings/Options.h"
 #include "framework/FrameworkSettings.h"
 
@@ -58,6 +63,22 @@ bool SaveOptionsToFile(const TOptions& options, const std::string& fileName) {
     return OptionsHolder().SaveOptionsToIni(options, fileName);
 }
 
+// The next run loads its settings from the file.
+void RestartWithSettings(const std::string& iniFile) {
+    SetRunAfterExitProgram(ProgramFile(), SettingsRestartParameters(iniFile));
+    CloseForRestart();
+}
+
+void UserColorSchemes(std::vector<TNamedColorScheme>& schemes) {
+    for (const TStoredColorScheme& scheme : OptionsHolder().userSchemes) schemes.push_back({scheme.name, scheme.data});
+}
+
+void StoreUserColorSchemes(const std::vector<TNamedColorScheme>& schemes) {
+    std::vector<TStoredColorScheme>& stored = OptionsHolder().userSchemes;
+    stored.clear();
+    for (const TNamedColorScheme& scheme : schemes) stored.push_back({scheme.name, scheme.definition});
+}
+
 void RunOptionsCommand(int32_t) {
     ShowOptionsDialog(-1);
 }
@@ -77,12 +98,20 @@ void RunDocFormatsCommand(int32_t) {
 
 }  // namespace
 
+std::string SettingsRestartParameters(const std::string& iniFile) {
+    return Format("-%s -%s \"%s\"", {kCmdLineSwitches[swLoadSettingsFromIni].shortName,
+                                      kCmdLineSwitches[swSettingsFileName].shortName, iniFile});
+}
+
 void InstallOptionsDialogSeams() {
     Install<TOptionsDialogServices>({.findOption = FindOption,
                                      .prepare = PrepareOptions,
                                      .commit = CommitOptions,
                                      .saveToIni = SaveOptionsToFile,
-                                     .templatesFolder = TemplatesFolder});
+                                     .templatesFolder = TemplatesFolder,
+                                     .restartWithSettings = RestartWithSettings,
+                                     .userColorSchemes = UserColorSchemes,
+                                     .storeUserColorSchemes = StoreUserColorSchemes});
     SetCommandHook(kCmdChangeSettings, RunOptionsCommand);
     SetCommandHook(kCmdDocumentFormatsAndTemplates, RunDocFormatsCommand);
 }

@@ -55,14 +55,6 @@ int InstanceCount() {
     return count;
 }
 
-// The main window closes for the restart; a closing the user cancels drops the restart again.
-void CloseForRestart() {
-    TMainForm* main = MainForm();
-    if (!main) return;
-    main->Close();
-    if (!main->CloseConfirmed()) SetRunAfterExitProgram("", "");
-}
-
 void RunFileAssociations(int32_t) {
     if (!ShowFileAssociationsDialog()) return;
     ShellState().elevatedRelaunchPending = true;
@@ -80,6 +72,14 @@ void RunFactorySettings(int32_t) {
 }
 
 }  // namespace
+
+// A closing the user cancels drops the restart again.
+void CloseForRestart() {
+    TMainForm* main = MainForm();
+    if (!main) return;
+    main->Close();
+    if (!main->CloseConfirmed()) SetRunAfterExitProgram("", "");
+}
 
 std::string FactoryRestartParameters(bool savesToIni, const std::string& iniName) {
     const char* dontLoad = kCmdLineSwitches[swDontLoadSettings].shortName;

@@ -81,6 +81,10 @@ void TBackupFilesForm::AfterFormLoad() {
     MaxAmountUpDnEdt->OnChange = change;
     ViewBtn->OnClick = [](TObject*) { OpenBackupFolder(); };
     DelBtn->OnClick = [this](TObject*) { DelBtnClick(); };
+    ShowState();
+}
+
+void TBackupFilesForm::ShowState() {
     LocatEdt->SetCaption(State.Folder);
     LocatEdt->SetHint(State.Folder);
     SetAmountRange();
@@ -185,5 +189,15 @@ bool EditBackupOptionsDialog() {
     const int result = form->ShowModal();
     if (result != mrOK) return false;
     StoreBackupOptions(form->State);
+    return true;
+}
+
+bool EditBackupOptionsDialog(TLoadSaveOptions& options) {
+    RegisterBackupFormClasses();
+    std::unique_ptr<TBackupFilesForm> form(NewForm<TBackupFilesForm>(nullptr));
+    form->State = BackupOptionsOf(options);
+    form->ShowState();
+    if (form->ShowModal() != mrOK) return false;
+    StoreBackupOptions(form->State, options);
     return true;
 }

@@ -28,6 +28,8 @@ public:
     TBackupOptionsState State;  // the working copy
     // The controls from the working copy (a refused change is undone this way).
     void SetControls();
+    // The whole form from the working copy: folder, amount range, controls and size.
+    void ShowState();
     // One control changed.
     void ControlChange(TObject* sender);
     // The folder chosen (as the folder chooser gave it); a drive root makes the button open the chooser again.
@@ -89,6 +91,9 @@ void RegisterBackupFormClasses();
 std::unique_ptr<TDelBackupFilesForm> MakeDelBackupFilesForm(const std::string& folder);
 // The options dialog on the options record: true when it ended with OK (the record then changed).
 bool EditBackupOptionsDialog();
+// The same over another record's load and save options (the Options dialog's copy); the folder still changes at
+// once, as its files move with it.
+bool EditBackupOptionsDialog(TLoadSaveOptions& options);
 // The system-folder question: true on OK with the action and the overwrite choice.
 bool AskSystemFolderChangeDialog(int32_t& action, bool& overwrite);
 // Command 122's work: the backup folder, created when missing, opened in the shell. Tests put another opener

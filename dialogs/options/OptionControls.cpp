@@ -54,6 +54,7 @@ const TOptionControl kControls[] = {
     {"SelInstancesChkBx", "Edit", "Flags", 0x10000, ocClearedBit},
     {"FastNavChkBx", "Edit", "Flags", 0x100000, ocClearedBit},
     {"HLinkULineChkBx", "Edit", "HLinkULine", 0x01, ocBit},
+    {"HLinkColCmbBx", "Edit", "HLinkColor", 0, ocColor},
     // Load/Save
     {"CompactRTFChkBx", "LoadSave", "Flags", 0x01, ocBit},
     {"FileNameFromDocChkBx", "LoadSave", "Flags", 0x02, ocBit},

@@ -9,6 +9,7 @@ enum TOptionControlKind : uint8_t {
     ocNumber,       // numeric edit: the value, within the row's range
     ocChoice,       // combo box: the value is the item's position
     ocText,         // edit: the text as it is
+    ocColor,        // colour combo box: the chosen colour
 };
 
 struct TOptionControl {

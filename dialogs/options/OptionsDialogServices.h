@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "dialogs/personalize/PersonalizeServices.h"
 
 struct TOptions;
 
@@ -35,6 +38,11 @@ struct TOptionsDialogServices {
     // The program's template chooser, starting at current (a name in the templates folder); null: a plain open
     // dialog.
     bool (*chooseTemplate)(const std::string& current, std::string& chosen) = nullptr;
+    // Closes the program to start it again with the settings of the ini file; null: no loading from a file.
+    void (*restartWithSettings)(const std::string& iniFile) = nullptr;
+    // The user's own colour schemes in their order, and the list OK leaves.
+    void (*userColorSchemes)(std::vector<TNamedColorScheme>& schemes) = nullptr;
+    void (*storeUserColorSchemes)(const std::vector<TNamedColorScheme>& schemes) = nullptr;
 };
 
 // The integer an integer slot holds, and storing one clamped to the slot's range.

@@ -9,6 +9,10 @@
 #include <iterator>
 #include <memory>
 
+#include "dialogs/BackupForms.h"
+#include "dialogs/envelopes/AddressBooksManager.h"
+#include "dialogs/format/ColorCombo.h"
+#include "dialogs/StrEditForm.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/options/CaretOptForm.h"
 #include "dialogs/options/ColorSchemes.h"
@@ -17,8 +21,11 @@
 #include "dialogs/options/OptionControls.h"
 #include "dialogs/options/SpellcheckEditForm.h"
 #include "dialogs/options/TxtSettingsForm.h"
+#include "document/colors/ColorManager.h"
+#include "foundation/FormatRec.h"
 #include "foundation/Seam.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/numbers/Format.h"
 #include "foundation/interaction/AskUser.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
@@ -29,6 +36,7 @@
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/FrameworkSettings.h"
+#include "framework/dialogs/BrowseForFolder.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "framework/msgbox/MessageBox.h"
 #include "tools/spelling/SpellcheckManager.h"
@@ -49,11 +57,38 @@ const char* const kColorItems[] = {
     "Ruler tab position", "Ruler grayed tab position", "Ruler new tab position",
 };
 
-// The buttons whose dialogs this program does not have yet.
-const char* const kWaitingButtons[] = {
-    "FavFontsBtn", "BackupBtn",
-    "BrowseBtn", "SaveSchemeBtn", "DelSchemeBtn", "LoadFromFileBtn",
-};
+// The font manager keeps no favourite fonts yet: their list has nothing to edit.
+const char* const kWaitingButtons[] = {"FavFontsBtn"};
+
+constexpr int32_t kAutoLinkColor = static_cast<int32_t>(0xFF000000u);
+
+const char kEmptySchemeName[] = "Please specify name for the color scheme.";
+const char kBuiltInSchemeName[] =
+    "\"%s\" is the name of a built-in color scheme of Velmoran.\rYou cannot modify built-in color schemes.";
+const char kBuiltInSchemeDelete[] = "The built-in color schemes of Velmoran cannot be deleted.";
+
+bool IsBuiltInSchemeName(const std::string& name) {
+    for (int i = 0; i < kBuiltInSchemeCount; ++i)
+        if (_stricmp(name.c_str(), BuiltInScheme(i).name) == 0) return true;
+    return false;
+}
+
+// Both refusals keep the name prompt open.
+bool CheckSchemeName(const std::string& name) {
+    if (name.empty()) {
+        MsgBoxError(kEmptySchemeName);
+        return false;
+    }
+    if (IsBuiltInSchemeName(name)) {
+        MsgBoxError(Format(kBuiltInSchemeName, {name}));
+        return false;
+    }
+    return true;
+}
+
+const char kSettingsFilter[] = "INI files (*.ini)|*.ini";
+const char kDocumentFolderCaption[] = "Choose a home folder for your Velmoran documents:";
+const char kLoadQuestion[] = "Do you want to load the settings from \"%s\", and restart Velmoran?";
 
 std::string ShownFolder(std::string folder) {
     // A drive root keeps its backslash: "C:" alone would mean the drive's current folder.
@@ -102,18 +137,28 @@ void TOptionsEditorForm::AfterFormLoad() {
         SpellcheckSwitched();
         ControlChange(sender);
     };
-    auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
-    for (int i = 0; i < kBuiltInSchemeCount; ++i) schemes->Items().Add(BuiltInScheme(i).name);
-    schemes->OnChange = [this](TObject*) { SchemeChosen(); };
+    dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"))->OnChange = [this](TObject*) { SchemeChosen(); };
+    dynamic_cast<TButton*>(FindOwnedByName("SaveSchemeBtn"))->OnClick = [this](TObject*) { SaveSchemeAs(); };
+    dynamic_cast<TButton*>(FindOwnedByName("DelSchemeBtn"))->OnClick = [this](TObject*) { DeleteScheme(); };
     auto* items = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"));
     for (const char* item : kColorItems) items->Items().Add(item);
-    auto* link = dynamic_cast<TComboBox*>(FindOwnedByName("HLinkColCmbBx"));
-    link->Items().Add("Auto");
-    link->SetEnabled(false);
-    dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx"))->SetEnabled(false);
+    items->OnClick = [this](TObject*) { Fill(); };
+    auto* itemColor = dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx"));
+    FillColorCombo(*itemColor, {{"System Color", kUnsetSchemeColor}});
+    itemColor->OnChange = [this](TObject*) { ItemColorChosen(); };
+    FillColorCombo(*dynamic_cast<TComboBox*>(FindOwnedByName("HLinkColCmbBx")), {{"Auto", kAutoLinkColor}});
     for (const char* name : kWaitingButtons)
         if (auto* b = dynamic_cast<TButton*>(FindOwnedByName(name))) b->SetEnabled(false);
     dynamic_cast<TButton*>(FindOwnedByName("SaveToFileBtn"))->OnClick = [this](TObject*) { SaveToFile(); };
+    auto* load = dynamic_cast<TButton*>(FindOwnedByName("LoadFromFileBtn"));
+    load->OnClick = [this](TObject*) { LoadFromFile(); };
+    load->SetEnabled(Answers<TOptionsDialogServices>().restartWithSettings != nullptr);
+    dynamic_cast<TButton*>(FindOwnedByName("BrowseBtn"))->OnClick = [this](TObject*) { BrowseDocumentFolder(); };
+    dynamic_cast<TButton*>(FindOwnedByName("BackupBtn"))->OnClick = [this](TObject*) {
+        EditBackupOptionsDialog(Copy.loadSave);
+        Fill();
+    };
+    dynamic_cast<TButton*>(FindOwnedByName("AddrBooksBtn"))->OnClick = [](TObject*) { ShowAddressBooksDialog(); };
     dynamic_cast<TButton*>(FindOwnedByName("PlainTextBtn"))->OnClick = [this](TObject*) { PlainTextSettings(); };
     // The copy's list: Cancel of the Options dialog drops what the sizes dialog changed.
     dynamic_cast<TButton*>(FindOwnedByName("FontSizesBtn"))->OnClick = [this](TObject*) {
@@ -130,6 +175,10 @@ void TOptionsEditorForm::AfterFormLoad() {
 
 void TOptionsEditorForm::Open(const TOptions& options) {
     Copy = options;
+    KeptScheme.Assign(CurrentInterfaceScheme());
+    UserSchemes.clear();
+    if (const auto read = Answers<TOptionsDialogServices>().userColorSchemes) read(UserSchemes);
+    RefillSchemeList();
     std::copy(std::begin(FrameworkSettings().optMsgs), std::end(FrameworkSettings().optMsgs), OptMsgs.begin());
     if (const auto prepare = Answers<TOptionsDialogServices>().prepare) prepare(Copy);
     Fill();
@@ -163,6 +212,12 @@ void TOptionsEditorForm::ReadControl(const TOptionControl& c) {
         case ocChoice: {
             auto* combo = dynamic_cast<TComboBox*>(control);
             if (combo && combo->GetItemIndex() >= 0) WriteSlotInteger(slot, combo->GetItemIndex());
+            break;
+        }
+        case ocColor: {
+            auto* combo = dynamic_cast<TComboBox*>(control);
+            const int32_t color = combo ? SelectedColor(*combo) : kUndefined;
+            if (color != kUndefined) WriteSlotInteger(slot, color);
             break;
         }
         case ocText: {
@@ -199,6 +254,9 @@ void TOptionsEditorForm::FillControl(const TOptionControl& c) {
         case ocChoice:
             if (auto* combo = dynamic_cast<TComboBox*>(control)) combo->SetItemIndex(ReadSlotInteger(slot));
             break;
+        case ocColor:
+            if (auto* combo = dynamic_cast<TComboBox*>(control)) SelectColor(*combo, ReadSlotInteger(slot));
+            break;
         case ocText:
             if (slot.kind == ovWideText) {
                 if (auto* edit = dynamic_cast<TEditW*>(control)) {
@@ -232,10 +290,22 @@ void TOptionsEditorForm::Fill(TObject* typing) {
     }
     const bool useFolder = Box("UseDocFldrChkBx")->Checked();
     dynamic_cast<TEdit*>(FindOwnedByName("DocFldrEdt"))->SetEnabled(useFolder);
+    dynamic_cast<TButton*>(FindOwnedByName("BrowseBtn"))->SetEnabled(useFolder);
     Box("UlineSpellMistChkBx")->SetEnabled(Box("SplChkAsYouTypeChkBx")->Checked());
     if (Slot("ColorScheme", "Colors2", slot)) {
+        TColorScheme edited;
+        edited.ParseColors(*static_cast<const std::string*>(slot.field));
         auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
-        schemes->SetItemIndex(FindBuiltInScheme(static_cast<const std::string*>(slot.field)->c_str()));
+        // The chosen scheme stays chosen while it holds these colours, though an earlier one may hold them too.
+        int index = schemes->GetItemIndex();
+        if (index < 0 || !SchemeHolds(index, edited)) index = FindScheme(edited);
+        schemes->SetItemIndex(index);
+        dynamic_cast<TButton*>(FindOwnedByName("DelSchemeBtn"))->SetEnabled(index >= 0);
+        PendingSchemeName = index >= kBuiltInSchemeCount ? UserSchemes[index - kBuiltInSchemeCount].name : "";
+        const int item = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"))->GetItemIndex();
+        auto* color = dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx"));
+        color->SetEnabled(item >= 0);
+        if (item >= 0) SelectColor(*color, edited.Raw(item));
     }
     loading_ = false;
 }
@@ -289,14 +359,106 @@ void TOptionsEditorForm::SpellcheckSwitched() {
     }
 }
 
+// The built-in schemes, then the user's.
+void TOptionsEditorForm::RefillSchemeList() {
+    auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
+    schemes->Items().Clear();
+    for (int i = 0; i < kBuiltInSchemeCount; ++i) schemes->Items().Add(BuiltInScheme(i).name);
+    for (const TNamedColorScheme& scheme : UserSchemes) schemes->Items().Add(scheme.name);
+}
+
+std::string TOptionsEditorForm::SchemeDefinition(int index) const {
+    if (index < kBuiltInSchemeCount) return BuiltInScheme(index).definition;
+    return UserSchemes[static_cast<size_t>(index - kBuiltInSchemeCount)].definition;
+}
+
+bool TOptionsEditorForm::SchemeHolds(int index, const TColorScheme& scheme) const {
+    if (index < 0 || index >= kBuiltInSchemeCount + static_cast<int>(UserSchemes.size())) return false;
+    TColorScheme listed;
+    listed.ParseColors(SchemeDefinition(index));
+    return TColorManager::SameSchemeColors(listed, scheme);
+}
+
+// The first scheme of the list with the same colours, or -1.
+int TOptionsEditorForm::FindScheme(const TColorScheme& scheme) const {
+    const int count = kBuiltInSchemeCount + static_cast<int>(UserSchemes.size());
+    for (int i = 0; i < count; ++i)
+        if (SchemeHolds(i, scheme)) return i;
+    return -1;
+}
+
+// The edited scheme under a name: a user scheme of that name is overwritten, a new name is added at the end.
+void TOptionsEditorForm::SaveSchemeAs() {
+    TOptionSlot slot;
+    if (!Slot("ColorScheme", "Colors2", slot)) return;
+    std::string name = PendingSchemeName;
+    for (int n = 1; name.empty(); ++n) {
+        const std::string candidate = "Color Scheme " + std::to_string(n);
+        if (std::none_of(UserSchemes.begin(), UserSchemes.end(),
+                         [&](const TNamedColorScheme& s) { return _stricmp(s.name.c_str(), candidate.c_str()) == 0; }))
+            name = candidate;
+    }
+    if (!EditString("Save Color Scheme As", name, 0, CheckSchemeName)) return;
+    const std::string& definition = *static_cast<const std::string*>(slot.field);
+    const auto same = std::find_if(UserSchemes.begin(), UserSchemes.end(), [&](const TNamedColorScheme& s) {
+        return _stricmp(s.name.c_str(), name.c_str()) == 0;
+    });
+    const auto position = static_cast<int>(same - UserSchemes.begin());
+    if (same != UserSchemes.end())
+        same->definition = definition;
+    else
+        UserSchemes.push_back({name, definition});
+    RefillSchemeList();
+    dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"))->SetItemIndex(kBuiltInSchemeCount + position);
+    Fill();
+}
+
+void TOptionsEditorForm::DeleteScheme() {
+    const int index = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"))->GetItemIndex();
+    if (index < 0) return;
+    if (index < kBuiltInSchemeCount) {
+        MsgBoxError(kBuiltInSchemeDelete);
+        return;
+    }
+    UserSchemes.erase(UserSchemes.begin() + (index - kBuiltInSchemeCount));
+    RefillSchemeList();
+    Fill();
+}
+
 void TOptionsEditorForm::SchemeChosen() {
     if (loading_) return;
     auto* schemes = dynamic_cast<TComboBox*>(FindOwnedByName("ColSchemeCmbBx"));
     TOptionSlot slot;
     const int index = schemes->GetItemIndex();
     if (index < 0 || !Slot("ColorScheme", "Colors2", slot)) return;
-    *static_cast<std::string*>(slot.field) = BuiltInScheme(index).definition;
+    *static_cast<std::string*>(slot.field) = SchemeDefinition(index);
+    ShowColorsLive();
     Fill();
+}
+
+// One item of the edited scheme takes the chosen colour; "System Color" unsets it.
+void TOptionsEditorForm::ItemColorChosen() {
+    if (loading_) return;
+    const int item = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"))->GetItemIndex();
+    const int32_t color = SelectedColor(*dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx")));
+    TOptionSlot slot;
+    if (item < 0 || color == kUndefined || !Slot("ColorScheme", "Colors2", slot)) return;
+    auto& definition = *static_cast<std::string*>(slot.field);
+    TColorScheme edited;
+    edited.ParseColors(definition);
+    edited.SetRaw(item, color);
+    definition = edited.ToHexText();
+    ShowColorsLive();
+    Fill();
+}
+
+// The whole program paints with the edited scheme while the dialog is open; Cancel takes it back.
+void TOptionsEditorForm::ShowColorsLive() {
+    TOptionSlot slot;
+    if (!Slot("ColorScheme", "Colors2", slot)) return;
+    CurrentInterfaceScheme().ParseColors(*static_cast<const std::string*>(slot.field));
+    ColorManager().ApplyCurrentScheme();
+    ColorsChanged = true;
 }
 
 void TOptionsEditorForm::PlainTextSettings() {
@@ -359,7 +521,7 @@ void TOptionsEditorForm::SaveToFile() {
     GetCurrentDirectoryA(MAX_PATH, current);
     TSaveDialog dialog(nullptr);
     dialog.Title = "Save Settings to File...";
-    dialog.Filter = "INI files (*.ini)|*.ini";
+    dialog.Filter = kSettingsFilter;
     dialog.DefaultExt = "ini";
     dialog.Options = OpenOption(ofOverwritePrompt) | OpenOption(ofHideReadOnly);
     dialog.SetInitialDir(GetAppFolder(kAppFolderDocuments));
@@ -367,6 +529,37 @@ void TOptionsEditorForm::SaveToFile() {
     const bool chosen = dialog.Execute();
     SetCurrentDirectoryA(current);
     if (chosen) save(Copy, dialog.GetFileName());
+}
+
+// The chosen file replaces every setting at the next start: the dialog closes as cancelled, and the program
+// closes for the restart once the dialog is gone.
+void TOptionsEditorForm::LoadFromFile() {
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, current);
+    TOpenDialog dialog(nullptr);
+    dialog.Title = "Load Settings from File...";
+    dialog.Filter = kSettingsFilter;
+    dialog.DefaultExt = "ini";
+    dialog.Options = OpenOption(ofFileMustExist) | OpenOption(ofHideReadOnly);
+    dialog.SetInitialDir(GetAppFolder(kAppFolderDocuments));
+    const bool chosen = dialog.Execute();
+    SetCurrentDirectoryA(current);
+    if (!chosen) return;
+    const std::string file = dialog.GetFileName();
+    if (MsgBox(Format(kLoadQuestion, {file}), mkConfirmation, mbYes | mbNo) != mrYes) return;
+    SettingsToLoad = file;
+    SetModalResult(mrCancel);
+}
+
+void TOptionsEditorForm::BrowseDocumentFolder() {
+    TOptionSlot slot;
+    if (!Slot("LoadSave", "DocFolder", slot) || slot.kind != ovText) return;
+    auto& stored = *static_cast<std::string*>(slot.field);
+    std::string folder = stored.empty() ? GetAppFolder(kAppFolderDocuments) : stored;
+    ForceFolder(folder);
+    if (!BrowseForFolder(kDocumentFolderCaption, folder)) return;
+    stored = StoredFolder(folder);
+    Fill();
 }
 
 bool ShowOptionsDialog(int32_t page) {
@@ -387,10 +580,16 @@ bool ShowOptionsDialog(int32_t page) {
         if (form->Pages->Page(i) == form->Pages->ActivePage()) gLastPage = i;
     const int item = dynamic_cast<TListBox*>(form->FindOwnedByName("ColItemLstBx"))->GetItemIndex();
     if (item >= 0) gLastColorItem = item;
+    if (!ok && form->ColorsChanged) {
+        CurrentInterfaceScheme().Assign(form->KeptScheme);
+        ColorManager().ApplyCurrentScheme();
+    }
+    if (!form->SettingsToLoad.empty() && services.restartWithSettings) services.restartWithSettings(form->SettingsToLoad);
     if (!ok) return false;
     // The language data is the running program's, whatever the copy holds.
     form->Copy.misc.langCustomData = Options().misc.langCustomData;
     std::copy(form->OptMsgs.begin(), form->OptMsgs.end(), std::begin(FrameworkSettings().optMsgs));
+    if (services.storeUserColorSchemes) services.storeUserColorSchemes(form->UserSchemes);
     services.commit(form->Copy);
     return true;
 }

@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/format/FormatDlgForm.h"
 #include "dialogs/options/OptionalMsgForm.h"
 #include "dialogs/options/OptionsDialogServices.h"
+#include "document/colors/ColorScheme.h"
 #include "foundation/settings/Options.h"
 
 class TCheckBox;
@@ -33,6 +35,15 @@ public:
     TOptions Copy;
     // The optional messages' answers live beside the options; OK hands them over with the copy.
     TOptionalAnswers OptMsgs{};
+    // The settings file chosen with "Load from File..." and confirmed: the program restarts with it.
+    std::string SettingsToLoad;
+    // The program's colours as the dialog found them, and whether the edited ones were shown since.
+    TColorScheme KeptScheme;
+    bool ColorsChanged = false;
+    // The user's own colour schemes, listed after the built-in ones; OK stores them.
+    std::vector<TNamedColorScheme> UserSchemes;
+    // What "Sa&ve As..." proposes: the selected user scheme's name.
+    std::string PendingSchemeName;
     TPageControl* Pages = nullptr;
 
 private:
@@ -42,7 +53,17 @@ private:
     bool Slot(const char* key, const char* name, TOptionSlot& slot);
     void SpellcheckSwitched();
     void SchemeChosen();
+    void ItemColorChosen();
+    void ShowColorsLive();
+    int FindScheme(const TColorScheme& scheme) const;
+    bool SchemeHolds(int index, const TColorScheme& scheme) const;
+    void RefillSchemeList();
+    std::string SchemeDefinition(int index) const;
+    void SaveSchemeAs();
+    void DeleteScheme();
     void SaveToFile();
+    void LoadFromFile();
+    void BrowseDocumentFolder();
     void PlainTextSettings();
     void CaretSettings();
     void DocFormats();

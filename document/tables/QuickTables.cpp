@@ -20,10 +20,11 @@ constexpr int32_t kSlotSize = static_cast<int32_t>(sizeof(TParFormatRec) + sizeo
 static_assert(sizeof(TParFormatRec) % alignof(TCharFormatRec) == 0 && kSlotSize % alignof(TCharFormatRec) == 0,
               "character formats in the slots stay aligned");
 
-// The paragraph that ends the row object's row, or -1.
-int32_t FindRowEndPar(const TDoc& doc, const TTableRow* row) {
+// The paragraph that ends the first row standing in the text, or -1. Tables read from a file (the default table
+// file is one) carry no table-start field, so the text's order decides which table comes first.
+int32_t FirstRowEndPar(const TDoc& doc) {
     for (int32_t i = 0; i < doc.GetParCount(); ++i)
-        if (doc.IsRowEndPar(i) && doc.GetTableRow(i) == row) return i;
+        if (doc.IsRowEndPar(i) && doc.GetTableRow(i)) return i;
     return -1;
 }
 
@@ -62,14 +63,10 @@ std::string GetDefaultTablePath() {
     return GetAppFolder(kAppFolderDocuments) + kDefaultTableFileName;
 }
 
-// A row object that no longer stands in the text (a damaged table) is passed over for the next table.
+// A row object that no longer stands in the text (a damaged table) is passed over.
 std::vector<TTableRowImage> CopyFirstTableRows(TDoc& doc, TMemory* buffer) {
     std::vector<TTableRowImage> images;
-    int32_t rowEnd = -1;
-    for (int i = 0; i < doc.TableRows.Count() && rowEnd < 0; ++i) {
-        const auto* row = static_cast<const TTableRow*>(doc.TableRows[i]);
-        if (row->TableStartField != kNoHandle) rowEnd = FindRowEndPar(doc, row);
-    }
+    const int32_t rowEnd = FirstRowEndPar(doc);
     if (rowEnd < 0) return images;
     TPooledList rows;
     TDocRangeRec table;

@@ -28,8 +28,7 @@ std::string GetDefaultTablePath();
 // table. With a buffer, see CopyFirstTableRows.
 std::vector<TTableRowImage> LoadQuickTableRows(TMemory* buffer);
 
-// The first table of a document: the first row object of its table-row list whose table-start field is set, and
-// the rest of that table. With a buffer, it is sized to one slot (a TParFormatRec, then a TCharFormatRec) per
+// The first table of a document in the text's order, with all its rows. With a buffer, it is sized to one slot (a TParFormatRec, then a TCharFormatRec) per
 // paragraph of the table, and each copied cell, in row and cell order, takes the next slot: the paragraph format
 // of the cell's first paragraph and the character format at its start; the cell's QuickParFormat and
 // QuickCharFormat name that slot (from 1). The buffer must then outlive the images and not change.

@@ -27,7 +27,14 @@ bool Proceed(const char* question) {
 }  // namespace
 
 TBackupOptionsState CurrentBackupOptions() {
-    const TLoadSaveOptions& o = Options().loadSave;
+    return BackupOptionsOf(Options().loadSave);
+}
+
+void StoreBackupOptions(const TBackupOptionsState& state) {
+    StoreBackupOptions(state, Options().loadSave);
+}
+
+TBackupOptionsState BackupOptionsOf(const TLoadSaveOptions& o) {
     TBackupOptionsState s;
     s.Flags = o.flags;
     s.MaxFilesIndex = o.backupMaxFiles;
@@ -37,8 +44,7 @@ TBackupOptionsState CurrentBackupOptions() {
     return s;
 }
 
-void StoreBackupOptions(const TBackupOptionsState& state) {
-    TLoadSaveOptions& o = Options().loadSave;
+void StoreBackupOptions(const TBackupOptionsState& state, TLoadSaveOptions& o) {
     o.flags = state.Flags;
     o.backupMaxFiles = state.MaxFilesIndex;
     o.backupMinDiff = state.MinDiffIndex;

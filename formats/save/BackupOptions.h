@@ -13,9 +13,14 @@ struct TBackupOptionsState {
     int32_t MaxAmountMB = 100;
     std::string Folder;  // with a trailing backslash
 };
+struct TLoadSaveOptions;
+
 // From the options record, and back into it (the folder goes at once, the rest on OK).
 TBackupOptionsState CurrentBackupOptions();
 void StoreBackupOptions(const TBackupOptionsState& state);
+// The same over another record (the Options dialog's copy).
+TBackupOptionsState BackupOptionsOf(const TLoadSaveOptions& options);
+void StoreBackupOptions(const TBackupOptionsState& state, TLoadSaveOptions& options);
 
 // The controls as the state sets them.
 struct TBackupControlState {

@@ -3,30 +3,44 @@
 // read finds them, Cancel changes nothing, and the edits' ranges are the table's.
 #include <windows.h>
 
+#include <commdlg.h>
+#include <dlgs.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/OptionsHolder.h"
 #include "app/Seams.h"
+#include "app/OptionsDialogSeams.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/ModalDriver.h"
+#include "dialogs/format/ColorCombo.h"
 #include "dialogs/options/ColorSchemes.h"
 #include "dialogs/options/OptionControls.h"
 #include "dialogs/options/OptionsDialogServices.h"
 #include "dialogs/options/OptionsEditorForm.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
+#include "document/colors/ColorManager.h"
+#include "document/colors/ColorScheme.h"
 #include "foundation/Seam.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/program/Processes.h"
+#include "formats/save/Backups.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/FontSizes.h"
 #include "foundation/settings/Options.h"
 #include "foundation/settings/RegistryStore.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/base/WndProcObject.h"
+#include "framework/controls/ComboBox.h"
 #include "framework/controls/TabControls.h"
 
 namespace {
@@ -78,6 +92,23 @@ D::TStep ReadEnabled(const char* name, bool& enabled) {
         ShowSheetOf(d, name);
         enabled = IsWindowEnabled(D::Control(d, name)) != FALSE;
     };
+}
+
+// Opens the nested dialog of the button; the steps after it run in that dialog's own loop.
+D::TStep Open(const char* name) {
+    return [name](HWND d) {
+        ShowSheetOf(d, name);
+        PostMessageA(D::Control(d, name), BM_CLICK, 0, 0);
+    };
+}
+
+// The file dialog with that title, answered with the path.
+D::TStep AnswerFile(const std::string& title, const std::string& path) {
+    return D::WhenShown(title, [path](HWND dialog) {
+        const std::wstring wide(path.begin(), path.end());
+        for (int id : {edt1, cmb13}) SendMessageW(dialog, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(wide.c_str()));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
 }
 
 D::TStep ReadText(const char* name, std::string& text) {
@@ -403,4 +434,239 @@ TEST_F(OptionsDialogWiringTest, FontSizesEditTheCopysList) {
     EXPECT_EQ("Font sizes must include at least one item.", gAsked[0]);
     EXPECT_EQ(std::vector<std::string>({"12"}), shown);
     EXPECT_EQ(DefaultFontSizes(), Options().fontSizes);
+}
+
+// "Load from File..." asks first. Yes closes the dialog as cancelled, so its edits are dropped, and registers the
+// program's restart with the file's settings ("-lsi -sfn"); No keeps the dialog open and registers nothing.
+TEST_F(OptionsDialogWiringTest, LoadFromFileAsksThenRestartsWithTheFilesSettings) {
+    const std::string folder = CreateTempSubfolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string file = folder + "saved.ini";
+    std::ofstream(file) << "[General]\nDocsToKeep=7\n";
+    const int32_t flags = Value(Options(), "Edit", "Flags");
+    // The program's restart without closing a main window some other test may have left: the same registration.
+    TOptionsDialogServices services = Answers<TOptionsDialogServices>();
+    ASSERT_NE(nullptr, services.restartWithSettings);
+    services.restartWithSettings = [](const std::string& ini) {
+        SetRunAfterExitProgram(ProgramFile(), SettingsRestartParameters(ini));
+    };
+    TSeamScope<TOptionsDialogServices> restart(services);
+    struct TCase {
+        int answer;
+        bool restarts;
+    };
+    for (const TCase c : {TCase{mrNo, false}, TCase{mrYes, true}}) {
+        SetRunAfterExitProgram("", "");
+        gAnswer = c.answer;
+        gAsked.clear();
+        std::vector<D::TStep> steps = {ClickControl("GrpUndoChkBx"), Open("LoadFromFileBtn"),
+                                       AnswerFile("Load Settings from File...", file)};
+        if (!c.restarts) steps.push_back(D::ClickOn("Cancel"));
+        RunOptions(std::move(steps));
+        ASSERT_EQ(1u, gAsked.size()) << c.answer;
+        EXPECT_EQ(Format("Do you want to load the settings from \"%s\", and restart Velmoran?", {file}), gAsked[0]);
+        EXPECT_EQ(c.restarts ? ProgramFile() : std::string(), RunAfterExitProgram());
+        EXPECT_EQ(c.restarts ? "-lsi -sfn \"" + file + "\"" : std::string(), RunAfterExitParams());
+        EXPECT_EQ(flags, Value(Options(), "Edit", "Flags")) << "the group-undo click is dropped";
+    }
+    SetRunAfterExitProgram("", "");
+    EXPECT_EQ("-lsi -sfn \"C:\\a b.ini\"", SettingsRestartParameters("C:\\a b.ini"));
+    DeleteFolderTree(folder);
+}
+
+// "&Backup Files..." edits the copy's load and save options: the backup switch reaches the options with the
+// Options dialog's OK only.
+TEST_F(OptionsDialogWiringTest, BackupFilesEditTheCopy) {
+    const auto within = [](D::TStep step) { return D::WhenShown("Backup Files", step); };
+    for (const bool ok : {false, true}) {
+        Options().loadSave.flags &= ~kBackupEnabledFlag;
+        RunOptions({Open("BackupBtn"), within([](HWND b) { D::Click(D::Control(b, "DoBackupChkBx")); }),
+                    within(D::ClickOn("OK")), D::ClickOn(ok ? "OK" : "Cancel")});
+        EXPECT_EQ(ok, (Options().loadSave.flags & kBackupEnabledFlag) != 0) << ok;
+    }
+    // The backup dialog's Cancel leaves the copy as it was.
+    RunOptions({Open("BackupBtn"), within([](HWND b) { D::Click(D::Control(b, "DoBackupChkBx")); }),
+                within(D::ClickOn("Cancel")), D::ClickOn("OK")});
+    EXPECT_NE(0u, Options().loadSave.flags & kBackupEnabledFlag);
+}
+
+// "B&rowse..." works only while "Suggest saving &documents to:" is checked, like the folder's box; "Address
+// &Books..." opens the address-book manager.
+TEST_F(OptionsDialogWiringTest, BrowseFollowsTheFolderChoiceAndAddressBooksOpen) {
+    Options().loadSave.flags &= ~kUseDocFolder;
+    Options().useHomeFolder = false;
+    bool before = true, after = false, managerShown = false;
+    RunOptions({ReadEnabled("BrowseBtn", before), ClickControl("UseDocFldrChkBx"), ReadEnabled("BrowseBtn", after),
+                Open("AddrBooksBtn"), D::WhenShown("Address Books", [&managerShown](HWND m) {
+                    managerShown = true;
+                    D::Click(D::Control(m, "CloseBtn"));
+                }),
+                D::ClickOn("Cancel")});
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+    EXPECT_TRUE(managerShown);
+}
+
+// A chosen scheme and an item's colour are painted by the whole program at once; Cancel puts the program's
+// colours back, OK keeps them with the options. "System Color" unsets the item again.
+TEST_F(OptionsDialogWiringTest, ColoursShowAtOnceAndCancelTakesThemBack) {
+    const auto reset = [] {
+        Options().colors.colors2 = "";
+        CurrentInterfaceScheme().ParseColors("");
+        ColorManager().ApplyCurrentScheme();
+    };
+    reset();
+    const uint32_t systemPage = ColorManager().DefaultPalette().Color(3);
+    TColorScheme deepBlue;
+    deepBlue.ParseColors(BuiltInScheme(1).definition);
+    constexpr int kPageBackground = 3;
+    const int32_t red = 0x0000FF;
+    const auto chooseItem = [](int item) {
+        return [item](HWND d) {
+            ShowSheetOf(d, "ColItemLstBx");
+            HWND list = D::Control(d, "ColItemLstBx");
+            SendMessageA(list, LB_SETCURSEL, item, 0);
+            SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list));
+        };
+    };
+    const auto chooseColor = [](int32_t color) {
+        return [color](HWND d) {
+            auto* combo = dynamic_cast<TComboBox*>(Form(d)->FindOwnedByName("ColCmbBx"));
+            SelectColor(*combo, color);
+            D::Choose(D::Control(d, "ColCmbBx"), combo->GetItemIndex());
+        };
+    };
+    bool schemeShown = false;
+    uint32_t pageShown = 0;
+    int schemeSelected = 0;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        reset();
+        RunOptions({D::ChooseIn("ColSchemeCmbBx", 1),
+                    [&](HWND) { schemeShown = TColorManager::SameSchemeColors(deepBlue, CurrentInterfaceScheme()); },
+                    chooseItem(kPageBackground), chooseColor(red),
+                    [&](HWND d) {
+                        pageShown = ColorManager().DefaultPalette().Color(kPageBackground);
+                        schemeSelected = static_cast<int>(
+                            SendMessageA(D::Control(d, "ColSchemeCmbBx"), CB_GETCURSEL, 0, 0));
+                    },
+                    D::ClickOn(ok ? "OK" : "Cancel")});
+        EXPECT_TRUE(schemeShown);
+        EXPECT_EQ(static_cast<uint32_t>(red), pageShown);
+        EXPECT_EQ(-1, schemeSelected) << "an edited scheme is none of the built-in ones";
+        TColorScheme expected;
+        expected.Assign(deepBlue);
+        expected.SetRaw(kPageBackground, red);
+        if (ok) {
+            EXPECT_TRUE(TColorManager::SameSchemeColors(expected, CurrentInterfaceScheme()));
+            TColorScheme stored;
+            stored.ParseColors(Options().colors.colors2);
+            EXPECT_TRUE(TColorManager::SameSchemeColors(expected, stored));
+        } else {
+            EXPECT_EQ("", CurrentInterfaceScheme().ToHexText());
+            EXPECT_EQ(systemPage, ColorManager().DefaultPalette().Color(kPageBackground));
+            EXPECT_EQ("", Options().colors.colors2);
+        }
+    }
+    // "System Color" unsets the item: Deep Blue leaves its last item to the system, so the scheme is Deep Blue's
+    // again.
+    Options().colors.colors2 = BuiltInScheme(1).definition;
+    constexpr int kLastItem = kSchemeColorCount - 1;
+    ASSERT_FALSE(deepBlue.IsSet(kLastItem));
+    int afterRed = 0;
+    const auto selected = [](int& index) {
+        return [&index](HWND d) {
+            index = static_cast<int>(SendMessageA(D::Control(d, "ColSchemeCmbBx"), CB_GETCURSEL, 0, 0));
+        };
+    };
+    RunOptions({chooseItem(kLastItem), chooseColor(red), selected(afterRed), chooseColor(kUnsetSchemeColor),
+                selected(schemeSelected), D::ClickOn("OK")});
+    EXPECT_EQ(-1, afterRed);
+    EXPECT_EQ(1, schemeSelected);
+    reset();
+}
+
+// The hyperlink colour offers "Auto" first and the basic colours; the choice reaches the options with OK.
+TEST_F(OptionsDialogWiringTest, HyperlinkColourIsChosenFromTheColourList) {
+    Options().hyperlinkColor = 0xFF0000;
+    std::string shown;
+    const auto choose = [](int32_t color) {
+        return [color](HWND d) {
+            ShowSheetOf(d, "HLinkColCmbBx");
+            auto* combo = dynamic_cast<TComboBox*>(Form(d)->FindOwnedByName("HLinkColCmbBx"));
+            SelectColor(*combo, color);
+            D::Choose(D::Control(d, "HLinkColCmbBx"), combo->GetItemIndex());
+        };
+    };
+    RunOptions({[&](HWND d) {
+                    ShowSheetOf(d, "HLinkColCmbBx");
+                    HWND combo = D::Control(d, "HLinkColCmbBx");
+                    char text[64] = {};
+                    SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+                    shown = text;
+                },
+                choose(static_cast<int32_t>(0xFF000000u)), D::ClickOn("OK")});
+    EXPECT_EQ("Auto", shown);
+    EXPECT_EQ(static_cast<int32_t>(0xFF000000u), static_cast<int32_t>(Options().hyperlinkColor));
+    RunOptions({choose(0x008000), D::ClickOn("Cancel")});
+    EXPECT_EQ(static_cast<int32_t>(0xFF000000u), static_cast<int32_t>(Options().hyperlinkColor));
+    RunOptions({choose(0x008000), D::ClickOn("OK")});
+    EXPECT_EQ(0x008000, static_cast<int32_t>(Options().hyperlinkColor));
+}
+
+// "Sa&ve As..." names the edited scheme in the one-line prompt, proposing the first free "Color Scheme %d": an
+// empty name and a built-in scheme's name are refused with their messages while the prompt stays open; a new
+// name adds a user scheme at the end of the list, which OK keeps. "&Delete" refuses a built-in scheme and
+// removes a user scheme.
+TEST_F(OptionsDialogWiringTest, SchemesAreSavedUnderANameAndDeleted) {
+    const std::vector<TStoredColorScheme> kept = OptionsHolder().userSchemes;
+    OptionsHolder().userSchemes.clear();
+    Options().colors.colors2 = "";
+    const auto prompt = [](D::TStep step) { return D::WhenShown("Save Color Scheme As", step); };
+    const auto answer = [](const char* name) {
+        return [name](HWND p) {
+            HWND edit = D::Control(p, "StrEdt");
+            SetWindowTextA(edit, "");
+            D::Type(edit, name);
+            D::Click(D::ChildWithText(p, "OK"));
+        };
+    };
+    std::string proposed;
+    int count = 0, selected = 0;
+    const auto readList = [&](HWND d) {
+        HWND combo = D::Control(d, "ColSchemeCmbBx");
+        count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+        selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    };
+    RunOptions({D::ChooseIn("ColSchemeCmbBx", 1), Open("SaveSchemeBtn"), prompt([&](HWND p) {
+                    char text[64] = {};
+                    GetWindowTextA(D::Control(p, "StrEdt"), text, sizeof text);
+                    proposed = text;
+                }),
+                prompt(answer("")), prompt(answer("Standard")), prompt(answer("Mine")), readList,
+                D::ClickOn("OK")});
+    EXPECT_EQ("Color Scheme 1", proposed);
+    ASSERT_EQ(2u, gAsked.size());
+    EXPECT_EQ("Please specify name for the color scheme.", gAsked[0]);
+    EXPECT_EQ("\"Standard\" is the name of a built-in color scheme of Velmoran.\rYou cannot modify built-in color "
+              "schemes.",
+              gAsked[1]);
+    EXPECT_EQ(kBuiltInSchemeCount + 1, count);
+    EXPECT_EQ(kBuiltInSchemeCount, selected);
+    ASSERT_EQ(1u, OptionsHolder().userSchemes.size());
+    EXPECT_EQ("Mine", OptionsHolder().userSchemes[0].name);
+    EXPECT_EQ(BuiltInScheme(1).definition, OptionsHolder().userSchemes[0].data);
+
+    gAsked.clear();
+    RunOptions({D::ChooseIn("ColSchemeCmbBx", 2), ClickControl("DelSchemeBtn"),
+                D::ChooseIn("ColSchemeCmbBx", kBuiltInSchemeCount), ClickControl("DelSchemeBtn"), readList,
+                D::ClickOn("OK")});
+    ASSERT_EQ(1u, gAsked.size());
+    EXPECT_EQ("The built-in color schemes of Velmoran cannot be deleted.", gAsked[0]);
+    EXPECT_EQ(kBuiltInSchemeCount, count);
+    EXPECT_TRUE(OptionsHolder().userSchemes.empty());
+    OptionsHolder().userSchemes = kept;
+    CurrentInterfaceScheme().ParseColors("");
+    ColorManager().ApplyCurrentScheme();
 }

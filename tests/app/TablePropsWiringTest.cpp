@@ -184,4 +184,34 @@ TEST_F(TablePropsWiringTest, DefaultWritesTheEditedRowsAsTheDefaultTableFile) {
     EXPECT_EQ(nullptr, Answers<TQuickTableServices>().openDocument);
 }
 
+// A table made after a default table file was written takes that file's row settings: Insert Table's OK through
+// the shell's command entry builds rows centred and exactly as high as the file's first table.
+TEST_F(TablePropsWiringTest, InsertTableTakesTheRowsOfTheDefaultTableFile) {
+    InstallSeams();
+    const std::string path = GetDefaultTablePath();
+    std::ofstream(path, std::ios::binary)
+        << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Lead\\par "
+           "\\trowd\\trqc\\trrh-500\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row\\pard\\par}";
+    const std::string plain = folder_ + "plain.rtf";
+    std::ofstream(plain, std::ios::binary) << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Text\\par}";
+    ASSERT_TRUE(OpenDocumentFile(plain));
+    TDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(0, doc->TableRows.Count());
+    {
+        TModalDriver driver("Insert Table", {TModalDriver::ClickOn("OK")});
+        EXPECT_TRUE(RunShellCommand(kCmdInsertTable));
+        EXPECT_TRUE(driver.Finished());
+    }
+    const std::vector<TTableRowImage> rows = Rows(*doc);
+    ASSERT_FALSE(rows.empty());
+    for (const TTableRowImage& row : rows) {
+        EXPECT_EQ(1, row.Alignment);
+        EXPECT_EQ(-500, row.Height);
+    }
+    EXPECT_EQ(1, doc->UndoHistory().Count());
+    DeleteFileW(WideFileName(path).c_str());
+    RemoveSeams();
+}
+
 }  // namespace

@@ -43,22 +43,23 @@ void MarkParagraphs(TDoc& doc) {
 
 }  // namespace
 
-TEST(QuickTables, TheFirstTableWithItsStartFieldIsCopied) {
+// Rows read from a file carry no table-start field: the text's order finds the first table, whatever the order of
+// the row objects' list, and a row object that stands nowhere in the text is passed over.
+TEST(QuickTables, TheFirstTableInTheTextIsCopied) {
     viewtest::TTableDoc t;
     TDoc& doc = *t.doc;
-    EXPECT_TRUE(CopyFirstTableRows(doc, nullptr).empty());  // no row starts a table
-
-    // A row object that stands nowhere in the text is passed over.
     auto* orphan = new TTableRow;
     orphan->TableStartField = 5;
+    orphan->LeftOffset = 99;
     doc.TableRows.Insert(0, orphan);
-    EXPECT_TRUE(CopyFirstTableRows(doc, nullptr).empty());
-    t.rows[0]->TableStartField = 77;
+    const int lastRow = doc.TableRows.IndexOf(t.rows[2]);
+    ASSERT_GT(lastRow, 0);
+    doc.TableRows.Move(lastRow, 1);  // the last row's object now comes before the first's
     t.rows[0]->LeftOffset = 15;
     const std::vector<TTableRowImage> images = CopyFirstTableRows(doc, nullptr);
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0].LeftOffset, 15);
-    EXPECT_EQ(images[0].TableStartField, 77u);
+    EXPECT_EQ(images[0].TableStartField, kNoHandle);
     EXPECT_EQ(images[2].Cells[3].RightX, 4000);
     EXPECT_EQ(images[0].Cells[0].QuickParFormat, 0u);
 }
