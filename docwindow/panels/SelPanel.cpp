@@ -190,6 +190,16 @@ void TSelPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
 }
 
 void TSelPanel::Dispatch(TMessage& m) {
+    static const UINT rowPoint = RegisterWindowMessageA(kSelPanelRowPointMessage);
+    if (m.msg == rowPoint && rowPoint != 0) {
+        const auto row = static_cast<int32_t>(m.wParam);
+        const int32_t h = ItemHeight(), shown = row - top_;
+        m.result = -1;
+        if (!content_.empty && row < static_cast<int32_t>(content_.pieces.size()) && shown >= 0 &&
+            shown < RowsShown())
+            m.result = MAKELONG(Width() / 2, ListTop() + shown * h + h / 2);
+        return;
+    }
     if (m.msg == WM_ERASEBKGND) {
         m.result = 1;
         return;

@@ -12,6 +12,10 @@
 
 struct TDocRangeRec;
 
+// A registered message the pane answers with the client centre of row wParam as MAKELONG(x, y), -1 when that
+// row does not show: the scenario driver points at the rows by it.
+constexpr const char* kSelPanelRowPointMessage = "VelmoranSelPanelRowPoint";
+
 class TSelPanel : public TCustomControl, public TBoardPane {
     VELMORAN_COMPONENT_CLASS()
 public:
