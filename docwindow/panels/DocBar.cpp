@@ -337,6 +337,11 @@ void TDocBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     }
     const int32_t i = ButtonAt(x, y);
     if (i < 0) return;
+    // A hint shown over the bar can take the hover away without a move; the press puts it back.
+    if (i != hover_index_) {
+        hover_index_ = i;
+        Invalidate();
+    }
     if (MarkHolds(CloseMarkRect(), x, y)) {
         closePressed_ = true;
         return;

@@ -378,7 +378,8 @@ TEST_F(DocBarTest, TheHoveredButtonsCloseMarkClosesItsDocument) {
         Send(WM_LBUTTONDOWN, on, MK_LBUTTON);
         Send(WM_LBUTTONUP, {place.x + 4, on.y});
         EXPECT_TRUE(list_.events.empty());
-        Send(WM_MOUSEMOVE, on);
+        // A hint over the bar takes the hover away without a move; the press on the mark still closes.
+        SendMessageA(bar.Handle(), WM_MOUSELEAVE, 0, 0);
         Send(WM_LBUTTONDOWN, on, MK_LBUTTON);
         Send(WM_LBUTTONUP, on);
         const std::vector<std::string> closed =
