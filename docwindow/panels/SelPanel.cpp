@@ -59,7 +59,12 @@ int32_t TSelPanel::ListTop() const {
 
 void TSelPanel::Refresh(TDoc* doc) {
     // While a piece is previewed the document shows it selected; the list keeps the pieces the user chose.
-    if (hovering_ && doc == doc_) return;
+    if (hovering_ && doc && doc == doc_) {
+        const TDocView* view = MadeDocView(*doc);
+        if (view && view->HighlightStep != 0) return;
+        hovering_ = false;  // the preview ended without the pane
+        hoverRow_ = -1;
+    }
     if (doc != doc_) EndHover();
     doc_ = doc;
     TSelPanelContent fresh;
