@@ -13,6 +13,7 @@
 #include "app/DocFormats.h"
 #include "app/IdleWork.h"
 #include "app/OptionsHolder.h"
+#include "app/PeriodicBackups.h"
 #include "app/SafeCopies.h"
 #include "app/SideBySideView.h"
 #include "commands/DocSetServices.h"
@@ -235,6 +236,7 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
     // The Derodi Zori belongs to the clipboard manager: it leaves the list but lives on.
     if (!doc->GetStateFlag(sfDerodiZori)) {
         ForgetSafeCopy(*doc, false);
+        ForgetPeriodicBackup(*doc);
         if (closing) doc->SetStateFlag(sfFreeWindowOnClose, true);
         delete doc;
     }

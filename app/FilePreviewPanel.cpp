@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
 #include "app/DocPreviewForm.h"
 #include "app/ImagePreviewForm.h"
@@ -209,6 +210,18 @@ void TFilePreviewPanel::Forget() {
     if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
 
+namespace {
+
+// A file the preview read with a password keeps it for opening the same file next, so the user is asked once.
+void RememberPreviewPassword(const std::string& path, const TDoc& doc) {
+    TDocDispatcher* dispatcher = DocDispatcher();
+    if (!dispatcher || doc.Password.empty()) return;
+    dispatcher->PreviewedFile = path;
+    dispatcher->PreviewedPassword = doc.Password;
+}
+
+}  // namespace
+
 bool TFilePreviewPanel::ReadDocument(const std::string& path, int32_t formatId) {
     lines_.clear();
     properties_.clear();
@@ -235,6 +248,7 @@ bool TFilePreviewPanel::ReadDocument(const std::string& path, int32_t formatId) 
         }
         doc->CloseFile();
         if (!ok) return false;
+        RememberPreviewPassword(path, *doc);
         const int32_t read = options.FormatId >= 0 && options.FormatId < kFormatCount ? options.FormatId : formatId;
         properties_ = PreviewPropertyRows(*doc, read);
         return true;
@@ -249,6 +263,7 @@ bool TFilePreviewPanel::ReadDocument(const std::string& path, int32_t formatId) 
     if (!ok || !previewer->Doc) return false;
     TDoc& doc = *previewer->Doc;
     doc.CloseFile();
+    RememberPreviewPassword(path, doc);
     const int32_t count = std::min(doc.StoryParCounts[0], kPreviewParagraphs);
     for (int32_t i = 0; i < count; ++i) {
         std::wstring text;

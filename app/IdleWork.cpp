@@ -1,7 +1,7 @@
 // The idle handler and the main window's timers: long work cut into slices bounded by a few milliseconds and
 // by the time since the last user action, so that typing never waits. Both are inert while the program starts,
 // ends or handles an exception. Steps whose owners are not built yet (the clipboard collector, the document
-// window's requests, backups, the spelling slice, the document bar) have nothing to do until they are.
+// window's requests, the spelling slice, the document bar) have nothing to do until they are.
 #include "app/IdleWork.h"
 #include "app/DerodiZoriSeams.h"
 #include "tools/clipboard/DerodiZori.h"
@@ -14,6 +14,7 @@
 #include "app/FindPanelSeams.h"
 #include "app/FullListPreview.h"
 #include "app/MainForm.h"
+#include "app/PeriodicBackups.h"
 #include "app/SafeCopies.h"
 #include "app/SideBySideView.h"
 #include "app/SoundEvents.h"
@@ -183,6 +184,7 @@ void ResetIdleState() {
     gLastSafeCopyTick = 0;
     gLastStatisticsTick = 0;
     gAnimationFrame = 0;
+    ResetPeriodicBackups();
 }
 
 uint8_t SpellcheckAnimationFrame() { return gAnimationFrame; }
@@ -217,6 +219,7 @@ void MainWindowTimer(uintptr_t id) {
             break;
         case 100:
             UpdatePrintDialogCollate();  // the system's print dialog re-enables Collate when copies change
+            PeriodicBackupPass(UserIdleFor(kLargeDocumentIdleMs));
             SafeCopyPass();
             SpellcheckerOfferStep();
             if (TStatusBar* bar = MainStatusBar()) bar->RepeatZoomStep();

@@ -15,8 +15,13 @@
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "foundation/CommandIds.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/application/Hints.h"
+#include "framework/dialogs/DialogHelp.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
 #include "graphics/DrawUtils.h"
@@ -49,6 +54,13 @@ int32_t TitleHeight() {
 
 int32_t ToolbarBandHeight(const TBarMetrics& m) {
     return m.buttonSize + 2 * m.buttonGap + 2;
+}
+
+// The hint asked for again while the pointer rests, so that moving from one small button to the next renews it.
+constexpr int32_t kSmallButtonHintRenewMs = 100;
+
+bool Inside(const TRect& r, TPoint32 p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 }  // namespace
@@ -251,17 +263,56 @@ void TControlBoard::HeaderButtonClick(int tab) {
 void TControlBoard::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseDown(button, shift, x, y);
     const TPoint32 p{x, y};
-    auto inside = [&p](const TRect& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
-    if (button == mbRight || (button == mbLeft && inside(SmallButtonRect(0)))) {
+    const int small = SmallButtonAt(p);
+    if (button == mbRight || (button == mbLeft && small == 0)) {
         const TRect r = SmallButtonRect(0);
         const TPoint32 at = button == mbRight ? ClientToScreen(p) : ClientToScreen(TPoint32{r.left, r.bottom});
         if (Answers<TControlBoardServices>().showBoardMenu) Answers<TControlBoardServices>().showBoardMenu(board_, at.x, at.y);
-    } else if (button == mbLeft && inside(SmallButtonRect(2))) {
+    } else if (button == mbLeft && small == 1) {
+        if (const auto show = Answers<TDialogBaseServices>().showHelpTopic) show(kHelpControlBoard);
+    } else if (button == mbLeft && small == 2) {
         RunBarCommand(Tag());
     }
 }
 
+int TControlBoard::SmallButtonAt(TPoint32 p) const {
+    for (int which = 0; which < 3; ++which)
+        if (Inside(SmallButtonRect(which), p)) return which;
+    return -1;
+}
+
+std::string TControlBoard::SmallButtonHint(int which) {
+    switch (which) {
+        case 0: return "Control Board settings";
+        case 1: return BarCommandHint(kCmdHelp, false);
+        case 2: return "Close";
+        default: return {};
+    }
+}
+
+// The small buttons are painted, not controls: the board names the one under the pointer.
+void TControlBoard::HintShow(TMessage& m) {
+    auto* info = reinterpret_cast<THintInfo*>(m.lParam);
+    m.result = 1;
+    if (!info) return;
+    const int which = SmallButtonAt(info->CursorPos);
+    info->HintStr = CodePageToWide(SmallButtonHint(which), CP_ACP);
+    info->ReshowTimeout = kSmallButtonHintRenewMs;
+    if (info->HintStr.empty()) return;
+    info->HintData = reinterpret_cast<void*>(static_cast<intptr_t>(which + 1));
+    m.result = 0;
+}
+
 void TControlBoard::Dispatch(TMessage& m) {
+    static const UINT centre = RegisterWindowMessageA(kBoardButtonCentreMessage);
+    if (m.msg == centre && centre != 0) {
+        m.result = -1;
+        if (m.wParam <= 2) {
+            const TRect r = SmallButtonRect(static_cast<int>(m.wParam));
+            m.result = MAKELONG((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        return;
+    }
     if (m.msg == WM_SIZE) {
         TCustomControl::Dispatch(m);
         StoreWidthAndLayout();
@@ -269,6 +320,10 @@ void TControlBoard::Dispatch(TMessage& m) {
     }
     if (m.msg == WM_ERASEBKGND) {
         m.result = 1;
+        return;
+    }
+    if (m.msg == FM_HINTSHOW) {
+        HintShow(m);
         return;
     }
     TCustomControl::Dispatch(m);

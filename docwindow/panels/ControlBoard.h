@@ -3,6 +3,7 @@
 // options say which tabs each shows.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "foundation/Seam.h"
 #include "framework/base/CustomControl.h"
@@ -20,6 +21,10 @@ struct TControlBoardServices {
     // The main window refreshes its interface soon (the active pane is filled then).
     void (*requestRefresh)() = nullptr;
 };
+
+// A registered message the board answers with the client centre of a small button (wParam 0 settings, 1 help,
+// 2 close) as MAKELONG(x, y), -1 for none: the scenario driver points at the painted buttons.
+constexpr const char* kBoardButtonCentreMessage = "VelmoranBoardButtonCentre";
 
 class TControlBoard : public TCustomControl {
     VELMORAN_COMPONENT_CLASS()
@@ -52,6 +57,9 @@ public:
     TCommandBar* TabToolbar() const { return tabBar_; }
     // The three small buttons at the top right, in client coordinates: 0 settings, 1 help, 2 close.
     TRect SmallButtonRect(int which) const;
+    // The small button at a client point, -1 none; and its hint.
+    int SmallButtonAt(TPoint32 p) const;
+    static std::string SmallButtonHint(int which);
     // Where the active pane stands.
     TRect ContentRect(int tab) const;
 
@@ -60,6 +68,7 @@ protected:
 
 private:
     void HeaderButtonClick(int tab);
+    void HintShow(TMessage& m);
     void ShowTab(int tab, bool remember);
     void RequestRefresh();
     void PlacePane(int tab);

@@ -12,6 +12,9 @@
 #include "docwindow/panels/DocBarSelection.h"
 #include "foundation/CommandIds.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/application/Hints.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
@@ -47,6 +50,15 @@ TDocBarMetrics ScaledMetrics() {
 
 int32_t Rows() {
     return std::clamp<int32_t>(Options().view.docBarRows, 1, 5);
+}
+
+constexpr int32_t kCloseMarkSize = 12, kCloseMarkInset = 2;
+// The hint is asked for again while the pointer rests, so that it follows the pointer from button to button.
+constexpr int32_t kButtonHintRenewMs = 100;
+const char* const kCloseHint = "Close";
+
+bool MarkHolds(const TRect& r, int32_t x, int32_t y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 }  // namespace
@@ -125,6 +137,54 @@ void TDocBar::Dropped() {
     SyncHoverTimer();
     // Nothing is inserted from a drop on the bar, files no more than other data: the way to do it is explained.
     MsgBoxQueued(kDocBarDropNotice, mkInformation, mbOK);
+}
+
+TRect TDocBar::CloseMarkRect() const {
+    return pressed_ >= 0 ? TRect{} : CloseMarkRectOf(hover_index_);
+}
+
+TRect TDocBar::CloseMarkRectOf(int32_t i) const {
+    if (i < 0 || i >= static_cast<int32_t>(arrangement_.buttons.size())) return {};
+    const TDocBarPlace& p = arrangement_.buttons[static_cast<size_t>(i)];
+    if (!p.shown) return {};
+    const int32_t size = ScaleToScreenDpi(kCloseMarkSize), inset = ScaleToScreenDpi(kCloseMarkInset);
+    const int32_t right = p.x + p.width - inset;
+    return {right - size, p.y + inset, right, p.y + inset + size};
+}
+
+// The Close mark's document goes: made active first when it is not, then closed with its close query.
+void TDocBar::CloseHovered() {
+    const int32_t i = hover_index_;
+    hover_index_ = -1;
+    Invalidate();
+    if (i < 0 || i >= static_cast<int32_t>(entries_.size())) return;
+    TDoc* doc = entries_[static_cast<size_t>(i)].doc;
+    if (i != selected_ && Answers<TDocBarServices>().activateDoc) Answers<TDocBarServices>().activateDoc(doc);
+    RunBarCommand(kCmdCloseActiveDocument);
+}
+
+// The buttons are painted, not controls: the bar names what is under the pointer, the Close mark or the full
+// path of the button's document.
+void TDocBar::HintShow(TMessage& m) {
+    auto* info = reinterpret_cast<THintInfo*>(m.lParam);
+    m.result = 1;
+    if (!info) return;
+    info->ReshowTimeout = kButtonHintRenewMs;
+    const int32_t x = info->CursorPos.x, y = info->CursorPos.y;
+    const int32_t i = ButtonAt(x, y);
+    std::string text;
+    intptr_t data = 0;
+    if (i >= 0 && i == hover_index_ && MarkHolds(CloseMarkRect(), x, y)) {
+        text = kCloseHint;
+        data = -1;
+    } else if (i >= 0) {
+        text = entries_[static_cast<size_t>(i)].path;
+        data = i + 1;
+    }
+    info->HintStr = CodePageToWide(text, CP_ACP);
+    if (info->HintStr.empty()) return;
+    info->HintData = reinterpret_cast<void*>(data);
+    m.result = 0;
 }
 
 void TDocBar::CheckHover() {
@@ -277,6 +337,15 @@ void TDocBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     }
     const int32_t i = ButtonAt(x, y);
     if (i < 0) return;
+    // A hint shown over the bar can take the hover away without a move; the press puts it back.
+    if (i != hover_index_) {
+        hover_index_ = i;
+        Invalidate();
+    }
+    if (MarkHolds(CloseMarkRect(), x, y)) {
+        closePressed_ = true;
+        return;
+    }
     if (shift & ssDouble) {
         // A double click saves the document.
         if (Answers<TDocBarServices>().activateDoc) Answers<TDocBarServices>().activateDoc(entries_[static_cast<size_t>(i)].doc);
@@ -303,6 +372,11 @@ void TDocBar::MouseMove(TShiftState shift, int x, int y) {
 
 void TDocBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseUp(button, shift, x, y);
+    if (button == mbLeft && closePressed_) {
+        closePressed_ = false;
+        if (MarkHolds(CloseMarkRect(), x, y)) CloseHovered();
+        return;
+    }
     if (button != mbLeft || pressed_ < 0) return;
     const int32_t from = pressed_;
     pressed_ = -1;
@@ -336,7 +410,9 @@ void TDocBar::Dispatch(TMessage& m) {
         const auto i = static_cast<size_t>(m.wParam);
         if (i < arrangement_.buttons.size() && arrangement_.buttons[i].shown) {
             const TDocBarPlace& p = arrangement_.buttons[i];
-            m.result = MAKELONG(p.x + p.width / 2, p.y + p.height / 2);
+            const TRect mark = CloseMarkRectOf(static_cast<int32_t>(i));
+            m.result = m.lParam == 1 ? MAKELONG((mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2)
+                                     : MAKELONG(p.x + p.width / 2, p.y + p.height / 2);
         }
         return;
     }
@@ -356,6 +432,11 @@ void TDocBar::Dispatch(TMessage& m) {
     if (m.msg == WM_CANCELMODE) {
         pressed_ = -1;
         reordering_ = false;
+        closePressed_ = false;
+    }
+    if (m.msg == FM_HINTSHOW) {
+        HintShow(m);
+        return;
     }
     if (m.msg == WM_SIZE) {
         TCustomControl::Dispatch(m);
@@ -407,6 +488,19 @@ void TDocBar::Paint() {
         c.FrameRect(icon);
         c.Brush().SetStyle(bsClear);
         c.TextOut(p.x + 2 * k + s, p.y + (p.height - c.TextHeight("A")) / 2, caption);
+    }
+    // The hovered button's Close mark: a cross in a frame.
+    if (const TRect x = CloseMarkRect(); x.right > x.left) {
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(look.barColor);
+        c.FillRect(x);
+        c.Brush().SetColor(kColorBtnShadow);
+        c.FrameRect(x);
+        c.Pen().SetColor(RGB(0, 0, 0));
+        c.MoveTo(x.left + 3, x.top + 3);
+        c.LineTo(x.right - 3, x.bottom - 3);
+        c.MoveTo(x.right - 4, x.top + 3);
+        c.LineTo(x.left + 2, x.bottom - 3);
     }
     if (arrangement_.scrollButtons && !Vertical()) {
         c.Font().SetColor(RGB(0, 0, 0));

@@ -38,8 +38,9 @@ struct TDocBarServices {
     void (*showMenu)(int32_t x, int32_t y) = nullptr;
 };
 
-// The registered message the bar answers with the centre of button wParam, as MAKELONG(x, y) in client
-// coordinates, or -1 when that button does not show. The scenario harness finds the buttons by it.
+// The registered message the bar answers with the centre of button wParam (lParam 1: of its Close mark), as
+// MAKELONG(x, y) in client coordinates, or -1 when that button does not show. The scenario harness finds the
+// buttons by it.
 constexpr const char* kDocBarButtonCentreMessage = "VelmoranDocBarButtonCentre";
 
 class TDocBar : public TCustomControl {
@@ -84,6 +85,11 @@ public:
     // The hovered button's frame goes when the pointer has left it (the idle step).
     void CheckHover();
     int32_t HoverIndex() const { return hover_index_; }
+    // The small Close mark of the hovered button (2 pixels inside its top-right corner); empty when no button is
+    // hovered or a button is pressed. A click on it closes that button's document.
+    TRect CloseMarkRect() const;
+    // Where button i's Close mark stands when the button is hovered; empty when it does not show.
+    TRect CloseMarkRectOf(int32_t i) const;
 
 protected:
     void Paint() override;
@@ -91,6 +97,8 @@ protected:
 private:
     void Click(int32_t i, TShiftState shift);
     void SyncHoverTimer();
+    void CloseHovered();
+    void HintShow(TMessage& m);
 
     TDocBarMetrics m_;
     std::vector<TDocBarEntry> entries_;
@@ -105,6 +113,7 @@ private:
     bool registered_ = false;
     bool timerSet_ = false;
     int32_t hover_index_ = -1;
+    bool closePressed_ = false;  // the press began on the Close mark
 };
 
 // The bar of the main window (nil before it is made).

@@ -7,13 +7,20 @@
 #include <cstdio>
 
 #include "document/Doc.h"
+#include "document/DocPos.h"
+#include "foundation/settings/Options.h"
+#include "framework/FrameworkMessages.h"
 #include "foundation/numbers/Units.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
 #include "graphics/Font.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/DocView.h"
+#include "layout/view/HighlightMode.h"
 
 namespace {
+constexpr uint32_t kPieceHoverPreviewFlag = 0x200;  // View > Mouse Hover Previews
+constexpr int32_t kWheelRows = 3;
 TCanvas* gMeasureCanvas = nullptr;
 int32_t MeasureWide(const std::wstring& text) {
     return gMeasureCanvas ? gMeasureCanvas->TextWidthW(text) : static_cast<int32_t>(text.size()) * 7;
@@ -31,11 +38,15 @@ TSelPanel::TSelPanel(TComponent* owner) : TCustomControl(owner) {
 }
 
 TSelPanel::~TSelPanel() {
+    EndHover();
     BoardPaneDestroyed(this);
 }
 
 void TSelPanel::ForgetDoc(const TDoc& doc) {
-    if (doc_ == &doc) doc_ = nullptr;
+    if (doc_ != &doc) return;
+    hovering_ = false;  // the document's own view goes with it
+    hoverRow_ = -1;
+    doc_ = nullptr;
 }
 
 int32_t TSelPanel::ItemHeight() {
@@ -47,6 +58,14 @@ int32_t TSelPanel::ListTop() const {
 }
 
 void TSelPanel::Refresh(TDoc* doc) {
+    // While a piece is previewed the document shows it selected; the list keeps the pieces the user chose.
+    if (hovering_ && doc && doc == doc_) {
+        const TDocView* view = MadeDocView(*doc);
+        if (view && view->HighlightStep != 0) return;
+        hovering_ = false;  // the preview ended without the pane
+        hoverRow_ = -1;
+    }
+    if (doc != doc_) EndHover();
     doc_ = doc;
     TSelPanelContent fresh;
     if (doc) {
@@ -64,7 +83,65 @@ void TSelPanel::Refresh(TDoc* doc) {
         if (!selected_.empty()) selected_[0] = true;
         top_ = 0;
     }
+    ScrollRows(0);
     Invalidate();
+}
+
+int32_t TSelPanel::RowsShown() {
+    return std::max<int32_t>(1, (Height() - ListTop()) / std::max<int32_t>(1, ItemHeight()));
+}
+
+void TSelPanel::ScrollRows(int32_t rows) {
+    const int32_t count = content_.empty ? 0 : static_cast<int32_t>(content_.pieces.size());
+    const int32_t top = std::clamp(top_ + rows, 0, std::max(0, count - RowsShown()));
+    if (top == top_) return;
+    top_ = top;
+    Invalidate();
+}
+
+// The listed piece of a row as the document holds it: from the locked selection, else from the selection a
+// running preview put aside, else from the selection.
+bool TSelPanel::PieceOf(int32_t row, TDocRangeRec& piece) const {
+    if (!doc_ || content_.empty || row < 0) return false;
+    const TCompoundFragment* list = doc_->LockedRanges;
+    if (!content_.locked) {
+        const TDocView* view = MadeDocView(*doc_);
+        list = view && view->HighlightStep != 0 && view->HighlightSavedSelection ? view->HighlightSavedSelection
+                                                                                 : doc_->Selection;
+    }
+    if (!list || row >= list->GetCount()) return false;
+    piece = *list->GetRange(row);
+    return true;
+}
+
+// With mouse hover previews on, the piece under the pointer is shown selected in the document for a moment.
+void TSelPanel::HoverAt(int32_t x, int32_t y) {
+    (void)x;
+    const bool allowed = doc_ && (Options().viewFlags & kPieceHoverPreviewFlag) && GetCapture() == nullptr &&
+                         GetActiveWindow() != nullptr && Enabled() &&
+                         !(content_.locked && doc_->EditedHeaderFooter);
+    const int32_t row = allowed ? RowAt(y) : -1;
+    TDocRangeRec piece{};
+    if (row < 0 || !PieceOf(row, piece)) {
+        EndHover();
+        return;
+    }
+    if (hovering_ && row == hoverRow_) return;
+    hoverRow_ = row;
+    hovering_ = true;
+    BeginHighlightMode(*doc_, nullptr, &piece, false);
+}
+
+void TSelPanel::EndHover() {
+    hoverRow_ = -1;
+    if (!hovering_) return;
+    hovering_ = false;
+    if (doc_) CancelHighlightMode(*doc_);
+}
+
+void TSelPanel::MouseMove(TShiftState shift, int x, int y) {
+    TCustomControl::MouseMove(shift, x, y);
+    HoverAt(x, y);
 }
 
 int32_t TSelPanel::RowAt(int32_t y) const {
@@ -76,9 +153,16 @@ int32_t TSelPanel::RowAt(int32_t y) const {
 
 void TSelPanel::GoToPiece(int32_t i) {
     if (!doc_ || content_.empty || i < 0 || i >= static_cast<int32_t>(content_.pieces.size())) return;
-    const TCompoundFragment* list = content_.locked ? doc_->LockedRanges : doc_->Selection;
-    if (!list || i >= list->GetCount()) return;
-    const TDocRangeRec piece = *list->GetRange(i);
+    TDocRangeRec piece{};
+    if (!PieceOf(i, piece)) return;
+    if (hovering_) {
+        // The preview ends where it is; the selection the user had comes back before the caret moves.
+        hovering_ = false;
+        hoverRow_ = -1;
+        const TDocView* view = MadeDocView(*doc_);
+        if (view && view->HighlightSavedSelection) doc_->Selection->Assign(*view->HighlightSavedSelection);
+        EndHighlightMode(*doc_, false);
+    }
     // The listed pieces stay selected (or locked) while the caret goes to one of them.
     doc_->MoveCaretTo(piece.StartPos.ParIndex, piece.StartPos.CharIndex, 0, 0);
     doc_->ScrollCaretIntoView(smContextBelow);
@@ -111,10 +195,26 @@ void TSelPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
 }
 
 void TSelPanel::Dispatch(TMessage& m) {
+    static const UINT rowPoint = RegisterWindowMessageA(kSelPanelRowPointMessage);
+    if (m.msg == rowPoint && rowPoint != 0) {
+        const auto row = static_cast<int32_t>(m.wParam);
+        const int32_t h = ItemHeight(), shown = row - top_;
+        m.result = -1;
+        if (!content_.empty && row < static_cast<int32_t>(content_.pieces.size()) && shown >= 0 &&
+            shown < RowsShown())
+            m.result = MAKELONG(Width() / 2, ListTop() + shown * h + h / 2);
+        return;
+    }
     if (m.msg == WM_ERASEBKGND) {
         m.result = 1;
         return;
     }
+    if (m.msg == WM_MOUSEWHEEL) {
+        ScrollRows(static_cast<int16_t>(HIWORD(m.wParam)) > 0 ? -kWheelRows : kWheelRows);
+        m.result = 0;
+        return;
+    }
+    if (m.msg == FM_MOUSELEAVE) EndHover();
     if (m.msg == WM_KEYDOWN && m.wParam == VK_RETURN) {
         const auto at = std::find(selected_.begin(), selected_.end(), true);
         if (at != selected_.end()) GoToPiece(static_cast<int32_t>(at - selected_.begin()));

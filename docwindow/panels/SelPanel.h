@@ -10,6 +10,12 @@
 #include "docwindow/panels/SelPanelText.h"
 #include "framework/base/CustomControl.h"
 
+struct TDocRangeRec;
+
+// A registered message the pane answers with the client centre of row wParam as MAKELONG(x, y), -1 when that
+// row does not show: the scenario driver points at the rows by it.
+constexpr const char* kSelPanelRowPointMessage = "VelmoranSelPanelRowPoint";
+
 class TSelPanel : public TCustomControl, public TBoardPane {
     VELMORAN_COMPONENT_CLASS()
 public:
@@ -22,6 +28,7 @@ public:
 
     void Dispatch(TMessage& message) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
 
     const TSelPanelContent& Content() const { return content_; }
     // The row under a client y, -1 none.
@@ -30,6 +37,11 @@ public:
     void GoToPiece(int32_t i);
     // The chosen rows, in order.
     std::vector<int32_t> SelectedRows() const;
+    // The first row shown; the wheel scrolls the rows three at a time.
+    int32_t TopRow() const { return top_; }
+    void ScrollRows(int32_t rows);
+    // The row whose piece the pointer previews in the document, -1 none.
+    int32_t PreviewedRow() const { return hovering_ ? hoverRow_ : -1; }
     bool Hosted = true;
 
 protected:
@@ -38,11 +50,17 @@ protected:
 private:
     int32_t ItemHeight();
     int32_t ListTop() const;
+    int32_t RowsShown();
+    bool PieceOf(int32_t row, TDocRangeRec& piece) const;
+    void HoverAt(int32_t x, int32_t y);
+    void EndHover();
 
     TDoc* doc_ = nullptr;
     TSelPanelContent content_;
     std::vector<bool> selected_;
     int32_t top_ = 0;
+    int32_t hoverRow_ = -1;
+    bool hovering_ = false;
 };
 
 TBoardPane* MakeSelPanelPane(int tab, TComponent* owner);

@@ -66,6 +66,8 @@ protected:
         idleServices_ = Install<TIdleServices>(idle);
         ResetIdleState();
         Options().general.flags = 0;
+        // Periodic backups are on by default: the passes' backups stay in the test's folder.
+        Options().loadSave.backupFolder = folder_ + "Backup\\";
         InstallDispatcherDocServices();
         CreateDocDispatcher();
     }

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
@@ -16,6 +17,7 @@
 #include "app/OptionsHolder.h"
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
+#include "commands/help/HelpManager.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/state/CommandContext.h"
 #include "dialogs/bars/CommandBar.h"
@@ -36,7 +38,9 @@
 #include "foundation/settings/Options.h"
 #include "foundation/settings/Settings.h"
 #include "framework/FrameworkSettings.h"
+#include "framework/FrameworkMessages.h"
 #include "framework/application/App.h"
+#include "framework/application/Hints.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/base/WinControl.h"
 #include "framework/base/WndProcObject.h"
@@ -51,6 +55,8 @@ namespace {
 int AnswerNo(const std::string&, TMsgKind, uint16_t) {
     return mrNo;
 }
+
+std::vector<std::string> gHelpLinks;
 
 const char kHeadings[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 \\pard\\outlinelevel0 Intro\\par \\pard Body one\\par "
@@ -309,3 +315,46 @@ TEST_F(SidePanelWiring, AnInterfaceColourChangeRecoloursTheStylesPane) {
 }
 
 }  // namespace
+
+// The board's three small buttons are painted, not controls: each names itself in the hint under the pointer,
+// Help opens the Control Board's help page and Close hides the board.
+TEST_F(SidePanelWiring, TheSmallButtonsNameThemselvesHelpOpensTheBoardsPageAndCloseHidesIt) {
+    ASSERT_NE(Open("buttons.rtf", kHeadings), nullptr);
+    TControlBoard* board = ControlBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->Visible());
+    const struct {
+        int which;
+        const wchar_t* hint;
+    } cases[] = {{0, L"Control Board settings"}, {1, L"Help"}, {2, L"Close"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.which);
+        const TRect r = board->SmallButtonRect(c.which);
+        THintInfo info;
+        info.CursorPos = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        EXPECT_EQ(board->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info)), 0);
+        EXPECT_EQ(info.HintStr, c.hint);
+        EXPECT_GT(info.ReshowTimeout, 0) << "moving to the next button renews the hint";
+    }
+    THintInfo outside;
+    outside.CursorPos = {2, board->Height() / 2};
+    EXPECT_NE(board->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&outside)), 0);
+    EXPECT_TRUE(outside.HintStr.empty());
+
+    gHelpLinks.clear();
+    TSeamScope<THelpServices> help{{[](const std::string& address) { gHelpLinks.push_back(address); }}};
+    const auto click = [board](int which) {
+        const TRect r = board->SmallButtonRect(which);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        SendMessageA(board->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(board->Handle(), WM_LBUTTONUP, 0, at);
+    };
+    click(1);
+    ASSERT_EQ(gHelpLinks.size(), 1u);
+    EXPECT_NE(gHelpLinks[0].find("control_board.htm"), std::string::npos) << gHelpLinks[0];
+    EXPECT_TRUE(board->Visible()) << "help leaves the board shown";
+    click(2);
+    Refresh();
+    EXPECT_FALSE(Options().view.controlBoard);
+    EXPECT_FALSE(board->Visible());
+}

@@ -207,6 +207,12 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes = std::string(kReturningUser) + "[\\Software\\Velmoran Word Processor\\LoadSave]\r\nFlags=6839\r\n";
         return true;
     }
+    // Backups every minute ("Back up every" is on by default), into the row's "Backup" folder.
+    if (name == "backups.ini") {
+        bytes = std::string(kReturningUser) +
+                "[\\Software\\Velmoran Word Processor\\LoadSave]\r\nBackup_MinDiff=0\r\nBackupFolder={dir}\\Backup\r\n";
+        return true;
+    }
     // Settings that start the program in the row's folder, which is also its documents folder ({dir} becomes the
     // folder when the file is written).
     if (name == "batch.ini") {

@@ -19,8 +19,10 @@
 #include "app/StatusBar.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/colors/ColorPal.h"
+#include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/panels/DocMap.h"
+#include "docwindow/panels/SelPanel.h"
 #include "dialogs/styles/StyleTreeDrag.h"
 #include "docwindow/panels/FindPanel.h"
 #include "framework/panels/ScrollBarEx.h"
@@ -1091,6 +1093,34 @@ void DocumentLacksStep(TRun&, const std::string& argument) {
 
 void FileExistsStep(TRun& run, const std::string& name) {
     EXPECT_NE(GetFileAttributesA(run.Path(name).c_str()), INVALID_FILE_ATTRIBUTES) << name << " was not written";
+}
+
+// "folder text": a file of the row's sub-folder holds the text (a backup, whose name carries the time of what it
+// keeps).
+void FolderHoldsStep(TRun& run, const std::string& args) {
+    const size_t space = args.find(' ');
+    if (space == std::string::npos) return run.Fail("folder-holds wants a folder and a text");
+    const std::string folder = run.Path(args.substr(0, space)) + "\\", text = args.substr(space + 1);
+    std::vector<std::string> files;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(folder + data.cFileName);
+        while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    for (const std::string& file : files) {
+        std::string bytes;
+        void* handle = OpenFileSequential(file, GENERIC_READ, FILE_SHARE_READ);
+        if (handle == InvalidFileHandle()) continue;
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(handle, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+        CloseHandle(handle);
+        if (bytes.find(text) != std::string::npos) return;
+    }
+    ADD_FAILURE() << "none of the " << files.size() << " files in " << folder << " holds " << text;
 }
 
 // "archive entry ...": the archive holds exactly these entries, each whole (its data and checksum right).
@@ -2838,6 +2868,84 @@ void DocBarClickStep(TRun& run, const std::string& argument) {
     if (i >= buttons.size()) return run.Fail("the document bar shows no button " + argument);
     ClickScreen(run, buttons[i]);
 }
+// "index [click]": the pointer rests on that button of the document bar and then on its Close mark; with "click"
+// a real click on the mark.
+void DocBarCloseStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const std::vector<HWND> bars = Children(run.program.main, "TDocBar");
+    if (bars.empty()) return run.Fail("no document bar shows");
+    std::istringstream in(argument);
+    int index = -1;
+    std::string click;
+    in >> index >> click;
+    const UINT query = RegisterWindowMessageA(kDocBarButtonCentreMessage);
+    POINT centre{}, mark{};
+    for (const LPARAM what : {0, 1}) {
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutA(bars.front(), query, static_cast<WPARAM>(index), what, SMTO_ABORTIFHUNG, 5000,
+                                 &answer) ||
+            static_cast<LRESULT>(answer) == -1)
+            return run.Fail("the document bar shows no button " + argument);
+        POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+        ClientToScreen(bars.front(), &at);
+        (what == 0 ? centre : mark) = at;
+    }
+    apptest::MouseTo(GetDesktopWindow(), centre);
+    Settle(run.program, 1);
+    apptest::MouseTo(GetDesktopWindow(), mark);
+    Settle(run.program, 2);
+    if (click == "click") ClickScreen(run, mark);
+}
+
+// "row": the pointer rests on that row of the Selection pane; -1: on the middle of the document area instead.
+void SelRowHoverStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const int row = std::atoi(argument.c_str());
+    POINT at{};
+    if (row < 0) {
+        RECT r{};
+        GetWindowRect(run.program.client, &r);
+        at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    } else {
+        const std::vector<HWND> panes = Children(run.program.main, "TSelPanel");
+        if (panes.empty()) return run.Fail("no Selection pane shows");
+        DWORD_PTR answer = 0;
+        const UINT query = RegisterWindowMessageA(kSelPanelRowPointMessage);
+        if (!SendMessageTimeoutA(panes.front(), query, static_cast<WPARAM>(row), 0, SMTO_ABORTIFHUNG, 5000, &answer) ||
+            static_cast<LRESULT>(answer) == -1)
+            return run.Fail("the Selection pane shows no row " + argument);
+        at = {static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+        ClientToScreen(panes.front(), &at);
+    }
+    apptest::MouseTo(GetDesktopWindow(), POINT{at.x - 1, at.y});
+    Settle(run.program, 1);
+    apptest::MouseTo(GetDesktopWindow(), at);
+    Settle(run.program, 2);
+}
+
+// "which [click]": the pointer rests on the Control Board's small button (0 settings, 1 help, 2 close); with
+// "click" a real click on it.
+void BoardButtonStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const std::vector<HWND> boards = Children(run.program.main, "TControlBoard");
+    if (boards.empty()) return run.Fail("no Control Board shows");
+    std::istringstream in(argument);
+    int which = -1;
+    std::string click;
+    in >> which >> click;
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kBoardButtonCentreMessage);
+    if (!SendMessageTimeoutA(boards.front(), query, static_cast<WPARAM>(which), 0, SMTO_ABORTIFHUNG, 5000, &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the board has no small button " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(boards.front(), &at);
+    if (click == "click") return ClickScreen(run, at);
+    apptest::MouseTo(GetDesktopWindow(), POINT{at.x - 1, at.y});
+    Settle(run.program, 1);
+    apptest::MouseTo(GetDesktopWindow(), at);
+    Settle(run.program, 2);
+}
 // ==== side panels: end
 
 // ---- the shell's small windows: the instances report's links, the browse buttons, the full list previews
@@ -3016,6 +3124,10 @@ const TVerb kVerbs[] = {
     {"file-style-base", FileStyleBaseStep},
     {"docbar-buttons", DocBarButtonsStep},
     {"docbar-click", DocBarClickStep},
+    {"board-button", BoardButtonStep},
+    {"sel-row-hover", SelRowHoverStep},
+    {"docbar-close", DocBarCloseStep},
+    {"folder-holds", FolderHoldsStep},
     {"status-link", StatusLinkStep},
     {"scroll-part", ScrollPartStep},
     {"popup-shows", PopupShowsStep},

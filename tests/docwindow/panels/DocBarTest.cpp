@@ -2,7 +2,8 @@
 // lower row, a long caption is cut with "...", a modified document's caption is painted red, a click activates,
 // a double click saves, a button dragged far away closes its document, one dropped on another place reorders
 // the list, Ctrl clicks build a selection, and an OLE drag resting a second over another document's button
-// activates it while a drop only explains itself.
+// activates it while a drop only explains itself; the hovered button's Close mark closes its document, and the
+// hints name the mark and each button's full path.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +20,8 @@
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/application/Hints.h"
 #include "framework/msgbox/MessageBox.h"
 #include "tests/docwindow/DocWindowFixture.h"
 
@@ -341,6 +344,50 @@ TEST_F(DocBarTest, ACancelledDragChangesNothing) {
         EXPECT_TRUE(list_.events.empty());
         EXPECT_EQ(list_.order[0], list_.docs[0].get()) << "the order stays";
         EXPECT_EQ(GetCapture(), nullptr) << "the capture is released";
+    }
+}
+
+// Pointing at a button shows its Close mark in the top-right corner; a click on the mark closes that document,
+// made active first when it was not, and only a click that also ends on the mark does. The hints name the mark
+// and, elsewhere on a button, the document's full path.
+TEST_F(DocBarTest, TheHoveredButtonsCloseMarkClosesItsDocument) {
+    AddDocs({"A.rtf", "B.rtf"});
+    TDocBar& bar = Bar();
+    EXPECT_EQ(bar.CloseMarkRect().right, 0) << "no mark while no button is hovered";
+    for (const int32_t i : {1, 0}) {
+        SCOPED_TRACE(i);
+        list_.events.clear();
+        Send(WM_MOUSEMOVE, Centre(i));
+        ASSERT_EQ(bar.HoverIndex(), i);
+        const TRect mark = bar.CloseMarkRect();
+        const TDocBarPlace& place = bar.Arrangement().buttons[static_cast<size_t>(i)];
+        EXPECT_GT(mark.right, mark.left);
+        EXPECT_GT(mark.left, place.x + place.width / 2) << "at the right end of the button";
+        EXPECT_LE(mark.right, place.x + place.width);
+        EXPECT_GE(mark.top, place.y);
+        const POINT on{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2};
+        THintInfo hint;
+        hint.CursorPos = {on.x, on.y};
+        EXPECT_EQ(bar.Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&hint)), 0);
+        EXPECT_EQ(hint.HintStr, L"Close");
+        THintInfo path;
+        path.CursorPos = {Centre(i).x - 10, Centre(i).y};
+        bar.Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&path));
+        EXPECT_EQ(path.HintStr, i == 1 ? L"C:\\Docs\\B.rtf" : L"C:\\Docs\\A.rtf");
+        // Pressed on the mark and released off it: nothing.
+        Send(WM_LBUTTONDOWN, on, MK_LBUTTON);
+        Send(WM_LBUTTONUP, {place.x + 4, on.y});
+        EXPECT_TRUE(list_.events.empty());
+        // A hint over the bar takes the hover away without a move; the press on the mark still closes.
+        SendMessageA(bar.Handle(), WM_MOUSELEAVE, 0, 0);
+        Send(WM_LBUTTONDOWN, on, MK_LBUTTON);
+        Send(WM_LBUTTONUP, on);
+        const std::vector<std::string> closed =
+            i == 1 ? std::vector<std::string>{"activate", "command 140"} : std::vector<std::string>{"command 140"};
+        EXPECT_EQ(list_.events, closed) << "the active document is closed as it is";
+        EXPECT_EQ(list_.active, list_.order[static_cast<size_t>(i)]);
+        list_.active = list_.order[0];
+        bar.RefreshStates();
     }
 }
 
