@@ -48,8 +48,10 @@ static_assert(sizeof(THeader) == kHeader, "the header keeps the heap's 16-byte a
 
 // Below Wine's own line (0xFF000 bytes with its headers), so that every block it maps is one of ours.
 constexpr size_t kMappedBlock = 960u << 10;
-constexpr size_t kKeptBytesLimit = 64u << 20;
-constexpr int kKeptBlocksLimit = 32;
+// The bound is what the program may hold beyond what it uses: enough for the parts and buffers of a long
+// document read again, small against the working set of one.
+constexpr size_t kKeptBytesLimit = 32u << 20;
+constexpr int kKeptBlocksLimit = 16;
 
 // Freed mapped blocks, the oldest first. A request takes the smallest that fits it and is at most twice its
 // size, so a small request never holds on to a large block.

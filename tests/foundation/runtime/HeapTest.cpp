@@ -89,5 +89,5 @@ TEST(HeapTest, ThreadsTakingAndGivingBackLargeBlocksNeverShareOne) {
         });
     for (std::thread& th : threads) th.join();
     EXPECT_EQ(std::vector<int>(4, 0), faults);
-    EXPECT_LE(HeapKeptBytes(), int64_t{64} << 20);
+    EXPECT_LE(HeapKeptBytes(), int64_t{32} << 20);
 }
