@@ -9,11 +9,19 @@
 // time: opening and paginating 1,000 pages took three to four times as long as with the pages kept, 5,000
 // pages five times, and a process slowed down the longer it ran. A heap never decommits below what it was
 // made with; committed pages nobody has touched take no memory.
+//
+// Blocks of about a megabyte and more the heap maps on their own and unmaps when they are freed, wherever its
+// region is committed, and under Wine every page of a freshly mapped block faults in at 30 us or more: an
+// inflated 11 MB part cost 80 ms before a byte of it was written. Such blocks are kept when freed (up to a
+// bound) and given to the next request they fit, so a part read again, a buffer grown again or a save run
+// again finds its pages in place.
 #include "foundation/runtime/Heap.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -29,21 +37,123 @@ HANDLE ProgramHeap() {
 }
 
 std::atomic<int64_t> gBytesInUse{0};
-constexpr size_t kHeader = 16;
 
+// Before each block: its size and, for a block of its own mapping, the room it has (0 for the others).
+struct THeader {
+    size_t size;
+    size_t capacity;
+};
+constexpr size_t kHeader = 16;
+static_assert(sizeof(THeader) == kHeader, "the header keeps the heap's 16-byte alignment");
+
+// Below Wine's own line (0xFF000 bytes with its headers), so that every block it maps is one of ours.
+constexpr size_t kMappedBlock = 960u << 10;
+// The bound is what the program may hold beyond what it uses: enough for the parts and buffers of a long
+// document read again, small against the working set of one.
+constexpr size_t kKeptBytesLimit = 32u << 20;
+constexpr int kKeptBlocksLimit = 16;
+
+// Freed mapped blocks, the oldest first. A request takes the smallest that fits it and is at most twice its
+// size, so a small request never holds on to a large block.
+class TKeptBlocks {
+public:
+    void* Take(size_t n, size_t& capacity) {
+        TLock lock(lock_);
+        int best = -1;
+        for (int i = 0; i < count_; ++i)
+            if (blocks_[i].capacity >= n && blocks_[i].capacity / 2 <= n &&
+                (best < 0 || blocks_[i].capacity < blocks_[best].capacity))
+                best = i;
+        if (best < 0) return nullptr;
+        void* raw = blocks_[best].raw;
+        capacity = blocks_[best].capacity;
+        Remove(best);
+        return raw;
+    }
+
+    // A block larger than the whole bound goes back at once; otherwise the oldest make room for it.
+    void Keep(void* raw, size_t capacity) {
+        if (capacity > kKeptBytesLimit) {
+            HeapFree(ProgramHeap(), 0, raw);
+            return;
+        }
+        TLock lock(lock_);
+        while (count_ == kKeptBlocksLimit || bytes_ + capacity > kKeptBytesLimit) {
+            HeapFree(ProgramHeap(), 0, blocks_[0].raw);
+            Remove(0);
+        }
+        blocks_[count_++] = {raw, capacity};
+        bytes_ += capacity;
+    }
+
+    size_t Bytes() {
+        TLock lock(lock_);
+        return bytes_;
+    }
+
+private:
+    struct TBlock {
+        void* raw;
+        size_t capacity;
+    };
+    class TLock {
+    public:
+        explicit TLock(SRWLOCK& l) : l_(l) { AcquireSRWLockExclusive(&l_); }
+        ~TLock() { ReleaseSRWLockExclusive(&l_); }
+        TLock(const TLock&) = delete;
+        TLock& operator=(const TLock&) = delete;
+
+    private:
+        SRWLOCK& l_;
+    };
+
+    void Remove(int i) {
+        bytes_ -= blocks_[i].capacity;
+        for (int k = i + 1; k < count_; ++k) blocks_[k - 1] = blocks_[k];
+        --count_;
+    }
+
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    TBlock blocks_[kKeptBlocksLimit] = {};
+    int count_ = 0;
+    size_t bytes_ = 0;
+};
+
+// Constant-initialised: operator new runs before any constructor of the program's statics.
+constinit TKeptBlocks gKept;
+
+THeader* HeaderOf(void* p) {
+    return reinterpret_cast<THeader*>(static_cast<char*>(p) - kHeader);
+}
+
+// A new mapped block gets an eighth more room, rounded to 64 KB, so a part that grew a little since it was
+// last read still fits the block it had.
 void* AllocCounted(size_t n) {
-    void* raw = HeapAlloc(ProgramHeap(), 0, n + kHeader);
+    size_t capacity = 0;
+    void* raw = nullptr;
+    if (n >= kMappedBlock) {
+        raw = gKept.Take(n, capacity);
+        if (!raw) {
+            capacity = (n + n / 8 + 0xFFFF) & ~size_t{0xFFFF};
+            raw = HeapAlloc(ProgramHeap(), 0, capacity + kHeader);
+        }
+    } else {
+        raw = HeapAlloc(ProgramHeap(), 0, n + kHeader);
+    }
     if (!raw) return nullptr;
-    *static_cast<size_t*>(raw) = n;
+    *static_cast<THeader*>(raw) = {n, capacity};
     gBytesInUse.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
     return static_cast<char*>(raw) + kHeader;
 }
 
 void FreeCounted(void* p) {
     if (!p) return;
-    void* raw = static_cast<char*>(p) - kHeader;
-    gBytesInUse.fetch_sub(static_cast<int64_t>(*static_cast<size_t*>(raw)), std::memory_order_relaxed);
-    HeapFree(ProgramHeap(), 0, raw);
+    THeader* h = HeaderOf(p);
+    gBytesInUse.fetch_sub(static_cast<int64_t>(h->size), std::memory_order_relaxed);
+    if (h->capacity)
+        gKept.Keep(h, h->capacity);
+    else
+        HeapFree(ProgramHeap(), 0, h);
 }
 
 }  // namespace
@@ -58,15 +168,32 @@ void* MemAlloc(size_t n) {
     return p;
 }
 
+// A mapped block stays where it is while the new size fills more than half its room; a block that becomes
+// mapped, or stops being so, moves, so that every mapped block is one the cache knows.
 void* MemRealloc(void* p, size_t n) {
     if (!p) return MemAlloc(n);
-    void* raw = static_cast<char*>(p) - kHeader;
-    size_t old = *static_cast<size_t*>(raw);
-    void* moved = HeapReAlloc(ProgramHeap(), 0, raw, n + kHeader);
-    if (!moved) throw std::bad_alloc();
-    *static_cast<size_t*>(moved) = n;
-    gBytesInUse.fetch_add(static_cast<int64_t>(n) - static_cast<int64_t>(old), std::memory_order_relaxed);
-    return static_cast<char*>(moved) + kHeader;
+    THeader* h = HeaderOf(p);
+    const size_t old = h->size;
+    if (h->capacity && n <= h->capacity && n > h->capacity / 2) {
+        h->size = n;
+        gBytesInUse.fetch_add(static_cast<int64_t>(n) - static_cast<int64_t>(old), std::memory_order_relaxed);
+        return p;
+    }
+    if (!h->capacity && n < kMappedBlock) {
+        auto* moved = static_cast<THeader*>(HeapReAlloc(ProgramHeap(), 0, h, n + kHeader));
+        if (!moved) throw std::bad_alloc();
+        moved->size = n;
+        gBytesInUse.fetch_add(static_cast<int64_t>(n) - static_cast<int64_t>(old), std::memory_order_relaxed);
+        return reinterpret_cast<char*>(moved) + kHeader;
+    }
+    void* fresh = MemAlloc(n);
+    std::memcpy(fresh, p, std::min(old, n));
+    FreeCounted(p);
+    return fresh;
+}
+
+int64_t HeapKeptBytes() {
+    return static_cast<int64_t>(gKept.Bytes());
 }
 
 void MemFree(void* p) {

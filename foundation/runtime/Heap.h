@@ -14,3 +14,5 @@ inline bool HeapAboveCeiling() { return HeapAllocatedBytes() > kHeapCeiling; }
 void* MemAlloc(size_t n);
 void* MemRealloc(void* p, size_t n);  // p may be null
 void MemFree(void* p);                // p may be null
+// Bytes of freed blocks of a megabyte or more the heap keeps for the next request they fit.
+int64_t HeapKeptBytes();
