@@ -35,7 +35,7 @@ void GoToSection(TDoc& doc, const TSection& section, bool toStart) {
     const int32_t par = doc.CaretPos.ParIndex;
     const bool inside = par >= section.FirstPar && par <= section.LastPar;
     if (toStart || !inside) doc.MoveCaretTo(std::max(section.FirstPar, 0), 0, 0, cpfClearSelection);
-    if (doc.Form) doc.ScrollCaretIntoView(smPlain);
+    if (doc.Form) doc.ScrollCaretIntoView(smMidWindow);
     FocusDocument(doc);
 }
 
@@ -43,7 +43,7 @@ void SelectSection(TDoc& doc, const TSection& section) {
     const int32_t first = std::max(section.FirstPar, 0);
     const int32_t last = std::clamp(section.LastPar, first, doc.GetParCount() - 1);
     doc.Select(first, 0, last, doc.GetParLength(last));
-    if (doc.Form) doc.ScrollCaretIntoView(smPlain);
+    if (doc.Form) doc.ScrollCaretIntoView(smMidWindow);
     FocusDocument(doc);
 }
 

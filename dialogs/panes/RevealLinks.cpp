@@ -19,12 +19,11 @@
 #include "editing/undo/StyleRecords.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/FormatRec.h"
+#include "foundation/HelpTopics.h"
 #include "layout/pagination/Pagination.h"
 
 namespace {
 
-constexpr int32_t kFontHelpContext = 9000;
-constexpr int32_t kParagraphHelpContext = 10000;
 constexpr uint8_t kHeadingParagraphOptions = 2;
 
 void Fill(TCompoundFragment& fragment, const std::vector<TDocRangeRec>& ranges) {
@@ -61,7 +60,7 @@ bool SelectRevealRanges(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
     doc.Selection->Assign(*fragment);
     doc.SelectionChanged();
     doc.MoveCaretToSelectionStart();
-    if (doc.Form) doc.ScrollCaretIntoView(smPlain);
+    if (doc.Form) doc.ScrollCaretIntoView(smTwoLines);
     return true;
 }
 
@@ -73,7 +72,7 @@ bool EditRevealRangesFont(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
     doc.GetCommonCharFormat(fragment.get(), *fragment->GetRange(0), start);
     start[cpLanguage] = kUndefined;  // the language has its own link
     TCharFormatRec edited = start;
-    if (!ShowFontFormatDialog(edited, 0, kFontHelpContext) || CharFormatsEqual(start, edited)) return false;
+    if (!ShowFontFormatDialog(edited, 0, kHelpFontFormat) || CharFormatsEqual(start, edited)) return false;
     RunOperation(doc, TFontFormatArgs{.ranges = fragment.get(), .format = &edited});
     CaretToStart(doc, ranges);
     return true;
@@ -87,7 +86,7 @@ bool EditRevealRangesParagraph(TDoc& doc, const std::vector<TDocRangeRec>& range
     doc.GetCommonParFormat(fragment.get(), *fragment->GetRange(0), start);
     TParFormatRec edited = start;
     const uint8_t options = TouchesHeading(doc, ranges) ? kHeadingParagraphOptions : 0;
-    if (!ShowParFormatDialog(edited, options, kParagraphHelpContext)) return false;
+    if (!ShowParFormatDialog(edited, options, kHelpParFormat)) return false;
     edited.StyleIndex = start.StyleIndex;  // the dialog does not restyle
     if (ParFormatsEqual(start, edited)) return false;
     RunOperation(doc, TFormatParagraphArgs{.ranges = fragment.get(), .format = &edited});

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/LineNumForm.h"
 #include "dialogs/format/PageFormatForm.h"
@@ -23,6 +24,7 @@
 #include "editing/notes/NoteCommands.h"
 #include "editing/sections/SectionFormatOperation.h"
 #include "foundation/CommandIds.h"
+#include "foundation/Seam.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/StringList.h"
@@ -189,6 +191,11 @@ void TSectionsPane::Run(int32_t id) {
     if (OnCommand) OnCommand(id);
 }
 
+// After a link that acted on the section the user goes on in the document.
+void TSectionsPane::FocusDocument() {
+    if (const auto focus = Answers<TCommandBarServices>().focusDocument) focus();
+}
+
 void TSectionsPane::ShowBreakMenu(int32_t id) {
     const TSection* section = sectionspane::SectionAt(*doc_, highlighted_);
     if (!section) return;
@@ -245,10 +252,12 @@ bool TSectionsPane::LinkClicked(int32_t id, int32_t /*object*/) {
     if (id == slBreakBefore || id == slBreakAfter) {
         ShowBreakMenu(id);
         Refresh();
+        FocusDocument();
         return true;
     }
     if (RunDialogLink(id)) {
         Refresh();
+        FocusDocument();
         return true;
     }
     if (id == slMirrorMargins || id == slSuppressEndnotes || id == slFirstPage || id == slOddEven) {

@@ -50,6 +50,7 @@ public:
 private:
     void SetCategories(uint8_t categories);
     void Run(int32_t id);
+    void FocusDocument();
     // The dialog links (columns, page settings, page numbering, line numbers, note options): true when known.
     bool RunDialogLink(int32_t id);
     // The break before or after the highlighted section: the caret goes to it and the kinds' menu shows.

@@ -13,6 +13,9 @@
 #include "document/Doc.h"
 #include "document/sections/Section.h"
 #include "editing/undo/UndoHistory.h"
+#include "formats/DocFormat.h"
+#include "formats/DocSave.h"
+#include "foundation/runtime/Memory.h"
 #include "foundation/CommandIds.h"
 #include "layout/pagination/Pagination.h"
 
@@ -61,6 +64,7 @@ TEST_F(SectionPaneCommandsWiring, NoDialogOrPaneCommandIsHeldBackAsNotAvailable)
 }
 
 TEST_F(SectionPaneCommandsWiring, SectionCommandsActOnTheHighlightedSection) {
+    form_->Show();  // the document window has a size: the view can show where the caret goes
     doc_ = OpenRtf("three.rtf", kThreeSections);
     ASSERT_NE(doc_, nullptr);
     ASSERT_EQ(3, doc_->Sections.Count());
@@ -73,6 +77,8 @@ TEST_F(SectionPaneCommandsWiring, SectionCommandsActOnTheHighlightedSection) {
     ASSERT_TRUE(Run(kCmdGoToStartOfHighlightedSection));
     EXPECT_EQ(third, doc_->CaretPos.ParIndex);
     EXPECT_EQ(0, doc_->CaretPos.CharIndex);
+    ASSERT_NE(nullptr, doc_->Form);
+    EXPECT_TRUE(doc_->IsCaretInWindow()) << "the view shows where the caret went";
     doc_->MoveCaretTo(third, 3, 0, cpfClearSelection);
     ASSERT_TRUE(Run(kCmdGoToHighlightedSection));
     EXPECT_EQ(third, doc_->CaretPos.ParIndex);
@@ -105,8 +111,18 @@ TEST_F(SectionPaneCommandsWiring, SectionCommandsActOnTheHighlightedSection) {
     // At a paragraph that ends a section the break's kind can be changed, and Section Properties highlights the
     // caret's section and shows the Sections tab.
     doc_->MoveCaretTo(0, 1, 0, cpfClearSelection);
+    doc_->SetModified(false);
     ASSERT_TRUE(Run(kCmdFirstSectionBreakKind)) << static_cast<int>(CommandManager().DisabledReason[0]);
     EXPECT_EQ(0, Section(0)->Format.BreakKind) << "continuous";
+    EXPECT_NE(0, doc_->Modified) << "a change to save";
+    {
+        TMemory rtf;
+        TDocRangeRec range;
+        doc_->GetMainTextRange(range);
+        ASSERT_TRUE(SaveRangeToMemory(*doc_, range, ffRtf, rtf));
+        const std::string text(reinterpret_cast<const char*>(rtf.Data()), static_cast<size_t>(rtf.Length()));
+        EXPECT_NE(std::string::npos, text.find("\\sbknone")) << "saved as continuous";
+    }
     Highlight(2);
     ASSERT_TRUE(Run(kCmdSectionProperties)) << static_cast<int>(CommandManager().DisabledReason[0]);
     EXPECT_EQ(0, PaneMemoryOf(*doc_).highlightedSection);
