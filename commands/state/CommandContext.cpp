@@ -169,10 +169,16 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.sectionCount = doc.Sections.Count();
     const int32_t caretPar = doc.CaretPos.ParIndex;
     c.caretParEndsSection = caretPar >= 0 && caretPar < doc.GetParCount() && doc.GetPar(caretPar)->GetEndingSection();
-    const int highlightedSection = HighlightedSectionOf(doc);
-    c.sectionHighlighted = highlightedSection >= 0;
-    c.highlightedSectionFirst = highlightedSection == 0;
-    c.highlightedSectionLast = highlightedSection == c.sectionCount - 1;
+    // The section index is read as it stands: rebuilt here, in the middle of a change, it would be settled
+    // before the change ends. While it is stale the commands are offered and check again when they run.
+    if (!doc.GetStateFlag(sfSectionIndexStale)) {
+        const int highlightedSection = HighlightedSectionOf(doc);
+        c.sectionHighlighted = highlightedSection >= 0;
+        c.highlightedSectionFirst = highlightedSection == 0;
+        c.highlightedSectionLast = highlightedSection == c.sectionCount - 1;
+    } else {
+        c.sectionHighlighted = c.sectionCount > 0;
+    }
     c.hasBookmarks = doc.GetBookmarkList().Count() > 0;
     c.hasIndexEntries = doc.IndexEntries.Count() > 0;
     c.hasLockedFragments = doc.GetLockedFields().Count() > 0;
