@@ -8,6 +8,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "commands/toolbars/ToolbarDropDowns.h"
 #include "formats/DocFileServices.h"
 #include "app/FormatPaletteSeams.h"
 #include "app/MainForm.h"
@@ -20,6 +21,7 @@
 #include "dialogs/panes/StylePanel.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoardTabs.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "framework/base/CustomControl.h"
 
@@ -119,8 +121,16 @@ TDialogPaneHost* HostOf(TComponent* owner, TPane* (*create)(HWND, TDoc*)) {
     return new TDialogPaneHost(owner, std::move(calls));
 }
 
+// The sections pane's dialog links and double click run the program's section commands.
+TSectionsPane* CreateWiredSectionsPane(HWND parent, TDoc* doc) {
+    TSectionsPane* pane = CreateSectionsPane(parent, doc);
+    pane->OnCommand = [](int32_t id) { CommandManager().ExecuteCommand(id); };
+    pane->OnBreakMenu = [](int32_t x, int32_t y) { ShowButtonMenuAt(kCmdChangeSectionBreakType, x, y); };
+    return pane;
+}
+
 TBoardPane* MakeSectionsPane(int, TComponent* owner) {
-    return HostOf<TSectionsPane>(owner, CreateSectionsPane);
+    return HostOf<TSectionsPane>(owner, CreateWiredSectionsPane);
 }
 
 TBoardPane* MakeRevealPane(int, TComponent* owner) {

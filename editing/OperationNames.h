@@ -12,6 +12,7 @@ enum TOperationName : uint8_t {
     onHighlight = 11,
     onFontColor = 12,
     onPaste = 13,
+    onPasteAllFormatting = 14,
     onTextInput = 15,
     onDeleteText = 20,
     onDragAndDrop = 21,

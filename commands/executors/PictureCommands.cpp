@@ -13,6 +13,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/executors/FormatPaletteCommands.h"
+#include "commands/executors/SectionPaneCommands.h"
 #include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/DropCapForm.h"
 #include "dialogs/format/HorizontalLineForm.h"
@@ -47,14 +48,8 @@ constexpr int32_t kPosV = spPosV, kPosRelV = spPosRelV;
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdChangeSectionBreakType:  // command-bar band
-        case kCmdSectionProperties:
-        case kCmdGoToHighlightedSection:
-        case kCmdSelectSectionInTheDocumentWindow:
-        case kCmdMergeHighlightedAndPreviousSection:
-        case kCmdMergeHighlightedAndNextSection:
-        case kCmdDeleteSection:
-        case kCmdGoToStartOfHighlightedSection:  // Sections pane
-        case kCmdSelectDropCap:                  // drop-cap ranges
+        case kCmdDeleteSection:           // Sections pane
+        case kCmdSelectDropCap:           // drop-cap ranges
             return true;
         default: return false;
     }
@@ -297,6 +292,8 @@ void ExecuteObjectCommand(int32_t id, void*) {
             const uint8_t order = static_cast<uint8_t>(id - kCmdBringForward);
             if (shapes.Count() > 0)
                 RunOperation(*doc, TFormatShapesArgs{.shapes = &shapes, .kind = sfkStacking, .data = &order});
+        } else if (IsSectionPaneCommand(id)) {
+            RunSectionPaneCommand(*doc, id);
         } else if (id >= kCmdFirstSectionBreakKind && id <= kCmdLastSectionBreakKind) {
             const auto kind = static_cast<TSectionBreakKind>(id - kCmdFirstSectionBreakKind);
             RunOperation(*doc, TChangeSectionBreakArgs{.par = doc->CaretPos.ParIndex, .kind = kind});

@@ -1,6 +1,7 @@
 // Filling the state snapshot from the current document and the shell, and keeping it fresh.
 #include "commands/state/CommandContext.h"
 #include "dialogs/lists/ListPaneCommands.h"
+#include "dialogs/panes/SectionsReport.h"
 
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
@@ -166,6 +167,18 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.undoCount = doc.UndoHistory().Count();
     c.pageCount = doc.GetPageCount();
     c.sectionCount = doc.Sections.Count();
+    const int32_t caretPar = doc.CaretPos.ParIndex;
+    c.caretParEndsSection = caretPar >= 0 && caretPar < doc.GetParCount() && doc.GetPar(caretPar)->GetEndingSection();
+    // The section index is read as it stands: rebuilt here, in the middle of a change, it would be settled
+    // before the change ends. While it is stale the commands are offered and check again when they run.
+    if (!doc.GetStateFlag(sfSectionIndexStale)) {
+        const int highlightedSection = HighlightedSectionOf(doc);
+        c.sectionHighlighted = highlightedSection >= 0;
+        c.highlightedSectionFirst = highlightedSection == 0;
+        c.highlightedSectionLast = highlightedSection == c.sectionCount - 1;
+    } else {
+        c.sectionHighlighted = c.sectionCount > 0;
+    }
     c.hasBookmarks = doc.GetBookmarkList().Count() > 0;
     c.hasIndexEntries = doc.IndexEntries.Count() > 0;
     c.hasLockedFragments = doc.GetLockedFields().Count() > 0;

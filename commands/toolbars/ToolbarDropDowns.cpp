@@ -411,6 +411,13 @@ void ShowButtonDropDown(int32_t command, TControl* button) {
     gButtonMenu->Popup(corner.x, corner.y);
 }
 
+void ShowButtonMenuAt(int32_t command, int32_t x, int32_t y) {
+    if (!gButtonMenu) gButtonMenu = new TPopupMenu(nullptr);
+    FillButtonMenu(*gButtonMenu, command);
+    gButtonMenu->PopupControl = nullptr;
+    gButtonMenu->Popup(x, y);
+}
+
 TColorPalForm* ToolbarColorPalette() {
     return gColorPalette;
 }

@@ -27,6 +27,8 @@ void StoreLastToolColor(bool font, int32_t color);
 
 // The bars' drop-down: a menu or the palette below the button; returns once it has closed.
 void ShowButtonDropDown(int32_t command, TControl* button);
+// The same menu at a screen point, for a caller without a button (a side pane's link).
+void ShowButtonMenuAt(int32_t command, int32_t x, int32_t y);
 // The colour buttons' palette window, nil until a colour button first dropped it.
 TColorPalForm* ToolbarColorPalette();
 // The menu the buttons' drop-downs fill, nil until one first opened.

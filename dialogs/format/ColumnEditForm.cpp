@@ -303,3 +303,11 @@ bool ShowColumnsDialog(TDoc& doc) {
     ApplySectionRecord(doc, gLastColumnsApplyTo, sfkSectionFormat, &apply);
     return true;
 }
+
+bool ShowSectionColumnsDialog(TDoc& doc) {
+    const uint8_t remembered = gLastColumnsApplyTo;
+    gLastColumnsApplyTo = atThisSection;
+    const bool done = ShowColumnsDialog(doc);
+    gLastColumnsApplyTo = remembered;
+    return done;
+}

@@ -81,3 +81,5 @@ private:
 // The Columns command on the document: on OK the view shows page layout and the layout is applied as one
 // undoable step; true then.
 bool ShowColumnsDialog(TDoc& doc);
+// The same for the caret's section: "This section" proposed, the remembered choice kept for the next time.
+bool ShowSectionColumnsDialog(TDoc& doc);

@@ -294,6 +294,13 @@ bool TPageFormatForm::MarginsSettled() {
     }
 }
 
+namespace {
+void RememberSheet(TPageFormatForm& form) {
+    for (int i = 0; i < form.Pages->PageCount(); ++i)
+        if (form.Pages->Page(i) == form.Pages->ActivePage()) gLastPageSheet = i;
+}
+}  // namespace
+
 bool ShowPageSettingsDialog(TDoc& doc, TPageParamsRec& rec, uint8_t& applyTo) {
     RegisterFormatFormClasses();
     std::unique_ptr<TPageFormatForm> form(NewForm<TPageFormatForm>(nullptr));
@@ -301,8 +308,18 @@ bool ShowPageSettingsDialog(TDoc& doc, TPageParamsRec& rec, uint8_t& applyTo) {
     if (form->ShowModal() != mrOK) return false;
     rec = form->State.rec;
     applyTo = form->ApplyTo();
-    for (int i = 0; i < form->Pages->PageCount(); ++i)
-        if (form->Pages->Page(i) == form->Pages->ActivePage()) gLastPageSheet = i;
+    RememberSheet(*form);
+    return true;
+}
+
+bool ShowSectionPageSettingsDialog(TDoc& doc, TPageParamsRec& rec, int sheet) {
+    RegisterFormatFormClasses();
+    gLastPageSheet = sheet;
+    std::unique_ptr<TPageFormatForm> form(NewForm<TPageFormatForm>(nullptr));
+    form->Open(&doc, rec, atThisSection, true);
+    if (form->ShowModal() != mrOK) return false;
+    rec = form->State.rec;
+    RememberSheet(*form);
     return true;
 }
 

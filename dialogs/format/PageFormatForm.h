@@ -85,3 +85,8 @@ private:
 bool ShowPageSettingsDialog(TDoc& doc, TPageParamsRec& rec, uint8_t& applyTo);
 // The Page Settings command on the caret's section: one undoable step on OK.
 bool RunPageSettingsDialog(TDoc& doc);
+
+// The dialog's sheets in their order.
+enum TPageSettingsSheet : int { pssMargins, pssPageFormat, pssLayout };
+// One section's settings, "This section" fixed, opened on the sheet; OK writes the record back.
+bool ShowSectionPageSettingsDialog(TDoc& doc, TPageParamsRec& rec, int sheet);

@@ -8,6 +8,7 @@
 
 #include "dialogs/panes/HyperBoxMenuTarget.h"
 #include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/RevealLinks.h"
 #include "document/Doc.h"
 #include "foundation/files/FileNames.h"
 #include "foundation/interaction/AskUser.h"
@@ -159,7 +160,31 @@ void TRevealPane::BeginCompare() {
     Refresh();
 }
 
-bool TRevealPane::LinkClicked(int32_t id, int32_t /*object*/, const std::wstring& tag) {
+const std::vector<TDocRangeRec>* TRevealPane::LinkRanges(int32_t id, int32_t object) const {
+    std::vector<TDocRangeRec> const* found = nullptr;
+    switch (id) {
+        case rlFragment:
+        case rlStyleParagraphs:
+        case rlGroupFont:
+        case rlBlockFont:
+        case rlGroupParagraph:
+        case rlBlockParagraph:
+            if (object >= 0 && static_cast<size_t>(object) < last_.fragments.size()) found = &last_.fragments[object];
+            break;
+        case rlPiece:
+        case rlPieceFont:
+        case rlPieceParagraph:
+            if (object >= 0 && static_cast<size_t>(object) < last_.ranges.size()) {
+                single_.assign(1, last_.ranges[object]);
+                found = &single_;
+            }
+            break;
+        default: break;
+    }
+    return found && !found->empty() ? found : nullptr;
+}
+
+bool TRevealPane::LinkClicked(int32_t id, int32_t object, const std::wstring& tag) {
     if (!doc_) return false;
     TPaneMemory& memory = PaneMemoryOf(*doc_);
     if (id >= rvFont && id <= rvBrokenLinks) {
@@ -181,6 +206,19 @@ bool TRevealPane::LinkClicked(int32_t id, int32_t /*object*/, const std::wstring
         memory.compareState += 1;
     } else if (id == rlCompareCancel) {
         memory.compareState = cmpNone;
+    } else if (id == rlCompareApply) {
+        // Object 1 copies the first recorded selection's formatting to the second, 2 the other way.
+        const bool toSecond = object == 1;
+        CopyComparedFormatting(*doc_, toSecond ? memory.compareFirst : memory.compareSecond,
+                               toSecond ? memory.compareSecond : memory.compareFirst);
+    } else if (const std::vector<TDocRangeRec>* ranges = LinkRanges(id, object)) {
+        if (id == rlFragment || id == rlStyleParagraphs || id == rlPiece) SelectRevealRanges(*doc_, *ranges);
+        else if (id == rlGroupFont || id == rlBlockFont || id == rlPieceFont) EditRevealRangesFont(*doc_, *ranges);
+        else EditRevealRangesParagraph(*doc_, *ranges);
+    } else if (id == rlDeleteStyle) {
+        DeleteRevealStyles(*doc_, {object});
+    } else if (id == rlDeleteUnusedStyles) {
+        DeleteRevealStyles(*doc_, last_.unusedStyles);
     } else {
         return false;
     }

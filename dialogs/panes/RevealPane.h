@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/panes/RevealReport.h"
 
@@ -29,8 +30,9 @@ public:
     void Relayout(int32_t width, int32_t height);
     void ExpandAll();
     void CollapseAll();
-    // The links the pane answers itself (categories, the direct-only option, group toggles, the comparison's
-    // buttons); false for those that run the format dialogs and commands (the owner's). tag: the group's.
+    // A report link: categories, the direct-only option, group toggles, the comparison's buttons and its copying
+    // of formatting, selecting the text a link names, the font and paragraph dialogs on it, deleting unused
+    // styles; false for a link not answered here. tag: the group's.
     bool LinkClicked(int32_t id, int32_t object, const std::wstring& tag);
     // Starts the comparison (state 1), as the compare-formatting command does.
     void BeginCompare();
@@ -41,6 +43,10 @@ public:
     const TRevealReport& LastReport() const { return last_; }
 
 private:
+    // The ranges a selecting or dialog link names (from the last report); nil for another link or none.
+    const std::vector<TDocRangeRec>* LinkRanges(int32_t id, int32_t object) const;
+
+    mutable std::vector<TDocRangeRec> single_;  // a piece link's one range as a list
     TDoc* doc_ = nullptr;
     TCustomControl* window_ = nullptr;  // owns the controls
     TLabel* caption_ = nullptr;

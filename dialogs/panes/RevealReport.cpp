@@ -406,6 +406,7 @@ void TReportWriter::WriteStylesBody() {
         if (!kept.count(i)) unused.push_back(i);
     if (unused.empty()) return;
     std::sort(unused.begin(), unused.end(), [&](int32_t a, int32_t b) { return StyleName(a) < StyleName(b); });
+    report_.unusedStyles = unused;
     text_ += L"\r\r   ";
     AppendCategoryHeader(text_, rvUnusedStyles, L"Unused styles", Expanded(rvUnusedStyles));
     if (!Expanded(rvUnusedStyles)) return;

@@ -82,6 +82,7 @@ struct TRevealReport {
     std::wstring text;
     std::vector<std::vector<TDocRangeRec>> fragments;  // link objects of 200, 5000, 6350, 70, 10500, 12000
     std::vector<TDocRangeRec> ranges;                  // link objects of 8000, 9000, 10100, 13000, 71
+    std::vector<int32_t> unusedStyles;                 // the styles "Delete all unused styles" deletes
 };
 
 // The scope index of the document's state: whole document (0, or 1 and 2 while a header or footer is edited),

@@ -7,17 +7,28 @@
 
 #include <algorithm>
 
+#include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/format/ColumnEditForm.h"
+#include "dialogs/format/LineNumForm.h"
+#include "dialogs/format/PageFormatForm.h"
+#include "dialogs/insert/FootnoteFrm.h"
 #include "dialogs/panes/HyperBoxMenuTarget.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/SectionHeaderLinks.h"
 #include "dialogs/panes/SectionsReport.h"
 #include "document/Doc.h"
 #include "document/sections/PageParams.h"
+#include "document/sections/SectionApply.h"
 #include "document/sections/Section.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/notes/NoteCommands.h"
+#include "editing/sections/SectionFormatOperation.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Seam.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/StringList.h"
+#include "layout/pagination/Pagination.h"
 #include "framework/base/CustomControl.h"
 #include "framework/controls/ListBox.h"
 #include "framework/panels/HyperBox.h"
@@ -27,19 +38,46 @@ namespace sectionspane {
 
 // One of the section's four page flags inverted in a copy of its page parameters, the copy applied over the
 // section's paragraphs: one undoable step.
+const TSection* SectionAt(TDoc& doc, int32_t index) {
+    return index >= 0 && index < doc.Sections.Count() ? static_cast<const TSection*>(doc.Sections[index]) : nullptr;
+}
+
+// Edited page parameters applied over the section's paragraphs: one undoable step.
+void ApplySectionPageParams(TDoc& doc, const TSection& section, const TPageParamsRec& edited) {
+    TPageParamsRec params = edited;
+    const int32_t last = std::clamp(section.LastPar, 0, doc.GetParCount() - 1);
+    TDocRangeRec range;
+    SetDocRange(std::max(section.FirstPar, 0), 0, last, doc.GetParLength(last), range);
+    RunOperation(doc, TPageParamsArgs{.params = &params, .range = &range});
+}
+
 void ToggleSectionFlag(TDoc& doc, int32_t index, int32_t link) {
-    if (index < 0 || index >= doc.Sections.Count()) return;
-    const auto& section = *static_cast<const TSection*>(doc.Sections[index]);
-    TPageParamsRec params = section.PageParams;
+    const TSection* section = SectionAt(doc, index);
+    if (!section) return;
+    TPageParamsRec params = section->PageParams;
     uint8_t& flag = link == slMirrorMargins      ? params.MirrorMargins
                     : link == slSuppressEndnotes ? params.NoEndnotesHere
                     : link == slFirstPage        ? params.DifferentFirstPage
                                                  : params.DifferentOddEven;
     flag = flag ? 0 : 1;
-    const int32_t last = std::clamp(section.LastPar, 0, doc.GetParCount() - 1);
-    TDocRangeRec range;
-    SetDocRange(std::max(section.FirstPar, 0), 0, last, doc.GetParLength(last), range);
-    RunOperation(doc, TPageParamsArgs{.params = &params, .range = &range});
+    ApplySectionPageParams(doc, *section, params);
+}
+
+// The note options of one section, from the footnote dialog in its section mode.
+void EditSectionNotes(TDoc& doc, const TSection& section, int32_t link) {
+    TNoteOptionsRec blocks[2] = {section.FootnoteOptions, section.EndnoteOptions};
+    TInsertNote_Options options;
+    options.FootnoteMarkFormat = doc.FootnoteRefFormat;
+    options.EndnoteMarkFormat = doc.EndnoteRefFormat;
+    options.NoteKind = link == slFootnoteOptions ? 1 : 2;
+    uint8_t applyTo = atThisSection;
+    if (ShowFootnotesDialog(&doc, blocks[0], blocks[1], true, true, options, applyTo) != ndrApply) return;
+    // "This section" is the caret's: it is put into the section first.
+    const int32_t par = doc.CaretPos.ParIndex;
+    if (doc.HasSelection() || par < section.FirstPar || par > section.LastPar)
+        doc.MoveCaretTo(std::max(section.FirstPar, 0), 0, 0, cpfClearSelection);
+    const TCharFormatRec formats[2] = {options.FootnoteMarkFormat, options.EndnoteMarkFormat};
+    ApplySectionFormatOperation(doc, atThisSection, nullptr, sfkNoteOptions, blocks, 0, formats);
 }
 
 }  // namespace sectionspane
@@ -51,6 +89,9 @@ TSectionsPane::TSectionsPane(HWND parent) {
     list_->SetParent(window_);
     report_ = new THyperBox(window_);
     report_->SetParent(window_);
+    list_->OnDblClick = [this](TObject*) {
+        if (doc_ && list_->GetItemIndex() >= 0) Run(kCmdGoToStartOfHighlightedSection);
+    };
     list_->OnClick = [this](TObject*) {
         if (!doc_) return;
         const int32_t index = list_->GetItemIndex();
@@ -62,8 +103,12 @@ TSectionsPane::TSectionsPane(HWND parent) {
     auto target = [this] { SetHyperBoxMenuTarget(this, [this](bool expand) { expand ? ExpandAll() : CollapseAll(); }); };
     target();
     report_->OnMouseDown = [target](TObject*, TMouseButton, TShiftState, int, int) { target(); };
-    report_->OnLinkClick = [this](THyperBoxHLink* link, TPoint32, bool) {
-        if (link) LinkClicked(link->LinkId, link->LinkId2);
+    report_->OnLinkClick = [this](THyperBoxHLink* link, TPoint32 point, bool) {
+        if (!link) return;
+        const TPoint32 screen = report_->ClientToScreen(point);
+        clickX_ = screen.x;
+        clickY_ = screen.y;
+        LinkClicked(link->LinkId, link->LinkId2);
     };
     RECT r{};
     GetClientRect(parent, &r);
@@ -114,8 +159,7 @@ void TSectionsPane::Refresh() {
         for (int32_t i = 0; i < count; ++i)
             list_->Items().AddObject("Section " + std::to_string(i + 1), doc_->Sections[i]);
     }
-    highlighted_ = memory.highlightedSection >= 0 && memory.highlightedSection < count ? memory.highlightedSection
-                                                                                       : SectionOfSelection(*doc_);
+    highlighted_ = HighlightedSectionOf(*doc_);
     if (highlighted_ >= 0) {
         list_->SetItemIndex(highlighted_);
         list_->SetTopIndex(list_->TopIndexFor(highlighted_));
@@ -143,13 +187,81 @@ void TSectionsPane::CollapseAll() {
     SetCategories(0);
 }
 
+void TSectionsPane::Run(int32_t id) {
+    if (OnCommand) OnCommand(id);
+}
+
+// After a link that acted on the section the user goes on in the document.
+void TSectionsPane::FocusDocument() {
+    if (const auto focus = Answers<TCommandBarServices>().focusDocument) focus();
+}
+
+void TSectionsPane::ShowBreakMenu(int32_t id) {
+    const TSection* section = sectionspane::SectionAt(*doc_, highlighted_);
+    if (!section) return;
+    if (doc_->EditedHeaderFooter) Run(kCmdHeaderAndFooter);
+    // Before: the end of the previous section's last paragraph; after: the end of this section's.
+    const int32_t par = id == slBreakBefore ? section->FirstPar - 1 : section->LastPar;
+    if (par < 0 || par >= doc_->GetParCount()) return;
+    doc_->MoveCaretTo(par, std::max(doc_->GetParLength(par) - 1, 0), 0, cpfClearSelection);
+    if (doc_->Form) doc_->ScrollCaretIntoView(smNearTop);
+    PaneMemoryOf(*doc_).highlightedSection = highlighted_;
+    if (OnBreakMenu) OnBreakMenu(clickX_, clickY_);
+}
+
+bool TSectionsPane::RunDialogLink(int32_t id) {
+    const TSection* section = sectionspane::SectionAt(*doc_, highlighted_);
+    if (!section) return id == slColumns || id == slPaper || id == slMargins || id == slPageNumbering ||
+                         id == slLineNumbering || id == slFootnoteOptions || id == slEndnoteOptions;
+    switch (id) {
+        case slColumns:
+            Run(kCmdGoToHighlightedSection);
+            ShowSectionColumnsDialog(*doc_);
+            return true;
+        case slPaper:
+        case slMargins: {
+            Run(kCmdGoToHighlightedSection);
+            TPageParamsRec params = section->PageParams;
+            if (ShowSectionPageSettingsDialog(*doc_, params, id == slPaper ? pssPageFormat : pssMargins))
+                sectionspane::ApplySectionPageParams(*doc_, *section, params);
+            return true;
+        }
+        case slPageNumbering:
+            Run(kCmdGoToHighlightedSection);
+            Run(kCmdPageNumberingFormat);
+            return true;
+        case slLineNumbering: {
+            Run(kCmdGoToHighlightedSection);
+            TPageParamsRec params = section->PageParams;
+            if (ShowLineNumbersDialog(params.LineNumbering))
+                sectionspane::ApplySectionPageParams(*doc_, *section, params);
+            return true;
+        }
+        case slFootnoteOptions:
+        case slEndnoteOptions: sectionspane::EditSectionNotes(*doc_, *section, id); return true;
+        default: return false;
+    }
+}
+
 bool TSectionsPane::LinkClicked(int32_t id, int32_t /*object*/) {
     if (id >= scBreaks && id < kSectionsCategoryCount) {
         SetCategories(static_cast<uint8_t>(Options().internal.sectManPropCategories ^ (1u << id)));
         return true;
     }
     if (!doc_) return false;
+    if (id == slBreakBefore || id == slBreakAfter) {
+        ShowBreakMenu(id);
+        Refresh();
+        FocusDocument();
+        return true;
+    }
+    if (RunDialogLink(id)) {
+        Refresh();
+        FocusDocument();
+        return true;
+    }
     if (id == slMirrorMargins || id == slSuppressEndnotes || id == slFirstPage || id == slOddEven) {
+        Run(kCmdGoToHighlightedSection);
         sectionspane::ToggleSectionFlag(*doc_, highlighted_, id);
         Refresh();
         return true;

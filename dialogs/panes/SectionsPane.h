@@ -3,6 +3,7 @@
 // the document or its selection changed and Relayout when the pane's size did.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct HWND__;
@@ -31,9 +32,15 @@ public:
     void ExpandAll();
     void CollapseAll();
     // A report link: categories open and close, section links highlight, the check boxes toggle the
-    // highlighted section's page flags or the document's note separators (each one undoable step); false for
-    // the links whose actions are dialogs and the section commands' (the owner runs them).
+    // highlighted section's page flags or the document's note separators, the dialog links edit the highlighted
+    // section (each change one undoable step); false for a link the pane does not know.
     bool LinkClicked(int32_t id, int32_t object);
+
+    // Runs a command of the program (the owner installs it): going to the highlighted section before a dialog,
+    // the page-numbering dialog, and a double click's going to the section's start.
+    std::function<void(int32_t id)> OnCommand;
+    // Shows the section break kinds' menu at a screen point (the owner installs it); its items act at the caret.
+    std::function<void(int32_t x, int32_t y)> OnBreakMenu;
 
     TCustomControl* Window() const { return window_; }
     TListBoxEx* List() const { return list_; }
@@ -42,12 +49,19 @@ public:
 
 private:
     void SetCategories(uint8_t categories);
+    void Run(int32_t id);
+    void FocusDocument();
+    // The dialog links (columns, page settings, page numbering, line numbers, note options): true when known.
+    bool RunDialogLink(int32_t id);
+    // The break before or after the highlighted section: the caret goes to it and the kinds' menu shows.
+    void ShowBreakMenu(int32_t id);
 
     TDoc* doc_ = nullptr;
     TCustomControl* window_ = nullptr;  // owns the list and the report
     TListBoxEx* list_ = nullptr;
     THyperBox* report_ = nullptr;
     int32_t highlighted_ = -1;
+    int32_t clickX_ = 0, clickY_ = 0;  // the last link click, on the screen
 };
 
 // The pane inside parent, showing the document (may be nil).

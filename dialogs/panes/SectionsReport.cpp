@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "dialogs/panes/PaneMarkup.h"
+#include "dialogs/panes/PaneMemory.h"
 #include "document/Doc.h"
 #include "document/fields/NumberFormats.h"
 #include "document/sections/PageParams.h"
@@ -344,4 +345,11 @@ int SectionOfSelection(TDoc& doc) {
     }
     TSection* section = doc.GetSectionOfPar(doc.CaretPos.ParIndex);
     return section ? doc.Sections.IndexOf(section) : -1;
+}
+
+int HighlightedSectionOf(TDoc& doc) {
+    const int remembered = HasPaneMemory(doc) ? PaneMemoryOf(doc).highlightedSection : -1;
+    doc.RebuildSectionIndex();
+    if (remembered >= 0 && remembered < doc.Sections.Count()) return remembered;
+    return SectionOfSelection(doc);
 }

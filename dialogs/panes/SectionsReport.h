@@ -56,3 +56,6 @@ std::wstring SectionsPaneText(TDoc& doc, int highlighted, uint8_t expanded);
 // The section the pane highlights when it remembers none: that of the header or footer being edited, else
 // the one section the selection (or the caret paragraph) lies in; -1 when that is several.
 int SectionOfSelection(TDoc& doc);
+// The section the pane highlights and its commands act on: the one the user highlighted in this document while
+// it still exists, else the selection's; -1 when there is none.
+int HighlightedSectionOf(TDoc& doc);

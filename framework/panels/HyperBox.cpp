@@ -300,6 +300,12 @@ void THyperBox::HintShow(TMessage& m) {
 }
 
 void THyperBox::Dispatch(TMessage& m) {
+    static const UINT linkCentre = RegisterWindowMessageA(kHyperBoxLinkCentreMessage);
+    if (m.msg == linkCentre && linkCentre != 0) {
+        const TPoint32 at = LinkCentre(static_cast<int32_t>(m.wParam));
+        m.result = at.x < 0 ? -1 : MAKELONG(at.x, at.y);
+        return;
+    }
     switch (m.msg) {
         case WM_MOUSEMOVE: {
             TControlLifeGuard alive(this);

@@ -26,6 +26,11 @@ constexpr wchar_t kLink = 1, kHeadStart = 2, kHeadEnd = 3, kHint = 4, kDisabledL
                   kIndent1 = 20, kIndent2 = 21, kCentre = 22, kNoBreakSpace = 0xA0;
 }
 
+// Other programs (the scenario tests) ask a box where a shown link is, to click it as a user would: the
+// message's wParam is the link's identifier, the answer its centre in client coordinates (MAKELONG), -1 when
+// the link is not in view.
+constexpr const char* kHyperBoxLinkCentreMessage = "VelmoranHyperBoxLinkCentre";
+
 // An enabled link around text: code 1, code 2, the identifier, code 3, the text, code 1.
 std::wstring MakeLinkMarkup(int32_t id, const std::wstring& text);
 std::wstring MakeLinkPairMarkup(int32_t id, int32_t id2, const std::wstring& text);
@@ -90,6 +95,8 @@ public:
     int32_t LinesThatFit();
     THyperBoxHLink* LinkAt(int32_t x, int32_t y);
     THyperBoxHLink* LinkAtPosition(int32_t position);
+    // The centre of the first shown character of the first link with the identifier; {-1, -1} when none shows.
+    TPoint32 LinkCentre(int32_t linkId);
     void ApplyColorScheme();
     int32_t FirstVisibleLine() const { return topLineRef_ ? *topLineRef_ : 0; }
 

@@ -390,3 +390,26 @@ THyperBoxHLink* THyperBox::LinkAt(int32_t x, int32_t y) {
     }
     return nullptr;
 }
+
+TPoint32 THyperBox::LinkCentre(int32_t linkId) {
+    const int32_t height = GetLineHeight();
+    if (height <= 0) return {-1, -1};
+    const int64_t top = FirstVisibleLine();
+    for (int32_t row = 0; row < VisibleLines; ++row) {
+        const int64_t index = top + row;
+        if (index < 0 || index >= static_cast<int64_t>(lines_.size())) break;
+        const THyperBoxLine& line = *lines_[static_cast<size_t>(index)];
+        int32_t x0 = LeftMargin();
+        if (line.Indent1) x0 += Indent1Size();
+        if (line.Indent2) x0 += Indent2Size();
+        if (line.Centred) x0 += (LayoutWidth - line.Width) / 2;
+        for (int32_t k = 0; k < line.Length; ++k) {
+            const int32_t w = line.Widths[static_cast<size_t>(k)];
+            const THyperBoxHLink* link = w > 0 ? LinkAtPosition(line.Start + k) : nullptr;
+            if (link && link->LinkId == linkId)
+                return {LeftOffset + x0 + w / 2, TopMargin + row * height + height / 2};
+            x0 += w;
+        }
+    }
+    return {-1, -1};
+}

@@ -116,6 +116,13 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "\\pard\\outlinelevel0 One\\par \\pard Body\\sect \\pard\\outlinelevel0 Two\\par \\pard Tail\\par}";
         return true;
     }
+    // A style no paragraph uses beside Normal.
+    if (name == "unused-style.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                "{\\stylesheet{\\s0\\f0\\fs24 Normal;}{\\s1\\i\\f0\\fs24 Spare;}}\\f0\\fs24 "
+                "\\pard\\s0 Alpha beta gamma\\par}";
+        return true;
+    }
     // An English paragraph whose long word does not fit at the end of its first line; no automatic hyphenation.
     if (name == "hyphen.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\hyphauto0\\f0\\fs24\\lang1033 "

@@ -25,6 +25,7 @@
 #include "docwindow/panels/SelPanel.h"
 #include "dialogs/styles/StyleTreeDrag.h"
 #include "docwindow/panels/FindPanel.h"
+#include "framework/panels/HyperBox.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "document/Doc.h"
 #include "document/fields/DateTimeLocale.h"
@@ -1299,16 +1300,19 @@ void FileListKindStep(TRun& run, const std::string& argument) {
     });
 }
 
-// "name field value": a setting of the file's first section, in twips or a count (top-margin, columns,
-// line-numbers: every how many lines are numbered), or how many sections the file has.
+// "name field value [section]": a setting of the file's first section (or of the numbered one), in twips or a
+// count (top-margin, columns, line-numbers: every how many lines are numbered, break: the kind of the break that
+// ends it), or how many sections the file has.
 void FileSectionStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
-    if (words.size() != 3)
+    if (words.size() != 3 && words.size() != 4)
         return run.Fail("file-section wants a file, top-margin, columns, line-numbers or sections, and a value");
     auto doc = ReadRowFile(run, words[0]);
     if (!doc) return;
-    if (doc->Sections.Count() == 0) return run.Fail(words[0] + " has no section");
-    const auto* section = static_cast<const TSection*>(doc->Sections[0]);
+    const int number = words.size() == 4 ? std::atoi(words[3].c_str()) : 1;
+    if (number < 1 || number > doc->Sections.Count())
+        return run.Fail(words[0] + " has no section " + std::to_string(number));
+    const auto* section = static_cast<const TSection*>(doc->Sections[number - 1]);
     int32_t value = 0;
     if (words[1] == "top-margin")
         value = section->PageParams.TopMargin;
@@ -1318,8 +1322,10 @@ void FileSectionStep(TRun& run, const std::string& argument) {
         value = section->PageParams.LineNumbering.Step;
     else if (words[1] == "sections")
         value = doc->Sections.Count();
+    else if (words[1] == "break")
+        value = section->Format.BreakKind;
     else
-        return run.Fail("file-section knows top-margin, columns, line-numbers and sections, not " + words[1]);
+        return run.Fail("file-section knows top-margin, columns, line-numbers, break and sections, not " + words[1]);
     EXPECT_EQ(value, std::atoi(words[2].c_str())) << words[1] << " of " << words[0];
 }
 
@@ -2836,6 +2842,19 @@ void ListRowClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// "class row": a real double click on that row of the program's shown list of that window class.
+void ListRowDoubleClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const size_t space = argument.find(' ');
+    const std::string className = argument.substr(0, space);
+    const int row = space == std::string::npos ? 0 : std::atoi(argument.c_str() + space + 1);
+    HWND list = nullptr;
+    for (HWND found : Children(run.program.main, className))
+        if (IsWindowVisible(found)) list = found;
+    if (!list) return run.Fail("no " + className + " shows");
+    DoubleClickListItem(run, list, row);
+}
+
 // The document bar's shown buttons, each as a screen point.
 std::vector<POINT> DocBarButtons(TRun& run) {
     std::vector<POINT> buttons;
@@ -2965,6 +2984,35 @@ void StatusLinkStep(TRun& run, const std::string& argument) {
     if (static_cast<LRESULT>(answer) == -1) return run.Fail("the status bar shows no instances link " + argument);
     POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
     ClientToScreen(bar, &at);
+    ClickScreen(run, at);
+}
+
+// "id": a real click on that link of the main window's largest shown hyper-box report (a side pane's).
+void ReportLinkStep(TRun& run, const std::string& argument) {
+    const UINT query = RegisterWindowMessageA(kHyperBoxLinkCentreMessage);
+    HWND box = nullptr;
+    DWORD_PTR answer = static_cast<DWORD_PTR>(-1);
+    WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        box = nullptr;
+        LONG area = 0;
+        for (HWND found : Children(run.program.main, "THyperBox")) {
+            RECT r;
+            GetWindowRect(found, &r);
+            const LONG a = (r.right - r.left) * (r.bottom - r.top);
+            if (IsWindowVisible(found) && a > area) {
+                area = a;
+                box = found;
+            }
+        }
+        return box && SendMessageTimeoutA(box, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0,
+                                          SMTO_ABORTIFHUNG, 5000, &answer) &&
+               static_cast<LRESULT>(answer) != -1;
+    });
+    if (!box) return run.Fail("no report shows");
+    if (static_cast<LRESULT>(answer) == -1) return run.Fail("the report shows no link " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(box, &at);
     ClickScreen(run, at);
 }
 
@@ -3136,10 +3184,12 @@ const TVerb kVerbs[] = {
     {"popup-bar-rows", PopupBarRowsStep},
     {"dialog-list-hover", DialogListHoverStep},
     {"report-ink", ReportInkStep},
+    {"report-link", ReportLinkStep},
     {"find-hits", FindHitsStep},
     {"find-highlight", FindHighlightStep},
     {"find-hit-click", FindHitClickStep},
     {"list-row-click", ListRowClickStep},
+    {"list-row-double-click", ListRowDoubleClickStep},
     {"zip-holds", ZipHoldsStep},
     {"ruler-shown", RulersShownStep},
     {"ruler-click", RulerClickStep},

@@ -6,19 +6,29 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "PaneTextSupport.h"
+#include "dialogs/format/ModalDriver.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/RevealPane.h"
 #include "dialogs/panes/SectionsPane.h"
 #include "dialogs/panes/SectionsReport.h"
 #include "document/formatting/RevealedFormatting.h"
 #include "document/sections/Section.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "editing/OperationNames.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "editing/FormatTestSupport.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Units.h"
+#include "layout/pagination/Pagination.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/StringList.h"
 #include "framework/base/CustomControl.h"
@@ -134,7 +144,7 @@ TEST_F(PanesWindowTest, SectionsPaneListsSectionsAndAnswersItsLinks) {
     EXPECT_TRUE(pane->LinkClicked(slFirstSectionLink + 0, 0)) << "a section link highlights that section";
     EXPECT_EQ(0, pane->Highlighted());
     EXPECT_EQ(0, PaneMemoryOf(*doc).highlightedSection) << "remembered for this document";
-    EXPECT_FALSE(pane->LinkClicked(slMargins, 0)) << "the page-margins link is the owner's";
+    EXPECT_FALSE(pane->LinkClicked(-1, 0)) << "an unknown link";
 
     Select(0, 1, 2, 1);
     PaneMemoryOf(*doc).highlightedSection = -1;
@@ -297,4 +307,161 @@ TEST_F(PanesWindowTest, AHeaderForAPageKindNotInUseIsTakenBackAndExplained) {
     EXPECT_EQ(steps, doc->UndoHistory().Index());
     EXPECT_FALSE(doc->UndoHistory().CanRedo()) << "nothing left to redo";
     EXPECT_EQ(nullptr, doc->EditedHeaderFooter);
+}
+
+// The dialog links edit the highlighted section only: the program's command first sends the caret into it, the
+// dialog opens on that section's values (on the sheet the link names), OK is one undo step, Cancel changes
+// nothing; the other section keeps its settings.
+TEST_F(PanesWindowTest, SectionsDialogLinksEditTheHighlightedSectionOnly) {
+    Options().measurementUnit = muInches;
+    TwoSections();
+    doc->ViewMode = vmNormal;
+    Caret(2, 1);
+    std::unique_ptr<TSectionsPane> pane(CreateSectionsPane(host, doc.get()));
+    std::vector<int32_t> commands;
+    pane->OnCommand = [&](int32_t id) {
+        commands.push_back(id);
+        // What the program's command does: the caret goes to the highlighted section's start.
+        if (id == kCmdGoToHighlightedSection && pane->Highlighted() >= 0)
+            doc->MoveCaretTo(std::max(Section(pane->Highlighted())->FirstPar, 0), 0, 0, cpfClearSelection);
+    };
+    ASSERT_TRUE(pane->LinkClicked(slFirstSectionLink + 0, 0));
+    ASSERT_EQ(0, pane->Highlighted());
+    const TPageParamsRec other = Section(1)->PageParams;
+    const TSectionFormatRec otherColumns = Section(1)->Format;
+    bool rightSheet = false;
+    const auto sheetShows = [&rightSheet](const char* edit) {
+        return TModalDriver::Later([&rightSheet, edit](HWND dialog) {
+            rightSheet = IsWindowVisible(TModalDriver::Control(dialog, edit)) != 0;
+        });
+    };
+    struct Case {
+        const char* what;
+        int32_t link;
+        const char* caption;
+        std::vector<TModalDriver::TStep> steps;
+        std::function<int32_t()> value;
+        int32_t before, after;  // the highlighted section's value; after == before: nothing may change
+    };
+    const Case cases[] = {
+        {"margins", slMargins, "Page Settings",
+         {sheetShows("TMEdt"), TModalDriver::TypeInto("TMEdt", "2"), TModalDriver::ClickOn("OK")},
+         [&] { return Section(0)->PageParams.TopMargin; }, 1440, 2880},
+        {"paper, cancelled", slPaper, "Page Settings",
+         {sheetShows("WEdt"), TModalDriver::TypeInto("WEdt", "7"), TModalDriver::ClickOn("Cancel")},
+         [&] { return Section(0)->PageParams.PageWidth; }, 12240, 12240},
+        {"paper", slPaper, "Page Settings",
+         {sheetShows("WEdt"), TModalDriver::TypeInto("WEdt", "7"), TModalDriver::ClickOn("OK")},
+         [&] { return Section(0)->PageParams.PageWidth; }, 12240, 10080},
+        {"line numbers", slLineNumbering, "Line Numbers",
+         {TModalDriver::ClickOn("&Enable line numbering"), TModalDriver::ClickOn("OK")},
+         [&] { return Section(0)->PageParams.LineNumbering.Step; }, 0, 1},
+        {"columns", slColumns, "Columns",
+         {TModalDriver::TypeInto("ColCountEdt", "2"), TModalDriver::ClickOn("OK")},
+         [&] { return Section(0)->Format.ColumnCount; }, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        commands.clear();
+        rightSheet = std::string(c.caption) != "Page Settings";
+        Caret(2, 1);
+        ASSERT_EQ(c.before, c.value());
+        const int32_t steps = doc->UndoHistory().Index();
+        {
+            TModalDriver driver(c.caption, c.steps);
+            EXPECT_TRUE(pane->LinkClicked(c.link, 0));
+            EXPECT_TRUE(driver.Finished());
+        }
+        EXPECT_EQ(std::vector<int32_t>{kCmdGoToHighlightedSection}, commands) << "the caret is sent in first";
+        EXPECT_TRUE(rightSheet) << "the dialog opens on the link's sheet";
+        EXPECT_EQ(c.after, c.value());
+        const TPageParamsRec& now = Section(1)->PageParams;
+        EXPECT_EQ(other.TopMargin, now.TopMargin) << "the other section's pages";
+        EXPECT_EQ(other.PageWidth, now.PageWidth) << "the other section's pages";
+        EXPECT_EQ(other.LineNumbering.Step, now.LineNumbering.Step) << "the other section's line numbers";
+        EXPECT_EQ(otherColumns.ColumnCount, Section(1)->Format.ColumnCount) << "the other section's columns";
+        EXPECT_EQ(steps + (c.after != c.before ? 1 : 0), doc->UndoHistory().Index()) << "one step or none";
+        if (c.after != c.before) {
+            doc->Undo(true);
+            EXPECT_EQ(c.before, c.value()) << "undone";
+        }
+    }
+    // Page numbering is the program's command, run on the section.
+    commands.clear();
+    EXPECT_TRUE(pane->LinkClicked(slPageNumbering, 0));
+    EXPECT_EQ((std::vector<int32_t>{kCmdGoToHighlightedSection, kCmdPageNumberingFormat}), commands);
+
+    // The break links put the caret at the break before or after the section and show the kinds' menu there.
+    int menus = 0;
+    pane->OnBreakMenu = [&menus](int32_t, int32_t) { ++menus; };
+    ASSERT_TRUE(pane->LinkClicked(slFirstSectionLink + 1, 0));
+    EXPECT_TRUE(pane->LinkClicked(slBreakBefore, 0));
+    EXPECT_EQ(1, menus);
+    EXPECT_EQ(Section(1)->FirstPar - 1, doc->CaretPos.ParIndex) << "the end of the section before";
+    EXPECT_TRUE(pane->LinkClicked(slBreakAfter, 0));
+    EXPECT_EQ(2, menus);
+    EXPECT_EQ(Section(1)->LastPar, doc->CaretPos.ParIndex) << "the end of the section";
+}
+
+// The reveal pane's action links: "Apply the above formatting" copies one recorded selection's formatting to
+// the other, undone in one step; a fragment link makes its ranges the selection; "Delete all unused styles"
+// deletes every unused style but the default one, in one step.
+TEST_F(PanesWindowTest, RevealLinksCopyFormattingSelectAndDeleteUnusedStyles) {
+    TStyleList& styles = doc->GetStyles();
+    for (const char* name : {"Normal", "Quote", "Note"}) {
+        auto* style = new TStyle(&styles);
+        style->Name = style->DisplayName = name;
+        style->Base = -1;
+        style->Next = styles.Count();
+        styles.AddStyle(style);
+    }
+    Add("Plain <2=1>bold<2=0> text{2}");
+    Add("More{2}");
+    Caret(0, 2);
+    Options().internal.flags |= 0x20;  // the whole document
+    Options().internal.revealCategories = 255;
+    std::unique_ptr<TRevealPane> pane(CreateRevealPane(host, doc.get()));
+
+    // Bold "bold" recorded first, plain "Plain" second; the first's formatting goes to the second.
+    pane->BeginCompare();
+    Select(0, 6, 0, 10);
+    ASSERT_TRUE(pane->LinkClicked(rlCompareOK, 0, L""));
+    Select(0, 0, 0, 5);
+    ASSERT_TRUE(pane->LinkClicked(rlCompareOK, 0, L""));
+    ASSERT_EQ(cmpShowing, PaneMemoryOf(*doc).compareState);
+    ASSERT_TRUE(panetest::HasLink(pane->Report()->Text, std::to_string(rlCompareApply) + ":1"));
+    const int32_t steps = doc->UndoHistory().Index();
+    EXPECT_TRUE(pane->LinkClicked(rlCompareApply, 1, L""));
+    EXPECT_EQ(1, ValueAt(0, 2, cpBold)) << "the second fragment took the first's bold";
+    EXPECT_EQ(1, ValueAt(0, 7, cpBold)) << "the first keeps it";
+    ASSERT_NE(nullptr, doc->UndoHistory().Newest());
+    EXPECT_EQ(onPasteAllFormatting, doc->UndoHistory().Newest()->NameIndex);
+    doc->Undo(true);
+    EXPECT_EQ(steps, doc->UndoHistory().Index()) << "one undo takes it all back";
+    EXPECT_EQ(0, ValueAt(0, 2, cpBold));
+    ASSERT_TRUE(pane->LinkClicked(rlCompareCancel, 0, L""));
+
+    // A fragment link of the report selects what it names.
+    Caret(1, 1);
+    pane->Refresh();
+    const THyperBoxHLink* fragment = nullptr;
+    for (const auto& link : pane->Report()->Links())
+        if (link->LinkId == rlFragment) fragment = link.get();
+    ASSERT_NE(nullptr, fragment) << Plain(pane->Report()->Text);
+    const std::vector<TDocRangeRec> named = pane->LastReport().fragments.at(static_cast<size_t>(fragment->LinkId2));
+    ASSERT_FALSE(named.empty());
+    EXPECT_TRUE(pane->LinkClicked(rlFragment, fragment->LinkId2, L""));
+    ASSERT_TRUE(doc->HasSelection());
+    EXPECT_TRUE(DocRangesEqual(named[0], *doc->Selection->GetRange(0)));
+    EXPECT_EQ(static_cast<int>(named.size()), doc->Selection->GetCount());
+
+    // The unused styles go, the default one stays; one undo brings them back.
+    ASSERT_TRUE(panetest::HasLink(pane->Report()->Text, std::to_string(rlDeleteUnusedStyles)));
+    const int32_t before = doc->UndoHistory().Index();
+    EXPECT_TRUE(pane->LinkClicked(rlDeleteUnusedStyles, 0, L""));
+    EXPECT_EQ(1, doc->GetStyles().Count());
+    EXPECT_EQ(0, doc->GetStyles().IndexOfName("Normal"));
+    EXPECT_EQ(before + 1, doc->UndoHistory().Index());
+    doc->Undo(true);
+    EXPECT_EQ(3, doc->GetStyles().Count());
 }

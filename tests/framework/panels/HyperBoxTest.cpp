@@ -574,3 +574,27 @@ TEST_F(HyperBoxTest, AnOwnerThatSetsNoVisibleLinesGetsTheLinesItsHeightHolds) {
 }
 
 }  // namespace
+
+// Another program finds a shown link through the registered message: its answer is a point inside that link,
+// and a link scrolled out of view or not in the text has none.
+TEST_F(HyperBoxTest, ALinksCentreIsAskedByMessageAndLiesOnThatLink) {
+    std::wstring text;
+    for (int i = 0; i < 20; ++i)
+        text += L"Row " + MakeLinkMarkup(100 + i, L"link " + std::to_wstring(i)) + Wide({kLineBreak});
+    auto* box = Add<THyperBox>(10, 10, 300, 120);
+    box->Text = text;
+    Show();
+    int32_t top = 5;
+    box->VisibleLines = 4;
+    box->Layout(0, &top);
+    const UINT query = RegisterWindowMessageA(kHyperBoxLinkCentreMessage);
+    for (int32_t id : {105, 108}) {
+        SCOPED_TRACE(id);
+        const LRESULT answer = SendMessageA(box->Handle(), query, static_cast<WPARAM>(id), 0);
+        ASSERT_NE(answer, -1);
+        const THyperBoxHLink* link = box->LinkAt(static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer)));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->LinkId, id);
+    }
+    for (int32_t id : {104, 109, 7}) EXPECT_EQ(SendMessageA(box->Handle(), query, static_cast<WPARAM>(id), 0), -1) << id;
+}

@@ -1,0 +1,28 @@
+// What the reveal-formatting report's links do to the document: select the text a link speaks of, open the
+// font or paragraph dialog on it, copy formatting between the two compared selections, delete styles no
+// paragraph uses. Each change is one undo step.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "document/DocPos.h"
+
+class TDoc;
+
+// The ranges become the selection, the caret at their start; ranges that already are the selection are left.
+// False for an empty list.
+bool SelectRevealRanges(TDoc& doc, const std::vector<TDocRangeRec>& ranges);
+
+// The Font or Paragraph dialog on the ranges' common format; a confirmed change is applied to the ranges and
+// the caret goes to their start. False when cancelled or nothing changed.
+bool EditRevealRangesFont(TDoc& doc, const std::vector<TDocRangeRec>& ranges);
+bool EditRevealRangesParagraph(TDoc& doc, const std::vector<TDocRangeRec>& ranges);
+
+// The common character and paragraph formats of source applied to target as one undo step named "paste all
+// formatting"; the caret goes to the target's start. False when either side is empty or nothing changed.
+bool CopyComparedFormatting(TDoc& doc, const std::vector<TDocRangeRec>& source,
+                            const std::vector<TDocRangeRec>& target);
+
+// The styles (indexes into the document's list; the default style is never deleted) deleted without asking,
+// the last first, as one undo step. False when none went.
+bool DeleteRevealStyles(TDoc& doc, const std::vector<int32_t>& styles);
