@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Bench.h"
@@ -35,6 +36,9 @@ void Measure(TDoc& doc, bool limit) {
                 "%.2f MB of chapters)\n",
                 ok ? "written" : "FAILED", seconds * 1000.0, stats.passes, stats.chapterFiles,
                 static_cast<long long>(stats.largestBytes), static_cast<double>(stats.totalBytes) / 1048576.0);
+    // VELMORAN_KEEP_EBOOK names a folder that keeps the books, to compare one build's output with another's.
+    if (const char* keep = std::getenv("VELMORAN_KEEP_EBOOK"))
+        CopyFileA(path.c_str(), (std::string(keep) + (limit ? "\\limited.epub" : "\\unlimited.epub")).c_str(), FALSE);
     DeleteFileA(path.c_str());
     Options().loadSave.ebook300KB = saved;
 }

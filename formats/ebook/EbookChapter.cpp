@@ -24,6 +24,7 @@
 #include "document/shapes/Shape.h"
 #include "formats/ColorText.h"
 #include "formats/DocSave.h"
+#include "formats/ebook/EbookChapterFiles.h"
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookWriterInternal.h"
 #include "foundation/Constants.h"
@@ -70,7 +71,7 @@ std::wstring LinkAddress(const std::wstring& address) {
 
 class TChapterWriter {
 public:
-    TChapterWriter(TEbookPass& pass, size_t entry, std::vector<std::string>& lines)
+    TChapterWriter(TEbookPass& pass, size_t entry, TEbookChapterFiles& lines)
         : Pass(pass), Doc(pass.Doc), Entry(entry), Lines(lines), CoverChapter(pass.IsCoverChapter(entry)),
           PictureChapter(pass.IsPictureChapter(entry)) {
         for (size_t e = entry + 1; e + 1 < pass.Chapters.size() && pass.Chapters[e].Merged; ++e)
@@ -93,22 +94,22 @@ public:
                 }
                 if (!TableOpen) {
                     CloseLists();
-                    Lines.push_back("<table style=\"border-spacing:0;border-collapse:collapse\">");
+                    Lines.Line("<table style=\"border-spacing:0;border-collapse:collapse\">");
                     FindColumns(i);
                 }
                 if (!RowOpen) {
                     CurRow = Doc.GetTableRow(i);
-                    Lines.push_back(RowStart(i));
+                    Lines.Line(RowStart(i));
                     // A row that starts right of the table's first column edge: an empty cell up to it.
                     const TTableRow* row = Doc.GetTableRow(i);
                     Column = row ? ColumnOf(row->LeftOffset) : 0;
-                    if (Column > 0) Lines.push_back(FillerCell(Column));
+                    if (Column > 0) Lines.Line(FillerCell(Column));
                 }
                 TableOpen = RowOpen = true;
                 if (!CellOpen && !CoveredCell) {
                     const std::string td = CellStart(i);
                     if (td.empty()) CoveredCell = true;
-                    else Lines.push_back(td);
+                    else Lines.Line(td);
                     CellOpen = !CoveredCell;
                 }
                 // A cell that continues a vertical merge is drawn by the cell that starts it.
@@ -259,14 +260,14 @@ private:
             if (same.Format != format || (!bullets && number != same.Number + 1)) CloseLists();
         }
         while (static_cast<int32_t>(OpenLists.size()) > level + 1) {
-            Lines.push_back("</" + OpenLists.back().Tag + ">");
+            Lines.Line("</" + OpenLists.back().Tag + ">");
             OpenLists.pop_back();
-            Lines.push_back("</li>");
+            Lines.Line("</li>");
         }
         while (static_cast<int32_t>(OpenLists.size()) < level + 1) {
-            if (!OpenLists.empty()) Lines.push_back("<li class=\"linone\">");
+            if (!OpenLists.empty()) Lines.Line("<li class=\"linone\">");
             const std::string tag = bullets ? "ul" : "ol";
-            Lines.push_back("<" + tag + ">");
+            Lines.Line("<" + tag + ">");
             OpenLists.push_back({tag, format, 0});
         }
         OpenLists.back().Format = format;
@@ -275,31 +276,31 @@ private:
 
     void CloseLists() {
         while (!OpenLists.empty()) {
-            Lines.push_back("</" + OpenLists.back().Tag + ">");
+            Lines.Line("</" + OpenLists.back().Tag + ">");
             OpenLists.pop_back();
-            if (!OpenLists.empty()) Lines.push_back("</li>");
+            if (!OpenLists.empty()) Lines.Line("</li>");
         }
     }
 
     void CloseCell() {
         if (CellOpen) {
             CloseLists();  // a list inside a cell ends with it
-            Lines.push_back("</td>");
+            Lines.Line("</td>");
         }
         CellOpen = false;
     }
 
     void CloseRow() {
         const int32_t last = static_cast<int32_t>(Edges.size()) - 1;
-        if (Column < last) Lines.push_back(FillerCell(last - Column));
+        if (Column < last) Lines.Line(FillerCell(last - Column));
         if (HeightColumn) {
             // A row whose cells are all covered by merges above would collapse; this empty cell holds its height.
             const int32_t height = CurRow ? std::abs(CurRow->Height) : 0;
             const std::string style =
                 height == 0 ? "width:0;border:none" : "width:0;height:" + TwipsToEm(height, 22) + ";border:none";
-            Lines.push_back("<td class=\"td" + std::to_string(CellClass(style)) + "\"></td>");
+            Lines.Line("<td class=\"td" + std::to_string(CellClass(style)) + "\"></td>");
         }
-        Lines.push_back("</tr>");
+        Lines.Line("</tr>");
     }
 
     void CloseTable() {
@@ -307,14 +308,14 @@ private:
         if (RowOpen) CloseRow();
         if (TableOpen && !FullRow && Edges.size() > 2) {
             // No row has a cell in every column: a row of empty cells gives the columns their edges.
-            Lines.push_back("<tr style=\"height:0;border:none\">");
+            Lines.Line("<tr style=\"height:0;border:none\">");
             const std::string cell = "<td class=\"td" + std::to_string(CellClass("border:none")) + "\"></td>";
-            for (size_t c = 0; c + 1 < Edges.size(); ++c) Lines.push_back(cell);
+            for (size_t c = 0; c + 1 < Edges.size(); ++c) Lines.Line(cell);
             if (HeightColumn)
-                Lines.push_back("<td class=\"td" + std::to_string(CellClass("width:0;border:none")) + "\"></td>");
-            Lines.push_back("</tr>");
+                Lines.Line("<td class=\"td" + std::to_string(CellClass("width:0;border:none")) + "\"></td>");
+            Lines.Line("</tr>");
         }
-        if (TableOpen) Lines.push_back("</table>");
+        if (TableOpen) Lines.Line("</table>");
         TableOpen = RowOpen = CoveredCell = false;
     }
 
@@ -360,10 +361,10 @@ private:
                 // Adjacent paragraphs with the same borders and indents stand in one box, divided by the
                 // between-border when the set has one.
                 if (!BorderOpen) {
-                    Lines.push_back("<div style=\"" + css + "\">");
+                    Lines.Line("<div style=\"" + css + "\">");
                     BorderOpen = true;
                 } else if (b[bdInside].Style != kNoBorderLine && b[bdInside].Style != kUndefinedBorderStyle) {
-                    Lines.push_back("<div style=\"" + BorderToCss(b[bdInside], "border-top") +
+                    Lines.Line("<div style=\"" + BorderToCss(b[bdInside], "border-top") +
                                     "padding-bottom:" + TwipsToEm(b[bdInside].Distance, 22) + "\"></div>");
                 }
                 endsSpan = !SameBorderSpan(i, i + 1);
@@ -374,7 +375,7 @@ private:
             if (item) {
                 itemStyle += (itemStyle.empty() || itemStyle.back() == ';' ? "" : ";") + css;
             } else {
-                Lines.push_back("<div style=\"" + css + "\">");
+                Lines.Line("<div style=\"" + css + "\">");
                 ++closers;
             }
         }
@@ -429,13 +430,13 @@ private:
             Line += cls.empty() ? "&nbsp;" : "<span class=\"" + cls + "\">&nbsp;</span>";
         }
         Line += item ? std::string("</li>") : "</" + tag + ">";
-        Lines.push_back(Line);
-        for (; closers > 0; --closers) Lines.push_back("</div>");
+        Lines.Line(Line);
+        for (; closers > 0; --closers) Lines.Line("</div>");
         if (endsSpan) CloseBorder();
     }
 
     void CloseBorder() {
-        if (BorderOpen) Lines.push_back("</div>");
+        if (BorderOpen) Lines.Line("</div>");
         BorderOpen = false;
     }
 
@@ -476,7 +477,7 @@ private:
     void WriteRule(int32_t i, const TShape& rule) {
         const TPar& par = *Doc.GetPar(i);
         CollectAnchors(i);
-        for (const std::string& id : PendingAnchors) Lines.push_back("<div id=\"" + id + "\"></div>");
+        for (const std::string& id : PendingAnchors) Lines.Line("<div id=\"" + id + "\"></div>");
         PendingAnchors.clear();
         const TShapeProps& props = *rule.Props;
         const int32_t base = Pass.Slots[Slot].Base[cpSize];
@@ -505,7 +506,7 @@ private:
         const auto it = std::find(Pass.RuleClasses.begin(), Pass.RuleClasses.end(), style);
         const size_t index = it - Pass.RuleClasses.begin();
         if (it == Pass.RuleClasses.end()) Pass.RuleClasses.push_back(style);
-        Lines.push_back("<hr class=\"hr" + std::to_string(index) + "\"/>");
+        Lines.Line("<hr class=\"hr" + std::to_string(index) + "\"/>");
     }
 
     void AddText(const std::wstring& text, bool lineStart) {
@@ -1023,7 +1024,7 @@ private:
     TEbookPass& Pass;
     TDoc& Doc;
     size_t Entry;
-    std::vector<std::string>& Lines;
+    TEbookChapterFiles& Lines;
     bool CoverChapter, PictureChapter;
     int32_t ParIndex = 0;  // the paragraph being written
     int32_t LabelScale = 0;  // percent, while a picture bullet of a list label is written; 0 otherwise
@@ -1066,34 +1067,28 @@ private:
 
 }  // namespace
 
-int64_t TEbookPass::WriteChapter(size_t entry) {
+void TEbookPass::WriteChapter(size_t entry, TEbookChapterFiles& out) {
     const TEbookChapter& c = Chapters[entry];
-    std::vector<std::string> lines = {
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
-        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">",
-        "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"" + Language + "\">",
-        "<head>",
-        "<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; charset=utf-8\"/>",
-        "<meta name=\"Generator\" content=\"Velmoran Word Processor 4.1.2.0\"/>",
-        std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") +
-            (IsCoverChapter(entry) ? "cover.css" : "style.css") + "\"/>",
-        "<title>" + Attr(c.Title) + "</title>",
-        "</head>",
-        "<body>",
-    };
-    TChapterWriter writer(*this, entry, lines);
+    out.Line("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    out.Line("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">");
+    out.Line("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"" + Language + "\">");
+    out.Line("<head>");
+    out.Line("<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; charset=utf-8\"/>");
+    out.Line("<meta name=\"Generator\" content=\"Velmoran Word Processor 4.1.2.0\"/>");
+    out.Line(std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") +
+             (IsCoverChapter(entry) ? "cover.css" : "style.css") + "\"/>");
+    out.Line("<title>" + Attr(c.Title) + "</title>");
+    out.Line("</head>");
+    out.Line("<body>");
+    TChapterWriter writer(*this, entry, out);
     writer.Write(c.First, ChapterLastPar(entry));
     if (!writer.PendingAnchors.empty()) {
         std::string line = "<p>";
         for (const std::string& id : writer.PendingAnchors) line += "<a id=\"" + id + "\"></a>";
-        lines.push_back(line + "</p>");
+        out.Line(line + "</p>");
     } else if (!writer.Wrote) {
-        lines.push_back("<p></p>");
+        out.Line("<p></p>");
     }
-    lines.push_back("</body>");
-    lines.push_back("</html>");
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
-    SaveStringToFile(Folder + "Ops\\" + c.File, text);
-    return static_cast<int64_t>(text.size());
+    out.Line("</body>");
+    out.Line("</html>");
 }

@@ -16,6 +16,7 @@
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "formats/DocFileServices.h"
+#include "formats/ebook/EbookChapterFiles.h"
 #include "formats/ebook/EbookCover.h"
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookLanguage.h"
@@ -29,6 +30,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
+#include "foundation/zip/Zip.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/CollapsedOutline.h"
 
@@ -335,7 +337,6 @@ struct TPassResult {
     int32_t softStarts = 0, files = 0;
     int64_t total = 0, largest = 0;
     int64_t largestSplittable = 0;  // of the files a smaller limit could cut
-    bool ok = false;
 };
 
 // The guide's bookmarks, found by the preparation.
@@ -343,51 +344,81 @@ struct TGuideTargets {
     std::wstring toc, text;
 };
 
-TPassResult WritePackage(TDoc& doc, const std::string& target, const TSaveDocAsEbook_Options& meta, int32_t limit,
-                         const TGuideTargets& guide) {
-    TPassResult result;
-    std::string folder = CreateTempSubfolder();
-    AddTrailingBackslash(folder);
-    // Any failure below leaves no folder behind.
+constexpr int64_t kNeverDiscard = INT64_MAX;
+
+// One pass of the package: its folder (pictures and fonts), the chapters written, the style sheets. Only the
+// last pass becomes the archive.
+class TPackagePass {
+public:
+    // A splittable file larger than discardAbove means another pass follows: its text need not be kept.
+    TPackagePass(TDoc& doc, const TSaveDocAsEbook_Options& meta, int32_t limit, const TGuideTargets& guide,
+                 int64_t discardAbove, std::string& buffer)
+        : folder_(NewFolder()), pass_(doc, meta, folder_.path), files_(buffer) {
+        ForceFolder(folder_.path + "Ops");
+        TEbookPass& pass = pass_;
+        pass.Split(limit);
+        for (size_t e = 1; e + 1 < pass.Chapters.size() && e < pass.NotesFirst; ++e)
+            if (!pass.StartsAtForcedBreak(pass.Chapters[e].First) && !pass.IsPictureChapter(e)) ++result_.softStarts;
+        pass.CountFormats();
+        pass.BuildStyles();
+        pass.EmbedFonts();
+
+        TEbookPackage& p = pass.Package;
+        p.Meta = meta;
+        p.Language = pass.Language;
+        p.CoverStyle = pass.Cover != nullptr;
+        // The guide names its targets with their file.
+        if (!guide.toc.empty()) p.TocHref = pass.BookmarkHref(guide.toc, SIZE_MAX);
+        if (!guide.text.empty()) p.TextHref = pass.BookmarkHref(guide.text, SIZE_MAX);
+        for (size_t e = 0; e + 1 < pass.Chapters.size(); ++e) {
+            const TEbookChapter& c = pass.Chapters[e];
+            if (!c.Merged) {
+                p.Files.push_back(c.File);
+                const bool splittable = pass.IsSplittable(e);
+                files_.Begin(c.File, splittable ? discardAbove : kNeverDiscard);
+                pass.WriteChapter(e, files_);
+                const int64_t bytes = files_.End();
+                result_.total += bytes;
+                result_.largest = std::max(result_.largest, bytes);
+                ++result_.files;
+                if (splittable) result_.largestSplittable = std::max(result_.largestSplittable, bytes);
+            }
+            p.Nav.push_back({c.File, c.Title, e >= pass.NotesFirst ? 0 : pass.HeadingLevel(c.First)});
+        }
+        styleSheet_ = pass.StyleSheet();
+    }
+
+    const TPassResult& Result() const { return result_; }
+    // The pass is not the last: what it wrote goes at once.
+    void Discard() { files_.Discard(); }
+
+    bool WriteArchive(const std::string& target) {
+        std::vector<TZipReadyEntry> entries;
+        if (!files_.Finish(entries)) return false;
+        entries.push_back({"Ops/style.css", styleSheet_});
+        if (pass_.Package.CoverStyle)
+            entries.push_back({"Ops/cover.css", "body{margin:0}\r\n.p0{text-indent:0;margin:0;text-align:center}"});
+        return WriteEbookArchive(pass_.Package, folder_.path, target, std::move(entries));
+    }
+
+private:
+    // Any failure leaves no folder behind.
     struct TFolderGuard {
         std::string path;
         ~TFolderGuard() { DeleteFolderTree(path); }
-    } guard{folder};
-    ForceFolder(folder + "Ops");
-    TEbookPass pass(doc, meta, folder);
-    pass.Split(limit);
-    for (size_t e = 1; e + 1 < pass.Chapters.size() && e < pass.NotesFirst; ++e)
-        if (!pass.StartsAtForcedBreak(pass.Chapters[e].First) && !pass.IsPictureChapter(e)) ++result.softStarts;
-    pass.CountFormats();
-    pass.BuildStyles();
-    pass.EmbedFonts();
-
-    TEbookPackage& p = pass.Package;
-    p.Meta = meta;
-    p.Language = pass.Language;
-    p.CoverStyle = pass.Cover != nullptr;
-    // The guide names its targets with their file.
-    if (!guide.toc.empty()) p.TocHref = pass.BookmarkHref(guide.toc, SIZE_MAX);
-    if (!guide.text.empty()) p.TextHref = pass.BookmarkHref(guide.text, SIZE_MAX);
-    for (size_t e = 0; e + 1 < pass.Chapters.size(); ++e) {
-        const TEbookChapter& c = pass.Chapters[e];
-        if (!c.Merged) {
-            p.Files.push_back(c.File);
-            const int64_t bytes = pass.WriteChapter(e);
-            result.total += bytes;
-            result.largest = std::max(result.largest, bytes);
-            ++result.files;
-            if (pass.IsSplittable(e)) result.largestSplittable = std::max(result.largestSplittable, bytes);
-        }
-        p.Nav.push_back({c.File, c.Title, e >= pass.NotesFirst ? 0 : pass.HeadingLevel(c.First)});
+    };
+    static std::string NewFolder() {
+        std::string folder = CreateTempSubfolder();
+        AddTrailingBackslash(folder);
+        return folder;
     }
-    SaveStringToFile(folder + "Ops\\style.css", pass.StyleSheet());
-    if (p.CoverStyle)
-        SaveStringToFile(folder + "Ops\\cover.css", "body{margin:0}\r\n.p0{text-indent:0;margin:0;text-align:center}");
-    result.ok = WriteEbookArchive(p, folder, target);
 
-    return result;
-}
+    TFolderGuard folder_;
+    TEbookPass pass_;
+    TEbookChapterFiles files_;
+    TPassResult result_;
+    std::string styleSheet_;
+};
 
 }  // namespace
 
@@ -413,39 +444,49 @@ bool ExportEbook(TDoc& doc, const std::string& path, const TSaveDocAsEbook_Optio
     }
     // The style sheet is written with "." whatever the user's locale says.
     const TDecimalPointScope decimalPoint;
+    // The chapters deflate while they are written, at the archive's level.
+    const TZipOptionsScope zipOptions;
+    ZipOptions().deflateLevel = kEbookDeflateLevel;
     bool ok = false;
     try {
         doc.RenumberLists();
         doc.PaginateToEnd();
-        auto pass = [&](int32_t limit) {
-            const TPassResult r = WritePackage(doc, path, meta, limit, guide);
+        std::string buffer;
+        std::unique_ptr<TPackagePass> last;
+        auto pass = [&](int32_t limit, int64_t discardAbove) {
+            last.reset();  // its memory serves the next pass
+            last = std::make_unique<TPackagePass>(doc, meta, limit, guide, discardAbove, buffer);
+            const TPassResult& r = last->Result();
             ++s.passes;
             s.totalBytes = r.total;
             s.largestBytes = r.largest;
             s.chapterFiles = r.files;
             s.lastLimit = limit;
-            ok = r.ok;
             return r;
         };
         if (!Options().loadSave.ebook300KB) {
-            pass(kEbookNoLimit);
+            pass(kEbookNoLimit, kNeverDiscard);
         } else {
             int32_t limit = kEbookFirstLimit;
-            TPassResult r = pass(limit);
+            // A file over the size a smaller limit could cut means another pass.
+            TPassResult r = pass(limit, kEbookMaxFileBytes);
             if (r.total > kEbookMaxFileBytes || r.softStarts < 2) {
                 // Only files a smaller limit can cut drive it: a long table or paragraph stays one file whatever
                 // the limit, and scaling by it would only shred the rest of the book.
-                while (ok && r.largestSplittable > kEbookMaxFileBytes) {
+                while (r.largestSplittable > kEbookMaxFileBytes) {
                     limit = RoundedMulDiv(limit, 249000,
                                         static_cast<int32_t>(std::min<int64_t>(r.largestSplittable, INT32_MAX)));
                     const int64_t before = r.largestSplittable;
-                    r = pass(limit);
+                    // The loop also ends when the largest file stays as it was: one larger than both goes on.
+                    r = pass(limit, std::max(before, kEbookMaxFileBytes));
                     if (r.largestSplittable == before) break;
                 }
             } else {
-                pass(kEbookNoLimit);
+                last->Discard();
+                pass(kEbookNoLimit, kNeverDiscard);
             }
         }
+        ok = last->WriteArchive(path);
     } catch (...) {
         ok = false;
     }

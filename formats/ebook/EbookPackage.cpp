@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
-#include "foundation/files/Files.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/xml/Xml.h"
 #include "foundation/zip/Zip.h"
@@ -210,16 +208,18 @@ std::string EbookNcxText(TEbookPackage& p) {
 }
 
 bool WriteEbookArchive(TEbookPackage& package, const std::string& folder, const std::string& target) {
-    std::string base = folder;
-    AddTrailingBackslash(base);
-    ForceFolder(base + "META-INF");
-    ForceFolder(base + "Ops");
-    SaveStringToFile(base + "META-INF\\container.xml", kEbookContainerXml);
-    SaveStringToFile(base + "Ops\\content.opf", EbookOpfText(package));
-    SaveStringToFile(base + "Ops\\toc.ncx", EbookNcxText(package));
+    return WriteEbookArchive(package, folder, target, {});
+}
+
+bool WriteEbookArchive(TEbookPackage& package, const std::string& folder, const std::string& target,
+                       std::vector<TZipReadyEntry> entries) {
+    const std::string opf = EbookOpfText(package), ncx = EbookNcxText(package);
+    entries.push_back({"META-INF/container.xml", kEbookContainerXml});
+    entries.push_back({"Ops/content.opf", opf});
+    entries.push_back({"Ops/toc.ncx", ncx});
     const TZipOptionsScope zip;
     ZipOptions().mimetype = kEbookMimeType;
     ZipOptions().showProgress = false;
-    ZipOptions().deflateLevel = 6;  // a third of the time of the smallest archive, a few per cent larger
-    return ZipFolder(base, target);
+    ZipOptions().deflateLevel = kEbookDeflateLevel;
+    return ZipFolder(folder, target, entries);
 }

@@ -7,6 +7,8 @@
 
 #include "formats/ebook/EbookMetadata.h"
 
+struct TZipReadyEntry;
+
 // One chapter entry as the navigation sees it: its link (a file, or a file + "#ncx" + paragraph for an entry
 // merged into it), its title (none: no navigation point) and its heading level (0 the top level, 9 no heading).
 struct TEbookNavEntry {
@@ -39,6 +41,12 @@ extern const char kEbookContainerXml[];
 std::string EbookOpfText(TEbookPackage& package);
 std::string EbookNcxText(TEbookPackage& package);
 
-// Writes "META-INF\container.xml", "Ops\content.opf" and "Ops\toc.ncx" into the package folder (which holds
-// "Ops\" with the chapters already) and zips it into target; false when no archive was made.
+// Zips the package folder (which holds "Ops\" with the chapters already) into target, with
+// "META-INF\container.xml", "Ops\content.opf" and "Ops\toc.ncx" made here; false when no archive was made.
 bool WriteEbookArchive(TEbookPackage& package, const std::string& folder, const std::string& target);
+// The same with entries that are not in the folder: the chapters and style sheets as they were written.
+bool WriteEbookArchive(TEbookPackage& package, const std::string& folder, const std::string& target,
+                       std::vector<TZipReadyEntry> entries);
+
+// A third of the time of the smallest archive, a few per cent larger.
+inline constexpr int kEbookDeflateLevel = 6;

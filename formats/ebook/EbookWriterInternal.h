@@ -13,6 +13,7 @@
 #include "foundation/FormatRec.h"
 
 class TDoc;
+class TEbookChapterFiles;
 class TField;
 class TPar;
 class TShape;
@@ -105,8 +106,8 @@ public:
     void EmbedFonts();
     void EmbedFontsFrom(const TStringList& names, const TStringList& files);
 
-    // ---- chapters (EbookChapter.cpp); returns the file's size
-    int64_t WriteChapter(size_t entry);
+    // ---- chapters (EbookChapter.cpp): the entry's file, line by line, between out's Begin and End
+    void WriteChapter(size_t entry, TEbookChapterFiles& out);
 
     TDoc& Doc;
     const TSaveDocAsEbook_Options& Meta;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/runtime/Memory.h"
@@ -42,6 +43,15 @@ private:
 void SetZipMemoryFile(const std::string& path, std::unique_ptr<TMemory> data);
 const std::string& ZipMemoryFilePath();
 
+// An entry that never went to disk: its bytes, or their deflated form.
+struct TZipReadyEntry {
+    std::string name;        // relative to the folder, "/" separated
+    std::string_view bytes;  // not owned
+    bool deflated = false;   // then crc and size are those of the bytes before deflating
+    uint32_t crc = 0;
+    int64_t size = 0;
+};
+
 class TZipFile : public TObject {
 public:
     TZipFile();
@@ -53,6 +63,10 @@ public:
     bool AddFile(const std::string& sourcePath, const std::string& entryName);
     // Adds an entry whose data a background deflater has finished (see below); false as AddFile.
     bool AddDeflated(const TBackgroundDeflater& data, const std::string& entryName);
+    // Adds an entry of these bytes, deflated or stored as SetStore says; false as AddFile.
+    bool AddBytes(std::string_view bytes, const std::string& entryName);
+    // Adds a ready entry under entryName: its bytes as AddBytes does, or its deflated data as they are.
+    bool AddReady(const TZipReadyEntry& entry, const std::string& entryName);
     // Writes the central directory; false (and no archive) when anything failed.
     bool Close();
 
@@ -65,8 +79,8 @@ public:
     std::string WorkingName() const;
 
 private:
-    bool WriteEntry(void* source, const TMemory* memory, const std::string& name, uint32_t dosDateTime,
-                    uint32_t attributes, int64_t sourceSize, const TBackgroundDeflater* ready = nullptr);
+    bool WriteEntry(void* source, const std::string_view* bytes, const std::string& name, uint32_t dosDateTime,
+                    uint32_t attributes, int64_t sourceSize, const TZipReadyEntry* ready = nullptr);
     bool Added(bool ok, const std::string& name);
 
     std::string fileName_;
@@ -104,6 +118,9 @@ private:
 // Zips the files of a folder tree under their paths relative to it ("/" separated), after a
 // stored "mimetype" entry when ZipOptions().mimetype is set. False: no archive was made.
 bool ZipFolder(const std::string& folder, const std::string& archivePath);
+
+// As above, with these entries placed among the folder's files as if they were in it.
+bool ZipFolder(const std::string& folder, const std::string& archivePath, const std::vector<TZipReadyEntry>& ready);
 
 // A whole archive in memory. Each string is an entry's path (the base folder, then the entry name
 // with "\" separators), its object the entry's record; sorted. Entries whose names could escape the

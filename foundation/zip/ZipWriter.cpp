@@ -20,7 +20,6 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/Progress.h"
 #include "foundation/streams/SafeFileStream.h"
-#include "foundation/files/TempFiles.h"
 #include "foundation/zip/Zip.h"
 #include "foundation/zip/ZipRawDeflater.h"
 
@@ -30,6 +29,7 @@ constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
 constexpr uint32_t kCentralSignature = 0x02014B50;
 constexpr uint32_t kEndSignature = 0x06054B50;
 constexpr int kPieceSize = 16384;
+constexpr size_t kMemoryPiece = size_t{1} << 20;
 constexpr int kMaxEntries = 0xFFFF;
 constexpr int64_t kMaxOffset = 0xFFFFFFFF;
 
@@ -164,15 +164,17 @@ bool TZipFile::AddFile(const std::string& sourcePath, const std::string& entryNa
     if (source.Valid()) GetFileSizeEx(source.Get(), &size);
 
     std::unique_ptr<TMemory> memory;
+    std::string_view bytes;
     if (fromMemory) {
         memory = std::move(gMemoryFile.data);
         gMemoryFile.path.clear();
+        bytes = std::string_view(reinterpret_cast<const char*>(memory->Data()), static_cast<size_t>(memory->Length()));
     }
     const std::string name = UniqueName(names_, entryName);
     bool ok = count_ < kMaxEntries;
     if (ok) {
         try {
-            ok = WriteEntry(memory ? nullptr : source.Get(), memory.get(), name, dosDateTime, attributes,
+            ok = WriteEntry(memory ? nullptr : source.Get(), memory ? &bytes : nullptr, name, dosDateTime, attributes,
                             memory ? memory->Length() : size.QuadPart);
         } catch (const EAbort&) {
             ok = false;
@@ -192,13 +194,33 @@ bool TZipFile::Added(bool ok, const std::string& name) {
 }
 
 bool TZipFile::AddDeflated(const TBackgroundDeflater& data, const std::string& entryName) {
+    return AddReady({entryName, data.Deflated(), true, data.Crc(), data.Size()}, entryName);
+}
+
+bool TZipFile::AddReady(const TZipReadyEntry& entry, const std::string& entryName) {
+    if (!entry.deflated) return AddBytes(entry.bytes, entryName);
     if (!file_) return false;
     const std::string name = UniqueName(names_, entryName);
     bool ok = count_ < kMaxEntries;
     if (ok) {
         try {
             ok = WriteEntry(nullptr, nullptr, name, DosDateTimeOf(INVALID_HANDLE_VALUE), FILE_ATTRIBUTE_ARCHIVE,
-                            data.Size(), &data);
+                            entry.size, &entry);
+        } catch (const EAbort&) {
+            ok = false;
+        }
+    }
+    return Added(ok, name);
+}
+
+bool TZipFile::AddBytes(std::string_view bytes, const std::string& entryName) {
+    if (!file_) return false;
+    const std::string name = UniqueName(names_, entryName);
+    bool ok = count_ < kMaxEntries && bytes.size() <= static_cast<size_t>(kMaxOffset);
+    if (ok) {
+        try {
+            ok = WriteEntry(nullptr, &bytes, name, DosDateTimeOf(INVALID_HANDLE_VALUE), FILE_ATTRIBUTE_ARCHIVE,
+                            static_cast<int64_t>(bytes.size()));
         } catch (const EAbort&) {
             ok = false;
         }
@@ -208,8 +230,8 @@ bool TZipFile::AddDeflated(const TBackgroundDeflater& data, const std::string& e
 
 // Local header, data, then the final CRC and sizes patched into the local header and appended to
 // the central directory.
-bool TZipFile::WriteEntry(void* source, const TMemory* memory, const std::string& name, uint32_t dosDateTime,
-                          uint32_t attributes, int64_t sourceSize, const TBackgroundDeflater* ready) {
+bool TZipFile::WriteEntry(void* source, const std::string_view* bytes, const std::string& name, uint32_t dosDateTime,
+                          uint32_t attributes, int64_t sourceSize, const TZipReadyEntry* ready) {
     const std::string oemName = ToOem(name);
     if (oemName.size() > 0xFFFF) return false;
     const int64_t headerOffset = file_->CurrentPosition();
@@ -262,16 +284,19 @@ bool TZipFile::WriteEntry(void* source, const TMemory* memory, const std::string
     };
 
     if (ready) {
-        const std::string& data = ready->Deflated();
+        const std::string_view data = ready->bytes;
         for (size_t at = 0; at < data.size(); at += kPieceSize) {
             const size_t n = std::min(data.size() - at, static_cast<size_t>(kPieceSize));
             file_->WriteBuffer(data.data() + at, static_cast<int32_t>(n));
         }
         compressed = static_cast<int64_t>(data.size());
-        uncompressed = ready->Size();
-        crc = ready->Crc();
-    } else if (memory) {
-        if (memory->Length() > 0) feed(memory->Data(), memory->Length());
+        uncompressed = ready->size;
+        crc = ready->crc;
+    } else if (bytes) {
+        for (size_t at = 0; at < bytes->size(); at += kMemoryPiece) {
+            const size_t n = std::min(bytes->size() - at, kMemoryPiece);
+            feed(reinterpret_cast<const uint8_t*>(bytes->data()) + at, static_cast<int32_t>(n));
+        }
     } else {
         const bool show = gOptions.showProgress;
         TProgressScope progress(sourceSize,
@@ -362,23 +387,19 @@ std::string SourceFor(const std::string& path) {
 }
 
 bool AddMimetype(TZipFile& zip) {
-    const std::string temp = GetTempFileNameOfType(tftTemporary);
-    bool ok;
-    try {
-        SaveStringToFile(temp, gOptions.mimetype);
-        zip.SetStore(true);
-        ok = zip.AddFile(temp, "mimetype");
-    } catch (const EAbort&) {
-        ok = false;
-    }
+    zip.SetStore(true);
+    const bool ok = zip.AddBytes(gOptions.mimetype, "mimetype");
     zip.SetStore(false);
-    DeleteFileW(WideFileName(temp).c_str());
     return ok;
 }
 
 }  // namespace
 
 bool ZipFolder(const std::string& folder, const std::string& archivePath) {
+    return ZipFolder(folder, archivePath, {});
+}
+
+bool ZipFolder(const std::string& folder, const std::string& archivePath, const std::vector<TZipReadyEntry>& ready) {
     TZipFile zip;
     if (!zip.Open(archivePath)) return false;
     if (!gOptions.mimetype.empty() && !AddMimetype(zip)) return false;
@@ -386,15 +407,26 @@ bool ZipFolder(const std::string& folder, const std::string& archivePath) {
     AddTrailingBackslash(dir);
     TStringList files;
     ListFilesInTree(dir, "*.*", files, false);
+    // The ready entries sort among the files under the paths they would have had; each carries its number + 1.
+    for (size_t i = 0; i < ready.size(); ++i) {
+        std::string path = dir + ready[i].name;
+        std::replace(path.begin(), path.end(), '/', '\\');
+        files.AddObject(path, reinterpret_cast<void*>(static_cast<intptr_t>(i + 1)));
+    }
     files.Sort();
     for (int i = 0; i < files.Count(); ++i) {
         const std::string& path = files[i];
         if (SameTextLoc(path, zip.WorkingName())) continue;  // an archive made inside its own folder
         std::string name = path.substr(std::min(dir.size(), path.size()));
         std::replace(name.begin(), name.end(), '\\', '/');
-        zip.SetStore(gOptions.storePictures && IsPictureName(name));
-        const bool ok = zip.AddFile(SourceFor(path), name);
-        zip.SetStore(false);
+        bool ok;
+        if (const auto index = reinterpret_cast<intptr_t>(files.GetObject(i)); index > 0) {
+            ok = zip.AddReady(ready[static_cast<size_t>(index - 1)], name);
+        } else {
+            zip.SetStore(gOptions.storePictures && IsPictureName(name));
+            ok = zip.AddFile(SourceFor(path), name);
+            zip.SetStore(false);
+        }
         if (!ok) return false;  // the archive is discarded with zip
     }
     return zip.Close();

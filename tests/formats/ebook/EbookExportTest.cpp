@@ -198,6 +198,49 @@ TEST(EbookExport, ChapterFilesStaySmallAndTablesWhole) {
     EXPECT_EQ(withTable, 1);
 }
 
+// Each chapter file holds its own chapter, whole and in order, with the limit (a file per heading) and without
+// it (one file).
+TEST(EbookExport, EveryChapterFileHoldsItsOwnChapter) {
+    std::string body;
+    for (int c = 1; c <= 9; ++c) {
+        body += "\\pard\\plain\\s1 Chapter " + std::to_string(c) + "\\par";
+        for (int i = 0; i < 400; ++i)
+            body += "\\pard\\plain\\fs24 c" + std::to_string(c) + "p" + std::to_string(i) + " " + std::string(90, 'w') +
+                    "\\par";
+    }
+    for (const bool limit : {true, false}) {
+        TEbookOptionsScope options;
+        Options().loadSave.ebook300KB = limit;
+        const TBook book = ExportRtf(body, limit ? "export-chapters" : nullptr);
+        ASSERT_TRUE(book.ok) << limit;
+        ASSERT_EQ(book.stats.chapterFiles, limit ? 9 : 1);
+        EXPECT_EQ(book.stats.passes, 1) << limit;
+        std::string all;
+        for (int k = 1; k <= book.stats.chapterFiles; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Ops/%.3d.html", k);
+            const std::string c = book.Get(name);
+            const std::string n = std::to_string(k);
+            ASSERT_GT(c.size(), 16u) << name;
+            EXPECT_EQ(c.substr(c.size() - 16), "</body>\r\n</html>") << name;
+            if (limit) {
+                EXPECT_NE(c.find(">Chapter " + n + "<"), std::string::npos) << name;
+                EXPECT_NE(c.find("c" + n + "p0 "), std::string::npos) << name;
+                EXPECT_NE(c.find("c" + n + "p399 "), std::string::npos) << name;
+                EXPECT_EQ(c.find("c" + std::to_string(k + 1) + "p0 "), std::string::npos) << name;
+            }
+            all += c;
+        }
+        size_t at = 0;
+        for (int c = 1; c <= 9; ++c)
+            for (const std::string p : {"p0 ", "p200 ", "p399 "}) {
+                const size_t found = all.find("c" + std::to_string(c) + p, at);
+                ASSERT_NE(found, std::string::npos) << limit << " c" << c << p;
+                at = found;
+            }
+    }
+}
+
 TEST(EbookExport, WithoutTheLimitOnePassWritesOneFile) {
     TEbookOptionsScope options;
     Options().loadSave.ebook300KB = false;

@@ -378,6 +378,49 @@ TEST(ZipFolder, MimetypeFirstThenTheSortedFilesWithSlashNames) {
     EXPECT_EQ(out, Noise(3000));
 }
 
+// Entries that never went to disk take the places their paths give them among the folder's files: raw bytes
+// deflated (or stored, for the mimetype) as they are written, deflated data as it is.
+TEST(ZipFolder, ReadyEntriesSortAmongTheFilesAsIfTheyWereThere) {
+    TestFolder dir;
+    TZipOptionsScope options;
+    const std::string root = dir.Path("book");
+    ForceFolder(root + "\\Ops\\images");
+    WriteBytes(root + "\\Ops\\b.html", Text(3000, 7));
+    WriteBytes(root + "\\Ops\\images\\p.png", Noise(500));
+    const std::string big = Text(700000, 2), small = Text(40, 8), picture = Noise(30, 3), empty;
+    TBackgroundDeflater deflater;
+    deflater.Append(big.substr(0, 300000));
+    deflater.Append(big.substr(300000));
+    ASSERT_TRUE(deflater.Finish());
+    const std::vector<TZipReadyEntry> ready = {
+        {"Ops/c.html", deflater.Deflated(), true, deflater.Crc(), deflater.Size()},
+        {"Ops/a.html", small},
+        {"META-INF/container.xml", empty},
+        {"Ops/images/q.png", picture},
+    };
+    ZipOptions().mimetype = "application/epub+zip";
+    ASSERT_TRUE(ZipFolder(root, dir.Path("book.epub"), ready));
+
+    const std::string z = ReadBytes(dir.Path("book.epub"));
+    EXPECT_EQ(z.substr(30, 28), "mimetypeapplication/epub+zip");
+    const std::vector<TRecord> records = ParseArchive(z);
+    std::vector<std::string> names;
+    for (const TRecord& r : records) names.push_back(r.name);
+    const std::vector<std::string> expected = {"mimetype",   "META-INF/container.xml", "Ops/a.html",
+                                               "Ops/b.html", "Ops/c.html",             "Ops/images/p.png",
+                                               "Ops/images/q.png"};
+    EXPECT_EQ(names, expected);
+    const std::pair<const char*, std::string> contents[] = {
+        {"Ops\\a.html", small}, {"Ops\\b.html", Text(3000, 7)}, {"Ops\\c.html", big}, {"Ops\\images\\q.png", picture}};
+    TUnpackedZip back(z, "");
+    for (const auto& [name, bytes] : contents) {
+        std::string out;
+        EXPECT_TRUE(back.ExtractToMemory(name, out)) << name;
+        EXPECT_TRUE(out == bytes) << name;
+    }
+    EXPECT_EQ(records[1].uncompressedSize, 0u);
+}
+
 TEST(ZipFolder, AnArchiveInsideItsFolderLeavesItselfOut) {
     TestFolder dir;
     TZipOptionsScope options;
