@@ -151,3 +151,14 @@ TEST_F(RadedEzavCommandsWiringTest, TheSelectionJoinsTheListInTheFormItTakes) {
     EXPECT_EQ(gBoxes[0], "The string that you want to add to Raded Ezav is overlong. The maximum allowed is 63 characters.");
     EXPECT_EQ(Vocabulary(), (std::vector<std::string>{"kat", "Zeebrugge"}));
 }
+
+// A selection in two languages has no one list to join: the command waits for a selection in one.
+TEST_F(RadedEzavCommandsWiringTest, ASelectionInTwoLanguagesIsRefused) {
+    TDoc* doc = OpenRtf("mixed.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\lang1043 kat {\\lang1033 cat}\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 7);
+    EXPECT_FALSE(Run(kCmdAddToRadedEzav));
+    doc->Select(0, 0, 0, 3);
+    EXPECT_TRUE(Run(kCmdAddToRadedEzav));
+    EXPECT_EQ(Vocabulary(), std::vector<std::string>{"kat"});
+}
