@@ -248,8 +248,6 @@ void AppIdle() {
                                                                       : Application() && Application()->MainForm();
     if (!hasMainWindow) return;
     ClipboardCaptureStep();
-    // Step 2: the clipboard-viewer chain repaired when the clipboard changes unannounced.
-    if (TMainForm* form = MainForm()) form->CheckClipboardChain(TickCount());
     // Step 3: the timed highlight modes' steps and the inactive panes' pictures.
     HighlightModeStep();
     InactivePaneStep();

@@ -93,9 +93,6 @@ public:
     HWND NextClipboardViewer() const { return nextViewer_; }
     bool ClipboardChanged() const { return clipboardChanged_; }
     void ClearClipboardChanged() { clipboardChanged_ = false; }
-    // Idle work: a clipboard that changed without WM_DRAWCLIPBOARD reaching the window (a viewer before it keeps
-    // the chain's messages) makes the window join the chain again after 5 s and take the change.
-    void CheckClipboardChain(uint32_t now);
 
     // The nine file dialogs.
     TOpenDialog* OpenDocDlg = nullptr;
@@ -138,8 +135,6 @@ private:
     HWND nextViewer_ = nullptr;
     bool ignoringOwnViewer_ = false;
     bool clipboardChanged_ = false;
-    uint32_t clipboardSequence_ = 0;     // the clipboard's sequence number last seen
-    uint32_t chainSuspectedSince_ = 0;   // when it changed unannounced; 0: it did not
     bool uiUpdatePending_ = false;
     bool refreshBlocked_ = false;
     uint32_t bandMask_ = 0;  // the bars the band shows

@@ -82,7 +82,6 @@ void TMainForm::CreateWindowHandle(const TWindowParams& params) {
 
 // The system sends WM_DRAWCLIPBOARD at once on joining: that one is ours, not a change of the clipboard.
 void TMainForm::JoinClipboardChain() {
-    clipboardSequence_ = GetClipboardSequenceNumber();
     ignoringOwnViewer_ = true;
     HWND next = SetClipboardViewer(Handle());
     nextViewer_ = next == Handle() ? nullptr : next;
@@ -386,8 +385,6 @@ void TMainForm::WMTimer(TMessage& m) {
 
 void TMainForm::WMDrawClipboard(TMessage& m) {
     const bool ending = ProgramEnding() || InExceptionHandler();
-    clipboardSequence_ = GetClipboardSequenceNumber();
-    chainSuspectedSince_ = 0;
     if (!ending && !ignoringOwnViewer_) {
         clipboardChanged_ = true;
         CommandManager().Flags |= cfClipboardChanged;
@@ -395,24 +392,6 @@ void TMainForm::WMDrawClipboard(TMessage& m) {
         RequestUIUpdate();
     }
     if (nextViewer_) SendMessageA(nextViewer_, static_cast<UINT>(m.msg), m.wParam, m.lParam);
-}
-
-void TMainForm::CheckClipboardChain(uint32_t now) {
-    constexpr uint32_t kChainSilenceMs = 5000;
-    if (!HandleAllocated()) return;
-    const uint32_t sequence = GetClipboardSequenceNumber();
-    if (sequence != clipboardSequence_) {
-        clipboardSequence_ = sequence;
-        if (!chainSuspectedSince_) chainSuspectedSince_ = now ? now : 1;
-    }
-    if (!chainSuspectedSince_ || now - chainSuspectedSince_ <= kChainSilenceMs) return;
-    chainSuspectedSince_ = 0;
-    ChangeClipboardChain(Handle(), nextViewer_);
-    JoinClipboardChain();
-    clipboardSequence_ = GetClipboardSequenceNumber();
-    clipboardChanged_ = true;
-    CommandManager().Flags |= cfClipboardChanged;
-    RequestUIUpdate();
 }
 
 void TMainForm::WMChangeCBChain(TMessage& m) {

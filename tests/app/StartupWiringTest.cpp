@@ -73,7 +73,6 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/Seam.h"
-#include "foundation/program/TickClock.h"
 #include "foundation/settings/Settings.h"
 #include "foundation/files/TempFiles.h"
 #include "framework/application/App.h"
@@ -768,54 +767,6 @@ TEST_F(StartupWiringTest, AClipboardChangeJoinsTheHistoryAtTheNextIdleMoment) {
     copy(L"not kept");
     idleUntil(2);
     EXPECT_EQ(ClipHistory().items.size(), 1u);
-    ClipHistory().Clear();
-    FreeClipboardManager();
-    ShellState().startingUp = starting;
-}
-
-// A viewer before the main window that keeps the chain's messages to itself hides copies from it: the idle work
-// notices the clipboard changing unannounced, joins the chain again after 5 s, and the copy reaches the history.
-uint32_t gChainClock = 1000;
-TEST_F(StartupWiringTest, ACopyHiddenByABrokenViewerChainArrivesOnceTheWindowJoinsAgain) {
-    ASSERT_NE(form_->GetHandle(), nullptr);
-    CreateClipboardManager(form_->GetHandle());
-    TSeamScope<TTickClockTestHooks> clock({[] { return gChainClock; }});
-    const bool starting = ShellState().startingUp;
-    ShellState().startingUp = false;
-    ClipHistory().Clear();
-    Options().optionFlags |= kClipboardHistoryOn;
-    const auto pump = [] {
-        MSG m;
-        for (int i = 0; i < 10; ++i) {
-            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-            Sleep(20);
-            AppIdle();
-        }
-    };
-    pump();
-    // Out of the chain: no WM_DRAWCLIPBOARD comes for the next copy.
-    ChangeClipboardChain(form_->GetHandle(), form_->NextClipboardViewer());
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const std::wstring text = L"hidden copy";
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(block);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
-    pump();
-    EXPECT_TRUE(ClipHistory().items.empty()) << "unannounced, the copy is not seen yet";
-    gChainClock += 4000;
-    pump();
-    EXPECT_TRUE(ClipHistory().items.empty()) << "within 5 s the chain is given time";
-    gChainClock += 1500;
-    pump();
-    gChainClock += 100;  // the capture waits for 50 ms without input
-    pump();
-    ASSERT_EQ(ClipHistory().items.size(), 1u);
-    EXPECT_EQ(ClipHistory().items[0]->Caption, L"\"hidden copy\"");
-    EXPECT_EQ(GetClipboardViewer(), form_->GetHandle()) << "the window is in the chain again";
-    Options().optionFlags &= ~kClipboardHistoryOn;
     ClipHistory().Clear();
     FreeClipboardManager();
     ShellState().startingUp = starting;
