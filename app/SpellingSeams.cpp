@@ -4,6 +4,7 @@
 #include "app/DocDispatcher.h"
 #include "app/IdleWork.h"
 #include "app/MainForm.h"
+#include "app/RadedEzavCommands.h"
 #include "app/WrongLanguageCheck.h"
 #include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -245,6 +246,7 @@ void InstallSpellingSeams() {
     SetCommandHook(kCmdSpellcheckFromSpellingMenu, RunSpellcheckFromSpellingMenuCommand);
     SetCommandHook(kCmdSpellcheckAsYouType, RunToggleSpellcheckAsYouTypeCommand);
     SetCommandHook(kCmdUnderlineMisspellings, RunToggleUnderlineMisspellingsCommand);
+    InstallRadedEzavCommands();
     Install<TSpellcheckDialogServices>({ShowSpellcheckDialog, AskOptionalMessage, ChooseCheckLanguage});
     Install<TDocumentCheckServices>({RunCheckCommand});
     Install<TUserDictionaryEditorServices>({EditDictionaryWords});
@@ -271,6 +273,7 @@ void RemoveSpellingSeams() {
     };
     for (const auto& [id, hook] : ours)
         if (CommandHook(id) == hook) SetCommandHook(id, nullptr);
+    RemoveRadedEzavCommands();
     Install<TSpellcheckDialogServices>({});
     Install<TDocumentCheckServices>({});
     Install<TUserDictionaryEditorServices>({});

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentSpelling.h"
+#include "tools/spelling/RadedEzav.h"
 #include "tools/spelling/SpellcheckServices.h"
 #include "tools/spelling/SpellcheckManager.h"
 
@@ -118,6 +121,55 @@ void BackgroundPass(const char* label, TDoc& doc, size_t words) {
     NoteFigure((std::string(label) + ", longest slice").c_str(), longest);
 }
 
+// Word completion as typing asks for it: the vocabulary holds every word of Debian's en_US dictionary, and the
+// caret stands after the third letter of 1,000 longer words of the document in turn (median and worst).
+void RadedEzavPerKeystroke(TDoc& doc) {
+    TSpellchecker* en = SpellcheckManager().GetSpellchecker(1033, true);
+    if (!en) return;
+    std::ifstream in("Z:\\usr\\share\\hunspell\\en_US.dic", std::ios::binary);
+    const std::string dic((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t start = dic.find('\n');
+    while (start != std::string::npos && start + 1 < dic.size()) {
+        const size_t end = dic.find('\n', start + 1);
+        std::string line = dic.substr(start + 1, (end == std::string::npos ? dic.size() : end) - start - 1);
+        line = line.substr(0, line.find('/'));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        en->CountDictionaryWord(line);
+        start = end;
+    }
+    std::vector<std::pair<int32_t, int32_t>> places;
+    for (int32_t p = 0; p < doc.GetParCount() && places.size() < 1000; ++p) {
+        std::wstring text;
+        doc.GetParTextW(p, text);
+        for (size_t i = 0; i + 5 < text.size() && places.size() < 1000; ++i) {
+            const bool starts = (i == 0 || !IsCharAlphaW(text[i - 1])) && i >= 3;
+            if (starts && IsCharAlphaW(text[i]) && IsCharAlphaW(text[i + 1]) && IsCharAlphaW(text[i + 2]) &&
+                IsCharAlphaW(text[i + 3]) && IsCharAlphaW(text[i + 4]))
+                places.emplace_back(p, static_cast<int32_t>(i + 3));
+        }
+    }
+    const uint32_t flags = Options().optionFlags;
+    Options().optionFlags |= kRadedEzavEnabled;
+    std::vector<double> ms;
+    std::vector<std::string> candidates;
+    int32_t wordStart = 0;
+    size_t offered = 0;
+    for (const auto& [par, at] : places) {
+        doc.ClearSelection();
+        SetDocPos(par, at, doc.CaretPos);
+        const auto tick = TClock::now();
+        offered += UpdateRadedEzav(doc, candidates, wordStart) ? 1 : 0;
+        ms.push_back(MillisecondsSince(tick));
+    }
+    Options().optionFlags = flags;
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    const char* name = "Spelling: Raded Ezav candidates per keystroke, en_US vocabulary";
+    std::printf("%-66s median %7.3f ms  worst %7.2f ms  (%zu keystrokes, %zu offered, %d words)\n", name,
+                ms[ms.size() / 2], ms.back(), ms.size(), offered, en->RadedEzavDictionaryWords().Count());
+    NoteFigure(name, ms[ms.size() / 2]);
+}
+
 // The program's own service over en_US described in its spellcheck folder: the background pass of the 1,000-page
 // document, with its marks, then again after every stored check was invalidated.
 void RunBackgroundBenchmarks(size_t words) {
@@ -144,6 +196,7 @@ void RunBackgroundBenchmarks(size_t words) {
             }
             gBenchSink = bad;
         });
+        RadedEzavPerKeystroke(doc);
     }
     RemoveSpellcheckServices();
     for (const char* f : {"en_US.aff", "en_US.dic", "en_US.vqc", "en_US.cache"}) DeleteFileA((folder + f).c_str());

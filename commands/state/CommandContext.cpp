@@ -185,6 +185,7 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.hasLists = doc.AutoLists.Count() > 0;
     c.autoHyphenation = doc.Hyphenation.AutoHyphenate != 0;
     c.charFormat = doc.CurCharFormat;
+    c.languageDefined = doc.CurCharFormat[cpLanguage] != kUndefined;
     c.parFormat = doc.CurParFormat;
     FillListState(doc, c);
     c.hyperlinkBackAvailable = doc.HyperlinkHistoryIndex > 0;

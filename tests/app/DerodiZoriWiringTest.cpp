@@ -407,3 +407,64 @@ TEST_F(DerodiZoriWiring, EmptyingTakesTheHeaderFooterAndNotesAlong) {
     EXPECT_EQ(doc.GetParCount(), 1);
     EXPECT_EQ(static_cast<const TSection*>(doc.Sections[0])->HeadersFooters[hfOddHeader], nullptr);
 }
+
+// What keeps Empty enabled is what Empty takes away: a list item the text brought, a bookmark on no text or
+// around it. Afterwards Empty is disabled, even when the template's own first paragraph is a list item through
+// its style; one undo brings the list item and the bookmark back and enables Empty again.
+TEST_F(DerodiZoriWiring, EmptyingTakesWhatKeepsItEnabled) {
+    const std::string kList =
+        "{\\*\\listtable{\\list\\listtemplateid7{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
+        "{\\levelnumbers;}\\fi-360\\li720}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}";
+    const std::string kPlainTemplate = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}}\\sectd\\pard\\s0\\par}";
+    const std::string kListTemplate = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + kList +
+                                      "{\\stylesheet{\\s0 Normal;}{\\s1\\ls1\\ilvl0 Zori Bullet;}}\\sectd\\pard\\s1\\ls1\\par}";
+    struct Row {
+        const char* name;
+        std::string bank, templateRtf;
+        bool listItem;
+        int bookmarks;
+    };
+    const Row rows[] = {
+        {"an empty list item", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + kList + "\\pard\\ls1\\ilvl0\\par}",
+         kPlainTemplate, true, 0},
+        {"a bookmark on no text", "{\\rtf1\\ansi\\pard{\\*\\bkmkstart Here}{\\*\\bkmkend Here}\\par}", kPlainTemplate,
+         false, 1},
+        {"a bookmark around text", "{\\rtf1\\ansi\\pard{\\*\\bkmkstart Word}Alpha{\\*\\bkmkend Word}\\par}",
+         kPlainTemplate, false, 1},
+        {"a list item under a list template", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + kList + "\\pard\\ls1\\ilvl0\\par}",
+         kListTemplate, true, 0},
+    };
+    const std::string templates = folder_ + "Templates\\";
+    CreateDirectoryA(templates.c_str(), nullptr);
+    SetTemplatesFolderForTest(templates);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FreeClipboardManager();
+        CreateClipboardManager(form_->GetHandle());
+        std::ofstream(bankPath_, std::ios::binary | std::ios::trunc) << row.bank;
+        std::ofstream(templates + kDerodiZoriFileName, std::ios::binary | std::ios::trunc) << row.templateRtf;
+        TVavireBank& bank = GetVavireBank();
+        TDoc& doc = *bank.Doc;
+        ASSERT_EQ(doc.GetBookmarkList().Count(), row.bookmarks);
+        ASSERT_EQ(doc.GetPar(0)->Format.AutoList != 0, row.listItem);
+        ASSERT_TRUE(bank.HasContent());
+        InvalidateCommandContext();
+        ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdEmptyDerodiZori));
+        CommandManager().ExecuteCommand(kCmdEmptyDerodiZori);
+        EXPECT_TRUE(bank.IsEmpty());
+        EXPECT_EQ(doc.GetBookmarkList().Count(), 0);
+        if (const int32_t handle = doc.GetPar(0)->Format.AutoList) {
+            EXPECT_TRUE(doc.AutoLists.Contains(ObjectOf<TAutoList>(static_cast<THandle>(handle))))
+                << "a list item only through the template's style, with the bank's own copy of its list";
+        }
+        EXPECT_FALSE(bank.HasContent());
+        InvalidateCommandContext();
+        EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdEmptyDerodiZori));
+        doc.Undo(true);
+        EXPECT_EQ(doc.GetBookmarkList().Count(), row.bookmarks);
+        EXPECT_EQ(doc.GetPar(0)->Format.AutoList != 0, row.listItem);
+        InvalidateCommandContext();
+        EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdEmptyDerodiZori));
+    }
+    SetTemplatesFolderForTest("");
+}

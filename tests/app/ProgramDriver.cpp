@@ -103,11 +103,28 @@ void Press(const TProgram& p, WORD vk, std::vector<WORD> modifiers) {
     Settle(p, 1);
 }
 
+// A character no key of the display's layout makes ("(" and ")" under Xvfb): the system's own typed-character
+// input, which reaches the window as the character.
+void TypeUnicode(const TProgram& p, wchar_t c) {
+    INPUT in[2]{};
+    for (INPUT& i : in) {
+        i.type = INPUT_KEYBOARD;
+        i.ki.wScan = static_cast<WORD>(c);
+        i.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof in[0]);
+    Settle(p, 1);
+}
+
 // Each character as the key that makes it on the display's layout, with Shift where the layout needs it.
 void Type(const TProgram& p, const std::string& text) {
     for (char c : text) {
         const SHORT key = VkKeyScanA(c);
-        if (key == -1) continue;
+        if (key == -1) {
+            TypeUnicode(p, static_cast<wchar_t>(static_cast<unsigned char>(c)));
+            continue;
+        }
         const WORD vk = LOBYTE(key);
         if (HIBYTE(key) & 1) Press(p, vk, {VK_SHIFT});
         else Press(p, vk);

@@ -48,6 +48,13 @@ bool SaveRange(TDoc& source, const TDocRangeRec& range, TMemory& out) {
     return save && save(source, range, 0, dsNoParEndAfterRow, out) && out.Length() > 0;
 }
 
+// A list item by its own format; one whose style carries the list (an emptied bank's, from its template) is not.
+bool InListOfItsOwn(const TPar& par) {
+    if (par.Format.AutoList == 0 || par.Format.AutoList == kUndefined) return false;
+    const TStyle* style = par.GetStyle();
+    return !style || !style->HasList();
+}
+
 }  // namespace
 
 TVavireBank::TVavireBank(TDoc* source) : Source(source), Doc(std::make_unique<TDoc>(true)) {
@@ -177,7 +184,8 @@ bool TVavireBank::IsEmpty() const {
 
 bool TVavireBank::HasContent() const {
     if (!Doc) return false;
-    return !IsEmpty() || Doc->Shapes.Count() > 0;
+    if (!IsEmpty() || Doc->Shapes.Count() > 0 || Doc->GetBookmarkList().Count() > 0) return true;
+    return InListOfItsOwn(*Doc->GetPar(0));
 }
 
 void TVavireBank::Clear(TDoc* formatTemplate) {
@@ -189,6 +197,15 @@ void TVavireBank::Clear(TDoc* formatTemplate) {
     doc.GetMainTextRange(all);
     RunOperation(doc, TDeleteTextArgs{.start = &all.StartPos, .end = &all.EndPos});
     DeleteStoriesAfterMain(doc);
+    // Whatever would keep the bank counted as holding something goes too, else Empty stayed enabled for good.
+    const TStringList& bookmarks = doc.GetBookmarkList();
+    std::vector<std::string> names;
+    for (int i = 0; i < bookmarks.Count(); ++i) names.push_back(bookmarks[i]);
+    for (const std::string& name : names) RunOperation(doc, TDeleteBookmarkArgs{.name = &name});
+    if (InListOfItsOwn(*doc.GetPar(0))) {
+        doc.Select(0, 0, 0, 0);
+        RunOperation(doc, TRemoveListArgs{});
+    }
     if (formatTemplate) TakeTemplateFormats(formatTemplate);
     // The emptied bank describes nothing any more; who collected it stays.
     TDocProps props = doc.DocProps;

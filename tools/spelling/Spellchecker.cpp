@@ -228,6 +228,59 @@ void TSpellchecker::CountDictionaryWord(const std::string& word) {
     descriptionModified_ = true;
 }
 
+void TSpellchecker::SetCollectsWords(bool on) {
+    if (collectsWords_ == on) return;
+    collectsWords_ = on;
+    descriptionModified_ = true;
+}
+
+void TSpellchecker::ReplaceRadedEzavWords(const std::vector<std::string>& words) {
+    WaitForRadedEzav();
+    std::vector<std::pair<std::string, void*>> kept;
+    kept.reserve(words.size());
+    for (const std::string& word : words) {
+        int at = 0;
+        kept.emplace_back(word, radedEzavDictionaryWords_.Find(word, at) ? radedEzavDictionaryWords_.GetObject(at)
+                                                                         : nullptr);
+    }
+    radedEzavDictionaryWords_.Clear();
+    for (const auto& [word, count] : kept) {
+        int at = 0;
+        if (!radedEzavDictionaryWords_.Find(word, at)) radedEzavDictionaryWords_.AddObject(word, count);
+    }
+    descriptionModified_ = true;
+}
+
+void TSpellchecker::AddRadedEzavEntry(const std::string& text) {
+    WaitForRadedEzav();
+    TStringList& words = radedEzavDictionaryWords_;
+    int at = 0;
+    if (words.Find(text, at)) {
+        if (words[at].size() < text.size()) words.Put(at, text);
+        words.PutObject(at, reinterpret_cast<void*>(reinterpret_cast<intptr_t>(words.GetObject(at)) + 1));
+        descriptionModified_ = true;
+        return;
+    }
+    std::wstring wide = CodePageToWide(text, codePage_);
+    std::wstring lowerWide = wide;
+    if (!lowerWide.empty()) CharLowerBuffW(lowerWide.data(), static_cast<DWORD>(lowerWide.size()));
+    std::string entry = text;
+    if (lowerWide != wide) {
+        const std::string lower = WideToCodePage(lowerWide, codePage_);
+        std::vector<std::string> suggestions;
+        if (CheckWord(lower, false, &suggestions) == srCorrect) {
+            entry = lower;
+        } else if (!suggestions.empty() &&
+                   CompareStringA(static_cast<LCID>(language_), NORM_IGNORECASE, suggestions[0].data(),
+                                  static_cast<int>(suggestions[0].size()), lower.data(),
+                                  static_cast<int>(lower.size())) == CSTR_EQUAL) {
+            entry = suggestions[0];
+        }
+    }
+    words.AddObject(entry, nullptr);
+    descriptionModified_ = true;
+}
+
 void TSpellchecker::CountTypedWord(const std::string& word) {
     WaitForRadedEzav();
     RaiseCount(radedEzavCollectedWords_, word, 1);

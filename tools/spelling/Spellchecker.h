@@ -77,6 +77,12 @@ public:
     // True while the loader still reads the cache (a typed key does not wait for it).
     bool RadedEzavLoading();
     bool CollectsWords() const { return collectsWords_; }
+    void SetCollectsWords(bool on);
+    // The vocabulary as the user edited it: entries kept keep their counts, new ones start uncounted.
+    void ReplaceRadedEzavWords(const std::vector<std::string>& words);
+    // A selected text added to the vocabulary: an entry already there (any case) counts once more and takes the
+    // longer spelling; a new text with capitals goes in lower case when that is a word or its first suggestion.
+    void AddRadedEzavEntry(const std::string& text);
     void CountDictionaryWord(const std::string& word);
     void CountTypedWord(const std::string& word);
     const TStringList& RadedEzavDictionaryWords() { WaitForRadedEzav(); return radedEzavDictionaryWords_; }

@@ -13,6 +13,8 @@
 #include "document/paragraphs/Par.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/settings/Options.h"
+#include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/SpellcheckManager.h"
 
@@ -86,7 +88,7 @@ protected:
         SaveStringToFile(folder_ + name_ + ".vqc", "[General]\r\nLanguage=" + std::to_string(kEnglishAustralia) +
                                                        "\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=" + name_ +
                                                        ".tlx\r\n");
-        SaveStringToFile(folder_ + name_ + ".tlx", "ad hoc\r\nbook\r\nbooks\r\nbox\r\nboxes\r\nword\r\n");
+        SaveStringToFile(folder_ + name_ + ".tlx", "ad hoc\r\nbook\r\nbooks\r\nbox\r\nboxes\r\nhad had\r\nhad\r\nit\r\nword\r\n");
         FreeSpellcheckManager();
     }
     void TearDown() override {
@@ -146,4 +148,33 @@ TEST_F(EnglishPhraseCheckTest, CliticsAndEndingsInParentheses) {
             if (!c.marked[i].second.empty()) EXPECT_EQ(marked[i].second, c.marked[i].second);
         }
     }
+}
+
+// With doubled words reported, a word repeated at the caret is offered as the pair, unless the dictionary holds
+// the pair as a phrase.
+TEST_F(EnglishPhraseCheckTest, ARepeatedWordIsDoubledUnlessThePairIsAnEntry) {
+    const uint16_t flags = Options().misc.spellFlags;
+    Options().misc.spellFlags |= 0x40;
+    const struct {
+        const char* text;
+        int32_t caret;
+        bool doubled;
+    } cases[] = {
+        {"word had had", 10, false},
+        {"word it it", 9, true},
+        {"word It it", 9, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TDoc doc(true);
+        bool firstUsed = false;
+        doctest::AddParagraph(doc, firstUsed, std::string("<22=3081>") + c.text + "{2}", stMain, DefaultParFormat);
+        doc.ClearSelection();
+        SetDocPos(0, c.caret, doc.CaretPos);
+        const TCaretWord& w = CheckWordAtCaret(doc);
+        EXPECT_EQ(w.doubled, c.doubled);
+        EXPECT_EQ(w.misspelt, c.doubled);
+        ForgetCaretWord();
+    }
+    Options().misc.spellFlags = flags;
 }
