@@ -2873,10 +2873,14 @@ std::vector<POINT> DocBarButtons(TRun& run) {
     return buttons;
 }
 
-// "count": the document bar shows that many buttons.
+// "count": the document bar shows that many buttons (within 3 s: a close just asked for may still be on its way).
 void DocBarButtonsStep(TRun& run, const std::string& argument) {
-    Settle(run.program);
-    EXPECT_EQ(DocBarButtons(run).size(), static_cast<size_t>(std::atoi(argument.c_str())));
+    const size_t wanted = static_cast<size_t>(std::atoi(argument.c_str()));
+    WaitFor(3000, [&] {
+        Settle(run.program);
+        return DocBarButtons(run).size() == wanted;
+    });
+    EXPECT_EQ(DocBarButtons(run).size(), wanted);
 }
 
 // "index": a real click on that button of the document bar.
