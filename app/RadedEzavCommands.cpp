@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int32_t kNoLanguage = 1024;
 constexpr int32_t kHelpRadedEzav = 20010;
 constexpr int32_t kMaxEntryLength = 63;
 constexpr uint32_t kRadedEzavOffWithSpelling = 0x2000;
