@@ -513,38 +513,39 @@ bool TOptionsEditorForm::ValidateInputs() {
     return true;
 }
 
+namespace {
+
+// A settings file chosen in the Documents folder; the current folder is left as it was.
+bool RunSettingsFileDialog(TOpenDialog& dialog, const char* title, TOpenOptions options) {
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, current);
+    dialog.Title = title;
+    dialog.Filter = kSettingsFilter;
+    dialog.DefaultExt = "ini";
+    dialog.Options = options | OpenOption(ofHideReadOnly);
+    dialog.SetInitialDir(GetAppFolder(kAppFolderDocuments));
+    const bool chosen = dialog.Execute();
+    SetCurrentDirectoryA(current);
+    return chosen;
+}
+
+}  // namespace
+
 void TOptionsEditorForm::SaveToFile() {
     if (!ValidateInputs()) return;
     const auto save = Answers<TOptionsDialogServices>().saveToIni;
     if (!save) return;
-    char current[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, current);
     TSaveDialog dialog(nullptr);
-    dialog.Title = "Save Settings to File...";
-    dialog.Filter = kSettingsFilter;
-    dialog.DefaultExt = "ini";
-    dialog.Options = OpenOption(ofOverwritePrompt) | OpenOption(ofHideReadOnly);
-    dialog.SetInitialDir(GetAppFolder(kAppFolderDocuments));
     dialog.SetFileName("Velmoran.ini");
-    const bool chosen = dialog.Execute();
-    SetCurrentDirectoryA(current);
-    if (chosen) save(Copy, dialog.GetFileName());
+    if (RunSettingsFileDialog(dialog, "Save Settings to File...", OpenOption(ofOverwritePrompt)))
+        save(Copy, dialog.GetFileName());
 }
 
 // The chosen file replaces every setting at the next start: the dialog closes as cancelled, and the program
 // closes for the restart once the dialog is gone.
 void TOptionsEditorForm::LoadFromFile() {
-    char current[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, current);
     TOpenDialog dialog(nullptr);
-    dialog.Title = "Load Settings from File...";
-    dialog.Filter = kSettingsFilter;
-    dialog.DefaultExt = "ini";
-    dialog.Options = OpenOption(ofFileMustExist) | OpenOption(ofHideReadOnly);
-    dialog.SetInitialDir(GetAppFolder(kAppFolderDocuments));
-    const bool chosen = dialog.Execute();
-    SetCurrentDirectoryA(current);
-    if (!chosen) return;
+    if (!RunSettingsFileDialog(dialog, "Load Settings from File...", OpenOption(ofFileMustExist))) return;
     const std::string file = dialog.GetFileName();
     if (MsgBox(Format(kLoadQuestion, {file}), mkConfirmation, mbYes | mbNo) != mrYes) return;
     SettingsToLoad = file;
