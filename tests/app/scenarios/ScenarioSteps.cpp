@@ -2822,16 +2822,26 @@ void FindHitClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
-// "class row": a click on that row of the program's shown list of that window class (a side pane's list).
-void ListRowClickStep(TRun& run, const std::string& argument) {
+// "class row": the program's shown list of that window class (a side pane's list) and the row; fails the run
+// and gives null when no such list shows.
+HWND ShownListRow(TRun& run, const std::string& argument, int& row) {
     Settle(run.program);
     const size_t space = argument.find(' ');
     const std::string className = argument.substr(0, space);
-    const int row = space == std::string::npos ? 0 : std::atoi(argument.c_str() + space + 1);
+    row = space == std::string::npos ? 0 : std::atoi(argument.c_str() + space + 1);
     HWND list = nullptr;
     for (HWND found : Children(run.program.main, className))
         if (IsWindowVisible(found)) list = found;
-    if (!list) return run.Fail("no " + className + " shows");
+    if (!list) run.Fail("no " + className + " shows");
+    return list;
+}
+
+// "class row": a click on that row of the program's shown list of that window class.
+void ListRowClickStep(TRun& run, const std::string& argument) {
+    int row = 0;
+    HWND list = ShownListRow(run, argument, row);
+    if (!list) return;
+    const std::string className = argument.substr(0, argument.find(' '));
     DWORD_PTR height = 0, top = 0;
     SendMessageTimeoutA(list, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 5000, &height);
     SendMessageTimeoutA(list, LB_GETTOPINDEX, 0, 0, SMTO_ABORTIFHUNG, 5000, &top);
@@ -2844,15 +2854,8 @@ void ListRowClickStep(TRun& run, const std::string& argument) {
 
 // "class row": a real double click on that row of the program's shown list of that window class.
 void ListRowDoubleClickStep(TRun& run, const std::string& argument) {
-    Settle(run.program);
-    const size_t space = argument.find(' ');
-    const std::string className = argument.substr(0, space);
-    const int row = space == std::string::npos ? 0 : std::atoi(argument.c_str() + space + 1);
-    HWND list = nullptr;
-    for (HWND found : Children(run.program.main, className))
-        if (IsWindowVisible(found)) list = found;
-    if (!list) return run.Fail("no " + className + " shows");
-    DoubleClickListItem(run, list, row);
+    int row = 0;
+    if (HWND list = ShownListRow(run, argument, row)) DoubleClickListItem(run, list, row);
 }
 
 // The document bar's shown buttons, each as a screen point.
