@@ -23,6 +23,7 @@ namespace {
 
 constexpr int32_t kHintBorder = 2;     // THintWindow::ActivateHint adds it to the right and bottom
 constexpr int32_t kHintCursorGap = 2;  // pixels between a hint placed above the cursor and the cursor's point
+constexpr int32_t kHintAboveControlReach = 40;  // a control whose top is this near above the cursor is a bar's row
 
 // A WM_TIMER already queued when its timer was stopped still arrives; only the running timer counts.
 void CALLBACK HintTimerProcedure(HWND, UINT, UINT_PTR id, DWORD) {
@@ -173,8 +174,13 @@ void TApp::ActivateHint(TPoint32 cursor) {
             // Pushed up onto the screen, a hint below the cursor would end under the pointer and take the click
             // meant for the control (a bar's bottom row at the screen's bottom): it goes above the cursor then.
             const int32_t bottomLimit = ScreenOrigin().y + ScreenHeight();
-            if (rect.bottom + kHintBorder > bottomLimit)
-                OffsetRectBy(rect, 0, cursor.y - kHintBorder - kHintCursorGap - rect.bottom);
+            // Over a bar's row it clears the whole row: above the cursor alone it would still hide the parts the
+            // pointer goes to next (a document bar button's Close mark, just up and right of its middle).
+            if (rect.bottom + kHintBorder > bottomLimit) {
+                const int32_t bottom = cursor.y - origin.y <= kHintAboveControlReach ? origin.y - kHintCursorGap
+                                                                                     : cursor.y - kHintCursorGap;
+                OffsetRectBy(rect, 0, bottom - kHintBorder - rect.bottom);
+            }
         }
     }
     if (!hintWindow_->HintData() || hintWindow_->HintData() != info.HintData) {

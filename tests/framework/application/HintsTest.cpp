@@ -276,26 +276,28 @@ TEST_F(HintsTest, TheControlPlacesItsHintAboveOrBesideItself) {
 }
 
 // Where the screen ends just below the cursor, the hint pushed up onto it would lie under the pointer and take
-// the click meant for the control: it goes above the cursor instead, clear of the pointer.
-TEST_F(HintsTest, AtTheScreensBottomTheHintGoesAboveTheCursor) {
-    const TPoint32 cursor = a->ClientToScreen({40, 30});
+// the click meant for the control: it goes above the cursor instead, clear of the pointer, and over a bar's row
+// (the control's top near above the cursor) above the whole row, clear of what the pointer goes to next.
+TEST_F(HintsTest, AtTheScreensBottomTheHintGoesAboveTheCursorOrTheRow) {
+    enum Place { below, aboveCursor, aboveControl };
     struct Case {
+        int32_t down;       // the cursor's distance below the control's top
         int32_t roomBelow;  // pixels of the screen below the cursor
-        bool above;
-    } cases[] = {{200, false}, {12, true}, {1, true}};
+        Place place;
+    } cases[] = {{30, 200, below}, {30, 12, aboveControl}, {30, 1, aboveControl}, {70, 5, aboveCursor}};
+    const int32_t top = a->ClientToScreen({0, 0}).y;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.roomBelow);
+        SCOPED_TRACE(testing::Message() << c.down << " " << c.roomBelow);
+        const TPoint32 cursor = a->ClientToScreen({40, c.down});
         SetCurrentScreen({0, 0}, GetSystemMetrics(SM_CXSCREEN), cursor.y + c.roomBelow);
         app->CancelHint();
-        MoveTo(a);
+        MoveTo(a, 40, c.down);
         ASSERT_TRUE(PumpUntil([&] { return HintVisible(); }));
         const TRect r = HintBounds();
         EXPECT_EQ(r.left, cursor.x);
-        if (c.above) {
-            EXPECT_EQ(r.bottom, cursor.y - 2);
-        } else {
-            EXPECT_EQ(r.top, cursor.y + GetSystemMetrics(SM_CYCURSOR) * 3 / 5);
-        }
+        if (c.place == below) EXPECT_EQ(r.top, cursor.y + GetSystemMetrics(SM_CYCURSOR) * 3 / 5);
+        if (c.place == aboveCursor) EXPECT_EQ(r.bottom, cursor.y - 2);
+        if (c.place == aboveControl) EXPECT_EQ(r.bottom, top - 2);
         const POINT pointer{cursor.x, cursor.y};
         RECT bounds{r.left, r.top, r.right, r.bottom};
         EXPECT_FALSE(PtInRect(&bounds, pointer)) << "the hint never lies under the pointer";
