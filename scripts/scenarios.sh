@@ -2,8 +2,8 @@
 # Runs the user scenarios (tests/app/scenarios) against the built program, each run on Xvfb displays of its
 # own: the rows read the screen back, and windows of other suites sharing a display would cover the program.
 # "plain": no window manager; "openbox": under the openbox window manager. Each shard of a run has a Wine prefix
-# of its own beside the build, whose shell folders (Documents and the others) are real folders, not links to the
-# home folder. Further arguments go to the runner (--gtest_filter='*caret*'). Pictures of each row's end state:
+# of its own beside the build (with its own shell folders, as every prefix scripts/wineprefix.sh makes). Further
+# arguments go to the runner (--gtest_filter='*caret*'). Pictures of each row's end state:
 # <build>/scenarios/<run>/<row>.png.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,11 +26,6 @@ base=$build_dir/scenarios/prefix-$run
 if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
     mkdir -p "$build_dir/scenarios"
     "$here/scripts/wineprefix.sh" "$base"
-    for home in "$base"/drive_c/users/*/; do
-        for folder in Desktop Documents Downloads Music Pictures Videos; do
-            if [ -L "$home$folder" ]; then rm "$home$folder" && mkdir "$home$folder"; fi
-        done
-    done
     # Misspellings are marked and checked with the dictionaries a user's machine has.
     . "$here/scripts/spellcheckers.sh"
     install_spellcheckers "$base"

@@ -69,6 +69,18 @@ foreign_fonts() {
         2>/dev/null | grep -vF "$ours"
 }
 
+# Wine links the shell folders (Documents and the others) to the home folder: every prefix on this machine would
+# then share one Documents, and test programs of two builds running at once would meet in its Velmoran folder.
+# Each prefix keeps folders of its own.
+own_shell_folders() {
+    local home folder
+    for home in "$prefix"/drive_c/users/*/; do
+        for folder in Desktop Documents Downloads Music Pictures Videos; do
+            if [ -L "$home$folder" ]; then rm "$home$folder" && mkdir "$home$folder"; fi
+        done
+    done
+}
+
 if [ $check = 1 ]; then
     if foreign=$(foreign_fonts); then
         echo "A Wine process started without FONTCONFIG_FILE=$prefix/fonts.conf (scripts/wine-env.sh) has recorded" \
@@ -83,6 +95,7 @@ fi
 ready=$prefix/.velmoran-ready
 if [ -f "$ready" ] && [ "$(cat "$ready")" = "$font_recipe" ] && ! foreign_fonts >/dev/null; then
     copy_fonts
+    own_shell_folders
     exit 0
 fi
 
@@ -119,4 +132,5 @@ wine regedit "$reg" >/dev/null 2>&1
 wineserver -w
 rm -f "$reg"
 copy_fonts
+own_shell_folders
 printf '%s' "$font_recipe" >"$ready"

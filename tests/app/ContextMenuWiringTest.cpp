@@ -77,6 +77,8 @@ protected:
         TFrameworkSettings framework;
         TSettingsStorage none;
         holder.ReadOptions(Options(), framework, none);
+        // The text's menu groups, not the spelling menu a word gets where no spellchecker holds its language.
+        Options().spellViewFlags &= ~svShowMarks;
         InvalidateCommandContext();
         asking_ = Install<TAskUserServices>({AnswerCancel});
         form_->Show();

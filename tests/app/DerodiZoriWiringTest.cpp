@@ -38,6 +38,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
 #include "foundation/interaction/AskUser.h"
+#include "tests/tools/spelling/SpellingTestSupport.h"
 #include "foundation/settings/Options.h"
 #include "foundation/settings/Settings.h"
 #include "foundation/strings/StringList.h"
@@ -62,6 +63,14 @@ int AnswerYes(const std::string&, TMsgKind, uint16_t) {
 
 class DerodiZoriWiring : public testing::Test {
 protected:
+    // Word completion learns into the English spellchecker: Debian's dictionary is described for the suite.
+    static void SetUpTestSuite() { english_ = new TEnglishInSpellFolder(); }
+    static void TearDownTestSuite() {
+        delete english_;
+        english_ = nullptr;
+    }
+    static inline TEnglishInSpellFolder* english_ = nullptr;
+
     void SetUp() override {
         folder_ = CreateTempSubfolder();
         ASSERT_FALSE(folder_.empty());
@@ -199,7 +208,8 @@ TEST_F(DerodiZoriWiring, TypingTheStartOfALearntWordOffersItAndEnterTakesIt) {
     const TTypingPopupServices& popups = Answers<TTypingPopupServices>();
     ASSERT_EQ(popups.wordCompletions, UpdateRadedEzav);
     TSpellchecker* english = SpellcheckManager().GetSpellchecker(1033, true);
-    ASSERT_NE(english, nullptr) << "scripts/setup.sh installs Debian's en_US dictionary in the test prefix";
+    ASSERT_TRUE(english_->ok()) << "Debian's en_US dictionary (scripts/setup.sh installs it)";
+    ASSERT_NE(english, nullptr);
     Options().optionFlags |= kRadedEzavEnabled;
     Options().spellViewFlags |= svCheckWhileTyping;
     TDoc* doc = OpenRtf("complete.rtf", "{\\rtf1\\ansi\\deflang1033{\\lang1033 We \\par}}");
