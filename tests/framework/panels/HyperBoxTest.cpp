@@ -254,9 +254,15 @@ TEST_F(HyperBoxTest, HoldingADraggedLinkBelowTheBoxScrolls) {
     ASSERT_EQ(box->Dragging, 1);
     // Each tick of the drag timer moves one line while the pointer is less than a line below.
     const DWORD deadline = GetTickCount() + 5000;
+    // One message at a time: a busy machine may have two ticks due at once, and a whole pump would take both.
     while (box->FirstVisibleLine() < 2 && static_cast<int32_t>(deadline - GetTickCount()) > 0) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        app->ProcessMessages();
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
     }
     EXPECT_EQ(box->FirstVisibleLine(), 2);
     EXPECT_EQ(box->ScrollBar->Position, box->FirstVisibleLine());
