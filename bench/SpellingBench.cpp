@@ -1,7 +1,7 @@
 // Benchmarks of spelling: loading Debian's en_US and de_DE dictionaries into the engine, checking every word of
 // the 1,000-page benchmark document (cold, then with the found-word caches, then after the caches were
-// invalidated), suggestions for 100 misspellings per language (median and worst), and one word checked per
-// keystroke. The dictionaries are copied into a spellcheck folder of the benchmark's own.
+// invalidated), suggestions for 100 misspellings per language (median and worst) beside Hunspell's own suggest for
+// the same words, and one word checked per keystroke. The dictionaries are copied into a spellcheck folder of the benchmark's own.
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "layout/LayoutEngine.h"
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/CaretWord.h"
+#include "tools/spelling/HunspellEngine.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/RadedEzav.h"
 #include "tools/spelling/SpellcheckServices.h"
@@ -85,6 +86,26 @@ void Suggestions(TSpellchecker& s, const char* what, const std::vector<std::stri
     NoteFigure(name.c_str(), ms[ms.size() / 2]);
 }
 
+// The engine's own suggest for the same misspellings, without the spellchecker around it: what of the time above
+// is Hunspell's and what is ours.
+void EngineSuggestions(const std::string& folder, const char* base, const std::vector<std::string>& misspellings) {
+    const auto engine = THunspellEngine::Create(folder + base + ".aff", folder + base + ".dic", true, 1252);
+    if (!engine) return;
+    std::vector<double> ms;
+    std::vector<std::string> list;
+    for (const std::string& w : misspellings) {
+        list.clear();
+        const auto start = TClock::now();
+        engine->Suggest(w, list);
+        ms.push_back(MillisecondsSince(start));
+    }
+    std::sort(ms.begin(), ms.end());
+    const std::string name = std::string("Spelling: Hunspell's suggest alone, ") + base + " (per misspelling)";
+    std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu words)\n", name.c_str(), ms[ms.size() / 2], ms.back(),
+                ms.size());
+    NoteFigure(name.c_str(), ms[ms.size() / 2]);
+}
+
 // 100 misspellings made from real words: a letter doubled, dropped or swapped.
 std::vector<std::string> Misspell(const std::vector<std::string>& words) {
     std::vector<std::string> out;
@@ -107,16 +128,21 @@ std::vector<std::string> Misspell(const std::vector<std::string>& words) {
 void BackgroundPass(const char* label, TDoc& doc, size_t words) {
     RestartDocumentSpellCheck(doc);
     double longest = 0;
-    int slices = 0;
+    int slices = 0, over = 0;
+    int32_t longestPar = 0;  // where the longest slice started: a slow paragraph shows again at the same place
     const auto start = TClock::now();
     for (bool more = true; more; ++slices) {
+        const int32_t par = DocSpellState(doc).CurrentPar;
         const auto tick = TClock::now();
         more = SpellcheckBackgroundStep(doc, 9);
-        longest = std::max(longest, MillisecondsSince(tick));
+        const double ms = MillisecondsSince(tick);
+        over += ms > 10;
+        if (ms > longest) longestPar = par;
+        longest = std::max(longest, ms);
     }
     const double total = MillisecondsSince(start);
-    std::printf("%-66s %9.0f ms  %d slices, longest %.1f ms  (%.0f words/s, state %d)\n", label, total, slices,
-                longest, words / (total / 1000), DocSpellState(doc).State);
+    std::printf("%-66s %9.0f ms  %d slices, longest %.1f ms at paragraph %d, %d over 10 ms  (%.0f words/s, state %d)\n",
+                label, total, slices, longest, longestPar, over, words / (total / 1000), DocSpellState(doc).State);
     NoteFigure(label, total);
     NoteFigure((std::string(label) + ", longest slice").c_str(), longest);
 }
@@ -253,10 +279,12 @@ void RunSpellingBenchmarks() {
         });
 
         Suggestions(*en, "en_US", Misspell(words));
+        EngineSuggestions(folder, "en_US", Misspell(words));
         const std::vector<std::string> german = {"Haus", "Stra\xDF" "e", "Wohnung", "Fenster", "Schule", "Arbeit",
                                                  "M\xE4" "dchen", "Kinder", "Zeitung", "Fr\xFChling", "Nachbar",
                                                  "Geschichte", "B\xFC" "cher", "Sprache", "Wissenschaft"};
         Suggestions(*de, "de_DE", Misspell(german));
+        EngineSuggestions(folder, "de_DE", Misspell(german));
         RunBackgroundBenchmarks(words.size());
     }
     Options().misc.spellFlags = flags;
