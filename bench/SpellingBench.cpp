@@ -106,6 +106,22 @@ void EngineSuggestions(const std::string& folder, const char* base, const std::v
     NoteFigure(name.c_str(), ms[ms.size() / 2]);
 }
 
+// The dictionary's own case of words met for the first time, as the word lists of the word frequencies ask it: a
+// German noun's lower-case form is no word, so the engine is asked for its suggestions.
+void DictionaryCase(TSpellchecker& s, const char* what, const std::vector<std::string>& words) {
+    std::vector<double> ms;
+    for (const std::string& w : words) {
+        const auto start = TClock::now();
+        gBenchSink += s.GetDictionaryCase(w).size();
+        ms.push_back(MillisecondsSince(start));
+    }
+    std::sort(ms.begin(), ms.end());
+    const std::string name = std::string("Spelling: dictionary case, ") + what + " (per new word)";
+    std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu words)\n", name.c_str(), ms[ms.size() / 2], ms.back(),
+                ms.size());
+    NoteFigure(name.c_str(), ms[ms.size() / 2]);
+}
+
 // 100 misspellings made from real words: a letter doubled, dropped or swapped.
 std::vector<std::string> Misspell(const std::vector<std::string>& words) {
     std::vector<std::string> out;
@@ -285,6 +301,7 @@ void RunSpellingBenchmarks() {
                                                  "Geschichte", "B\xFC" "cher", "Sprache", "Wissenschaft"};
         Suggestions(*de, "de_DE", Misspell(german));
         EngineSuggestions(folder, "de_DE", Misspell(german));
+        DictionaryCase(*de, "de_DE nouns", german);
         RunBackgroundBenchmarks(words.size());
     }
     Options().misc.spellFlags = flags;
