@@ -1,7 +1,8 @@
 // Benchmarks of spelling: loading Debian's en_US and de_DE dictionaries into the engine, checking every word of
 // the 1,000-page benchmark document (cold, then with the found-word caches, then after the caches were
 // invalidated), suggestions for 100 misspellings per language (median and worst) beside Hunspell's own suggest for
-// the same words, and one word checked per keystroke. The dictionaries are copied into a spellcheck folder of the benchmark's own.
+// the same words, and one word checked per keystroke. The dictionaries are copied into a spellcheck folder of the
+// benchmark's own; the program's folder, which the background pass needs, is left as it was found.
 #include <windows.h>
 
 #include <algorithm>
@@ -110,11 +111,13 @@ void EngineSuggestions(const std::string& folder, const char* base, const std::v
 // German noun's lower-case form is no word, so the engine is asked for its suggestions.
 void DictionaryCase(TSpellchecker& s, const char* what, const std::vector<std::string>& words) {
     std::vector<double> ms;
+    size_t length = 0;
     for (const std::string& w : words) {
         const auto start = TClock::now();
-        gBenchSink += s.GetDictionaryCase(w).size();
+        length += s.GetDictionaryCase(w).size();
         ms.push_back(MillisecondsSince(start));
     }
+    gBenchSink = length;
     std::sort(ms.begin(), ms.end());
     const std::string name = std::string("Spelling: dictionary case, ") + what + " (per new word)";
     std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu words)\n", name.c_str(), ms[ms.size() / 2], ms.back(),
@@ -212,11 +215,41 @@ void RadedEzavPerKeystroke(TDoc& doc) {
     NoteFigure(name, ms[ms.size() / 2]);
 }
 
+// The files of the user's spellcheck folder the benchmark writes over, as they were before it: put back afterwards,
+// or deleted when the benchmark made them.
+class TKeptFiles {
+public:
+    TKeptFiles(const std::string& folder, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            std::ifstream in(folder + name, std::ios::binary);
+            kept_.push_back({folder + name, in.is_open(),
+                             std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())});
+        }
+    }
+    ~TKeptFiles() {
+        for (const TKept& k : kept_) {
+            if (k.existed) SaveStringToFile(k.path, k.bytes);
+            else DeleteFileA(k.path.c_str());
+        }
+    }
+    TKeptFiles(const TKeptFiles&) = delete;
+    TKeptFiles& operator=(const TKeptFiles&) = delete;
+
+private:
+    struct TKept {
+        std::string path;
+        bool existed;
+        std::string bytes;
+    };
+    std::vector<TKept> kept_;
+};
+
 // The program's own service over en_US described in its spellcheck folder: the background pass of the 1,000-page
 // document, with its marks, then again after every stored check was invalidated.
 void RunBackgroundBenchmarks(size_t words) {
     const std::string folder = GetAppFolder(kAppFolderSpellcheck);
     CreateDirectoryA(folder.c_str(), nullptr);
+    const TKeptFiles kept(folder, {"en_US.aff", "en_US.dic", "en_US.vqc", "en_US.cache"});
     Describe(folder, "en_US", 1033);
     FreeSpellcheckManager();
     InstallSpellcheckServices();  // the paragraphs' stored checks follow the service's change counter
@@ -241,7 +274,7 @@ void RunBackgroundBenchmarks(size_t words) {
         RadedEzavPerKeystroke(doc);
     }
     RemoveSpellcheckServices();
-    for (const char* f : {"en_US.aff", "en_US.dic", "en_US.vqc", "en_US.cache"}) DeleteFileA((folder + f).c_str());
+    FreeSpellcheckManager();  // its cache is written now, before the folder is put back
 }
 
 void RunSpellingBenchmarks() {
