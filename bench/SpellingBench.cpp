@@ -1,7 +1,8 @@
 // Benchmarks of spelling: loading Debian's en_US and de_DE dictionaries into the engine, checking every word of
 // the 1,000-page benchmark document (cold, then with the found-word caches, then after the caches were
-// invalidated), suggestions for 100 misspellings per language (median and worst), and one word checked per
-// keystroke. The dictionaries are copied into a spellcheck folder of the benchmark's own.
+// invalidated), suggestions for 100 misspellings per language (median and worst) beside Hunspell's own suggest for
+// the same words, and one word checked per keystroke. The dictionaries are copied into a spellcheck folder of the
+// benchmark's own; the program's folder, which the background pass needs, is left as it was found.
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "layout/LayoutEngine.h"
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/CaretWord.h"
+#include "tools/spelling/HunspellEngine.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/RadedEzav.h"
 #include "tools/spelling/SpellcheckServices.h"
@@ -85,6 +87,44 @@ void Suggestions(TSpellchecker& s, const char* what, const std::vector<std::stri
     NoteFigure(name.c_str(), ms[ms.size() / 2]);
 }
 
+// The engine's own suggest for the same misspellings, without the spellchecker around it: what of the time above
+// is Hunspell's and what is ours.
+void EngineSuggestions(const std::string& folder, const char* base, const std::vector<std::string>& misspellings) {
+    const auto engine = THunspellEngine::Create(folder + base + ".aff", folder + base + ".dic", true, 1252);
+    if (!engine) return;
+    std::vector<double> ms;
+    std::vector<std::string> list;
+    for (const std::string& w : misspellings) {
+        list.clear();
+        const auto start = TClock::now();
+        engine->Suggest(w, list);
+        ms.push_back(MillisecondsSince(start));
+    }
+    std::sort(ms.begin(), ms.end());
+    const std::string name = std::string("Spelling: Hunspell's suggest alone, ") + base + " (per misspelling)";
+    std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu words)\n", name.c_str(), ms[ms.size() / 2], ms.back(),
+                ms.size());
+    NoteFigure(name.c_str(), ms[ms.size() / 2]);
+}
+
+// The dictionary's own case of words met for the first time, as the word lists of the word frequencies ask it: a
+// German noun's lower-case form is no word, so the engine is asked for its suggestions.
+void DictionaryCase(TSpellchecker& s, const char* what, const std::vector<std::string>& words) {
+    std::vector<double> ms;
+    size_t length = 0;
+    for (const std::string& w : words) {
+        const auto start = TClock::now();
+        length += s.GetDictionaryCase(w).size();
+        ms.push_back(MillisecondsSince(start));
+    }
+    gBenchSink = length;
+    std::sort(ms.begin(), ms.end());
+    const std::string name = std::string("Spelling: dictionary case, ") + what + " (per new word)";
+    std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu words)\n", name.c_str(), ms[ms.size() / 2], ms.back(),
+                ms.size());
+    NoteFigure(name.c_str(), ms[ms.size() / 2]);
+}
+
 // 100 misspellings made from real words: a letter doubled, dropped or swapped.
 std::vector<std::string> Misspell(const std::vector<std::string>& words) {
     std::vector<std::string> out;
@@ -107,16 +147,21 @@ std::vector<std::string> Misspell(const std::vector<std::string>& words) {
 void BackgroundPass(const char* label, TDoc& doc, size_t words) {
     RestartDocumentSpellCheck(doc);
     double longest = 0;
-    int slices = 0;
+    int slices = 0, over = 0;
+    int32_t longestPar = 0;  // where the longest slice started: a slow paragraph shows again at the same place
     const auto start = TClock::now();
     for (bool more = true; more; ++slices) {
+        const int32_t par = DocSpellState(doc).CurrentPar;
         const auto tick = TClock::now();
         more = SpellcheckBackgroundStep(doc, 9);
-        longest = std::max(longest, MillisecondsSince(tick));
+        const double ms = MillisecondsSince(tick);
+        over += ms > 10;
+        if (ms > longest) longestPar = par;
+        longest = std::max(longest, ms);
     }
     const double total = MillisecondsSince(start);
-    std::printf("%-66s %9.0f ms  %d slices, longest %.1f ms  (%.0f words/s, state %d)\n", label, total, slices,
-                longest, words / (total / 1000), DocSpellState(doc).State);
+    std::printf("%-66s %9.0f ms  %d slices, longest %.1f ms at paragraph %d, %d over 10 ms  (%.0f words/s, state %d)\n",
+                label, total, slices, longest, longestPar, over, words / (total / 1000), DocSpellState(doc).State);
     NoteFigure(label, total);
     NoteFigure((std::string(label) + ", longest slice").c_str(), longest);
 }
@@ -170,11 +215,41 @@ void RadedEzavPerKeystroke(TDoc& doc) {
     NoteFigure(name, ms[ms.size() / 2]);
 }
 
+// The files of the user's spellcheck folder the benchmark writes over, as they were before it: put back afterwards,
+// or deleted when the benchmark made them.
+class TKeptFiles {
+public:
+    TKeptFiles(const std::string& folder, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            std::ifstream in(folder + name, std::ios::binary);
+            kept_.push_back({folder + name, in.is_open(),
+                             std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())});
+        }
+    }
+    ~TKeptFiles() {
+        for (const TKept& k : kept_) {
+            if (k.existed) SaveStringToFile(k.path, k.bytes);
+            else DeleteFileA(k.path.c_str());
+        }
+    }
+    TKeptFiles(const TKeptFiles&) = delete;
+    TKeptFiles& operator=(const TKeptFiles&) = delete;
+
+private:
+    struct TKept {
+        std::string path;
+        bool existed;
+        std::string bytes;
+    };
+    std::vector<TKept> kept_;
+};
+
 // The program's own service over en_US described in its spellcheck folder: the background pass of the 1,000-page
 // document, with its marks, then again after every stored check was invalidated.
 void RunBackgroundBenchmarks(size_t words) {
     const std::string folder = GetAppFolder(kAppFolderSpellcheck);
     CreateDirectoryA(folder.c_str(), nullptr);
+    const TKeptFiles kept(folder, {"en_US.aff", "en_US.dic", "en_US.vqc", "en_US.cache"});
     Describe(folder, "en_US", 1033);
     FreeSpellcheckManager();
     InstallSpellcheckServices();  // the paragraphs' stored checks follow the service's change counter
@@ -199,7 +274,7 @@ void RunBackgroundBenchmarks(size_t words) {
         RadedEzavPerKeystroke(doc);
     }
     RemoveSpellcheckServices();
-    for (const char* f : {"en_US.aff", "en_US.dic", "en_US.vqc", "en_US.cache"}) DeleteFileA((folder + f).c_str());
+    FreeSpellcheckManager();  // its cache is written now, before the folder is put back
 }
 
 void RunSpellingBenchmarks() {
@@ -253,10 +328,13 @@ void RunSpellingBenchmarks() {
         });
 
         Suggestions(*en, "en_US", Misspell(words));
+        EngineSuggestions(folder, "en_US", Misspell(words));
         const std::vector<std::string> german = {"Haus", "Stra\xDF" "e", "Wohnung", "Fenster", "Schule", "Arbeit",
                                                  "M\xE4" "dchen", "Kinder", "Zeitung", "Fr\xFChling", "Nachbar",
                                                  "Geschichte", "B\xFC" "cher", "Sprache", "Wissenschaft"};
         Suggestions(*de, "de_DE", Misspell(german));
+        EngineSuggestions(folder, "de_DE", Misspell(german));
+        DictionaryCase(*de, "de_DE nouns", german);
         RunBackgroundBenchmarks(words.size());
     }
     Options().misc.spellFlags = flags;

@@ -25,6 +25,7 @@
 #include "foundation/settings/Options.h"
 #include "framework/FrameworkSettings.h"
 #include "tools/LanguageManager.h"
+#include "tools/spelling/DocumentCheck.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/SpellcheckManager.h"
 
@@ -178,6 +179,47 @@ TEST_F(WrongLanguageWiringTest, NoLeavesTheLanguagesAndAStoredNoKeepsTheMeasurem
     FinishCheck(again);
     EXPECT_FALSE(DocSpellState(again).LanguageCheckPending);
     stored = saved;
+}
+
+// A paragraph far longer than one slice's work goes through timer 9's slices and ends with the marks one whole
+// check gives; a word changed afterwards is checked again by the pass its edit restarts.
+TEST_F(WrongLanguageWiringTest, ALongParagraphOverManySlicesGetsTheMarksOfOneWholeCheck) {
+    std::string text;
+    int swedish = 0;
+    for (int i = 0; i < 20000; ++i) {
+        text += i % 3 ? "kat " : "fikon ";
+        swedish += i % 3 == 0;
+    }
+    TDoc* opened = OpenRtf("long.rtf", "{\\rtf1\\ansi\\deff0\\deflang1043{\\fonttbl{\\f0 Arial;}}\\pard\\lang1043 " + text +
+                                           "\\par}");
+    ASSERT_NE(opened, nullptr);
+    TDoc& doc = *opened;
+    const auto marks = [&] {
+        std::string out;
+        for (const TSpellMark& m : doc.GetPar(0)->SpellMarks)
+            out += std::to_string(m.start) + "-" + std::to_string(m.end) + " ";
+        return out;
+    };
+    RestartDocumentSpellCheck(doc);
+    int slices = 0;
+    for (; slices < 1000 && DocSpellState(doc).State == scsChecking; ++slices) SpellcheckSlice();
+    ASSERT_EQ(DocSpellState(doc).State, scsMisspellings);
+    EXPECT_GT(slices, 1);
+    EXPECT_EQ(doc.GetPar(0)->GetSpellMarkCount(), swedish);
+    const std::string sliced = marks();
+    SpellcheckManager().InvalidateChecks();
+    CheckParagraphSpan(doc, 0, 0, doc.GetParLength(0));
+    EXPECT_EQ(marks(), sliced);
+
+    // "fikon kat kat": the first "kat" becomes "kta".
+    TWordRec word{};
+    SetDocPos(0, 6, word.Pos);
+    word.Length = 3;
+    ReplaceWordInDocument(doc, word, L"kta", false);
+    EXPECT_EQ(DocSpellState(doc).State, scsChecking);
+    for (int i = 0; i < 1000 && DocSpellState(doc).State == scsChecking; ++i) SpellcheckSlice();
+    EXPECT_EQ(marks().compare(0, 12, "0-5 6-9 14-1"), 0) << marks().substr(0, 40);
+    EXPECT_EQ(doc.GetPar(0)->GetSpellMarkCount(), swedish + 1);
 }
 
 TEST_F(WrongLanguageWiringTest, StatusBarIconFollowsTheSpellingState) {

@@ -326,6 +326,7 @@ bool SpellcheckBackgroundStep(TDoc& doc, uint32_t budgetMs) {
     const auto begin = std::chrono::steady_clock::now();
     const auto budget = std::chrono::milliseconds(budgetMs);
     constexpr int32_t kSliceChars = 32;
+    bool moved = false;  // every slice checks one piece at least, so a spent budget never stalls the pass
     while (state.CurrentPar <= last) {
         TPar& par = *doc.GetPar(state.CurrentPar);
         const int32_t length = par.GetCharCount();
@@ -337,9 +338,10 @@ bool SpellcheckBackgroundStep(TDoc& doc, uint32_t budgetMs) {
             ++state.CurrentPar;
             continue;
         }
-        if (std::chrono::steady_clock::now() - begin >= budget) return true;
+        if (moved && std::chrono::steady_clock::now() - begin >= budget) return true;
         const int32_t from = state.CurrentOffset, to = std::min(length, from + kSliceChars);
         CheckParagraphSpan(doc, state.CurrentPar, from, to);
+        moved = true;
         // A word cut at the slice's end is checked whole now and again, unchanged, by the next slice.
         state.CurrentOffset = to;
         if (state.CurrentOffset >= length) {

@@ -93,8 +93,9 @@ void DocCheckWordAtCaret(TDoc& doc, bool repaint);
 bool SelectNextMisspelling(TDoc& doc);
 
 // One background slice over the active story's text from where the last one stopped, for at most `budgetMs`
-// (the paragraphs already checked are passed over without looking at their words). When the text is done the
-// state becomes complete with or without misspellings; false when there is nothing left to do.
+// (the paragraphs already checked are passed over without looking at their words). Its pieces are 32 characters
+// and it checks one at least, whatever the budget. When the text is done the state becomes complete with or
+// without misspellings; false when there is nothing left to do.
 bool SpellcheckBackgroundStep(TDoc& doc, uint32_t budgetMs);
 // Inside a background slice (a box it raises lets the window paint): the painters show stored marks only.
 bool BackgroundPassRunning();

@@ -197,6 +197,55 @@ TEST_F(DocumentSpellingTest, BackgroundPassEndsInTheStateOfWhatItFound) {
     EXPECT_EQ(DocSpellState(*doc).State, scsChecking);
 }
 
+// A paragraph far longer than one piece, checked a piece a slice (a budget of 0), ends with exactly the marks one
+// whole check gives, wherever the pieces cut its words; a word changed afterwards in the checked part is checked
+// again and the mark follows it.
+TEST_F(DocumentSpellingTest, APieceASliceGivesTheMarksOfOneWholeCheck) {
+    const std::string body =
+        "I saw teh cat in a wrold of well-known qzxv-zzqv dogs; the U.S.A. and e.g. wait...what don't stop "
+        "l'homme book(s) box(s) etc. in 1990 \"teh\" mats or grene-house ocean'qzxv the the end.";
+    // Leading words shift every cut by one character more.
+    for (const std::string pad : {"", "a ", "an ", "a a ", "a an ", "an an ", "a a a ", "an a a "}) {
+        const std::string text = pad + body;
+        SetUp();
+        Add("<22=1033>" + text + "{2}");
+        const int32_t length = doc->GetParLength(0);
+        CheckParagraphSpan(*doc, 0, 0, length);
+        const std::string whole = Marks(0);
+        TearDown();
+
+        SetUp();
+        Add("<22=1033>" + text + "{2}");
+        RestartDocumentSpellCheck(*doc);
+        int slices = 0;
+        while (SpellcheckBackgroundStep(*doc, 0)) ++slices;
+        EXPECT_GE(slices, length / 32) << pad;
+        EXPECT_EQ(Marks(0), whole) << "[" << pad << "]";
+        EXPECT_EQ(DocSpellState(*doc).State, scsMisspellings);
+        EXPECT_TRUE(doc->GetPar(0)->IsSpellCheckedRange(0, length)) << pad;
+
+        // "cat" becomes "czt", "wrold" becomes "world": the pass that the edit restarts moves both marks.
+        const int32_t cat = static_cast<int32_t>(text.find("cat")), wrold = static_cast<int32_t>(text.find("wrold"));
+        ASSERT_GT(cat, 0);
+        TWordRec word{};
+        SetDocPos(0, wrold, word.Pos);
+        word.Length = 5;
+        ReplaceWordInDocument(*doc, word, L"world", false);
+        SetDocPos(0, cat, word.Pos);
+        word.Length = 3;
+        ReplaceWordInDocument(*doc, word, L"czt", false);
+        RestartDocumentSpellCheck(*doc);
+        while (SpellcheckBackgroundStep(*doc, 0)) {
+        }
+        const std::string czt = std::to_string(cat) + "-" + std::to_string(cat + 3) + " ";
+        const std::string wroldMark = " " + std::to_string(wrold) + "-" + std::to_string(wrold + 5) + " ";
+        EXPECT_NE((" " + Marks(0) + " ").find(" " + czt), std::string::npos) << Marks(0);
+        EXPECT_EQ((" " + Marks(0) + " ").find(wroldMark), std::string::npos) << Marks(0);
+        EXPECT_NE(" " + whole + " ", " " + Marks(0) + " ");
+        TearDown();
+    }
+}
+
 // F7 without a selection: from the caret to the end, then from the start back to the caret; each Change
 // replaces the word with the suggestion, and one Undo takes back every change of the check.
 TEST_F(DocumentSpellingTest, InteractiveCheckWrapsAndItsChangesUndoAsOne) {

@@ -232,4 +232,45 @@ TEST(HunspellSuggestions, TheAutoCorrectPairStandsBeforeTheEnginesOwn) {
     if (made) FreeAutocorrectManager();
 }
 
+// Debian's English and German dictionaries through the engine: the whole list, in its order, for words whose lists
+// mix the engine's own suggestions with the edits, splits and capitalisation added after them (cp1252).
+TEST(HunspellSuggestions, EnglishAndGermanListsKeepTheirOrder) {
+    const bool made = !AutocorrectManager();
+    if (made) CreateAutocorrectManager(nullptr);
+    const struct {
+        int language;
+        const char* word;
+        std::vector<std::string> list;
+    } cases[] = {
+        {1033, "wrold", {"world", "wold"}},
+        {1033, "basicly", {"basically", "basic", "BASIC"}},
+        {1033, "Countrys", {"Country", "Country's", "Country s", "Countries"}},
+        {1033, "NOTEBOK", {"NOTEBOOK", "BONTEBOK"}},
+        {1033, "boatship", {"boat ship", "boat-ship", "boats hip", "boats-hip", "boatswain"}},
+        {1031, "Strase", {"Strass", "Strafe", "Stra\xDF" "e", "Trasse"}},
+        {1031, "Shule", {"Schule", "Spule", "S\xE4" "ule"}},
+        {1031, "fenstter", {"erstens"}},
+        {1031, "HAUSS", {"HAUSE", "HAUST", "HAUS-", "HAUS", "HASS", "HAUSSE"}},
+        {1031, "Kinderbuchh", {"Kinderbuch", "Kinderbuchs", "Kinderbucht", "Kinderbuch-", "Kinderreich", "Kinderbuch h"}},
+    };
+    const uint16_t flags = Options().misc.spellFlags;
+    Options().misc.spellFlags = 0x1F0;  // capitals are checked too
+    TSpellFolder folder;
+    for (const char* base : {"en_US", "de_DE"})
+        ASSERT_TRUE(folder.CopyDebianDictionary(base)) << "scripts/setup.sh installs the dictionaries";
+    folder.Describe("en.vqc", 1033, {"en_US.dic"}, {}, "hunspell");
+    folder.Describe("de.vqc", 1031, {"de_DE.dic"}, {}, "hunspell");
+    TSpellcheckManager manager(folder.Path());
+    manager.ScanSpellcheckers();
+    for (const auto& c : cases) {
+        TSpellchecker* s = manager.GetSpellchecker(static_cast<LCID32>(c.language), true);
+        ASSERT_NE(s, nullptr) << c.language;
+        std::vector<std::string> list;
+        EXPECT_EQ(s->CheckWord(c.word, false, &list), srMisspelt) << c.word;
+        EXPECT_EQ(list, c.list) << c.word << ": " << Shown(list);
+    }
+    Options().misc.spellFlags = flags;
+    if (made) FreeAutocorrectManager();
+}
+
 }  // namespace
