@@ -15,6 +15,7 @@
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/SidePanelWiring.h"
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
 #include "commands/help/HelpManager.h"
@@ -28,7 +29,9 @@
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/panels/DocMap.h"
+#include "docwindow/panels/SelPanel.h"
 #include "document/Doc.h"
+#include "document/DocPos.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/files/Files.h"
@@ -46,6 +49,7 @@
 #include "framework/base/WndProcObject.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
+#include "framework/menus/Menu.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/TreeViewEx.h"
 #include "framework/themes/ToolbarLook.h"
@@ -312,6 +316,103 @@ TEST_F(SidePanelWiring, AnInterfaceColourChangeRecoloursTheStylesPane) {
     }
     *colors.color() = before;
     colors.rebuildToolbars();
+}
+
+// The board menus' panel toggles, in menu order.
+void CollectPanelToggles(TMenuItem& item, std::vector<int32_t>& ids) {
+    for (int i = 0; i < item.GetCount(); ++i) {
+        TMenuItem& sub = *item.GetItem(i);
+        if (sub.Tag() >= kCmdFirstBoardPanelItem && sub.Tag() <= kCmdLastBoardPanelItem) ids.push_back(sub.Tag());
+        CollectPanelToggles(sub, ids);
+    }
+}
+
+void CALLBACK EndShownMenu(HWND, UINT, UINT_PTR, DWORD) {
+    EndMenu();
+}
+
+// A right click on either board shows its menu; the second board's toggles are the first's 30 higher. A second
+// main window of the same run (the next start-up here) loads its own menus and shifts its own.
+TEST_F(SidePanelWiring, TheSecondBoardsMenuTogglesItsOwnPanelsInEveryMainWindow) {
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window);
+        if (window == 1) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_NE(Open("menus.rtf", kHeadings), nullptr);
+        Run(kCmdBoardsLeftAndRight);
+        TControlBoard* boards[2] = {ControlBoard(), SecondControlBoard()};
+        std::vector<int32_t> ids[2];
+        for (int board = 0; board < 2; ++board) {
+            ASSERT_NE(boards[board], nullptr);
+            const UINT_PTR timer = SetTimer(nullptr, 0, 100, EndShownMenu);
+            const LPARAM at = MAKELPARAM(boards[board]->Width() / 2, boards[board]->Height() / 2);
+            SendMessageA(boards[board]->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+            SendMessageA(boards[board]->Handle(), WM_RBUTTONUP, 0, at);
+            KillTimer(nullptr, timer);
+            TPopupMenu* menu = BoardMenu(board);
+            ASSERT_NE(menu, nullptr);
+            CollectPanelToggles(*menu->Items(), ids[board]);
+        }
+        ASSERT_EQ(ids[0].size(), 11u) << "a toggle per tab";
+        ASSERT_EQ(ids[1].size(), ids[0].size());
+        for (size_t i = 0; i < ids[0].size(); ++i) {
+            EXPECT_EQ(ids[0][i], kCmdFirstBoardPanel + static_cast<int32_t>(i));
+            EXPECT_EQ(ids[1][i], ids[0][i] + 30);
+        }
+        // Showing it again leaves it as it is.
+        std::vector<int32_t> again;
+        CollectPanelToggles(*BoardMenu(1)->Items(), again);
+        EXPECT_EQ(again, ids[1]);
+    }
+}
+
+// The Selection tab with locked fragments: a click on a row asks for a refresh (the locking commands follow the
+// chosen rows); a double click while a header is edited in place leaves the header, puts the caret at the piece
+// and keeps the fragments locked.
+TEST_F(SidePanelWiring, ADoubleClickOnALockedPieceLeavesTheEditedHeaderAndKeepsTheLock) {
+    TDoc* doc = Open("locked.rtf", "{\\rtf1\\ansi Alpha beta gamma\\par Second paragraph\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Selection->SetSingleRange(0, 0, 0, 5);
+    TDocRangeRec second{};
+    SetDocPos(1, 7, second.StartPos);
+    SetDocPos(1, 16, second.EndPos);
+    doc->Selection->Add(second);
+    Run(kCmdLockSelection);
+    ASSERT_NE(doc->LockedRanges, nullptr);
+    ASSERT_EQ(doc->LockedRanges->GetCount(), 2);
+    ShowControlBoardTab(btSelection);
+    Refresh();
+    auto* pane = dynamic_cast<TSelPanel*>(ExistingBoardPane(btSelection));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->Visible());
+    ASSERT_EQ(pane->Content().caption, "Locked fragments (2):");
+    static const UINT rowPoint = RegisterWindowMessageA(kSelPanelRowPointMessage);
+    const auto rowAt = [pane](int32_t row) {
+        return static_cast<LPARAM>(SendMessageA(pane->Handle(), rowPoint, static_cast<WPARAM>(row), 0));
+    };
+    ASSERT_NE(rowAt(1), -1);
+
+    ASSERT_FALSE(form_->UIUpdatePending());
+    SendMessageA(pane->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, rowAt(1));
+    SendMessageA(pane->Handle(), WM_LBUTTONUP, 0, rowAt(1));
+    EXPECT_TRUE(form_->UIUpdatePending()) << "a click asks for a refresh";
+    EXPECT_EQ(pane->SelectedRows(), (std::vector<int32_t>{1}));
+    Refresh();
+
+    Run(kCmdHeaderAndFooter);
+    ASSERT_NE(doc->EditedHeaderFooter, nullptr);
+    ASSERT_EQ(doc->LockedRanges->GetCount(), 2);
+    SendMessageA(pane->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, rowAt(1));
+    SendMessageA(pane->Handle(), WM_LBUTTONUP, 0, rowAt(1));
+    Refresh();
+    EXPECT_EQ(doc->EditedHeaderFooter, nullptr) << "the header is left first";
+    EXPECT_EQ(doc->GetStoryOfPar(doc->CaretPos.ParIndex), stMain) << "the caret is in the body";
+    EXPECT_EQ(doc->CaretPos.ParIndex, 1);
+    EXPECT_EQ(doc->CaretPos.CharIndex, 7);
+    EXPECT_EQ(doc->LockedRanges->GetCount(), 2) << "the fragments stay locked";
+    EXPECT_EQ(pane->Content().caption, "Locked fragments (2):");
 }
 
 }  // namespace
