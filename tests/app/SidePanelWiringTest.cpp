@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "app/DocDispatcher.h"
+#include "app/BookmarkPanelSeams.h"
 #include "app/DocumentsBridge.h"
+#include "app/IdleWork.h"
+#include "app/IndexPanelSeams.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/SidePanelWiring.h"
+#include "app/ShellState.h"
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
 #include "commands/help/HelpManager.h"
@@ -23,6 +27,8 @@
 #include "commands/state/CommandContext.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/colors/GUIColorPal.h"
+#include "dialogs/insert/IndexPanel.h"
+#include "dialogs/panes/BookmarkPanel.h"
 #include "dialogs/panes/StylePanel.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoard.h"
@@ -413,6 +419,54 @@ TEST_F(SidePanelWiring, ADoubleClickOnALockedPieceLeavesTheEditedHeaderAndKeepsT
     EXPECT_EQ(doc->CaretPos.CharIndex, 7);
     EXPECT_EQ(doc->LockedRanges->GetCount(), 2) << "the fragments stay locked";
     EXPECT_EQ(pane->Content().caption, "Locked fragments (2):");
+}
+
+// The bookmark and index lists: a selection count changed without a click (here all rows chosen by the list
+// message alone, as Ctrl+A does) makes the idle pass ask for a refresh once, so the tab toolbar follows; an
+// unchanged count asks nothing, and a list whose tab does not show is not watched.
+TEST_F(SidePanelWiring, TheIdlePassRefreshesWhenTheBookmarkOrIndexListsChosenRowsChange) {
+    ASSERT_NE(Open("lists.rtf", "{\\rtf1\\ansi {\\*\\bkmkstart apple}one{\\*\\bkmkend apple} "
+                                "{\\*\\bkmkstart banana}two{\\*\\bkmkend banana} {\\xe {\\v Alpha}}{\\xe {\\v Beta}}"
+                                "{\\xe {\\v Gamma}}three\\par}"),
+              nullptr);
+    ResetIdleState();
+    struct TStarted {
+        bool was = ShellState().startingUp;
+        TStarted() { ShellState().startingUp = false; }
+        ~TStarted() { ShellState().startingUp = was; }
+    } started;
+    const struct {
+        int tab;
+        TListBox* (*list)();
+    } cases[] = {{btBookmarks, [] { return static_cast<TListBox*>(ExistingBookmarkPanel()); }},
+                 {btIndex, [] { return static_cast<TListBox*>(ExistingIndexPanel()); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        ShowControlBoardTab(c.tab);
+        Refresh();
+        TListBox* list = c.list();
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->Items().Count(), 2);
+        const auto settled = [this] {
+            form_->UpdateUI();
+            AppIdle();
+            return !form_->UIUpdatePending();
+        };
+        ASSERT_TRUE(settled()) << "nothing changed";
+        SendMessageA(list->Handle(), LB_SETSEL, TRUE, -1);
+        AppIdle();
+        EXPECT_TRUE(form_->UIUpdatePending()) << "every row chosen";
+        EXPECT_TRUE(settled()) << "asked once";
+    }
+    // The headings tab shows: the bookmark list, out of sight, is not watched.
+    ShowControlBoardTab(btHeadings);
+    Refresh();
+    form_->UpdateUI();
+    AppIdle();
+    ASSERT_FALSE(form_->UIUpdatePending());
+    SendMessageA(ExistingBookmarkPanel()->Handle(), LB_SETSEL, FALSE, -1);
+    AppIdle();
+    EXPECT_FALSE(form_->UIUpdatePending());
 }
 
 }  // namespace
