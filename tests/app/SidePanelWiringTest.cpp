@@ -57,6 +57,7 @@
 #include "framework/controls/Label.h"
 #include "framework/menus/Menu.h"
 #include "framework/panels/HyperBox.h"
+#include "framework/panels/ScrollBarEx.h"
 #include "framework/panels/TreeViewEx.h"
 #include "framework/themes/ToolbarLook.h"
 
@@ -231,6 +232,36 @@ TEST_F(SidePanelWiring, TheMapsCopyCommandPutsTheShownOutlineOnTheClipboard) {
     EXPECT_EQ(ClipboardWide(), L"Intro\r\nClosing");
     Run(kCmdExpandDocMap);
     EXPECT_EQ(TheDocMap()->VisibleItems().size(), 3u);
+}
+
+// On the board the start-up makes, a heading longer than the board is wide brings the map's horizontal bar; a
+// click on its scrolled text still goes to it.
+TEST_F(SidePanelWiring, ALongHeadingScrollsAcrossTheMapOnTheBoard) {
+    TDoc* doc = Open("wide.rtf",
+                     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 \\pard\\outlinelevel0 Intro\\par \\pard "
+                     "Body\\par \\pard\\outlinelevel1 A second-level heading that is far too long for the side panel "
+                     "to show it whole\\par}");
+    ASSERT_NE(doc, nullptr);
+    TDocMap* map = TheDocMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->Visible());
+    TScrollBarEx* bar = map->HorzBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->Visible());
+    EXPECT_GT(bar->Max + 1, map->Width());
+    static const UINT rowPoint = RegisterWindowMessageA(kDocMapRowPointMessage);
+    const auto textX = [map](int32_t row) {
+        return static_cast<int16_t>(LOWORD(SendMessageA(map->Handle(), rowPoint, static_cast<WPARAM>(row), 0)));
+    };
+    const int16_t before = textX(1);
+    bar->SetPosition(bar->Position + 3 * bar->SmallChange);
+    EXPECT_EQ(map->Items()->HorzPos, 66);
+    EXPECT_EQ(textX(1), before - 66);
+    const LPARAM at = SendMessageA(map->Handle(), rowPoint, 1, 0);
+    SendMessageA(map->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(map->Handle(), WM_LBUTTONUP, 0, at);
+    Refresh();
+    EXPECT_EQ(doc->CaretPos.ParIndex, 2);
 }
 
 TEST_F(SidePanelWiring, OpeningADocumentAddsItsButtonAndAClickActivatesIt) {

@@ -276,6 +276,82 @@ TEST_F(DocMapTest, ManyHeadingsGetAScrollBarThatFollowsTheCaretsHeading) {
     EXPECT_FALSE(bar.Visible());
 }
 
+// A heading wider than the map brings the horizontal bar: it scrolls the texts (never past the widest row's end)
+// and a click on a scrolled text still finds its heading. Taller rows than the map bring the vertical bar, whose
+// width can make the horizontal one needed in turn; a bar that goes away leaves the rows unscrolled.
+TEST_F(DocMapTest, AHeadingWiderThanTheMapGetsAHorizontalBarThatScrollsTheTexts) {
+    New();
+    Add("Short{2}", stMain, Heading(0));
+    Add("A heading whose text runs on well beyond the width of the map{2}", stMain, Heading(1));
+    for (int i = 0; i < 40; ++i) Add("H" + std::to_string(i) + "{2}", stMain, Heading(0));
+    Show();
+    map_ = new TDocMap(nullptr);
+    map_->SetParent(frame_);
+    map_->SetVisible(true);
+    TScrollBarEx& horz = *map_->HorzBar();
+    TScrollBarEx& vert = *map_->VertBar();
+    const int32_t cx = GetSystemMetrics(SM_CXVSCROLL);
+    const int32_t tall = 2000;
+    map_->SetBounds(0, 0, 120, tall);
+    map_->Refresh(doc_);
+    Pump();
+    ASSERT_TRUE(horz.Visible());
+    ASSERT_FALSE(vert.Visible());
+    const int32_t content = horz.Max + 1;
+    EXPECT_GT(content, 120);
+    EXPECT_EQ(horz.PageSize, 120);
+    EXPECT_EQ(horz.SmallChange, 22);
+
+    const struct {
+        const char* what;
+        int32_t width, height;
+        bool horzShown, vertShown;
+    } cases[] = {
+        {"wider than every row", content + cx + 10, tall, false, false},
+        {"narrower than the long heading", 120, tall, true, false},
+        {"rows fit across, but not beside the vertical bar", content + cx / 2, 200, true, true},
+        {"room for the rows beside the vertical bar", content + cx + 10, 200, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map_->SetBounds(0, 0, c.width, c.height);
+        Pump();
+        EXPECT_EQ(horz.Visible(), c.horzShown);
+        EXPECT_EQ(vert.Visible(), c.vertShown);
+        if (c.horzShown && c.vertShown) {
+            EXPECT_EQ(horz.PageSize, c.width - cx);
+            RECT h{}, v{};
+            GetWindowRect(horz.Handle(), &h);
+            GetWindowRect(vert.Handle(), &v);
+            EXPECT_LE(h.right, v.left) << "the bars do not overlap";
+            EXPECT_LE(v.bottom, h.top);
+        }
+    }
+
+    // Scrolled: the texts move left by the bar's position, never past the widest row's end.
+    map_->SetBounds(0, 0, 120, tall);
+    Pump();
+    static const UINT rowPoint = RegisterWindowMessageA(kDocMapRowPointMessage);
+    const LRESULT before = SendMessageA(map_->Handle(), rowPoint, 1, 0);
+    horz.SetPosition(30);
+    EXPECT_EQ(map_->Items()->HorzPos, 30);
+    const LRESULT after = SendMessageA(map_->Handle(), rowPoint, 1, 0);
+    EXPECT_EQ(static_cast<int16_t>(LOWORD(after)), static_cast<int16_t>(LOWORD(before)) - 30);
+    horz.SetPosition(100000);
+    EXPECT_EQ(map_->Items()->HorzPos, content - 120);
+    horz.SetPosition(30);
+    const LRESULT at = SendMessageA(map_->Handle(), rowPoint, 1, 0);
+    SendMessageA(map_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(map_->Handle(), WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 1) << "the scrolled text is clicked";
+    // Wide enough again: the bar goes and the rows start at the left again.
+    map_->SetBounds(0, 0, content + cx + 10, tall);
+    Pump();
+    EXPECT_FALSE(horz.Visible());
+    EXPECT_EQ(map_->Items()->HorzPos, 0);
+}
+
 }  // namespace
 
 namespace {
