@@ -26,7 +26,9 @@
 #include "editing/undo/RecordedChange.h"
 #include "foundation/settings/Options.h"
 #include "framework/FrameworkMessages.h"
+#include "docwindow/panels/DocMapHintWindow.h"
 #include "framework/application/HintWindow.h"
+#include "framework/application/Hints.h"
 #include "framework/interaction/ControlCursor.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "framework/themes/ToolbarLook.h"
@@ -796,6 +798,10 @@ void TDocMap::Dispatch(TMessage& m) {
         }
         return;
     }
+    if (m.msg == FM_HINTSHOW) {
+        HintShow(m);
+        return;
+    }
     if (m.msg == WM_MOUSEWHEEL) {
         const auto delta = static_cast<int16_t>(HIWORD(m.wParam));
         ScrollBy(delta > 0 ? -3 : 3);
@@ -844,6 +850,59 @@ void TDocMap::Dispatch(TMessage& m) {
         return;
     }
     TCustomControl::Dispatch(m);
+}
+
+// A heading the map cannot show whole gets its text in a hint laid exactly over its row: when the pointer is on the
+// text and the text runs past the map's right edge, or its row is cut at the bottom, or its start is scrolled out
+// (unless the map stands at the screen's left edge, where the hint could not show that start either).
+void TDocMap::HintShow(TMessage& m) {
+    m.result = 1;
+    auto* info = reinterpret_cast<THintInfo*>(m.lParam);
+    if (!info || !HandleAllocated()) return;
+    const int32_t w = Width(), h = Height();
+    const int32_t vertWidth = vertBar_->Visible() ? vertBar_->Width() : 0;
+    const int32_t horzHeight = horzShown_ ? horzBar_->Height() : 0;
+    const TPoint32 p = info->CursorPos;
+    if (p.x <= 2 || p.x >= w - 2 || p.y <= kTopMargin || p.y >= h - 2) return;
+    if (p.x >= w - vertWidth - 2 || p.y >= h - horzHeight - 2) return;
+    const int32_t scroll = items_ ? items_->HorzPos : 0;
+    const int32_t top = items_ ? items_->TopIndex : 0;
+    int32_t row = RowAt(p.y);
+    std::wstring text;
+    int32_t textX = 7 - scroll;
+    void* data = nullptr;
+    if (items_ && !rows_.empty()) {
+        if (row < 0) return;
+        TDocMapItem& item = items_->items[static_cast<size_t>(rows_[static_cast<size_t>(row)])];
+        text = item.Text;
+        textX = TextLeft(item.Level) - scroll;
+        data = &item;
+    } else {
+        row = (p.y - kTopMargin) / std::max<int32_t>(1, rowHeight_);
+        if (row != 0) return;
+        text = kDocMapNoHeadings;
+        static int emptyMapHint;
+        data = &emptyMapHint;
+    }
+    const int32_t width = TextWidthOf(text);
+    if (p.x < textX + 2 || p.x > textX + width + 2) return;
+    const int32_t listHeight = h - horzHeight - 2 * kTopMargin;
+    const bool endsInside = textX + 2 + width < w - vertWidth - 2;
+    const bool rowWhole = (row - top + 1) * rowHeight_ <= listHeight + rowHeight_ / 3;
+    const bool startHidden = textX < 2 && ClientToScreen(TPoint32{0, 0}).x > 10;
+    if (endsInside && rowWhole && !startHidden) return;
+    const TPoint32 origin = ClientToScreen(TPoint32{0, 0});
+    TDocMapHintPlace& place = DocMapHintPlace();
+    place.textLeft = origin.x + textX;
+    place.rowTop = origin.y + (row - top) * rowHeight_;
+    place.rowHeight = rowHeight_;
+    place.textWidth = width;
+    info->HintWindowClass = &TDocMapHintWindow::StaticClass();
+    info->HintStr = text;
+    info->HintData = data;
+    info->KeepRect = true;
+    info->ReshowTimeout = 100;
+    m.result = 0;
 }
 
 void TDocMap::Paint() {

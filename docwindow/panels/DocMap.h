@@ -129,6 +129,7 @@ private:
     THintWindow* levelTip_ = nullptr;     // owned as a component while a level drag shows it
     std::wstring levelTipText_;
     void ShowLevelTip();
+    void HintShow(TMessage& m);
     void HoverAt(int32_t x, int32_t y);
     void EndPreview(bool keepView);
     bool hovering_ = false;

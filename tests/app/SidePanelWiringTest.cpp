@@ -234,8 +234,8 @@ TEST_F(SidePanelWiring, TheMapsCopyCommandPutsTheShownOutlineOnTheClipboard) {
     EXPECT_EQ(TheDocMap()->VisibleItems().size(), 3u);
 }
 
-// On the board the start-up makes, a heading longer than the board is wide brings the map's horizontal bar; a
-// click on its scrolled text still goes to it.
+// On the board the start-up makes, a heading longer than the board is wide shows whole in a hint over its row and
+// brings the map's horizontal bar; a click on its scrolled text still goes to it.
 TEST_F(SidePanelWiring, ALongHeadingScrollsAcrossTheMapOnTheBoard) {
     TDoc* doc = Open("wide.rtf",
                      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 \\pard\\outlinelevel0 Intro\\par \\pard "
@@ -253,6 +253,16 @@ TEST_F(SidePanelWiring, ALongHeadingScrollsAcrossTheMapOnTheBoard) {
     const auto textX = [map](int32_t row) {
         return static_cast<int16_t>(LOWORD(SendMessageA(map->Handle(), rowPoint, static_cast<WPARAM>(row), 0)));
     };
+    // Its whole text shows in the hint over its row.
+    const LPARAM on = SendMessageA(map->Handle(), rowPoint, 1, 0);
+    THintInfo hint;
+    hint.CursorPos = {static_cast<int16_t>(LOWORD(on)), static_cast<int16_t>(HIWORD(on))};
+    ASSERT_EQ(map->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&hint)), 0);
+    EXPECT_EQ(hint.HintStr, L"A second-level heading that is far too long for the side panel to show it whole");
+    hint = THintInfo{};
+    const LPARAM shortRow = SendMessageA(map->Handle(), rowPoint, 0, 0);
+    hint.CursorPos = {static_cast<int16_t>(LOWORD(shortRow)), static_cast<int16_t>(HIWORD(shortRow))};
+    EXPECT_NE(map->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&hint)), 0) << "a heading shown whole";
     const int16_t before = textX(1);
     bar->SetPosition(bar->Position + 3 * bar->SmallChange);
     EXPECT_EQ(map->Items()->HorzPos, 66);

@@ -10,6 +10,9 @@
 
 #include "dialogs/bars/CommandBarServices.h"
 #include "docwindow/panels/DocMap.h"
+#include "docwindow/panels/DocMapHintWindow.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/application/Hints.h"
 #include "foundation/Seam.h"
 #include "editing/undo/UndoHistory.h"
 #include "framework/panels/ScrollBarEx.h"
@@ -350,6 +353,59 @@ TEST_F(DocMapTest, AHeadingWiderThanTheMapGetsAHorizontalBarThatScrollsTheTexts)
     Pump();
     EXPECT_FALSE(horz.Visible());
     EXPECT_EQ(map_->Items()->HorzPos, 0);
+}
+
+// The in-place hint: only a heading the map cannot show whole gets one, only with the pointer on its text, and it
+// lies over the row with the text where the map draws it.
+TEST_F(DocMapTest, AHeadingCutByTheMapsEdgeShowsWholeInAHintOverItsRow) {
+    New();
+    Add("Short{2}", stMain, Heading(0));
+    Add("A heading whose text runs on well beyond the width of the map{2}", stMain, Heading(1));
+    Show();
+    map_ = new TDocMap(nullptr);
+    map_->SetParent(frame_);
+    map_->SetVisible(true);
+    map_->SetBounds(0, 0, 140, 300);
+    map_->Refresh(doc_);
+    Pump();
+    const int32_t rowHeight = map_->RowHeight();
+    const auto ask = [this](int32_t x, int32_t y, THintInfo& info) {
+        info = THintInfo{};
+        info.CursorPos = {x, y};
+        return map_->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info));
+    };
+    const int32_t shortX = TDocMap::TextLeft(0), longX = TDocMap::TextLeft(1);
+    const struct {
+        const char* what;
+        int32_t width, x, row;
+        bool hint;
+    } cases[] = {
+        {"on the cut heading's text", 140, longX + 6, 1, true},
+        {"on the short heading's text", 140, shortX + 6, 0, false},
+        {"in the cut heading's row, left of its text", 140, longX - 4, 1, false},
+        {"below the rows", 140, longX + 6, 5, false},
+        {"the map wide enough for it", 2000, longX + 6, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map_->SetBounds(0, 0, c.width, 300);
+        Pump();
+        THintInfo info;
+        const intptr_t answer = ask(c.x, 5 + c.row * rowHeight + rowHeight / 2, info);
+        EXPECT_EQ(answer == 0, c.hint);
+        if (!c.hint) continue;
+        EXPECT_EQ(info.HintStr, L"A heading whose text runs on well beyond the width of the map");
+        EXPECT_EQ(info.HintWindowClass, &TDocMapHintWindow::StaticClass());
+        EXPECT_TRUE(info.KeepRect) << "placed exactly, not beside the cursor";
+        EXPECT_EQ(info.ReshowTimeout, 100);
+        TDocMapHintWindow hint(nullptr);
+        const TRect r = hint.CalcHintRect(0, info.HintStr, info.HintData);
+        const TPoint32 origin = map_->ClientToScreen(TPoint32{0, 0});
+        EXPECT_EQ(r.left, origin.x + longX - 1);
+        EXPECT_EQ(r.top, origin.y + 5 + rowHeight - 1);
+        EXPECT_EQ(r.Height(), rowHeight + 2);
+        EXPECT_GT(r.Width(), 140 - longX) << "the whole text";
+    }
 }
 
 }  // namespace
