@@ -793,7 +793,8 @@ void TDocMap::Dispatch(TMessage& m) {
         const auto row = static_cast<int32_t>(m.wParam);
         if (items_ && row >= items_->TopIndex && row < static_cast<int32_t>(rows_.size())) {
             const TDocMapItem& item = items_->items[static_cast<size_t>(rows_[static_cast<size_t>(row)])];
-            m.result = MAKELONG(TextLeft(item.Level) - items_->HorzPos + 6,
+            // A text scrolled partly out of sight is pointed at where it shows.
+            m.result = MAKELONG(std::max(TextLeft(item.Level) - items_->HorzPos + 6, 6),
                                 (row - items_->TopIndex) * rowHeight_ + kTopMargin + rowHeight_ / 2);
         }
         return;

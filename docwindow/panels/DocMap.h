@@ -12,8 +12,8 @@
 #include "docwindow/panels/DocMapItems.h"
 #include "framework/base/CustomControl.h"
 
-// The registered message the map answers with the point on shown row wParam's text, as MAKELONG(x, y) in client
-// coordinates, or -1 when no such row shows. Programs that drive the map from outside (the scenario harness) use it.
+// The registered message the map answers with the point on shown row wParam's text (on its visible part when
+// scrolled), as MAKELONG(x, y) in client coordinates, or -1 when no such row shows. Programs that drive the map from outside (the scenario harness) use it.
 constexpr const char* kDocMapRowPointMessage = "VelmoranDocMapRowPoint";
 
 class TCompoundFragment;

@@ -264,9 +264,11 @@ TEST_F(SidePanelWiring, ALongHeadingScrollsAcrossTheMapOnTheBoard) {
     hint.CursorPos = {static_cast<int16_t>(LOWORD(shortRow)), static_cast<int16_t>(HIWORD(shortRow))};
     EXPECT_NE(map->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&hint)), 0) << "a heading shown whole";
     const int16_t before = textX(1);
-    bar->SetPosition(bar->Position + 3 * bar->SmallChange);
+    bar->SetPosition(bar->Position + bar->SmallChange);
+    EXPECT_EQ(map->Items()->HorzPos, 22);
+    EXPECT_EQ(textX(1), before - 22);
+    bar->SetPosition(bar->Position + 2 * bar->SmallChange);
     EXPECT_EQ(map->Items()->HorzPos, 66);
-    EXPECT_EQ(textX(1), before - 66);
     const LPARAM at = SendMessageA(map->Handle(), rowPoint, 1, 0);
     SendMessageA(map->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageA(map->Handle(), WM_LBUTTONUP, 0, at);
