@@ -10,9 +10,11 @@
 
 #include <algorithm>
 
+#include "app/BookmarkPanelSeams.h"
 #include "app/DocDispatcher.h"
 #include "app/FindPanelSeams.h"
 #include "app/FullListPreview.h"
+#include "app/IndexPanelSeams.h"
 #include "app/MainForm.h"
 #include "app/PeriodicBackups.h"
 #include "app/SafeCopies.h"
@@ -21,6 +23,10 @@
 #include "app/SpellingSeams.h"
 #include "app/StatusBar.h"
 #include "tools/spelling/DocumentSpelling.h"
+#include "dialogs/insert/IndexPanel.h"
+#include "dialogs/panes/BookmarkPanel.h"
+#include "docwindow/panels/ControlBoard.h"
+#include "docwindow/panels/ControlBoardTabs.h"
 #include "docwindow/panels/DocBar.h"
 #include "document/Doc.h"
 #include "document/statistics/WritingTarget.h"
@@ -172,6 +178,28 @@ void SelInstancesStep() {
     RequestDispatcherUIUpdate();
 }
 
+// Step 21: the bookmark and index lists change their selection without telling anyone (Ctrl+A, Shift with the
+// keys, a refill); their tab toolbars' commands follow the count the list held at the last pass.
+int32_t gListSelCounts[2] = {-1, -1};  // bookmarks, index; -1 not showing
+
+void BoardListSelectionStep() {
+    const struct {
+        int tab;
+        TListBox* list;
+    } lists[2] = {{btBookmarks, ExistingBookmarkPanel()}, {btIndex, ExistingIndexPanel()}};
+    bool changed = false;
+    for (int i = 0; i < 2; ++i) {
+        TControlBoard* board = BoardOfTabNow(lists[i].tab);
+        const bool showing = board && board->Visible() && board->ShownTab() == lists[i].tab && lists[i].list &&
+                             lists[i].list->HandleAllocated();
+        const int32_t count = showing ? lists[i].list->GetSelCount() : -1;
+        if (count == gListSelCounts[i]) continue;
+        changed |= showing && gListSelCounts[i] >= 0;
+        gListSelCounts[i] = count;
+    }
+    if (changed) RequestDispatcherUIUpdate();
+}
+
 }  // namespace
 
 uint32_t LastSafeCopyTick() {
@@ -184,6 +212,7 @@ void ResetIdleState() {
     gLastSafeCopyTick = 0;
     gLastStatisticsTick = 0;
     gAnimationFrame = 0;
+    gListSelCounts[0] = gListSelCounts[1] = -1;
     ResetPeriodicBackups();
 }
 
@@ -268,6 +297,8 @@ void AppIdle() {
     StatisticsStep();
     // Step 17: the document bar's hovered button loses its frame once the pointer has left it.
     if (TDocBar* bar = DocBar()) bar->CheckHover();
+    // Step 21: a bookmark or index list whose selection count changed.
+    BoardListSelectionStep();
     // Step 22: the instances of the selected word, counted in slices.
     SelInstancesStep();
     // Steps 11 and 24: the find pane's highlight shown or hidden, and a slice of its search.

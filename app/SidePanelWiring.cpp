@@ -51,28 +51,37 @@ void PlaceBoard(TControlBoard& board, bool show, TAlign align) {
     if (board.Visible() != show) board.SetVisible(show);
 }
 
-// The second board's panel toggles carry ids 30 above the first board's.
-void ShiftSecondBoardMenu(TMenuItem& item) {
+// The second board's panel toggles carry ids 30 above the first board's. Answers whether an id moved: a menu
+// shifted once has none left in the first board's range, so shifting is asked of every menu each time.
+bool ShiftSecondBoardMenu(TMenuItem& item) {
+    bool shifted = false;
     for (int i = 0; i < item.GetCount(); ++i) {
         TMenuItem& sub = *item.GetItem(i);
-        if (sub.Tag() >= kCmdFirstBoardPanel && sub.Tag() < kCmdFirstBoardPanel + 30) sub.SetTag(sub.Tag() + 30);
-        ShiftSecondBoardMenu(sub);
+        if (sub.Tag() >= kCmdFirstBoardPanel && sub.Tag() < kCmdFirstBoardPanel + 30) {
+            sub.SetTag(sub.Tag() + 30);
+            shifted = true;
+        }
+        shifted |= ShiftSecondBoardMenu(sub);
     }
+    return shifted;
 }
 
 void ShowBoardMenu(int board, int32_t x, int32_t y) {
-    TMainForm* main = MainForm();
-    if (!main) return;
-    static bool secondShifted = false;
-    auto* menu = dynamic_cast<TPopupMenu*>(main->GetMenuFromResource(kFirstBoardMenuSlot + board, "CBOARD"));
-    if (!menu) return;
-    if (board == 1 && !secondShifted) {
-        secondShifted = true;
-        ShiftSecondBoardMenu(*menu->Items());
-        BindMenu(*menu);
-    }
-    menu->Popup(x, y);
+    if (TPopupMenu* menu = BoardMenu(board)) menu->Popup(x, y);
 }
+
+}  // namespace
+
+// Each main window loads its own menus, so the second board's is shifted per menu, not once per program.
+TPopupMenu* BoardMenu(int board) {
+    TMainForm* main = MainForm();
+    if (!main || board < 0 || board > 1) return nullptr;
+    auto* menu = dynamic_cast<TPopupMenu*>(main->GetMenuFromResource(kFirstBoardMenuSlot + board, "CBOARD"));
+    if (menu && board == 1 && ShiftSecondBoardMenu(*menu->Items())) BindMenu(*menu);
+    return menu;
+}
+
+namespace {
 
 bool FormatPickerOn() {
     return CurrentCommandContext().mouseTool == mtPickFormat;

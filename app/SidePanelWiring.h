@@ -4,6 +4,7 @@
 
 class TDoc;
 class TForm;
+class TPopupMenu;
 
 void CreateSidePanels(TForm& mainForm);
 void FreeSidePanels();
@@ -12,6 +13,8 @@ void RefreshSidePanels(TDoc* activeDoc);
 // The view commands' hooks.
 void LayoutControlBoard(int board, int activateTab);
 void RebuildDocumentBar();
+// The pop-up menu of board 0 or 1 of the main window ("CBOARD"; the second board's panel toggles 30 higher).
+TPopupMenu* BoardMenu(int board);
 // The answers the boards and the bar ask for.
 void InstallSidePanelWiring();
 void RemoveSidePanelWiring();

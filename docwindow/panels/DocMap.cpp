@@ -26,7 +26,9 @@
 #include "editing/undo/RecordedChange.h"
 #include "foundation/settings/Options.h"
 #include "framework/FrameworkMessages.h"
+#include "docwindow/panels/DocMapHintWindow.h"
 #include "framework/application/HintWindow.h"
+#include "framework/application/Hints.h"
 #include "framework/interaction/ControlCursor.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "framework/themes/ToolbarLook.h"
@@ -146,26 +148,88 @@ TDocMap::TDocMap(TComponent* owner) : TCustomControl(owner) {
         items_->TopIndex = vertBar_->Position;
         Invalidate();
     };
+    horzBar_ = new TScrollBarEx(this);
+    horzBar_->SetVisible(false);
+    horzBar_->SetParent(this);
+    horzBar_->SmallChange = kDocMapIndent;
+    horzBar_->OnChange = [this](TObject*) {
+        if (scrollSync_ || !items_) return;
+        items_->HorzPos = std::clamp(horzBar_->Position, 0, std::max(0, contentWidth_ - horzBar_->PageSize));
+        Invalidate();
+    };
 }
 
+// The widest shown row, from its text's left edge to the end of its highlight, with the margins. Widths are kept
+// with the items, so a caret move through a long outline measures nothing again.
+int32_t TDocMap::ContentWidth() {
+    if (!items_ || rows_.empty()) return TextWidthOf(kDocMapNoHeadings) + 4 + 7 + 2;
+    const int size = Options().view.docMapFntSize;
+    if (items_->WidthFontSize != size) {
+        for (TDocMapItem& item : items_->items) item.Width = -1;
+        items_->WidthFontSize = size;
+    }
+    int32_t widest = 0;
+    for (const int32_t k : rows_) {
+        TDocMapItem& item = items_->items[static_cast<size_t>(k)];
+        if (item.Width < 0) item.Width = TextWidthOf(item.Text);
+        widest = std::max(widest, (item.Level + 1) * kDocMapIndent - 11 + item.Width + 4);
+    }
+    return widest + 7 + 2;
+}
+
+// Which bars the rows need: the horizontal one when the widest row is wider than the map, the vertical one when
+// the rows are taller than the list; a vertical bar can make the horizontal one needed in turn.
 void TDocMap::LayoutScrollBar() {
-    const int32_t rows = static_cast<int32_t>(rows_.size());
-    const int32_t page = PageRows();
-    if (!items_ || rows <= page || Width() <= 0 || Height() <= 0) {
+    const int32_t w = Width(), h = Height();
+    if (!items_ || w <= 0 || h <= 0) {
+        horzShown_ = false;
         if (vertBar_->Visible()) vertBar_->SetVisible(false);
+        if (horzBar_->Visible()) horzBar_->SetVisible(false);
+        if (items_) items_->HorzPos = 0;
         return;
     }
-    const int32_t cx = GetSystemMetrics(SM_CXVSCROLL);
+    const int32_t rows = static_cast<int32_t>(rows_.size());
+    const int32_t cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+    contentWidth_ = ContentWidth();
+    bool horz = w < contentWidth_;
+    int32_t listHeight = h - (horz ? cy : 0) - 2 * kTopMargin;
+    const bool vert = listHeight < rows * rowHeight_;
+    if (vert && !horz && w - cx < contentWidth_) {
+        horz = true;
+        listHeight -= cy;
+    }
+    horzShown_ = horz;
+    const int32_t vertWidth = vert ? cx : 0, horzHeight = horz ? cy : 0;
     scrollSync_ = true;
-    vertBar_->SetBounds(Width() - cx - 2, 2, cx, Height() - 4);
-    vertBar_->Min = 0;
-    vertBar_->Max = rows - 1;
-    vertBar_->PageSize = page;
-    vertBar_->LargeChange = std::max<int32_t>(1, page * 9 / 10);
-    vertBar_->Position = std::clamp(items_->TopIndex, 0, std::max(0, rows - page));
-    vertBar_->Layout();
-    vertBar_->Invalidate();
-    if (!vertBar_->Visible()) vertBar_->SetVisible(true);
+    if (horz) {
+        horzBar_->SetBounds(2, h - cy - 2, std::max<int32_t>(0, w - vertWidth - 4), cy);
+        horzBar_->Min = 0;
+        horzBar_->Max = contentWidth_ - 1;
+        horzBar_->PageSize = std::max<int32_t>(1, w - vertWidth);
+        horzBar_->LargeChange = std::max<int32_t>(1, horzBar_->PageSize * 9 / 10);
+        items_->HorzPos = std::clamp(items_->HorzPos, 0, std::max(0, contentWidth_ - horzBar_->PageSize));
+        horzBar_->Position = items_->HorzPos;
+        horzBar_->Layout();
+        horzBar_->Invalidate();
+        if (!horzBar_->Visible()) horzBar_->SetVisible(true);
+    } else {
+        items_->HorzPos = 0;
+        if (horzBar_->Visible()) horzBar_->SetVisible(false);
+    }
+    if (vert) {
+        const int32_t page = PageRows();
+        vertBar_->SetBounds(w - cx - 2, 2, cx, std::max<int32_t>(0, h - horzHeight - 4));
+        vertBar_->Min = 0;
+        vertBar_->Max = rows - 1;
+        vertBar_->PageSize = page;
+        vertBar_->LargeChange = std::max<int32_t>(1, page * 9 / 10);
+        vertBar_->Position = std::clamp(items_->TopIndex, 0, std::max(0, rows - page));
+        vertBar_->Layout();
+        vertBar_->Invalidate();
+        if (!vertBar_->Visible()) vertBar_->SetVisible(true);
+    } else if (vertBar_->Visible()) {
+        vertBar_->SetVisible(false);
+    }
     scrollSync_ = false;
 }
 
@@ -204,7 +268,8 @@ int32_t TDocMap::TextWidthOf(const std::wstring& text) {
 }
 
 int32_t TDocMap::PageRows() const {
-    return std::max<int32_t>(1, (Height() - 2 * kTopMargin) / std::max<int32_t>(1, rowHeight_));
+    const int32_t bar = horzShown_ ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    return std::max<int32_t>(1, (Height() - bar - 2 * kTopMargin) / std::max<int32_t>(1, rowHeight_));
 }
 
 void TDocMap::Refresh(TDoc* doc) {
@@ -234,6 +299,7 @@ void TDocMap::Refresh(TDoc* doc) {
     if (!docChanged && !headingsChanged && !caretMoved) return;
     RebuildMapRows(list, caretMoved || headingsChanged ? caretHeading : list.Current, maxLevel, rows_);
     MarkCurrentHeading(list, true);
+    LayoutScrollBar();  // the page is shorter under a horizontal bar
     list.TopIndex = KeepCurrentVisible(list, rows_, PageRows());
     LayoutScrollBar();
     Invalidate();
@@ -244,6 +310,7 @@ void TDocMap::Rebuild(int32_t k) {
     MeasureRows();
     RebuildMapRows(*items_, k, MaxLevel(), rows_);
     MarkCurrentHeading(*items_, false);
+    LayoutScrollBar();
     items_->TopIndex = KeepCurrentVisible(*items_, rows_, PageRows());
     LayoutScrollBar();
     Invalidate();
@@ -599,7 +666,7 @@ void TDocMap::ShowLevelTip() {
 
 // Above or below the map the rows scroll on timer 7; inside, the drop row is the nearest row boundary.
 void TDocMap::MoveDragMove(int32_t y) {
-    if (y < 0 || y > Height()) {
+    if (y < 0 || y > Height() - (horzShown_ ? horzBar_->Height() : 0)) {
         if (!autoScrolling_ && vertBar_->Visible() && HandleAllocated())
             autoScrolling_ = SetTimer(Handle(), kMapScrollTimer, 200, nullptr) != 0;
         return;
@@ -726,9 +793,14 @@ void TDocMap::Dispatch(TMessage& m) {
         const auto row = static_cast<int32_t>(m.wParam);
         if (items_ && row >= items_->TopIndex && row < static_cast<int32_t>(rows_.size())) {
             const TDocMapItem& item = items_->items[static_cast<size_t>(rows_[static_cast<size_t>(row)])];
-            m.result = MAKELONG(TextLeft(item.Level) - items_->HorzPos + 6,
+            // A text scrolled partly out of sight is pointed at where it shows.
+            m.result = MAKELONG(std::max(TextLeft(item.Level) - items_->HorzPos + 6, 6),
                                 (row - items_->TopIndex) * rowHeight_ + kTopMargin + rowHeight_ / 2);
         }
+        return;
+    }
+    if (m.msg == FM_HINTSHOW) {
+        HintShow(m);
         return;
     }
     if (m.msg == WM_MOUSEWHEEL) {
@@ -771,6 +843,7 @@ void TDocMap::Dispatch(TMessage& m) {
     if (m.msg == WM_SIZE) {
         TCustomControl::Dispatch(m);
         if (items_) {
+            LayoutScrollBar();
             items_->TopIndex = KeepCurrentVisible(*items_, rows_, PageRows());
             LayoutScrollBar();
             Invalidate();
@@ -778,6 +851,59 @@ void TDocMap::Dispatch(TMessage& m) {
         return;
     }
     TCustomControl::Dispatch(m);
+}
+
+// A heading the map cannot show whole gets its text in a hint laid exactly over its row: when the pointer is on the
+// text and the text runs past the map's right edge, or its row is cut at the bottom, or its start is scrolled out
+// (unless the map stands at the screen's left edge, where the hint could not show that start either).
+void TDocMap::HintShow(TMessage& m) {
+    m.result = 1;
+    auto* info = reinterpret_cast<THintInfo*>(m.lParam);
+    if (!info || !HandleAllocated()) return;
+    const int32_t w = Width(), h = Height();
+    const int32_t vertWidth = vertBar_->Visible() ? vertBar_->Width() : 0;
+    const int32_t horzHeight = horzShown_ ? horzBar_->Height() : 0;
+    const TPoint32 p = info->CursorPos;
+    if (p.x <= 2 || p.x >= w - 2 || p.y <= kTopMargin || p.y >= h - 2) return;
+    if (p.x >= w - vertWidth - 2 || p.y >= h - horzHeight - 2) return;
+    const int32_t scroll = items_ ? items_->HorzPos : 0;
+    const int32_t top = items_ ? items_->TopIndex : 0;
+    int32_t row = RowAt(p.y);
+    std::wstring text;
+    int32_t textX = 7 - scroll;
+    void* data = nullptr;
+    if (items_ && !rows_.empty()) {
+        if (row < 0) return;
+        TDocMapItem& item = items_->items[static_cast<size_t>(rows_[static_cast<size_t>(row)])];
+        text = item.Text;
+        textX = TextLeft(item.Level) - scroll;
+        data = &item;
+    } else {
+        row = (p.y - kTopMargin) / std::max<int32_t>(1, rowHeight_);
+        if (row != 0) return;
+        text = kDocMapNoHeadings;
+        static int emptyMapHint;
+        data = &emptyMapHint;
+    }
+    const int32_t width = TextWidthOf(text);
+    if (p.x < textX + 2 || p.x > textX + width + 2) return;
+    const int32_t listHeight = h - horzHeight - 2 * kTopMargin;
+    const bool endsInside = textX + 2 + width < w - vertWidth - 2;
+    const bool rowWhole = (row - top + 1) * rowHeight_ <= listHeight + rowHeight_ / 3;
+    const bool startHidden = textX < 2 && ClientToScreen(TPoint32{0, 0}).x > 10;
+    if (endsInside && rowWhole && !startHidden) return;
+    const TPoint32 origin = ClientToScreen(TPoint32{0, 0});
+    TDocMapHintPlace& place = DocMapHintPlace();
+    place.textLeft = origin.x + textX;
+    place.rowTop = origin.y + (row - top) * rowHeight_;
+    place.rowHeight = rowHeight_;
+    place.textWidth = width;
+    info->HintWindowClass = &TDocMapHintWindow::StaticClass();
+    info->HintStr = text;
+    info->HintData = data;
+    info->KeepRect = true;
+    info->ReshowTimeout = 100;
+    m.result = 0;
 }
 
 void TDocMap::Paint() {

@@ -12,8 +12,8 @@
 #include "docwindow/panels/DocMapItems.h"
 #include "framework/base/CustomControl.h"
 
-// The registered message the map answers with the point on shown row wParam's text, as MAKELONG(x, y) in client
-// coordinates, or -1 when no such row shows. Programs that drive the map from outside (the scenario harness) use it.
+// The registered message the map answers with the point on shown row wParam's text (on its visible part when
+// scrolled), as MAKELONG(x, y) in client coordinates, or -1 when no such row shows. Programs that drive the map from outside (the scenario harness) use it.
 constexpr const char* kDocMapRowPointMessage = "VelmoranDocMapRowPoint";
 
 class TCompoundFragment;
@@ -82,8 +82,9 @@ public:
     TDocMapItems* Items() const { return items_; }
     const std::vector<int32_t>& VisibleItems() const { return rows_; }
     int32_t RowHeight() const { return rowHeight_; }
-    // The vertical scroll bar, shown while the rows do not fit.
+    // The scroll bars, each shown while the rows do not fit that way.
     TScrollBarEx* VertBar() const { return vertBar_; }
+    TScrollBarEx* HorzBar() const { return horzBar_; }
     // Where row j's text starts in client coordinates at level (without scrolling).
     static int32_t TextLeft(int32_t level) { return (level + 1) * kDocMapIndent + 7 - 11; }
     // The row under a client y, -1 none.
@@ -97,8 +98,9 @@ private:
     int32_t PageRows() const;
     void ScrollBy(int32_t rows);
     int32_t TextWidthOf(const std::wstring& text);
-    // The vertical bar's range, page and position from the rows; hidden when they fit.
+    // The bars' ranges, pages and positions from the rows; each hidden when they fit that way.
     void LayoutScrollBar();
+    int32_t ContentWidth();
     // The paragraphs given their levels in one operation; the caret and the selection stay.
     bool ApplyLevels(const std::vector<std::pair<int32_t, int32_t>>& parLevels, int operationName);
     void StartDrag(bool level);
@@ -127,6 +129,7 @@ private:
     THintWindow* levelTip_ = nullptr;     // owned as a component while a level drag shows it
     std::wstring levelTipText_;
     void ShowLevelTip();
+    void HintShow(TMessage& m);
     void HoverAt(int32_t x, int32_t y);
     void EndPreview(bool keepView);
     bool hovering_ = false;
@@ -142,6 +145,9 @@ private:
     int fontSize_ = -1;
     int32_t maxLevel_ = 8;
     TScrollBarEx* vertBar_ = nullptr;  // owned as a component
+    TScrollBarEx* horzBar_ = nullptr;  // owned as a component
+    bool horzShown_ = false;           // the rows are wider than the map: the list is a bar lower
+    int32_t contentWidth_ = 0;
     bool scrollSync_ = false;          // the bar's callback is ignored while the map sets it
 };
 

@@ -18,6 +18,7 @@ struct TDocMapItem {
     bool Collapsed = false;
     bool Marked = false;
     int32_t NewLevel = 0;  // during a level drag and after CanShiftLevels
+    int32_t Width = -1;    // the text's width in the map's font, -1 not measured yet
 };
 
 // One document's headings in paragraph order. invariant: -1 <= Current < size.
@@ -26,6 +27,7 @@ struct TDocMapItems {
     int32_t Current = -1;
     int32_t HorzPos = 0;
     int32_t TopIndex = 0;
+    int WidthFontSize = -1;  // the map font size the items' widths were measured in
 
     int32_t Count() const { return static_cast<int32_t>(items.size()); }
     // The last heading within the shown levels at or before the paragraph; 0 when the paragraph lies before

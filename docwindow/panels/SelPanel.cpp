@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dialogs/bars/CommandBarServices.h"
+#include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
+#include "document/services/DocWatcher.h"
+#include "foundation/CommandIds.h"
 #include "foundation/settings/Options.h"
 #include "framework/FrameworkMessages.h"
 #include "foundation/numbers/Units.h"
@@ -16,6 +20,7 @@
 #include "graphics/Font.h"
 #include "layout/pagination/Pagination.h"
 #include "layout/view/DocView.h"
+#include "layout/paint/Painting.h"
 #include "layout/view/HighlightMode.h"
 
 namespace {
@@ -163,9 +168,28 @@ void TSelPanel::GoToPiece(int32_t i) {
         if (view && view->HighlightSavedSelection) doc_->Selection->Assign(*view->HighlightSavedSelection);
         EndHighlightMode(*doc_, false);
     }
-    // The listed pieces stay selected (or locked) while the caret goes to one of them.
-    doc_->MoveCaretTo(piece.StartPos.ParIndex, piece.StartPos.CharIndex, 0, 0);
-    doc_->ScrollCaretIntoView(smContextBelow);
+    // Locked pieces lie in the body: a header or footer being edited is left first, or the caret would stand
+    // outside the story being edited. The locked fragments stay; only an ordinary selection gives way.
+    uint8_t caretFlags = 0;
+    if (content_.locked) {
+        if (doc_->EditedHeaderFooter) {
+            TDoc* doc = doc_;
+            RunDocWindowCommand(kCmdHeaderAndFooter);
+            if (doc_ != doc || doc->EditedHeaderFooter || !PieceOf(i, piece)) return;
+        }
+        caretFlags = cpfClearSelection;
+    }
+    {
+        TStateFlagScope storeScroll(*doc_, sfScrollStoreOnly, true);
+        {
+            TStateFlagScope noScroll(*doc_, sfNoCaretScroll, true);
+            doc_->MoveCaretTo(piece.StartPos.ParIndex, piece.StartPos.CharIndex, 0, caretFlags);
+        }
+        doc_->ScrollCaretIntoView(smMidWindow);
+    }
+    RepaintDoc(*doc_);
+    Tell(&TDocWatcher::InterfaceStale, false);
+    if (Answers<TCommandBarServices>().focusDocument) Answers<TCommandBarServices>().focusDocument();
 }
 
 std::vector<int32_t> TSelPanel::SelectedRows() const {
@@ -192,6 +216,8 @@ void TSelPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
         selected_[static_cast<size_t>(row)] = true;
     }
     Invalidate();
+    // The tab toolbar's locking commands follow the chosen rows.
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void TSelPanel::Dispatch(TMessage& m) {

@@ -12,9 +12,14 @@
 #include <vector>
 
 #include "app/DocDispatcher.h"
+#include "app/BookmarkPanelSeams.h"
 #include "app/DocumentsBridge.h"
+#include "app/IdleWork.h"
+#include "app/IndexPanelSeams.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/SidePanelWiring.h"
+#include "app/ShellState.h"
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
 #include "commands/help/HelpManager.h"
@@ -22,13 +27,17 @@
 #include "commands/state/CommandContext.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/colors/GUIColorPal.h"
+#include "dialogs/insert/IndexPanel.h"
+#include "dialogs/panes/BookmarkPanel.h"
 #include "dialogs/panes/StylePanel.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/panels/DocMap.h"
+#include "docwindow/panels/SelPanel.h"
 #include "document/Doc.h"
+#include "document/DocPos.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/files/Files.h"
@@ -46,7 +55,9 @@
 #include "framework/base/WndProcObject.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
+#include "framework/menus/Menu.h"
 #include "framework/panels/HyperBox.h"
+#include "framework/panels/ScrollBarEx.h"
 #include "framework/panels/TreeViewEx.h"
 #include "framework/themes/ToolbarLook.h"
 
@@ -223,6 +234,48 @@ TEST_F(SidePanelWiring, TheMapsCopyCommandPutsTheShownOutlineOnTheClipboard) {
     EXPECT_EQ(TheDocMap()->VisibleItems().size(), 3u);
 }
 
+// On the board the start-up makes, a heading longer than the board is wide shows whole in a hint over its row and
+// brings the map's horizontal bar; a click on its scrolled text still goes to it.
+TEST_F(SidePanelWiring, ALongHeadingScrollsAcrossTheMapOnTheBoard) {
+    TDoc* doc = Open("wide.rtf",
+                     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 \\pard\\outlinelevel0 Intro\\par \\pard "
+                     "Body\\par \\pard\\outlinelevel1 A second-level heading that is far too long for the side panel "
+                     "to show it whole\\par}");
+    ASSERT_NE(doc, nullptr);
+    TDocMap* map = TheDocMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->Visible());
+    TScrollBarEx* bar = map->HorzBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->Visible());
+    EXPECT_GT(bar->Max + 1, map->Width());
+    static const UINT rowPoint = RegisterWindowMessageA(kDocMapRowPointMessage);
+    const auto textX = [map](int32_t row) {
+        return static_cast<int16_t>(LOWORD(SendMessageA(map->Handle(), rowPoint, static_cast<WPARAM>(row), 0)));
+    };
+    // Its whole text shows in the hint over its row.
+    const LPARAM on = SendMessageA(map->Handle(), rowPoint, 1, 0);
+    THintInfo hint;
+    hint.CursorPos = {static_cast<int16_t>(LOWORD(on)), static_cast<int16_t>(HIWORD(on))};
+    ASSERT_EQ(map->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&hint)), 0);
+    EXPECT_EQ(hint.HintStr, L"A second-level heading that is far too long for the side panel to show it whole");
+    hint = THintInfo{};
+    const LPARAM shortRow = SendMessageA(map->Handle(), rowPoint, 0, 0);
+    hint.CursorPos = {static_cast<int16_t>(LOWORD(shortRow)), static_cast<int16_t>(HIWORD(shortRow))};
+    EXPECT_NE(map->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&hint)), 0) << "a heading shown whole";
+    const int16_t before = textX(1);
+    bar->SetPosition(bar->Position + bar->SmallChange);
+    EXPECT_EQ(map->Items()->HorzPos, 22);
+    EXPECT_EQ(textX(1), before - 22);
+    bar->SetPosition(bar->Position + 2 * bar->SmallChange);
+    EXPECT_EQ(map->Items()->HorzPos, 66);
+    const LPARAM at = SendMessageA(map->Handle(), rowPoint, 1, 0);
+    SendMessageA(map->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(map->Handle(), WM_LBUTTONUP, 0, at);
+    Refresh();
+    EXPECT_EQ(doc->CaretPos.ParIndex, 2);
+}
+
 TEST_F(SidePanelWiring, OpeningADocumentAddsItsButtonAndAClickActivatesIt) {
     TDoc* first = Open("one.rtf", kHeadings);
     TDocBar* bar = DocBar();
@@ -312,6 +365,151 @@ TEST_F(SidePanelWiring, AnInterfaceColourChangeRecoloursTheStylesPane) {
     }
     *colors.color() = before;
     colors.rebuildToolbars();
+}
+
+// The board menus' panel toggles, in menu order.
+void CollectPanelToggles(TMenuItem& item, std::vector<int32_t>& ids) {
+    for (int i = 0; i < item.GetCount(); ++i) {
+        TMenuItem& sub = *item.GetItem(i);
+        if (sub.Tag() >= kCmdFirstBoardPanelItem && sub.Tag() <= kCmdLastBoardPanelItem) ids.push_back(sub.Tag());
+        CollectPanelToggles(sub, ids);
+    }
+}
+
+void CALLBACK EndShownMenu(HWND, UINT, UINT_PTR, DWORD) {
+    EndMenu();
+}
+
+// A right click on either board shows its menu; the second board's toggles are the first's 30 higher. A second
+// main window of the same run (the next start-up here) loads its own menus and shifts its own.
+TEST_F(SidePanelWiring, TheSecondBoardsMenuTogglesItsOwnPanelsInEveryMainWindow) {
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window);
+        if (window == 1) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_NE(Open("menus.rtf", kHeadings), nullptr);
+        Run(kCmdBoardsLeftAndRight);
+        TControlBoard* boards[2] = {ControlBoard(), SecondControlBoard()};
+        std::vector<int32_t> ids[2];
+        for (int board = 0; board < 2; ++board) {
+            ASSERT_NE(boards[board], nullptr);
+            const UINT_PTR timer = SetTimer(nullptr, 0, 100, EndShownMenu);
+            const LPARAM at = MAKELPARAM(boards[board]->Width() / 2, boards[board]->Height() / 2);
+            SendMessageA(boards[board]->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+            SendMessageA(boards[board]->Handle(), WM_RBUTTONUP, 0, at);
+            KillTimer(nullptr, timer);
+            TPopupMenu* menu = BoardMenu(board);
+            ASSERT_NE(menu, nullptr);
+            CollectPanelToggles(*menu->Items(), ids[board]);
+        }
+        ASSERT_EQ(ids[0].size(), 11u) << "a toggle per tab";
+        ASSERT_EQ(ids[1].size(), ids[0].size());
+        for (size_t i = 0; i < ids[0].size(); ++i) {
+            EXPECT_EQ(ids[0][i], kCmdFirstBoardPanel + static_cast<int32_t>(i));
+            EXPECT_EQ(ids[1][i], ids[0][i] + 30);
+        }
+        // Showing it again leaves it as it is.
+        std::vector<int32_t> again;
+        CollectPanelToggles(*BoardMenu(1)->Items(), again);
+        EXPECT_EQ(again, ids[1]);
+    }
+}
+
+// The Selection tab with locked fragments: a click on a row asks for a refresh (the locking commands follow the
+// chosen rows); a double click while a header is edited in place leaves the header, puts the caret at the piece
+// and keeps the fragments locked.
+TEST_F(SidePanelWiring, ADoubleClickOnALockedPieceLeavesTheEditedHeaderAndKeepsTheLock) {
+    TDoc* doc = Open("locked.rtf", "{\\rtf1\\ansi Alpha beta gamma\\par Second paragraph\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Selection->SetSingleRange(0, 0, 0, 5);
+    TDocRangeRec second{};
+    SetDocPos(1, 7, second.StartPos);
+    SetDocPos(1, 16, second.EndPos);
+    doc->Selection->Add(second);
+    Run(kCmdLockSelection);
+    ASSERT_NE(doc->LockedRanges, nullptr);
+    ASSERT_EQ(doc->LockedRanges->GetCount(), 2);
+    ShowControlBoardTab(btSelection);
+    Refresh();
+    auto* pane = dynamic_cast<TSelPanel*>(ExistingBoardPane(btSelection));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->Visible());
+    ASSERT_EQ(pane->Content().caption, "Locked fragments (2):");
+    static const UINT rowPoint = RegisterWindowMessageA(kSelPanelRowPointMessage);
+    const auto rowAt = [pane](int32_t row) {
+        return static_cast<LPARAM>(SendMessageA(pane->Handle(), rowPoint, static_cast<WPARAM>(row), 0));
+    };
+    ASSERT_NE(rowAt(1), -1);
+
+    ASSERT_FALSE(form_->UIUpdatePending());
+    SendMessageA(pane->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, rowAt(1));
+    SendMessageA(pane->Handle(), WM_LBUTTONUP, 0, rowAt(1));
+    EXPECT_TRUE(form_->UIUpdatePending()) << "a click asks for a refresh";
+    EXPECT_EQ(pane->SelectedRows(), (std::vector<int32_t>{1}));
+    Refresh();
+
+    Run(kCmdHeaderAndFooter);
+    ASSERT_NE(doc->EditedHeaderFooter, nullptr);
+    ASSERT_EQ(doc->LockedRanges->GetCount(), 2);
+    SendMessageA(pane->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, rowAt(1));
+    SendMessageA(pane->Handle(), WM_LBUTTONUP, 0, rowAt(1));
+    Refresh();
+    EXPECT_EQ(doc->EditedHeaderFooter, nullptr) << "the header is left first";
+    EXPECT_EQ(doc->GetStoryOfPar(doc->CaretPos.ParIndex), stMain) << "the caret is in the body";
+    EXPECT_EQ(doc->CaretPos.ParIndex, 1);
+    EXPECT_EQ(doc->CaretPos.CharIndex, 7);
+    EXPECT_EQ(doc->LockedRanges->GetCount(), 2) << "the fragments stay locked";
+    EXPECT_EQ(pane->Content().caption, "Locked fragments (2):");
+}
+
+// The bookmark and index lists: a selection count changed without a click (here all rows chosen by the list
+// message alone, as Ctrl+A does) makes the idle pass ask for a refresh once, so the tab toolbar follows; an
+// unchanged count asks nothing, and a list whose tab does not show is not watched.
+TEST_F(SidePanelWiring, TheIdlePassRefreshesWhenTheBookmarkOrIndexListsChosenRowsChange) {
+    ASSERT_NE(Open("lists.rtf", "{\\rtf1\\ansi {\\*\\bkmkstart apple}one{\\*\\bkmkend apple} "
+                                "{\\*\\bkmkstart banana}two{\\*\\bkmkend banana} {\\xe {\\v Alpha}}{\\xe {\\v Beta}}"
+                                "{\\xe {\\v Gamma}}three\\par}"),
+              nullptr);
+    ResetIdleState();
+    struct TStarted {
+        bool was = ShellState().startingUp;
+        TStarted() { ShellState().startingUp = false; }
+        ~TStarted() { ShellState().startingUp = was; }
+    } started;
+    const struct {
+        int tab;
+        TListBox* (*list)();
+    } cases[] = {{btBookmarks, [] { return static_cast<TListBox*>(ExistingBookmarkPanel()); }},
+                 {btIndex, [] { return static_cast<TListBox*>(ExistingIndexPanel()); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        ShowControlBoardTab(c.tab);
+        Refresh();
+        TListBox* list = c.list();
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->Items().Count(), 2);
+        const auto settled = [this] {
+            form_->UpdateUI();
+            AppIdle();
+            return !form_->UIUpdatePending();
+        };
+        ASSERT_TRUE(settled()) << "nothing changed";
+        SendMessageA(list->Handle(), LB_SETSEL, TRUE, -1);
+        AppIdle();
+        EXPECT_TRUE(form_->UIUpdatePending()) << "every row chosen";
+        EXPECT_TRUE(settled()) << "asked once";
+    }
+    // The headings tab shows: the bookmark list, out of sight, is not watched.
+    ShowControlBoardTab(btHeadings);
+    Refresh();
+    form_->UpdateUI();
+    AppIdle();
+    ASSERT_FALSE(form_->UIUpdatePending());
+    SendMessageA(ExistingBookmarkPanel()->Handle(), LB_SETSEL, FALSE, -1);
+    AppIdle();
+    EXPECT_FALSE(form_->UIUpdatePending());
 }
 
 }  // namespace

@@ -104,6 +104,13 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "\\pard Body two\\par \\pard\\outlinelevel0 Closing\\par \\pard Body three\\par}";
         return true;
     }
+    // A heading far wider than the side panel.
+    if (name == "long-heading.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+                "\\pard\\outlinelevel0 Intro\\par \\pard Body one\\par \\pard\\outlinelevel1 A second-level heading "
+                "that is far too long for the side panel to show it whole\\par \\pard Body two\\par}";
+        return true;
+    }
     // Three pages: the second and third start with a page break before their paragraph.
     if (name == "pages.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "

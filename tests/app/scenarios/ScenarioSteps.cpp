@@ -1676,15 +1676,36 @@ void HoverCaretStep(TRun& run, const std::string&) {
     Settle(run.program, 2);
 }
 
+// The program's hint windows: the plain one and the panes' own kinds (their classes end in "HintWindow"), however
+// low (an in-place hint is one row high).
+std::vector<HWND> HintWindows(const TRun& run) {
+    struct TFind {
+        DWORD process;
+        std::vector<HWND> found;
+    } f{run.program.pi.dwProcessId, {}};
+    EnumWindows(
+        [](HWND w, LPARAM data) -> BOOL {
+            auto* find = reinterpret_cast<TFind*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            const std::string name = ClassOf(w);
+            const std::string tail = "HintWindow";
+            if (process == find->process && name.size() >= tail.size() &&
+                name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+                find->found.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
 // Until the program shows a hint window holding at least that many pixels of ink across (its text).
 void HintShowsStep(TRun& run, const std::string& width) {
     RECT shown{};
     int inkWidth = 0;
     WaitFor(5000, [&] {
-        for (HWND w = FindWindowA("THintWindow", nullptr); w; w = FindWindowExA(nullptr, w, "THintWindow", nullptr)) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(w, &process);
-            if (process != run.program.pi.dwProcessId || !IsWindowVisible(w)) continue;
+        for (HWND w : HintWindows(run)) {
+            if (!IsWindowVisible(w)) continue;
             GetWindowRect(w, &shown);
             const TShot shot = Capture(shown);
             int left = INT_MAX, right = INT_MIN;
@@ -2949,6 +2970,55 @@ void SelRowHoverStep(TRun& run, const std::string& argument) {
     Settle(run.program, 2);
 }
 
+// "row [double]": a real click (or two, a double click) on that row of the Selection pane.
+void SelRowClickStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    std::istringstream in(argument);
+    int row = -1;
+    std::string twice;
+    in >> row >> twice;
+    const std::vector<HWND> panes = Children(run.program.main, "TSelPanel");
+    if (panes.empty()) return run.Fail("no Selection pane shows");
+    DWORD_PTR answer = 0;
+    const UINT query = RegisterWindowMessageA(kSelPanelRowPointMessage);
+    if (!SendMessageTimeoutA(panes.front(), query, static_cast<WPARAM>(row), 0, SMTO_ABORTIFHUNG, 5000, &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the Selection pane shows no row " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(panes.front(), &at);
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    for (int press = 0; press < (twice == "double" ? 2 : 1); ++press) {
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTUP);
+    }
+    Settle(run.program, 2);
+}
+
+// "part": a real click on that part of the headings map's horizontal scroll bar (0 left arrow, 3 right arrow).
+void MapScrollPartStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const std::vector<HWND> maps = Children(run.program.main, "TDocMap");
+    if (maps.empty()) return run.Fail("no headings map shows");
+    HWND bar = nullptr;
+    for (HWND child : Children(maps.front(), "TScrollBarEx")) {
+        RECT r;
+        GetClientRect(child, &r);
+        if (IsWindowVisible(child) && r.right > r.bottom) bar = child;
+    }
+    if (!bar) return run.Fail("the headings map shows no horizontal scroll bar");
+    const UINT query = RegisterWindowMessageA(kScrollPartCentreMessage);
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0, SMTO_ABORTIFHUNG, 5000,
+                             &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail("the map's horizontal scroll bar shows no part " + argument);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(bar, &at);
+    ClickScreen(run, at);
+}
+
 // "which [click]": the pointer rests on the Control Board's small button (0 settings, 1 help, 2 close); with
 // "click" a real click on it.
 void BoardButtonStep(TRun& run, const std::string& argument) {
@@ -3181,6 +3251,8 @@ const TVerb kVerbs[] = {
     {"docbar-click", DocBarClickStep},
     {"board-button", BoardButtonStep},
     {"sel-row-hover", SelRowHoverStep},
+    {"sel-row-click", SelRowClickStep},
+    {"map-scroll-part", MapScrollPartStep},
     {"docbar-close", DocBarCloseStep},
     {"folder-holds", FolderHoldsStep},
     {"status-link", StatusLinkStep},

@@ -10,6 +10,9 @@
 
 #include "dialogs/bars/CommandBarServices.h"
 #include "docwindow/panels/DocMap.h"
+#include "docwindow/panels/DocMapHintWindow.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/application/Hints.h"
 #include "foundation/Seam.h"
 #include "editing/undo/UndoHistory.h"
 #include "framework/panels/ScrollBarEx.h"
@@ -274,6 +277,135 @@ TEST_F(DocMapTest, ManyHeadingsGetAScrollBarThatFollowsTheCaretsHeading) {
     map_->SetBounds(0, 0, 200, 2000);
     Pump();
     EXPECT_FALSE(bar.Visible());
+}
+
+// A heading wider than the map brings the horizontal bar: it scrolls the texts (never past the widest row's end)
+// and a click on a scrolled text still finds its heading. Taller rows than the map bring the vertical bar, whose
+// width can make the horizontal one needed in turn; a bar that goes away leaves the rows unscrolled.
+TEST_F(DocMapTest, AHeadingWiderThanTheMapGetsAHorizontalBarThatScrollsTheTexts) {
+    New();
+    Add("Short{2}", stMain, Heading(0));
+    Add("A heading whose text runs on well beyond the width of the map{2}", stMain, Heading(1));
+    for (int i = 0; i < 40; ++i) Add("H" + std::to_string(i) + "{2}", stMain, Heading(0));
+    Show();
+    map_ = new TDocMap(nullptr);
+    map_->SetParent(frame_);
+    map_->SetVisible(true);
+    TScrollBarEx& horz = *map_->HorzBar();
+    TScrollBarEx& vert = *map_->VertBar();
+    const int32_t cx = GetSystemMetrics(SM_CXVSCROLL);
+    const int32_t tall = 2000;
+    map_->SetBounds(0, 0, 120, tall);
+    map_->Refresh(doc_);
+    Pump();
+    ASSERT_TRUE(horz.Visible());
+    ASSERT_FALSE(vert.Visible());
+    const int32_t content = horz.Max + 1;
+    EXPECT_GT(content, 120);
+    EXPECT_EQ(horz.PageSize, 120);
+    EXPECT_EQ(horz.SmallChange, 22);
+
+    const struct {
+        const char* what;
+        int32_t width, height;
+        bool horzShown, vertShown;
+    } cases[] = {
+        {"wider than every row", content + cx + 10, tall, false, false},
+        {"narrower than the long heading", 120, tall, true, false},
+        {"rows fit across, but not beside the vertical bar", content + cx / 2, 200, true, true},
+        {"room for the rows beside the vertical bar", content + cx + 10, 200, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map_->SetBounds(0, 0, c.width, c.height);
+        Pump();
+        EXPECT_EQ(horz.Visible(), c.horzShown);
+        EXPECT_EQ(vert.Visible(), c.vertShown);
+        if (c.horzShown && c.vertShown) {
+            EXPECT_EQ(horz.PageSize, c.width - cx);
+            RECT h{}, v{};
+            GetWindowRect(horz.Handle(), &h);
+            GetWindowRect(vert.Handle(), &v);
+            EXPECT_LE(h.right, v.left) << "the bars do not overlap";
+            EXPECT_LE(v.bottom, h.top);
+        }
+    }
+
+    // Scrolled: the texts move left by the bar's position, never past the widest row's end.
+    map_->SetBounds(0, 0, 120, tall);
+    Pump();
+    static const UINT rowPoint = RegisterWindowMessageA(kDocMapRowPointMessage);
+    const LRESULT before = SendMessageA(map_->Handle(), rowPoint, 1, 0);
+    horz.SetPosition(30);
+    EXPECT_EQ(map_->Items()->HorzPos, 30);
+    const LRESULT after = SendMessageA(map_->Handle(), rowPoint, 1, 0);
+    EXPECT_EQ(static_cast<int16_t>(LOWORD(after)), static_cast<int16_t>(LOWORD(before)) - 30);
+    horz.SetPosition(100000);
+    EXPECT_EQ(map_->Items()->HorzPos, content - 120);
+    horz.SetPosition(30);
+    const LRESULT at = SendMessageA(map_->Handle(), rowPoint, 1, 0);
+    SendMessageA(map_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(map_->Handle(), WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 1) << "the scrolled text is clicked";
+    // Wide enough again: the bar goes and the rows start at the left again.
+    map_->SetBounds(0, 0, content + cx + 10, tall);
+    Pump();
+    EXPECT_FALSE(horz.Visible());
+    EXPECT_EQ(map_->Items()->HorzPos, 0);
+}
+
+// The in-place hint: only a heading the map cannot show whole gets one, only with the pointer on its text, and it
+// lies over the row with the text where the map draws it.
+TEST_F(DocMapTest, AHeadingCutByTheMapsEdgeShowsWholeInAHintOverItsRow) {
+    New();
+    Add("Short{2}", stMain, Heading(0));
+    Add("A heading whose text runs on well beyond the width of the map{2}", stMain, Heading(1));
+    Show();
+    map_ = new TDocMap(nullptr);
+    map_->SetParent(frame_);
+    map_->SetVisible(true);
+    map_->SetBounds(0, 0, 140, 300);
+    map_->Refresh(doc_);
+    Pump();
+    const int32_t rowHeight = map_->RowHeight();
+    const auto ask = [this](int32_t x, int32_t y, THintInfo& info) {
+        info = THintInfo{};
+        info.CursorPos = {x, y};
+        return map_->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info));
+    };
+    const int32_t shortX = TDocMap::TextLeft(0), longX = TDocMap::TextLeft(1);
+    const struct {
+        const char* what;
+        int32_t width, x, row;
+        bool hint;
+    } cases[] = {
+        {"on the cut heading's text", 140, longX + 6, 1, true},
+        {"on the short heading's text", 140, shortX + 6, 0, false},
+        {"in the cut heading's row, left of its text", 140, longX - 4, 1, false},
+        {"below the rows", 140, longX + 6, 5, false},
+        {"the map wide enough for it", 2000, longX + 6, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map_->SetBounds(0, 0, c.width, 300);
+        Pump();
+        THintInfo info;
+        const intptr_t answer = ask(c.x, 5 + c.row * rowHeight + rowHeight / 2, info);
+        EXPECT_EQ(answer == 0, c.hint);
+        if (!c.hint) continue;
+        EXPECT_EQ(info.HintStr, L"A heading whose text runs on well beyond the width of the map");
+        EXPECT_EQ(info.HintWindowClass, &TDocMapHintWindow::StaticClass());
+        EXPECT_TRUE(info.KeepRect) << "placed exactly, not beside the cursor";
+        EXPECT_EQ(info.ReshowTimeout, 100);
+        TDocMapHintWindow hint(nullptr);
+        const TRect r = hint.CalcHintRect(0, info.HintStr, info.HintData);
+        const TPoint32 origin = map_->ClientToScreen(TPoint32{0, 0});
+        EXPECT_EQ(r.left, origin.x + longX - 1);
+        EXPECT_EQ(r.top, origin.y + 5 + rowHeight - 1);
+        EXPECT_EQ(r.Height(), rowHeight + 2);
+        EXPECT_GT(r.Width(), 140 - longX) << "the whole text";
+    }
 }
 
 }  // namespace
