@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kDocumentBarSlot = kBandBarCount - 1;
 
 bool gForcedVisible = false;  // a command asked for a control of the hidden band: shown until the next refresh
 

@@ -38,7 +38,6 @@ TControlBoard* gBoards[2] = {nullptr, nullptr};
 TDocBar* gBar = nullptr;
 bool gBarStale = true;
 int32_t gSlotRows = 0;  // the lines of the band's slot the bar was embedded with
-constexpr int kDocumentBarSlot = 31;
 
 TControlBoard* EnsureBoard(int index) {
     if (!gHost) return nullptr;

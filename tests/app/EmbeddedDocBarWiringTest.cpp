@@ -43,8 +43,6 @@
 
 namespace {
 
-constexpr int kDocumentBarSlot = 31;
-constexpr int kHelpBar = 30;
 constexpr uint32_t kHideLoneDocBar = 0x100;
 
 int AnswerNo(const std::string&, TMsgKind, uint16_t) {
@@ -195,11 +193,13 @@ TEST_F(EmbeddedDocBarWiring, TheBarFillsTheBandsLastSlotAtTheTopAndAtEitherSide)
             EXPECT_EQ(slot->Left() + slot->Width(), band->Width()) << "at the band's right end";
             EXPECT_EQ(slot->Width(), settings.GetBarWidth(kDocumentBarSlot, BarMetrics(), ScreenWidth()));
             EXPECT_EQ(slot->Height(), band->Height());
+            EXPECT_TRUE(slot->Mirrored) << "sized from its left edge";
         } else {
             rows = settings.GetSideBarRows(kDocumentBarSlot);
             EXPECT_EQ(slot->Width(), band->Width());
             TCommandBar* help = band->Bars[kHelpBar];
             EXPECT_EQ(slot->Top(), help->Top() + help->Height() - 1) << "under the Help bar";
+            EXPECT_EQ(slot->Mirrored, c.side == bsRight);
         }
         ASSERT_EQ(bar->Entries().size(), std::min<size_t>(2, static_cast<size_t>(rows * perLine)));
         // A click on the first button activates its document.
