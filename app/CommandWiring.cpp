@@ -83,15 +83,15 @@ void FillWindowContext(TCommandContext& c) {
         c.sideBySide = (d->Flags & dfSideBySide) != 0;
     }
     c.documentProjectOpen = CurrentDocProject() != nullptr;
-    // The checked switches follow what exists: the status bar, the scroll bars, the rulers and the command bars
-    // their options; the document bar is not built, so it never shows.
+    // The checked switches follow their options: the status bar, the scroll bars, the rulers, the command bars and
+    // the document bar.
     const TViewOptions& view = Options().view;
     c.statusBar = view.statusBar;
     c.scrollBars = view.scrollBars;
     c.hRuler = view.ruler;
     c.vRuler = view.verticalRuler;
     c.toolbars = view.toolbars;
-    c.docBar = false;
+    c.docBar = view.docBar;
     if (TMainForm* form = MainForm()) {
         c.fullScreen = form->FullScreen();
         c.mouseTool = form->MouseMode;

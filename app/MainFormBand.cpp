@@ -1,6 +1,7 @@
 // The main window's band. The layout of the bars (lists, widths, rows, button size) is the toolbar manager's
 // current one; which bars show is the refresh's band mask; where the band docks is the "ToolbarAlign" option (the
-// classic style always at the top). The document bar (31) has its own place and is not a bar of this band yet.
+// classic style always at the top). The document bar's slot (31) holds no items: the document bar lives in it while
+// it is embedded in the toolbars, and the slot's pop-up holds the documents that do not fit.
 // An auto-hiding band is not aligned: it lies over the documents, so that coming and going moves no text.
 #include "app/MainFormBand.h"
 
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kBuiltBars = kBandBarCount - 1;  // all but the document bar
 
 bool gForcedVisible = false;  // a command asked for a control of the hidden band: shown until the next refresh
 
@@ -166,7 +166,7 @@ void CreateCommandBand(TForm& mainForm) {
     band->SetHeight(0);
     band->SetVisible(false);
     band->SetParent(&mainForm);
-    for (int n = 0; n < kBuiltBars; ++n) {
+    for (int n = 0; n < kBandBarCount; ++n) {
         auto* bar = new TCommandBar(band);
         bar->SetTag(n);
         bar->SetVisible(false);
@@ -190,7 +190,7 @@ void RebuildCommandBars() {
     const TBarMetrics metrics = ComputeBarMetrics(settings.ButtonSize, settings.CompactSpacing, ScreenDpi());
     SetBarMetrics(metrics);
     LoadToolbarImages(metrics.imageSize);
-    for (int n = 0; n < kBuiltBars; ++n) gBarBuilt[n] = false;
+    for (int n = 0; n < kBandBarCount; ++n) gBarBuilt[n] = false;
     TMainForm* form = MainForm();
     PlaceBand(*band, CurrentSide(), form && ToolbarsAutoHide(AutoHideInputOf(*form)));
     gBuilt = true;
@@ -211,9 +211,10 @@ void ArrangeCommandBars() {
     const int32_t screenWidth = ScreenWidth();
     TBandRequest request;
     bool any = false;
-    for (int n = 0; n < kBuiltBars; ++n) {
+    for (int n = 0; n < kBandBarCount; ++n) {
         if ((mask >> n & 1) != 0 && !gBarBuilt[n]) BuildBar(*band, n);
-        request.enabled[n] = (mask >> n & 1) != 0 && !band->Bars[n]->Items().empty();
+        // The document bar's slot is empty of items: the mask alone says whether it shows.
+        request.enabled[n] = (mask >> n & 1) != 0 && (n == kDocumentBarSlot || !band->Bars[n]->Items().empty());
         request.length[n] =
             band->Vertical() ? band->Bars[n]->Height() : settings.GetBarWidth(n, BarMetrics(), screenWidth);
         any = any || request.enabled[n];

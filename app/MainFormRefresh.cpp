@@ -105,6 +105,7 @@ void TMainForm::UpdateUI() {
     in.showAllWhileCustomizing = ToolbarManager().CurrentSettings().CustomizeContextBars;
     bandMask_ = ::BandMask(in);
     UpdateCommandBars(bandMask_);
+    FitEmbeddedDocumentBar();
     // The active window's caption follows its document's name (Save As renames it).
     if (doc)
         if (TDocForm* form = FormOf(*doc)) form->UpdateCaption();

@@ -1,5 +1,5 @@
 // The side panels wired into the shell: the boards made on first showing, aligned to the edges the settings
-// name, the document bar fed from the dispatcher's list.
+// name, the document bar fed from the dispatcher's list, docked along an edge or embedded in the toolbar band.
 #include "app/SidePanelWiring.h"
 
 #include <windows.h>
@@ -10,6 +10,9 @@
 #include "app/MainForm.h"
 #include "app/SoundManager.h"
 #include "commands/state/CommandContext.h"
+#include "commands/toolbars/ToolbarManager.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarBand.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
@@ -34,6 +37,7 @@ TForm* gHost = nullptr;
 TControlBoard* gBoards[2] = {nullptr, nullptr};
 TDocBar* gBar = nullptr;
 bool gBarStale = true;
+int32_t gSlotRows = 0;  // the lines of the band's slot the bar was embedded with
 
 TControlBoard* EnsureBoard(int index) {
     if (!gHost) return nullptr;
@@ -198,11 +202,27 @@ void RefreshSidePanels(TDoc* doc) {
         const int32_t count = DocDispatcher() ? DocDispatcher()->DocCount() : 0;
         const bool lone = count <= 1 && (Options().viewFlags & kHideLoneDocBarFlag);
         const bool show = view.docBar && count > 0 && !lone;
-        const TAlign align = view.docBarAlign == 2 ? alBottom : view.docBarAlign == 3 ? alLeft
-                           : view.docBarAlign == 4 ? alRight : alTop;
-        if (gBar->Align() != align) {
-            gBar->SetAlign(align);
-            gBarStale = true;
+        TCommandBarBand* band = MainCommandBand();
+        TCommandBar* slot = view.docBarAlign == 0 && band ? band->Bars[kDocumentBarSlot] : nullptr;
+        if (slot) {
+            // In the band: the slot's lines are the toolbars' rows at the top, the slot's own rows at a side.
+            TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+            const int32_t rows = slot->BandAtTop ? settings.CommandRows : settings.GetSideBarRows(kDocumentBarSlot);
+            if (gBar->Slot() != slot || rows != gSlotRows) {
+                gSlotRows = rows;
+                gBarStale = false;
+                gBar->Embed(slot, rows);
+            }
+        } else {
+            const TAlign align = view.docBarAlign == 2 ? alBottom : view.docBarAlign == 3 ? alLeft
+                               : view.docBarAlign == 4 ? alRight : alTop;
+            if (gBar->Embedded()) {
+                gBarStale = false;
+                gBar->Dock(*gHost, align);
+            } else if (gBar->Align() != align) {
+                gBar->SetAlign(align);
+                gBarStale = true;
+            }
         }
         if (gBar->Visible() != show) gBar->SetVisible(show);
         if (show) {
@@ -214,6 +234,10 @@ void RefreshSidePanels(TDoc* doc) {
             }
         }
     }
+}
+
+void FitEmbeddedDocumentBar() {
+    if (gBar && gBar->Embedded()) gBar->FitToSlot();
 }
 
 void LayoutControlBoard(int board, int activateTab) {

@@ -10,6 +10,8 @@ void CreateSidePanels(TForm& mainForm);
 void FreeSidePanels();
 // The refresh's step: the boards and the bar shown as the options say, the active pane and the buttons current.
 void RefreshSidePanels(TDoc* activeDoc);
+// After the band was arranged: a document bar embedded in it follows its slot's size.
+void FitEmbeddedDocumentBar();
 // The view commands' hooks.
 void LayoutControlBoard(int board, int activateTab);
 void RebuildDocumentBar();

@@ -8,6 +8,7 @@ constexpr int kBandBarCount = 32;
 // The main window's edge the band is docked at: the "ToolbarAlign" values.
 enum TBandSide : uint8_t { bsTop = 0, bsLeft = 1, bsRight = 2 };
 constexpr int kHelpBar = 30;
+constexpr int kDocumentBarSlot = 31;  // holds the document bar while it is embedded in the toolbars
 
 struct TBandRequest {
     bool enabled[kBandBarCount] = {};

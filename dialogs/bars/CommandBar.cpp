@@ -112,6 +112,11 @@ void TCommandBar::Dispatch(TMessage& m) {
         return;
     }
     if (HandleRowGrip(m)) return;
+    if (m.msg == WM_SIZE) {
+        TCustomControl::Dispatch(m);
+        if (OnResized) OnResized();
+        return;
+    }
     if (m.msg == RunCommandMessage() && m.msg != 0) {
         const auto id = static_cast<int32_t>(m.wParam);
         // The state may have changed since the click was posted.

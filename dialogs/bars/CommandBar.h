@@ -185,6 +185,11 @@ public:
     int32_t SideOverflowWidth = 0;  // in a side band, the width its pop-up's rows are laid out in (0: the bar's)
     // The width of a combo box of the command on this bar; nil: a plain button's.
     std::function<int32_t(int32_t command)> ComboWidth;
+    // A control standing in for the items (the document bar in its slot and in the slot's pop-up): the pop-up
+    // shows for it as for items left over.
+    TControl* Hosted = nullptr;
+    // The bar's size changed (a control it hosts follows it).
+    std::function<void()> OnResized;
 
 protected:
     void Paint() override;

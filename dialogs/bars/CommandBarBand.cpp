@@ -93,6 +93,8 @@ void TCommandBarBand::ArrangeBars(TBandRequest request) {
             bar->SetVisible(false);
             continue;
         }
+        // At the top the document bar's slot after the Help bar is sized from its left edge.
+        if (!vertical && n == kDocumentBarSlot) bar->Mirrored = !layout_.scrolling && request.enabled[kHelpBar];
         const bool reopen = bar->OverflowShown();
         if (reopen) bar->CloseOverflow();
         if (vertical) {

@@ -64,7 +64,7 @@ bool DocumentBusy() {
 }
 
 bool HoldsItems(const TCommandBar* bar) {
-    return bar && !bar->Items().empty();
+    return bar && (!bar->Items().empty() || (bar->Hosted && bar->Hosted->Visible() && bar->Height() > 0));
 }
 
 // The bar's own drop-down is open, or the keyboard is in one of its combo boxes (or its pop-up's).

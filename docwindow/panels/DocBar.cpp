@@ -3,10 +3,13 @@
 
 #include <windows.h>
 #include <ole2.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "docwindow/panels/DocBarSelection.h"
@@ -15,6 +18,7 @@
 #include "foundation/strings/CodePages.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/application/Hints.h"
+#include "framework/forms/CurrentScreen.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
@@ -43,7 +47,7 @@ std::string WithoutExtension(const std::string& name) {
 TDocBarMetrics ScaledMetrics() {
     TDocBarMetrics m;
     for (int32_t* v : {&m.rowHeight, &m.margin, &m.standardWidth, &m.narrowWidth, &m.largestWidth, &m.scrollWidth,
-                       &m.captionRoom, &m.captionCut, &m.farAway})
+                       &m.captionRoom, &m.captionCut, &m.farAway, &m.columnWidth})
         *v = ScaleToScreenDpi(*v);
     return m;
 }
@@ -56,6 +60,20 @@ constexpr int32_t kCloseMarkSize = 12, kCloseMarkInset = 2;
 // The hint is asked for again while the pointer rests, so that it follows the pointer from button to button.
 constexpr int32_t kButtonHintRenewMs = 100;
 const char* const kCloseHint = "Close";
+const char* const kMoreCaption = "More...";
+// The bar fills its slot in the band less this on every side.
+constexpr int32_t kSlotInset = 3;
+
+TEmbeddedDocBarSizes EmbeddedSizes() {
+    const TBarMetrics& m = BarMetrics();
+    return {m.buttonSize, m.buttonGap};
+}
+
+int32_t IndexOfDoc(const std::vector<TDocBarEntry>& entries, const TDoc* doc) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].doc == doc) return static_cast<int32_t>(i);
+    return -1;
+}
 
 bool MarkHolds(const TRect& r, int32_t x, int32_t y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -77,6 +95,113 @@ TDocBar::TDocBar(TComponent* owner) : TCustomControl(owner), m_(ScaledMetrics())
 
 TDocBar::~TDocBar() {
     if (gBar == this) gBar = nullptr;
+    // The slot and the pop-up's bar are not touched: they may be on their way out, taking this bar with them.
+    if (partner_ && partner_->partner_ == this) partner_->partner_ = nullptr;
+}
+
+void TDocBar::Embed(TCommandBar* slot, int32_t rows) {
+    if (!slot) return;
+    if (slot_ != slot) {
+        if (slot_) slot_->OnResized = nullptr;
+        slot_ = slot;
+        SetAlign(alNone);
+        SetParent(slot);
+        slot->OnResized = [this] { FitToSlot(); };
+    }
+    slotRows_ = std::max(1, rows);
+    Rebuild();
+}
+
+void TDocBar::Dock(TWinControl& host, TAlign align) {
+    if (slot_) {
+        slot_->OnResized = nullptr;
+        if (slot_->OverflowShown()) slot_->CloseOverflow();
+        if (TCommandBar* popup = slot_->OverflowBar()) popup->SetHeight(0);
+        slot_ = nullptr;
+    }
+    if (partner_) {
+        partner_->entries_.clear();
+        partner_->arrangement_ = {};
+        partner_->SetVisible(false);
+    }
+    if (Parent() != &host) SetParent(&host);
+    SetAlign(align);
+    Rebuild();
+}
+
+void TDocBar::FitToSlot() {
+    if (!slot_) return;
+    const int32_t w = std::max(0, slot_->Width() - 2 * kSlotInset), h = std::max(0, slot_->Height() - 2 * kSlotInset);
+    if (Left() == kSlotInset && Top() == kSlotInset && Width() == w && Height() == h) return;
+    Rebuild();
+}
+
+// The first documents, as many as the slot's lines hold, stay in the band; the next go to the pop-up's bar, made
+// on first need, which ends in "More..." when it cannot hold the rest either.
+void TDocBar::RebuildEmbedded() {
+    TDoc* active = nullptr;
+    if (selected_ >= 0) active = entries_[static_cast<size_t>(selected_)].doc;
+    const TEmbeddedDocBarSizes sizes = EmbeddedSizes();
+    const int32_t w = std::max(0, slot_->Width() - 2 * kSlotInset), h = std::max(0, slot_->Height() - 2 * kSlotInset);
+    SetBounds(kSlotInset, kSlotInset, w, h);
+    embeddedPerLine_ = EmbeddedDocBarPerLine(w, m_);
+    topFlush_ = false;
+    moreWanted_ = false;
+    const int32_t count = static_cast<int32_t>(all_.size());
+    // A slot not laid out yet shows nothing and sends nothing to the pop-up.
+    const int32_t kept = w > 0 && h > 0 ? EmbeddedDocBarCapacity(slotRows_, embeddedPerLine_, count) : count;
+    entries_.assign(all_.begin(), all_.begin() + kept);
+    firstIndex_ = 0;
+    TCommandBar* popup = slot_->OverflowBar();
+    const int32_t rest = count - kept;
+    if (rest <= 0 || !popup) {
+        if (partner_) {
+            partner_->entries_.clear();
+            partner_->arrangement_ = {};
+            partner_->SetVisible(false);
+        }
+        if (popup) popup->SetHeight(0);
+        if (slot_->OverflowShown()) slot_->CloseOverflow();
+    } else {
+        if (!partner_) {
+            partner_ = new TDocBar(popup);
+            partner_->isOverflow_ = true;
+            partner_->partner_ = this;
+            partner_->SetAlign(alNone);
+            partner_->SetParent(popup);
+        }
+        popup->Hosted = partner_;
+        TDocBar& o = *partner_;
+        o.topFlush_ = slot_->BandAtTop;
+        int32_t perLine = embeddedPerLine_, width = w;
+        // At a side a long rest gets a pop-up twice as wide, while that stays within a third of the screen.
+        if (!slot_->BandAtTop && rest >= 2 * kept && width < ScreenWidth() / 3) {
+            perLine *= 2;
+            width *= 2;
+        }
+        const int32_t taken = EmbeddedOverflowCapacity(rest, perLine, ScreenHeight(), sizes);
+        o.entries_.assign(all_.begin() + kept, all_.begin() + kept + taken);
+        o.firstIndex_ = kept;
+        o.embeddedPerLine_ = perLine;
+        o.moreWanted_ = kept + taken < count;
+        o.selected_ = IndexOfDoc(o.entries_, active);
+        o.hover_index_ = -1;
+        o.pressed_ = -1;
+        const int32_t height =
+            EmbeddedDocBarHeight(ArrangeEmbeddedDocBar(taken, width, perLine, o.topFlush_, o.moreWanted_, sizes),
+                                 o.topFlush_, sizes);
+        o.SetBounds(kSlotInset, o.topFlush_ ? 0 : kSlotInset, width, height);
+        o.SetVisible(true);
+        o.Arrange(false);
+        popup->SetBounds(0, 0, width + 2 * kSlotInset, height + (o.topFlush_ ? 1 : 2) * kSlotInset);
+        // An open pop-up is placed anew for its new size.
+        if (slot_->OverflowShown()) {
+            slot_->CloseOverflow();
+            slot_->ShowOverflow();
+        }
+    }
+    selected_ = IndexOfDoc(entries_, active);
+    Arrange(true);
 }
 
 void TDocBar::CreateWindowHandle(const TWindowParams& params) {
@@ -202,21 +327,34 @@ bool TDocBar::Vertical() const {
 }
 
 void TDocBar::Rebuild() {
-    entries_.clear();
+    if (isOverflow_ && partner_) return partner_->Rebuild();
+    all_.clear();
     TDoc* active = nullptr;
-    if (Answers<TDocBarServices>().listDocs) Answers<TDocBarServices>().listDocs(entries_, active);
+    if (Answers<TDocBarServices>().listDocs) Answers<TDocBarServices>().listDocs(all_, active);
     if (!(Options().viewFlags & kKeepExtensions))
-        for (TDocBarEntry& e : entries_) e.caption = WithoutExtension(e.caption);
-    selected_ = -1;
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].doc == active) selected_ = static_cast<int32_t>(i);
+        for (TDocBarEntry& e : all_) e.caption = WithoutExtension(e.caption);
     pressed_ = -1;
     reordering_ = false;
+    if (slot_) {
+        entries_ = all_;
+        selected_ = IndexOfDoc(entries_, active);
+        RebuildEmbedded();
+        return;
+    }
+    entries_ = all_;
+    firstIndex_ = 0;
+    selected_ = IndexOfDoc(entries_, active);
     Arrange(true);
 }
 
 void TDocBar::Arrange(bool ensureVisible) {
     const int32_t count = static_cast<int32_t>(entries_.size());
+    if (slot_ || isOverflow_) {
+        arrangement_ = ArrangeEmbeddedDocBar(Width() > 0 ? count : 0, Width(), embeddedPerLine_, topFlush_,
+                                             moreWanted_, EmbeddedSizes());
+        Invalidate();
+        return;
+    }
     const int32_t rows = Rows();
     if (Vertical()) {
         if (Width() != Options().view.docBarWidth && Options().view.docBarWidth >= 60) SetWidth(Options().view.docBarWidth);
@@ -246,32 +384,40 @@ void TDocBar::Arrange(bool ensureVisible) {
 }
 
 void TDocBar::RefreshStates() {
+    if (isOverflow_ && partner_) return partner_->RefreshStates();
     std::vector<TDocBarEntry> now;
     TDoc* active = nullptr;
     if (Answers<TDocBarServices>().listDocs) Answers<TDocBarServices>().listDocs(now, active);
-    if (now.size() != entries_.size()) {
+    if (now.size() != all_.size()) {
         Rebuild();
         return;
     }
-    bool changed = false;
-    int32_t selected = -1;
     for (size_t i = 0; i < now.size(); ++i) {
-        if (now[i].doc != entries_[i].doc || now[i].path != entries_[i].path) {
+        if (now[i].doc != all_[i].doc || now[i].path != all_[i].path) {
             Rebuild();
             return;
         }
-        if (now[i].modified != entries_[i].modified) {
-            entries_[i].modified = now[i].modified;
-            changed = true;
+        all_[i].modified = now[i].modified;
+    }
+    // This bar and, in the band, the pop-up's bar: captions turn red, the active button follows.
+    for (TDocBar* bar : {this, slot_ ? partner_ : nullptr}) {
+        if (!bar) continue;
+        bool changed = false;
+        for (size_t j = 0; j < bar->entries_.size(); ++j) {
+            const size_t i = static_cast<size_t>(bar->firstIndex_) + j;
+            if (i < now.size() && now[i].modified != bar->entries_[j].modified) {
+                bar->entries_[j].modified = now[i].modified;
+                changed = true;
+            }
         }
-        if (now[i].doc == active) selected = static_cast<int32_t>(i);
+        const int32_t selected = IndexOfDoc(bar->entries_, active);
+        if (selected != bar->selected_) {
+            bar->selected_ = selected;
+            bar->Arrange(true);
+        } else if (changed) {
+            bar->Invalidate();
+        }
     }
-    if (selected != selected_) {
-        selected_ = selected;
-        Arrange(true);
-        return;
-    }
-    if (changed) Invalidate();
 }
 
 void TDocBar::ScrollBy(int direction) {
@@ -305,9 +451,11 @@ void TDocBar::Click(int32_t i, TShiftState shift) {
     const TDocBarServices& s = Answers<TDocBarServices>();
     if ((shift & (ssShift | ssCtrl)) && s.selectedDocs && s.setSelectedDocs) {
         std::vector<TDoc*> docs;
-        for (const TDocBarEntry& e : entries_) docs.push_back(e.doc);
+        for (const TDocBarEntry& e : Leader().all_) docs.push_back(e.doc);
         std::vector<TDoc*> chosen = s.selectedDocs();
-        TDoc* active = selected_ >= 0 ? entries_[static_cast<size_t>(selected_)].doc : nullptr;
+        TDoc* active = nullptr;
+        for (TDocBar* bar : {this, partner_})
+            if (bar && bar->selected_ >= 0) active = bar->entries_[static_cast<size_t>(bar->selected_)].doc;
         SelectDocsByClick(chosen, docs, active, entries_[static_cast<size_t>(i)].doc,
                           (shift & ssShift) ? dbcShift : dbcCtrl);
         s.setSelectedDocs(chosen);
@@ -334,6 +482,11 @@ void TDocBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
             if (a.nextEnabled) ScrollBy(1);
             return;
         }
+    }
+    if (const TDocBarPlace& more = a.more; more.shown && x >= more.x && x < more.x + more.width && y >= more.y &&
+                                           y < more.y + more.height) {
+        morePressed_ = true;
+        return;
     }
     const int32_t i = ButtonAt(x, y);
     if (i < 0) return;
@@ -372,6 +525,15 @@ void TDocBar::MouseMove(TShiftState shift, int x, int y) {
 
 void TDocBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseUp(button, shift, x, y);
+    if (button == mbLeft && morePressed_) {
+        morePressed_ = false;
+        const TDocBarPlace& more = arrangement_.more;
+        if (!more.shown || x < more.x || x >= more.x + more.width || y < more.y || y >= more.y + more.height) return;
+        // The pop-up goes before the list of every document opens.
+        if (partner_ && partner_->slot_ && partner_->slot_->OverflowShown()) partner_->slot_->CloseOverflow();
+        RunBarCommand(kCmdActivateDocument);
+        return;
+    }
     if (button == mbLeft && closePressed_) {
         closePressed_ = false;
         if (MarkHolds(CloseMarkRect(), x, y)) CloseHovered();
@@ -399,7 +561,7 @@ void TDocBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     const TDocBarPlace& target = arrangement_.buttons[static_cast<size_t>(to)];
     if (Vertical() ? y >= target.y + target.height / 2 : x >= target.x + target.width / 2) ++to;
     if (to == from || to == from + 1) return;
-    if (Answers<TDocBarServices>().moveDoc) Answers<TDocBarServices>().moveDoc(from, to);
+    if (Answers<TDocBarServices>().moveDoc) Answers<TDocBarServices>().moveDoc(from + firstIndex_, to + firstIndex_);
     Rebuild();
 }
 
@@ -407,6 +569,12 @@ void TDocBar::Dispatch(TMessage& m) {
     static const UINT centre = RegisterWindowMessageA(kDocBarButtonCentreMessage);
     if (m.msg == centre && centre != 0) {
         m.result = -1;
+        // lParam 2: the centre of "More...".
+        if (m.lParam == 2) {
+            const TDocBarPlace& more = arrangement_.more;
+            if (more.shown) m.result = MAKELONG(more.x + more.width / 2, more.y + more.height / 2);
+            return;
+        }
         const auto i = static_cast<size_t>(m.wParam);
         if (i < arrangement_.buttons.size() && arrangement_.buttons[i].shown) {
             const TDocBarPlace& p = arrangement_.buttons[i];
@@ -433,6 +601,7 @@ void TDocBar::Dispatch(TMessage& m) {
         pressed_ = -1;
         reordering_ = false;
         closePressed_ = false;
+        morePressed_ = false;
     }
     if (m.msg == FM_HINTSHOW) {
         HintShow(m);
@@ -458,9 +627,12 @@ void TDocBar::Paint() {
     c.Brush().SetStyle(bsSolid);
     c.Brush().SetColor(look.barColor);
     c.FillRect({0, 0, Width(), Height()});
-    c.Pen().SetColor(kColorBtnShadow);
-    c.MoveTo(0, 0);
-    c.LineTo(Width(), 0);
+    // Docked, a line parts the bar from what lies above it; in the band the bar is part of the toolbars.
+    if (!slot_ && !isOverflow_) {
+        c.Pen().SetColor(kColorBtnShadow);
+        c.MoveTo(0, 0);
+        c.LineTo(Width(), 0);
+    }
     std::vector<TDoc*> chosen;
     if (Answers<TDocBarServices>().selectedDocs) chosen = Answers<TDocBarServices>().selectedDocs();
     for (size_t i = 0; i < arrangement_.buttons.size() && i < entries_.size(); ++i) {
@@ -488,6 +660,18 @@ void TDocBar::Paint() {
         c.FrameRect(icon);
         c.Brush().SetStyle(bsClear);
         c.TextOut(p.x + 2 * k + s, p.y + (p.height - c.TextHeight("A")) / 2, caption);
+    }
+    if (const TDocBarPlace& more = arrangement_.more; more.shown) {
+        const TRect r{more.x + 1, more.y + 1, more.x + more.width - 1, more.y + more.height - 1};
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(morePressed_ ? RGB(255, 224, 200) : look.barColor);
+        c.FillRect(r);
+        c.Brush().SetColor(kColorBtnShadow);
+        c.FrameRect(r);
+        c.Brush().SetStyle(bsClear);
+        c.Font().SetColor(RGB(0, 0, 0));
+        c.TextOut(more.x + (more.width - c.TextWidth(kMoreCaption)) / 2,
+                  more.y + (more.height - c.TextHeight("A")) / 2, kMoreCaption);
     }
     // The hovered button's Close mark: a cross in a frame.
     if (const TRect x = CloseMarkRect(); x.right > x.left) {

@@ -13,6 +13,7 @@
 #include "framework/base/CustomControl.h"
 
 class TDoc;
+class TCommandBar;
 
 // One open document as the bar shows it.
 struct TDocBarEntry {
@@ -55,6 +56,23 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+    // Inside the toolbar band: the bar fills the command bar slot less 3 pixels on every side, in rows lines;
+    // the documents that do not fit go to a second bar in the slot's pop-up, which ends in "More..." when even
+    // that is full. Rebuilds.
+    void Embed(TCommandBar* slot, int32_t rows);
+    // Along an edge of host again, by align; the pop-up bar is emptied. Rebuilds.
+    void Dock(TWinControl& host, TAlign align);
+    bool Embedded() const { return slot_ != nullptr; }
+    TCommandBar* Slot() const { return slot_; }
+    // Of the bar in the band: the bar in its slot's pop-up (nil until documents first overflowed); of that bar:
+    // the one in the band.
+    TDocBar* PartnerBar() const { return partner_; }
+    bool IsOverflowBar() const { return isOverflow_; }
+    // The pop-up bar shows "More..." (command 90100 lists every document).
+    bool MoreShown() const { return arrangement_.more.shown; }
+    // The slot's size changed: the bar follows it (and rebuilds, for the documents that fit change with it).
+    void FitToSlot();
 
     // The buttons from the document list, then arranged.
     void Rebuild();
@@ -99,6 +117,11 @@ private:
     void SyncHoverTimer();
     void CloseHovered();
     void HintShow(TMessage& m);
+    void RebuildEmbedded();
+    // The bar in the band (this one, or the partner of a pop-up bar): it holds every document.
+    TDocBar& Leader() { return isOverflow_ && partner_ ? *partner_ : *this; }
+    // The dispatcher's index of this bar's first button.
+    int32_t FirstIndex() const { return firstIndex_; }
 
     TDocBarMetrics m_;
     std::vector<TDocBarEntry> entries_;
@@ -114,6 +137,16 @@ private:
     bool timerSet_ = false;
     int32_t hover_index_ = -1;
     bool closePressed_ = false;  // the press began on the Close mark
+    bool morePressed_ = false;   // the press began on "More..."
+    TCommandBar* slot_ = nullptr;   // the band's slot holding the bar, nil while docked
+    int32_t slotRows_ = 1;
+    TDocBar* partner_ = nullptr;
+    bool isOverflow_ = false;
+    int32_t firstIndex_ = 0;
+    int32_t embeddedPerLine_ = 1;
+    bool topFlush_ = false;      // a pop-up bar under a band at the top: its first line joins the slot
+    bool moreWanted_ = false;
+    std::vector<TDocBarEntry> all_;  // the bar in the band: every document, for the refresh's comparison
 };
 
 // The bar of the main window (nil before it is made).

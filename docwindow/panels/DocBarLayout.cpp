@@ -76,3 +76,49 @@ TDocBarDragZone DocBarDragZone(int32_t x, int32_t y, int32_t left, int32_t top, 
                      y >= bottom + m.farAway;
     return distant ? dzFarAway : dzNear;
 }
+
+int32_t EmbeddedDocBarPerLine(int32_t width, const TDocBarMetrics& m) {
+    return std::max(1, width / std::max(1, m.columnWidth));
+}
+
+int32_t EmbeddedDocBarCapacity(int32_t rows, int32_t perLine, int32_t count) {
+    return std::max(0, std::min(std::max(1, rows) * std::max(1, perLine), count));
+}
+
+int32_t EmbeddedOverflowCapacity(int32_t remaining, int32_t perLine, int32_t screenHeight,
+                                 const TEmbeddedDocBarSizes& sizes) {
+    const int32_t lines = std::min(15, (screenHeight / 2) / std::max(1, sizes.buttonHeight + sizes.spacing));
+    return std::max(0, std::min(remaining, std::max(1, lines) * std::max(1, perLine)));
+}
+
+namespace {
+
+int32_t EmbeddedTop(bool topFlush, const TEmbeddedDocBarSizes& sizes) {
+    return topFlush ? 0 : sizes.spacing - 2;
+}
+
+}  // namespace
+
+TDocBarArrangement ArrangeEmbeddedDocBar(int32_t count, int32_t width, int32_t perLine, bool topFlush,
+                                         bool withMore, const TEmbeddedDocBarSizes& sizes) {
+    TDocBarArrangement a;
+    a.perLine = std::max(1, perLine);
+    a.buttonWidth = std::max(0, (width - 2 * sizes.spacing + 4) / a.perLine);
+    const int32_t top = EmbeddedTop(topFlush, sizes);
+    const int32_t line = sizes.buttonHeight + sizes.spacing;
+    for (int32_t i = 0; i < count; ++i)
+        a.buttons.push_back({(i % a.perLine) * a.buttonWidth + sizes.spacing - 2, top + (i / a.perLine) * line,
+                             a.buttonWidth, sizes.buttonHeight, true});
+    if (withMore) {
+        const int32_t lines = (count + a.perLine - 1) / a.perLine;
+        const int32_t margin = std::max(0, sizes.spacing - 2);
+        a.more = {margin, top + lines * line, std::max(0, width - 2 * margin), sizes.buttonHeight, true};
+    }
+    return a;
+}
+
+int32_t EmbeddedDocBarHeight(const TDocBarArrangement& a, bool topFlush, const TEmbeddedDocBarSizes& sizes) {
+    const int32_t perLine = std::max(1, a.perLine);
+    const int32_t lines = (static_cast<int32_t>(a.buttons.size()) + perLine - 1) / perLine + (a.more.shown ? 1 : 0);
+    return lines * (sizes.buttonHeight + sizes.spacing) + EmbeddedTop(topFlush, sizes);
+}

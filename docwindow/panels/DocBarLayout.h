@@ -10,6 +10,7 @@
 struct TDocBarMetrics {
     int32_t rowHeight = 26, margin = 2, standardWidth = 80, narrowWidth = 60, largestWidth = 160;
     int32_t scrollWidth = 32, captionRoom = 35, captionCut = 45, farAway = 10;
+    int32_t columnWidth = 120;  // a column of the bar inside the toolbar band
 };
 
 struct TDocBarPlace {
@@ -25,12 +26,35 @@ struct TDocBarArrangement {
     bool scrollButtons = false;
     bool prevEnabled = false, nextEnabled = false;
     std::vector<TDocBarPlace> buttons;  // one per document, in bar order
+    TDocBarPlace more{0, 0, 0, 0, false};  // the pop-up bar's "More..." button
 };
 
 // A bar docked at the top or bottom, width wide, rows rows high, with count buttons; active is the active
 // document's button (-1 none), scrolled into view when ensureVisible.
 TDocBarArrangement ArrangeHorizontalDocBar(int32_t count, int32_t width, int32_t rows, int32_t firstShown,
                                            int32_t active, bool ensureVisible, const TDocBarMetrics& m);
+// Inside the toolbar band the bar is a slot of command-bar rows: its buttons are as high as the toolbar's, in
+// columns at least columnWidth wide.
+struct TEmbeddedDocBarSizes {
+    int32_t buttonHeight = 26;  // the toolbar buttons' height
+    int32_t spacing = 2;        // the gap between toolbar buttons
+};
+// The buttons a line of a bar width wide holds inside the band.
+int32_t EmbeddedDocBarPerLine(int32_t width, const TDocBarMetrics& m);
+// The documents the bar in the band shows: rows lines of perLine, no more than there are.
+int32_t EmbeddedDocBarCapacity(int32_t rows, int32_t perLine, int32_t count);
+// The documents the slot's pop-up bar takes of those left: at most 15 lines, and no more lines than half the
+// screen holds.
+int32_t EmbeddedOverflowCapacity(int32_t remaining, int32_t perLine, int32_t screenHeight,
+                                 const TEmbeddedDocBarSizes& sizes);
+// The buttons of a bar in the band (or of its pop-up bar: popup, with topFlush when the band is at the top, so
+// that the pop-up's first line joins the slot), count buttons in lines of perLine. withMore adds the pop-up's
+// "More..." button in the line after the last.
+TDocBarArrangement ArrangeEmbeddedDocBar(int32_t count, int32_t width, int32_t perLine, bool topFlush,
+                                         bool withMore, const TEmbeddedDocBarSizes& sizes);
+// The pop-up bar's height for an arrangement made with the same topFlush.
+int32_t EmbeddedDocBarHeight(const TDocBarArrangement& a, bool topFlush, const TEmbeddedDocBarSizes& sizes);
+
 // The thickness of a top or bottom bar (or a turned side bar) of rows rows.
 int32_t DocBarThickness(int32_t rows, const TDocBarMetrics& m);
 // The first shown button after a scroll by one page less one button in a direction (-1, +1).

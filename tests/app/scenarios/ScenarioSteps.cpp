@@ -2915,6 +2915,88 @@ void DocBarClickStep(TRun& run, const std::string& argument) {
     if (i >= buttons.size()) return run.Fail("the document bar shows no button " + argument);
     ClickScreen(run, buttons[i]);
 }
+// "[side]": the document bar lies in the band's last slot: no other shown bar of the band stands after it (right
+// of it at the top; below it with "side"). A band too short for its bars is first paged on with its forward button,
+// clicked for real, until the slot shows.
+void DocBarInBandStep(TRun& run, const std::string& argument) {
+    Settle(run.program, 2);
+    for (int click = 0; click < 32 && Children(run.program.main, "TDocBar").empty(); ++click) {
+        const std::vector<HWND> bands = Children(run.program.main, "TCommandBarBand");
+        if (bands.empty()) break;
+        RECT band{};
+        GetWindowRect(bands.front(), &band);
+        const POINT forward = argument == "side" ? POINT{(band.left + band.right) / 2, band.bottom - 12}
+                                                 : POINT{band.right - 12, (band.top + band.bottom) / 2};
+        ClickScreen(run, forward);
+        Settle(run.program, 1);
+    }
+    const std::vector<HWND> bars = Children(run.program.main, "TDocBar");
+    if (bars.empty()) return run.Fail("no document bar");
+    HWND slot = GetParent(bars.front());
+    HWND band = slot ? GetParent(slot) : nullptr;
+    if (ClassOf(slot) != "TCommandBar" || ClassOf(band) != "TCommandBarBand")
+        return run.Fail("the document bar is not in the band");
+    EXPECT_TRUE(IsWindowVisible(slot) && IsWindowVisible(bars.front())) << "the document bar's slot is hidden";
+    RECT own{};
+    GetWindowRect(slot, &own);
+    for (HWND bar : Children(band, "TCommandBar")) {
+        if (bar == slot || GetParent(bar) != band || !IsWindowVisible(bar)) continue;
+        RECT r{};
+        GetWindowRect(bar, &r);
+        EXPECT_TRUE(argument == "side" ? r.top < own.top : r.left < own.left)
+            << "a bar stands after the document bar's slot";
+    }
+}
+
+// "count [click index | more]": the pointer rests on the document bar in the band until its slot's pop-up opens
+// with that many document buttons; then a real click on that button of the pop-up, or on its "More...".
+void DocBarPopupStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    std::istringstream in(argument);
+    size_t wanted = 0;
+    std::string what;
+    int index = 0;
+    in >> wanted >> what;
+    if (what == "click") in >> index;
+    const std::vector<HWND> bars = Children(run.program.main, "TDocBar");
+    if (bars.empty()) return run.Fail("no document bar");
+    RECT r{};
+    GetWindowRect(GetParent(bars.front()), &r);
+    const POINT rest{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, POINT{rest.x - 2, rest.y});
+    HWND popupBar = nullptr;
+    WaitFor(4000, [&] {
+        apptest::MouseTo(desktop, rest);
+        for (HWND popup : ShownTopWindows(run, "TExtCommandBarForm"))
+            for (HWND bar : Children(popup, "TDocBar"))
+                if (IsWindowVisible(bar)) popupBar = bar;
+        return popupBar != nullptr;
+    });
+    if (!popupBar) return run.Fail("the document bar's pop-up does not open");
+    const UINT query = RegisterWindowMessageA(kDocBarButtonCentreMessage);
+    auto centre = [&](WPARAM i, LPARAM kind, POINT& at) {
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutA(popupBar, query, i, kind, SMTO_ABORTIFHUNG, 5000, &answer) ||
+            static_cast<LRESULT>(answer) == -1)
+            return false;
+        at = POINT{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+        ClientToScreen(popupBar, &at);
+        return true;
+    };
+    size_t count = 0;
+    for (POINT at{}; centre(count, 0, at);) ++count;
+    EXPECT_EQ(count, wanted) << "buttons on the document bar's pop-up";
+    if (what.empty()) return;
+    POINT at{};
+    if (!centre(static_cast<WPARAM>(index), what == "more" ? 2 : 0, at))
+        return run.Fail("the document bar's pop-up shows no " + what);
+    // Along the slot onto the pop-up, as a hand would.
+    apptest::MouseTo(desktop, POINT{at.x, rest.y});
+    Settle(run.program, 1);
+    ClickScreen(run, at);
+}
+
 // "index [click]": the pointer rests on that button of the document bar and then on its Close mark; with "click"
 // a real click on the mark.
 void DocBarCloseStep(TRun& run, const std::string& argument) {
@@ -3248,6 +3330,8 @@ const TVerb kVerbs[] = {
     {"style-tree-drag", StyleTreeDragStep},
     {"file-style-base", FileStyleBaseStep},
     {"docbar-buttons", DocBarButtonsStep},
+    {"docbar-in-band", DocBarInBandStep},
+    {"docbar-popup", DocBarPopupStep},
     {"docbar-click", DocBarClickStep},
     {"board-button", BoardButtonStep},
     {"sel-row-hover", SelRowHoverStep},

@@ -87,3 +87,73 @@ TEST(DocBarLayout, OnlyADragFarFromTheBarCloses) {
 }
 
 }  // namespace
+
+// Inside the band: lines of toolbar-high buttons in columns of at least 120 pixels; the pop-up bar's first line
+// joins a slot at the top, and "More..." takes the line after the last button, across the bar.
+TEST(DocBarLayout, EmbeddedButtonsStandInLinesOfToolbarButtons) {
+    const TDocBarMetrics m;
+    const TEmbeddedDocBarSizes compact{26, 2}, spacious{28, 4};
+    struct TCase {
+        int32_t width;
+        int32_t count;
+        TEmbeddedDocBarSizes sizes;
+        bool topFlush, more;
+        int32_t perLine, buttonWidth;
+        TDocBarPlace last;
+        TDocBarPlace moreAt;
+        int32_t height;
+    };
+    const TCase cases[] = {
+        // 264 pixels: two columns of (264 - 4 + 4) / 2; the third button opens the second line.
+        {264, 3, compact, false, false, 2, 132, {0, 28, 132, 26, true}, {0, 0, 0, 0, false}, 56},
+        // 119 pixels still hold one column; wider spacing moves the buttons in and down by its excess.
+        {119, 2, spacious, false, false, 1, 115, {2, 2 + 32, 115, 28, true}, {0, 0, 0, 0, false}, 66},
+        // The pop-up bar under a band at the top, with "More..." under its two lines.
+        {264, 4, compact, true, true, 2, 132, {132, 28, 132, 26, true}, {0, 56, 264, 26, true}, 84},
+        {264, 1, spacious, true, true, 2, 130, {2, 0, 130, 28, true}, {2, 32, 260, 28, true}, 64},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.count << " buttons");
+        const int32_t perLine = EmbeddedDocBarPerLine(c.width, m);
+        EXPECT_EQ(perLine, c.perLine);
+        const TDocBarArrangement a = ArrangeEmbeddedDocBar(c.count, c.width, perLine, c.topFlush, c.more, c.sizes);
+        EXPECT_EQ(a.buttonWidth, c.buttonWidth);
+        EXPECT_FALSE(a.scrollButtons);
+        ASSERT_EQ(a.buttons.size(), static_cast<size_t>(c.count));
+        const TDocBarPlace& last = a.buttons.back();
+        EXPECT_EQ(last.x, c.last.x);
+        EXPECT_EQ(last.y, c.last.y);
+        EXPECT_EQ(last.width, c.last.width);
+        EXPECT_EQ(last.height, c.last.height);
+        EXPECT_EQ(a.more.shown, c.moreAt.shown);
+        if (c.moreAt.shown) {
+            EXPECT_EQ(a.more.x, c.moreAt.x);
+            EXPECT_EQ(a.more.y, c.moreAt.y);
+            EXPECT_EQ(a.more.width, c.moreAt.width);
+        }
+        EXPECT_EQ(EmbeddedDocBarHeight(a, c.topFlush, c.sizes), c.height);
+    }
+}
+
+// What the band's slot keeps and what its pop-up takes: rows lines of the slot, then at most 15 lines and half a
+// screen in the pop-up.
+TEST(DocBarLayout, TheSlotKeepsItsLinesAndThePopupAtMostHalfTheScreen) {
+    const TEmbeddedDocBarSizes sizes{26, 2};
+    struct TCase {
+        int32_t rows, perLine, count, kept;
+        int32_t screenHeight, taken;
+    };
+    const TCase cases[] = {
+        {2, 2, 3, 3, 1024, 0},     // all fit: nothing left for the pop-up
+        {2, 2, 9, 4, 1024, 5},     // five left, all taken
+        {1, 1, 40, 1, 1024, 15},   // at most 15 lines
+        {1, 2, 40, 2, 200, 6},     // 100 pixels hold 3 lines of 28
+        {0, 0, 5, 1, 1024, 4},     // nonsense rows and columns count as one
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows of " << c.perLine << ", " << c.count << " documents");
+        const int32_t kept = EmbeddedDocBarCapacity(c.rows, c.perLine, c.count);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(EmbeddedOverflowCapacity(c.count - kept, c.perLine, c.screenHeight, sizes), c.taken);
+    }
+}

@@ -1,0 +1,358 @@
+// The document bar embedded in the toolbars, as the start-up wires it: with "DocBarAlign" 0 the bar lives in the
+// band's last slot, after the Help bar at the top and under the other bars at a side; the documents the slot's
+// lines do not hold wait in the slot's pop-up, which ends in "More..." when even it is full; "More..." lists
+// every document and activates the chosen one; moving the bar out of the band and back keeps every button.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandWiring.h"
+#include "app/DocDispatcher.h"
+#include "app/DocumentsBridge.h"
+#include "app/MainForm.h"
+#include "app/MainFormBand.h"
+#include "app/OptionsHolder.h"
+#include "app/Startup.h"
+#include "commands/CommandManager.h"
+#include "commands/state/CommandContext.h"
+#include "commands/toolbars/ToolbarManager.h"
+#include "commands/toolbars/ToolbarSettings.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/CommandBarPopups.h"
+#include "dialogs/format/ModalDriver.h"
+#include "docwindow/panels/DocBar.h"
+#include "document/Doc.h"
+#include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+#include "foundation/settings/Settings.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/application/App.h"
+#include "framework/forms/CurrentScreen.h"
+#include "graphics/DrawUtils.h"
+
+namespace {
+
+constexpr uint32_t kHideLoneDocBar = 0x100;
+
+int AnswerNo(const std::string&, TMsgKind, uint16_t) {
+    return mrNo;
+}
+
+// The pointer rests on the slot, so that its pop-up stays open while the test works in it.
+TPoint32 gPointer{};
+TBarPointer PointerOnSlot() {
+    TBarPointer p;
+    p.now = GetTickCount();
+    p.cursor = gPointer;
+    return p;
+}
+
+class EmbeddedDocBarWiring : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = CreateTempSubfolder();
+        ASSERT_FALSE(folder_.empty());
+        InitApplication();
+        CreateSharedServices();
+        form_ = NewForm<TMainForm>(nullptr);
+        Application()->SetMainForm(form_);
+        form_->LoadMenus();
+        CreateDocumentServices();
+        TOptionsHolder holder;
+        TFrameworkSettings framework;
+        TSettingsStorage none;
+        holder.ReadOptions(Options(), framework, none);
+        Options().view.docBar = true;
+        Options().view.docBarAlign = 0;
+        Options().viewFlags &= ~kHideLoneDocBar;
+        InvalidateCommandContext();
+        asking_ = Install<TAskUserServices>({AnswerNo});
+        // Wide enough for the default bars and the slot in one row.
+        form_->SetBounds(0, 0, 1500, 900);
+        form_->Show();
+    }
+    void TearDown() override {
+        SetBarPointerSampler(nullptr);
+        Install<TAskUserServices>(asking_);
+        RemoveAllDocuments();
+        FreeDocumentServices();
+        Application()->SetMainForm(nullptr);
+        delete form_;
+        FreeSharedServices();
+        DeleteFolderTree(folder_);
+        InvalidateCommandContext();
+    }
+    TDoc* Open(int n) {
+        const std::string path = folder_ + "doc" + std::to_string(n) + ".rtf";
+        std::ofstream(path, std::ios::binary) << "{\\rtf1\\ansi Text " << n << "\\par}";
+        EXPECT_TRUE(OpenDocumentFile(path));
+        docs_.push_back(ActiveDocument());
+        return ActiveDocument();
+    }
+    void OpenMany(int count) {
+        for (int i = 0; i < count; ++i) Open(static_cast<int>(docs_.size()) + 1);
+        Refresh();
+    }
+    void Refresh() {
+        Application()->ProcessMessages();
+        InvalidateCommandContext();
+        form_->UpdateUI();
+        Application()->ProcessMessages();
+    }
+    // As from the menu: the active document is the commands' current one.
+    void Run(int32_t id) {
+        {
+            const TCurrentDocScope current(ActiveDocument());
+            InvalidateCommandContext();
+            EXPECT_TRUE(RunShellCommand(id)) << id << ": " << CommandManager().GetDisabledReasonText();
+        }
+        Refresh();
+    }
+    void RebuildCommandBarsForTest() {
+        RebuildCommandBars();
+        Refresh();
+    }
+    // Closes the active document until n are left; docs_ follows the dispatcher's list.
+    void RemoveAllDocumentsBut(int n) {
+        while (OpenDocumentCount() > n) Run(kCmdCloseActiveDocument);
+        docs_.clear();
+        for (int32_t i = 0; i < DocDispatcher()->DocCount(); ++i) docs_.push_back(DocDispatcher()->Doc(i));
+        Refresh();
+    }
+    static void Click(TDocBar& bar, int32_t x, int32_t y) {
+        const LPARAM at = MAKELPARAM(x, y);
+        SendMessageA(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(bar.Handle(), WM_LBUTTONUP, 0, at);
+    }
+    // The documents of the bar in the band and of its pop-up's bar, in order.
+    static std::vector<TDoc*> Shown(TDocBar& bar) {
+        std::vector<TDoc*> docs;
+        for (const TDocBarEntry& e : bar.Entries()) docs.push_back(e.doc);
+        if (TDocBar* popup = bar.PartnerBar(); popup && popup->Visible())
+            for (const TDocBarEntry& e : popup->Entries()) docs.push_back(e.doc);
+        return docs;
+    }
+
+    TOptionsScope options_;
+    std::string folder_;
+    TMainForm* form_ = nullptr;
+    TAskUserServices asking_;
+    std::vector<TDoc*> docs_;
+};
+
+// At the top the slot stands after the Help bar, at the band's right end, as wide as the layout says and as high
+// as the toolbars' rows; at a side it takes the band's width and its own rows, under the other bars. The bar
+// fills the slot less 3 pixels and keeps rows × columns documents.
+TEST_F(EmbeddedDocBarWiring, TheBarFillsTheBandsLastSlotAtTheTopAndAtEitherSide) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    OpenMany(2);
+    struct TCase {
+        int32_t position;  // the toolbar position command
+        TBandSide side;
+    };
+    const TCase cases[] = {{kCmdFirstToolbarPosition, bsTop},
+                           {kCmdFirstToolbarPosition + 1, bsLeft},
+                           {kCmdFirstToolbarPosition + 2, bsRight}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "band side " << int(c.side));
+        Run(c.position);
+        TCommandBarBand* band = MainCommandBand();
+        ASSERT_NE(band, nullptr);
+        ASSERT_EQ(band->Side, c.side);
+        TCommandBar* slot = band->Bars[kDocumentBarSlot];
+        ASSERT_NE(slot, nullptr);
+        ASSERT_TRUE(slot->Visible()) << "bit 31 of the mask shows the slot";
+        EXPECT_TRUE(slot->Items().empty());
+        TDocBar* bar = DocBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->Embedded());
+        EXPECT_EQ(bar->Parent(), slot);
+        EXPECT_TRUE(bar->Visible());
+        EXPECT_EQ(bar->Left(), 3);
+        EXPECT_EQ(bar->Top(), 3);
+        EXPECT_EQ(bar->Width(), slot->Width() - 6);
+        EXPECT_EQ(bar->Height(), slot->Height() - 6);
+        const int32_t perLine = std::max(1, bar->Width() / ScaleToScreenDpi(120));
+        int32_t rows = settings.CommandRows;
+        ASSERT_FALSE(band->Scrolling());
+        if (c.side == bsTop) {
+            TCommandBar* help = band->Bars[kHelpBar];
+            ASSERT_TRUE(help->Visible());
+            EXPECT_EQ(slot->Left(), help->Left() + help->Width() - 1) << "right after Help";
+            EXPECT_EQ(slot->Left() + slot->Width(), band->Width()) << "at the band's right end";
+            EXPECT_EQ(slot->Width(), settings.GetBarWidth(kDocumentBarSlot, BarMetrics(), ScreenWidth()));
+            EXPECT_EQ(slot->Height(), band->Height());
+            EXPECT_TRUE(slot->Mirrored) << "sized from its left edge";
+        } else {
+            rows = settings.GetSideBarRows(kDocumentBarSlot);
+            EXPECT_EQ(slot->Width(), band->Width());
+            TCommandBar* help = band->Bars[kHelpBar];
+            EXPECT_EQ(slot->Top(), help->Top() + help->Height() - 1) << "under the Help bar";
+            EXPECT_EQ(slot->Mirrored, c.side == bsRight);
+        }
+        ASSERT_EQ(bar->Entries().size(), std::min<size_t>(2, static_cast<size_t>(rows * perLine)));
+        // A click on the first button activates its document.
+        const TDocBarPlace& place = bar->Arrangement().buttons[0];
+        EXPECT_EQ(place.height, BarMetrics().buttonSize) << "as high as a toolbar button";
+        Click(*bar, place.x + place.width / 2, place.y + place.height / 2);
+        Refresh();
+        EXPECT_EQ(ActiveDocument(), docs_[0]);
+        EXPECT_EQ(bar->SelectedIndex(), 0);
+        ActivateDocument(docs_[1]);
+        Refresh();
+    }
+}
+
+// More documents than the slot holds: the rest wait in the slot's pop-up, which opens under the slot, and a click
+// there activates its document; past the pop-up's lines it ends in "More...", which lists every document and
+// activates the chosen one.
+TEST_F(EmbeddedDocBarWiring, DocumentsPastTheSlotWaitInItsPopupAndMoreListsThemAll) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    // One line of one column: the slot keeps one document, the pop-up at most 15 lines of one.
+    settings.CommandRows = 1;
+    settings.BarWidths[kDocumentBarSlot] = ScaleToScreenDpi(130);
+    RebuildCommandBarsForTest();
+    const int32_t lines = std::min(15, (ScreenHeight() / 2) / (BarMetrics().buttonSize + BarMetrics().buttonGap));
+    struct TCase {
+        int count;
+        size_t inPopup;
+        bool more;
+    };
+    const TCase cases[] = {{1, 0, false}, {3, 2, false}, {lines + 1, static_cast<size_t>(lines), false},
+                           {lines + 3, static_cast<size_t>(lines), true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " documents");
+        OpenMany(c.count - static_cast<int>(docs_.size()));
+        TCommandBar* slot = MainCommandBand()->Bars[kDocumentBarSlot];
+        TDocBar* bar = DocBar();
+        ASSERT_TRUE(bar->Embedded());
+        ASSERT_EQ(bar->Entries().size(), 1u);
+        EXPECT_EQ(bar->Entries()[0].doc, docs_[0]);
+        TDocBar* popup = bar->PartnerBar();
+        if (c.inPopup == 0) {
+            EXPECT_TRUE(!popup || !popup->Visible());
+            EXPECT_EQ(slot->OverflowBar()->Height(), 0) << "an empty pop-up never opens";
+            continue;
+        }
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->IsOverflowBar());
+        EXPECT_EQ(popup->PartnerBar(), bar);
+        EXPECT_EQ(popup->Parent(), slot->OverflowBar());
+        ASSERT_EQ(popup->Entries().size(), c.inPopup);
+        EXPECT_EQ(popup->Entries()[0].doc, docs_[1]);
+        EXPECT_EQ(popup->MoreShown(), c.more);
+        EXPECT_EQ(popup->SelectedIndex(), c.more ? -1 : static_cast<int32_t>(c.inPopup) - 1)
+            << "the active (last opened) document is pressed only where its button is";
+        // The pop-up opens under the slot, as wide as it.
+        RECT slotRect{}, popupRect{};
+        GetWindowRect(slot->Handle(), &slotRect);
+        gPointer = {(slotRect.left + slotRect.right) / 2, (slotRect.top + slotRect.bottom) / 2};
+        SetBarPointerSampler(PointerOnSlot);
+        slot->ShowOverflow();
+        ASSERT_TRUE(slot->OverflowShown());
+        TExtCommandBarForm* form = slot->OverflowForm();
+        ASSERT_TRUE(form->HandleAllocated() && IsWindowVisible(form->Handle()));
+        GetWindowRect(form->Handle(), &popupRect);
+        EXPECT_EQ(popupRect.left, slotRect.left);
+        EXPECT_EQ(popupRect.top, slotRect.bottom - 1);
+        EXPECT_EQ(popupRect.right - popupRect.left, slotRect.right - slotRect.left);
+        EXPECT_EQ(popupRect.bottom - popupRect.top, slot->OverflowBar()->Height());
+        // Its first button activates the second document.
+        const TDocBarPlace place = popup->Arrangement().buttons[0];
+        Click(*popup, place.x + place.width / 2, place.y + place.height / 2);
+        Refresh();
+        EXPECT_EQ(ActiveDocument(), docs_[1]);
+        EXPECT_EQ(popup->SelectedIndex(), 0);
+        EXPECT_EQ(bar->SelectedIndex(), -1);
+        ASSERT_TRUE(slot->OverflowShown());
+        if (!c.more) {
+            slot->CloseOverflow();
+            continue;
+        }
+        // "More..." lists every document; the last one, on neither bar, is chosen and activated.
+        const TDocBarPlace more = popup->Arrangement().more;
+        EXPECT_EQ(more.y, place.y + static_cast<int32_t>(c.inPopup) * (place.height + BarMetrics().buttonGap));
+        int listed = 0;
+        const TModalDriver::TStep choose = [&](HWND d) {
+            HWND list = TModalDriver::Control(d, "WndLstBx");
+            listed = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            SendMessageA(list, LB_SETCURSEL, listed - 1, 0);
+            SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),
+                         reinterpret_cast<LPARAM>(list));
+        };
+        {
+            TModalDriver driver("Activate Window", {choose});
+            Click(*popup, more.x + more.width / 2, more.y + more.height / 2);
+            EXPECT_TRUE(driver.Finished());
+        }
+        Refresh();
+        EXPECT_EQ(listed, c.count);
+        EXPECT_EQ(ActiveDocument(), docs_.back());
+        EXPECT_FALSE(slot->OverflowShown());
+    }
+}
+
+// "DocBarAlign" from 0 to a side and back: the bar leaves the band with every button and goes back into its slot
+// with the same split; a lone document's bar goes from the band with the option that hides it.
+TEST_F(EmbeddedDocBarWiring, MovingTheBarOutOfTheBandAndBackKeepsEveryButton) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    settings.CommandRows = 1;
+    RebuildCommandBarsForTest();
+    OpenMany(5);
+    TDocBar* bar = DocBar();
+    ASSERT_TRUE(bar->Embedded());
+    ASSERT_NE(ActiveDocument(), nullptr) << OpenDocumentCount();
+    const std::vector<TDoc*> before = Shown(*bar);
+    ASSERT_EQ(before, docs_);
+    const size_t kept = bar->Entries().size();
+    ASSERT_LT(kept, docs_.size()) << "some wait in the pop-up";
+    TCommandBar* slot = MainCommandBand()->Bars[kDocumentBarSlot];
+    struct TCase {
+        int32_t command;
+        TAlign align;
+    };
+    const TCase cases[] = {{kCmdFirstDocumentBarPosition + 1, alTop},
+                           {kCmdFirstDocumentBarPosition + 3, alLeft},
+                           {kCmdFirstDocumentBarPosition + 4, alRight},
+                           {kCmdFirstDocumentBarPosition + 2, alBottom}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command);
+        Run(c.command);
+        EXPECT_EQ(Options().view.docBarAlign, c.command - kCmdFirstDocumentBarPosition);
+        EXPECT_FALSE(bar->Embedded());
+        EXPECT_EQ(bar->Parent(), form_);
+        EXPECT_EQ(bar->Align(), c.align);
+        EXPECT_TRUE(bar->Visible());
+        EXPECT_EQ(Shown(*bar), docs_);
+        EXPECT_FALSE(MainCommandBand()->Bars[kDocumentBarSlot]->Visible()) << "bit 31 goes with the bar";
+        EXPECT_EQ(slot->OverflowBar()->Height(), 0);
+        Run(kCmdFirstDocumentBarPosition);
+        EXPECT_EQ(Options().view.docBarAlign, 0);
+        ASSERT_TRUE(bar->Embedded());
+        EXPECT_EQ(bar->Parent(), slot);
+        EXPECT_TRUE(slot->Visible());
+        EXPECT_EQ(bar->Entries().size(), kept);
+        EXPECT_EQ(Shown(*bar), docs_);
+    }
+    // Down to one document with the lone bar hidden: the slot goes, and comes back with a second document.
+    Options().viewFlags |= kHideLoneDocBar;
+    RemoveAllDocumentsBut(1);
+    EXPECT_FALSE(slot->Visible());
+    Open(9);
+    Refresh();
+    EXPECT_TRUE(slot->Visible());
+    EXPECT_EQ(bar->Entries().size(), std::min<size_t>(kept, 2));
+}
+
+}  // namespace
