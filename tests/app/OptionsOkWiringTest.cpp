@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -212,4 +213,30 @@ TEST_F(OptionsOkWiringTest, FullScreenFollowsTheKeptPartsAtOnce) {
     EXPECT_EQ(0x01, Options().view.fsGui);
     EXPECT_TRUE(form_->FullScreen());
     EXPECT_EQ(menuKept, givenTop());
+}
+
+// "Plain Text Files..." set to show the File Conversion dialog stores -1, and the next plain-text file opened asks
+// with that dialog; its OK opens the file.
+TEST_F(OptionsOkWiringTest, ShowingTheConversionDialogAsksAtTheNextPlainTextOpen) {
+    Options().loadSave.txtEncoding = 6;
+    const auto within = [](D::TStep step) { return D::WhenShown("Plain Text Files", step); };
+    RunOptionsOk({[](HWND d) {
+                      ShowSheetOf(d, "PlainTextBtn");
+                      PostMessageA(D::Control(d, "PlainTextBtn"), BM_CLICK, 0, 0);
+                  },
+                  within([](HWND t) { D::Click(D::Control(t, "ShowDlgRadBtn")); }), within(D::ClickOn("OK"))});
+    EXPECT_EQ(-1, Options().loadSave.txtEncoding);
+
+    const std::string path = folder_ + "latin1.txt";
+    std::ofstream(path, std::ios::binary) << "Caf\xE9 cr\xE8me br\xFBl\xE9e\r\n";
+    D conversion("File Conversion", {D::ClickOn("OK")});
+    ASSERT_TRUE(OpenDocumentFile(path));
+    EXPECT_TRUE(conversion.Finished()) << "the dialog asked";
+    TDoc* doc = ActiveDocument();
+    ASSERT_NE(nullptr, doc);
+    std::wstring text;
+    doc->GetParTextW(0, text);
+    // The encoding is the detection's guess, confirmed: the text's letters, whatever the accented ones became.
+    EXPECT_EQ(L"Caf", text.substr(0, 3));
+    EXPECT_EQ(16u, text.size());
 }
