@@ -88,6 +88,8 @@ public:
     // ---- state
     bool FullScreen() const { return fullScreen_; }
     void SetFullScreen(bool on);
+    // Files dropped from other programs are taken exactly while the Drag && Drop option is on.
+    void FollowDropOption();
     uint8_t MouseMode = 0;
     bool Overtype = false;  // typing overwrites (Insert/Overwrite, the Ins key)
     HWND NextClipboardViewer() const { return nextViewer_; }

@@ -74,10 +74,14 @@ void TMainForm::CreateWindowHandle(const TWindowParams& params) {
     TForm::CreateWindowHandle(params);
     if (!HandleAllocated()) return;
     SetPropA(Handle(), kInstanceMarker, reinterpret_cast<HANDLE>(1));
-    DragAcceptFiles(Handle(), (Options().optionFlags & kDropFilesFlag) != 0);
+    FollowDropOption();
     StartMainTimers(Handle());
     JoinClipboardChain();
     WatchProgramDrive();
+}
+
+void TMainForm::FollowDropOption() {
+    if (HandleAllocated()) DragAcceptFiles(Handle(), (Options().optionFlags & kDropFilesFlag) != 0);
 }
 
 // The system sends WM_DRAWCLIPBOARD at once on joining: that one is ours, not a change of the clipboard.

@@ -3,10 +3,15 @@
 #include "app/OptionsDialogSeams.h"
 
 #include "app/DocDispatcher.h"
+#include "app/MainForm.h"
+#include "app/MainFormBand.h"
 #include "app/OptionsHolder.h"
 #include "app/SettingsTable.h"
 #include "app/ShellOptionsSeams.h"
+#include "commands/CommandManager.h"
+#include "commands/DocSetServices.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/insert/InsertSymbolForm.h"
 #include "dialogs/options/DocFmtAssocForm.h"
 #include "dialogs/options/OptionsDialogServices.h"
 #include "dialogs/options/OptionsEditorForm.h"
@@ -18,8 +23,11 @@
 #include "foundation/program/Processes.h"
 #include "foundation/settings/Options.h"
 #include "framework/FrameworkSettings.h"
+#include "layout/view/SelInstances.h"
 
 namespace {
+
+constexpr uint32_t kFastNavigationOff = 0x100000;  // edit flag: fast navigation is not used
 
 bool FindOption(TOptions& options, const char* key, const char* name, TOptionSlot& slot) {
     const TSettingEntry* e = FindSetting(key, name);
@@ -46,16 +54,40 @@ void PrepareOptions(TOptions& options) {
     PutFieldsIntoFlags(options);
 }
 
+// What OK changes at once beyond the holder's apply: the open documents, the bars, full screen and the main
+// window's drop target follow the options just taken.
+void FollowCommittedOptions(const std::vector<int32_t>& oldFontSizes, uint8_t oldFullScreenParts) {
+    const TOptions& live = Options();
+    TDocDispatcher* dispatcher = DocDispatcher();
+    if (live.hideSelInstances && dispatcher)
+        for (int32_t i = 0; i < dispatcher->DocCount(); ++i) ClearSelInstances(*dispatcher->Doc(i));
+    if (live.optionFlags & kFastNavigationOff) FastNavSlots().Prune();
+    // The size boxes of the bars list the sizes they were built with.
+    if (live.fontSizes != oldFontSizes) RebuildCommandBars();
+    if (SymbolsWindowExists()) SymbolsWindow().RefreshFonts();
+    TMainForm* main = MainForm();
+    if (!main) return;
+    // The parts full screen keeps are laid out when it is entered: it is left and entered again.
+    if (main->FullScreen() && live.view.fsGui != oldFullScreenParts) {
+        CommandManager().ExecuteCommand(kCmdFullScreen);
+        CommandManager().ExecuteCommand(kCmdFullScreen);
+    }
+    main->FollowDropOption();
+}
+
 void CommitOptions(const TOptions& edited) {
     TOptions& live = Options();
     // The run's counters are not the dialog's: taking the flags in again would restart them.
     const int32_t newDocCounter = live.newDocCounter;
     const int32_t savePictIndex = live.internal.savePictIndex;
+    const std::vector<int32_t> oldFontSizes = live.fontSizes;
+    const uint8_t oldFullScreenParts = live.view.fsGui;
     live = edited;
     TakeFlagsIntoFields(live);
     live.newDocCounter = newDocCounter;
     live.internal.savePictIndex = savePictIndex;
     OptionsHolder().ApplyOptions();
+    FollowCommittedOptions(oldFontSizes, oldFullScreenParts);
     OptionsHolder().SaveOptions();
 }
 

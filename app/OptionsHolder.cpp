@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/CommandWiring.h"
+#include "app/DocDispatcher.h"
 #include "app/HyphenationSeams.h"
 #include "app/SettingsTable.h"
 #include "app/SoundManager.h"
@@ -37,6 +39,7 @@
 #include "foundation/strings/TextCodecs.h"
 #include "framework/FrameworkSettings.h"
 #include "tools/clipboard/ClipHistory.h"
+#include "tools/spelling/SpellcheckManager.h"
 
 namespace {
 
@@ -672,7 +675,18 @@ void TOptionsHolder::ApplyOptions() {
     if (findReplace.replaces.size() > keep) findReplace.replaces.resize(keep);
     // The clipboard history keeps as many captures as the recent lists, and none while it is off.
     ClipHistory().Trim((Options().optionFlags & kClipboardHistoryOn) ? keep : 0);
+    if (TDocDispatcher* d = DocDispatcher()) {
+        for (TFileList* list : {d->RecentDocs.get(), d->OpenFolders.get(), d->SaveFolders.get(), d->InsertedDocs.get(),
+                                d->PictureFolders.get(), d->InsertedPictures.get()})
+            if (list) list->Truncate(static_cast<int>(keep));
+        // The view options (symbols, placeholders, centred draft, field shading) change every window's lines.
+        d->RelayoutAllDocs();
+    }
+    // The spelling options change which words count as mistakes.
+    if (SpellcheckManagerExists()) SpellcheckManager().RecheckAll();
     const auto handlers = gApplyHandlers;  // a handler may unregister itself
     for (auto* h : handlers) h();
+    // The recent and window lists show paths as "Show full paths" says.
+    DocCaptionsChanged();
     InvalidateCommandContext();
 }

@@ -29,17 +29,23 @@ bool IsRealColor(int32_t color) {
     return (static_cast<uint32_t>(color) & 0xFF000000u) == 0;
 }
 
-void DrawColorItem(TComboBox& combo, int32_t index, const TRect& rect) {
+}  // namespace
+
+int32_t ColorComboItemColor(TComboBox& combo, int32_t index) {
+    if (index < 0 || index >= combo.Items().Count()) return kUndefined;
+    return ColorOf(combo.Items().GetObject(index));
+}
+
+void DrawColorComboItem(TComboBox& combo, int32_t index, const TRect& rect, int32_t swatchColor) {
     TControlCanvas& canvas = combo.Canvas();
     canvas.FillRect(rect);
     if (index < 0 || index >= combo.Items().Count()) return;
-    const int32_t color = ColorOf(combo.Items().GetObject(index));
     int textLeft = rect.left + 4;
-    if (IsRealColor(color)) {
+    if (IsRealColor(swatchColor)) {
         const TRect swatch{rect.left + 3, rect.top + 2, rect.left + 3 + 2 * (rect.bottom - rect.top - 4),
                            rect.bottom - 2};
         const TColorValue background = canvas.Brush().GetColor();
-        canvas.Brush().SetColor(color);
+        canvas.Brush().SetColor(swatchColor);
         canvas.FillRect(swatch);
         canvas.Brush().SetColor(0x808080);
         canvas.FrameRect(swatch);
@@ -49,8 +55,6 @@ void DrawColorItem(TComboBox& combo, int32_t index, const TRect& rect) {
     canvas.TextOut(textLeft, rect.top + 1, combo.Items().Get(index));
 }
 
-}  // namespace
-
 void FillColorCombo(TComboBox& combo, const std::vector<TColorEntry>& first) {
     combo.SetStyle(csOwnerDrawFixed);
     combo.Items().Clear();
@@ -59,7 +63,7 @@ void FillColorCombo(TComboBox& combo, const std::vector<TColorEntry>& first) {
         combo.Items().AddObject(kBasicColorNames[i], AsObject(static_cast<int32_t>(kBasicColors[i])));
     combo.SetDropDownCount(combo.Items().Count());
     combo.OnDrawItem = [&combo](TObject*, int32_t index, const TRect& rect, TOwnerDrawState) {
-        DrawColorItem(combo, index, rect);
+        DrawColorComboItem(combo, index, rect, ColorComboItemColor(combo, index));
     };
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TComboBox;
+struct TRect;
 
 struct TColorEntry {
     std::string text;
@@ -19,3 +20,7 @@ void FillColorCombo(TComboBox& combo, const std::vector<TColorEntry>& first);
 void SelectColor(TComboBox& combo, int32_t color);
 // The colour of the selected item; kUndefined when none is selected.
 int32_t SelectedColor(TComboBox& combo);
+// Draws one item: its swatch in the given colour (none when it is not an RGB colour) and its name.
+void DrawColorComboItem(TComboBox& combo, int32_t index, const TRect& rect, int32_t swatch);
+// The colour an item stands for (the object it carries).
+int32_t ColorComboItemColor(TComboBox& combo, int32_t index);

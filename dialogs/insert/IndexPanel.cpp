@@ -74,6 +74,7 @@ const TClassInfo& TIndexPanel::StaticClass() {
 
 TIndexPanel::TIndexPanel(TComponent* owner) : TDocItemPanel(owner) {
     hint_ = new TIndexPanelHintWindow(this);
+    hintReshowMs_ = 100;  // the hint follows the row under the pointer
 }
 
 std::wstring TIndexPanel::DisplayText(const std::wstring& instruction) {

@@ -27,6 +27,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/interaction/AskUser.h"
+#include "framework/base/ControlCanvas.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -51,11 +52,29 @@ constexpr uint8_t kEnableRadedEzavQuestion = 41;
 int32_t gLastPage = opGeneral;
 int32_t gLastColorItem = 0;
 
-const char* const kColorItems[] = {
-    "Auto text", "Selection", "Special symbol", "Page background", "Page margin", "Page margin border",
-    "Interpage space", "Page border", "Ruler background", "Ruler left/right margin", "Ruler core", "Ruler text",
-    "Ruler tab position", "Ruler grayed tab position", "Ruler new tab position",
+// The list's order is not the scheme's: "Page margin" is the scheme's last entry.
+struct TColorItem {
+    const char* name;
+    TSchemeEntry entry;
 };
+const TColorItem kColorItems[] = {
+    {"Auto text", seAutoText},
+    {"Selection", seSelection},
+    {"Special symbol", seSpecialSymbol},
+    {"Page background", sePageBackground},
+    {"Page margin", sePageMargin},
+    {"Page margin border", sePageMarginBorder},
+    {"Interpage space", seInterpageSpace},
+    {"Page border", sePageBorder},
+    {"Ruler background", seRulerBackground},
+    {"Ruler left/right margin", seRulerMargin},
+    {"Ruler core", seRulerCore},
+    {"Ruler text", seRulerText},
+    {"Ruler tab position", seRulerTab},
+    {"Ruler grayed tab position", seRulerGrayedTab},
+    {"Ruler new tab position", seRulerNewTab},
+};
+static_assert(std::size(kColorItems) == kSchemeColorCount);
 
 // The font manager keeps no favourite fonts yet: their list has nothing to edit.
 const char* const kWaitingButtons[] = {"FavFontsBtn"};
@@ -141,10 +160,20 @@ void TOptionsEditorForm::AfterFormLoad() {
     dynamic_cast<TButton*>(FindOwnedByName("SaveSchemeBtn"))->OnClick = [this](TObject*) { SaveSchemeAs(); };
     dynamic_cast<TButton*>(FindOwnedByName("DelSchemeBtn"))->OnClick = [this](TObject*) { DeleteScheme(); };
     auto* items = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"));
-    for (const char* item : kColorItems) items->Items().Add(item);
+    for (const TColorItem& item : kColorItems) items->Items().Add(item.name);
     items->OnClick = [this](TObject*) { Fill(); };
+    items->SetStyle(lbOwnerDrawFixed);
+    items->OnDrawItem = [this, items](TObject*, int32_t index, const TRect& rect, TOwnerDrawState state) {
+        DrawColorItem(*items, index, rect, state);
+    };
     auto* itemColor = dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx"));
     FillColorCombo(*itemColor, {{"System Color", kUnsetSchemeColor}});
+    // "System Color" shows the colour the selected item has when the scheme leaves it unset.
+    itemColor->OnDrawItem = [this, itemColor](TObject*, int32_t index, const TRect& rect, TOwnerDrawState) {
+        const int32_t color = ColorComboItemColor(*itemColor, index);
+        DrawColorComboItem(*itemColor, index, rect,
+                           color == kUnsetSchemeColor ? ItemSystemColor() : color);
+    };
     itemColor->OnChange = [this](TObject*) { ItemColorChosen(); };
     FillColorCombo(*dynamic_cast<TComboBox*>(FindOwnedByName("HLinkColCmbBx")), {{"Auto", kAutoLinkColor}});
     for (const char* name : kWaitingButtons)
@@ -302,10 +331,12 @@ void TOptionsEditorForm::Fill(TObject* typing) {
         schemes->SetItemIndex(index);
         dynamic_cast<TButton*>(FindOwnedByName("DelSchemeBtn"))->SetEnabled(index >= 0);
         PendingSchemeName = index >= kBuiltInSchemeCount ? UserSchemes[index - kBuiltInSchemeCount].name : "";
-        const int item = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"))->GetItemIndex();
+        auto* items = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"));
+        const int item = items->GetItemIndex();
         auto* color = dynamic_cast<TComboBox*>(FindOwnedByName("ColCmbBx"));
         color->SetEnabled(item >= 0);
-        if (item >= 0) SelectColor(*color, edited.Raw(item));
+        if (item >= 0) SelectColor(*color, edited.Raw(kColorItems[item].entry));
+        items->Invalidate();
     }
     loading_ = false;
 }
@@ -446,10 +477,45 @@ void TOptionsEditorForm::ItemColorChosen() {
     auto& definition = *static_cast<std::string*>(slot.field);
     TColorScheme edited;
     edited.ParseColors(definition);
-    edited.SetRaw(item, color);
+    edited.SetRaw(kColorItems[item].entry, color);
     definition = edited.ToHexText();
     ShowColorsLive();
     Fill();
+}
+
+void TOptionsEditorForm::ReadEditedScheme(TColorScheme& edited) {
+    TOptionSlot slot;
+    if (Slot("ColorScheme", "Colors2", slot)) edited.ParseColors(*static_cast<const std::string*>(slot.field));
+}
+
+// The selected item's colour with the scheme's own value set aside.
+int32_t TOptionsEditorForm::ItemSystemColor() {
+    const int item = dynamic_cast<TListBox*>(FindOwnedByName("ColItemLstBx"))->GetItemIndex();
+    if (item < 0) return kUnsetSchemeColor;
+    TColorScheme scheme;
+    ReadEditedScheme(scheme);
+    scheme.SetRaw(kColorItems[item].entry, kUnsetSchemeColor);
+    return static_cast<int32_t>(scheme.GetColor(kColorItems[item].entry));
+}
+
+// A square of the item's colour in the edited scheme, then its name.
+void TOptionsEditorForm::DrawColorItem(TListBox& list, int32_t index, const TRect& rect, TOwnerDrawState state) {
+    if (index < 0 || index >= static_cast<int32_t>(std::size(kColorItems))) return;
+    TControlCanvas& canvas = list.Canvas();
+    const bool selected = (state & ODS_SELECTED) != 0;
+    canvas.Brush().SetColor(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    canvas.FillRect(rect);
+    const int32_t side = rect.bottom - rect.top - 4;
+    const TRect square{rect.left + 3, rect.top + 2, rect.left + 3 + side, rect.top + 2 + side};
+    TColorScheme edited;
+    ReadEditedScheme(edited);
+    canvas.Brush().SetColor(edited.GetColor(kColorItems[index].entry));
+    canvas.FillRect(square);
+    canvas.Brush().SetColor(0x808080);
+    canvas.FrameRect(square);
+    canvas.Brush().SetColor(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    canvas.Font().SetColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    canvas.TextOut(square.right + 5, rect.top + 1, kColorItems[index].name);
 }
 
 // The whole program paints with the edited scheme while the dialog is open; Cancel takes it back.

@@ -13,6 +13,7 @@
 
 class TCheckBox;
 class TComboBox;
+class TListBox;
 class TPageControl;
 struct TOptionControl;
 
@@ -55,6 +56,9 @@ private:
     void SchemeChosen();
     void ItemColorChosen();
     void ShowColorsLive();
+    void ReadEditedScheme(TColorScheme& edited);
+    int32_t ItemSystemColor();
+    void DrawColorItem(TListBox& list, int32_t index, const TRect& rect, uint32_t state);
     int FindScheme(const TColorScheme& scheme) const;
     bool SchemeHolds(int index, const TColorScheme& scheme) const;
     void RefillSchemeList();

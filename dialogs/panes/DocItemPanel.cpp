@@ -17,6 +17,7 @@ namespace {
 // "View" "Flags": hovered items of the side panes are highlighted in the document.
 constexpr uint32_t kHoverHighlightFlag = 0x200;
 constexpr int32_t kTextLeft = 3;
+constexpr UINT_PTR kHintReshowTimer = 0x4849;  // apart from any timer of the list itself
 
 }  // namespace
 
@@ -160,8 +161,33 @@ void TDocItemPanel::HideHint() {
     if (hint_ && hint_->HandleAllocated()) hint_->ReleaseHandle();
 }
 
+bool TDocItemPanel::HintShown() const {
+    return hint_ && hint_->HandleAllocated() && IsWindowVisible(hint_->Handle());
+}
+
 void TDocItemPanel::ShowHintFor(int32_t row) {
     if (row == hintRow_) return;
+    if (hintReshowMs_ > 0 && HintShown() && HandleAllocated()) {
+        hintRow_ = row;
+        HideHint();
+        SetTimer(Handle(), kHintReshowTimer, hintReshowMs_, nullptr);
+        return;
+    }
+    ShowHintNow(row);
+}
+
+// The row under the pointer once the pause has passed: the pointer may have moved on, or left the pane.
+void TDocItemPanel::ReshowHint() {
+    KillTimer(Handle(), kHintReshowTimer);
+    POINT p{};
+    GetCursorPos(&p);
+    ::ScreenToClient(Handle(), &p);
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    ShowHintNow(PtInRect(&client, p) ? ItemAtPos(TPoint32{p.x, p.y}) : -1);
+}
+
+void TDocItemPanel::ShowHintNow(int32_t row) {
     hintRow_ = row;
     const std::wstring text = row >= 0 && hint_ && HandleAllocated() ? HintText(row) : std::wstring();
     if (text.empty()) return HideHint();
@@ -188,8 +214,12 @@ void TDocItemPanel::Dispatch(TMessage& m) {
     if (m.msg == WM_MOUSELEAVE) {
         tracking_ = false;
         hintRow_ = -1;
+        KillTimer(Handle(), kHintReshowTimer);
         HideHint();
         EndHover();
+    } else if (m.msg == WM_TIMER && m.wParam == kHintReshowTimer) {
+        ReshowHint();
+        return;
     } else if (m.msg == WM_KILLFOCUS) {
         ClearTyped();
     }

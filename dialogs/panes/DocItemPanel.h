@@ -71,11 +71,17 @@ protected:
     bool hovering_ = false;  // a highlight was started from the pane
     int32_t hoverRow_ = -1;
     TPaneHintWindow* hint_ = nullptr;
+    // Above 0: while a hint is up, the pointer moving to another row hides it, and the new row's hint follows
+    // after this many milliseconds of the pointer staying there.
+    uint32_t hintReshowMs_ = 0;
 
 private:
     void HoverAt(int32_t x, int32_t y);
     void ShowHintFor(int32_t row);
+    void ShowHintNow(int32_t row);
     void HideHint();
+    void ReshowHint();
+    bool HintShown() const;
 
     int32_t hintRow_ = -1;
     bool tracking_ = false;  // the mouse-leave notice is requested

@@ -670,3 +670,107 @@ TEST_F(OptionsDialogWiringTest, SchemesAreSavedUnderANameAndDeleted) {
     CurrentInterfaceScheme().ParseColors("");
     ColorManager().ApplyCurrentScheme();
 }
+
+namespace {
+
+D::TStep ChooseColourItem(int item) {
+    return [item](HWND d) {
+        ShowSheetOf(d, "ColItemLstBx");
+        HWND list = D::Control(d, "ColItemLstBx");
+        SendMessageA(list, LB_SETCURSEL, item, 0);
+        SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+    };
+}
+
+// How many pixels of the rectangle, as the window shows it now, have the colour.
+int PixelsOf(HWND window, RECT r, COLORREF color) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    HDC dc = GetDC(window);
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (GetPixel(dc, x, y) == color) ++count;
+    ReleaseDC(window, dc);
+    return count;
+}
+
+}  // namespace
+
+// The list's order is not the scheme's: each item's colour lands in its own entry, and no other entry changes.
+TEST_F(OptionsDialogWiringTest, EachColourItemSetsItsOwnSchemeEntry) {
+    struct Row {
+        int item;
+        const char* name;
+        TSchemeEntry entry;
+    };
+    const Row rows[] = {{0, "Auto text", seAutoText},
+                        {4, "Page margin", sePageMargin},
+                        {5, "Page margin border", sePageMarginBorder},
+                        {14, "Ruler new tab position", seRulerNewTab}};
+    constexpr int kRedInList = 6;  // "System Color", then the basic colours from Black
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Options().colors.colors2 = "";
+        std::string shown;
+        RunOptions({ChooseColourItem(r.item),
+                    [&](HWND d) {
+                        char text[64] = {};
+                        SendMessageA(D::Control(d, "ColItemLstBx"), LB_GETTEXT, r.item, reinterpret_cast<LPARAM>(text));
+                        shown = text;
+                    },
+                    D::ChooseIn("ColCmbBx", kRedInList), D::ClickOn("OK")});
+        EXPECT_EQ(r.name, shown);
+        TColorScheme stored;
+        stored.ParseColors(Options().colors.colors2);
+        for (int entry = 0; entry < kSchemeColorCount; ++entry)
+            EXPECT_EQ(entry == r.entry ? 0x0000FF : kUnsetSchemeColor, stored.Raw(entry)) << entry;
+    }
+    CurrentInterfaceScheme().ParseColors("");
+    ColorManager().ApplyCurrentScheme();
+}
+
+// Each item of the list shows a square of its colour in the edited scheme; "System Color" shows the colour the
+// selected item has when the scheme leaves it unset (for "Page margin": the page background's).
+TEST_F(OptionsDialogWiringTest, ColourItemsShowTheirColoursAndSystemColorItsDefault) {
+    TColorScheme scheme;
+    scheme.SetRaw(sePageBackground, 0x00FF00);
+    scheme.SetRaw(sePageMarginBorder, 0xFF0000);
+    scheme.SetRaw(seRulerNewTab, 0x123456);
+    Options().colors.colors2 = scheme.ToHexText();
+    struct Row {
+        int item;
+        COLORREF square;
+        COLORREF systemColor;
+    };
+    const Row rows[] = {
+        {3, 0x00FF00, GetSysColor(COLOR_WINDOW)},  // "Page background", set
+        {4, 0x00FF00, 0x00FF00},                   // "Page margin", unset: the page background's
+        {5, 0xFF0000, RGB(176, 176, 176)},         // "Page margin border", set
+        {1, RGB(200, 223, 247), RGB(200, 223, 247)},  // "Selection", unset
+        {14, 0x123456, RGB(255, 0, 0)},            // "Ruler new tab position", set
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.item);
+        int inSquare = 0, inSystemColor = 0;
+        RunOptions({ChooseColourItem(r.item),
+                    [&](HWND d) {
+                        HWND list = D::Control(d, "ColItemLstBx");
+                        RECT row{};
+                        SendMessageA(list, LB_GETITEMRECT, r.item, reinterpret_cast<LPARAM>(&row));
+                        row.right = row.left + (row.bottom - row.top);  // the square, not the name
+                        inSquare = PixelsOf(list, row, r.square);
+                    },
+                    D::ChooseIn("ColCmbBx", 0),
+                    [&](HWND d) {
+                        HWND combo = D::Control(d, "ColCmbBx");
+                        RECT field{};
+                        GetClientRect(combo, &field);
+                        field.right = field.left + 3 * (field.bottom - field.top);  // the swatch's end of the field
+                        inSystemColor = PixelsOf(combo, field, r.systemColor);
+                    },
+                    D::ClickOn("Cancel")});
+        EXPECT_GE(inSquare, 25);
+        EXPECT_GE(inSystemColor, 25);
+    }
+}

@@ -243,3 +243,59 @@ TEST_F(IndexPanelTest, OnlyARowWiderThanThePaneShowsItsTextAsAHint) {
     SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, row + row / 2));
     EXPECT_FALSE(panel->Hint()->HandleAllocated() && IsWindowVisible(panel->Hint()->Handle()));
 }
+
+// While a hint is up, moving to another row hides it at once; after 100 ms of the pointer resting on the new row,
+// that row's hint shows (none for a row that fits, none when the pointer went on to a row that fits).
+TEST_F(IndexPanelTest, TheHintFollowsTheRowUnderThePointerAfterAShortPause) {
+    AddEntries({L"XE \"Bears:Grizzly\" \\t \"See Brown bear and the other bears of the north\"",
+                L"XE \"Whales:Blue\" \\t \"See Baleen whales of the southern oceans and the others\"", L"XE \"short\""});
+    panel->Fill(doc.get());
+    const int32_t height = panel->GetItemHeight();
+    const auto shown = [this] { return panel->Hint()->HandleAllocated() && IsWindowVisible(panel->Hint()->Handle()); };
+    // The pointer really over the row (the pause reads where it is), and the list told of the move.
+    const auto pointAt = [&](int row) {
+        POINT p{10, row * height + height / 2};
+        ClientToScreen(panel->Handle(), &p);
+        SetCursorPos(p.x, p.y);
+        SendMessageA(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, row * height + height / 2));
+    };
+    const auto wait = [](DWORD ms) {
+        const DWORD end = GetTickCount() + ms;
+        MSG msg;
+        while (static_cast<int32_t>(end - GetTickCount()) > 0) {
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            Sleep(5);
+        }
+    };
+    const std::wstring bears = L"Bears:Grizzly (cross-reference: \"See Brown bear and the other bears of the north\")";
+    const std::wstring whales =
+        L"Whales:Blue (cross-reference: \"See Baleen whales of the southern oceans and the others\")";
+    pointAt(0);
+    ASSERT_TRUE(shown()) << "the first hint shows at once";
+    ASSERT_EQ(bears, panel->Hint()->Text());
+    struct Row {
+        const char* name;
+        std::vector<int> rows;  // moved over in turn, without a pause
+        bool after;             // a hint after the pause
+        std::wstring text;
+    };
+    const Row rows[] = {
+        {"to another wide row", {1}, true, whales},
+        {"back to the first", {0}, true, bears},
+        {"over a wide row on to one that fits", {1, 2}, false, L""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (!shown()) {
+            pointAt(0);
+            ASSERT_TRUE(shown());
+        }
+        for (int row : r.rows) pointAt(row);
+        EXPECT_FALSE(shown()) << "hidden while the pointer moves";
+        wait(40);
+        EXPECT_FALSE(shown()) << "not before the pause has passed";
+        wait(200);
+        EXPECT_EQ(r.after, shown());
+        if (r.after) EXPECT_EQ(r.text, panel->Hint()->Text());
+    }
+}
