@@ -76,6 +76,7 @@ TEST_F(XmlTest, CharacterData) {
         {"<t>&#9;&#10;&#13;</t>", L"\t\n\r"},
         {"<t>a\r\nb\tc\x01\x7F</t>", L"a b\tc\x7F"},  // a line break is a space; control bytes vanish, tabs stay
         {"<t>fish & chips</t>", L"fish & chips"},    // no ";" near: the "&" is a character
+        {"<t>plain words&amp;more\tplain\xC3\xA9words\r\nend&#33;</t>", L"plain words&more\tplain\u00E9words end!"},
         {"<t>&unknown;x</t>", L"x"},
         {"<t>&amp</t>", L"&amp"},
         {"<t>a<![CDATA[<b>&amp;</b>]]>z</t>", L"a<b>&amp;</b>z"},
