@@ -14,25 +14,33 @@ namespace {
 
 constexpr int32_t kAuto = static_cast<int32_t>(0xFF000000u);
 
-// Ordinal comparison, as the tables are sorted; the names' lengths are measured once.
-struct TSortedNames {
+// Names by their index in a table: a hash of open slots, each the index of a name (0 when free; the table's
+// entry 0 is never a name). The readers look up every element they meet, so one probe beats a binary search.
+struct TNameTable {
     const char* const* names;
     std::vector<size_t> lengths;
-    TSortedNames(const char* const* table, int count) : names(table), lengths(static_cast<size_t>(count)) {
+    std::vector<uint16_t> slots;
+    static uint32_t Hash(const char* key, size_t length) {
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < length; ++i) h = (h ^ static_cast<uint8_t>(key[i])) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    TNameTable(const char* const* table, int count) : names(table), lengths(static_cast<size_t>(count)) {
         for (int i = 0; i < count; ++i) lengths[static_cast<size_t>(i)] = std::strlen(table[i]);
+        size_t size = 64;
+        while (size < static_cast<size_t>(count) * 4) size <<= 1;
+        slots.assign(size, 0);
+        for (int i = 1; i < count; ++i) {
+            size_t s = Hash(table[i], lengths[static_cast<size_t>(i)]) & (size - 1);
+            while (slots[s]) s = (s + 1) & (size - 1);
+            slots[s] = static_cast<uint16_t>(i);
+        }
     }
     int Find(const char* key, size_t length) const {
-        int lo = 1, hi = static_cast<int>(lengths.size()) - 1;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            const size_t n = lengths[static_cast<size_t>(mid)];
-            int c = std::memcmp(names[mid], key, std::min(n, length));
-            if (c == 0) c = n < length ? -1 : (n > length ? 1 : 0);
-            if (c == 0) return mid;
-            if (c < 0)
-                lo = mid + 1;
-            else
-                hi = mid - 1;
+        const size_t mask = slots.size() - 1;
+        for (size_t s = Hash(key, length) & mask; slots[s]; s = (s + 1) & mask) {
+            const int i = slots[s];
+            if (lengths[static_cast<size_t>(i)] == length && std::memcmp(names[i], key, length) == 0) return i;
         }
         return 0;
     }
@@ -122,13 +130,13 @@ const char* const kDocxValueNames[kDocxValueCount] = {
 };
 
 int DocxElementCode(std::string_view name) {
-    static const TSortedNames table(kDocxElementNames, kDocxElementCount);
+    static const TNameTable table(kDocxElementNames, kDocxElementCount);
     if (name.size() <= 2 || name[0] != 'w' || name[1] != ':') return 0;
     return table.Find(name.data() + 2, name.size() - 2);
 }
 
 int DocxValueCode(const std::string& value) {
-    static const TSortedNames table(kDocxValueNames, kDocxValueCount);
+    static const TNameTable table(kDocxValueNames, kDocxValueCount);
     if (value.empty()) return 0;
     return table.Find(value.data(), value.size());
 }

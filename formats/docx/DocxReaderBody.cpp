@@ -1,6 +1,7 @@
 // The Word Open XML reader: body content. Paragraphs and runs into content streams, text split by code page,
 // complex and simple fields, hyperlinks, bookmarks, notes, headers and footers, text boxes and drop caps.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "document/lists/AutoList.h"
@@ -244,14 +245,21 @@ void TDocxReader::EmitRunFormat(TDocxBlock& b) {
     if (style && style->Name == "Hyperlink")
         for (const TField* f : FieldStack)
             if (f && f->Kind == fkField && f->Type == ftToc) tocOpen = true;
+    // Asked for every property of every run: the toggles are looked up once.
+    static const auto toggles = [] {
+        std::array<bool, kCharPropCount> t{};
+        for (int p = 0; p < kCharPropCount; ++p) t[static_cast<size_t>(p)] = IsCharToggleProp(p);
+        return t;
+    }();
     for (int p = kCharPropCount - 1; p >= 0; --p) {
+        const bool toggle = toggles[static_cast<size_t>(p)];
         int32_t v = b.Run[p];
         if (v == kUndefined && style && p != cpCharStyle && !(tocOpen && (p == cpUnderline || p == cpColor))) {
             const int32_t s = style->CharFormat[p];
-            if (s != kUndefined) v = IsCharToggleProp(p) ? (s != 0 ? 1 : 0) : s;
+            if (s != kUndefined) v = toggle ? (s != 0 ? 1 : 0) : s;
         }
         if (v == kUndefined) v = b.Base[p];
-        if (IsCharToggleProp(p) && v != kUndefined) v = v != 0 ? 1 : 0;
+        if (toggle && v != kUndefined) v = v != 0 ? 1 : 0;
         // The package's character styles do not stay with the document: their formats are folded in.
         if (p == cpCharStyle) continue;
         if (v != b.Written[p]) {
@@ -307,7 +315,7 @@ void TDocxReader::ReadRunChild(TXML& c, TDocxBlock& b) {
         case deSym: {
             std::wstring font;
             if (c.GetAttr("w:font", font) && !font.empty())
-                par->AppendCharProp(cpFont, FontManager().GetFontIndex(WideToCodePage(font, kNoCodePage), DefaultCharset(), true));
+                par->AppendCharProp(cpFont, FontIndexOf(font));
             const std::string code = Attr(c, "w:char");
             uint32_t value = 0;
             bool hex = !code.empty() && code.size() <= 4;
@@ -405,6 +413,19 @@ void TDocxReader::ReadText(std::wstring_view text, TDocxBlock& b) {
         at = end;
     }
     ClosePendingMark();
+}
+
+int32_t TDocxReader::FontIndexOf(const std::wstring& name) {
+    TFontManager& fm = FontManager();
+    if (FontIndexesRegCount != fm.RegFontCount()) {
+        FontIndexes.clear();
+        FontIndexesRegCount = fm.RegFontCount();
+    }
+    if (const auto it = FontIndexes.find(name); it != FontIndexes.end()) return it->second;
+    const int32_t index = fm.GetFontIndex(WideToCodePage(name, kNoCodePage), DefaultCharset(), true);
+    // A lookup that registered a font is asked again next time: the set it answered from has changed.
+    if (FontIndexesRegCount == fm.RegFontCount()) FontIndexes.emplace(name, index);
+    return index;
 }
 
 bool TDocxReader::AsciiKeepsFont(int32_t font) {

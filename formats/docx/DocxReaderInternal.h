@@ -147,6 +147,12 @@ public:
     bool AsciiKeepsFont(int32_t font);
     int32_t AsciiFont = kUndefined;
     bool AsciiFontKept = false;
+    // The registered font for a face name in the default character set. A long document names a few faces
+    // thousands of times, and each lookup compares names in the locale; answers are kept while the registered
+    // fonts stay as they were, since a new entry can change which one a name finds.
+    int32_t FontIndexOf(const std::wstring& name);
+    std::unordered_map<std::wstring, int32_t> FontIndexes;
+    int FontIndexesRegCount = -1;
     void AppendDefaultFormatRecords(TPar& par);
     TList* BeginStory();  // a fresh paragraph list in place of the document's, with a new CurPar
     void EndStory(TList* saved);

@@ -353,7 +353,7 @@ void TDocxReader::ReadRunProps(TCharFormatRec& f, const TXML& rPr) {
             case deRFonts: {
                 std::wstring name;
                 if (c.GetAttr("w:ascii", name) && !name.empty())
-                    f[cpFont] = FontManager().GetFontIndex(WideToCodePage(name, kNoCodePage), DefaultCharset(), true);
+                    f[cpFont] = FontIndexOf(name);
                 if (c.GetAttr("w:eastAsia", name) && EastAsiaFont.empty()) EastAsiaFont = WideToCodePage(name, kNoCodePage);
                 const std::string theme = Attr(c, "w:asciiTheme");
                 const std::string themed = theme == "minorHAnsi" ? MinorFont : theme == "majorHAnsi" ? MajorFont : "";

@@ -288,10 +288,15 @@ TXML* NewXMLElement() {
     return new TXML;
 }
 
-// Strings are emptied with their memory; a large child array goes too.
+// Strings are emptied with their memory, but for a short text's: the writers build a tree per paragraph, and the
+// runs' texts of the next one fill the blocks the last one's left instead of asking the heap each time. A large
+// child array goes too.
 void TXML::ResetForPool() {
     std::string().swap(name_);
-    std::wstring().swap(text_);
+    if (text_.capacity() > kKeptTextCapacity)
+        std::wstring().swap(text_);
+    else
+        text_.clear();
     nameView_ = {};
     textView_ = {};
     fileName_.reset();

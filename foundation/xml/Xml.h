@@ -85,6 +85,8 @@ private:
     void ResetForPool();
 
     enum : uint8_t { kSpacePreserve = 1, kEmpty = 2, kArenaRoot = 4 };
+    // A pooled element keeps a text block up to this many characters for its next text.
+    static constexpr size_t kKeptTextCapacity = 512;
 
     std::string name_;  // with its namespace prefix, "w:p"; nameView_ instead when it is set
     std::string_view nameView_;

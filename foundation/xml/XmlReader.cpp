@@ -155,7 +155,7 @@ TXML* TParser::Run(TXMLParseResult& result) {
         }
         TXML& e = *open_.back();
         if (p_[i_] == '<') {
-            if (StartsWith(i_ + 1, "/")) {  // the end tag's name is not compared
+            if (i_ + 1 < n_ && p_[i_ + 1] == '/') {  // the end tag's name is not compared
                 i_ = std::min(Find('>', i_), n_ - 1) + 1;
                 Close();
             } else {
@@ -219,6 +219,8 @@ void TParser::AddText(TXML& e, std::wstring_view run) {
 // Just after "<": an element, a comment, a CDATA section, or something skipped.
 void TParser::Markup(TXML* parent) {
     const size_t start = i_;
+    // Nearly every markup is an element: only "!" and "?" start anything else.
+    if (start < n_ && p_[start] != '!' && p_[start] != '?') return OpenElement(parent);
     if (StartsWith(start, "!--")) return Comment(parent, start + 3);
     if (StartsWith(start, "![CDATA[")) {
         const size_t body = start + 8;
@@ -380,6 +382,17 @@ void TParser::Decode(size_t from, size_t to, bool references, TLineBreak lineBre
     const size_t need = out.size() + (to - from);  // decoding never makes more units than bytes
     if (need > out.capacity()) out.reserve(std::max(need, out.capacity() * 2));
     for (size_t k = from; k < to;) {
+        // Printable ASCII, the bulk of any text, goes over in one step: no reference, break or control in it.
+        size_t plain = k;
+        while (plain < to && p_[plain] >= 32 && p_[plain] < 0x80 && (p_[plain] != '&' || !references)) ++plain;
+        if (plain > k) {
+            const size_t at = out.size();
+            out.resize(at + (plain - k));
+            wchar_t* d = out.data() + at;
+            for (size_t j = k; j < plain; ++j) *d++ = static_cast<wchar_t>(p_[j]);
+            k = plain;
+            if (k >= to) break;
+        }
         const uint8_t c = p_[k];
         if (c >= 0x80) {
             size_t end = k + 1;

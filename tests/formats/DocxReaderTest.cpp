@@ -464,6 +464,32 @@ TEST(DocxProps, ThemeFontsAndEastAsianHints) {
     EXPECT_EQ("Courier New", fm.GetFontEntryName(CharAt(*bare.Doc, 0, 0)[cpFont]));
 }
 
+// Faces named again and again, in a long document thousands of times, keep the font their name finds: an installed
+// face, one that is not installed (registered as the read goes), and one found by its first word.
+TEST(DocxProps, RepeatedFaceNamesKeepTheirFonts) {
+    const struct {
+        const char* face;
+        const char* entry;  // the font list's name of the font the run has
+    } runs[] = {
+        {"Courier New", "Courier New"},           {"Velmoran Absent Face", "Velmoran Absent Face"},
+        {"Courier New", "Courier New"},           {"Arial Velmoranish", "Arial"},
+        {"Velmoran Absent Face", "Velmoran Absent Face"}, {"Arial", "Arial"},
+        {"Courier New", "Courier New"},           {"Arial Velmoranish", "Arial"},
+    };
+    std::string body;
+    for (const auto& run : runs) body += R("x", std::string("<w:rFonts w:ascii=\"") + run.face + "\"/>");
+    const auto r = OpenBody(P("", body));
+    ASSERT_TRUE(r.Ok);
+    TFontManager& fm = FontManager();
+    std::map<std::string, int32_t> first;
+    for (int i = 0; i < static_cast<int>(std::size(runs)); ++i) {
+        const int32_t font = CharAt(*r.Doc, 0, i)[cpFont];
+        EXPECT_EQ(runs[i].entry, fm.GetFontEntryName(font)) << i;
+        const auto [seen, added] = first.emplace(runs[i].face, font);
+        EXPECT_EQ(seen->second, font) << i << ": the same name found another font";
+    }
+}
+
 TEST(DocxText, LineBreaksInsideTextAreSpaces) {
     struct Case {
         const char* t;

@@ -76,6 +76,7 @@ TEST_F(XmlTest, CharacterData) {
         {"<t>&#9;&#10;&#13;</t>", L"\t\n\r"},
         {"<t>a\r\nb\tc\x01\x7F</t>", L"a b\tc\x7F"},  // a line break is a space; control bytes vanish, tabs stay
         {"<t>fish & chips</t>", L"fish & chips"},    // no ";" near: the "&" is a character
+        {"<t>plain words&amp;more\tplain\xC3\xA9words\r\nend&#33;</t>", L"plain words&more\tplain\u00E9words end!"},
         {"<t>&unknown;x</t>", L"x"},
         {"<t>&amp</t>", L"&amp"},
         {"<t>a<![CDATA[<b>&amp;</b>]]>z</t>", L"a<b>&amp;</b>z"},
@@ -618,6 +619,32 @@ TEST(XmlPool, ElementsAreRecycledClean) {
     EXPECT_EQ(PooledXMLCount(), 200001);  // the 20 pooled ones were taken again
     ClearXMLPool();
     EXPECT_EQ(PooledXMLCount(), 0);
+}
+
+// A pooled element comes back with no text whatever it held; a short text's block may stay for the next one, a
+// long one's goes back to the heap at once.
+TEST(XmlPool, TextsDoNotOutliveTheirElements) {
+    TXMLAttributesScope scope;
+    ClearXMLPool();
+    const struct {
+        size_t length;
+        bool freed;
+    } cases[] = {{3, false}, {100, false}, {5000, true}, {200000, true}};
+    for (const auto& c : cases) {
+        TXML* e = NewXMLElement();
+        e->MutableText().assign(c.length, L'x');
+        const int64_t before = HeapAllocatedBytes();
+        ReleaseXMLTree(e);
+        if (c.freed) EXPECT_LE(HeapAllocatedBytes(), before - static_cast<int64_t>(c.length * sizeof(wchar_t))) << c.length;
+        TXML* again = NewXMLElement();
+        EXPECT_EQ(again, e);
+        EXPECT_EQ(again->Text(), L"") << c.length;
+        EXPECT_EQ(again->MutableText(), L"") << c.length;
+        again->MutableText() += L"new";
+        EXPECT_EQ(again->Text(), L"new") << c.length;
+        ReleaseXMLTree(again);
+    }
+    ClearXMLPool();
 }
 
 // A large read must not leave its elements pinned all over the heap for the rest of the process: the pool
