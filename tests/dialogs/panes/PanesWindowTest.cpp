@@ -623,11 +623,10 @@ TEST_F(PanesWindowTest, RevealLanguageLinksChangeTheLanguageOfWhatTheyName) {
     std::unique_ptr<TRevealPane> pane(CreateRevealPane(host, doc.get()));
     const int32_t before = ValueAt(0, 1, cpLanguage);
     ASSERT_TRUE(panetest::HasLink(pane->Report()->Text, std::to_string(rlScopeLanguage))) << Plain(pane->Report()->Text);
-    // Another entry of the chooser's list than the one it opens on.
+    // The chooser's last entry: the end of the alphabetical list, past the recent languages.
     const auto chooseOther = TModalDriver::Later([](HWND dialog) {
         HWND list = TModalDriver::Control(dialog, "LangLstBx");
-        const LRESULT at = SendMessageA(list, LB_GETCURSEL, 0, 0);
-        SendMessageA(list, LB_SETCURSEL, at == 0 ? 1 : 0, 0);
+        SendMessageA(list, LB_SETCURSEL, SendMessageA(list, LB_GETCOUNT, 0, 0) - 1, 0);
     });
     for (const char* button : {"Cancel", "OK"}) {
         SCOPED_TRACE(button);
