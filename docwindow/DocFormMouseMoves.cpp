@@ -39,7 +39,7 @@
 namespace {
 
 constexpr int32_t kArrowCursor = 1, kIBeamCursor = 9, kCursorDragText = 8, kCursorDupText = 12;
-constexpr int32_t kCursorHand = 17, kCursorFist = 18;
+constexpr int32_t kCursorOpenHand = 17, kCursorFist = 18;
 constexpr int32_t kCursorMagnifier = 19, kCursorLink = 20, kCursorFootnote = 43, kCursorShowWhiteSpace = 44;
 constexpr int32_t kCursorHideWhiteSpace = 45, kCursorInlineObject = 58, kCursorSpotlight = 57;
 constexpr int32_t kSoundDrop = 10020;
@@ -334,7 +334,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
         c = WheelScrollCursor(p.x - AutoScrollOrigin.x, p.y - AutoScrollOrigin.y, fixedWidth);
     } else if (tool == dmtVazuVero) {
         EasyHandDrag(p.x, p.y);
-        c = (Flags & dffVazuVero) ? kCursorFist : kCursorHand;
+        c = (Flags & dffVazuVero) ? kCursorFist : kCursorOpenHand;
     } else if (tool == dmtMagnifier) {
         c = kCursorMagnifier;
     } else {

@@ -48,7 +48,6 @@ constexpr int32_t kPosV = spPosV, kPosRelV = spPosRelV;
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdChangeSectionBreakType:  // command-bar band
-        case kCmdDeleteSection:           // Sections pane
         case kCmdSelectDropCap:           // drop-cap ranges
             return true;
         default: return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/CommandManager.h"
+#include "commands/procedures/Procedures.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/SectionsReport.h"
 #include "docwindow/DocForm.h"
@@ -12,6 +13,10 @@
 #include "document/sections/Section.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/OperationArgs.h"
+#include "editing/OperationNames.h"
+#include "editing/sections/SectionDeletion.h"
+#include "editing/undo/RecordedChange.h"
+#include "foundation/interaction/SoundEvents.h"
 #include "foundation/CommandIds.h"
 #include "layout/pagination/Pagination.h"
 
@@ -47,6 +52,15 @@ void SelectSection(TDoc& doc, const TSection& section) {
     FocusDocument(doc);
 }
 
+// The section and its text go as one "delete text" step; the row below, or the new last one, stays highlighted.
+void DeleteSection(TDoc& doc, TSection& section, int index) {
+    if (RunRecordedChange(doc, {.nameIndex = onDeleteText}, [&] { return DeleteSectionText(doc, &section); })) {
+        PlayEventSound(psDeleted);
+        if (HasPaneMemory(doc)) PaneMemoryOf(doc).highlightedSection = std::min(index, doc.Sections.Count() - 1);
+    }
+    FocusDocument(doc);
+}
+
 }  // namespace
 
 bool IsSectionPaneCommand(int32_t id) {
@@ -56,7 +70,8 @@ bool IsSectionPaneCommand(int32_t id) {
         case kCmdGoToStartOfHighlightedSection:
         case kCmdSelectSectionInTheDocumentWindow:
         case kCmdMergeHighlightedAndPreviousSection:
-        case kCmdMergeHighlightedAndNextSection: return true;
+        case kCmdMergeHighlightedAndNextSection:
+        case kCmdDeleteSection: return true;
         default: return false;
     }
 }
@@ -91,6 +106,7 @@ void RunSectionPaneCommand(TDoc& doc, int32_t id) {
                 PaneMemoryOf(doc).highlightedSection = index - 1;
             break;
         }
+        case kCmdDeleteSection: DeleteSection(doc, *section, index); break;
         default: break;
     }
 }

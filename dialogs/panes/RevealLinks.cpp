@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/LanguageDialogs.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/ParFormatForm.h"
+#include "dialogs/panes/RevealReport.h"
 #include "dialogs/styles/StyleListEdit.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
@@ -20,11 +22,26 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/FormatRec.h"
 #include "foundation/HelpTopics.h"
+#include "foundation/ParPropIndex.h"
 #include "layout/pagination/Pagination.h"
 
 namespace {
 
 constexpr uint8_t kHeadingParagraphOptions = 2;
+
+const TStyle* StyleOfRanges(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
+    const int32_t par = ranges.front().StartPos.ParIndex;
+    if (par < 0 || par >= doc.GetParCount()) return nullptr;
+    return doc.GetStyles().StyleAt(doc.GetPar(par)->Format.StyleIndex);
+}
+
+// A paragraph property with the one that goes with it.
+void CopyParProperty(TParFormatRec& to, const TParFormatRec& from, int32_t property) {
+    SetParProp(to, property, GetParProp(from, property));
+    if (property == ppLeftIndent) SetParProp(to, ppFirstIndent, GetParProp(from, ppFirstIndent));
+    if (property == ppLineSpacing)
+        SetParProp(to, ppLineSpacingMultiple, GetParProp(from, ppLineSpacingMultiple));
+}
 
 void Fill(TCompoundFragment& fragment, const std::vector<TDocRangeRec>& ranges) {
     for (size_t i = 0; i < ranges.size(); ++i) {
@@ -135,5 +152,76 @@ bool DeleteRevealStyles(TDoc& doc, const std::vector<int32_t>& styles) {
     std::unique_ptr<TFormatStyleListInfo> record = edit.Finish(-1);
     if (!record) return false;
     RunOperation(doc, TChangeStyleListArgs{.info = record.release()});
+    return true;
+}
+
+bool RemoveRevealDirectFormatting(TDoc& doc, const std::vector<TDocRangeRec>& ranges, const TRevealDirectGroup& group) {
+    if (ranges.empty() || group.properties.empty()) return false;
+    const TStyle* style = StyleOfRanges(doc, ranges);
+    TCharFormatRec styleChars = doc.DocDefaultCharFormat;
+    TParFormatRec stylePars = DefaultParFormat;
+    if (style) style->GetEffectiveFormats(&styleChars, &stylePars, efListIndents);
+    TPooledFragment fragment;
+    Fill(*fragment, ranges);
+    TUndoHistory& history = doc.UndoHistory();
+    const int32_t before = history.Index();
+    if (group.paragraph) {
+        TParFormatRec format = UndefinedParFormat;
+        for (const TRevealProperty& p : group.properties)
+            if (p.property != ppStyleIndex) CopyParProperty(format, stylePars, p.property);
+        RunOperation(doc, TFormatParagraphArgs{.ranges = fragment.get(), .format = &format});
+    } else {
+        TCharFormatRec format = UndefinedCharFormat;
+        for (const TRevealProperty& p : group.properties)
+            if (p.property != cpLanguage && p.property >= 0 && p.property < kCharPropCount)
+                format[p.property] = styleChars[p.property];
+        RunOperation(doc, TFontFormatArgs{.ranges = fragment.get(), .format = &format});
+    }
+    if (history.Index() == before) return false;
+    CaretToStart(doc, ranges);
+    return true;
+}
+
+bool MoveRevealFormattingIntoStyle(TDoc& doc, const std::vector<TDocRangeRec>& ranges, const TRevealDirectGroup& group) {
+    if (ranges.empty() || group.properties.empty()) return false;
+    const TStyle* style = StyleOfRanges(doc, ranges);
+    if (!style) return false;
+    TStyleListEdit edit(doc, -1);
+    const TStyle* working = edit.Styles().StyleAt(style->Index());
+    if (!working) return false;
+    TStyle copy(&edit.Styles(), *working);
+    for (const TRevealProperty& p : group.properties) {
+        if (group.paragraph) {
+            if (p.property == ppStyleIndex) continue;
+            SetParProp(copy.ParFormat, p.property, p.value);
+            if (p.property == ppLeftIndent) SetParProp(copy.ParFormat, ppFirstIndent, p.extra);
+            if (p.property == ppLineSpacing) SetParProp(copy.ParFormat, ppLineSpacingMultiple, p.extra);
+        } else if (p.property != cpLanguage && p.property >= 0 && p.property < kCharPropCount) {
+            copy.CharFormat[p.property] = p.value;
+        }
+    }
+    edit.TakeEdited(style->Index(), copy);
+    std::unique_ptr<TFormatStyleListInfo> record = edit.Finish(-1);
+    if (!record) return false;
+    TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
+    RunOperation(doc, TChangeStyleListArgs{.info = record.release()});
+    return true;
+}
+
+bool ChangeRevealRangesLanguage(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
+    if (ranges.empty()) return false;
+    TPooledFragment fragment;
+    Fill(*fragment, ranges);
+    TCharFormatRec common;
+    doc.GetCommonCharFormat(fragment.get(), *fragment->GetRange(0), common);
+    int32_t language = common[cpLanguage];
+    if (!ChooseLanguage(language, 0, "Language", kHelpLanguage) || language == common[cpLanguage]) return false;
+    TCharFormatRec format = UndefinedCharFormat;
+    format[cpLanguage] = language;
+    TUndoHistory& history = doc.UndoHistory();
+    const int32_t before = history.Index();
+    RunOperation(doc, TFontFormatArgs{.ranges = fragment.get(), .format = &format});
+    if (history.Index() == before) return false;
+    history.Newest()->NameIndex = onChangeLanguage;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "document/DocPos.h"
 
 class TDoc;
+struct TRevealDirectGroup;
 
 // The ranges become the selection, the caret at their start; ranges that already are the selection are left.
 // False for an empty list.
@@ -26,3 +27,17 @@ bool CopyComparedFormatting(TDoc& doc, const std::vector<TDocRangeRec>& source,
 // The styles (indexes into the document's list; the default style is never deleted) deleted without asking,
 // the last first, as one undo step. False when none went.
 bool DeleteRevealStyles(TDoc& doc, const std::vector<int32_t>& styles);
+
+// The group's direct formatting taken off the ranges: each of its properties gets the value the style of the
+// ranges' paragraph gives it (a left indent its first-line indent too, a line spacing its kind), one undo step;
+// the language and the paragraph style are never touched. The caret goes to the ranges' start. False when
+// nothing changed.
+bool RemoveRevealDirectFormatting(TDoc& doc, const std::vector<TDocRangeRec>& ranges, const TRevealDirectGroup& group);
+
+// The group's direct formatting made the default formatting of the style of the ranges' paragraph (and so of
+// the styles based on it), one undo step. False when nothing changed.
+bool MoveRevealFormattingIntoStyle(TDoc& doc, const std::vector<TDocRangeRec>& ranges, const TRevealDirectGroup& group);
+
+// The language chooser on the ranges' common language; a different choice becomes the ranges' language as one
+// "change language" step. False when cancelled or unchanged.
+bool ChangeRevealRangesLanguage(TDoc& doc, const std::vector<TDocRangeRec>& ranges);

@@ -14,6 +14,7 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "layout/view/HighlightMode.h"
 #include "foundation/strings/StringList.h"
 #include "framework/base/CustomControl.h"
 #include "framework/controls/ComboBox.h"
@@ -24,6 +25,12 @@ namespace revealpane {
 
 constexpr uint32_t kWholeDocumentFlag = 0x20;
 constexpr uint32_t kDirectOnlyFlag = 0x40;
+constexpr uint32_t kHoverHighlightFlag = 0x200;  // of the view flags
+constexpr int32_t kLastParagraphObjectKind = rlObjectKind + 12;  // breaks, tabs, spaces and hyphens
+
+bool IsObjectLine(int32_t id) {
+    return (id >= rlObjectKind && id < rlObjectKind + 1000) || (id >= rlFieldType && id < rlFieldType + 1000);
+}
 
 std::vector<TDocRangeRec> SelectionRanges(TDoc& doc) {
     std::vector<TDocRangeRec> ranges;
@@ -64,6 +71,8 @@ TRevealPane::TRevealPane(HWND parent) {
     auto target = [this] { SetHyperBoxMenuTarget(this, [this](bool expand) { expand ? ExpandAll() : CollapseAll(); }); };
     target();
     report_->OnMouseDown = [target](TObject*, TMouseButton, TShiftState, int, int) { target(); };
+    report_->OnGetCursor = RevealLinkCursor;
+    report_->OnHotChange = [this](TObject*) { HoverChanged(); };
     report_->OnLinkClick = [this](THyperBoxHLink* link, TPoint32, bool) {
         if (link) LinkClicked(link->LinkId, link->LinkId2, WideFromProcessCodePage(link->Hint));
     };
@@ -75,10 +84,13 @@ TRevealPane::TRevealPane(HWND parent) {
 
 TRevealPane::~TRevealPane() {
     ClearHyperBoxMenuTarget(this);
+    if (hovering_ && doc_) CancelHighlightMode(*doc_);
     delete window_;
 }
 
 void TRevealPane::SetDoc(TDoc* doc) {
+    if (hovering_ && doc_ && doc_ != doc) CancelHighlightMode(*doc_);
+    if (doc_ != doc) hovering_ = false;
     doc_ = doc;
     Refresh();
 }
@@ -211,10 +223,25 @@ bool TRevealPane::LinkClicked(int32_t id, int32_t object, const std::wstring& ta
         const bool toSecond = object == 1;
         CopyComparedFormatting(*doc_, toSecond ? memory.compareFirst : memory.compareSecond,
                                toSecond ? memory.compareSecond : memory.compareFirst);
+    } else if (id == rlRemoveGroupFont || id == rlRemoveGroupParagraph || id == rlGroupFontIntoStyle ||
+               id == rlGroupParagraphIntoStyle || id == rlRemovePieceFont || id == rlRemovePieceParagraph) {
+        DirectFormattingLinkClicked(id, object);
     } else if (const std::vector<TDocRangeRec>* ranges = LinkRanges(id, object)) {
         if (id == rlFragment || id == rlStyleParagraphs || id == rlPiece) SelectRevealRanges(*doc_, *ranges);
         else if (id == rlGroupFont || id == rlBlockFont || id == rlPieceFont) EditRevealRangesFont(*doc_, *ranges);
         else EditRevealRangesParagraph(*doc_, *ranges);
+    } else if (id == rlScopeLanguage) {
+        ChangeRevealRangesLanguage(*doc_, ScopeRanges());
+    } else if (id == rlGroupLanguage || id == rlPieceLanguage) {
+        const bool piece = id == rlPieceLanguage;
+        const size_t count = piece ? last_.ranges.size() : last_.fragments.size();
+        if (object < 0 || static_cast<size_t>(object) >= count) return false;
+        ChangeRevealRangesLanguage(*doc_, piece ? std::vector<TDocRangeRec>{last_.ranges[static_cast<size_t>(object)]}
+                                                : last_.fragments[static_cast<size_t>(object)]);
+    } else if (revealpane::IsObjectLine(id)) {
+        const auto found = last_.codeRanges.find(id);
+        if (found == last_.codeRanges.end()) return false;
+        SelectRevealRanges(*doc_, found->second);
     } else if (id == rlDeleteStyle) {
         DeleteRevealStyles(*doc_, {object});
     } else if (id == rlDeleteUnusedStyles) {
@@ -226,8 +253,93 @@ bool TRevealPane::LinkClicked(int32_t id, int32_t object, const std::wstring& ta
     return true;
 }
 
+// The icons of a direct-formatting group act on the group's ranges, those of a piece on the piece alone; both
+// with the formatting the whole group holds.
+void TRevealPane::DirectFormattingLinkClicked(int32_t id, int32_t object) {
+    const bool piece = id == rlRemovePieceFont || id == rlRemovePieceParagraph;
+    if (object < 0) return;
+    int32_t fragment = object;
+    std::vector<TDocRangeRec> ranges;
+    if (piece) {
+        if (static_cast<size_t>(object) >= last_.ranges.size()) return;
+        fragment = last_.rangeGroups[static_cast<size_t>(object)];
+        ranges.assign(1, last_.ranges[static_cast<size_t>(object)]);
+    } else if (static_cast<size_t>(object) < last_.fragments.size()) {
+        ranges = last_.fragments[static_cast<size_t>(object)];
+    }
+    const auto group = last_.directGroups.find(fragment);
+    if (ranges.empty() || group == last_.directGroups.end()) return;
+    if (id == rlGroupFontIntoStyle || id == rlGroupParagraphIntoStyle)
+        MoveRevealFormattingIntoStyle(*doc_, ranges, group->second);
+    else
+        RemoveRevealDirectFormatting(*doc_, ranges, group->second);
+}
+
+std::vector<TDocRangeRec> TRevealPane::ScopeRanges() const {
+    if (!(Options().internal.flags & revealpane::kWholeDocumentFlag)) return revealpane::SelectionRanges(*doc_);
+    TDocRangeRec range;
+    if (doc_->EditedHeaderFooter) {
+        doc_->GetEditedHeaderFooterRange(range);
+    } else {
+        const int32_t last = std::max(doc_->StoryParCounts[stMain] - 1, 0);
+        SetDocRange(0, 0, last, doc_->GetParLength(last), range);
+    }
+    return {range};
+}
+
+std::vector<TDocRangeRec> TRevealPane::HoverRanges(int32_t id, int32_t object, bool& wholePars) const {
+    wholePars = false;
+    if (id == rlFragment || id == rlStyleParagraphs) {
+        if (object >= 0 && static_cast<size_t>(object) < last_.fragments.size())
+            return last_.fragments[static_cast<size_t>(object)];
+    } else if (id == rlPiece) {
+        if (object >= 0 && static_cast<size_t>(object) < last_.ranges.size())
+            return {last_.ranges[static_cast<size_t>(object)]};
+    } else if (revealpane::IsObjectLine(id)) {
+        const auto found = last_.codeRanges.find(id);
+        if (found == last_.codeRanges.end()) return {};
+        std::vector<TDocRangeRec> ranges = found->second;
+        // A break or a space alone would hardly show: its paragraph does.
+        wholePars = id <= revealpane::kLastParagraphObjectKind && id >= rlObjectKind;
+        return ranges;
+    }
+    return {};
+}
+
+void TRevealPane::HoverChanged() {
+    if (!doc_) return;
+    const THyperBoxHLink* link = report_->HotLink;
+    const bool allowed = (Options().viewFlags & revealpane::kHoverHighlightFlag) && GetActiveWindow() != nullptr;
+    bool wholePars = false;
+    std::vector<TDocRangeRec> ranges;
+    if (allowed && link && !link->Disabled) ranges = HoverRanges(link->LinkId, link->LinkId2, wholePars);
+    if (ranges.empty()) {
+        if (hovering_) CancelHighlightMode(*doc_);
+        hovering_ = false;
+        return;
+    }
+    TPooledFragment fragment;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        TDocRangeRec r = ranges[i];
+        if (wholePars) {
+            r.StartPos.CharIndex = 0;
+            r.EndPos.CharIndex = std::max(doc_->GetParLength(r.EndPos.ParIndex) - 1, 0);
+        }
+        if (i == 0)
+            fragment->SetSingleRange(r.StartPos.ParIndex, r.StartPos.CharIndex, r.EndPos.ParIndex, r.EndPos.CharIndex);
+        else
+            fragment->Add(r);
+    }
+    hovering_ = true;
+    BeginHighlightMode(*doc_, fragment.get(), nullptr, false);
+}
+
 TRevealPane* CreateRevealPane(HWND parent, TDoc* doc) {
     auto* pane = new TRevealPane(parent);
     pane->SetDoc(doc);
     return pane;
+}
+
+int32_t RevealLinkCursor(int32_t id) {
+    return id >= rvFont && id <= rvBrokenLinks ? kCursorArrow : kCursorHand;
 }

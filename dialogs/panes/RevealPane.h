@@ -46,6 +46,14 @@ private:
     // The ranges a selecting or dialog link names (from the last report); nil for another link or none.
     const std::vector<TDocRangeRec>* LinkRanges(int32_t id, int32_t object) const;
 
+    void DirectFormattingLinkClicked(int32_t id, int32_t object);
+    // What the scope list names: the whole document (or the edited header or footer), else the selection.
+    std::vector<TDocRangeRec> ScopeRanges() const;
+    // The hovered link's text highlighted in the document, or the highlight ended.
+    void HoverChanged();
+    // The ranges a link speaks of (selecting links and object lines); wholePars: highlighted as paragraphs.
+    std::vector<TDocRangeRec> HoverRanges(int32_t id, int32_t object, bool& wholePars) const;
+
     mutable std::vector<TDocRangeRec> single_;  // a piece link's one range as a list
     TDoc* doc_ = nullptr;
     TCustomControl* window_ = nullptr;  // owns the controls
@@ -55,6 +63,10 @@ private:
     THyperBox* report_ = nullptr;
     TRevealReport last_;
     bool ready_ = false;
+    bool hovering_ = false;  // a highlight of ours runs
 };
 
 TRevealPane* CreateRevealPane(HWND parent, TDoc* doc);
+
+// The pointer over a report link: the arrow over the category headings, the hand elsewhere.
+int32_t RevealLinkCursor(int32_t id);

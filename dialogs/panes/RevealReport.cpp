@@ -61,6 +61,13 @@ std::wstring Pieces(size_t count) {
     return Fill(L"\f%d\f %s", {Num(static_cast<int64_t>(count)), count == 1 ? L"fragment" : L"fragments"});
 }
 
+bool SameRanges(const TCompoundFragment& a, const TCompoundFragment& b) {
+    if (a.GetCount() != b.GetCount()) return false;
+    for (int i = 0; i < a.GetCount(); ++i)
+        if (!DocRangesEqual(*a.GetRange(i), *b.GetRange(i))) return false;
+    return true;
+}
+
 std::vector<TDocRangeRec> RangesOf(const TCompoundFragment& f) {
     std::vector<TDocRangeRec> out;
     for (int i = 0; i < f.GetCount(); ++i) out.push_back(*f.GetRange(i));
@@ -84,8 +91,9 @@ private:
         report_.fragments.push_back(std::move(ranges));
         return static_cast<int32_t>(report_.fragments.size() - 1);
     }
-    int32_t AddRange(const TDocRangeRec& range) {
+    int32_t AddRange(const TDocRangeRec& range, int32_t group = -1) {
         report_.ranges.push_back(range);
+        report_.rangeGroups.push_back(group);
         return static_cast<int32_t>(report_.ranges.size() - 1);
     }
     bool Selection() const { return in_.scope == rvsSelection; }
@@ -95,12 +103,14 @@ private:
     void WriteUnavailable();
     void Analyse();
     void WriteCategoryHeader(int category, bool lead);
-    void WriteExpander(const std::vector<TDocRangeRec>& pieces, const std::wstring& tag, int32_t iconId);
+    // removeId: the second icon of each piece (direct formatting of a selection), for the group's fragment.
+    void WriteExpander(const std::vector<TDocRangeRec>& pieces, const std::wstring& tag, int32_t iconId,
+                       int32_t removeId = 0, int32_t group = -1);
     void WriteFormatBody(bool paragraph);
     void WriteStylesBody();
     void WriteLanguageBody();
     void WriteObjectsBody();
-    std::wstring Describe(bool paragraph, int entry) const;
+    std::wstring Describe(bool paragraph, const std::vector<int>& entries) const;
     std::wstring StyleName(int32_t id) const;
 
     TDoc& doc_;
@@ -120,16 +130,18 @@ void TReportWriter::WriteCategoryHeader(int category, bool lead) {
 }
 
 // The toggle of a group of more than one piece and, when its tag is open, the numbered pieces.
-void TReportWriter::WriteExpander(const std::vector<TDocRangeRec>& pieces, const std::wstring& tag, int32_t iconId) {
+void TReportWriter::WriteExpander(const std::vector<TDocRangeRec>& pieces, const std::wstring& tag, int32_t iconId,
+                                  int32_t removeId, int32_t group) {
     if (pieces.size() <= 1) return;
     const bool open = TagOpen(tag);
     text_ += IconLink(open ? rlCollapseGroup : rlExpandGroup, 0, tag, open ? 20 : 19);
     if (!open) return;
     text_ += L":\r";
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const int32_t range = AddRange(pieces[i]);
+        const int32_t range = AddRange(pieces[i], group);
         text_ += L"\r      " + Link(rlPiece, range, L"#\f" + Num(static_cast<int64_t>(i + 1)) + L"\f");
         if (iconId) text_ += IconLink(iconId, range, L"", 16);
+        if (removeId) text_ += IconLink(removeId, range, L"", 15);
     }
 }
 
@@ -138,18 +150,21 @@ std::wstring TReportWriter::StyleName(int32_t id) const {
     return style ? style->WideDisplayName() : std::wstring();
 }
 
-std::wstring TReportWriter::Describe(bool paragraph, int entry) const {
+// The values of entries that share their ranges, in words.
+std::wstring TReportWriter::Describe(bool paragraph, const std::vector<int>& entries) const {
     const TRevealedFormatting& c = doc_.Revealed().Collections[paragraph ? rcParagraph : rcCharacter];
-    const int32_t property = c.Property(entry);
     if (paragraph) {
         TParFormatRec f = UndefinedParFormat;
-        SetParProp(f, property, c.Value(entry));
-        if (property == 1) SetParProp(f, 0, c.Extra(entry));
-        if (property == 2) SetParProp(f, 3, c.Extra(entry));
+        for (int entry : entries) {
+            const int32_t property = c.Property(entry);
+            SetParProp(f, property, c.Value(entry));
+            if (property == 1) SetParProp(f, 0, c.Extra(entry));
+            if (property == 2) SetParProp(f, 3, c.Extra(entry));
+        }
         return Widen(DescribeFormatting(nullptr, &f, ", ", 0, DocFormatNames()));
     }
     TCharFormatRec f = UndefinedCharFormat;
-    f[property] = c.Value(entry);
+    for (int entry : entries) f[c.Property(entry)] = c.Value(entry);
     return Widen(DescribeFormatting(&f, nullptr, ", ", 0, DocFormatNames()));
 }
 
@@ -283,7 +298,7 @@ void TReportWriter::WriteFormatBody(bool paragraph) {
     for (int i = 0; i < c.Count(); ++i) {
         if (c.Property(i) == skipped) continue;
         if (!in_.directOnly && c.Ranges(i).ContainsAll(analysed_)) continue;  // in the common line
-        if (Describe(paragraph, i).empty()) continue;  // a property the descriptions do not name
+        if (Describe(paragraph, {i}).empty()) continue;  // a property the descriptions do not name
         entries.push_back(i);
     }
     if (!in_.directOnly) {
@@ -340,17 +355,30 @@ void TReportWriter::WriteFormatBody(bool paragraph) {
         text_ += L"\rThere is the following direct formatting at current cursor position:\r\r";
     else
         text_ += L"\r" + Subject(in_.scope, true) + L" includes the following direct formatting:\r";
+    // Direct formatting that holds over the same ranges is one group, whose icons act on all of it.
+    std::vector<std::vector<int>> groups;
+    for (int i : entries) {
+        auto same = groups.end();
+        if (in_.directOnly)
+            same = std::find_if(groups.begin(), groups.end(), [&](const std::vector<int>& g) {
+                return SameRanges(c.Ranges(g.front()), c.Ranges(i));
+            });
+        if (same != groups.end())
+            same->push_back(i);
+        else
+            groups.push_back({i});
+    }
     int32_t lastProperty = -1;
     bool dimmed = false;
-    for (size_t n = 0; n < entries.size(); ++n) {
-        const int i = entries[n];
+    for (size_t n = 0; n < groups.size(); ++n) {
+        const int i = groups[n].front();
         if (n > 0) text_ += kBr;
         if (!in_.directOnly && c.Property(i) != lastProperty && n > 0) {
             dimmed = !dimmed;
             text_ += L"\r\r" + Background(static_cast<int32_t>(dimmed ? in_.dimmedPanelColor : in_.panelColor));
         }
         lastProperty = c.Property(i);
-        const std::wstring description = Describe(paragraph, i);
+        const std::wstring description = Describe(paragraph, groups[n]);
         const std::vector<TDocRangeRec> pieces = RangesOf(c.Ranges(i));
         if (!GroupLinks()) {
             text_ += L"\r" + description + L".";
@@ -360,11 +388,16 @@ void TReportWriter::WriteFormatBody(bool paragraph) {
         const std::wstring tag = tagKind + description + L"/";
         text_ += L"\r" + TaggedLink(rlFragment, fragment, tag, Pieces(pieces.size())) + L" formatted with " +
                  Link(groupId, fragment, description);
-        if (in_.directOnly && Selection()) {
-            text_ += IconLink(paragraph ? 6100 : 6000, fragment, L"", 15);
-            text_ += IconLink(paragraph ? 6220 : 6200, fragment, L"", 18);
+        const bool icons = in_.directOnly && Selection();
+        if (icons) {
+            TRevealDirectGroup& direct = report_.directGroups[fragment];
+            direct.paragraph = paragraph;
+            for (int entry : groups[n]) direct.properties.push_back({c.Property(entry), c.Value(entry), c.Extra(entry)});
+            text_ += IconLink(paragraph ? rlRemoveGroupParagraph : rlRemoveGroupFont, fragment, L"", 15);
+            text_ += IconLink(paragraph ? rlGroupParagraphIntoStyle : rlGroupFontIntoStyle, fragment, L"", 18);
         }
-        WriteExpander(pieces, tag, paragraph ? rlPieceParagraph : rlPieceFont);
+        WriteExpander(pieces, tag, paragraph ? rlPieceParagraph : rlPieceFont,
+                      icons ? (paragraph ? rlRemovePieceParagraph : rlRemovePieceFont) : 0, fragment);
     }
     text_ += L"\x10\x10";
 }
@@ -454,6 +487,7 @@ void TReportWriter::WriteObjectsBody() {
     bool listed = false;
     auto line = [&](int32_t id, const wchar_t* name, const std::vector<TDocRangeRec>& pieces, const std::wstring& tag) {
         text_ += L"\r   " + Link(id, Fill(L"%s: \f%d\f", {name, Num(static_cast<int64_t>(pieces.size()))}));
+        report_.codeRanges[id] = pieces;
         WriteExpander(pieces, tag, 0);
         listed = true;
     };
@@ -491,6 +525,7 @@ void TReportWriter::WriteObjectsBody() {
             text_ += L"\r";
             text_ += HyperCode::kIndent2;
             for (const auto& [key, pieces] : fields) {
+                report_.codeRanges[rlFieldType + key.second] = pieces;
                 text_ += L"\r" + Link(rlFieldType + key.second,
                                       Fill(L"%s: \f%d\f", {key.first, Num(static_cast<int64_t>(pieces.size()))}));
                 WriteExpander(pieces, L"fld/" + Num(key.second), 0);

@@ -3,6 +3,7 @@
 // are indexes into the report's own fragment and range tables, which the pane keeps for its link actions.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,19 @@ enum TRevealLink : int32_t {
     rlScopeParagraph = 6250,
     rlGroupParagraph = 6350,
     rlBlockParagraph = 6400,
+    // The icons of a direct-formatting group (a selection, direct formatting only): back to the style's
+    // formatting, or into the style's own.
+    rlRemoveGroupFont = 6000,
+    rlRemoveGroupParagraph = 6100,
+    rlGroupFontIntoStyle = 6200,
+    rlGroupParagraphIntoStyle = 6220,
     rlExpandGroup = 7000,
     rlCollapseGroup = 7001,
     rlPiece = 8000,
     rlPieceFont = 9000,
     rlPieceParagraph = 10100,
+    rlRemovePieceFont = 10000,
+    rlRemovePieceParagraph = 10200,
     rlStyleParagraphs = 10500,
     rlScopeLanguage = 11000,
     rlGroupLanguage = 12000,
@@ -78,11 +87,28 @@ struct TRevealInput {
     uint32_t warningColor = 0x0000C0;
 };
 
+// One property value of a direct-formatting group; extra: the first-line indent of a left indent, the kind of
+// a line spacing.
+struct TRevealProperty {
+    int32_t property = 0;
+    int32_t value = 0;
+    int32_t extra = 0;
+};
+
+// What a direct-formatting group's icons act on: the values its ranges hold apart from their style.
+struct TRevealDirectGroup {
+    bool paragraph = false;
+    std::vector<TRevealProperty> properties;
+};
+
 struct TRevealReport {
     std::wstring text;
     std::vector<std::vector<TDocRangeRec>> fragments;  // link objects of 200, 5000, 6350, 70, 10500, 12000
     std::vector<TDocRangeRec> ranges;                  // link objects of 8000, 9000, 10100, 13000, 71
+    std::vector<int32_t> rangeGroups;                  // invariant: one per range, its group's fragment or -1
+    std::map<int32_t, TRevealDirectGroup> directGroups;  // by fragment: the groups of 6000 to 6220 and 10000
     std::vector<int32_t> unusedStyles;                 // the styles "Delete all unused styles" deletes
+    std::map<int32_t, std::vector<TDocRangeRec>> codeRanges;  // by link id: an object kind's or a field type's
 };
 
 // The scope index of the document's state: whole document (0, or 1 and 2 while a header or footer is edited),

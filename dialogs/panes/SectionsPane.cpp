@@ -103,6 +103,7 @@ TSectionsPane::TSectionsPane(HWND parent) {
     auto target = [this] { SetHyperBoxMenuTarget(this, [this](bool expand) { expand ? ExpandAll() : CollapseAll(); }); };
     target();
     report_->OnMouseDown = [target](TObject*, TMouseButton, TShiftState, int, int) { target(); };
+    report_->OnGetCursor = SectionsLinkCursor;
     report_->OnLinkClick = [this](THyperBoxHLink* link, TPoint32 point, bool) {
         if (!link) return;
         const TPoint32 screen = report_->ClientToScreen(point);
@@ -289,4 +290,10 @@ TSectionsPane* CreateSectionsPane(HWND parent, TDoc* doc) {
     auto* pane = new TSectionsPane(parent);
     pane->SetDoc(doc);
     return pane;
+}
+
+int32_t SectionsLinkCursor(int32_t id) {
+    const bool toggle = (id >= 0 && id <= 6) || (id >= slMirrorMargins && id <= slEndnoteSeparators) ||
+                        id == slFirstPage || id == slOddEven;
+    return toggle ? kCursorArrow : kCursorHand;
 }

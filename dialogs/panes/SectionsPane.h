@@ -66,3 +66,6 @@ private:
 
 // The pane inside parent, showing the document (may be nil).
 TSectionsPane* CreateSectionsPane(HWND parent, TDoc* doc);
+
+// The pointer over a report link: the arrow over the category headings and the check boxes, the hand elsewhere.
+int32_t SectionsLinkCursor(int32_t id);

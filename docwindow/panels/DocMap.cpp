@@ -50,7 +50,6 @@ constexpr UINT_PTR kMapScrollTimer = 7;
 constexpr int32_t kCursorShiftHor = 41;
 constexpr int32_t kMapLevels = 9;
 constexpr uint32_t kHoverPreviewFlag = 0x200;  // View > Mouse Hover Previews
-constexpr int32_t kCursorHand = 20;
 
 constexpr int kFontPoints[5] = {16, 14, 11, 9, 8};
 

@@ -63,6 +63,7 @@ constexpr int32_t kCursorArrow = 1;
 constexpr int32_t kCursorHorizontalSize = 5;
 constexpr int32_t kCursorNoDrop = 7;
 constexpr int32_t kCursorTextDrag = 8;
+constexpr int32_t kCursorHand = 20;
 
 class TDragObject;
 

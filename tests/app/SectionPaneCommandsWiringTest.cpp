@@ -34,7 +34,7 @@ constexpr int32_t kDialogAndPaneCommands[] = {
     kCmdUpdateHighlightedStyleToMatchDocumentSelection, kCmdDeleteStyle, kCmdApplyStyleToDocumentSelection,
     kCmdSelectParagraphsAssociatedWithHighlightedStyle, kCmdImportStyles, kCmdSectionProperties,
     kCmdGoToHighlightedSection, kCmdSelectSectionInTheDocumentWindow, kCmdMergeHighlightedAndPreviousSection,
-    kCmdMergeHighlightedAndNextSection, kCmdGoToStartOfHighlightedSection};
+    kCmdMergeHighlightedAndNextSection, kCmdGoToStartOfHighlightedSection, kCmdDeleteSection};
 
 class SectionPaneCommandsWiring : public apptest::TStartedProgram {
 protected:
@@ -127,4 +127,63 @@ TEST_F(SectionPaneCommandsWiring, SectionCommandsActOnTheHighlightedSection) {
     ASSERT_TRUE(Run(kCmdSectionProperties)) << static_cast<int>(CommandManager().DisabledReason[0]);
     EXPECT_EQ(0, PaneMemoryOf(*doc_).highlightedSection);
     if (ControlBoard()) EXPECT_EQ(btSections, ControlBoard()->ShownTab());
+}
+
+// Delete section takes the highlighted section, its text and its break, as one undo step: the sections around it
+// keep their own settings; the last one takes the break before it with it and what stays keeps the settings of
+// the section before; a document of one section has nothing to delete.
+TEST_F(SectionPaneCommandsWiring, DeleteSectionTakesTheHighlightedSectionAsOneUndoStep) {
+    constexpr const char* kMargins =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\sectd\\margtsxn1000 \\pard One\\sect\\sectd\\margtsxn2000 "
+        "\\pard Two\\sect\\sectd\\margtsxn3000 \\pard Three\\par}";
+    auto mainText = [this] {
+        std::wstring all;
+        for (int32_t p = 0; p <= doc_->GetStoryLastPar(stMain); ++p) {
+            std::wstring text;
+            doc_->GetParTextW(p, text);
+            std::erase_if(text, [](wchar_t c) { return c < L' '; });
+            all += (p > 0 ? L"|" : L"") + text;
+        }
+        return all;
+    };
+    auto margins = [this] {
+        std::vector<int32_t> tops;
+        for (int i = 0; i < doc_->Sections.Count(); ++i) tops.push_back(Section(i)->PageParams.TopMargin);
+        return tops;
+    };
+    struct Case {
+        int highlighted;
+        const wchar_t* text;
+        std::vector<int32_t> margins;
+    };
+    const Case cases[] = {
+        {0, L"Two|Three", {2000, 3000}},
+        {1, L"One|Three", {1000, 3000}},
+        {2, L"One|Two", {1000, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.highlighted);
+        doc_ = OpenRtf("margins" + std::to_string(c.highlighted) + ".rtf", kMargins);
+        ASSERT_NE(doc_, nullptr);
+        ASSERT_EQ((std::vector<int32_t>{1000, 2000, 3000}), margins());
+        const std::wstring before = mainText();
+        Highlight(c.highlighted);
+        const int32_t steps = doc_->UndoHistory().Index();
+        ASSERT_TRUE(Run(kCmdDeleteSection)) << static_cast<int>(CommandManager().DisabledReason[0]);
+        EXPECT_EQ(c.text, mainText());
+        EXPECT_EQ(c.margins, margins());
+        EXPECT_EQ(steps + 1, doc_->UndoHistory().Index()) << "one undo step";
+        EXPECT_EQ(std::min(c.highlighted, 1), PaneMemoryOf(*doc_).highlightedSection);
+        doc_->Undo(true);
+        EXPECT_EQ(before, mainText());
+        EXPECT_EQ((std::vector<int32_t>{1000, 2000, 3000}), margins());
+    }
+    // Two deletions leave one section, which cannot go.
+    Highlight(0);
+    ASSERT_TRUE(Run(kCmdDeleteSection));
+    ASSERT_TRUE(Run(kCmdDeleteSection));
+    EXPECT_EQ(1, doc_->Sections.Count());
+    EXPECT_EQ(L"Three", mainText());
+    EXPECT_FALSE(Run(kCmdDeleteSection));
+    EXPECT_EQ(kReasonOneSection, CommandManager().DisabledReason[0]);
 }

@@ -123,6 +123,13 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "\\pard\\outlinelevel0 One\\par \\pard Body\\sect \\pard\\outlinelevel0 Two\\par \\pard Tail\\par}";
         return true;
     }
+    // Two bold words among plain ones, all in the Normal style.
+    if (name == "bold-words.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                "{\\stylesheet{\\s0\\f0\\fs24 Normal;}}\\f0\\fs24 "
+                "\\pard\\s0 Plain {\\b bold} words {\\b here}\\par}";
+        return true;
+    }
     // A style no paragraph uses beside Normal.
     if (name == "unused-style.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
@@ -208,6 +215,11 @@ bool MadeFile(const std::string& name, std::string& bytes) {
     // The clipboard history switched on (the Edit flags' default with "Clipboard History").
     if (name == "cliphistory.ini") {
         bytes = std::string(kReturningUser) + "[\\Software\\Velmoran Word Processor\\Edit]\r\nFlags=2137535\r\n";
+        return true;
+    }
+    // The Reveal Formatting pane on the selection (the internal flags' default without the whole-document bit).
+    if (name == "reveal-selection.ini") {
+        bytes = std::string(kReturningUser) + "Flags=80336\r\n";
         return true;
     }
     // A settings file holding one value; everything else takes its default.

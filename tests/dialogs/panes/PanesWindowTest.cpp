@@ -30,12 +30,14 @@
 #include "foundation/numbers/Units.h"
 #include "layout/pagination/Pagination.h"
 #include "foundation/settings/Options.h"
+#include "foundation/files/FileNames.h"
 #include "foundation/strings/StringList.h"
 #include "framework/base/CustomControl.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/ListBox.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/ListBoxEx.h"
+#include "layout/view/DocView.h"
 
 using panetest::Plain;
 
@@ -464,4 +466,187 @@ TEST_F(PanesWindowTest, RevealLinksCopyFormattingSelectAndDeleteUnusedStyles) {
     EXPECT_EQ(before + 1, doc->UndoHistory().Index());
     doc->Undo(true);
     EXPECT_EQ(3, doc->GetStyles().Count());
+}
+
+// The icons of a direct-formatting group (a selection, direct formatting only): the first takes the group's
+// formatting off, all of it or one piece, the second makes it the style's own; neither touches the language or
+// the paragraph style, and each is one undo step.
+TEST_F(PanesWindowTest, RevealIconsTakeDirectFormattingOffOrIntoTheStyle) {
+    TStyleList& styles = doc->GetStyles();
+    auto* normal = new TStyle(&styles);
+    normal->Name = normal->DisplayName = "Normal";
+    normal->Next = 0;
+    styles.AddStyle(normal);
+    const std::string russian = std::to_string(1049);
+    const std::string plainLanguage = std::to_string(doc->DocDefaultCharFormat[cpLanguage]);
+    // "A" and "C" bold and Russian; the second paragraph indented by hand.
+    Add("<2=1><22=" + russian + ">A<2=0><22=" + plainLanguage + "> b <2=1><22=" + russian + ">C<2=0><22=" +
+        plainLanguage + "> d{2}");
+    TParFormatRec indented = DefaultParFormat;
+    indented.LeftIndent = 720;
+    indented.FirstIndent = -360;
+    Add("Indented{2}", stMain, indented);
+    Options().internal.flags = (Options().internal.flags & ~0x20u) | 0x40u;  // the selection, direct formatting only
+    std::unique_ptr<TRevealPane> pane(CreateRevealPane(host, doc.get()));
+
+    auto linkObjects = [&](int32_t id) {
+        std::vector<int32_t> objects;
+        for (const auto& link : pane->Report()->Links())
+            if (link->LinkId == id) objects.push_back(link->LinkId2);
+        return objects;
+    };
+    auto styleValues = [&] {
+        TCharFormatRec chars;
+        TParFormatRec pars;
+        doc->GetStyles().StyleAt(0)->GetEffectiveFormats(&chars, &pars, 0);  // the list a change put in
+        return std::pair{chars[cpBold], static_cast<int32_t>(pars.LeftIndent)};
+    };
+    struct Case {
+        int32_t id;
+        size_t nth;  // which of the report's links of that id
+        int32_t boldA, boldC, left, first;
+        int32_t styleBold, styleLeft;
+    };
+    const Case cases[] = {
+        {rlRemoveGroupFont, 0, 0, 0, 720, -360, 0, 0},
+        {rlRemovePieceFont, 1, 1, 0, 720, -360, 0, 0},  // "C" only
+        {rlGroupFontIntoStyle, 0, 1, 1, 720, -360, 1, 0},
+        {rlRemoveGroupParagraph, 0, 1, 1, 0, 0, 0, 0},
+        {rlGroupParagraphIntoStyle, 0, 1, 1, 720, -360, 0, 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Select(0, 0, 1, doc->GetParLength(1) - 1);
+        pane->Refresh();
+        // The pieces show only in an open group.
+        for (const auto& link : pane->Report()->Links())
+            if (link->LinkId == rlExpandGroup) {
+                pane->LinkClicked(rlExpandGroup, 0, WideFromProcessCodePage(link->Hint));
+                break;
+            }
+        const std::vector<int32_t> objects = linkObjects(c.id);
+        ASSERT_GT(objects.size(), c.nth) << Plain(pane->Report()->Text);
+        const int32_t steps = doc->UndoHistory().Index();
+        EXPECT_TRUE(pane->LinkClicked(c.id, objects[c.nth], L""));
+        EXPECT_EQ(steps + 1, doc->UndoHistory().Index()) << "one undo step";
+        EXPECT_EQ(c.boldA, ValueAt(0, 0, cpBold));
+        EXPECT_EQ(c.boldC, ValueAt(0, 5, cpBold));
+        EXPECT_EQ(1049, ValueAt(0, 0, cpLanguage)) << "the language stays";
+        EXPECT_EQ(1049, ValueAt(0, 5, cpLanguage));
+        EXPECT_EQ(c.left, doc->GetPar(1)->Format.LeftIndent);
+        EXPECT_EQ(c.first, doc->GetPar(1)->Format.FirstIndent) << "the first line goes with the left indent";
+        EXPECT_EQ(0, doc->GetPar(1)->Format.StyleIndex) << "the style stays";
+        EXPECT_EQ(std::pair(c.styleBold, c.styleLeft), styleValues());
+        doc->Undo(true);
+        EXPECT_EQ(steps, doc->UndoHistory().Index());
+        EXPECT_EQ(1, ValueAt(0, 0, cpBold));
+        EXPECT_EQ(1, ValueAt(0, 5, cpBold));
+        EXPECT_EQ(720, doc->GetPar(1)->Format.LeftIndent);
+        EXPECT_EQ(std::pair(0, 0), styleValues());
+        PaneMemoryOf(*doc).expandedGroups.clear();
+    }
+}
+
+// The pointer over the panes' links: the arrow over category headings and check boxes, the hand elsewhere.
+TEST(PaneLinkCursors, ArrowOverHeadingsAndCheckBoxesHandElsewhere) {
+    struct Case {
+        int32_t id;
+        int32_t reveal, sections;
+    };
+    const Case cases[] = {
+        {0, kCursorArrow, kCursorArrow},          {6, kCursorArrow, kCursorArrow},
+        {7, kCursorArrow, kCursorHand},           {8, kCursorHand, kCursorHand},
+        {slMirrorMargins, kCursorHand, kCursorArrow}, {slEndnoteSeparators, kCursorHand, kCursorArrow},
+        {slPageNumbering, kCursorHand, kCursorHand}, {slFirstPage, kCursorHand, kCursorArrow},
+        {slOddEven, kCursorHand, kCursorArrow},   {slFootnoteOptions, kCursorHand, kCursorHand},
+        {rlDirectOnly, kCursorHand, kCursorHand}, {rlRemoveGroupFont, kCursorHand, kCursorHand},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.reveal, RevealLinkCursor(c.id)) << c.id;
+        EXPECT_EQ(c.sections, SectionsLinkCursor(c.id)) << c.id;
+    }
+}
+
+// Hovering a link that names text highlights it in the document (a special character's line its whole
+// paragraphs), moving off ends the highlight; the box shows the hand over it.
+TEST_F(PanesWindowTest, HoveringARevealLinkHighlightsWhatItNames) {
+    Add("Plain <2=1>bold<2=0> text{2}");
+    Add("Tab{9}here{2}");
+    Caret(0, 1);
+    Options().internal.flags = (Options().internal.flags | 0x20u) & ~0x40u;  // the whole document, all formatting
+    Options().internal.revealCategories = (1 << rvFont) | (1 << rvObjects);  // short enough to show whole
+    Options().viewFlags |= 0x200;
+    std::unique_ptr<TRevealPane> pane(CreateRevealPane(host, doc.get()));
+    SetForegroundWindow(host);
+    SetActiveWindow(host);
+    THyperBox* box = pane->Report();
+    const UINT query = RegisterWindowMessageA(kHyperBoxLinkCentreMessage);
+    auto moveTo = [&](POINT at) {
+        POINT screen = at;
+        ClientToScreen(box->Handle(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageA(box->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    };
+    auto hover = [&](int32_t id) {
+        const LRESULT centre = SendMessageA(box->Handle(), query, static_cast<WPARAM>(id), 0);
+        if (centre == -1) return false;
+        moveTo(POINT{static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))});
+        return true;
+    };
+    const int32_t tabLine = rlObjectKind + 4;  // "tab characters"
+    for (const int32_t id : {tabLine, static_cast<int32_t>(rlFragment)}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(hover(id)) << Plain(box->Text);
+        ASSERT_NE(nullptr, box->HotLink);
+        EXPECT_EQ(kCursorHand, box->Cursor());
+        // The tab's whole paragraph; a group's first piece.
+        const TDocRangeRec first =
+            id == tabLine ? FormatFixture::Range(1, 0, 1, doc->GetParLength(1) - 1)
+                          : pane->LastReport().fragments.at(static_cast<size_t>(box->HotLink->LinkId2)).front();
+        const TDocView& view = doc->View();
+        ASSERT_NE(0, view.HighlightStep);
+        ASSERT_NE(nullptr, view.HighlightRanges);
+        EXPECT_TRUE(DocRangesEqual(first, *view.HighlightRanges->GetRange(0)));
+        moveTo(POINT{box->Width() - 2, box->Height() - 2});  // below the report's last line
+        EXPECT_EQ(0, doc->View().HighlightStep) << "off the link, the highlight ends";
+    }
+}
+
+// The language links open the language chooser on what they name: another language chosen becomes the text's
+// as one "change language" step; Cancel changes nothing.
+TEST_F(PanesWindowTest, RevealLanguageLinksChangeTheLanguageOfWhatTheyName) {
+    Add("First words{2}");
+    Add("Second words{2}");
+    Caret(0, 1);
+    Options().internal.flags = (Options().internal.flags | 0x20u) & ~0x40u;  // the whole document, all formatting
+    Options().internal.revealCategories = 255;
+    std::unique_ptr<TRevealPane> pane(CreateRevealPane(host, doc.get()));
+    const int32_t before = ValueAt(0, 1, cpLanguage);
+    ASSERT_TRUE(panetest::HasLink(pane->Report()->Text, std::to_string(rlScopeLanguage))) << Plain(pane->Report()->Text);
+    // The chooser's last entry: the end of the alphabetical list, past the recent languages.
+    const auto chooseOther = TModalDriver::Later([](HWND dialog) {
+        HWND list = TModalDriver::Control(dialog, "LangLstBx");
+        SendMessageA(list, LB_SETCURSEL, SendMessageA(list, LB_GETCOUNT, 0, 0) - 1, 0);
+    });
+    for (const char* button : {"Cancel", "OK"}) {
+        SCOPED_TRACE(button);
+        const int32_t steps = doc->UndoHistory().Index();
+        {
+            TModalDriver driver("Language", {chooseOther, TModalDriver::ClickOn(button)});
+            pane->LinkClicked(rlScopeLanguage, 0, L"");
+            EXPECT_TRUE(driver.Finished());
+        }
+        if (std::string(button) == "Cancel") {
+            EXPECT_EQ(steps, doc->UndoHistory().Index());
+            EXPECT_EQ(before, ValueAt(1, 1, cpLanguage));
+            continue;
+        }
+        ASSERT_EQ(steps + 1, doc->UndoHistory().Index());
+        EXPECT_EQ(onChangeLanguage, doc->UndoHistory().Newest()->NameIndex);
+        const int32_t chosen = ValueAt(0, 1, cpLanguage);
+        EXPECT_NE(before, chosen);
+        EXPECT_EQ(chosen, ValueAt(1, 8, cpLanguage)) << "the whole document";
+        doc->Undo(true);
+        EXPECT_EQ(before, ValueAt(1, 8, cpLanguage));
+    }
 }
