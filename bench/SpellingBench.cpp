@@ -163,10 +163,13 @@ void RadedEzavPerKeystroke(TDoc& doc) {
     }
     Options().optionFlags = flags;
     if (ms.empty()) return;
+    // The first keystroke reads the text around for the first time; the rest find it remembered.
+    const double first = ms.front();
     std::sort(ms.begin(), ms.end());
     const char* name = "Spelling: Raded Ezav candidates per keystroke, en_US vocabulary";
-    std::printf("%-66s median %7.3f ms  worst %7.2f ms  (%zu keystrokes, %zu offered, %d words)\n", name,
-                ms[ms.size() / 2], ms.back(), ms.size(), offered, en->RadedEzavDictionaryWords().Count());
+    std::printf("%-66s median %7.3f ms  95%% %7.3f ms  worst %7.2f ms  first %7.2f ms  (%zu keystrokes, %zu offered, "
+                "%d words)\n", name, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), first, ms.size(), offered,
+                en->RadedEzavDictionaryWords().Count());
     NoteFigure(name, ms[ms.size() / 2]);
 }
 
