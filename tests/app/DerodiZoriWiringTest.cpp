@@ -47,6 +47,7 @@
 #include "framework/msgbox/MessageBox.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/clipboard/ClipHistory.h"
+#include "tests/tools/clipboard/ClipboardPeer.h"
 #include "tools/clipboard/ClipboardManager.h"
 #include "tools/clipboard/DerodiZori.h"
 #include "tools/clipboard/VavireBank.h"
@@ -281,6 +282,33 @@ TEST_F(DerodiZoriWiring, TheWindowOpensFromItsCommandAndCollectsACopy) {
     CommandManager().ExecuteCommand(kCmdCutToDerodiZori);
     EXPECT_EQ(Text(*source, 0), "Collect Collect .");
     EXPECT_EQ(Text(*GetVavireBank().Doc, GetVavireBank().Doc->StoryParCounts[stMain] - 1), "please");
+}
+
+// Another program's copy, made while the Derodi Zori collects: the main window hears of the change, and the first
+// idle pass after 50 ms without input puts the copy into the bank (the history leaves it to the bank).
+TEST_F(DerodiZoriWiring, ACopyByAnotherProgramArrivesInTheBank) {
+    Options().optionFlags |= kClipboardHistoryOn;
+    Options().recentFilesCount = 5;
+    ClipHistory().Clear();
+    TDoc* source = OpenRtf("other.rtf", "{\\rtf1\\ansi Ours.\\par}");
+    ASSERT_NE(source, nullptr);
+    CommandManager().ExecuteCommand(kCmdDerodiZori);
+    Application()->ProcessMessages();
+    CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
+    ASSERT_TRUE(DerodiZoriCollects());
+    const bool starting = ShellState().startingUp;
+    ShellState().startingUp = false;
+    ASSERT_EQ(cliptest::RunPeer(L"--clip-peer-put"), 0);
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    ASSERT_TRUE(form_->ClipboardChanged()) << "the viewer chain told the main window";
+    Sleep(60);
+    AppIdle();
+    ShellState().startingUp = starting;
+    ASSERT_FALSE(GetVavireBank().IsEmpty()) << "one idle pass after the pause collects it";
+    EXPECT_EQ(Text(*GetVavireBank().Doc, 0), "peer words");
+    EXPECT_TRUE(ClipHistory().items.empty());
+    CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
 }
 
 // Empty Derodi Zori through the start-up wiring: the emptied bank takes the page and first paragraph of its
