@@ -28,6 +28,7 @@
 #include "tools/spelling/HunspellEngine.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/RadedEzav.h"
+#include "tools/spelling/RadedEzavNearby.h"
 #include "tools/spelling/SpellcheckServices.h"
 #include "tools/spelling/SpellcheckManager.h"
 
@@ -182,36 +183,58 @@ void RadedEzavPerKeystroke(TDoc& doc) {
         en->CountDictionaryWord(line);
         start = end;
     }
-    std::vector<std::pair<int32_t, int32_t>> places;
-    for (int32_t p = 0; p < doc.GetParCount() && places.size() < 1000; ++p) {
-        std::wstring text;
-        doc.GetParTextW(p, text);
-        for (size_t i = 0; i + 5 < text.size() && places.size() < 1000; ++i) {
-            const bool starts = (i == 0 || !IsCharAlphaW(text[i - 1])) && i >= 3;
-            if (starts && IsCharAlphaW(text[i]) && IsCharAlphaW(text[i + 1]) && IsCharAlphaW(text[i + 2]) &&
-                IsCharAlphaW(text[i + 3]) && IsCharAlphaW(text[i + 4]))
-                places.emplace_back(p, static_cast<int32_t>(i + 3));
+    auto placesIn = [](TDoc& d, size_t most) {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (int32_t p = 0; p < d.GetParCount() && out.size() < most; ++p) {
+            std::wstring text;
+            d.GetParTextW(p, text);
+            for (size_t i = 0; i + 5 < text.size() && out.size() < most; ++i) {
+                const bool starts = (i == 0 || !IsCharAlphaW(text[i - 1])) && i >= 3;
+                if (starts && IsCharAlphaW(text[i]) && IsCharAlphaW(text[i + 1]) && IsCharAlphaW(text[i + 2]) &&
+                    IsCharAlphaW(text[i + 3]) && IsCharAlphaW(text[i + 4]))
+                    out.emplace_back(p, static_cast<int32_t>(i + 3));
+            }
         }
-    }
+        return out;
+    };
+    const std::vector<std::pair<int32_t, int32_t>> places = placesIn(doc, 1000);
     const uint32_t flags = Options().optionFlags;
     Options().optionFlags |= kRadedEzavEnabled;
     std::vector<double> ms;
     std::vector<std::string> candidates;
     int32_t wordStart = 0;
     size_t offered = 0;
+    {
+        // The spellchecker's own first use (its word data) is not the completion's: one keystroke in a short
+        // document first.
+        TDoc small(true);
+        docbench::TProseOptions few;
+        few.paragraphs = 3;
+        docbench::BuildProse(small, few);
+        for (const auto& [par, at] : placesIn(small, 1)) {
+            SetDocPos(par, at, small.CaretPos);
+            UpdateRadedEzav(small, candidates, wordStart);
+        }
+    }
     for (const auto& [par, at] : places) {
         doc.ClearSelection();
         SetDocPos(par, at, doc.CaretPos);
         const auto tick = TClock::now();
         offered += UpdateRadedEzav(doc, candidates, wordStart) ? 1 : 0;
         ms.push_back(MillisecondsSince(tick));
+        if (ms.size() == 1)
+            std::printf("Spelling: Raded Ezav's first keystroke read %d of %d paragraphs around the caret\n",
+                        RadedEzavNearbyUse().ParagraphsReadLastTime(), doc.GetParCount());
     }
     Options().optionFlags = flags;
     if (ms.empty()) return;
+    // The first keystroke reads the text around for the first time; the rest find it remembered.
+    const double first = ms.front();
     std::sort(ms.begin(), ms.end());
     const char* name = "Spelling: Raded Ezav candidates per keystroke, en_US vocabulary";
-    std::printf("%-66s median %7.3f ms  worst %7.2f ms  (%zu keystrokes, %zu offered, %d words)\n", name,
-                ms[ms.size() / 2], ms.back(), ms.size(), offered, en->RadedEzavDictionaryWords().Count());
+    std::printf("%-66s median %7.3f ms  95%% %7.3f ms  worst %7.2f ms  first %7.2f ms  (%zu keystrokes, %zu offered, "
+                "%d words)\n", name, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), first, ms.size(), offered,
+                en->RadedEzavDictionaryWords().Count());
     NoteFigure(name, ms[ms.size() / 2]);
 }
 

@@ -211,6 +211,10 @@ public:
     void BuildWordList(int32_t parIndex);
     std::unique_ptr<TParWordList, TParWordListDeleter> WordList;  // nil until first built
     // ==== statistics and word lists: end
+    // Unique over the run: taken anew at construction, when the content is normalised after a change and when
+    // it is restored, so a cache made from the text knows it is stale without reading the text again.
+    uint64_t ContentSerial = NextContentSerial();
+    static uint64_t NextContentSerial();
 
 private:
     void AppendRecord(uint8_t kind, int32_t value);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "document/BuildBudget.h"
 #include "document/paragraphs/ContentStream.h"
@@ -26,6 +27,12 @@
 #include "foundation/List.h"
 
 using namespace par_internal;
+
+uint64_t TPar::NextContentSerial() {
+    // Paragraphs are built on worker threads too (previews, paste).
+    static std::atomic<uint64_t> serial{0};
+    return serial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 TPar::TPar(TDoc* doc) : Doc(doc), Format(DefaultParFormat) {
     ChargeBuiltParagraph();

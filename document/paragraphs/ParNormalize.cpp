@@ -79,6 +79,7 @@ void TPar::NormalizeContent() {
     MemFree(WidthCache);
     WidthCache = nullptr;
     ForgetLeadingText(this);
+    ContentSerial = NextContentSerial();
     Flags |= pfNormalized;
 }
 

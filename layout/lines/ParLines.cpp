@@ -411,6 +411,7 @@ void TPar::RestoreContent(TParSavedContent& saved) {
     saved.classes.Clear();
     // The caches may have been rebuilt for the tentative content meanwhile.
     Flags = saved.flags & static_cast<uint16_t>(~(pfWideTextValid | pfWordListValid));
+    ContentSerial = NextContentSerial();
     MemFree(WidthCache);
     WidthCache = nullptr;
 }

@@ -48,6 +48,7 @@
 #include "framework/msgbox/MessageBox.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/clipboard/ClipHistory.h"
+#include "tests/tools/clipboard/ClipboardPeer.h"
 #include "tools/clipboard/ClipboardManager.h"
 #include "tools/clipboard/DerodiZori.h"
 #include "tools/clipboard/VavireBank.h"
@@ -291,6 +292,35 @@ TEST_F(DerodiZoriWiring, TheWindowOpensFromItsCommandAndCollectsACopy) {
     CommandManager().ExecuteCommand(kCmdCutToDerodiZori);
     EXPECT_EQ(Text(*source, 0), "Collect Collect .");
     EXPECT_EQ(Text(*GetVavireBank().Doc, GetVavireBank().Doc->StoryParCounts[stMain] - 1), "please");
+}
+
+// Another program's copy, made while the Derodi Zori collects: the main window hears of the change, and an idle
+// pass after 50 ms without input puts the copy into the bank (the history leaves it to the bank).
+TEST_F(DerodiZoriWiring, ACopyByAnotherProgramArrivesInTheBank) {
+    Options().optionFlags |= kClipboardHistoryOn;
+    Options().recentFilesCount = 5;
+    ClipHistory().Clear();
+    TDoc* source = OpenRtf("other.rtf", "{\\rtf1\\ansi Ours.\\par}");
+    ASSERT_NE(source, nullptr);
+    CommandManager().ExecuteCommand(kCmdDerodiZori);
+    Application()->ProcessMessages();
+    CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
+    ASSERT_TRUE(DerodiZoriCollects());
+    const bool starting = ShellState().startingUp;
+    ShellState().startingUp = false;
+    ASSERT_EQ(cliptest::RunPeer(L"--clip-peer-put"), 0);
+    int passes = 0;
+    for (; passes < 100 && GetVavireBank().IsEmpty(); ++passes) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        Sleep(60);
+        AppIdle();
+    }
+    ShellState().startingUp = starting;
+    ASSERT_FALSE(GetVavireBank().IsEmpty()) << "the idle passes after the pause collect it";
+    EXPECT_EQ(Text(*GetVavireBank().Doc, 0), "peer words");
+    EXPECT_TRUE(ClipHistory().items.empty());
+    CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
 }
 
 // Empty Derodi Zori through the start-up wiring: the emptied bank takes the page and first paragraph of its

@@ -4,7 +4,8 @@
 // centred; a smaller one is centred unscaled. Pictures in "Symbols" fit 10 pixels less, so that they look like
 // the glyphs around them. JPEG files are decoded at a reduced scale, so a photo of many megapixels never lies
 // in memory whole. A clip that cannot be drawn keeps a blank thumbnail until its file changes, so a broken
-// file is not opened again for every list item that shows it.
+// file is not opened again for every list item that shows it. A document clip shows its first character,
+// large, in its own font and colour on the page colour: a symbol reads better than a shrunken page.
 #include "tools/clips/InlinePreviewCache.h"
 
 #include <windows.h>
@@ -12,10 +13,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/colors/ColorManager.h"
+#include "document/colors/ColorScheme.h"
+#include "document/Doc.h"
+#include "document/fonts/FontManager.h"
+#include "document/paragraphs/ContentStream.h"
+#include "document/paragraphs/Par.h"
 #include "editing/commands/PictureShapes.h"
+#include "formats/DocFormat.h"
+#include "formats/DocOpen.h"
+#include "foundation/Constants.h"
+#include "foundation/FormatRec.h"
+#include "foundation/files/Files.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/Seam.h"
 #include "foundation/strings/CompareLocale.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "graphics/GdiScope.h"
 #include "graphics/Jpeg.h"
 #include "graphics/Picture.h"
 #include "tools/clips/ClipLibrary.h"
@@ -94,6 +109,113 @@ bool DrawPicture(const std::string& path, bool inSymbols, TBitmap& thumbnail, in
     return true;
 }
 
+constexpr int kGlyphPoints = 18;
+
+// The character a special code stands for; the breaks, the tab and the marks read as a space.
+wchar_t SpecialCharGlyph(uint8_t code) {
+    switch (code) {
+        case scNoBreakSpace: return 0x00A0;
+        case scNoBreakHyphen: return L'-';
+        case scEmDash: return 0x2014;
+        case scEnDash: return 0x2013;
+        case scOptionalHyphen: return L'-';
+        default: return L' ';
+    }
+}
+
+// The first character of the paragraph; wide is set for one from a UTF-16 record (or a special code).
+wchar_t FirstCharacter(const TPar& par, bool& wide) {
+    const uint8_t* p = par.Content.Data();
+    const int32_t n = par.Content.Length();
+    wide = false;
+    for (int32_t off = 0; off < n;) {
+        if (p[off] != 0) return static_cast<wchar_t>(p[off]);
+        if (off + kRecordSize > n) break;
+        const uint8_t kind = p[off + 1];
+        if (kind == ckSpecialChar) {
+            const wchar_t c = SpecialCharGlyph(static_cast<uint8_t>(RecordValue(p + off) & 0xFF));
+            wide = c >= 256;
+            return c;
+        }
+        if (kind == ckUnicodeChar) {
+            wide = true;
+            return static_cast<wchar_t>(RecordValue(p + off) & 0xFFFF);
+        }
+        off += kRecordSize;
+    }
+    return L' ';
+}
+
+bool IsRgbColor(int32_t color) {
+    return (static_cast<uint32_t>(color) & 0xFF000000u) == 0;
+}
+
+// Opens the document clip without a window and draws its first character centred. False when it does not open
+// or its first paragraph is empty.
+// A thumbnail is drawn while a list paints: a clip that cannot be read asks nothing, it stays blank.
+int AnswerQuietly(const std::string&, TMsgKind, uint16_t buttons) {
+    if (buttons & mbCancel) return mrCancel;
+    if (buttons & mbNo) return mrNo;
+    return mrOK;
+}
+
+bool DrawGlyph(const std::string& path, TBitmap& thumbnail) {
+    if (!FileExists(path)) return false;
+    const TSeamScope<TAskUserServices> quiet({AnswerQuietly});
+    TDoc doc(true);
+    TDocOpeningOptions options;
+    options.Source = 0;
+    options.FormatId = kFormatDetect;
+    options.FileName = path;
+    bool opened = false;
+    try {
+        opened = doc.Open(options);
+    } catch (...) {
+        opened = false;
+    }
+    doc.CloseFile();
+    if (!opened || doc.GetParCount() == 0) return false;
+    TPar& par = *doc.GetPar(0);
+    par.NormalizeContent();
+    if (par.GetCharCount() <= 1) return false;
+    bool wide = false;
+    const wchar_t ch = FirstCharacter(par, wide);
+    TCharFormatRec format;
+    par.GetFormatOfChar(0, format);
+
+    const TColorPalette& palette = ColorManager().CurrentPalette();
+    TCanvas& canvas = *thumbnail.GetCanvas();
+    canvas.Brush().SetColor(palette.Color(sePageBackground));
+    canvas.FillRect({0, 0, kThumbnailSide, kThumbnailSide});
+    HDC dc = canvas.RequireHandle();
+    const int32_t font = format[cpFont];
+    LOGFONTA lf{};
+    lf.lfHeight = -MulDiv(kGlyphPoints, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    lf.lfWeight = format[cpBold] > 0 ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = format[cpItalic] > 0;
+    lf.lfUnderline = format[cpUnderline] > 0;
+    lf.lfCharSet = static_cast<BYTE>(!wide && ch < 256 ? FontManager().RegFontCharset(font) : DEFAULT_CHARSET);
+    const std::string face = font >= 0 ? FontManager().GetFontEntryName(font) : std::string();
+    lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    TGdiObject<HFONT> hfont(CreateFontIndirectA(&lf));
+    if (!hfont) return false;
+    TSelection selected(dc, hfont);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, IsRgbColor(format[cpColor]) ? static_cast<COLORREF>(format[cpColor]) : palette.Color(seAutoText));
+    if (!wide && ch < 256) {
+        const char byte = static_cast<char>(ch < 32 ? ' ' : ch);
+        RECT r{0, 0, kThumbnailSide, kThumbnailSide};
+        DrawTextA(dc, &byte, 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    } else {
+        INT advance = 0;
+        SIZE extent{};
+        GetCharWidth32W(dc, ch, ch, &advance);
+        GetTextExtentPoint32W(dc, &ch, 1, &extent);
+        TextOutW(dc, (kThumbnailSide - advance) / 2, (kThumbnailSide - extent.cy) / 2, &ch, 1);
+    }
+    return true;
+}
+
 std::unique_ptr<TInlinePreviewCache>& CacheInstance() {
     static std::unique_ptr<TInlinePreviewCache> cache;
     return cache;
@@ -121,8 +243,9 @@ TBitmap* TInlinePreviewCache::GetThumbnail(const std::string& path, const TClipL
     auto thumbnail = BlankThumbnail();
     int width = 0, height = 0;
     uint32_t size = 0;
-    // Document clips are drawn by their first character once the glyph renderer is there; blank until then.
-    if (GetPictureFileKind(path) != pfkNone) {
+    if (GetPictureFileKind(path) == pfkNone) {
+        if (!DrawGlyph(path, *thumbnail)) thumbnail = BlankThumbnail();
+    } else {
         if (DrawPicture(path, folder && folder->IsInSymbolsFolder(), *thumbnail, width, height)) {
             size = (static_cast<uint32_t>(std::min(height, 0xFFFF)) << 16) | static_cast<uint32_t>(std::min(width, 0xFFFF));
         } else {

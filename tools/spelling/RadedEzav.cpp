@@ -10,6 +10,7 @@
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/strings/StringList.h"
 #include "tools/spelling/DocumentSpelling.h"
+#include "tools/spelling/RadedEzavNearby.h"
 #include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/SpellingLanguages.h"
@@ -42,11 +43,7 @@ bool ReIsQuote(uint8_t c) {
 // Apostrophes separate words in the first pass and join them in the second.
 struct TReCharClasses {
     bool apostrophesJoin = false;
-    bool IsSeparator(char ch) const {
-        const auto c = static_cast<uint8_t>(ch);
-        if (ReIsApostrophe(c)) return !apostrophesJoin;
-        return WordSeparators[c] != 0;
-    }
+    bool IsSeparator(char ch) const { return RadedEzavSeparator(ch, apostrophesJoin); }
 };
 
 int64_t ReObjectOf(const TStringList& list, int index) {
@@ -261,46 +258,25 @@ void ReRankCandidates(TSpellchecker& s, const TRadedEzavText& text, const TReCha
             for (TReCandidate& c : list) c.score = c.frequency + 1;
     }
 
-    // Use in the text around, for a bounded time.
-    if (text.nearby) {
-        const auto begin = std::chrono::steady_clock::now();
-        const auto budget = std::chrono::milliseconds(text.nearbyBudgetMs);
-        auto wordChar = [&](char ch) { return !classes.IsSeparator(ch) || ch == '-'; };
-        auto findCandidate = [&](std::string_view t) -> TReCandidate* {
-            for (TReCandidate& c : list)
-                if (c.text.size() == t.size() && CompareTextLoc(c.text, t) == 0) return &c;
-            return nullptr;
-        };
-        std::string paragraph;
-        for (int32_t order = 0; text.nearby(order, paragraph); ++order) {
-            size_t i = 0;
-            while (i < paragraph.size()) {
-                if (!wordChar(paragraph[i])) {
-                    ++i;
-                    continue;
+    // Use in the text around: remembered, or read for a bounded time.
+    if (text.nearbyUse || text.nearby) {
+        std::vector<std::string_view> texts;
+        texts.reserve(list.size());
+        for (const TReCandidate& c : list) texts.push_back(c.text);
+        std::vector<int64_t> added(list.size(), 0);
+        if (!text.nearbyUse || !text.nearbyUse(texts, classes.apostrophesJoin, added)) {
+            std::fill(added.begin(), added.end(), 0);
+            if (text.nearby) {
+                const auto begin = std::chrono::steady_clock::now();
+                const auto budget = std::chrono::milliseconds(text.nearbyBudgetMs);
+                std::string paragraph;
+                for (int32_t order = 0; text.nearby(order, paragraph); ++order) {
+                    ScoreNearbyText(paragraph, classes.apostrophesJoin, texts, added);
+                    if (std::chrono::steady_clock::now() - begin >= budget) break;
                 }
-                size_t end = i;
-                while (end < paragraph.size() && wordChar(paragraph[end])) ++end;
-                TReCandidate* single = findCandidate(std::string_view(paragraph).substr(i, end - i));
-                if (single) single->score += 3;
-                size_t joined = end;
-                while (joined < paragraph.size() && paragraph[joined] == ' ') {
-                    size_t next = joined + 1;
-                    while (next < paragraph.size() && wordChar(paragraph[next])) ++next;
-                    if (next == joined + 1 || next - i > static_cast<size_t>(kRadedEzavNearbyPhrase)) break;
-                    if (TReCandidate* phraseMatch = findCandidate(std::string_view(paragraph).substr(i, next - i))) {
-                        phraseMatch->score += 1;
-                        if (single) {
-                            single->score -= 3;
-                            single = nullptr;
-                        }
-                    }
-                    joined = next;
-                }
-                i = end;
             }
-            if (std::chrono::steady_clock::now() - begin >= budget) break;
         }
+        for (size_t k = 0; k < list.size(); ++k) list[k].score += added[k];
     }
 
     std::stable_sort(list.begin(), list.end(), [](const TReCandidate& a, const TReCandidate& b) {
@@ -410,19 +386,6 @@ void FindRadedEzavCandidates(TSpellchecker& s, const TRadedEzavText& text, TRade
     for (TReCandidate& c : first) result.candidates.push_back(std::move(c.text));
 }
 
-namespace {
-
-std::string ReParagraphBytes(TDoc& doc, int32_t par, uint32_t codePage) {
-    std::wstring w;
-    doc.GetParTextW(par, w);
-    std::string bytes = WideToCodePage(w, codePage);
-    // One byte per character keeps offsets in the paragraph; anything else is no text to complete.
-    if (bytes.size() != w.size()) bytes.assign(w.size(), ' ');
-    return NormalizeApostrophes(std::move(bytes));
-}
-
-}  // namespace
-
 bool UpdateRadedEzav(TDoc& doc, std::vector<std::string>& candidates, int32_t& wordStart) {
     candidates.clear();
     wordStart = 0;
@@ -434,7 +397,7 @@ bool UpdateRadedEzav(TDoc& doc, std::vector<std::string>& candidates, int32_t& w
     TSpellchecker* s = SpellcheckManager().GetSpellchecker(static_cast<LCID32>(language), true);
     if (!s || s->RadedEzavLoading() || s->RadedEzavDictionaryWords().Count() == 0) return false;
 
-    const std::string paragraph = ReParagraphBytes(doc, caret.ParIndex, s->CodePage());
+    const std::string paragraph = RadedEzavParagraphText(doc, caret.ParIndex, s->CodePage());
     if (caret.CharIndex > static_cast<int32_t>(paragraph.size())) return false;
     const TReCharClasses classes;
     const char last = paragraph[caret.CharIndex - 1];
@@ -462,24 +425,36 @@ bool UpdateRadedEzav(TDoc& doc, std::vector<std::string>& candidates, int32_t& w
     const int32_t parCount = doc.GetParCount();
     // Upwards from the caret's paragraph (the typed phrase left out), alternately downwards from the next.
     int32_t up = caret.ParIndex, down = caret.ParIndex + 1;
-    const std::string rest = paragraph.substr(caret.CharIndex);
+    const std::string caretText =
+        text.before.substr(0, RePhraseStart(text.before, classes)) + " " + paragraph.substr(caret.CharIndex);
     text.nearby = [&](int32_t order, std::string& out) {
         if (order == 0) {
-            const size_t start = RePhraseStart(text.before, classes);
-            out = text.before.substr(0, start) + " " + rest;
-            --up;
+            // Each pass reads from the caret again.
+            up = caret.ParIndex - 1;
+            down = caret.ParIndex + 1;
+            out = caretText;
             return true;
         }
         const bool upward = (order % 2 == 1 && up >= 0) || down >= parCount;
         if (upward && up >= 0) {
-            out = ReParagraphBytes(doc, up--, codePage);
+            out = RadedEzavParagraphText(doc, up--, codePage);
             return true;
         }
         if (down < parCount) {
-            out = ReParagraphBytes(doc, down++, codePage);
+            out = RadedEzavParagraphText(doc, down++, codePage);
             return true;
         }
         return false;
+    };
+    TNearbyQuestion question;
+    question.doc = &doc;
+    question.caretPar = caret.ParIndex;
+    question.caretText = caretText;
+    question.codePage = codePage;
+    question.budgetMs = text.nearbyBudgetMs;
+    text.nearbyUse = [&](const std::vector<std::string_view>& texts, bool apostrophesJoin, std::vector<int64_t>& add) {
+        question.apostrophesJoin = apostrophesJoin;
+        return RadedEzavNearbyUse().Score(question, texts, add);
     };
     TRadedEzavResult result;
     FindRadedEzavCandidates(*s, text, result);
@@ -493,7 +468,7 @@ void CollectTypedWords(TDoc& doc, const TWordRec& word, TSpellchecker& s) {
     if (doc.FormatId == ffEncrypted && (Options().optionFlags & kRadedEzavSkipEncrypted)) return;
     const int32_t par = word.Pos.ParIndex;
     if (par < 0 || par >= doc.GetParCount()) return;
-    const std::string paragraph = ReParagraphBytes(doc, par, s.CodePage());
+    const std::string paragraph = RadedEzavParagraphText(doc, par, s.CodePage());
     const size_t end = static_cast<size_t>(word.Pos.CharIndex + word.Length);
     if (end > paragraph.size()) return;
     TCompareLocaleScope locale(s.Language());

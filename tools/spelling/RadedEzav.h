@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/words/Words.h"
@@ -27,6 +28,9 @@ struct TRadedEzavText {
     // The texts around for the nearby-use scan, in the order read (upwards from the caret's paragraph, whose
     // typed phrase is left out, alternately with downwards from the next one); false when none is left.
     std::function<bool(int32_t order, std::string& text)> nearby;
+    // When set, answers the nearby-use scan from what it remembers of the text instead (the candidates' texts,
+    // whether apostrophes join words, the score each adds); false sends the scan to `nearby`.
+    std::function<bool(const std::vector<std::string_view>&, bool, std::vector<int64_t>&)> nearbyUse;
     int32_t addedLength = 2;             // "RadedEzav_SuggAddedLength"
     uint32_t nearbyBudgetMs = 49;
     TSpellchecker* second = nullptr;     // the other English variant, nil when none

@@ -218,33 +218,42 @@ void OrderFrequencyList(TFrequencyEntries& entries, uint8_t options, int32_t lan
     const bool alphabetical = (options & ooAlphabetical) != 0;
     if (std::any_of(entries.begin(), entries.end(), [](const TFrequencyEntry& e) { return e.alphaRank < 0; }))
         RankEntries(entries);
-    struct TKeyed {
-        int32_t rank;
-        int32_t count;
-        bool unwanted;
-        size_t index;
-    };
-    std::vector<TKeyed> keyed;
-    keyed.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        keyed.push_back({entries[i].alphaRank, entries[i].Count(), entries[i].unwanted, i});
-    std::stable_sort(keyed.begin(), keyed.end(), [alphabetical](const TKeyed& a, const TKeyed& b) {
-        if (!alphabetical && a.count != b.count) return a.count > b.count;
-        return a.rank < b.rank;
-    });
+    // Ranks and counts are small integers: two stable counting passes (by rank, then by count) order the list in
+    // linear time, where a comparison sort of a large list took longer than a re-sort may.
+    const size_t n = entries.size();
+    std::vector<size_t> order(n), byRank(n);
+    {
+        int32_t top = 0;
+        for (const TFrequencyEntry& e : entries) top = std::max(top, e.alphaRank);
+        std::vector<size_t> start(static_cast<size_t>(top) + 2, 0);
+        for (const TFrequencyEntry& e : entries) ++start[static_cast<size_t>(e.alphaRank) + 1];
+        for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+        for (size_t i = 0; i < n; ++i) byRank[start[static_cast<size_t>(entries[i].alphaRank)]++] = i;
+    }
+    if (alphabetical) {
+        order.swap(byRank);
+    } else {
+        int32_t most = 0;
+        for (const TFrequencyEntry& e : entries) most = std::max(most, e.Count());
+        // Larger counts first: bucket c starts after every bucket of a larger count.
+        std::vector<size_t> start(static_cast<size_t>(most) + 2, 0);
+        for (const TFrequencyEntry& e : entries) ++start[static_cast<size_t>(most - e.Count()) + 1];
+        for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+        for (const size_t i : byRank) order[start[static_cast<size_t>(most - entries[i].Count())]++] = i;
+    }
     if (options & ooUnwantedFirst)
-        std::stable_partition(keyed.begin(), keyed.end(), [](const TKeyed& k) { return k.unwanted; });
-    // Place k takes entry keyed[k].index.
-    for (size_t k = 0; k < keyed.size(); ++k) {
-        if (keyed[k].index == k) continue;
+        std::stable_partition(order.begin(), order.end(), [&](size_t i) { return entries[i].unwanted; });
+    // Place k takes entry order[k].
+    for (size_t k = 0; k < n; ++k) {
+        if (order[k] == k) continue;
         size_t at = k;
-        while (keyed[at].index != k) {
-            const size_t from = keyed[at].index;
+        while (order[at] != k) {
+            const size_t from = order[at];
             std::swap(entries[at], entries[from]);
-            keyed[at].index = at;
+            order[at] = at;
             at = from;
         }
-        keyed[at].index = at;
+        order[at] = at;
     }
 }
 

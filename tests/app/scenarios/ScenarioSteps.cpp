@@ -55,7 +55,11 @@ void TRun::Fail(const std::string& why) {
 }
 
 TRun::~TRun() {
-    for (const std::string& path : removedAtEnd) DeleteFileA(path.c_str());
+    // Newest first, so that a folder goes after the files made in it; a path ending in a backslash is a folder.
+    for (auto path = removedAtEnd.rbegin(); path != removedAtEnd.rend(); ++path) {
+        if (!path->empty() && path->back() == '\\') RemoveDirectoryA(path->c_str());
+        else DeleteFileA(path->c_str());
+    }
 }
 
 namespace {
@@ -714,6 +718,30 @@ void DocumentsFileStep(TRun& run, const std::string& name) {
     ForceFolder(folder);
     SaveStringToFile(folder + name, "");
     run.removedAtEnd.push_back(folder + name);
+}
+
+// "PATH": a folder of that path in the program's documents folder (a Favorites subfolder, say), removed with what
+// the row's checks found in it when the row ends.
+void DocumentsFolderStep(TRun& run, const std::string& path) {
+    const std::string folder = GetAppFolder(kAppFolderDocuments) + path + "\\";
+    ForceFolder(folder);
+    run.removedAtEnd.push_back(folder);
+}
+
+// "PATH": the program's documents folder holds that file (removed when the row ends).
+void DocumentsHasStep(TRun& run, const std::string& path) {
+    const std::string file = GetAppFolder(kAppFolderDocuments) + path;
+    run.removedAtEnd.push_back(file);
+    if (!FileExists(file)) run.Fail("no " + file);
+}
+
+// "PATH": the program's documents folder holds no such file.
+void DocumentsLacksStep(TRun& run, const std::string& path) {
+    const std::string file = GetAppFolder(kAppFolderDocuments) + path;
+    if (FileExists(file)) {
+        run.removedAtEnd.push_back(file);
+        run.Fail("unexpected " + file);
+    }
 }
 
 // No file of that name is left in the program's documents folder (the Derodi Zori's bank, say).
@@ -1737,13 +1765,15 @@ void MenuClosedStep(TRun& run, const std::string&) {
 // ---- the typing pop-ups
 
 // "NAME TEXT": a clip put into the program's own clip library (in the user's documents), which the first typed
-// marker reads.
+// marker reads. A name with a folder ("Symbols\\x.rtf") puts it there; such a clip goes when the row ends.
 void LibraryClipStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
     if (space == std::string::npos) return run.Fail("library-clip NAME TEXT");
-    const std::string folder = GetShellFolder(kShellFolderPersonal) + "\\" + kProductName + "\\Clip Library\\";
-    ForceFolder(folder);
-    SaveStringToFile(folder + argument.substr(0, space), argument.substr(space + 1));
+    const std::string path = GetShellFolder(kShellFolderPersonal) + "\\" + kProductName + "\\Clip Library\\" +
+                             argument.substr(0, space);
+    ForceFolder(ExtractFilePath(path));
+    SaveStringToFile(path, argument.substr(space + 1));
+    if (argument.substr(0, space).find('\\') != std::string::npos) run.removedAtEnd.push_back(path);
 }
 
 // The visible list of a Control Board pane (by its window class), and the index of the item named exactly so in
@@ -3472,6 +3502,9 @@ const TVerb kVerbs[] = {
     {"menu-closed", MenuClosedStep},
     {"library-clip", LibraryClipStep},
     {"documents-file", DocumentsFileStep},
+    {"documents-folder", DocumentsFolderStep},
+    {"documents-has", DocumentsHasStep},
+    {"documents-lacks", DocumentsLacksStep},
     {"clip-listed", ClipListedStep},
     {"clip-double-click", ClipDoubleClickStep},
     {"format-item-listed", FormatItemListedStep},

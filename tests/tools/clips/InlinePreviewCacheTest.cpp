@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -156,4 +157,55 @@ TEST(InlinePreviewCache, ABrokenClipKeepsABlankThumbnailUntilItsFileChanges) {
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_EQ(cache.previewPath, "");
     DeleteFileA(path.c_str());
+}
+
+// A document clip shows its first character large, centred, in its own font and colour; one that does not open,
+// or holds no character, keeps a blank thumbnail and no size hint.
+TEST(InlinePreviewCache, DocumentClipsShowTheirFirstCharacter) {
+    const std::string folder = TempFolder();
+    struct TCase {
+        const char* name;
+        const char* rtf;
+        bool drawn;
+        uint32_t ink;  // 0 for the automatic colour: anything but the background
+    } cases[] = {
+        {"Red.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red220\\green0\\blue0;}\\f0\\cf1 Hb\\par}",
+         true, 0x0000DC},
+        {"Euro.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 \\u8364?x\\par}", true, 0},
+        {"Dash.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 \\emdash x\\par}", true, 0},
+        {"Empty.rtf", "{\\rtf1\\ansi\\par}", false, 0},
+        {"Cut.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0", false, 0},
+    };
+    TInlinePreviewCache cache;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + c.name;
+        SaveStringToFile(path, c.rtf);
+        TBitmap* thumb = cache.GetThumbnail(path, nullptr);
+        ASSERT_NE(thumb, nullptr);
+        EXPECT_EQ(cache.GetThumbnail(path, nullptr), thumb) << "made once";
+        EXPECT_EQ(cache.GetHint(path), "");
+        const uint32_t background = Pixel(*thumb, 0, 0);
+        int left = kThumbnailSide, right = -1, top = kThumbnailSide, bottom = -1, inked = 0;
+        for (int y = 0; y < kThumbnailSide; ++y)
+            for (int x = 0; x < kThumbnailSide; ++x) {
+                const uint32_t p = Pixel(*thumb, x, y);
+                if (p == background) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                if (c.ink == 0 || p == c.ink) ++inked;
+            }
+        if (!c.drawn) {
+            EXPECT_EQ(right, -1) << "blank";
+            EXPECT_EQ(background, 0xFFFFFFu);
+            continue;
+        }
+        EXPECT_GT(inked, 20);
+        EXPECT_NEAR((left + right) / 2.0, kThumbnailSide / 2.0, 4.0);
+        if (c.name[0] != 'D') {  // a dash is a thin line; letters are drawn 18 points high
+            EXPECT_GE(bottom - top, 10);
+            EXPECT_NEAR((top + bottom) / 2.0, kThumbnailSide / 2.0, 6.0);
+        }
+    }
+    EXPECT_EQ(cache.Count(), std::size(cases));
 }

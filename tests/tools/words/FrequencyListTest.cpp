@@ -150,6 +150,33 @@ TEST(FrequencyList, OrdersByCountOrAlphabetWithUnwantedFirst) {
     }
 }
 
+// Equal texts (ignoring case) and equal counts keep the order they had, through re-sorts one after the other; the
+// list matches a stable sort by the definition (count, then the locale's order of the texts).
+TEST(FrequencyList, ReSortsKeepTiesInTheirOrder) {
+    const char* words[] = {"beta", "Beta", "alpha", "ALPHA", "gamma", "delta", "Delta", "epsilon"};
+    TFrequencyEntries entries;
+    for (int i = 0; i < 64; ++i) {
+        entries.push_back(Entry(words[(i * 5) % 8], 1 + (i * 7) % 4, i % 9 == 0));
+        entries.back().places[0].Par = i;  // tells equal entries apart
+    }
+    auto ids = [](const TFrequencyEntries& l) {
+        std::vector<int32_t> out;
+        for (const TFrequencyEntry& e : l) out.push_back(e.places[0].Par);
+        return out;
+    };
+    for (const uint8_t options : {uint8_t{0}, uint8_t{ooAlphabetical}, uint8_t{ooUnwantedFirst},
+                                  uint8_t{ooAlphabetical | ooUnwantedFirst}, uint8_t{0}}) {
+        TFrequencyEntries expected = entries;
+        std::stable_sort(expected.begin(), expected.end(), [&](const TFrequencyEntry& a, const TFrequencyEntry& b) {
+            if ((options & ooUnwantedFirst) && a.unwanted != b.unwanted) return a.unwanted;
+            if (!(options & ooAlphabetical) && a.Count() != b.Count()) return a.Count() > b.Count();
+            return _stricmp(a.text.c_str(), b.text.c_str()) < 0;
+        });
+        OrderFrequencyList(entries, options, kEnglishUS);
+        EXPECT_EQ(ids(entries), ids(expected)) << int(options);
+    }
+}
+
 // The collection's sort keys order the list only when they were made in the list's locale: keys from another
 // locale (here forged in reverse) are made again.
 TEST(FrequencyList, SortKeysOfAnotherLocaleAreNotReused) {
