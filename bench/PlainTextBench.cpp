@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <memory>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,9 @@ std::string MakeText(TSampleKind kind) {
     text.reserve(kTextBytes + 100);
     size_t i = 0, line = 0;
     while (text.size() < kTextBytes) {
-        text += kind == skFrench1252 ? words1252[i % 16] : kind == skRussianUtf8 ? russian[i % 8] : wordsUtf8[i % 8];
+        text += kind == skFrench1252   ? words1252[i % std::size(words1252)]
+                : kind == skRussianUtf8 ? russian[i % std::size(russian)]
+                                        : wordsUtf8[i % std::size(wordsUtf8)];
         ++i;
         if (text.size() - line > 72) {
             text += "\r\n";
