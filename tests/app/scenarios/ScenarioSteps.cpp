@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <cwctype>
 #include <cstdio>
 #include <map>
@@ -1020,6 +1021,17 @@ std::unique_ptr<TDoc> ReadRowFile(TRun& run, const std::string& name) {
     return doc;
 }
 
+// The file read back until it agrees (up to 4 s): on a loaded machine the save the last key asked for may not
+// have started when the check first looks, and the older file is just as steady.
+std::unique_ptr<TDoc> ReadRowFileUntil(TRun& run, const std::string& name, const std::function<bool(TDoc&)>& agrees) {
+    std::unique_ptr<TDoc> doc = ReadRowFile(run, name);
+    for (int i = 0; i < 20 && doc && !agrees(*doc); ++i) {
+        Sleep(200);
+        if (auto again = ReadRowFile(run, name)) doc = std::move(again);
+    }
+    return doc;
+}
+
 void FileFormatStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 2) return run.Fail("file-format NAME FORMAT");
@@ -1260,21 +1272,25 @@ void FileBoldEachStep(TRun& run, const std::string& argument) {
 
 // "name text value": the main-story paragraph holding the text reads that value.
 // The first main-text paragraph of the document holding the text; -1, and a failure, when none does.
-int32_t ParHolding(TDoc& doc, const std::string& name, const std::string& text) {
+int32_t ParHolding(TDoc& doc, const std::string& name, const std::string& text, bool report = true) {
     const std::wstring want(text.begin(), text.end());
     for (int32_t i = 0; i < doc.StoryParCounts[stMain]; ++i)
         if (apptest::ParText(doc, i).find(want) != std::wstring::npos) return i;
-    ADD_FAILURE() << name << " lacks \"" << text << "\"";
+    if (report) ADD_FAILURE() << name << " lacks \"" << text << "\"";
     return -1;
 }
 
 void CheckParHolding(TRun& run, const std::string& argument, const char* usage, int (*read)(const TPar& par)) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 3) return run.Fail(usage);
-    auto doc = ReadRowFile(run, words[0]);
+    const int want = std::atoi(words[2].c_str());
+    auto doc = ReadRowFileUntil(run, words[0], [&](TDoc& d) {
+        const int32_t at = ParHolding(d, words[0], words[1], false);
+        return at >= 0 && read(*d.GetPar(at)) == want;
+    });
     if (!doc) return;
     const int32_t par = ParHolding(*doc, words[0], words[1]);
-    if (par >= 0) EXPECT_EQ(read(*doc->GetPar(par)), std::atoi(words[2].c_str())) << "\"" << words[1] << "\"";
+    if (par >= 0) EXPECT_EQ(read(*doc->GetPar(par)), want) << "\"" << words[1] << "\"";
 }
 
 // "name text style": the display name of that paragraph's style.
@@ -1335,26 +1351,27 @@ void FileSectionStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 3 && words.size() != 4)
         return run.Fail("file-section wants a file, top-margin, columns, line-numbers or sections, and a value");
-    auto doc = ReadRowFile(run, words[0]);
-    if (!doc) return;
     const int number = words.size() == 4 ? std::atoi(words[3].c_str()) : 1;
+    const std::string& field = words[1];
+    if (field != "top-margin" && field != "columns" && field != "line-numbers" && field != "sections" &&
+        field != "break")
+        return run.Fail("file-section knows top-margin, columns, line-numbers, break and sections, not " + field);
+    // -1: the file has no such section.
+    auto valueOf = [&](TDoc& d) -> int32_t {
+        if (number < 1 || number > d.Sections.Count()) return -1;
+        const auto* section = static_cast<const TSection*>(d.Sections[number - 1]);
+        if (field == "top-margin") return section->PageParams.TopMargin;
+        if (field == "columns") return section->Format.ColumnCount;
+        if (field == "line-numbers") return section->PageParams.LineNumbering.Step;
+        if (field == "sections") return d.Sections.Count();
+        return section->Format.BreakKind;
+    };
+    const int want = std::atoi(words[2].c_str());
+    auto doc = ReadRowFileUntil(run, words[0], [&](TDoc& d) { return valueOf(d) == want; });
+    if (!doc) return;
     if (number < 1 || number > doc->Sections.Count())
         return run.Fail(words[0] + " has no section " + std::to_string(number));
-    const auto* section = static_cast<const TSection*>(doc->Sections[number - 1]);
-    int32_t value = 0;
-    if (words[1] == "top-margin")
-        value = section->PageParams.TopMargin;
-    else if (words[1] == "columns")
-        value = section->Format.ColumnCount;
-    else if (words[1] == "line-numbers")
-        value = section->PageParams.LineNumbering.Step;
-    else if (words[1] == "sections")
-        value = doc->Sections.Count();
-    else if (words[1] == "break")
-        value = section->Format.BreakKind;
-    else
-        return run.Fail("file-section knows top-margin, columns, line-numbers, break and sections, not " + words[1]);
-    EXPECT_EQ(value, std::atoi(words[2].c_str())) << words[1] << " of " << words[0];
+    EXPECT_EQ(valueOf(*doc), want) << field << " of " << words[0];
 }
 
 // The first bullet of the document as the program lays it out: its font has a glyph for it.
@@ -2329,12 +2346,16 @@ void BarsColorStep(TRun& run, const std::string& argument) {
         }
     }
     if (!first) return run.Fail("no bar shows");
-    const TShot shot = CaptureClient(first);
-    const POINT at{shot.rect.left + shot.Width() / 2, shot.rect.bottom - 2};
-    const uint32_t got = shot.At(at.x, at.y);
     auto same = [](uint32_t a, uint32_t b, int shift) {
         return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) <= 2;
     };
+    // Up to 3 s: on a loaded machine the bars may not have repainted in their new colours yet.
+    uint32_t got = 0;
+    WaitFor(3000, [&] {
+        const TShot shot = CaptureClient(first);
+        got = shot.At(shot.rect.left + shot.Width() / 2, shot.rect.bottom - 2);
+        return same(got, want, 0) && same(got, want, 8) && same(got, want, 16);
+    });
     EXPECT_TRUE(same(got, want, 0) && same(got, want, 8) && same(got, want, 16))
         << "the first bar shows " << std::hex << got << " instead of " << want;
 }
