@@ -3129,6 +3129,19 @@ void SelRowClickStep(TRun& run, const std::string& argument) {
     Settle(run.program, 2);
 }
 
+// A real click on the centre of that part of a scroll bar, as the bar itself names it.
+void ClickScrollBarPart(TRun& run, HWND bar, const std::string& part, const std::string& barName) {
+    const UINT query = RegisterWindowMessageA(kScrollPartCentreMessage);
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(part.c_str())), 0, SMTO_ABORTIFHUNG, 5000,
+                             &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return run.Fail(barName + " shows no part " + part);
+    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(bar, &at);
+    ClickScreen(run, at);
+}
+
 // "part": a real click on that part of the headings map's horizontal scroll bar (0 left arrow, 3 right arrow).
 void MapScrollPartStep(TRun& run, const std::string& argument) {
     Settle(run.program);
@@ -3141,15 +3154,7 @@ void MapScrollPartStep(TRun& run, const std::string& argument) {
         if (IsWindowVisible(child) && r.right > r.bottom) bar = child;
     }
     if (!bar) return run.Fail("the headings map shows no horizontal scroll bar");
-    const UINT query = RegisterWindowMessageA(kScrollPartCentreMessage);
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0, SMTO_ABORTIFHUNG, 5000,
-                             &answer) ||
-        static_cast<LRESULT>(answer) == -1)
-        return run.Fail("the map's horizontal scroll bar shows no part " + argument);
-    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
-    ClientToScreen(bar, &at);
-    ClickScreen(run, at);
+    ClickScrollBarPart(run, bar, argument, "the map's horizontal scroll bar");
 }
 
 // "which [click]": the pointer rests on the Control Board's small button (0 settings, 1 help, 2 close); with
@@ -3244,15 +3249,7 @@ void ScrollPartStep(TRun& run, const std::string& argument) {
     Settle(run.program);
     HWND bar = VerticalScrollBar(run);
     if (!bar) return run.Fail("the document window shows no vertical scroll bar");
-    const UINT query = RegisterWindowMessageA(kScrollPartCentreMessage);
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0, SMTO_ABORTIFHUNG, 5000,
-                             &answer) ||
-        static_cast<LRESULT>(answer) == -1)
-        return run.Fail("the vertical scroll bar shows no part " + argument);
-    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
-    ClientToScreen(bar, &at);
-    ClickScreen(run, at);
+    ClickScrollBarPart(run, bar, argument, "the vertical scroll bar");
 }
 
 // The program's shown top-level window of that class, nil when none shows within the time.
