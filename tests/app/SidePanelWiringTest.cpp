@@ -481,15 +481,16 @@ TEST_F(SidePanelWiring, TheIdlePassRefreshesWhenTheBookmarkOrIndexListsChosenRow
     const struct {
         int tab;
         TListBox* (*list)();
-    } cases[] = {{btBookmarks, [] { return static_cast<TListBox*>(ExistingBookmarkPanel()); }},
-                 {btIndex, [] { return static_cast<TListBox*>(ExistingIndexPanel()); }}};
+        int rows;  // the document's bookmarks, or its index entries
+    } cases[] = {{btBookmarks, [] { return static_cast<TListBox*>(ExistingBookmarkPanel()); }, 2},
+                 {btIndex, [] { return static_cast<TListBox*>(ExistingIndexPanel()); }, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tab);
         ShowControlBoardTab(c.tab);
         Refresh();
         TListBox* list = c.list();
         ASSERT_NE(list, nullptr);
-        ASSERT_GE(list->Items().Count(), 2);
+        ASSERT_EQ(list->Items().Count(), c.rows) << "one row per bookmark or entry";
         const auto settled = [this] {
             form_->UpdateUI();
             AppIdle();
