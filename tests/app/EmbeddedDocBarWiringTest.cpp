@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "StartedProgram.h"
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
@@ -58,40 +59,22 @@ TBarPointer PointerOnSlot() {
     return p;
 }
 
-class EmbeddedDocBarWiring : public testing::Test {
+class EmbeddedDocBarWiring : public apptest::TStartedProgram {
 protected:
+    EmbeddedDocBarWiring() : TStartedProgram(AnswerNo) {}
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
+        TStartedProgram::SetUp();
         Options().view.docBar = true;
         Options().view.docBarAlign = 0;
         Options().viewFlags &= ~kHideLoneDocBar;
         InvalidateCommandContext();
-        asking_ = Install<TAskUserServices>({AnswerNo});
         // Wide enough for the default bars and the slot in one row.
         form_->SetBounds(0, 0, 1500, 900);
         form_->Show();
     }
     void TearDown() override {
         SetBarPointerSampler(nullptr);
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();
+        TStartedProgram::TearDown();
     }
     TDoc* Open(int n) {
         const std::string path = folder_ + "doc" + std::to_string(n) + ".rtf";
@@ -144,10 +127,6 @@ protected:
         return docs;
     }
 
-    TOptionsScope options_;
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
     std::vector<TDoc*> docs_;
 };
 
