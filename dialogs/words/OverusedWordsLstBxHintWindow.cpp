@@ -77,16 +77,7 @@ TRect TOverusedWordsLstBxHintWindow::CalcHintRect(int32_t, std::wstring&, void* 
 
 // Placed exactly where it was measured (the base would grow it by its border and push it on screen).
 void TOverusedWordsLstBxHintWindow::ActivateHint(TRect rect, const std::wstring&) {
-    HWND window = GetHandle();
-    if (!window) return;
-    RECT before{};
-    GetWindowRect(window, &before);
-    SetWindowPos(window, HWND_TOPMOST, rect.left, rect.top, rect.Width(), rect.Height(),
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    if (before.right - before.left == rect.Width()) {
-        InvalidateRect(window, nullptr, TRUE);
-        UpdateWindow(window);
-    }
+    ShowExactlyAt(rect);
 }
 
 void TOverusedWordsLstBxHintWindow::Paint() {

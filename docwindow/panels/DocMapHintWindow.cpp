@@ -45,17 +45,8 @@ TRect TDocMapHintWindow::CalcHintRect(int32_t, std::wstring&, void*) {
 }
 
 void TDocMapHintWindow::ActivateHint(TRect rect, const std::wstring& text) {
-    HWND window = GetHandle();
-    if (!window) return;
     text_ = text;
-    RECT before{};
-    GetWindowRect(window, &before);
-    SetWindowPos(window, HWND_TOPMOST, rect.left, rect.top, rect.Width(), rect.Height(),
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    if (before.right - before.left == rect.Width()) {
-        InvalidateRect(window, nullptr, TRUE);
-        UpdateWindow(window);
-    }
+    ShowExactlyAt(rect);
 }
 
 void TDocMapHintWindow::Paint() {

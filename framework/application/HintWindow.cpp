@@ -129,6 +129,19 @@ void THintWindow::ActivateHint(TRect rect, const std::wstring& text) {
     UpdateWindow(window);
 }
 
+void THintWindow::ShowExactlyAt(const TRect& rect) {
+    HWND window = GetHandle();
+    if (!window) return;
+    RECT before{};
+    GetWindowRect(window, &before);
+    SetWindowPos(window, HWND_TOPMOST, rect.left, rect.top, rect.Width(), rect.Height(),
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    if (before.right - before.left == rect.Width()) {
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+    }
+}
+
 // The context borrowed for measuring goes back at once: the application measures from its hint timer,
 // outside any control's message, after which the borrowed contexts would otherwise be given back.
 TRect THintWindow::CalcHintRect(int32_t maxWidth, std::wstring& text, void*) {

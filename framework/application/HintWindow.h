@@ -39,6 +39,9 @@ public:
 
 protected:
     void Paint() override;
+    // Shows the window exactly at rect (no border added, not pushed on screen); a window of the same width
+    // would keep its old pixels, so it is repainted.
+    void ShowExactlyAt(const TRect& rect);
 
 private:
     std::wstring hintText_;
