@@ -452,7 +452,11 @@ void TDocBar::Arrange(bool ensureVisible) {
         firstShown_ = arrangement_.firstShown;
     } else {
         const int32_t thickness = DocBarThickness(rows, m_);
-        if (Height() != thickness) SetHeight(thickness);
+        // A bottom bar grows upwards: kept at its bottom edge it stays above what lies below it (the status bar).
+        if (Height() != thickness && Align() == alBottom)
+            SetBounds(Left(), Top() + Height() - thickness, Width(), thickness);
+        else if (Height() != thickness)
+            SetHeight(thickness);
         arrangement_ = ArrangeHorizontalDocBar(count, Width(), rows, firstShown_, selected_, ensureVisible, m_);
         firstShown_ = arrangement_.firstShown;
     }

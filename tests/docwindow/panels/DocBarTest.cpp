@@ -27,6 +27,7 @@
 #include "framework/FrameworkMessages.h"
 #include "framework/application/Hints.h"
 #include "framework/msgbox/MessageBox.h"
+#include "framework/own/Panel.h"
 #include "tests/docwindow/DocWindowFixture.h"
 
 namespace {
@@ -483,7 +484,17 @@ TEST_F(DocBarEdgeTest, TheOuterEdgeDragsTheRows) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         Options().view.docBarRows = 1;
+        // A bottom bar stands on a status bar, which it must not slip under as it grows.
+        std::unique_ptr<TPanel> below;
+        if (c.align == alBottom) {
+            below = std::make_unique<TPanel>(nullptr);
+            below->SetParent(frame_);
+            below->SetAlign(alBottom);
+            below->SetHeight(20);
+            below->SetVisible(true);
+        }
         TDocBar& bar = Docked(c.align);
+        if (below) ASSERT_EQ(bar.Top() + bar.Height(), below->Top());
         const int32_t thick = DocBarThickness(1, bar.Metrics());
         ASSERT_EQ(bar.Height(), thick);
         const POINT strip{100, c.align == alTop ? thick - 1 : 0};
@@ -500,6 +511,7 @@ TEST_F(DocBarEdgeTest, TheOuterEdgeDragsTheRows) {
         const TRect after = bar.GetBoundsRect();
         if (c.align == alTop) EXPECT_EQ(after.top, before.top);
         else EXPECT_EQ(after.bottom, before.bottom) << "a bottom bar grows upwards";
+        if (below) EXPECT_EQ(after.bottom, below->Top()) << "still above the status bar";
         if (c.end == 1) SendMessageA(bar.Handle(), WM_CANCELMODE, 0, 0);
         if (c.end == 2) Send(WM_RBUTTONDOWN, out, MK_LBUTTON | MK_RBUTTON);
         Send(WM_LBUTTONUP, out);
@@ -509,6 +521,7 @@ TEST_F(DocBarEdgeTest, TheOuterEdgeDragsTheRows) {
         EXPECT_EQ(GetCapture(), nullptr);
         delete bar_;
         bar_ = nullptr;
+        below.reset();
     }
     Options().view.docBarRows = 1;
     TDocBar& bar = Docked(alTop);
