@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
@@ -19,6 +20,8 @@
 #include "framework/FrameworkMessages.h"
 #include "framework/application/Hints.h"
 #include "framework/forms/CurrentScreen.h"
+#include "framework/interaction/ControlCursor.h"
+#include "framework/interaction/EdgeSizing.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
@@ -33,6 +36,13 @@ TCanvas* gMeasure = nullptr;
 
 constexpr TColorValue kModifiedCaption = RGB(255, 0, 0);
 constexpr uint32_t kKeepExtensions = 0x80;
+constexpr uint32_t kSortedButtons = 0x400;
+constexpr uint32_t kStackedSideButtons = 0x800;  // side bars show plain buttons instead of turned ones
+// The application's cursor table: north-south sizing, and "DragRmv" for a button dragged off to close.
+constexpr int32_t kCursorVerticalSize = 3;
+constexpr int32_t kCursorDragRemove = 40;
+// The strip along a top or bottom bar's outer edge that drags the rows.
+constexpr int32_t kRowStrip = 2;
 constexpr uint32_t kDragAndDropOption = 0x1;  // "&Drag && Drop" of the editing options' flags word
 
 int32_t MeasureCaption(const std::string& text) {
@@ -47,7 +57,7 @@ std::string WithoutExtension(const std::string& name) {
 TDocBarMetrics ScaledMetrics() {
     TDocBarMetrics m;
     for (int32_t* v : {&m.rowHeight, &m.margin, &m.standardWidth, &m.narrowWidth, &m.largestWidth, &m.scrollWidth,
-                       &m.captionRoom, &m.captionCut, &m.farAway, &m.columnWidth})
+                       &m.captionRoom, &m.captionCut, &m.farAway, &m.columnWidth, &m.minWidth})
         *v = ScaleToScreenDpi(*v);
     return m;
 }
@@ -77,6 +87,27 @@ int32_t IndexOfDoc(const std::vector<TDocBarEntry>& entries, const TDoc* doc) {
 
 bool MarkHolds(const TRect& r, int32_t x, int32_t y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+bool PlaceHolds(const TDocBarPlace& p, int32_t x, int32_t y) {
+    return p.shown && x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+}
+
+// A scroll button's arrow: a small filled triangle pointing along dx, dy.
+void DrawArrow(HDC dc, const TDocBarPlace& p, int32_t dx, int32_t dy, bool enabled) {
+    const int32_t cx = p.x + p.width / 2, cy = p.y + p.height / 2, r = std::max(2, ScaleToScreenDpi(4));
+    POINT tip{cx + dx * r, cy + dy * r};
+    POINT a{cx - dx * r + dy * r, cy - dy * r + dx * r}, b{cx - dx * r - dy * r, cy - dy * r - dx * r};
+    const POINT points[3] = {tip, a, b};
+    const COLORREF colour = enabled ? RGB(0, 0, 0) : RGB(160, 160, 160);
+    HBRUSH brush = CreateSolidBrush(colour);
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+    Polygon(dc, points, 3);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
 }
 
 }  // namespace
@@ -274,6 +305,8 @@ TRect TDocBar::CloseMarkRectOf(int32_t i) const {
     if (!p.shown) return {};
     const int32_t size = ScaleToScreenDpi(kCloseMarkSize), inset = ScaleToScreenDpi(kCloseMarkInset);
     const int32_t right = p.x + p.width - inset;
+    // A turned button's top-right corner lies at its bottom.
+    if (IsTurned()) return {right - size, p.y + p.height - inset - size, right, p.y + p.height - inset};
     return {right - size, p.y + inset, right, p.y + inset + size};
 }
 
@@ -323,7 +356,55 @@ void TDocBar::CheckHover() {
 }
 
 bool TDocBar::Vertical() const {
-    return Align() == alLeft || Align() == alRight;
+    return !slot_ && !isOverflow_ && (Align() == alLeft || Align() == alRight);
+}
+
+bool TDocBar::IsTurned() const {
+    return Vertical() && !(Options().viewFlags & kStackedSideButtons);
+}
+
+HICON__* TDocBar::ButtonIcon(int32_t i) {
+    if (i < 0 || i >= static_cast<int32_t>(entries_.size())) return nullptr;
+    return icons_.IconFor(entries_[static_cast<size_t>(i)].path);
+}
+
+bool TDocBar::InRowStrip(int32_t x, int32_t y) const {
+    if (slot_ || isOverflow_ || x < 0 || x >= Width()) return false;
+    if (Align() == alTop) return y >= Height() - kRowStrip && y < Height();
+    if (Align() == alBottom) return y >= 0 && y < kRowStrip;
+    return false;
+}
+
+int32_t TDocBar::GetCursorAt(int32_t x, int32_t y) {
+    if (rowDrag_ || InRowStrip(x, y)) return kCursorVerticalSize;
+    return TCustomControl::GetCursorAt(x, y);
+}
+
+// A side bar's inner edge sizes it: a turned bar snaps to whole columns and keeps their count in the rows, a bar
+// of plain buttons keeps its width.
+void TDocBar::SetUpEdgeSizing() {
+    if (!Vertical()) {
+        if (TEdgeSizing* sizing = EdgeSizingRecord()) {
+            if (sizing->tracking) AbandonEdgeSizing(this, *sizing);
+            sizing->enabled = 0;
+        }
+        return;
+    }
+    TEdgeSizing& sizing = GetEdgeSizing();
+    sizing.enabled = 1;
+    sizing.side = 0;
+    sizing.minWidth = IsTurned() ? 0 : m_.minWidth;
+    sizing.maxWidth = std::max(sizing.minWidth, ScreenWidth() / 3);
+    // Set once: applying a width arranges the bar, which comes back here.
+    if (sizing.onApplyWidth) return;
+    sizing.onAdjustWidth = [this](TControl*, int32_t& width) {
+        if (IsTurned()) width = DocBarThickness(TurnedDocBarColumnsOfWidth(width, m_), m_);
+    };
+    sizing.onApplyWidth = [this](TControl*, int32_t& width) {
+        if (IsTurned()) Options().view.docBarRows = TurnedDocBarColumnsOfWidth(width, m_);
+        else Options().view.docBarWidth = width;
+        Arrange(true);
+    };
 }
 
 void TDocBar::Rebuild() {
@@ -356,27 +437,26 @@ void TDocBar::Arrange(bool ensureVisible) {
         return;
     }
     const int32_t rows = Rows();
-    if (Vertical()) {
-        if (Width() != Options().view.docBarWidth && Options().view.docBarWidth >= 60) SetWidth(Options().view.docBarWidth);
-        // Plain stacked buttons, one per row, scrolled by whole rows.
-        TDocBarArrangement a;
-        const int32_t fit = std::max(1, (Height() - 5) / m_.rowHeight);
-        a.perLine = fit;
-        a.buttonWidth = std::max(0, Width() - 4);
-        if (ensureVisible && selected_ >= 0) {
-            if (selected_ < firstShown_) firstShown_ = selected_;
-            else if (selected_ >= firstShown_ + fit) firstShown_ = selected_ - fit + 1;
-        }
-        firstShown_ = std::clamp(firstShown_, 0, std::max(0, count - fit));
-        a.firstShown = firstShown_;
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t at = i - firstShown_;
-            a.buttons.push_back({2, 2 + at * m_.rowHeight, a.buttonWidth, m_.rowHeight, at >= 0 && at < fit});
-        }
-        arrangement_ = std::move(a);
+    SetUpEdgeSizing();
+    if (IsTurned()) {
+        const int32_t thickness = DocBarThickness(rows, m_);
+        if (Width() != thickness) SetWidth(thickness);
+        arrangement_ = ArrangeTurnedDocBar(count, Height(), rows, firstShown_, selected_, ensureVisible,
+                                           Align() == alRight, m_);
+        firstShown_ = arrangement_.firstShown;
+    } else if (Vertical()) {
+        const int32_t wanted = Options().view.docBarWidth;
+        if (wanted >= m_.minWidth && Width() != wanted) SetWidth(wanted);
+        arrangement_ = ArrangeStackedDocBar(count, Width(), Height(), firstShown_, selected_, ensureVisible,
+                                            Align() == alLeft, m_);
+        firstShown_ = arrangement_.firstShown;
     } else {
         const int32_t thickness = DocBarThickness(rows, m_);
-        if (Height() != thickness) SetHeight(thickness);
+        // A bottom bar grows upwards: kept at its bottom edge it stays above what lies below it (the status bar).
+        if (Height() != thickness && Align() == alBottom)
+            SetBounds(Left(), Top() + Height() - thickness, Width(), thickness);
+        else if (Height() != thickness)
+            SetHeight(thickness);
         arrangement_ = ArrangeHorizontalDocBar(count, Width(), rows, firstShown_, selected_, ensureVisible, m_);
         firstShown_ = arrangement_.firstShown;
     }
@@ -440,7 +520,7 @@ std::string TDocBar::ShownCaption(int32_t i) {
     Canvas().Font().SetColor(0);
     gMeasure = HandleAllocated() ? &Canvas() : nullptr;
     // The icon's place stays free before the caption.
-    const int32_t width = arrangement_.buttons[static_cast<size_t>(i)].width;
+    const int32_t width = FaceLength(arrangement_.buttons[static_cast<size_t>(i)]);
     std::string shown = FitDocBarCaption(entries_[static_cast<size_t>(i)].caption, width, &MeasureCaption, m_);
     gMeasure = nullptr;
     return shown;
@@ -467,24 +547,36 @@ void TDocBar::Click(int32_t i, TShiftState shift) {
 void TDocBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseDown(button, shift, x, y);
     if (button == mbRight) {
-        reordering_ = false;
-        pressed_ = -1;
+        // A right click during a drag cancels it.
+        EndDrags();
         return;
     }
     if (button != mbLeft) return;
+    if (InRowStrip(x, y)) {
+        // The outer edge: a double click hides the bar, a drag sets its rows.
+        if (shift & ssDouble) {
+            RunBarCommand(kCmdDocumentBar);
+            return;
+        }
+        rowDrag_ = true;
+        rowDragStartRows_ = Rows();
+        const TPoint32 origin = ClientToScreen({0, 0});
+        rowDragAnchor_ = Align() == alTop ? origin.y : origin.y + Height();
+        SetControlCursor(this, kCursorVerticalSize);
+        return;
+    }
     const TDocBarArrangement& a = arrangement_;
-    if (a.scrollButtons && !Vertical()) {
-        if (x < m_.margin + m_.scrollWidth) {
+    if (a.scrollButtons) {
+        if (PlaceHolds(a.prev, x, y)) {
             if (a.prevEnabled) ScrollBy(-1);
             return;
         }
-        if (x >= Width() - m_.margin - m_.scrollWidth) {
+        if (PlaceHolds(a.next, x, y)) {
             if (a.nextEnabled) ScrollBy(1);
             return;
         }
     }
-    if (const TDocBarPlace& more = a.more; more.shown && x >= more.x && x < more.x + more.width && y >= more.y &&
-                                           y < more.y + more.height) {
+    if (PlaceHolds(a.more, x, y)) {
         morePressed_ = true;
         return;
     }
@@ -512,23 +604,125 @@ void TDocBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     reordering_ = false;
 }
 
+// The rows follow the pointer's distance from the long edge that stays put.
+void TDocBar::RowDragTo(int32_t x, int32_t y) {
+    const int32_t at = ClientToScreen({x, y}).y;
+    const int32_t distance = Align() == alTop ? at - rowDragAnchor_ : rowDragAnchor_ - at;
+    const int32_t rows = DocBarRowsOfDistance(distance, m_);
+    if (rows == Rows()) return;
+    Options().view.docBarRows = rows;
+    Arrange(true);
+}
+
 void TDocBar::MouseMove(TShiftState shift, int x, int y) {
     TCustomControl::MouseMove(shift, x, y);
+    if (rowDrag_) {
+        RowDragTo(x, y);
+        return;
+    }
     const int32_t hovered = ButtonAt(x, y);
     if (hovered != hover_index_) {
         hover_index_ = hovered;
         Invalidate();
     }
-    if (pressed_ < 0 || !(shift & ssLeft)) return;
+    if (pressed_ < 0 || !(shift & ssLeft)) {
+        if (pressed_ < 0 && !Vertical() && !slot_ && !isOverflow_) {
+            const int32_t wanted = InRowStrip(x, y) ? kCursorVerticalSize : kCursorNone;
+            if (wanted != Cursor()) SetControlCursor(this, wanted);
+        }
+        return;
+    }
     if (std::abs(x - pressX_) > 4 || std::abs(y - pressY_) > 4) reordering_ = true;
+    if (reordering_) ShowDropFeedback(x, y);
+}
+
+TDocBar::TDropTarget TDocBar::FindDropTarget(int32_t x, int32_t y) {
+    TDropTarget t;
+    const TPoint32 at = ClientToScreen({x, y});
+    bool farAway = true;
+    // In the band the other bar of the pair takes drops too while its pop-up shows.
+    TDocBar* other = (slot_ || isOverflow_) && partner_ && partner_->HandleAllocated() &&
+                             IsWindowVisible(partner_->Handle())
+                         ? partner_
+                         : nullptr;
+    for (TDocBar* bar : {this, other}) {
+        if (!bar) continue;
+        const TPoint32 origin = bar->ClientToScreen({0, 0});
+        const int32_t bx = at.x - origin.x, by = at.y - origin.y;
+        const TDocBarDragZone zone = DocBarDragZone(bx, by, 0, 0, bar->Width(), bar->Height(), m_);
+        if (zone != dzFarAway) farAway = false;
+        if (zone != dzInside || t.bar) continue;
+        t.bar = bar;
+        const bool embedded = bar->slot_ || bar->isOverflow_;
+        const int32_t length = bar->arrangement_.vertical ? bar->Height() : bar->Width();
+        t.place = FindDocBarDropPlace(bar->arrangement_, bx, by, length, embedded ? m_.margin : 0);
+    }
+    t.farAway = farAway && !t.bar;
+    return t;
+}
+
+// Outside the bars: no mark, and the cursor says whether a release closes the document; inside: the mark shows
+// where the button would go, unless the buttons are sorted or it would stay where it is.
+void TDocBar::ShowDropFeedback(int32_t x, int32_t y) {
+    const TDropTarget t = FindDropTarget(x, y);
+    const int32_t source = pressed_ + firstIndex_;
+    int32_t cursor = t.farAway ? kCursorDragRemove : kCursorNoDrop;
+    const TDocBarDropPlace* mark = nullptr;
+    if (t.bar && t.place.index >= 0 && !(Options().viewFlags & kSortedButtons)) {
+        const int32_t to = t.place.index + t.bar->firstIndex_;
+        if (to != source && to != source + 1) {
+            cursor = kCursorTextDrag;
+            mark = &t.place;
+        }
+    }
+    for (TDocBar* bar : {this, partner_})
+        if (bar) bar->SetDropMark(bar == t.bar ? mark : nullptr);
+    SetControlCursor(this, cursor);
+}
+
+void TDocBar::SetDropMark(const TDocBarDropPlace* place) {
+    const TDocBarDropPlace next = place ? *place : TDocBarDropPlace{};
+    if (next.index == dropMark_.index && next.along == dropMark_.along && next.spanFrom == dropMark_.spanFrom &&
+        next.spanTo == dropMark_.spanTo)
+        return;
+    dropMark_ = next;
+    Invalidate();
+}
+
+// Every drag ends without a change: a row drag gives the rows back, a reordering drag takes its mark away.
+void TDocBar::EndDrags() {
+    const bool dragging = reordering_ || rowDrag_;
+    if (rowDrag_) {
+        rowDrag_ = false;
+        if (Rows() != rowDragStartRows_) {
+            Options().view.docBarRows = rowDragStartRows_;
+            Arrange(true);
+        }
+    }
+    pressed_ = -1;
+    reordering_ = false;
+    closePressed_ = false;
+    morePressed_ = false;
+    for (TDocBar* bar : {this, partner_})
+        if (bar) bar->SetDropMark(nullptr);
+    if (dragging) {
+        SetControlCursor(this, kCursorArrow);
+        SetCursor(kCursorNone);
+    }
 }
 
 void TDocBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseUp(button, shift, x, y);
+    if (rowDrag_) {
+        if (button != mbLeft) return;
+        rowDrag_ = false;
+        SetControlCursor(this, kCursorArrow);
+        SetCursor(kCursorNone);
+        return;
+    }
     if (button == mbLeft && morePressed_) {
         morePressed_ = false;
-        const TDocBarPlace& more = arrangement_.more;
-        if (!more.shown || x < more.x || x >= more.x + more.width || y < more.y || y >= more.y + more.height) return;
+        if (!PlaceHolds(arrangement_.more, x, y)) return;
         // The pop-up goes before the list of every document opens.
         if (partner_ && partner_->slot_ && partner_->slot_->OverflowShown()) partner_->slot_->CloseOverflow();
         RunBarCommand(kCmdActivateDocument);
@@ -541,27 +735,24 @@ void TDocBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     }
     if (button != mbLeft || pressed_ < 0) return;
     const int32_t from = pressed_;
-    pressed_ = -1;
     if (!reordering_) {
+        pressed_ = -1;
         if (ButtonAt(x, y) == from) Click(from, shift);
         return;
     }
-    reordering_ = false;
-    const TDocBarDragZone zone = DocBarDragZone(x, y, 0, 0, Width(), Height(), m_);
+    const TDropTarget target = FindDropTarget(x, y);
+    EndDrags();
     TDoc* doc = entries_[static_cast<size_t>(from)].doc;
-    if (zone == dzFarAway) {
+    if (target.farAway) {
         // Dragged away from the bar: the document closes, with its close query.
         if (Answers<TDocBarServices>().activateDoc) Answers<TDocBarServices>().activateDoc(doc);
         RunBarCommand(kCmdCloseActiveDocument);
         return;
     }
-    if (zone != dzInside || (Options().viewFlags & 0x400)) return;  // sorted buttons keep their order
-    int32_t to = ButtonAt(x, y);
-    if (to < 0) return;
-    const TDocBarPlace& target = arrangement_.buttons[static_cast<size_t>(to)];
-    if (Vertical() ? y >= target.y + target.height / 2 : x >= target.x + target.width / 2) ++to;
-    if (to == from || to == from + 1) return;
-    if (Answers<TDocBarServices>().moveDoc) Answers<TDocBarServices>().moveDoc(from + firstIndex_, to + firstIndex_);
+    if (!target.bar || target.place.index < 0 || (Options().viewFlags & kSortedButtons)) return;
+    const int32_t source = from + firstIndex_, to = target.place.index + target.bar->firstIndex_;
+    if (to == source || to == source + 1) return;
+    if (Answers<TDocBarServices>().moveDoc) Answers<TDocBarServices>().moveDoc(source, to);
     Rebuild();
 }
 
@@ -579,8 +770,13 @@ void TDocBar::Dispatch(TMessage& m) {
         if (i < arrangement_.buttons.size() && arrangement_.buttons[i].shown) {
             const TDocBarPlace& p = arrangement_.buttons[i];
             const TRect mark = CloseMarkRectOf(static_cast<int32_t>(i));
-            m.result = m.lParam == 1 ? MAKELONG((mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2)
-                                     : MAKELONG(p.x + p.width / 2, p.y + p.height / 2);
+            const bool down = arrangement_.vertical;
+            if (m.lParam == 1) m.result = MAKELONG((mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2);
+            else if (m.lParam == 3 && down) m.result = MAKELONG(p.x + p.width / 2, p.y + p.height - 4);
+            else if (m.lParam == 3) m.result = MAKELONG(p.x + p.width - 4, p.y + p.height / 2);
+            else if (m.lParam == 4 && down) m.result = MAKELONG(p.x + p.width / 2, p.y + 4);
+            else if (m.lParam == 4) m.result = MAKELONG(p.x + 4, p.y + p.height / 2);
+            else m.result = MAKELONG(p.x + p.width / 2, p.y + p.height / 2);
         }
         return;
     }
@@ -597,12 +793,7 @@ void TDocBar::Dispatch(TMessage& m) {
         return;
     }
     if (m.msg == WM_MOUSELEAVE) hover_index_ = -1;
-    if (m.msg == WM_CANCELMODE) {
-        pressed_ = -1;
-        reordering_ = false;
-        closePressed_ = false;
-        morePressed_ = false;
-    }
+    if (m.msg == WM_CANCELMODE) EndDrags();
     if (m.msg == FM_HINTSHOW) {
         HintShow(m);
         return;
@@ -621,45 +812,117 @@ void TDocBar::Dispatch(TMessage& m) {
     TCustomControl::Dispatch(m);
 }
 
+int32_t TDocBar::FaceLength(const TDocBarPlace& p) const {
+    return IsTurned() ? p.height : p.width;
+}
+
+// A button's face as a horizontal strip in r: fill and frame, the file's icon (or a page mark where the shell has
+// none), and the caption after it, red while the document is modified.
+void TDocBar::DrawFace(TCanvas& c, size_t i, const TRect& r, bool picked) {
+    const TToolbarLook look = CurrentToolbarLook();
+    const TRect inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    const bool active = static_cast<int32_t>(i) == selected_;
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(active ? RGB(255, 224, 200) : picked ? RGB(220, 232, 250) : look.barColor);
+    c.FillRect(inner);
+    c.Brush().SetColor(active ? RGB(192, 128, 128) : static_cast<int32_t>(i) == hover_index_ ? look.hotFrame : kColorBtnShadow);
+    c.FrameRect(inner);
+    const int32_t height = r.bottom - r.top;
+    const int32_t s = ScaleToScreenDpi(16), k = (height - s) / 2;
+    if (HICON__* icon = ButtonIcon(static_cast<int32_t>(i))) {
+        DrawIconEx(c.Handle(), r.left + k, r.top + k, icon, s, s, 0, nullptr, DI_NORMAL);
+    } else {
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(RGB(255, 255, 255));
+        const TRect page{r.left + k + 2, r.top + k, r.left + k + s - 2, r.top + k + s};
+        c.FillRect(page);
+        c.Brush().SetColor(RGB(90, 110, 160));
+        c.FrameRect(page);
+    }
+    const std::string caption = ShownCaption(static_cast<int32_t>(i));
+    c.Brush().SetStyle(bsClear);
+    c.Font().SetColor(entries_[i].modified ? kModifiedCaption : RGB(0, 0, 0));
+    c.TextOut(r.left + 2 * k + s, r.top + (height - c.TextHeight("A")) / 2, caption);
+}
+
+// A turned button's face is drawn lying down beside the bar, then copied in turned a quarter clockwise, pixel by
+// pixel, so that its caption reads downwards.
+void TDocBar::PaintButton(TCanvas& c, size_t i, const TDocBarPlace& p, bool picked) {
+    if (!IsTurned()) {
+        DrawFace(c, i, {p.x, p.y, p.x + p.width, p.y + p.height}, picked);
+        return;
+    }
+    const int32_t length = p.height, thickness = p.width;
+    if (length <= 0 || thickness <= 0) return;
+    BITMAPINFO lying{};
+    lying.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    lying.bmiHeader.biWidth = length;
+    lying.bmiHeader.biHeight = -thickness;
+    lying.bmiHeader.biPlanes = 1;
+    lying.bmiHeader.biBitCount = 32;
+    lying.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC target = c.Handle();
+    HDC scratchDc = CreateCompatibleDC(target);
+    HBITMAP face = scratchDc ? CreateDIBSection(target, &lying, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!face || !bits) {
+        if (scratchDc) DeleteDC(scratchDc);
+        return;
+    }
+    HGDIOBJ old = SelectObject(scratchDc, face);
+    {
+        TCanvas scratch;
+        scratch.AttachContext(scratchDc);
+        scratch.AssignFont(&c.Font());
+        scratch.Brush().SetStyle(bsSolid);
+        scratch.Brush().SetColor(RGB(255, 255, 255));
+        scratch.FillRect({0, 0, length, thickness});
+        DrawFace(scratch, i, {0, 0, length, thickness}, picked);
+        scratch.AttachContext(nullptr);
+    }
+    GdiFlush();
+    std::vector<uint32_t> standing(static_cast<size_t>(length) * static_cast<size_t>(thickness));
+    const auto* from = static_cast<const uint32_t*>(bits);
+    for (int32_t y = 0; y < thickness; ++y)
+        for (int32_t x = 0; x < length; ++x)
+            standing[static_cast<size_t>(x) * static_cast<size_t>(thickness) + static_cast<size_t>(thickness - 1 - y)] =
+                from[static_cast<size_t>(y) * static_cast<size_t>(length) + static_cast<size_t>(x)];
+    BITMAPINFO upright = lying;
+    upright.bmiHeader.biWidth = thickness;
+    upright.bmiHeader.biHeight = -length;
+    SetDIBitsToDevice(target, p.x, p.y, static_cast<DWORD>(thickness), static_cast<DWORD>(length), 0, 0, 0,
+                      static_cast<UINT>(length), standing.data(), &upright, DIB_RGB_COLORS);
+    SelectObject(scratchDc, old);
+    DeleteObject(face);
+    DeleteDC(scratchDc);
+}
+
 void TDocBar::Paint() {
     TCanvas& c = Canvas();
     const TToolbarLook look = CurrentToolbarLook();
     c.Brush().SetStyle(bsSolid);
     c.Brush().SetColor(look.barColor);
     c.FillRect({0, 0, Width(), Height()});
-    // Docked, a line parts the bar from what lies above it; in the band the bar is part of the toolbars.
+    // Docked, lines part the bar from what lies above it and beside it; in the band the bar is part of the toolbars.
     if (!slot_ && !isOverflow_) {
         c.Pen().SetColor(kColorBtnShadow);
         c.MoveTo(0, 0);
         c.LineTo(Width(), 0);
+        if (Left() > 0) {
+            c.MoveTo(0, 0);
+            c.LineTo(0, Height());
+        }
+        if (Align() == alLeft) {
+            c.MoveTo(Width() - 1, 0);
+            c.LineTo(Width() - 1, Height());
+        }
     }
     std::vector<TDoc*> chosen;
     if (Answers<TDocBarServices>().selectedDocs) chosen = Answers<TDocBarServices>().selectedDocs();
     for (size_t i = 0; i < arrangement_.buttons.size() && i < entries_.size(); ++i) {
         const TDocBarPlace& p = arrangement_.buttons[i];
         if (!p.shown) continue;
-        const TRect r{p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.height - 1};
-        const bool active = static_cast<int32_t>(i) == selected_;
-        const bool picked = std::find(chosen.begin(), chosen.end(), entries_[i].doc) != chosen.end();
-        c.Brush().SetStyle(bsSolid);
-        c.Brush().SetColor(active ? RGB(255, 224, 200) : picked ? RGB(220, 232, 250) : look.barColor);
-        c.FillRect(r);
-        c.Brush().SetColor(active ? RGB(192, 128, 128) : static_cast<int32_t>(i) == hover_index_ ? look.hotFrame : kColorBtnShadow);
-        c.FrameRect(r);
-        c.Brush().SetStyle(bsClear);
-        c.Font().SetColor(entries_[i].modified ? kModifiedCaption : RGB(0, 0, 0));
-        const std::string caption = ShownCaption(static_cast<int32_t>(i));
-        const int32_t s = ScaleToScreenDpi(16), k = (p.height - s) / 2;
-        c.Font().SetColor(entries_[i].modified ? kModifiedCaption : RGB(0, 0, 0));
-        // A page mark stands where the file's icon goes.
-        c.Brush().SetStyle(bsSolid);
-        c.Brush().SetColor(RGB(255, 255, 255));
-        const TRect icon{p.x + k + 2, p.y + k, p.x + k + s - 2, p.y + k + s};
-        c.FillRect(icon);
-        c.Brush().SetColor(RGB(90, 110, 160));
-        c.FrameRect(icon);
-        c.Brush().SetStyle(bsClear);
-        c.TextOut(p.x + 2 * k + s, p.y + (p.height - c.TextHeight("A")) / 2, caption);
+        PaintButton(c, i, p, std::find(chosen.begin(), chosen.end(), entries_[i].doc) != chosen.end());
     }
     if (const TDocBarPlace& more = arrangement_.more; more.shown) {
         const TRect r{more.x + 1, more.y + 1, more.x + more.width - 1, more.y + more.height - 1};
@@ -686,19 +949,24 @@ void TDocBar::Paint() {
         c.MoveTo(x.right - 4, x.top + 3);
         c.LineTo(x.left + 2, x.bottom - 3);
     }
-    if (arrangement_.scrollButtons && !Vertical()) {
-        c.Font().SetColor(RGB(0, 0, 0));
-        const int32_t h = Rows() * m_.rowHeight;
-        const TRect prev{m_.margin, 3, m_.margin + m_.scrollWidth, 3 + h};
-        const TRect next{Width() - m_.margin - m_.scrollWidth, 3, Width() - m_.margin, 3 + h};
-        c.Brush().SetColor(kColorBtnShadow);
-        c.FrameRect(prev);
-        c.FrameRect(next);
-        c.Brush().SetStyle(bsClear);
-        c.Font().SetColor(arrangement_.prevEnabled ? RGB(0, 0, 0) : RGB(160, 160, 160));
-        c.TextOut(prev.left + 10, prev.top + (h - c.TextHeight("<")) / 2, "<");
-        c.Font().SetColor(arrangement_.nextEnabled ? RGB(0, 0, 0) : RGB(160, 160, 160));
-        c.TextOut(next.left + 10, next.top + (h - c.TextHeight(">")) / 2, ">");
+    if (arrangement_.scrollButtons) {
+        const bool down = arrangement_.vertical;
+        for (const auto& [place, direction, enabled] :
+             {std::tuple{arrangement_.prev, -1, arrangement_.prevEnabled},
+              std::tuple{arrangement_.next, 1, arrangement_.nextEnabled}}) {
+            c.Brush().SetStyle(bsSolid);
+            c.Brush().SetColor(kColorBtnShadow);
+            c.FrameRect({place.x, place.y, place.x + place.width, place.y + place.height});
+            DrawArrow(c.Handle(), place, down ? 0 : direction, down ? direction : 0, enabled);
+        }
+    }
+    // A reordering drag's mark, inverted over the buttons.
+    if (dropMark_.index >= 0) {
+        const TDocBarMarkRects mark = DocBarMarkRects(dropMark_, arrangement_.vertical);
+        for (const TDocBarPlace& r : {mark.stem, mark.head, mark.foot}) {
+            const RECT rect{r.x, r.y, r.x + r.width, r.y + r.height};
+            InvertRect(c.Handle(), &rect);
+        }
     }
     // The personalisation wizard's document bar step: the bar framed in red on every other second.
     if (WizardBlinkFlags & wbDocumentBar) DrawRedMarker(this, this, c.Handle());

@@ -1,13 +1,16 @@
 // TDocBar: one button per open document along an edge of the main window. A click activates the document, the
 // active one shows pressed, a modified one has a red caption, a double click saves, Shift and Ctrl clicks select
-// several documents, a button dropped elsewhere on the bar reorders the documents and one dragged far away
-// closes its document. Too many buttons for the bar get scroll buttons.
+// several documents, a button dropped elsewhere on the bar (or on the other bar of the pair in the toolbar band)
+// reorders the documents and one dragged far away closes its document. Too many buttons for the bar get scroll
+// buttons. A side bar turns its buttons unless plain stacked buttons are asked for; a top or bottom bar's outer
+// edge drags its row count, a side bar's inner edge its width.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "docwindow/panels/DocBarDrop.h"
+#include "docwindow/panels/DocBarIcons.h"
 #include "docwindow/panels/DocBarLayout.h"
 #include "foundation/Seam.h"
 #include "framework/base/CustomControl.h"
@@ -39,9 +42,9 @@ struct TDocBarServices {
     void (*showMenu)(int32_t x, int32_t y) = nullptr;
 };
 
-// The registered message the bar answers with the centre of button wParam (lParam 1: of its Close mark), as
-// MAKELONG(x, y) in client coordinates, or -1 when that button does not show. The scenario harness finds the
-// buttons by it.
+// The registered message the bar answers with the centre of button wParam (lParam 1: of its Close mark; 3: a
+// point 4 pixels inside its far end, right or bottom; 4: inside its near end, left or top), as MAKELONG(x, y) in
+// client coordinates, or -1 when that button does not show. The scenario harness finds the buttons by it.
 constexpr const char* kDocBarButtonCentreMessage = "VelmoranDocBarButtonCentre";
 
 class TDocBar : public TCustomControl {
@@ -56,6 +59,7 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    int32_t GetCursorAt(int32_t x, int32_t y) override;
 
     // Inside the toolbar band: the bar fills the command bar slot less 3 pixels on every side, in rows lines;
     // the documents that do not fit go to a second bar in the slot's pop-up, which ends in "More..." when even
@@ -90,6 +94,15 @@ public:
     // A button's shown caption at its width.
     std::string ShownCaption(int32_t i);
     bool Vertical() const;
+    // A side bar whose buttons are turned, their captions reading downwards (plain stacked buttons not asked for).
+    bool IsTurned() const;
+    // The shell's icon of button i's file; nil: the bar draws a page mark instead.
+    HICON__* ButtonIcon(int32_t i);
+    // The pointer is on the strip along a top or bottom bar's outer edge, where a drag sets the rows.
+    bool InRowStrip(int32_t x, int32_t y) const;
+    bool RowDragging() const { return rowDrag_; }
+    // While a reordering drag points at a place of this bar: where its mark stands (index -1: no mark).
+    const TDocBarDropPlace& DropMark() const { return dropMark_; }
     const TDocBarMetrics& Metrics() const { return m_; }
 
     // The drop target's events, screen coordinates; each answers the DROPEFFECT offered.
@@ -117,6 +130,24 @@ private:
     void SyncHoverTimer();
     void CloseHovered();
     void HintShow(TMessage& m);
+    // Where a reordering drag at a client point of this bar would put its button: a place of this bar or of the
+    // other bar of the pair, or none; farAway is set when the point is more than 10 pixels outside both.
+    struct TDropTarget {
+        TDocBar* bar = nullptr;
+        TDocBarDropPlace place;
+        bool farAway = false;
+    };
+    TDropTarget FindDropTarget(int32_t x, int32_t y);
+    // The drag's feedback: the mark on the bar it points at, and the cursor.
+    void ShowDropFeedback(int32_t x, int32_t y);
+    void SetDropMark(const TDocBarDropPlace* place);
+    void EndDrags();
+    void RowDragTo(int32_t x, int32_t y);
+    void SetUpEdgeSizing();
+    void PaintButton(TCanvas& c, size_t i, const TDocBarPlace& p, bool picked);
+    void DrawFace(TCanvas& c, size_t i, const TRect& r, bool picked);
+    // The length along which button i's caption is fitted.
+    int32_t FaceLength(const TDocBarPlace& p) const;
     void RebuildEmbedded();
     // The bar in the band (this one, or the partner of a pop-up bar): it holds every document.
     TDocBar& Leader() { return isOverflow_ && partner_ ? *partner_ : *this; }
@@ -147,6 +178,11 @@ private:
     bool topFlush_ = false;      // a pop-up bar under a band at the top: its first line joins the slot
     bool moreWanted_ = false;
     std::vector<TDocBarEntry> all_;  // the bar in the band: every document, for the refresh's comparison
+    TDocBarIcons icons_;
+    bool rowDrag_ = false;
+    int32_t rowDragAnchor_ = 0;     // screen y of the long edge that stays put
+    int32_t rowDragStartRows_ = 1;  // given back when the drag is cancelled
+    TDocBarDropPlace dropMark_;
 };
 
 // The bar of the main window (nil before it is made).

@@ -4,6 +4,7 @@
 #include "docwindow/panels/DocBarLayout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 TDocBarArrangement ArrangeHorizontalDocBar(int32_t count, int32_t width, int32_t rows, int32_t firstShown,
@@ -34,6 +35,8 @@ TDocBarArrangement ArrangeHorizontalDocBar(int32_t count, int32_t width, int32_t
         a.scrollButtons = true;
         a.prevEnabled = a.firstShown > 0;
         a.nextEnabled = a.firstShown + shown < count;
+        a.prev = {m.margin, 3, m.scrollWidth, rows * m.rowHeight, true};
+        a.next = {width - m.margin - m.scrollWidth, 3, m.scrollWidth, rows * m.rowHeight, true};
     }
     a.emptyLines = std::max(0, rows * a.perLine - count) / a.perLine;
     const int32_t left = (a.scrollButtons ? m.scrollWidth : 0) + m.margin;
@@ -47,6 +50,110 @@ TDocBarArrangement ArrangeHorizontalDocBar(int32_t count, int32_t width, int32_t
         a.buttons.push_back(place);
     }
     return a;
+}
+
+// Turned, the top bar's places are read with x and y exchanged: rows become columns from the left edge, and the
+// length along the bar is the height.
+TDocBarArrangement ArrangeTurnedDocBar(int32_t count, int32_t height, int32_t columns, int32_t firstShown,
+                                       int32_t active, bool ensureVisible, bool rightBar, const TDocBarMetrics& m) {
+    columns = std::max(1, columns);
+    TDocBarArrangement a = ArrangeHorizontalDocBar(count, height, columns, firstShown, active, ensureVisible, m);
+    a.vertical = true;
+    const int32_t shift = (rightBar ? 1 : 0) + m.margin - 3;  // a top bar's rows start 3 pixels down
+    for (TDocBarPlace& p : a.buttons) p = {p.shown ? p.y + shift : 0, p.x, m.rowHeight, p.width, p.shown};
+    if (a.scrollButtons) {
+        a.prev = {m.margin, m.margin, columns * m.rowHeight, m.scrollWidth, true};
+        a.next = {m.margin, height - m.margin - m.scrollWidth, columns * m.rowHeight, m.scrollWidth, true};
+    }
+    return a;
+}
+
+TDocBarArrangement ArrangeStackedDocBar(int32_t count, int32_t width, int32_t height, int32_t firstShown,
+                                        int32_t active, bool ensureVisible, bool leftBar, const TDocBarMetrics& m) {
+    TDocBarArrangement a;
+    a.vertical = true;
+    a.buttonWidth = std::max(0, width - 2 * m.margin - (leftBar ? 1 : 0));
+    int32_t top = m.margin;
+    if (count * m.rowHeight + 5 < height) {
+        a.perLine = std::max(1, (height - 5) / m.rowHeight);
+        a.firstShown = 0;
+    } else {
+        const int32_t room = height - 3 - 2 * m.scrollWidth - m.margin;
+        a.perLine = std::max(1, room / m.rowHeight);
+        const int32_t spare = std::max(0, room - a.perLine * m.rowHeight);
+        a.firstShown = std::clamp(firstShown, 0, std::max(0, count - a.perLine));
+        if (ensureVisible && active >= 0 && active < count) {
+            if (active < a.firstShown) a.firstShown = active;
+            else if (active >= a.firstShown + a.perLine) a.firstShown = active - a.perLine + 1;
+        }
+        a.scrollButtons = true;
+        a.prev = {m.margin, 3, width - 2 * m.margin, m.scrollWidth + spare / 2, true};
+        top = a.prev.height + m.margin;
+        const int32_t below = top + a.perLine * m.rowHeight;
+        a.next = {m.margin, below, width - 2 * m.margin, std::max(0, height - m.margin - below), true};
+        a.prevEnabled = a.firstShown > 0;
+        a.nextEnabled = a.firstShown + a.perLine < count;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t at = i - a.firstShown;
+        const bool shown = at >= 0 && at < a.perLine;
+        a.buttons.push_back({m.margin, shown ? top + at * m.rowHeight : 0, a.buttonWidth, m.rowHeight, shown});
+    }
+    return a;
+}
+
+int32_t TurnedDocBarColumnsOfWidth(int32_t width, const TDocBarMetrics& m) {
+    return DocBarRowsOfDistance(width, m);
+}
+
+TDocBarDropPlace FindDocBarDropPlace(const TDocBarArrangement& a, int32_t x, int32_t y, int32_t length,
+                                     int32_t inset) {
+    TDocBarDropPlace d;
+    const bool v = a.vertical;
+    const int32_t cross = v ? x : y, along = v ? y : x;
+    auto crossStart = [v](const TDocBarPlace& p) { return v ? p.x : p.y; };
+    auto crossSize = [v](const TDocBarPlace& p) { return v ? p.width : p.height; };
+    // The line under the point, or the nearest when the point lies in an empty row or the margins.
+    int32_t best = INT_MAX, line = 0;
+    for (const TDocBarPlace& p : a.buttons) {
+        if (!p.shown) continue;
+        const int32_t c = crossStart(p), t = crossSize(p);
+        const int32_t distance = cross < c ? c - cross : cross >= c + t ? cross - (c + t) + 1 : 0;
+        if (distance < best) {
+            best = distance;
+            line = c;
+        }
+    }
+    if (best == INT_MAX) return d;
+    int32_t last = -1;
+    for (size_t i = 0; i < a.buttons.size(); ++i) {
+        const TDocBarPlace& p = a.buttons[i];
+        if (!p.shown || crossStart(p) != line) continue;
+        d.spanFrom = line;
+        d.spanTo = line + crossSize(p);
+        const int32_t start = v ? p.y : p.x, size = v ? p.height : p.width;
+        if (start + size / 2 > along) {
+            d.index = static_cast<int32_t>(i);
+            d.along = start;
+            break;
+        }
+        last = static_cast<int32_t>(i);
+        d.along = start + size;
+    }
+    if (d.index < 0) d.index = last + 1;
+    d.along = std::clamp(d.along, inset + 1, std::max(inset + 1, length - inset - 1));
+    return d;
+}
+
+TDocBarMarkRects DocBarMarkRects(const TDocBarDropPlace& place, bool vertical) {
+    const int32_t at = place.along, from = place.spanFrom, span = place.spanTo - place.spanFrom;
+    if (vertical)
+        return {{from + 2, at - 1, std::max(0, span - 4), 2, true},
+                {from, at - 3, 2, 6, true},
+                {place.spanTo - 2, at - 3, 2, 6, true}};
+    return {{at - 1, from + 2, 2, std::max(0, span - 4), true},
+            {at - 3, from, 6, 2, true},
+            {at - 3, place.spanTo - 2, 6, 2, true}};
 }
 
 int32_t DocBarThickness(int32_t rows, const TDocBarMetrics& m) { return rows * m.rowHeight + 5; }

@@ -1,6 +1,6 @@
-// The document bar's arithmetic without windows: where the buttons of a top or bottom bar stand, with rows,
-// empty leading rows and scroll buttons; captions fitted to a button; scrolling; the rows a row drag sets; how far
-// a reordering drag has left the bar.
+// The document bar's arithmetic without windows: where the buttons of a top, bottom or side bar stand, with rows
+// (or columns), empty leading rows and scroll buttons; captions fitted to a button; scrolling; the rows a row drag
+// sets; where a reordering drag would put its button and how far it has left the bar.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@ struct TDocBarMetrics {
     int32_t rowHeight = 26, margin = 2, standardWidth = 80, narrowWidth = 60, largestWidth = 160;
     int32_t scrollWidth = 32, captionRoom = 35, captionCut = 45, farAway = 10;
     int32_t columnWidth = 120;  // a column of the bar inside the toolbar band
+    int32_t minWidth = 60;      // of a side bar with plain buttons
 };
 
 struct TDocBarPlace {
@@ -27,12 +28,47 @@ struct TDocBarArrangement {
     bool prevEnabled = false, nextEnabled = false;
     std::vector<TDocBarPlace> buttons;  // one per document, in bar order
     TDocBarPlace more{0, 0, 0, 0, false};  // the pop-up bar's "More..." button
+    // The scroll buttons, towards the start and the end; shown together with scrollButtons.
+    TDocBarPlace prev{0, 0, 0, 0, false}, next{0, 0, 0, 0, false};
+    // The buttons run down the bar (a side bar): the drop mark lies across them and scrolling is up and down.
+    bool vertical = false;
 };
 
 // A bar docked at the top or bottom, width wide, rows rows high, with count buttons; active is the active
 // document's button (-1 none), scrolled into view when ensureVisible.
 TDocBarArrangement ArrangeHorizontalDocBar(int32_t count, int32_t width, int32_t rows, int32_t firstShown,
                                            int32_t active, bool ensureVisible, const TDocBarMetrics& m);
+// A bar at the left or right edge with turned buttons: the top bar's arithmetic along the height, columns
+// instead of rows, the captions reading downwards; a right bar starts one pixel further in.
+TDocBarArrangement ArrangeTurnedDocBar(int32_t count, int32_t height, int32_t columns, int32_t firstShown,
+                                       int32_t active, bool ensureVisible, bool rightBar, const TDocBarMetrics& m);
+// A bar at the left or right edge with plain buttons stacked one a row across the bar's width (one pixel less on a
+// left bar); when they do not fit, scroll buttons above and below the rows, the first taking half of the pixels
+// the rows leave over.
+TDocBarArrangement ArrangeStackedDocBar(int32_t count, int32_t width, int32_t height, int32_t firstShown,
+                                        int32_t active, bool ensureVisible, bool leftBar, const TDocBarMetrics& m);
+// The rows (columns) a turned side bar width wide stands for, 1 to 5, and the width it snaps to.
+int32_t TurnedDocBarColumnsOfWidth(int32_t width, const TDocBarMetrics& m);
+
+// Where a button dropped at a client point of a bar would go: the line of buttons under the point (the nearest
+// one when the point lies between lines), and in it before the first button whose middle lies beyond the point,
+// else after the line's last. index is the place in the bar's order (its button count: after the last), -1 when
+// the bar shows no button. The mark is drawn across the buttons' direction at along, from spanFrom to spanTo
+// (x for a horizontal bar, y for a side bar), kept inset pixels inside the bar's length.
+struct TDocBarDropPlace {
+    int32_t index = -1;
+    int32_t along = 0;
+    int32_t spanFrom = 0, spanTo = 0;
+};
+TDocBarDropPlace FindDocBarDropPlace(const TDocBarArrangement& a, int32_t x, int32_t y, int32_t length,
+                                     int32_t inset);
+// The rectangles of a drop mark: a 2-pixel bar across the buttons' direction with 6-pixel serifs at both ends;
+// they do not overlap, so that inverting each once shows the mark and inverting them again takes it away.
+struct TDocBarMarkRects {
+    TDocBarPlace stem, head, foot;
+};
+TDocBarMarkRects DocBarMarkRects(const TDocBarDropPlace& place, bool vertical);
+
 // Inside the toolbar band the bar is a slot of command-bar rows: its buttons are as high as the toolbar's, in
 // columns at least columnWidth wide.
 struct TEmbeddedDocBarSizes {

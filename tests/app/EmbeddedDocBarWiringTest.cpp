@@ -1,7 +1,8 @@
 // The document bar embedded in the toolbars, as the start-up wires it: with "DocBarAlign" 0 the bar lives in the
 // band's last slot, after the Help bar at the top and under the other bars at a side; the documents the slot's
 // lines do not hold wait in the slot's pop-up, which ends in "More..." when even it is full; "More..." lists
-// every document and activates the chosen one; moving the bar out of the band and back keeps every button.
+// every document and activates the chosen one; moving the bar out of the band and back keeps every button; a
+// button dragged from one bar of the pair onto the other moves its document there.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -332,6 +333,73 @@ TEST_F(EmbeddedDocBarWiring, MovingTheBarOutOfTheBandAndBackKeepsEveryButton) {
     Refresh();
     EXPECT_TRUE(slot->Visible());
     EXPECT_EQ(bar->Entries().size(), std::min<size_t>(kept, 2));
+}
+
+// A button dragged from the band's bar into the slot's pop-up goes where the pop-up's mark shows, and one dragged
+// from the pop-up back onto the band's bar goes there: the dispatcher's order changes and both bars follow it.
+TEST_F(EmbeddedDocBarWiring, AButtonDraggedOntoTheOtherBarOfThePairMovesItsDocumentThere) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    settings.CommandRows = 1;
+    settings.BarWidths[kDocumentBarSlot] = ScaleToScreenDpi(130);
+    RebuildCommandBarsForTest();
+    OpenMany(3);
+    TCommandBar* slot = MainCommandBand()->Bars[kDocumentBarSlot];
+    TDocBar* bar = DocBar();
+    ASSERT_TRUE(bar->Embedded());
+    ASSERT_EQ(bar->Entries().size(), 1u);
+    RECT slotRect{};
+    GetWindowRect(slot->Handle(), &slotRect);
+    gPointer = {(slotRect.left + slotRect.right) / 2, (slotRect.top + slotRect.bottom) / 2};
+    SetBarPointerSampler(PointerOnSlot);
+    slot->ShowOverflow();
+    ASSERT_TRUE(slot->OverflowShown());
+    TDocBar* popup = bar->PartnerBar();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->Entries().size(), 2u);
+    // A client point of one bar in another's client coordinates.
+    auto across = [](TDocBar& from, TDocBar& to, POINT p) {
+        ClientToScreen(from.Handle(), &p);
+        ScreenToClient(to.Handle(), &p);
+        return p;
+    };
+    auto send = [](TDocBar& b, UINT msg, POINT p, WPARAM keys) {
+        SendMessageA(b.Handle(), msg, keys, MAKELPARAM(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)));
+    };
+    // From the band onto the right end of the pop-up's last button: the first document goes last.
+    {
+        const TDocBarPlace start = bar->Arrangement().buttons[0];
+        const POINT press{start.x + start.width / 2, start.y + start.height / 2};
+        const TDocBarPlace target = popup->Arrangement().buttons[1];
+        const POINT drop = across(*popup, *bar, {target.x + target.width - 4, target.y + target.height / 2});
+        send(*bar, WM_LBUTTONDOWN, press, MK_LBUTTON);
+        send(*bar, WM_MOUSEMOVE, {press.x, press.y + 8}, MK_LBUTTON);
+        send(*bar, WM_MOUSEMOVE, drop, MK_LBUTTON);
+        EXPECT_EQ(popup->DropMark().index, 2) << "the mark shows on the pop-up's bar";
+        EXPECT_EQ(bar->DropMark().index, -1);
+        send(*bar, WM_LBUTTONUP, drop, 0);
+        Refresh();
+        const std::vector<TDoc*> moved{docs_[1], docs_[2], docs_[0]};
+        EXPECT_EQ(std::vector<TDoc*>({DocDispatcher()->Doc(0), DocDispatcher()->Doc(1), DocDispatcher()->Doc(2)}),
+                  moved);
+        EXPECT_EQ(Shown(*bar), moved);
+        EXPECT_EQ(popup->DropMark().index, -1);
+    }
+    // From the pop-up onto the left half of the band's button: that document goes first.
+    ASSERT_TRUE(slot->OverflowShown() || (slot->ShowOverflow(), slot->OverflowShown()));
+    {
+        const TDocBarPlace start = popup->Arrangement().buttons[1];
+        const POINT press{start.x + start.width / 2, start.y + start.height / 2};
+        const TDocBarPlace target = bar->Arrangement().buttons[0];
+        const POINT drop = across(*bar, *popup, {target.x + 4, target.y + target.height / 2});
+        send(*popup, WM_LBUTTONDOWN, press, MK_LBUTTON);
+        send(*popup, WM_MOUSEMOVE, {press.x, press.y - 8}, MK_LBUTTON);
+        send(*popup, WM_MOUSEMOVE, drop, MK_LBUTTON);
+        EXPECT_EQ(bar->DropMark().index, 0);
+        send(*popup, WM_LBUTTONUP, drop, 0);
+        Refresh();
+        EXPECT_EQ(Shown(*bar), docs_) << "back in the opening order";
+    }
+    slot->CloseOverflow();
 }
 
 }  // namespace

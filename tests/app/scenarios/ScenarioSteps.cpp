@@ -3077,6 +3077,142 @@ void DocBarCloseStep(TRun& run, const std::string& argument) {
     if (click == "click") ClickScreen(run, mark);
 }
 
+// Button i of a document bar's window as a screen point: kind 0 its centre, 3 inside its far end, 4 inside its
+// near end.
+bool DocBarPoint(HWND bar, size_t i, LPARAM kind, POINT& at) {
+    const UINT query = RegisterWindowMessageA(kDocBarButtonCentreMessage);
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(bar, query, i, kind, SMTO_ABORTIFHUNG, 5000, &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return false;
+    at = POINT{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(bar, &at);
+    return true;
+}
+
+// The document bar in the slot's open pop-up, nil when none shows.
+HWND DocBarPopupBar(const TRun& run) {
+    for (HWND popup : ShownTopWindows(run, "TExtCommandBarForm"))
+        for (HWND bar : Children(popup, "TDocBar"))
+            if (IsWindowVisible(bar)) return bar;
+    return nullptr;
+}
+
+// The point 60 pixels from the document bar's side that faces the document area, level with at.
+POINT BeyondDocBar(TRun& run, HWND bar, POINT at, int by) {
+    RECT r{}, client{};
+    GetWindowRect(bar, &r);
+    GetWindowRect(run.program.client, &client);
+    if (r.bottom <= client.top + 1) return {at.x, r.bottom + by};
+    if (r.top >= client.bottom - 1) return {at.x, r.top - by};
+    if (r.right <= client.left + 1) return {r.right + by, at.y};
+    return {r.left - by, at.y};
+}
+
+// A real drag with the left button from start to end in small steps; with a picture name, the screen is taken
+// while the button is still down; with esc, Esc comes before the release.
+void DragOnScreen(TRun& run, POINT start, POINT end, const std::string& picture, bool esc) {
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, start);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, start, MOUSEEVENTF_LEFTDOWN);
+    Settle(run.program, 1);
+    for (int step = 1; step <= 12; ++step) {
+        apptest::MouseTo(desktop,
+                         POINT{start.x + (end.x - start.x) * step / 12, start.y + (end.y - start.y) * step / 12});
+        Sleep(30);
+    }
+    Settle(run.program, 2);
+    if (!picture.empty()) PictureStep(run, picture);
+    if (esc && !PressChord(run, "Esc")) return;
+    apptest::MouseTo(desktop, end, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
+// "from to [esc] [hold name]": a real drag of a document bar's button. from: a button's index, or "pN" for the
+// N-th button of the slot's open pop-up; to: the same, ending 4 pixels inside the button's far end (right or
+// bottom), or its near end with "<" after it; "far": 60 pixels into the document area. With "hold name" a picture
+// is taken while the button is held; with "esc", Esc is pressed before the release.
+void DocBarDragStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    std::istringstream in(argument);
+    std::string from, to, word, picture;
+    bool esc = false;
+    in >> from >> to;
+    while (in >> word) {
+        if (word == "esc") esc = true;
+        else if (word == "hold") in >> picture;
+    }
+    const std::vector<HWND> bars = Children(run.program.main, "TDocBar");
+    if (bars.empty()) return run.Fail("no document bar");
+    auto locate = [&](std::string what, LPARAM kind, POINT& at) {
+        HWND bar = bars.front();
+        if (!what.empty() && what[0] == 'p') {
+            bar = DocBarPopupBar(run);
+            what.erase(0, 1);
+        }
+        if (!what.empty() && what.back() == '<') {
+            kind = 4;
+            what.pop_back();
+        }
+        return bar && DocBarPoint(bar, static_cast<size_t>(std::atoi(what.c_str())), kind, at);
+    };
+    POINT start{}, end{};
+    if (!locate(from, 0, start)) return run.Fail("the document bar shows no button " + from);
+    if (to == "far") end = BeyondDocBar(run, bars.front(), start, 60);
+    else if (!locate(to, 3, end)) return run.Fail("the document bar shows no button " + to);
+    DragOnScreen(run, start, end, picture, esc);
+}
+
+// "pixels [hold name]": the document bar's edge that faces the document area (the outer strip of a top or bottom
+// bar, the inner edge of a side bar) dragged that many pixels towards the document area.
+void DocBarEdgeDragStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    std::istringstream in(argument);
+    int by = 0;
+    std::string word, picture;
+    in >> by;
+    while (in >> word)
+        if (word == "hold") in >> picture;
+    const std::vector<HWND> bars = Children(run.program.main, "TDocBar");
+    if (bars.empty()) return run.Fail("no document bar");
+    RECT r{}, client{};
+    GetWindowRect(bars.front(), &r);
+    GetWindowRect(run.program.client, &client);
+    const POINT mid{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    POINT edge{};
+    if (r.bottom <= client.top + 1) edge = {mid.x, r.bottom - 1};
+    else if (r.top >= client.bottom - 1) edge = {mid.x, r.top};
+    else if (r.right <= client.left + 1) edge = {r.right - 1, mid.y};
+    else edge = {r.left, mid.y};
+    const POINT beyond = BeyondDocBar(run, bars.front(), edge, 60);
+    const POINT end{edge.x + (beyond.x - edge.x) * by / 60, edge.y + (beyond.y - edge.y) * by / 60};
+    DragOnScreen(run, edge, end, picture, false);
+}
+
+// "rows": the document bar is rows rows thick (rows × 26 + 5 pixels at 96 dpi): high at the top or bottom, wide at
+// a side.
+void DocBarThicknessStep(TRun& run, const std::string& argument) {
+    const int rows = std::atoi(argument.c_str());
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const int wanted = rows * (26 * dpi / 96) + 5;
+    int thickness = 0;
+    WaitFor(2000, [&] {
+        Settle(run.program);
+        const std::vector<HWND> bars = Children(run.program.main, "TDocBar");
+        if (bars.empty()) return false;
+        RECT r{}, client{};
+        GetWindowRect(bars.front(), &r);
+        GetWindowRect(run.program.client, &client);
+        const bool side = r.right <= client.left + 1 || r.left >= client.right - 1;
+        thickness = side ? r.right - r.left : r.bottom - r.top;
+        return thickness == wanted;
+    });
+    EXPECT_EQ(thickness, wanted) << "the document bar's thickness";
+}
+
 // "row": the pointer rests on that row of the Selection pane; -1: on the middle of the document area instead.
 void SelRowHoverStep(TRun& run, const std::string& argument) {
     Settle(run.program);
@@ -3386,6 +3522,9 @@ const TVerb kVerbs[] = {
     {"sel-row-click", SelRowClickStep},
     {"map-scroll-part", MapScrollPartStep},
     {"docbar-close", DocBarCloseStep},
+    {"docbar-drag", DocBarDragStep},
+    {"docbar-edge-drag", DocBarEdgeDragStep},
+    {"docbar-thickness", DocBarThicknessStep},
     {"folder-holds", FolderHoldsStep},
     {"status-link", StatusLinkStep},
     {"scroll-part", ScrollPartStep},

@@ -157,3 +157,145 @@ TEST(DocBarLayout, TheSlotKeepsItsLinesAndThePopupAtMostHalfTheScreen) {
         EXPECT_EQ(EmbeddedOverflowCapacity(c.count - kept, c.perLine, c.screenHeight, sizes), c.taken);
     }
 }
+
+namespace {
+
+// A side bar with turned buttons is a top bar on its side: columns from the left edge (one pixel further in on a
+// right bar), 26 wide, the buttons running down; its scroll buttons stand at the top and the bottom.
+TEST(DocBarLayout, TurnedSideBarsRunTheTopBarsArithmeticDownTheHeight) {
+    const TDocBarMetrics m;
+    struct TCase {
+        int32_t count, height, columns;
+        bool right;
+        int32_t active;
+    };
+    const TCase cases[] = {{3, 600, 1, false, 0}, {3, 600, 2, true, 2}, {9, 400, 2, false, 1}, {40, 500, 1, true, 39}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " buttons, " << c.height << " high, " << c.columns
+                                        << " columns" << (c.right ? ", right" : ""));
+        const TDocBarArrangement top = ArrangeHorizontalDocBar(c.count, c.height, c.columns, 0, c.active, true, m);
+        const TDocBarArrangement turned =
+            ArrangeTurnedDocBar(c.count, c.height, c.columns, 0, c.active, true, c.right, m);
+        EXPECT_TRUE(turned.vertical);
+        EXPECT_EQ(turned.scrollButtons, top.scrollButtons);
+        EXPECT_EQ(turned.firstShown, top.firstShown);
+        EXPECT_EQ(turned.emptyLines, top.emptyLines);
+        ASSERT_EQ(turned.buttons.size(), static_cast<size_t>(c.count));
+        for (size_t i = 0; i < turned.buttons.size(); ++i) {
+            const TDocBarPlace &t = turned.buttons[i], &h = top.buttons[i];
+            ASSERT_EQ(t.shown, h.shown) << i;
+            if (!t.shown) continue;
+            const int32_t column = (h.y - 3) / 26;  // counted with the empty leading columns
+            EXPECT_EQ(t.x, (c.right ? 1 : 0) + 2 + column * 26) << i;
+            EXPECT_EQ(t.y, h.x) << i;
+            EXPECT_EQ(t.width, 26) << i;
+            EXPECT_EQ(t.height, h.width) << i;
+        }
+        EXPECT_TRUE(turned.buttons[static_cast<size_t>(c.active)].shown);
+        if (turned.scrollButtons) {
+            EXPECT_EQ(turned.prev.x, 2);
+            EXPECT_EQ(turned.prev.y, 2);
+            EXPECT_EQ(turned.prev.width, c.columns * 26);
+            EXPECT_EQ(turned.prev.height, 32);
+            EXPECT_EQ(turned.next.y + turned.next.height, c.height - 2) << "at the bottom";
+        }
+    }
+    // Few buttons in two columns: the left column stays empty, as a top bar's upper row does.
+    const TDocBarArrangement two = ArrangeTurnedDocBar(2, 600, 2, 0, 0, false, false, m);
+    EXPECT_EQ(two.buttons[0].x, 2 + 26);
+    // An edge dragged to a width snaps to whole columns.
+    const struct {
+        int32_t width, columns;
+    } widths[] = {{10, 1}, {31, 1}, {44, 2}, {57, 2}, {140, 5}, {400, 5}};
+    for (const auto& w : widths) EXPECT_EQ(TurnedDocBarColumnsOfWidth(w.width, m), w.columns) << w.width;
+}
+
+// Plain buttons stacked down a side bar: one a row while they fit; else scroll buttons above and below, the upper
+// one taking half of the pixels the rows leave, the active button scrolled into view, the last page full.
+TEST(DocBarLayout, StackedSideBarsScrollByRowsBetweenTheirScrollButtons) {
+    const TDocBarMetrics m;
+    TDocBarArrangement a = ArrangeStackedDocBar(5, 170, 400, 3, 4, true, false, m);
+    EXPECT_FALSE(a.scrollButtons);
+    EXPECT_EQ(a.firstShown, 0);
+    EXPECT_EQ(a.buttons[4].y, 2 + 4 * 26);
+    EXPECT_EQ(a.buttons[4].x, 2);
+    EXPECT_EQ(a.buttons[4].width, 166) << "a right bar: the width less the margins";
+    EXPECT_EQ(ArrangeStackedDocBar(5, 170, 400, 0, 0, false, true, m).buttons[0].width, 165) << "a left bar";
+    // 20 buttons in 400 pixels: (400 - 3 - 64 - 2) / 26 = 12 rows, 19 pixels over, 9 of them to the upper button.
+    a = ArrangeStackedDocBar(20, 170, 400, 0, 17, true, false, m);
+    ASSERT_TRUE(a.scrollButtons);
+    EXPECT_EQ(a.perLine, 12);
+    EXPECT_EQ(a.prev.y, 3);
+    EXPECT_EQ(a.prev.height, 32 + 9);
+    EXPECT_EQ(a.prev.width, 166);
+    EXPECT_EQ(a.firstShown, 17 - 12 + 1);
+    EXPECT_EQ(a.buttons[6].y, 41 + 2);
+    EXPECT_EQ(a.next.y, 41 + 2 + 12 * 26);
+    EXPECT_EQ(a.next.y + a.next.height, 400 - 2);
+    EXPECT_TRUE(a.prevEnabled);
+    EXPECT_TRUE(a.nextEnabled);
+    EXPECT_FALSE(a.buttons[5].shown);
+    EXPECT_FALSE(a.buttons[18].shown);
+    // Scrolled past the end: the last page stays full.
+    a = ArrangeStackedDocBar(20, 170, 400, 15, -1, false, false, m);
+    EXPECT_EQ(a.firstShown, 8);
+    EXPECT_FALSE(a.nextEnabled);
+}
+
+// Where a dragged button would land: before the first button of the line under the point whose middle lies beyond
+// it, else after the line's last; between lines the nearest line counts; the mark keeps inside the bar.
+TEST(DocBarLayout, ADropGoesBeforeTheFirstButtonWhoseMiddleLiesBeyondThePoint) {
+    const TDocBarMetrics m;
+    // Two rows of a top bar, 5 buttons 100 wide: 3 on the upper row, 2 on the lower.
+    const TDocBarArrangement rows = ArrangeHorizontalDocBar(5, 304, 2, 0, 0, false, m);
+    ASSERT_EQ(rows.perLine, 3);
+    // A stacked side bar of 3 and a bar in the band whose first button starts at its left edge.
+    const TDocBarArrangement stacked = ArrangeStackedDocBar(3, 100, 300, 0, 0, false, false, m);
+    const TDocBarArrangement band = ArrangeEmbeddedDocBar(2, 264, 2, false, false, {26, 2});
+    struct TCase {
+        const char* name;
+        const TDocBarArrangement& a;
+        int32_t x, y, length, inset;
+        int32_t index, along, spanFrom;
+    };
+    const TCase cases[] = {
+        {"left half of the first", rows, 10, 10, 304, 0, 0, 2, 3},
+        {"right half of the first", rows, 60, 10, 304, 0, 1, 102, 3},
+        {"past the upper row's middle", rows, 290, 20, 304, 0, 3, 302, 3},
+        {"lower row, past its last", rows, 280, 40, 304, 0, 5, 202, 29},
+        {"below the rows: the lower row", rows, 150, 56, 304, 0, 4, 102, 29},
+        {"stacked, upper half of the second", stacked, 50, 30, 300, 0, 1, 28, 2},
+        {"stacked, under the last", stacked, 50, 200, 300, 0, 3, 80, 2},
+        {"in the band, before the first", band, 3, 10, 264, 2, 0, 3, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDocBarDropPlace d = FindDocBarDropPlace(c.a, c.x, c.y, c.length, c.inset);
+        EXPECT_EQ(d.index, c.index);
+        EXPECT_EQ(d.along, c.along);
+        EXPECT_EQ(d.spanFrom, c.spanFrom);
+    }
+    EXPECT_EQ(FindDocBarDropPlace(ArrangeHorizontalDocBar(0, 300, 1, 0, -1, false, m), 5, 5, 300, 0).index, -1)
+        << "no button, no place";
+    // The mark: a 2-pixel stem across the buttons' direction, 6-pixel serifs at its ends, no pixel twice.
+    TDocBarDropPlace place;
+    place.index = 1;
+    place.along = 102;
+    place.spanFrom = 3;
+    place.spanTo = 29;
+    const TDocBarMarkRects across = DocBarMarkRects(place, false);
+    EXPECT_EQ(across.stem.x, 101);
+    EXPECT_EQ(across.stem.width, 2);
+    EXPECT_EQ(across.stem.y, 5);
+    EXPECT_EQ(across.stem.height, 22);
+    EXPECT_EQ(across.head.width, 6);
+    EXPECT_EQ(across.head.y, 3);
+    EXPECT_EQ(across.foot.y + across.foot.height, 29);
+    const TDocBarMarkRects down = DocBarMarkRects(place, true);
+    EXPECT_EQ(down.stem.y, 101);
+    EXPECT_EQ(down.stem.height, 2);
+    EXPECT_EQ(down.head.height, 6);
+    EXPECT_EQ(down.head.width, 2);
+}
+
+}  // namespace

@@ -3,12 +3,16 @@
 // a double click saves, a button dragged far away closes its document, one dropped on another place reorders
 // the list, Ctrl clicks build a selection, and an OLE drag resting a second over another document's button
 // activates it while a drop only explains itself; the hovered button's Close mark closes its document, and the
-// hints name the mark and each button's full path.
+// hints name the mark and each button's full path. At the edges: side bars turn their buttons, the outer edge of
+// a top or bottom bar drags its rows and a side bar's inner edge its width, a reordering drag marks where the
+// button would go, and the buttons carry the shell's file icons.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <ole2.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "framework/FrameworkMessages.h"
 #include "framework/application/Hints.h"
 #include "framework/msgbox/MessageBox.h"
+#include "framework/own/Panel.h"
 #include "tests/docwindow/DocWindowFixture.h"
 
 namespace {
@@ -389,6 +394,246 @@ TEST_F(DocBarTest, TheHoveredButtonsCloseMarkClosesItsDocument) {
         list_.active = list_.order[0];
         bar.RefreshStates();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class DocBarEdgeTest : public DocBarTest {
+protected:
+    // A bar docked at an edge of the test's frame.
+    TDocBar& Docked(TAlign align) {
+        bar_ = new TDocBar(nullptr);
+        bar_->SetParent(frame_);
+        bar_->SetAlign(align);
+        bar_->SetVisible(true);
+        bar_->Rebuild();
+        Pump();
+        return *bar_;
+    }
+    // The rectangle holding button i's red pixels (its modified caption), empty when there are none.
+    RECT RedPixels(int32_t i) {
+        RedrawWindow(bar_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const TDocBarPlace& p = bar_->Arrangement().buttons[static_cast<size_t>(i)];
+        HDC dc = GetDC(bar_->Handle());
+        RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        for (int32_t y = p.y; y < p.y + p.height; ++y)
+            for (int32_t x = p.x; x < p.x + p.width; ++x)
+                if (GetPixel(dc, x, y) == RGB(255, 0, 0)) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        ReleaseDC(bar_->Handle(), dc);
+        return box.right > box.left ? box : RECT{};
+    }
+};
+
+// At a side the buttons are turned: the bar is as wide as its rows, each button 26 wide and long down the bar, and
+// a modified caption's red pixels run down it, not across; with plain buttons asked for the same bar stacks
+// buttons across its stored width, their captions reading across.
+TEST_F(DocBarEdgeTest, SideBarsTurnTheirButtonsUnlessPlainButtonsAreAskedFor) {
+    AddDocs({"Changed document.rtf", "Other.rtf"});
+    list_.order[0]->Modified = 1;
+    Options().viewFlags &= ~0x800u;
+    Options().view.docBarWidth = 170;
+    for (const TAlign align : {alLeft, alRight}) {
+        SCOPED_TRACE(align == alLeft ? "left" : "right");
+        TDocBar& bar = Docked(align);
+        ASSERT_TRUE(bar.IsTurned());
+        EXPECT_EQ(bar.Width(), DocBarThickness(1, bar.Metrics()));
+        const TDocBarPlace& p = bar.Arrangement().buttons[0];
+        EXPECT_EQ(p.width, bar.Metrics().rowHeight);
+        EXPECT_GT(p.height, 2 * p.width);
+        EXPECT_EQ(bar.Arrangement().buttons[1].y, p.y + p.height) << "the second under the first";
+        const RECT turned = RedPixels(0);
+        ASSERT_GT(turned.bottom, turned.top) << "the caption is painted red";
+        EXPECT_GT(turned.bottom - turned.top, 3 * (turned.right - turned.left)) << "it reads down the button";
+        const TRect mark = bar.CloseMarkRectOf(0);
+        EXPECT_GT(mark.top, p.y + p.height / 2) << "the Close mark at the turned button's end";
+        Options().viewFlags |= 0x800u;
+        bar.Arrange();
+        EXPECT_FALSE(bar.IsTurned());
+        EXPECT_EQ(bar.Width(), 170);
+        const RECT plain = RedPixels(0);
+        ASSERT_GT(plain.right, plain.left);
+        EXPECT_GT(plain.right - plain.left, 3 * (plain.bottom - plain.top)) << "it reads across the button";
+        Options().viewFlags &= ~0x800u;
+        delete bar_;
+        bar_ = nullptr;
+    }
+}
+
+// The strip along a top or bottom bar's outer edge shows the sizing cursor; dragged, the rows follow the pointer's
+// distance from the other long edge and stay on release; Esc (WM_CANCELMODE) or a right click gives the old rows
+// back; a double click on the strip runs "Document Bar".
+TEST_F(DocBarEdgeTest, TheOuterEdgeDragsTheRows) {
+    AddDocs({"A.rtf", "B.rtf"});
+    struct TCase {
+        const char* name;
+        TAlign align;
+        int end;  // 0 release, 1 cancel, 2 right click
+        int32_t rows;
+    };
+    const TCase cases[] = {{"top, released", alTop, 0, 3},
+                           {"bottom, released", alBottom, 0, 3},
+                           {"top, cancelled", alTop, 1, 1},
+                           {"bottom, right click", alBottom, 2, 1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options().view.docBarRows = 1;
+        // A bottom bar stands on a status bar, which it must not slip under as it grows.
+        std::unique_ptr<TPanel> below;
+        if (c.align == alBottom) {
+            below = std::make_unique<TPanel>(nullptr);
+            below->SetParent(frame_);
+            below->SetAlign(alBottom);
+            below->SetHeight(20);
+            below->SetVisible(true);
+        }
+        TDocBar& bar = Docked(c.align);
+        if (below) ASSERT_EQ(bar.Top() + bar.Height(), below->Top());
+        const int32_t thick = DocBarThickness(1, bar.Metrics());
+        ASSERT_EQ(bar.Height(), thick);
+        const POINT strip{100, c.align == alTop ? thick - 1 : 0};
+        Send(WM_MOUSEMOVE, strip);
+        EXPECT_EQ(bar.Cursor(), 3) << "north-south sizing";
+        Send(WM_LBUTTONDOWN, strip, MK_LBUTTON);
+        ASSERT_TRUE(bar.RowDragging());
+        // Two rows further out: 52 pixels, measured from the edge that stays put.
+        const TRect before = bar.GetBoundsRect();
+        const POINT out{100, c.align == alTop ? thick - 1 + 52 : -52};
+        Send(WM_MOUSEMOVE, out, MK_LBUTTON);
+        EXPECT_EQ(Options().view.docBarRows, 3);
+        EXPECT_EQ(bar.Height(), DocBarThickness(3, bar.Metrics()));
+        const TRect after = bar.GetBoundsRect();
+        if (c.align == alTop) EXPECT_EQ(after.top, before.top);
+        else EXPECT_EQ(after.bottom, before.bottom) << "a bottom bar grows upwards";
+        if (below) EXPECT_EQ(after.bottom, below->Top()) << "still above the status bar";
+        if (c.end == 1) SendMessageA(bar.Handle(), WM_CANCELMODE, 0, 0);
+        if (c.end == 2) Send(WM_RBUTTONDOWN, out, MK_LBUTTON | MK_RBUTTON);
+        Send(WM_LBUTTONUP, out);
+        EXPECT_FALSE(bar.RowDragging());
+        EXPECT_EQ(Options().view.docBarRows, c.rows);
+        EXPECT_EQ(bar.Height(), DocBarThickness(c.rows, bar.Metrics()));
+        EXPECT_EQ(GetCapture(), nullptr);
+        delete bar_;
+        bar_ = nullptr;
+        below.reset();
+    }
+    Options().view.docBarRows = 1;
+    TDocBar& bar = Docked(alTop);
+    list_.events.clear();
+    Send(WM_LBUTTONDBLCLK, {50, bar.Height() - 1}, MK_LBUTTON);
+    Send(WM_LBUTTONUP, {50, bar.Height() - 1});
+    EXPECT_EQ(list_.events, (std::vector<std::string>{"command 6100"}));
+}
+
+// A side bar's inner edge sizes it: turned buttons snap the width to whole columns and keep their count in the
+// rows; plain buttons keep the width.
+TEST_F(DocBarEdgeTest, ASideBarsInnerEdgeSizesIt) {
+    AddDocs({"A.rtf", "B.rtf"});
+    Options().view.docBarRows = 1;
+    Options().view.docBarWidth = 170;
+    struct TCase {
+        const char* name;
+        bool plain;
+        int32_t by;  // pixels the edge moves outwards
+        int32_t rows, width;
+    };
+    const TCase cases[] = {{"turned, a column more", false, 30, 2, 57}, {"plain, wider", true, 60, 1, 230}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.plain) Options().viewFlags |= 0x800u;
+        else Options().viewFlags &= ~0x800u;
+        TDocBar& bar = Docked(alLeft);
+        const POINT edge{bar.Width() - 1, 100};
+        Send(WM_MOUSEMOVE, edge);
+        Send(WM_LBUTTONDOWN, edge, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, {edge.x + c.by, 100}, MK_LBUTTON);
+        Send(WM_LBUTTONUP, {edge.x + c.by, 100});
+        Pump();
+        EXPECT_EQ(Options().view.docBarRows, c.rows);
+        if (c.plain) EXPECT_EQ(Options().view.docBarWidth, c.width);
+        EXPECT_EQ(bar.Width(), c.width);
+        delete bar_;
+        bar_ = nullptr;
+        Options().view.docBarRows = 1;
+    }
+}
+
+// While a button is dragged the bar shows where it would go: a mark and the text-drag cursor at another place, the
+// no-drop cursor and no mark at its own place, just outside or with sorted buttons, and the removal cursor far
+// away; the release takes the mark away.
+TEST_F(DocBarEdgeTest, AReorderingDragShowsWhereTheButtonWouldGo) {
+    AddDocs({"A.rtf", "B.rtf", "C.rtf"});
+    TDocBar& bar = Bar();
+    const TDocBarPlace& last = bar.Arrangement().buttons[2];
+    const TDocBarPlace& second = bar.Arrangement().buttons[1];
+    struct TCase {
+        const char* name;
+        POINT to;
+        bool sorted;
+        int32_t markIndex;
+        int32_t cursor;
+    };
+    const TCase cases[] = {
+        {"after the last", {last.x + last.width - 3, last.y + 5}, false, 3, 8},
+        {"before the second's middle: its own place after", {second.x + 3, second.y + 5}, false, -1, 7},
+        {"its own place", {Centre(0).x - 10, Centre(0).y}, false, -1, 7},
+        {"sorted", {last.x + last.width - 3, last.y + 5}, true, -1, 7},
+        {"just below the bar", {Centre(1).x, bar.Height() + 4}, false, -1, 7},
+        {"far below the bar", {Centre(1).x, bar.Height() + 40}, false, -1, 40},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sorted) Options().viewFlags |= 0x400u;
+        else Options().viewFlags &= ~0x400u;
+        Send(WM_LBUTTONDOWN, Centre(0), MK_LBUTTON);
+        Send(WM_MOUSEMOVE, {Centre(0).x + 6, Centre(0).y}, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, c.to, MK_LBUTTON);
+        EXPECT_EQ(bar.DropMark().index, c.markIndex);
+        EXPECT_EQ(bar.Cursor(), c.cursor);
+        if (c.markIndex >= 0) EXPECT_EQ(bar.DropMark().along, last.x + last.width);
+        SendMessageA(bar.Handle(), WM_CANCELMODE, 0, 0);
+        Send(WM_LBUTTONUP, c.to);
+        EXPECT_EQ(bar.DropMark().index, -1) << "the mark goes with the drag";
+        EXPECT_EQ(list_.order[0], list_.docs[0].get());
+    }
+    Options().viewFlags &= ~0x400u;
+}
+
+// The buttons carry the shell's icon of their file's type, asked for once per extension; a document not on disk
+// is asked for through a temporary file of its extension that does not stay behind.
+TEST_F(DocBarEdgeTest, ButtonsCarryTheirFileTypesIconAskedForOncePerExtension) {
+    AddDocs({"A.rtf", "B.RTF", "C.txt"});
+    TDocBar& bar = Bar();
+    wchar_t temp[MAX_PATH + 1]{};
+    GetTempPathW(MAX_PATH, temp);
+    auto standIns = [&] {
+        WIN32_FIND_DATAW found{};
+        HANDLE h = FindFirstFileW((std::wstring(temp) + L"~Vrq*").c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) return 0;
+        int n = 1;
+        while (FindNextFileW(h, &found)) ++n;
+        FindClose(h);
+        return n;
+    };
+    const int before = standIns();
+    HICON__* rtf = bar.ButtonIcon(0);
+    EXPECT_EQ(bar.ButtonIcon(1), rtf) << "the extension's case does not matter";
+    bar.ButtonIcon(2);
+    EXPECT_EQ(standIns(), before) << "no stand-in file stays";
+    EXPECT_NE(rtf, nullptr) << "the shell has an icon for a document";
+    ICONINFO info{};
+    ASSERT_TRUE(rtf && GetIconInfo(rtf, &info));
+    BITMAP bits{};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bits, &bits);
+    EXPECT_EQ(bits.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// The shell's small file icons for the document bar's buttons, one per extension.
+#include "docwindow/panels/DocBarIcons.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "foundation/strings/CodePages.h"
+
+namespace {
+
+std::string ExtensionKey(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/:");
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = path.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+HICON ShellSmallIcon(const std::wstring& file) {
+    SHFILEINFOW info{};
+    if (!SHGetFileInfoW(file.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON)) return nullptr;
+    return info.hIcon;
+}
+
+}  // namespace
+
+std::wstring DocBarStandInFile(const std::wstring& folder, const std::wstring& extension) {
+    std::wstring base = folder;
+    if (!base.empty() && base.back() != L'\\') base += L'\\';
+    for (unsigned n = GetTickCount() % 100000;; ++n) {
+        std::wstring name = base + L"~Vrq" + std::to_wstring(n) + extension;
+        if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) return name;
+    }
+}
+
+TDocBarIcons::~TDocBarIcons() {
+    for (auto& [ext, icon] : icons_)
+        if (icon) DestroyIcon(icon);
+}
+
+HICON TDocBarIcons::IconFor(const std::string& path) {
+    const std::string key = ExtensionKey(path);
+    if (auto found = icons_.find(key); found != icons_.end()) return found->second;
+    const std::wstring file = CodePageToWide(path, CP_ACP);
+    HICON icon = nullptr;
+    if (!file.empty() && GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        icon = ShellSmallIcon(file);
+    } else {
+        // Not on disk: the shell is shown an empty file of the same extension, which goes at once.
+        wchar_t folder[MAX_PATH + 1]{};
+        if (GetTempPathW(MAX_PATH, folder)) {
+            const std::wstring standIn = DocBarStandInFile(folder, CodePageToWide(key, CP_ACP));
+            HANDLE h = CreateFileW(standIn.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY,
+                                   nullptr);
+            if (h != INVALID_HANDLE_VALUE) {
+                CloseHandle(h);
+                icon = ShellSmallIcon(standIn);
+                DeleteFileW(standIn.c_str());
+            }
+        }
+    }
+    icons_[key] = icon;
+    return icon;
+}

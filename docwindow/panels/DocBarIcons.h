@@ -1,0 +1,28 @@
+// The document bar's file icons: the shell's small icon for each file extension, asked for once and kept until the
+// bar goes. A document not saved yet is asked for through an empty temporary file of its extension.
+#pragma once
+#include <map>
+#include <string>
+
+struct HICON__;
+
+class TDocBarIcons {
+public:
+    TDocBarIcons() = default;
+    TDocBarIcons(const TDocBarIcons&) = delete;
+    TDocBarIcons& operator=(const TDocBarIcons&) = delete;
+    ~TDocBarIcons();
+
+    // The small icon for the file at path (its extension's, compared without case); nil when the shell has none,
+    // and the bar draws its own page mark then.
+    HICON__* IconFor(const std::string& path);
+    // The extensions asked for so far.
+    size_t Count() const { return icons_.size(); }
+
+private:
+    std::map<std::string, HICON__*> icons_;
+};
+
+// The name of the temporary file that stands in for a document not on disk: "~Vrq<n><extension>" in the temporary
+// folder, n making it new.
+std::wstring DocBarStandInFile(const std::wstring& folder, const std::wstring& extension);
