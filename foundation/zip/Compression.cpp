@@ -30,10 +30,11 @@ TCustomZStream::~TCustomZStream() = default;
 
 // ---------------------------------------------------------------- compression
 
-TZCompressionStream::TZCompressionStream(TStream& target) : TCustomZStream(target) {
+TZCompressionStream::TZCompressionStream(TStream& target, int level) : TCustomZStream(target) {
     z_->s.next_out = buffer_;
     z_->s.avail_out = kBufferSize;
-    if (deflateInit2(&z_->s, 9, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+    // The level belongs to this stream alone: no later stream inherits a caller's choice.
+    if (deflateInit2(&z_->s, std::clamp(level, 1, kBestLevel), Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
     z_->kind = TZState::kDeflate;
 }
 
@@ -207,12 +208,12 @@ std::unique_ptr<TMemoryStream> InflateToStream(const void* data, size_t size) {
     return result;
 }
 
-std::unique_ptr<TMemoryStream> DeflateToStream(const void* data, size_t size) {
+std::unique_ptr<TMemoryStream> DeflateToStream(const void* data, size_t size, int level) {
     // Above the bound deflate can reach, reserved up front and trimmed afterwards: a memory stream grows
     // in small steps, and growing it piece by piece would copy the data over and over.
     auto result = std::make_unique<TMemoryStream>();
     result->Reserve(static_cast<int64_t>(size + (size >> 10) + 64));
-    TZCompressionStream z(*result);
+    TZCompressionStream z(*result, level);
     const char* p = static_cast<const char*>(data);
     constexpr size_t kPiece = 1 << 30;  // Write counts are 32-bit
     for (size_t done = 0; done < size;) {

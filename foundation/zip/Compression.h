@@ -22,11 +22,13 @@ protected:
     uint8_t buffer_[kBufferSize];
 };
 
-// Level 9, a 32 KB window with the zlib header and Adler-32 trailer, memory level 9. The data is
-// complete only after Finish (or the destructor, which cannot report a failed write).
+// Level 9 unless the caller trades size for speed, a 32 KB window with the zlib header and Adler-32
+// trailer, memory level 9. The data is complete only after Finish (or the destructor, which cannot report
+// a failed write).
 class TZCompressionStream : public TCustomZStream {
 public:
-    explicit TZCompressionStream(TStream& target);
+    static constexpr int kBestLevel = 9;
+    explicit TZCompressionStream(TStream& target, int level = kBestLevel);
     ~TZCompressionStream() override;
 
     int32_t Read(void* buffer, int32_t count) override;
@@ -75,5 +77,6 @@ private:
 
 // The inflation of a whole zlib block; empty when the block is not complete, valid zlib data.
 std::unique_ptr<TMemoryStream> InflateToStream(const void* data, size_t size);
-// The zlib deflation of a whole block.
-std::unique_ptr<TMemoryStream> DeflateToStream(const void* data, size_t size);
+// The zlib deflation of a whole block (level 1 to 9).
+std::unique_ptr<TMemoryStream> DeflateToStream(const void* data, size_t size,
+                                               int level = TZCompressionStream::kBestLevel);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ namespace {
 constexpr char kBodyDone[] =
     "Velmoran has finished checking the body of this document. Would you like to spellcheck its headers and "
     "footers now?";
+constexpr char kRestOfDocument[] =
+    "Velmoran has finished checking the current selection. Would you like to spellcheck the remainder of this "
+    "document?";
+constexpr char kRestOfHeader[] =
+    "Velmoran has finished checking the current selection. Would you like to spellcheck the remainder of this "
+    "header/footer?";
 constexpr char kHeaderDone[] =
     "Velmoran has finished checking the active header/footer. Would you like to spellcheck the other "
     "headers/footers of this document now?";
@@ -153,4 +160,35 @@ TEST_F(HeaderFooterSpellcheckWiringTest, FromAHeaderTheOtherHeadersAndFootersAre
     EXPECT_EQ(gShown, (std::vector<std::string>{"hdrone", "hdrtwo", "ftrone"}));
     EXPECT_EQ(Count(kHeaderDone), 1);
     EXPECT_EQ(Count(kBodyDone), 0);
+}
+
+// A selection is checked alone; the question about the rest names the header or footer when the selection lies in
+// the one being edited. Left unanswered, the rest and the other stories are not checked.
+TEST_F(HeaderFooterSpellcheckWiringTest, TheQuestionAfterASelectionNamesTheStoryItLiesIn) {
+    const struct {
+        const char* name;
+        bool inHeader;
+        const char* word;  // the selected misspelling, after "kat "
+        const char* question;
+    } cases[] = {
+        {"body", false, "bodyone", kRestOfDocument},
+        {"header", true, "hdrone", kRestOfHeader},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gBoxes.clear();
+        gShown.clear();
+        gWalkAnswer = mrNo;
+        TDoc& doc = Open();
+        if (c.inHeader) Run(kCmdHeaderAndFooter);
+        ASSERT_EQ(doc.EditedHeaderFooter != nullptr, c.inHeader);
+        const int32_t par = doc.CaretPos.ParIndex;
+        doc.Select(par, 4, par, 4 + static_cast<int32_t>(std::strlen(c.word)));
+        Run(kCmdSpellcheck);
+        EXPECT_EQ(gShown, std::vector<std::string>{c.word});
+        EXPECT_EQ(Count(c.question), 1);
+        EXPECT_EQ(Count(c.question == kRestOfHeader ? kRestOfDocument : kRestOfHeader), 0);
+        if (doc.EditedHeaderFooter) Run(kCmdHeaderAndFooter);
+        RemoveAllDocuments();
+    }
 }

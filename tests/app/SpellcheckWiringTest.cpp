@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/Seams.h"
+#include "dialogs/LanguageDialogs.h"
+#include "dialogs/format/ModalDriver.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "document/DocTestSupport.h"
 #include "document/formatting/FormatOps.h"
@@ -20,6 +22,8 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/CommandIds.h"
 #include "framework/FrameworkSettings.h"
+#include "framework/base/WndProcObject.h"
+#include "framework/dialogs/FormEx.h"
 #include "framework/msgbox/MessageBox.h"
 #include "tools/LanguageManager.h"
 #include "tools/spelling/DocumentCheck.h"
@@ -227,4 +231,49 @@ TEST(SpellcheckWiring, TheChecksMessagesAreOptionalMessagesTheUserMaySwitchOff) 
     EXPECT_EQ(gCheckDialogWords, (std::vector<std::string>{"zzqv"}));
     RemoveSeams();
     EXPECT_EQ(Answers<TSpellcheckDialogServices>().optionalMessage, nullptr);
+}
+
+namespace {
+std::vector<std::string> gToldBoxes;
+int TellBox(const std::string& text, TMsgKind, uint16_t) {
+    gToldBoxes.push_back(text);
+    return mrOK;
+}
+}  // namespace
+
+// Text without any language: through the start-up wiring the check opens the "Language" dialog under its help
+// topic, on the user's own language; OK puts that language on the text and the check runs again on it.
+TEST(SpellcheckWiring, TextWithoutALanguageOpensTheLanguageDialogOnTheUsersLanguage) {
+    const int32_t usersLanguage = static_cast<int32_t>(GetUserDefaultLangID());
+    TOwnSpellchecker own(usersLanguage, "cat\r\n");
+    InstallSeams();
+    TSpellcheckDialogServices dialog = Answers<TSpellcheckDialogServices>();
+    dialog.showDialog = LeaveTheWord;
+    dialog.optionalMessage = nullptr;  // the closing message reaches the recorded boxes
+    Install<TSpellcheckDialogServices>(dialog);
+    TAskUserServices savedAsk = Install<TAskUserServices>({TellBox});
+    gCheckDialogWords.clear();
+    gToldBoxes.clear();
+    int32_t helpContext = 0;
+    TModalDriver driver("Language", {[&](HWND d) {
+                                         if (auto* form = dynamic_cast<TFormEx*>(FindControl(d)))
+                                             helpContext = form->HelpContext();
+                                     },
+                                     TModalDriver::ClickOn("OK")});
+    {
+        TDoc doc(true);
+        bool firstUsed = false;
+        doctest::AddParagraph(doc, firstUsed, "<22=1024>cat qzxv{2}", stMain, DefaultParFormat);
+        CheckDocumentSpelling(doc);
+        EXPECT_EQ(doc.GetLanguageAt(0, 1), usersLanguage);
+    }
+    EXPECT_TRUE(driver.SawDialog());
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(helpContext, kHelpLanguage);
+    EXPECT_EQ(gCheckDialogWords, (std::vector<std::string>{"qzxv"}));
+    ASSERT_EQ(gToldBoxes.size(), 2u);
+    EXPECT_EQ(gToldBoxes[0].rfind("No specific language coding could be found", 0), 0u);
+    EXPECT_EQ(gToldBoxes[1], "Spellchecking complete.\r0 change(s) made.");
+    Install<TAskUserServices>(savedAsk);
+    RemoveSeams();
 }

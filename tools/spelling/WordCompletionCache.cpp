@@ -88,7 +88,9 @@ std::string WordCompletionCacheBytes(const TStringList& dictionaryWords, const T
     AppendLe32(out, kWordCompletionCacheMagic);
     for (const std::string* block : {&t1, &c1, &t2, &c2}) AppendLe32(out, static_cast<uint32_t>(block->size()));
     const std::string body = t1 + c1 + t2 + c2;
-    const auto z = DeflateToStream(body.data(), body.size());
+    // Written at every exit: a middle level packs the word lists nearly as tightly in far less time.
+    constexpr int kCacheLevel = 6;
+    const auto z = DeflateToStream(body.data(), body.size(), kCacheLevel);
     out.append(static_cast<const char*>(z->Memory()), static_cast<size_t>(z->Size()));
     return out;
 }

@@ -529,6 +529,40 @@ TEST_F(DocumentSpellingTest, TheCheckAsksItsOptionalMessagesByTheirIds) {
     EXPECT_EQ(gBoxes[1], "Spellchecking complete.\r0 change(s) made.");
 }
 
+// A selection over two paragraphs is checked alone, the misspellings before and after it left for the question
+// about the rest: No ends the check there, Yes goes on after the selection and then wraps to the start.
+TEST_F(DocumentSpellingTest, ASelectionOverTwoParagraphsIsCheckedAloneBeforeTheRestIsOffered) {
+    const struct {
+        int answer;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {mrNo, {"wrold", "qzxv"}},
+        {mrYes, {"wrold", "qzxv", "zorpy", "teh"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gOptional.clear();
+        TSpellcheckDialogServices dialog = Answers<TSpellcheckDialogServices>();
+        dialog.optionalMessage = RecordOptional;
+        Install<TSpellcheckDialogServices>(dialog);
+        Add("<22=1033>teh one wrold{2}");
+        Add("<22=1033>qzxv two{2}");
+        Add("<22=1033>zorpy end{2}");
+        gBoxAnswer = c.answer;
+        gAnswers = {saLeave, saLeave, saLeave, saLeave, saLeave};
+        doc->Select(0, 8, 1, 8);
+        const TDocumentCheckResult r = CheckDocumentSpelling(*doc);
+        EXPECT_FALSE(r.stopped);
+        std::vector<std::string> shown;
+        for (const TShown& w : gShown) shown.push_back(w.word);
+        EXPECT_EQ(shown, c.shown) << c.answer;
+        ASSERT_EQ(gOptional.size(), 2u) << c.answer;
+        EXPECT_EQ(gOptional[0].id, 14);
+        EXPECT_EQ(gOptional[1].id, 48);
+        TearDown();
+    }
+}
+
 // When no checked word has a language the user is asked for one: the choice goes onto the whole text as one
 // undoable change and the check starts again; a cancelled chooser ends the check with the text unchanged.
 TEST_F(DocumentSpellingTest, TextWithoutAnyLanguageAsksForOneAndChecksAgain) {

@@ -2,7 +2,9 @@
 // runs through its loader thread.
 #include <gtest/gtest.h>
 
+#include "foundation/streams/Stream.h"
 #include "foundation/strings/StringList.h"
+#include "foundation/zip/Compression.h"
 #include "tests/tools/spelling/SpellingTestSupport.h"
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/SpellcheckManager.h"
@@ -51,6 +53,29 @@ TEST(WordCompletionCache, RoundTripKeepsOrderAndCounts) {
     ASSERT_TRUE(ReadWordCompletionCache(WordCompletionCacheBytes(typed, none), typedBack, collectedBack));
     EXPECT_EQ(typedBack.Count(), 3);
     EXPECT_EQ(collectedBack.Count(), 0);
+}
+
+// The zlib header names the level a stream was packed at (its second byte: 0x9C for 6, 0xDA for 9). The cache
+// is packed at 6 for speed; whatever is compressed after it is packed at the best level again.
+TEST(WordCompletionCache, PackedAtTheMiddleLevelWhileLaterWritesStayAtTheBest) {
+    TStringList typed, collected;
+    Fill(typed, {{"apple", 3}, {"banana", 1}});
+    Fill(collected, {{"zeta", 1}});
+    const auto level = [](const void* stream) { return static_cast<const uint8_t*>(stream)[1]; };
+    const std::string block(4000, 'q');
+    EXPECT_EQ(level(DeflateToStream(block.data(), block.size())->Memory()), 0xDA);
+    const std::string bytes = WordCompletionCacheBytes(typed, collected);
+    ASSERT_GT(bytes.size(), kWordCompletionHeaderSize + 2);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[kWordCompletionHeaderSize]), 0x78);
+    EXPECT_EQ(level(bytes.data() + kWordCompletionHeaderSize), 0x9C);
+    EXPECT_EQ(level(DeflateToStream(block.data(), block.size())->Memory()), 0xDA);
+    TMemoryStream target;
+    {
+        TZCompressionStream z(target);
+        z.Write(block.data(), static_cast<int32_t>(block.size()));
+        z.Finish();
+    }
+    EXPECT_EQ(level(target.Memory()), 0xDA);
 }
 
 TEST(WordCompletionCache, LyingHeadersLeaveBothListsEmpty) {
