@@ -133,6 +133,11 @@ TBoardPane* MakeSectionsPane(int, TComponent* owner) {
     return HostOf<TSectionsPane>(owner, CreateWiredSectionsPane);
 }
 
+// The reveal pane's style and shape links run the program's own commands on the active document.
+void RunRevealPaneCommand(int32_t id) {
+    CommandManager().ExecuteCommand(id);
+}
+
 TBoardPane* MakeRevealPane(int, TComponent* owner) {
     return HostOf<TRevealPane>(owner, CreateRevealPane);
 }
@@ -255,6 +260,7 @@ void RegisterDialogBoardPanes() {
     RegisterBoardPane(btLists, MakeListsPane);
     RegisterBoardPane(btStyles, MakeStylesPane);
     RegisterBoardPane(btReveal, MakeRevealPane);
+    Install<TRevealPaneServices>({RunRevealPaneCommand});
     RegisterBoardPane(btPalette, MakeFormatPalettePane);
 }
 
@@ -264,5 +270,6 @@ void UnregisterDialogBoardPanes() {
     RegisterBoardPane(btLists, nullptr);
     RegisterBoardPane(btStyles, nullptr);
     RegisterBoardPane(btReveal, nullptr);
+    Install<TRevealPaneServices>({});
     RegisterBoardPane(btPalette, nullptr);
 }

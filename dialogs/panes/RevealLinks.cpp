@@ -8,6 +8,7 @@
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/panes/RevealReport.h"
+#include "dialogs/styles/EditStyleForm.h"
 #include "dialogs/styles/StyleListEdit.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
@@ -81,7 +82,7 @@ bool SelectRevealRanges(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
     return true;
 }
 
-bool EditRevealRangesFont(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
+bool EditRevealRangesFont(TDoc& doc, const std::vector<TDocRangeRec>& ranges, bool caretToStart) {
     if (ranges.empty()) return false;
     TPooledFragment fragment;
     Fill(*fragment, ranges);
@@ -91,11 +92,11 @@ bool EditRevealRangesFont(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
     TCharFormatRec edited = start;
     if (!ShowFontFormatDialog(edited, 0, kHelpFontFormat) || CharFormatsEqual(start, edited)) return false;
     RunOperation(doc, TFontFormatArgs{.ranges = fragment.get(), .format = &edited});
-    CaretToStart(doc, ranges);
+    if (caretToStart) CaretToStart(doc, ranges);
     return true;
 }
 
-bool EditRevealRangesParagraph(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
+bool EditRevealRangesParagraph(TDoc& doc, const std::vector<TDocRangeRec>& ranges, bool caretToStart) {
     if (ranges.empty()) return false;
     TPooledFragment fragment;
     Fill(*fragment, ranges);
@@ -106,8 +107,10 @@ bool EditRevealRangesParagraph(TDoc& doc, const std::vector<TDocRangeRec>& range
     if (!ShowParFormatDialog(edited, options, kHelpParFormat)) return false;
     edited.StyleIndex = start.StyleIndex;  // the dialog does not restyle
     if (ParFormatsEqual(start, edited)) return false;
+    // Applied without a style: each paragraph keeps its own, whatever the common format read.
+    SetParPropUndefined(edited, ppStyleIndex);
     RunOperation(doc, TFormatParagraphArgs{.ranges = fragment.get(), .format = &edited});
-    CaretToStart(doc, ranges);
+    if (caretToStart) CaretToStart(doc, ranges);
     return true;
 }
 
@@ -224,4 +227,61 @@ bool ChangeRevealRangesLanguage(TDoc& doc, const std::vector<TDocRangeRec>& rang
     if (history.Index() == before) return false;
     history.Newest()->NameIndex = onChangeLanguage;
     return true;
+}
+
+bool EditRevealStyle(TDoc& doc, int32_t style) {
+    if (!doc.GetStyles().StyleAt(style)) return false;
+    TStyleListEdit edit(doc, -1);
+    const TStyle* working = edit.Styles().StyleAt(style);
+    if (!working) return false;
+    TStyle copy(&edit.Styles(), *working);
+    if (!ShowEditStyleDialog(edit.Styles(), style, copy, 0, &edit)) return false;
+    edit.TakeEdited(style, copy);
+    std::unique_ptr<TFormatStyleListInfo> record = edit.Finish(-1);
+    if (!record) return false;
+    TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
+    RunOperation(doc, TChangeStyleListArgs{.info = record.release()});
+    return true;
+}
+
+bool RunOnRevealRanges(TDoc& doc, const std::vector<TDocRangeRec>& ranges, const std::function<void()>& command) {
+    if (ranges.empty() || !command || !doc.Selection) return false;
+    TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
+    TPooledFragment saved;
+    saved->Assign(*doc.Selection);
+    const TDocPosRec caret = doc.CaretPos;
+    SelectRevealRanges(doc, ranges);
+    command();
+    // A position the command took away is not given back.
+    if (caret.ParIndex < doc.GetParCount()) {
+        doc.Selection->Assign(*saved);
+        doc.SelectionChanged();
+        doc.SetCaretPos(caret, 0);
+    }
+    return true;
+}
+
+bool LockRevealRanges(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
+    if (ranges.empty() || !doc.Selection) return false;
+    TPooledFragment saved;
+    saved->Assign(*doc.Selection);
+    TPooledFragment fragment;
+    Fill(*fragment, ranges);
+    doc.Selection->Assign(*fragment);
+    TUndoHistory& history = doc.UndoHistory();
+    const int32_t before = history.Index();
+    RunOperation(doc, TLockSelectionArgs{});
+    doc.Selection->Assign(*saved);
+    doc.SelectionChanged();
+    return history.Index() != before;
+}
+
+bool RevealRangesAreSelection(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
+    if (ranges.empty() || !doc.HasSelection()) return false;
+    TPooledFragment wanted, selection;
+    Fill(*wanted, ranges);
+    selection->Assign(*doc.Selection);
+    wanted->SortAndMerge();
+    selection->SortAndMerge();
+    return wanted->Equals(*selection);
 }

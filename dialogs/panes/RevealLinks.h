@@ -3,6 +3,7 @@
 // paragraph uses. Each change is one undo step.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "document/DocPos.h"
@@ -15,9 +16,9 @@ struct TRevealDirectGroup;
 bool SelectRevealRanges(TDoc& doc, const std::vector<TDocRangeRec>& ranges);
 
 // The Font or Paragraph dialog on the ranges' common format; a confirmed change is applied to the ranges and
-// the caret goes to their start. False when cancelled or nothing changed.
-bool EditRevealRangesFont(TDoc& doc, const std::vector<TDocRangeRec>& ranges);
-bool EditRevealRangesParagraph(TDoc& doc, const std::vector<TDocRangeRec>& ranges);
+// the caret goes to their start (unless caretToStart is false). False when cancelled or nothing changed.
+bool EditRevealRangesFont(TDoc& doc, const std::vector<TDocRangeRec>& ranges, bool caretToStart = true);
+bool EditRevealRangesParagraph(TDoc& doc, const std::vector<TDocRangeRec>& ranges, bool caretToStart = true);
 
 // The common character and paragraph formats of source applied to target as one undo step named "paste all
 // formatting"; the caret goes to the target's start. False when either side is empty or nothing changed.
@@ -41,3 +42,17 @@ bool MoveRevealFormattingIntoStyle(TDoc& doc, const std::vector<TDocRangeRec>& r
 // The language chooser on the ranges' common language; a different choice becomes the ranges' language as one
 // "change language" step. False when cancelled or unchanged.
 bool ChangeRevealRangesLanguage(TDoc& doc, const std::vector<TDocRangeRec>& ranges);
+
+// The style editor on a copy of the style (an index into the document's list); OK makes the copy the style, one
+// undo step, the styles based on it following. False when cancelled or there is no such style.
+bool EditRevealStyle(TDoc& doc, int32_t style);
+
+// The ranges lent to a command as the selection, the caret at their start; afterwards the selection and the caret
+// are given back as they were. False for an empty list or no command.
+bool RunOnRevealRanges(TDoc& doc, const std::vector<TDocRangeRec>& ranges, const std::function<void()>& command);
+
+// The ranges become locked ranges (one undo step) while the selection stays as it is.
+bool LockRevealRanges(TDoc& doc, const std::vector<TDocRangeRec>& ranges);
+
+// The ranges, sorted and merged, are the selection.
+bool RevealRangesAreSelection(TDoc& doc, const std::vector<TDocRangeRec>& ranges);

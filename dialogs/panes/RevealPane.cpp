@@ -10,12 +10,25 @@
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/RevealLinks.h"
 #include "document/Doc.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Seam.h"
 #include "foundation/files/FileNames.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "layout/view/DocView.h"
 #include "layout/view/HighlightMode.h"
+#include "layout/view/ViewFeatures.h"
 #include "foundation/strings/StringList.h"
+#include "dialogs/panes/PaneMarkup.h"
+#include "document/formatting/FormatNamesSource.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "foundation/ParPropIndex.h"
+#include "foundation/numbers/DescribeFormatting.h"
+#include "framework/application/Hints.h"
 #include "framework/base/CustomControl.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
@@ -42,6 +55,20 @@ std::vector<TDocRangeRec> SelectionRanges(TDoc& doc) {
 bool SameRanges(const std::vector<TDocRangeRec>& a, const std::vector<TDocRangeRec>& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), DocRangesEqual);
 }
+
+// An option flag cleared for a scope and put back as it was.
+class TOptionFlagOff {
+public:
+    explicit TOptionFlagOff(uint32_t flag) : flag_(flag), was_(Options().optionFlags & flag) {
+        Options().optionFlags &= ~flag;
+    }
+    ~TOptionFlagOff() { Options().optionFlags = (Options().optionFlags & ~flag_) | was_; }
+    TOptionFlagOff(const TOptionFlagOff&) = delete;
+    TOptionFlagOff& operator=(const TOptionFlagOff&) = delete;
+
+private:
+    uint32_t flag_, was_;
+};
 
 }  // namespace revealpane
 
@@ -73,6 +100,12 @@ TRevealPane::TRevealPane(HWND parent) {
     report_->OnMouseDown = [target](TObject*, TMouseButton, TShiftState, int, int) { target(); };
     report_->OnGetCursor = RevealLinkCursor;
     report_->OnHotChange = [this](TObject*) { HoverChanged(); };
+    report_->OnGetLinkHint = [this](THintInfo& hint, int32_t id, int32_t object) {
+        hint.HintStr = LinkHint(id, object);
+        // The style hints describe a whole style: wider than the pane, but not much.
+        if ((id >= rlCaretStyle && id <= rlParBlockStyle) && window_->Width() > 0)
+            hint.HintMaxWidth = window_->Width() * 3 / 2;
+    };
     report_->OnLinkClick = [this](THyperBoxHLink* link, TPoint32, bool) {
         if (link) LinkClicked(link->LinkId, link->LinkId2, WideFromProcessCodePage(link->Hint));
     };
@@ -198,6 +231,8 @@ const std::vector<TDocRangeRec>* TRevealPane::LinkRanges(int32_t id, int32_t obj
 
 bool TRevealPane::LinkClicked(int32_t id, int32_t object, const std::wstring& tag) {
     if (!doc_) return false;
+    // A link formats exactly what it names: "Format without selection" would widen a bare caret to its word.
+    const revealpane::TOptionFlagOff wholeRanges(ofFormatWithoutSelection);
     TPaneMemory& memory = PaneMemoryOf(*doc_);
     if (id >= rvFont && id <= rvBrokenLinks) {
         Options().internal.revealCategories = static_cast<uint8_t>(Options().internal.revealCategories ^ (1u << id));
@@ -227,9 +262,21 @@ bool TRevealPane::LinkClicked(int32_t id, int32_t object, const std::wstring& ta
                id == rlGroupParagraphIntoStyle || id == rlRemovePieceFont || id == rlRemovePieceParagraph) {
         DirectFormattingLinkClicked(id, object);
     } else if (const std::vector<TDocRangeRec>* ranges = LinkRanges(id, object)) {
-        if (id == rlFragment || id == rlStyleParagraphs || id == rlPiece) SelectRevealRanges(*doc_, *ranges);
+        if (id == rlFragment || id == rlStyleParagraphs || id == rlPiece) SelectLinkRanges(*ranges);
         else if (id == rlGroupFont || id == rlBlockFont || id == rlPieceFont) EditRevealRangesFont(*doc_, *ranges);
         else EditRevealRangesParagraph(*doc_, *ranges);
+    } else if (id == rlScopeFont || id == rlScopeParagraph) {
+        // The caret alone stands for its paragraph, or for the text typed there.
+        std::vector<TDocRangeRec> scope = ScopeRanges();
+        if (scope.empty()) {
+            TDocRangeRec caret;
+            SetCollapsedDocRange(doc_->CaretPos.ParIndex, doc_->CaretPos.CharIndex, caret);
+            scope.push_back(caret);
+        }
+        if (id == rlScopeFont)
+            EditRevealRangesFont(*doc_, scope, false);
+        else
+            EditRevealRangesParagraph(*doc_, scope, false);
     } else if (id == rlScopeLanguage) {
         ChangeRevealRangesLanguage(*doc_, ScopeRanges());
     } else if (id == rlGroupLanguage || id == rlPieceLanguage) {
@@ -241,7 +288,13 @@ bool TRevealPane::LinkClicked(int32_t id, int32_t object, const std::wstring& ta
     } else if (revealpane::IsObjectLine(id)) {
         const auto found = last_.codeRanges.find(id);
         if (found == last_.codeRanges.end()) return false;
-        SelectRevealRanges(*doc_, found->second);
+        SelectLinkRanges(found->second);
+    } else if (id == rlCaretStyle || id == rlUnusedStyle || id == rlFontBlockStyle || id == rlParBlockStyle) {
+        EditRevealStyle(*doc_, object);
+    } else if (id == rlFloatingPictures || id == rlFloatingPicture) {
+        SelectShapes(id == rlFloatingPicture ? object : -1);
+    } else if (id == rlStyleGroup || id == rlStylePiece) {
+        ChooseStyleFor(id, object);
     } else if (id == rlDeleteStyle) {
         DeleteRevealStyles(*doc_, {object});
     } else if (id == rlDeleteUnusedStyles) {
@@ -251,6 +304,58 @@ bool TRevealPane::LinkClicked(int32_t id, int32_t object, const std::wstring& ta
     }
     Refresh();
     return true;
+}
+
+// A selecting link: with Ctrl the ranges are locked and the selection stays; ranges that already are the
+// selection step the view to the next selected item; else they become the selection.
+void TRevealPane::SelectLinkRanges(const std::vector<TDocRangeRec>& ranges) {
+    const bool highlighting = doc_->View().HighlightStep != 0;
+    const auto endHighlight = [&] {
+        if (highlighting) CancelHighlightMode(*doc_);
+        hovering_ = false;
+    };
+    if (GetKeyState(VK_CONTROL) < 0) {
+        endHighlight();
+        LockRevealRanges(*doc_, ranges);
+    } else if (RevealRangesAreSelection(*doc_, ranges)) {
+        if (highlighting) {
+            endHighlight();
+        } else if (const auto next = Answers<TViewFeatureServices>().showNextSelectedItem) {
+            next(*doc_);
+        }
+    } else {
+        endHighlight();
+        SelectRevealRanges(*doc_, ranges);
+    }
+}
+
+// The report's floating pictures (which -1) or one of them become the selected pictures, through the program's
+// picture selection.
+void TRevealPane::SelectShapes(int32_t which) {
+    const auto run = Answers<TRevealPaneServices>().runCommand;
+    if (!run || last_.shapes.empty()) return;
+    if (which >= static_cast<int32_t>(last_.shapes.size())) return;
+    doc_->ClearSelection();
+    doc_->SelectedShapes.Clear();
+    if (which < 0)
+        for (TShape* shape : last_.shapes) doc_->SelectedShapes.Add(shape);
+    else
+        doc_->SelectedShapes.Add(last_.shapes[static_cast<size_t>(which)]);
+    run(kCmdSelectPicture);
+}
+
+// The style list dialog on a style group's paragraphs (70) or one piece of it (71), through the program's command.
+void TRevealPane::ChooseStyleFor(int32_t id, int32_t object) {
+    const auto run = Answers<TRevealPaneServices>().runCommand;
+    if (!run) return;
+    const bool piece = id == rlStylePiece;
+    const size_t count = piece ? last_.ranges.size() : last_.fragments.size();
+    if (object < 0 || static_cast<size_t>(object) >= count) return;
+    const std::vector<TDocRangeRec> ranges = piece ? std::vector<TDocRangeRec>{last_.ranges[static_cast<size_t>(object)]}
+                                                   : last_.fragments[static_cast<size_t>(object)];
+    if (hovering_) CancelHighlightMode(*doc_);
+    hovering_ = false;
+    RunOnRevealRanges(*doc_, ranges, [run] { run(kCmdStyle9300); });
 }
 
 // The icons of a direct-formatting group act on the group's ranges, those of a piece on the piece alone; both
@@ -332,6 +437,107 @@ void TRevealPane::HoverChanged() {
     }
     hovering_ = true;
     BeginHighlightMode(*doc_, fragment.get(), nullptr, false);
+}
+
+std::wstring TRevealPane::LinkHint(int32_t id, int32_t object) const {
+    using panemarkup::Fill;
+    using panemarkup::Widen;
+    if (!doc_) return L"";
+    const TStyleList& styles = doc_->GetStyles();
+    const auto fragment = [&]() -> const std::vector<TDocRangeRec>* {
+        return object >= 0 && static_cast<size_t>(object) < last_.fragments.size() ? &last_.fragments[static_cast<size_t>(object)]
+                                                                                    : nullptr;
+    };
+    const auto plural = [](size_t count, const wchar_t* one, const wchar_t* more) {
+        return std::wstring(count == 1 ? one : more);
+    };
+    // The display name of the style of the paragraph the link's ranges start in.
+    const auto parStyle = [&]() -> std::wstring {
+        const std::vector<TDocRangeRec>* ranges = fragment();
+        if (!ranges || ranges->empty()) return L"";
+        const int32_t par = ranges->front().StartPos.ParIndex;
+        if (par < 0 || par >= doc_->GetParCount()) return L"";
+        return Widen(styles.DisplayNameOf(doc_->GetPar(par)->Format.StyleIndex));
+    };
+    const std::wstring edit = L"Click to edit the style's default formatting";
+    const size_t fragments = fragment() ? fragment()->size() : 0;
+    switch (id) {
+        case rlCaretStyle:
+        case rlFontBlockStyle:
+        case rlParBlockStyle: {
+            const TStyle* style = styles.StyleAt(object);
+            if (!style) return L"";
+            TCharFormatRec chars = doc_->DocDefaultCharFormat;
+            TParFormatRec pars = DefaultParFormat;
+            style->GetEffectiveFormats(&chars, &pars, efListIndents);
+            if (id == rlParBlockStyle) {
+                chars = UndefinedCharFormat;
+            } else {
+                const int32_t font = chars[cpFont], size = chars[cpSize];
+                RemoveEqualCharProps(chars, doc_->DocDefaultCharFormat);
+                chars[cpFont] = font;
+                chars[cpSize] = size;
+            }
+            if (id == rlFontBlockStyle) {
+                pars = UndefinedParFormat;
+            } else {
+                RemoveEqualParProps(pars, DefaultParFormat);
+                SetParPropUndefined(pars, ppStyleIndex);
+            }
+            const std::wstring words = Widen(DescribeFormatting(&chars, &pars, ", ", 0, DocFormatNames()));
+            if (words.empty()) return edit;
+            return Fill(L"Default formatting of the \"%s\" style:\r\r%s.\r\r%s.",
+                        {style->WideDisplayName(), words, edit});
+        }
+        case rlUnusedStyle: {
+            const TStyle* style = styles.StyleAt(object);
+            return style ? Fill(L"%s\r\r%s.", {Widen(style->Describe(true)), edit}) : L"";
+        }
+        case rlDeleteStyle: return L"Click to delete the style";
+        case rlStyleGroup:
+        case rlStylePiece: return L"Click to choose a different style";
+        case rlFragment:
+            return plural(fragments, L"Click to select fragment in the document", L"Click to select fragments in the document");
+        case rlStyleParagraphs: return Fill(L"Click to select the \"%s\" paragraphs", {parStyle()});
+        case rlPiece: return L"Click to select fragment in the document";
+        case rlFloatingPictures:
+            return plural(last_.shapes.size(), L"Click to select object in the document",
+                          L"Click to select objects in the document");
+        case rlFloatingPicture: return L"Click to select object in the document";
+        case rlScopeFont: return L"Click to change the font format";
+        case rlGroupFont:
+            return plural(fragments, L"Click to change the font format of the fragment",
+                          L"Click to change the font format of the fragments");
+        case rlBlockFont: return Fill(L"Click to change the font format of the \"%s\" paragraphs", {parStyle()});
+        case rlPieceFont: return L"Click to change the font format of the fragment";
+        case rlRemoveGroupFont:
+        case rlRemovePieceFont:
+        case rlRemoveGroupParagraph:
+        case rlRemovePieceParagraph: return L"Click to remove direct formatting";
+        case rlGroupFontIntoStyle:
+        case rlGroupParagraphIntoStyle:
+            return Fill(L"Click to include this direct formatting into the default formatting of the \"%s\" style",
+                        {parStyle()});
+        case rlScopeParagraph: return L"Click to change the paragraph format";
+        case rlGroupParagraph:
+            return plural(fragments, L"Click to change the paragraph format of the fragment",
+                          L"Click to change the paragraph format of the fragments");
+        case rlBlockParagraph: return Fill(L"Click to change the paragraph format of the \"%s\" paragraphs", {parStyle()});
+        case rlPieceParagraph: return L"Click to change the paragraph format of the fragment";
+        case rlExpandGroup: return L"Click to expand fragments";
+        case rlCollapseGroup: return L"Click to collapse fragments";
+        case rlScopeLanguage: return L"Click to change language";
+        case rlGroupLanguage:
+            return plural(fragments, L"Click to change language of the fragment", L"Click to change language of the fragments");
+        case rlPieceLanguage: return L"Click to change language of the fragment";
+        default: break;
+    }
+    if (revealpane::IsObjectLine(id)) {
+        const auto found = last_.codeRanges.find(id);
+        const size_t count = found == last_.codeRanges.end() ? 0 : found->second.size();
+        return plural(count, L"Click to select object in the document", L"Click to select objects in the document");
+    }
+    return L"";
 }
 
 TRevealPane* CreateRevealPane(HWND parent, TDoc* doc) {

@@ -17,6 +17,12 @@ class TDoc;
 class THyperBox;
 class TLabel;
 
+// What the pane asks of the program: a program command run on the active document (the style list dialog of the
+// style links, the picture selection of the shape links). Without it those links do nothing.
+struct TRevealPaneServices {
+    void (*runCommand)(int32_t id) = nullptr;
+};
+
 class TRevealPane {
 public:
     explicit TRevealPane(HWND parent);
@@ -31,9 +37,11 @@ public:
     void ExpandAll();
     void CollapseAll();
     // A report link: categories, the direct-only option, group toggles, the comparison's buttons and its copying
-    // of formatting, selecting the text a link names, the font and paragraph dialogs on it, deleting unused
-    // styles; false for a link not answered here. tag: the group's.
+    // of formatting, selecting the text a link names, the font and paragraph dialogs on it, the style editor and
+    // the style list dialog, deleting unused styles; false for a link not answered here. tag: the group's.
     bool LinkClicked(int32_t id, int32_t object, const std::wstring& tag);
+    // What a link does, shown while the pointer rests on it; empty for the links that need no words.
+    std::wstring LinkHint(int32_t id, int32_t object) const;
     // Starts the comparison (state 1), as the compare-formatting command does.
     void BeginCompare();
 
@@ -47,6 +55,9 @@ private:
     const std::vector<TDocRangeRec>* LinkRanges(int32_t id, int32_t object) const;
 
     void DirectFormattingLinkClicked(int32_t id, int32_t object);
+    void ChooseStyleFor(int32_t id, int32_t object);
+    void SelectShapes(int32_t which);
+    void SelectLinkRanges(const std::vector<TDocRangeRec>& ranges);
     // What the scope list names: the whole document (or the edited header or footer), else the selection.
     std::vector<TDocRangeRec> ScopeRanges() const;
     // The hovered link's text highlighted in the document, or the highlight ended.

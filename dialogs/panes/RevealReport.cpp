@@ -12,7 +12,10 @@
 #include "dialogs/panes/PaneMarkup.h"
 #include "document/Doc.h"
 #include "document/fields/Field.h"
+#include "document/fonts/FontManager.h"
+#include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "document/shapes/Shape.h"
 #include "document/formatting/FormatNamesSource.h"
 #include "document/formatting/FormatOps.h"
 #include "document/formatting/RevealedFormatting.h"
@@ -49,6 +52,8 @@ constexpr std::array<TObjectKind, 21> kObjectKinds = {{
     {L"horizontal lines", kHorizontalLineCode}, {L"tables", -1}, {L"footnote references", -1},
     {L"endnote references", -1}, {L"hyperlinks", -1}, {L"drop caps", -1},
 }};
+constexpr int kInlinePicturesKind = 13;
+constexpr int kFloatingPicturesKind = 14;
 constexpr int kTablesKind = 16;
 
 std::wstring Subject(int32_t scope, bool capital) {
@@ -66,6 +71,10 @@ bool SameRanges(const TCompoundFragment& a, const TCompoundFragment& b) {
     for (int i = 0; i < a.GetCount(); ++i)
         if (!DocRangesEqual(*a.GetRange(i), *b.GetRange(i))) return false;
     return true;
+}
+
+bool SameRanges(const std::vector<TDocRangeRec>& a, const std::vector<TDocRangeRec>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), DocRangesEqual);
 }
 
 std::vector<TDocRangeRec> RangesOf(const TCompoundFragment& f) {
@@ -107,9 +116,14 @@ private:
     void WriteExpander(const std::vector<TDocRangeRec>& pieces, const std::wstring& tag, int32_t iconId,
                        int32_t removeId = 0, int32_t group = -1);
     void WriteFormatBody(bool paragraph);
+    void WriteStyleBlocks(bool paragraph, const std::vector<int>& entries);
+    void WriteGroups(bool paragraph, const std::vector<int>& entries);
+    std::wstring FontNote(int32_t font) const;
+    int32_t GroupFont(bool paragraph, const std::vector<int>& entries) const;
     void WriteStylesBody();
     void WriteLanguageBody();
     void WriteObjectsBody();
+    bool WriteFloatingPictures();
     std::wstring Describe(bool paragraph, const std::vector<int>& entries) const;
     std::wstring StyleName(int32_t id) const;
 
@@ -119,6 +133,7 @@ private:
     std::wstring& text_;
     TCompoundFragment analysed_;
     std::vector<int32_t> usedStyles_;  // by name
+    std::map<int32_t, std::vector<TDocRangeRec>> styleFragments_;  // by style: its paragraphs' analysed text
 };
 
 void TReportWriter::WriteCategoryHeader(int category, bool lead) {
@@ -243,6 +258,22 @@ void TReportWriter::WriteCompare() {
             text_ += HyperCode::kIndent2;
         }
     }
+    // A fragment whose parts differ has properties its common formats cannot name.
+    auto mixed = [&](int i) {
+        for (int q = 0; q < kCharPropCount; ++q)
+            if (q != cpCharStyle && q != cpLanguage && chars[i][q] == kUndefined) return true;
+        for (int q = 0; q < kParPropCount; ++q)
+            if ((q < 18 || q > 21) && IsParPropUndefined(pars[i], q)) return true;
+        return false;
+    };
+    const bool mixedFirst = mixed(0), mixedSecond = mixed(1);
+    if (mixedFirst && mixedSecond) {
+        text_ += L"\r\rNote that both selected fragments include differently formatted subfragments.";
+    } else if (mixedFirst || mixedSecond) {
+        const int i = mixedFirst ? 0 : 1;
+        text_ += L"\r\rNote that the selected " + Link(rlFragment, fragments[i], L"fragment\xA0\f#" + Num(i + 1) + L"\f") +
+                 L" includes differently formatted subfragments.";
+    }
     text_ += HyperCode::kCentre;
     text_ += L"\r\r\r\r\f" + Link(rlCompareCancel, L"[  Close  ]") + L"\f";
     text_ += HyperCode::kCentre;
@@ -279,21 +310,63 @@ void TReportWriter::Analyse() {
     if (options != wanted) doc_.Revealed().ForgetRanges();
     options = wanted;
     doc_.RevealFormatting(analysed_);
-    // The used paragraph styles, by name.
-    const TRevealedFormatting& pars = doc_.Revealed().Collections[rcParagraph];
-    for (int i = 0; i < pars.Count(); ++i)
-        if (pars.Property(i) == kStyleProperty && doc_.GetStyles().StyleAt(pars.Value(i))) usedStyles_.push_back(pars.Value(i));
-    std::sort(usedStyles_.begin(), usedStyles_.end(), [&](int32_t a, int32_t b) {
+    // The used paragraph styles, by name, each with the analysed text of its paragraphs outside tables (read
+    // from the paragraphs: with the direct-only option the census leaves the style out).
+    for (int k = 0; k < analysed_.GetCount(); ++k) {
+        const TDocRangeRec& r = *analysed_.GetRange(k);
+        const int32_t last = std::min(r.EndPos.ParIndex, doc_.GetParCount() - 1);
+        for (int32_t par = std::max(r.StartPos.ParIndex, 0); par <= last; ++par) {
+            const TPar* p = doc_.GetPar(par);
+            if (p->Format.InTable > 0 || doc_.IsRowEndPar(par)) continue;
+            const int32_t length = doc_.GetParLength(par);
+            const int32_t from = par == r.StartPos.ParIndex ? r.StartPos.CharIndex : 0;
+            const int32_t to = par == r.EndPos.ParIndex ? std::min(r.EndPos.CharIndex, length) : length;
+            if (from >= to || !doc_.GetStyles().StyleAt(p->Format.StyleIndex)) continue;
+            std::vector<TDocRangeRec>& ranges = styleFragments_[p->Format.StyleIndex];
+            // A paragraph right after one of the same style continues its range, as the census' runs do.
+            if (!ranges.empty() && from == 0) {
+                TDocPosRec& end = ranges.back().EndPos;
+                if (end.ParIndex == par - 1 && end.CharIndex == doc_.GetParLength(par - 1) &&
+                    doc_.GetStoryOfPar(par) == doc_.GetStoryOfPar(par - 1)) {
+                    SetDocPos(par, to, end);
+                    continue;
+                }
+            }
+            TDocRangeRec range;
+            SetDocRange(par, from, par, to, range);
+            ranges.push_back(range);
+        }
+    }
+    for (const auto& entry : styleFragments_) usedStyles_.push_back(entry.first);
+    std::stable_sort(usedStyles_.begin(), usedStyles_.end(), [&](int32_t a, int32_t b) {
         return StyleName(a) < StyleName(b);
     });
-    usedStyles_.erase(std::unique(usedStyles_.begin(), usedStyles_.end()), usedStyles_.end());
+}
+
+// After the description of a font that is not installed: which font is missing.
+std::wstring TReportWriter::FontNote(int32_t font) const {
+    if (font == kUndefined) return L"";
+    TFontManager& fonts = FontManager();
+    if (!fonts.IsRegFont(font) || fonts.RegFontOf(font).matched) return L"";
+    const std::string& name = fonts.RegFontOf(font).name;
+    const std::wstring warning = TextColor(static_cast<int32_t>(in_.warningColor));
+    const std::wstring back(2, HyperCode::kTextColor);
+    if (name.empty()) return L" " + warning + L"(unavailable on this system)" + back;
+    return L" " + warning + Fill(L"(the \"%s\" font is unavailable on this system)", {Widen(name)}) + back;
+}
+
+// The font of a group of character entries, undefined when none of them is the font.
+int32_t TReportWriter::GroupFont(bool paragraph, const std::vector<int>& entries) const {
+    if (paragraph) return kUndefined;
+    const TRevealedFormatting& c = doc_.Revealed().Collections[rcCharacter];
+    for (int entry : entries)
+        if (c.Property(entry) == cpFont) return c.Value(entry);
+    return kUndefined;
 }
 
 void TReportWriter::WriteFormatBody(bool paragraph) {
     const TRevealedFormatting& c = doc_.Revealed().Collections[paragraph ? rcParagraph : rcCharacter];
     const int32_t skipped = paragraph ? kStyleProperty : static_cast<int32_t>(cpLanguage);
-    const int32_t groupId = paragraph ? rlGroupParagraph : rlGroupFont;
-    const wchar_t* tagKind = paragraph ? L"par/" : L"font/";
     std::vector<int> entries;
     for (int i = 0; i < c.Count(); ++i) {
         if (c.Property(i) == skipped) continue;
@@ -303,7 +376,7 @@ void TReportWriter::WriteFormatBody(bool paragraph) {
     }
     if (!in_.directOnly) {
         // The common line: what the whole scope shares beyond the defaults.
-        std::wstring common;
+        std::wstring common, note;
         if (paragraph) {
             TParFormatRec f = UndefinedParFormat;
             for (int i = 0; i < c.Count(); ++i) {
@@ -326,10 +399,11 @@ void TReportWriter::WriteFormatBody(bool paragraph) {
             f[cpSize] = size;
             f[cpLanguage] = kUndefined;
             common = Widen(DescribeFormatting(&f, nullptr, ", ", 0, DocFormatNames()));
+            note = FontNote(font);
         }
         if (!common.empty())
-            text_ += Fill(L"\r%s formatted with %s.",
-                          {Subject(in_.scope, true) + L" is", Link(paragraph ? rlScopeParagraph : rlScopeFont, common)});
+            text_ += Fill(L"\r%s formatted with %s%s.", {Subject(in_.scope, true) + L" is",
+                                                         Link(paragraph ? rlScopeParagraph : rlScopeFont, common), note});
     }
     std::stable_sort(entries.begin(), entries.end(), [&](int a, int b) {
         if (c.Property(a) != c.Property(b)) return c.Property(a) < c.Property(b);
@@ -349,12 +423,74 @@ void TReportWriter::WriteFormatBody(bool paragraph) {
         text_ += L"\x10\x10";
         return;
     }
-    if (!in_.directOnly)
-        text_ += L"\r" + Subject(in_.scope, true) + L" includes:\r";
-    else if (in_.scope == rvsCaret)
-        text_ += L"\rThere is the following direct formatting at current cursor position:\r\r";
-    else
-        text_ += L"\r" + Subject(in_.scope, true) + L" includes the following direct formatting:\r";
+    if (in_.directOnly && Selection()) {
+        WriteStyleBlocks(paragraph, entries);
+    } else {
+        if (!in_.directOnly)
+            text_ += L"\r" + Subject(in_.scope, true) + L" includes:\r";
+        else if (in_.scope == rvsCaret)
+            text_ += L"\rThere is the following direct formatting at current cursor position:\r\r";
+        else
+            text_ += L"\r" + Subject(in_.scope, true) + L" includes the following direct formatting:\r";
+        WriteGroups(paragraph, entries);
+    }
+    text_ += L"\x10\x10";
+}
+
+// Per used style, the direct formatting of its paragraphs: what covers all of them first, with its own links and
+// icons, then the groups of what covers only some.
+void TReportWriter::WriteStyleBlocks(bool paragraph, const std::vector<int>& entries) {
+    const TRevealedFormatting& c = doc_.Revealed().Collections[paragraph ? rcParagraph : rcCharacter];
+    std::vector<bool> placed(entries.size(), false);
+    for (int32_t id : usedStyles_) {
+        const std::vector<TDocRangeRec>& paragraphs = styleFragments_[id];
+        std::vector<int> whole, partial;
+        for (size_t n = 0; n < entries.size(); ++n) {
+            if (placed[n]) continue;
+            const TCompoundFragment& ranges = c.Ranges(entries[n]);
+            const int32_t first = ranges.GetRange(0)->StartPos.ParIndex;
+            if (first < 0 || first >= doc_.GetParCount() || doc_.GetPar(first)->Format.StyleIndex != id) continue;
+            placed[n] = true;
+            (SameRanges(RangesOf(ranges), paragraphs) ? whole : partial).push_back(entries[n]);
+        }
+        if (whole.empty() && partial.empty()) continue;
+        const std::wstring name = StyleName(id);
+        const int32_t fragment = AddFragment(paragraphs);
+        text_ += L"\r" + Background(static_cast<int32_t>(in_.dimmedPanelColor)) + L"\rThe " +
+                 Bold(Link(paragraph ? rlParBlockStyle : rlFontBlockStyle, id, name)) + L" " +
+                 Link(rlStyleParagraphs, fragment, L"paragraphs");
+        const std::wstring panel = Background(static_cast<int32_t>(in_.panelColor));
+        if (whole.empty()) {
+            text_ += L" include fragments with direct formatting:\r\r" + panel + HyperCode::kIndent1;
+            WriteGroups(paragraph, partial);
+            text_ += HyperCode::kIndent1;
+            continue;
+        }
+        TRevealDirectGroup& direct = report_.directGroups[fragment];
+        direct.paragraph = paragraph;
+        for (int entry : whole) direct.properties.push_back({c.Property(entry), c.Value(entry), c.Extra(entry)});
+        text_ += L" are " + TextColor(static_cast<int32_t>(in_.warningColor)) + L"entirely formatted" +
+                 std::wstring(2, HyperCode::kTextColor) + L" with the following direct formatting:\r\r" + panel +
+                 HyperCode::kIndent1 + L"\r" +
+                 Link(paragraph ? rlBlockParagraph : rlBlockFont, fragment, Describe(paragraph, whole)) +
+                 FontNote(GroupFont(paragraph, whole)) +
+                 IconLink(paragraph ? rlRemoveGroupParagraph : rlRemoveGroupFont, fragment, L"", 15) +
+                 IconLink(paragraph ? rlGroupParagraphIntoStyle : rlGroupFontIntoStyle, fragment, L"", 18) +
+                 HyperCode::kIndent1;
+        if (partial.empty()) continue;
+        text_ += L"\r\rThe " + Bold(name) + L" paragraphs are also partially formatted with the following direct "
+                 L"formatting:\r" + HyperCode::kIndent1;
+        WriteGroups(paragraph, partial);
+        text_ += HyperCode::kIndent1;
+    }
+}
+
+// One line per group of entries (entries holding over the same ranges are one group with the direct-only
+// option), with its pieces when open.
+void TReportWriter::WriteGroups(bool paragraph, const std::vector<int>& entries) {
+    const TRevealedFormatting& c = doc_.Revealed().Collections[paragraph ? rcParagraph : rcCharacter];
+    const int32_t groupId = paragraph ? rlGroupParagraph : rlGroupFont;
+    const wchar_t* tagKind = paragraph ? L"par/" : L"font/";
     // Direct formatting that holds over the same ranges is one group, whose icons act on all of it.
     std::vector<std::vector<int>> groups;
     for (int i : entries) {
@@ -379,15 +515,16 @@ void TReportWriter::WriteFormatBody(bool paragraph) {
         }
         lastProperty = c.Property(i);
         const std::wstring description = Describe(paragraph, groups[n]);
+        const std::wstring note = FontNote(GroupFont(paragraph, groups[n]));
         const std::vector<TDocRangeRec> pieces = RangesOf(c.Ranges(i));
         if (!GroupLinks()) {
-            text_ += L"\r" + description + L".";
+            text_ += L"\r" + description + note + L".";
             continue;
         }
         const int32_t fragment = AddFragment(pieces);
         const std::wstring tag = tagKind + description + L"/";
         text_ += L"\r" + TaggedLink(rlFragment, fragment, tag, Pieces(pieces.size())) + L" formatted with " +
-                 Link(groupId, fragment, description);
+                 Link(groupId, fragment, description) + note;
         const bool icons = in_.directOnly && Selection();
         if (icons) {
             TRevealDirectGroup& direct = report_.directGroups[fragment];
@@ -399,16 +536,13 @@ void TReportWriter::WriteFormatBody(bool paragraph) {
         WriteExpander(pieces, tag, paragraph ? rlPieceParagraph : rlPieceFont,
                       icons ? (paragraph ? rlRemovePieceParagraph : rlRemovePieceFont) : 0, fragment);
     }
-    text_ += L"\x10\x10";
 }
 
 void TReportWriter::WriteStylesBody() {
-    const TRevealedFormatting& pars = doc_.Revealed().Collections[rcParagraph];
     if (in_.scope <= rvsFooter || Selection()) {
         text_ += L"\r" + Subject(in_.scope, true) + L" includes:\r";
         for (int32_t id : usedStyles_) {
-            const int entry = pars.Find(kStyleProperty, id);
-            const std::vector<TDocRangeRec> pieces = RangesOf(pars.Ranges(entry));
+            const std::vector<TDocRangeRec>& pieces = styleFragments_[id];
             const int32_t fragment = AddFragment(pieces);
             const std::wstring tag = L"style/" + Num(id);
             text_ += L"\r" + TaggedLink(rlFragment, fragment, tag, Pieces(pieces.size())) + L" formatted with the " +
@@ -481,6 +615,30 @@ void TReportWriter::WriteLanguageBody() {
     }
 }
 
+// The pictures anchored in the analysed text that float beside it, each a link of its own when the group is open.
+bool TReportWriter::WriteFloatingPictures() {
+    TList anchored;
+    doc_.CollectAnchoredShapes(analysed_, anchored);
+    for (int i = 0; i < anchored.Count(); ++i) {
+        auto* shape = dynamic_cast<TShape*>(static_cast<TObject*>(anchored[i]));
+        if (shape && !shape->IsHorizontalLine()) report_.shapes.push_back(shape);
+    }
+    const size_t count = report_.shapes.size();
+    if (count == 0) return false;
+    text_ += L"\r   " + Link(rlFloatingPictures, Fill(L"%s: \f%d\f", {kObjectKinds[kFloatingPicturesKind].name,
+                                                                      Num(static_cast<int64_t>(count))}));
+    if (count == 1) return true;
+    const std::wstring tag = L"shapes";
+    const bool open = TagOpen(tag);
+    text_ += IconLink(open ? rlCollapseGroup : rlExpandGroup, 0, tag, open ? 20 : 19);
+    if (!open) return true;
+    text_ += L":\r";
+    for (size_t i = 0; i < count; ++i)
+        text_ += L"\r      " + Link(rlFloatingPicture, static_cast<int32_t>(i), L"#\f" + Num(static_cast<int64_t>(i + 1)) + L"\f");
+    text_ += kBr;
+    return true;
+}
+
 void TReportWriter::WriteObjectsBody() {
     const TRevealedState& state = doc_.Revealed();
     const TRevealedFormatting& specials = state.Collections[rcSpecial];
@@ -501,8 +659,9 @@ void TReportWriter::WriteObjectsBody() {
             for (const TDocRangeRec& r : RangesOf(*state.Tables))
                 if (!DocRangesEqual(r, TDocRangeRec{})) pieces.push_back(r);
         }
-        if (pieces.empty()) continue;
-        line(rlObjectKind + static_cast<int32_t>(k), kind.name, pieces, L"obj/" + Num(static_cast<int64_t>(k)));
+        if (!pieces.empty())
+            line(rlObjectKind + static_cast<int32_t>(k), kind.name, pieces, L"obj/" + Num(static_cast<int64_t>(k)));
+        if (static_cast<int>(k) == kInlinePicturesKind) listed = WriteFloatingPictures() || listed;
     }
     // Hyperlinks, then the other code fields by display name.
     std::vector<TDocRangeRec> links;

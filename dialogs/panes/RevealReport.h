@@ -10,6 +10,7 @@
 #include "document/DocPos.h"
 
 class TDoc;
+class TShape;
 
 enum TRevealCategory : int32_t {
     rvFont = 0,
@@ -109,6 +110,7 @@ struct TRevealReport {
     std::map<int32_t, TRevealDirectGroup> directGroups;  // by fragment: the groups of 6000 to 6220 and 10000
     std::vector<int32_t> unusedStyles;                 // the styles "Delete all unused styles" deletes
     std::map<int32_t, std::vector<TDocRangeRec>> codeRanges;  // by link id: an object kind's or a field type's
+    std::vector<TShape*> shapes;                       // the floating pictures; link objects of 4100
 };
 
 // The scope index of the document's state: whole document (0, or 1 and 2 while a header or footer is edited),

@@ -1,14 +1,22 @@
 // The Reveal Formatting tab of the started program's Control Board: with a selection and direct formatting
 // only, the icons after a group take its formatting off or into the paragraphs' style, each clicked for real
-// and taken back by one undo.
+// and taken back by one undo; a style group's name runs the program's Style dialog on its paragraphs; the
+// floating pictures' lines make the pictures the selected ones.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "StartedProgram.h"
 #include "app/DocDispatcher.h"
 #include "app/MainForm.h"
+#include "dialogs/format/ModalDriver.h"
+#include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/RevealReport.h"
+#include "document/PictureTestSupport.h"
+#include "document/paragraphs/Par.h"
+#include "document/shapes/Shape.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
@@ -36,8 +44,26 @@ THyperBox* FindReport(HWND parent) {
     return nullptr;
 }
 
+// A floating picture anchored where it stands in the text.
+std::string FloatingPicture() {
+    std::string hex;
+    char digits[3];
+    for (uint8_t b : picturetest::PngBytesOf(*picturetest::MakeBitmap(20, 10, 0x00FF00))) {
+        std::snprintf(digits, sizeof digits, "%02x", b);
+        hex += digits;
+    }
+    return "{\\shp{\\*\\shpinst\\shpleft0\\shptop200\\shpright1440\\shpbottom920\\shpwr2\\shpwrk0"
+           "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw20\\pich10 " +
+           hex + "}}}}}";
+}
+
 class RevealPaneWiring : public apptest::TStartedProgram {
 protected:
+    THyperBox* ShownReport() {
+        Refresh();
+        TBoardPane* pane = ExistingBoardPane(btReveal);
+        return pane ? FindReport(pane->Control().Handle()) : nullptr;
+    }
     void Refresh() {
         Application()->ProcessMessages();
         form_->UpdateUI();
@@ -107,5 +133,75 @@ TEST_F(RevealPaneWiring, GroupIconsTakeDirectFormattingOffOrIntoTheStyle) {
         EXPECT_EQ(1, BoldAt(*doc, 7));
         EXPECT_EQ(0, BoldAt(*doc, 1));
         EXPECT_EQ(0, StyleBold(*doc));
+    }
+}
+
+// The Normal group's style name opens the program's Style dialog with that group's paragraphs as the selection;
+// Esc there changes nothing, and the selection the user had comes back.
+TEST_F(RevealPaneWiring, AStyleGroupNameRunsTheStyleDialogOnItsParagraphs) {
+    form_->SetBounds(0, 0, 1000, 700);
+    form_->Show();
+    TDoc* doc = OpenRtf("styles.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0\\f0\\fs24 Normal;}"
+                        "{\\s1\\i\\f0\\fs24 Quote;}}\\f0\\fs24 \\pard\\s0 One\\par \\pard\\s1 Two\\par}");
+    ASSERT_NE(doc, nullptr);
+    Options().internal.flags = (Options().internal.flags | 0x20u) & ~0x40u;  // the whole document, all formatting
+    Options().internal.revealCategories = 1u << rvStyles;
+    doc->Select(1, 1, 1, 2);
+    Refresh();
+    ASSERT_NE(ControlBoard(), nullptr);
+    ControlBoard()->ActivateTab(btReveal);
+    THyperBox* report = ShownReport();
+    ASSERT_NE(report, nullptr);
+    const int32_t steps = doc->UndoHistory().Index();
+    int32_t lentPar = -1, lentRanges = 0;
+    {
+        TModalDriver driver("Style", {[&](HWND d) {
+                                          lentRanges = doc->Selection->GetCount();
+                                          if (lentRanges > 0) lentPar = doc->Selection->GetRange(0)->StartPos.ParIndex;
+                                          TModalDriver::PressEscape(d);
+                                      }});
+        ASSERT_TRUE(ClickLink(*report, rlStyleGroup)) << "Normal's group, the first";
+        EXPECT_TRUE(driver.Finished()) << "the dialog came up";
+    }
+    EXPECT_EQ(1, lentRanges);
+    EXPECT_EQ(0, lentPar) << "Normal's paragraph was the selection while the dialog showed";
+    EXPECT_EQ(steps, doc->UndoHistory().Index()) << "Esc changes nothing";
+    ASSERT_EQ(1, doc->Selection->GetCount());
+    const TDocRangeRec& kept = *doc->Selection->GetRange(0);
+    EXPECT_EQ(1, kept.StartPos.ParIndex);
+    EXPECT_EQ(1, kept.StartPos.CharIndex);
+    EXPECT_EQ(2, kept.EndPos.CharIndex) << "the user's selection is back";
+}
+
+// "floating pictures: 2" selects both pictures, "#1" of the open group the first alone.
+TEST_F(RevealPaneWiring, FloatingPictureLinksSelectThePictures) {
+    form_->SetBounds(0, 0, 1000, 700);
+    form_->Show();
+    TDoc* doc = OpenRtf("floating.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 One " + FloatingPicture() +
+                                            " two " + FloatingPicture() + " three\\par}");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(2, doc->Shapes.Count());
+    Options().internal.flags = (Options().internal.flags | 0x20u) & ~0x40u;  // the whole document, all formatting
+    Options().internal.revealCategories = 1u << rvObjects;
+    Refresh();
+    ASSERT_NE(ControlBoard(), nullptr);
+    ControlBoard()->ActivateTab(btReveal);
+    THyperBox* report = ShownReport();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(ClickLink(*report, rlFloatingPictures));
+    EXPECT_EQ(2, doc->SelectedShapes.Count());
+    EXPECT_FALSE(doc->HasSelection());
+
+    PaneMemoryOf(*doc).expandedGroups = {L"shapes"};
+    doc->SelectedShapes.Clear();
+    report = ShownReport();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(ClickLink(*report, rlFloatingPicture)) << "#1";
+    ASSERT_EQ(1, doc->SelectedShapes.Count());
+    const auto* chosen = static_cast<TShape*>(doc->SelectedShapes[0]);
+    for (int i = 0; i < doc->Shapes.Count(); ++i) {
+        const auto* other = static_cast<TShape*>(doc->Shapes[i]);
+        if (other != chosen) EXPECT_LT(chosen->AnchorChar, other->AnchorChar) << "the picture met first in the text";
     }
 }

@@ -7,10 +7,12 @@
 
 #include "PaneTextSupport.h"
 #include "dialogs/panes/RevealReport.h"
+#include "document/fonts/FontManager.h"
 #include "document/formatting/RevealedFormatting.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/FormatTestSupport.h"
+#include "foundation/ParPropIndex.h"
 
 using panetest::HasLink;
 using panetest::LinkText;
@@ -222,4 +224,129 @@ TEST_F(RevealReportTest, FontGroupsWithoutTheDirectOnlyOption) {
     EXPECT_NE(std::string::npos, atCaret.find("\nThere is the following direct formatting at current cursor position:"
                                               "\n\n"))
         << atCaret;
+}
+
+// With a selection and direct formatting only, each used style heads its own block: what covers all of its
+// paragraphs is said to format them entirely, with the block's own links and icons, and what covers only some
+// follows as groups. Both styles are used, so neither is listed as unused.
+TEST_F(RevealReportTest, DirectFormattingOfASelectionComesInBlocksPerStyle) {
+    AddStyle("Normal", -1);
+    AddStyle("Quote", 0);
+    AddInStyle("<2=1>Alpha <3=1>beta<3=0> gamma{2}", 0);
+    TParFormatRec indented = DefaultParFormat;
+    indented.StyleIndex = 1;
+    indented.LeftIndent = 720;
+    Add("plain <3=1>italic<3=0> words{2}", stMain, indented);
+    Select(0, 0, 1, doc->GetParLength(1));
+    TRevealInput input;
+    input.scope = rvsSelection;
+    input.wholeDocument = false;
+    input.directOnly = true;
+    input.expanded = (1u << rvFont) | (1u << rvParagraph) | (1u << rvStyles) | (1u << rvUnusedStyles);
+    const TRevealReport report = Report(input);
+    const std::string plain = Plain(report.text);
+
+    EXPECT_NE(std::string::npos, plain.find("\nThe Normal paragraphs are entirely formatted with the following direct "
+                                            "formatting:\n\n\nbold  \n\nThe Normal paragraphs are also partially "
+                                            "formatted with the following direct formatting:\n\n1 fragment formatted "
+                                            "with italic"))
+        << plain;
+    EXPECT_NE(std::string::npos, plain.find("\nThe Quote paragraphs include fragments with direct formatting:\n\n\n1 "
+                                            "fragment formatted with italic"))
+        << plain;
+    EXPECT_EQ("Normal", LinkText(report.text, "62:0"));
+    EXPECT_EQ("Quote", LinkText(report.text, "62:1"));
+    EXPECT_EQ("Quote", LinkText(report.text, "63:1")) << "the paragraph block of the indented Quote paragraph";
+    EXPECT_FALSE(HasLink(report.text, "63:0")) << "Normal has no direct paragraph formatting";
+    EXPECT_EQ(std::string::npos, plain.find("Unused styles")) << plain;
+
+    // The block's links act on the style's paragraphs of the selection; its icons on what covers them.
+    struct Link {
+        int32_t id;
+        std::string text;
+    };
+    for (const Link& link : {Link{rlBlockFont, "bold"}, Link{rlBlockParagraph, ""}}) {
+        SCOPED_TRACE(link.id);
+        int32_t object = -1;
+        for (const panetest::TLinkSeen& seen : panetest::Links(report.text))
+            if (seen.head.rfind(std::to_string(link.id) + ":", 0) == 0) object = std::stoi(seen.head.substr(5));
+        ASSERT_GE(object, 0) << plain;
+        if (!link.text.empty()) EXPECT_EQ(link.text, LinkText(report.text, std::to_string(link.id) + ":" + std::to_string(object)));
+        const std::vector<TDocRangeRec>& named = report.fragments.at(static_cast<size_t>(object));
+        const int32_t par = link.id == rlBlockFont ? 0 : 1;
+        ASSERT_EQ(1u, named.size());
+        EXPECT_TRUE(DocRangesEqual(Range(par, 0, par, doc->GetParLength(par)), named[0]));
+        EXPECT_EQ("paragraphs", LinkText(report.text, std::to_string(rlStyleParagraphs) + ":" + std::to_string(object)));
+        const auto direct = report.directGroups.find(object);
+        ASSERT_NE(report.directGroups.end(), direct);
+        ASSERT_EQ(1u, direct->second.properties.size());
+        EXPECT_EQ(link.id == rlBlockFont ? static_cast<int32_t>(cpBold) : static_cast<int32_t>(ppLeftIndent),
+                  direct->second.properties[0].property);
+        const int32_t remove = link.id == rlBlockFont ? rlRemoveGroupFont : rlRemoveGroupParagraph;
+        EXPECT_TRUE(HasLink(report.text, std::to_string(remove) + ":" + std::to_string(object)));
+    }
+}
+
+// Direct formatting only over the whole document: every paragraph's style is in use, so no style is listed
+// as unused.
+TEST_F(RevealReportTest, StylesOfEveryParagraphAreInUseWithTheDirectOnlyOption) {
+    AddStyle("Normal", -1);
+    AddStyle("Quote", -1);
+    AddInStyle("first{2}", 0);
+    AddInStyle("second{2}", 1);
+    for (const bool directOnly : {false, true}) {
+        SCOPED_TRACE(directOnly);
+        const std::string plain = Plain(Report(WholeDocument(255, directOnly)).text);
+        EXPECT_EQ(std::string::npos, plain.find("Unused styles")) << plain;
+    }
+}
+
+// A font the system does not have is named as missing after its description; an installed one is not.
+TEST_F(RevealReportTest, AMissingFontIsNamedAfterItsDescription) {
+    struct Case {
+        const char* face;
+        bool missing;
+    } const cases[] = {{"Liberation Sans", false}, {"Qzxv Nowhere Sans", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        SetUp();
+        AddStyle("Normal", -1);
+        const int32_t font = FontManager().GetFontIndex(c.face, kUndefined, false);
+        Add("<0=" + std::to_string(font) + ">words{2}");
+        const std::string plain = Plain(Report(WholeDocument(1u << rvFont)).text);
+        const std::string note = std::string("(the \"") + c.face + "\" font is unavailable on this system)";
+        EXPECT_EQ(c.missing, plain.find(note) != std::string::npos) << plain;
+        TearDown();
+    }
+    SetUp();
+}
+
+// The comparison notes a fragment whose parts are formatted differently, naming it or saying both.
+TEST_F(RevealReportTest, TheComparisonNotesFragmentsWithDifferentlyFormattedParts) {
+    AddStyle("Normal", -1);
+    Add("one <2=1>two<2=0>{2}");
+    Add("three{2}");
+    const std::vector<TDocRangeRec> mixed{Range(0, 0, 0, 7)}, mixedToo{Range(0, 2, 0, 6)}, plainOne{Range(1, 0, 1, 5)},
+        plainTwo{Range(0, 0, 0, 3)};
+    struct Case {
+        const std::vector<TDocRangeRec>* first;
+        const std::vector<TDocRangeRec>* second;
+        std::string note;  // "" for none
+    } const cases[] = {
+        {&plainOne, &plainTwo, ""},
+        {&mixed, &plainOne, "Note that the selected fragment #1 includes differently formatted subfragments."},
+        {&plainOne, &mixed, "Note that the selected fragment #2 includes differently formatted subfragments."},
+        {&mixed, &mixedToo, "Note that both selected fragments include differently formatted subfragments."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        TRevealInput input;
+        input.compareState = cmpShowing;
+        input.first = c.first;
+        input.second = c.second;
+        const std::wstring text = Report(input).text;
+        const std::string plain = Plain(text);
+        EXPECT_EQ(c.note.empty(), plain.find("Note that") == std::string::npos) << plain;
+        if (!c.note.empty()) EXPECT_NE(std::string::npos, plain.find("\n\n" + c.note + "\n\n\n\n[  Close  ]")) << plain;
+    }
 }
