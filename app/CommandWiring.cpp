@@ -1,7 +1,6 @@
 // The command system's questions answered by the shell. Each answer reads the dispatcher or the main window at
-// the time it is asked, so the wiring can be installed before either exists. What has no owner yet (the
-// document window, the Control Board, the clip library, sounds) stays uninstalled: its commands stay disabled
-// with the "not available yet" reason instead of running halfway.
+// the time it is asked, so the wiring can be installed before either exists. A question without an owner stays
+// uninstalled: its commands stay disabled with the "not available yet" reason instead of running halfway.
 #include "app/CommandWiring.h"
 #include "app/FloatingToolbar.h"
 #include "commands/help/HelpCommands.h"

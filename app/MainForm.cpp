@@ -191,7 +191,7 @@ std::string TMainForm::AbbreviatePath(const std::string& path) {
     return shortened;
 }
 
-// The command bars, the document bar and the Control Board are not built: only the status bar takes room.
+// The room below the menu and above the status bar; the band and the side panels are aligned inside it.
 TRect TMainForm::GetDocAreaRect() {
     TDocAreaInput in;
     in.maximised = HandleAllocated() && IsZoomed(Handle());
