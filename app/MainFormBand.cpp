@@ -61,9 +61,6 @@ void BuildBar(TCommandBarBand& band, int n) {
     };
     bar->BandAtTop = side == bsTop;
     bar->Mirrored = side == bsRight;
-    bar->EdgeLines = side == bsLeft    ? beRight | beTop | beBottom
-                     : side == bsRight ? beLeft | beTop | beBottom
-                                       : beLeft | beRight | beBottom;
     bar->SideOverflowWidth = side == bsTop ? 0 : settings.GetBarWidth(n, metrics, screenWidth);
     bar->RichTooltips = settings.AdvancedTooltips;
     bar->CategoryBanner = !(settings.Style == tsClassic && n == kClassicToolbar);
@@ -100,6 +97,19 @@ void PlaceBand(TCommandBarBand& band, TBandSide side, bool autoHide) {
         band.SetBounds(side == bsLeft ? 0 : clientWidth - sideWidth, 0, sideWidth, height);
     }
     band.BringToFront();
+}
+
+// Each bar's edge lines follow the band's side and whether it lies over the documents; the Help bar's bottom line at
+// a side also whether the document bar's slot is under it. Only a changed bar repaints.
+void SetBarEdges(TCommandBarBand& band, bool documentSlotShown) {
+    for (int n = 0; n < kBandBarCount; ++n) {
+        TCommandBar* bar = band.Bars[n];
+        if (!bar) continue;
+        const uint8_t edges = BandBarEdges(band.Side, band.AutoHiding, n, documentSlotShown);
+        if (edges == bar->EdgeLines) continue;
+        bar->EdgeLines = edges;
+        bar->Invalidate();
+    }
 }
 
 TPoint32 CursorInClient(const TMainForm& form) {
@@ -220,6 +230,7 @@ void ArrangeCommandBars() {
         any = any || request.enabled[n];
     }
     gAnyBar = any;
+    SetBarEdges(*band, request.enabled[kDocumentBarSlot]);
     request.inset = BandInset(band->Side, form->FullScreen(), options.fsGui, GetSystemMetrics(SM_CXFRAME));
     const bool show = any && BandShouldShow(*form, *band);
     band->SetVisible(show);

@@ -79,3 +79,12 @@ int32_t ScrollBandPosition(const TBandRequest& r, int32_t position, bool forward
     while (next < kBandBarCount && !r.enabled[next]) ++next;
     return std::min(next, kBandBarCount - 1);
 }
+
+uint8_t BandBarEdges(TBandSide side, bool autoHiding, int bar, bool documentSlotShown) {
+    uint8_t edges = side == bsLeft    ? beRight | beTop | beBottom
+                    : side == bsRight ? beLeft | beTop | beBottom
+                    : autoHiding      ? beLeft | beRight | beBottom
+                                      : beLeft | beRight;
+    if (side != bsTop && bar == kHelpBar && !documentSlotShown) edges &= ~beBottom;
+    return edges;
+}

@@ -7,6 +7,8 @@ constexpr int kBandBarCount = 32;
 
 // The main window's edge the band is docked at: the "ToolbarAlign" values.
 enum TBandSide : uint8_t { bsTop = 0, bsLeft = 1, bsRight = 2 };
+// Edge lines a bar draws along its sides.
+enum TBarEdge : uint8_t { beLeft = 1, beRight = 2, beTop = 4, beBottom = 8 };
 constexpr int kHelpBar = 30;
 constexpr int kDocumentBarSlot = 31;  // holds the document bar while it is embedded in the toolbars
 
@@ -36,5 +38,9 @@ struct TBandLayout {
 };
 
 TBandLayout ArrangeBand(const TBandRequest& request);
+// The edge lines (TBarEdge bits) of bar in the main window's band: towards the documents and between the bars at a
+// side, down the sides at the top, and along the bottom too while the band lies over the documents. At a side the
+// Help bar draws no bottom line over the empty band below it, unless the document bar's slot follows it.
+uint8_t BandBarEdges(TBandSide side, bool autoHiding, int bar, bool documentSlotShown);
 // The scroll position after a click on the back or forward button.
 int32_t ScrollBandPosition(const TBandRequest& request, int32_t position, bool forward);

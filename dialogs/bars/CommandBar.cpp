@@ -376,7 +376,7 @@ void TCommandBar::Paint() {
     if (EdgeLines & beLeft) FillRectColor(dc, RECT{0, 0, 1, h}, edge);
     if (EdgeLines & beRight) FillRectColor(dc, RECT{w - 1, 0, w, h}, edge);
     if (EdgeLines & beTop) FillRectColor(dc, RECT{0, 0, w, 1}, edge);
-    if (EdgeLines & beBottom) FillRectColor(dc, RECT{0, h - 1, w, h}, edge);
+    if ((EdgeLines & beBottom) && !PopupJoinsBar()) FillRectColor(dc, RECT{0, h - 1, w, h}, edge);
     if (BeingCustomized() && BandAtTop) {
         // The edge that sizes the bar is red, the other blue; the Help bar at the right end has no sizing edge.
         const COLORREF left = Mirrored ? kSizingEdgeColor : kFixedEdgeColor;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/bars/BandLayout.h"
 #include "framework/base/CustomControl.h"
 #include "framework/base/GraphicControl.h"
 #include "framework/panels/AdvComboBox.h"
@@ -23,8 +24,6 @@ enum TCommandBarBuildFlag : uint8_t {
     cbfOffered = 4,   // a palette of entries to drag: the separator and the row break are buttons of their own
 };
 
-// Edge lines a bar draws along its sides.
-enum TBarEdge : uint8_t { beLeft = 1, beRight = 2, beTop = 4, beBottom = 8 };
 
 // The registered message a bar answers with the centre of its item of a command (wParam), as
 // MAKELONG(x, y) in the bar's client coordinates, or -1 when the bar shows no such item; lParam 1 asks for
@@ -152,6 +151,8 @@ public:
     bool OverflowShown() const { return overflowShown_; }
     // False only for the classic style's bar 7.
     bool HasCategoryBanner() const;
+    // In the top band the open pop-up continues the bar, which then draws no bottom line.
+    bool PopupJoinsBar() const;
     // Repaints the bottom rows at once (the pop-up under the bar opened or closed).
     void RepaintBottomLine();
 

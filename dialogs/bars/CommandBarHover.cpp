@@ -180,6 +180,12 @@ bool TCommandBar::HasCategoryBanner() const {
     return CategoryBanner;
 }
 
+// The pop-up under a bar of the top band continues the bar when it shows items or a banner: no line between them.
+bool TCommandBar::PopupJoinsBar() const {
+    return BandAtTop && !IsOverflowBar && HasCategoryBanner() && overflowShown_ &&
+           (HoldsItems(OverflowBar()) || BannersOn());
+}
+
 bool TCommandBar::IsCursorInside(int32_t margin) const {
     if (!HandleAllocated()) return false;
     RECT r = ScreenRectOf(const_cast<TCommandBar*>(this));

@@ -297,6 +297,58 @@ TEST_F(CommandBandWiringTest, ThePositionCommandsDockTheBandAtEitherSideAndBack)
     EXPECT_EQ(band->Bars[tbEdit]->Top(), 0);
 }
 
+// Each bar draws the edges of the band's side: only its sides at the top, its bottom too while the band lies over the
+// documents, the edge towards the documents with top and bottom at a side. There the Help bar, last in the column,
+// draws no bottom line over the empty band under it until the document bar's slot follows it.
+TEST_F(CommandBandWiringTest, EachBarDrawsItsSidesEdgesAndTheHelpBarsBottomFollowsTheDocumentBarsSlot) {
+    form_->SetBounds(0, 0, 1200, 900);
+    form_->Show();
+    ASSERT_NE(OpenRtf("one.rtf", "{\\rtf1\\ansi One\\par}"), nullptr);
+    ASSERT_NE(OpenRtf("two.rtf", "{\\rtf1\\ansi Two\\par}"), nullptr);
+    Options().view.docBar = false;
+    Refresh();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    TCommandBar* file = band->Bars[tbFile];
+    TCommandBar* help = band->Bars[tbHelp];
+    const auto bottomPixel = [band](TCommandBar* bar) {
+        RedrawWindow(band->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = GetDC(bar->Handle());
+        const COLORREF c = GetPixel(dc, bar->Width() / 2, bar->Height() - 1);
+        ReleaseDC(bar->Handle(), dc);
+        return c;
+    };
+    struct TStep {
+        const char* name;
+        int32_t command;  // 0: the document bar's option alone changes
+        bool docBarInBand;
+        uint8_t fileEdges, helpEdges;
+    };
+    const TStep steps[] = {
+        {"top", kCmdFirstToolbarPosition, false, beLeft | beRight, beLeft | beRight},
+        {"auto-hiding top", kCmdAutohideToolbars, false, beLeft | beRight | beBottom, beLeft | beRight | beBottom},
+        {"top again", kCmdShowToolbars, false, beLeft | beRight, beLeft | beRight},
+        {"left", kCmdFirstToolbarPosition + 1, false, beRight | beTop | beBottom, beRight | beTop},
+        {"left with the slot", 0, true, beRight | beTop | beBottom, beRight | beTop | beBottom},
+        {"right with the slot", kCmdFirstToolbarPosition + 2, true, beLeft | beTop | beBottom,
+         beLeft | beTop | beBottom},
+        {"right", 0, false, beLeft | beTop | beBottom, beLeft | beTop},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        Options().view.docBar = step.docBarInBand;
+        Options().view.docBarAlign = 0;
+        if (step.command) EXPECT_TRUE(RunShellCommand(step.command));
+        Refresh();
+        EXPECT_EQ(file->EdgeLines, step.fileEdges);
+        EXPECT_EQ(help->EdgeLines, step.helpEdges);
+        EXPECT_EQ((form_->BandMask() >> tbDocumentBar & 1) != 0, step.docBarInBand);
+        if (!band->Visible() || !help->Visible()) continue;
+        EXPECT_EQ(bottomPixel(file), (step.fileEdges & beBottom) ? CommandBarEdgeColor() : CommandBarColor());
+        EXPECT_EQ(bottomPixel(help), (step.helpEdges & beBottom) ? CommandBarEdgeColor() : CommandBarColor());
+    }
+}
+
 TEST_F(CommandBandWiringTest, TheFontColourArrowDropsThePaletteAndTheChosenColourColoursTheSelection) {
     TDoc* doc = OpenRtf("colour.rtf", "{\\rtf1\\ansi Alpha beta\\par}");
     ASSERT_NE(doc, nullptr);
@@ -733,6 +785,44 @@ TEST_F(CommandBandWiringTest, FullScreenHidesTheBandAwayAndACommandsBoxBringsItO
     Refresh();
     EXPECT_TRUE(band->Visible());
     EXPECT_EQ(band->Width(), form_->GetClientWidth());
+    Install<TBandPointerTestHooks>(savedHooks);
+    ShellState().startingUp = savedStarting;
+}
+
+// Full screen that keeps nothing keeps room for the frame only along a band at the top: out at a side, the band runs
+// from the client's top and its first bar (or its up button) starts there.
+TEST_F(CommandBandWiringTest, FullScreenKeepsNoRoomForTheFrameAlongASideBand) {
+    form_->Show();
+    ASSERT_NE(OpenRtf("full-side.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    const TBandPointerTestHooks savedHooks = Install<TBandPointerTestHooks>({FakePointer, FakeActive});
+    const bool savedStarting = ShellState().startingUp;
+    ShellState().startingUp = false;
+    gProgramActive = true;
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    Options().view.fsGui = 0;
+    struct TCase {
+        int32_t command;
+        TBandSide side;
+    };
+    for (const TCase c : {TCase{kCmdFirstToolbarPosition + 1, bsLeft}, TCase{kCmdFirstToolbarPosition + 2, bsRight}}) {
+        SCOPED_TRACE(c.side == bsLeft ? "left" : "right");
+        EXPECT_TRUE(RunShellCommand(c.command));
+        form_->SetFullScreen(true);
+        const int32_t cw = form_->GetClientWidth(), ch = form_->GetClientHeight();
+        PointAt(*form_, c.side == bsLeft ? 1 : cw - 2, ch / 2);
+        Refresh();
+        ASSERT_TRUE(band->Visible());
+        EXPECT_EQ(band->Side, c.side);
+        EXPECT_EQ(band->Top(), 0);
+        EXPECT_EQ(band->Left(), c.side == bsLeft ? 0 : cw - band->Width());
+        // The up button stands a pixel below the band's top, as it does outside full screen.
+        const int32_t start = band->Scrolling() ? band->BackButton()->Top() - 1 : band->Bars[tbFile]->Top();
+        EXPECT_EQ(start, 0);
+        form_->SetFullScreen(false);
+        PointAt(*form_, cw / 2, ch / 2);
+        Refresh();
+    }
     Install<TBandPointerTestHooks>(savedHooks);
     ShellState().startingUp = savedStarting;
 }

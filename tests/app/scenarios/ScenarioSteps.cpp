@@ -2360,6 +2360,42 @@ void BarsColorStep(TRun& run, const std::string& argument) {
         << "the first bar shows " << std::hex << got << " instead of " << want;
 }
 
+// "command yes|no": the main window's shown bar holding the command draws (or not) its one-pixel edge line along its
+// bottom: its bottom row differs from the bar's colour two rows above it, read at three places across the bar.
+void BarBottomLineStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2 || (words[1] != "yes" && words[1] != "no"))
+        return run.Fail("bar-bottom-line wants a command and yes or no");
+    Settle(run.program, 2);
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    HWND holder = nullptr;
+    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+        DWORD_PTR answer = 0;
+        if (IsWindowVisible(bar) &&
+            SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(words[0].c_str())), 0, SMTO_ABORTIFHUNG,
+                                5000, &answer) &&
+            static_cast<LRESULT>(answer) != -1) {
+            holder = bar;
+            break;
+        }
+    }
+    if (!holder) return run.Fail("no shown bar has an item of command " + words[0]);
+    const bool want = words[1] == "yes";
+    int lined = 0;
+    // Up to 3 s: on a loaded machine the bar may not have repainted yet.
+    WaitFor(3000, [&] {
+        const TShot shot = CaptureClient(holder);
+        lined = 0;
+        for (int quarter = 1; quarter <= 3; ++quarter) {
+            const int x = shot.rect.left + shot.Width() * quarter / 4;
+            if (shot.At(x, shot.rect.bottom - 1) != shot.At(x, shot.rect.bottom - 3)) ++lined;
+        }
+        return lined == (want ? 3 : 0);
+    });
+    EXPECT_EQ(lined, want ? 3 : 0) << "places of the bottom row of the bar of command " << words[0]
+                                   << " that differ from the bar's colour";
+}
+
 // "command text": the pointer rests on the command's button until its rich tooltip shows, and the tooltip
 // holds the text.
 void BarRichTooltipStep(TRun& run, const std::string& argument) {
@@ -3577,6 +3613,7 @@ const TVerb kVerbs[] = {
     {"bar-overflow-click", BarOverflowClickStep},
     {"bar-rich-tooltip", BarRichTooltipStep},
     {"bars-color", BarsColorStep},
+    {"bar-bottom-line", BarBottomLineStep},
     {"palette", PaletteStep},
     {"palette-click", PaletteClickStep},
     {"gui-color-click", GuiColorClickStep},

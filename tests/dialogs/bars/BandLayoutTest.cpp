@@ -86,3 +86,35 @@ TEST(BandLayout, OneBarNeverScrollsAndIsCutToTheBand) {
     const TBandLayout none = ArrangeBand(TBandRequest{});
     for (const auto& bar : none.bars) EXPECT_FALSE(bar.shown);
 }
+
+// Docked at the top the bars draw only their sides; over the documents the bottom too; at a side the edge towards
+// the documents, the top and the bottom. The Help bar at a side draws no bottom line unless the document bar's slot
+// is under it.
+TEST(BandLayout, EachBarsEdgesFollowTheBandsSide) {
+    constexpr uint8_t kTop = beLeft | beRight, kOver = beLeft | beRight | beBottom;
+    constexpr uint8_t kLeft = beRight | beTop | beBottom, kRight = beLeft | beTop | beBottom;
+    struct {
+        TBandSide side;
+        bool autoHiding;
+        int bar;
+        bool slotShown;
+        uint8_t edges;
+    } const cases[] = {
+        {bsTop, false, 0, false, kTop},
+        {bsTop, false, kHelpBar, false, kTop},
+        {bsTop, true, 0, false, kOver},
+        {bsTop, true, kHelpBar, false, kOver},
+        {bsLeft, false, 0, false, kLeft},
+        {bsLeft, true, 0, false, kLeft},  // out over the documents it keeps its side's edges
+        {bsRight, false, 0, true, kRight},
+        {bsLeft, false, kHelpBar, false, kLeft & ~beBottom},
+        {bsRight, true, kHelpBar, false, kRight & ~beBottom},
+        {bsLeft, false, kHelpBar, true, kLeft},
+        {bsRight, false, kHelpBar, true, kRight},
+        {bsLeft, false, kDocumentBarSlot, true, kLeft},
+        {bsLeft, false, kHelpBar - 1, false, kLeft},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BandBarEdges(c.side, c.autoHiding, c.bar, c.slotShown), c.edges)
+            << "side " << int(c.side) << " auto-hiding " << c.autoHiding << " bar " << c.bar << " slot " << c.slotShown;
+}

@@ -381,3 +381,45 @@ TEST_F(CommandBarHoverTest, WhileCustomisingOnlyTheEditedBarKeepsItsPopupOpen) {
     TickAt(now += 250, away);
     EXPECT_FALSE(bar_->OverflowShown());
 }
+
+// In the top band a bar's open pop-up continues it: the bar's bottom line goes while the pop-up shows its entries or
+// a banner, and stays under a bar without a banner and at a side.
+TEST_F(CommandBarHoverTest, AnOpenPopupUnderABarOfTheTopBandTakesTheBarsBottomLine) {
+    const std::vector<int32_t> list = {kCmdBold, kCmdItalic, kCmdUnderline, kCmdSaveDocument, kCmdUndo, kCmdRedo};
+    const auto bottomPixel = [this] {
+        RedrawWindow(bar_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = GetDC(bar_->Handle());
+        const COLORREF c = GetPixel(dc, bar_->Width() / 2, bar_->Height() - 1);
+        ReleaseDC(bar_->Handle(), dc);
+        return c;
+    };
+    struct TCase {
+        const char* name;
+        bool atTop, banner, bannersOn;
+        int32_t width;  // 100 leaves entries for the pop-up, 600 none
+        bool joined;
+    };
+    const TCase cases[] = {
+        {"entries waiting", true, true, false, 100, true},
+        {"a banner alone", true, true, true, 600, true},
+        {"an empty pop-up", true, true, false, 600, false},
+        {"no banner", true, false, true, 100, false},
+        {"at a side", false, true, true, 100, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gBanners = c.bannersOn;
+        bar_->OverflowAllowed = true;
+        bar_->BandAtTop = c.atTop;
+        bar_->CategoryBanner = c.banner;
+        bar_->EdgeLines = beLeft | beRight | beBottom;
+        bar_->BuildButtons(list, 0, 0, 3, 1, c.width);
+        ASSERT_EQ(bottomPixel(), CommandBarEdgeColor()) << "closed";
+        bar_->ShowOverflow();
+        ASSERT_TRUE(bar_->OverflowShown());
+        EXPECT_EQ(bar_->PopupJoinsBar(), c.joined);
+        EXPECT_EQ(bottomPixel(), c.joined ? CommandBarColor() : CommandBarEdgeColor()) << "open";
+        bar_->CloseOverflow();
+        EXPECT_EQ(bottomPixel(), CommandBarEdgeColor()) << "closed again";
+    }
+}
