@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -111,6 +112,25 @@ int32_t BenchOpenAndPaginate(const char* name, long ops, const std::function<std
 
 void BenchOpenAndPaginate(const char* name, const std::string& bytes) {
     std::printf("  (%d pages)\n", BenchOpenAndPaginate(name, 1, [&] { return OpenFromMemory(bytes); }));
+}
+
+int32_t BenchPaginateOnly(const char* name, const std::function<std::unique_ptr<TDoc>()>& open) {
+    double best = 1e30;
+    int32_t pages = 0;
+    for (int round = 0; round < 4; ++round) {  // the first warms up
+        std::unique_ptr<TDoc> doc = open();
+        if (!doc) return 0;
+        const double t0 = Seconds();
+        doc->PaginateToEnd();
+        const double t = Seconds() - t0;
+        pages = doc->GetPageCount();
+        if (round > 0) best = std::min(best, t);
+    }
+    std::printf("%-52s %10ld ops %9.1f ms %10.2f ns/op\n", name, static_cast<long>(pages), best * 1e3,
+                best * 1e9 / std::max(pages, 1));
+    std::fflush(stdout);
+    NoteFigure(name, best * 1e3);
+    return pages;
 }
 
 void ScrollViewToPage(TDoc& doc, int32_t index) {

@@ -61,6 +61,9 @@ bool PrintOpenedOnce(const std::string& bytes);
 int32_t BenchOpenAndPaginate(const char* name, long ops, const std::function<std::unique_ptr<TDoc>()>& open);
 // The same for a file's bytes opened from memory, its format detected; prints the page count.
 void BenchOpenAndPaginate(const char* name, const std::string& bytes);
+// Times paginating an opened document whole, each round on a document opened untimed before it (ops: its
+// pages). Returns the page count.
+int32_t BenchPaginateOnly(const char* name, const std::function<std::unique_ptr<TDoc>()>& open);
 
 // The Windows form of a Unix folder named in the environment (Wine's drive Z:), with a trailing backslash; empty
 // when the variable is not set.

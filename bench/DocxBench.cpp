@@ -16,6 +16,9 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
+#include "foundation/runtime/Memory.h"
 #include "foundation/xml/Xml.h"
 #include "foundation/zip/Zip.h"
 #include "foundation/ZipBuilder.h"
@@ -140,6 +143,8 @@ bool TimedReadDocx(TDocOpenContext& ctx) {
 void RunDocxBenchmarks() {
     InitLayoutEngine();
     RegisterDocReader(ffWordXml, TimedReadDocx);
+    RegisterDocReader(ffRtf, ReadRtf);
+    InstallRtfWriter();
     long words = 0;
     const std::string package = BuildPackage(words);
     std::string documentXml;
@@ -173,6 +178,21 @@ void RunDocxBenchmarks() {
     });
     BenchOpenAndPaginate("DOCX open and paginate (per document)", package);
     std::printf("  (the reader inside the last open: %.1f ms)\n", gReadSeconds * 1000.0);
+    // Pagination alone, of the document as read and of the same document written as RTF and read back: the same
+    // text in the same pages, so what differs is how the reader left the model.
+    std::string rtf;
+    {
+        std::unique_ptr<TDoc> read = OpenFromMemory(package);
+        TMemory bytes;
+        if (read && SaveToMemory(*read, ffRtf, bytes))
+            rtf.assign(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    }
+    const int32_t pages = BenchPaginateOnly("DOCX paginate only (per page)", [&] { return OpenFromMemory(package); });
+    const int32_t rtfPages =
+        rtf.empty() ? 0 : BenchPaginateOnly("DOCX text through RTF: paginate only (per page)", [&] {
+            return OpenFromMemory(rtf);
+        });
+    std::printf("  (%d pages as read, %d through RTF)\n", pages, rtfPages);
     std::printf("  (parsing alone: %.1f ms; conversion into the model and the post-load steps: %.1f ms)\n",
                 (parse - inflate) * 1000.0, (open - parse) * 1000.0);
     PrintPeakWorkingSet();
