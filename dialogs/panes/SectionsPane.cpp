@@ -98,7 +98,10 @@ TSectionsPane::TSectionsPane(HWND parent) {
     report_->SetParent(window_);
     list_->OnDblClick = [this](TObject*) {
         if (!doc_ || list_->GetItemIndex() < 0) return;
-        EndHover();  // else leaving the list would put the caret back where the highlight found it
+        // The caret goes to the section for good: no highlight may start again over this row and, when it
+        // ends, put the caret back where it found it.
+        EndHover();
+        hoverSuspendedRow_ = list_->GetItemIndex();
         Run(kCmdGoToStartOfHighlightedSection);
     };
     list_->OnClick = [this](TObject*) {
@@ -193,6 +196,8 @@ void TSectionsPane::Refresh() {
 // highlighting and nothing else has the mouse or the document's attention.
 void TSectionsPane::HoverRow(int32_t row) {
     if (!doc_) return;
+    if (row != hoverSuspendedRow_) hoverSuspendedRow_ = -1;
+    if (row >= 0 && row == hoverSuspendedRow_) return;
     const bool allowed = (Options().viewFlags & sectionspane::kHoverHighlightFlag) && GetCapture() == nullptr &&
                          GetActiveWindow() != nullptr && list_->Enabled() && !doc_->EditedHeaderFooter;
     const TSection* section = allowed ? sectionspane::SectionAt(*doc_, row) : nullptr;

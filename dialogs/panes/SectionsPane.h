@@ -66,6 +66,7 @@ private:
     int32_t highlighted_ = -1;
     int32_t clickX_ = 0, clickY_ = 0;  // the last link click, on the screen
     int32_t hoverRow_ = -1;            // the row whose section the document highlights
+    int32_t hoverSuspendedRow_ = -1;   // a double-clicked row highlights nothing until the pointer leaves it
 };
 
 // The pane inside parent, showing the document (may be nil).
