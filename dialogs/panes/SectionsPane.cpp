@@ -14,6 +14,7 @@
 #include "dialogs/insert/FootnoteFrm.h"
 #include "dialogs/panes/HyperBoxMenuTarget.h"
 #include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/SectionListBox.h"
 #include "dialogs/panes/SectionHeaderLinks.h"
 #include "dialogs/panes/SectionsReport.h"
 #include "document/Doc.h"
@@ -25,16 +26,21 @@
 #include "editing/sections/SectionFormatOperation.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
+#include "foundation/numbers/Format.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/StringList.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/HighlightMode.h"
 #include "framework/base/CustomControl.h"
 #include "framework/controls/ListBox.h"
+#include "framework/application/Hints.h"
 #include "framework/panels/HyperBox.h"
-#include "framework/panels/ListBoxEx.h"
+#include "foundation/strings/CodePages.h"
 
 namespace sectionspane {
+
+constexpr uint32_t kHoverHighlightFlag = 0x200;  // of the view flags
 
 // One of the section's four page flags inverted in a copy of its page parameters, the copy applied over the
 // section's paragraphs: one undoable step.
@@ -85,12 +91,18 @@ void EditSectionNotes(TDoc& doc, const TSection& section, int32_t link) {
 TSectionsPane::TSectionsPane(HWND parent) {
     window_ = new TCustomControl(nullptr);
     window_->SetParentWindow(parent);
-    list_ = new TListBoxEx(window_);
+    list_ = new TSectionListBox(window_);
     list_->SetParent(window_);
+    list_->OnHoverRow = [this](int32_t row) { HoverRow(row); };
     report_ = new THyperBox(window_);
     report_->SetParent(window_);
     list_->OnDblClick = [this](TObject*) {
-        if (doc_ && list_->GetItemIndex() >= 0) Run(kCmdGoToStartOfHighlightedSection);
+        if (!doc_ || list_->GetItemIndex() < 0) return;
+        // The caret goes to the section for good: no highlight may start again over this row and, when it
+        // ends, put the caret back where it found it.
+        EndHover();
+        hoverSuspendedRow_ = list_->GetItemIndex();
+        Run(kCmdGoToStartOfHighlightedSection);
     };
     list_->OnClick = [this](TObject*) {
         if (!doc_) return;
@@ -104,6 +116,9 @@ TSectionsPane::TSectionsPane(HWND parent) {
     target();
     report_->OnMouseDown = [target](TObject*, TMouseButton, TShiftState, int, int) { target(); };
     report_->OnGetCursor = SectionsLinkCursor;
+    report_->OnGetLinkHint = [](THintInfo& hint, int32_t id, int32_t) {
+        hint.HintStr = Utf8ToWide(SectionsLinkHint(id));
+    };
     report_->OnLinkClick = [this](THyperBoxHLink* link, TPoint32 point, bool) {
         if (!link) return;
         const TPoint32 screen = report_->ClientToScreen(point);
@@ -120,10 +135,12 @@ TSectionsPane::TSectionsPane(HWND parent) {
 
 TSectionsPane::~TSectionsPane() {
     ClearHyperBoxMenuTarget(this);
+    EndHover();
     delete window_;
 }
 
 void TSectionsPane::SetDoc(TDoc* doc) {
+    if (doc != doc_) EndHover();
     doc_ = doc;
     Refresh();
 }
@@ -173,6 +190,31 @@ void TSectionsPane::Refresh() {
         report_->Layout(0, &memory.sectionsReportTop);
         report_->Invalidate();
     }
+}
+
+// The section's text as whole paragraphs while the pointer rests on its row, when the user wants hover
+// highlighting and nothing else has the mouse or the document's attention.
+void TSectionsPane::HoverRow(int32_t row) {
+    if (!doc_) return;
+    if (row != hoverSuspendedRow_) hoverSuspendedRow_ = -1;
+    if (row >= 0 && row == hoverSuspendedRow_) return;
+    const bool allowed = (Options().viewFlags & sectionspane::kHoverHighlightFlag) && GetCapture() == nullptr &&
+                         GetActiveWindow() != nullptr && list_->Enabled() && !doc_->EditedHeaderFooter;
+    const TSection* section = allowed ? sectionspane::SectionAt(*doc_, row) : nullptr;
+    if (!section || doc_->GetParCount() == 0) return EndHover();
+    if (row == hoverRow_) return;
+    const int32_t first = std::clamp(section->FirstPar, 0, doc_->GetParCount() - 1);
+    const int32_t last = std::clamp(section->LastPar, first, doc_->GetParCount() - 1);
+    TDocRangeRec range;
+    SetDocRange(first, 0, last, std::max(doc_->GetParLength(last) - 1, 0), range);
+    hoverRow_ = row;
+    BeginHighlightMode(*doc_, nullptr, &range, false);
+}
+
+void TSectionsPane::EndHover() {
+    if (hoverRow_ < 0) return;
+    hoverRow_ = -1;
+    if (doc_) CancelHighlightMode(*doc_);
 }
 
 void TSectionsPane::SetCategories(uint8_t categories) {
@@ -290,6 +332,33 @@ TSectionsPane* CreateSectionsPane(HWND parent, TDoc* doc) {
     auto* pane = new TSectionsPane(parent);
     pane->SetDoc(doc);
     return pane;
+}
+
+std::string SectionsLinkHint(int32_t id) {
+    switch (id) {
+        case slBreakBefore:
+        case slBreakAfter: return "Click to change break type";
+        case slColumns: return "Click to change column settings of highlighted section";
+        case slPaper: return "Click to change paper format of highlighted section";
+        case slMargins: return "Click to change page margins of highlighted section";
+        case slPageNumbering: return "Click to change page numbering options of highlighted section";
+        case slLineNumbering: return "Click to change line numbering options of highlighted section";
+        case slFootnoteOptions:
+        case slEndnoteOptions: return "Click to change the footnote/endnote options";
+        default: break;
+    }
+    if (THeaderFooterLink link{}; DecodeHeaderFooterLink(id, link)) {
+        const bool footer = link.slot == hfEvenFooter || link.slot == hfOddFooter || link.slot == hfFirstFooter;
+        const char* kind = footer ? "footer" : "header";
+        switch (link.action) {
+            case slCreateHeaderFooter: return Format("Click to create %s for highlighted section", {kind});
+            case slViewHeaderFooter: return Format("Click to view %s", {kind});
+            case slCreateOwnHeaderFooter: return Format("Click to create own %s for highlighted section", {kind});
+            case slDeleteHeaderFooter: return Format("Click to delete %s", {kind});
+            default: return {};
+        }
+    }
+    return id >= slFirstSectionLink ? Format("Click to highlight Section %d", {id - slFirstSectionLink + 1}) : "";
 }
 
 int32_t SectionsLinkCursor(int32_t id) {

@@ -12,7 +12,7 @@ using HWND = HWND__*;
 class TCustomControl;
 class TDoc;
 class THyperBox;
-class TListBoxEx;
+class TSectionListBox;
 
 class TSectionsPane {
 public:
@@ -43,7 +43,7 @@ public:
     std::function<void(int32_t x, int32_t y)> OnBreakMenu;
 
     TCustomControl* Window() const { return window_; }
-    TListBoxEx* List() const { return list_; }
+    TSectionListBox* List() const { return list_; }
     THyperBox* Report() const { return report_; }
     int32_t Highlighted() const { return highlighted_; }
 
@@ -55,17 +55,24 @@ private:
     bool RunDialogLink(int32_t id);
     // The break before or after the highlighted section: the caret goes to it and the kinds' menu shows.
     void ShowBreakMenu(int32_t id);
+    // The pointer rests on a row of the list (-1: on none): its section's text is highlighted in the document.
+    void HoverRow(int32_t row);
+    void EndHover();
 
     TDoc* doc_ = nullptr;
     TCustomControl* window_ = nullptr;  // owns the list and the report
-    TListBoxEx* list_ = nullptr;
+    TSectionListBox* list_ = nullptr;
     THyperBox* report_ = nullptr;
     int32_t highlighted_ = -1;
     int32_t clickX_ = 0, clickY_ = 0;  // the last link click, on the screen
+    int32_t hoverRow_ = -1;            // the row whose section the document highlights
+    int32_t hoverSuspendedRow_ = -1;   // a double-clicked row highlights nothing until the pointer leaves it
 };
 
 // The pane inside parent, showing the document (may be nil).
 TSectionsPane* CreateSectionsPane(HWND parent, TDoc* doc);
 
+// What a report link does, shown while the pointer rests on it; empty for links that explain themselves.
+std::string SectionsLinkHint(int32_t id);
 // The pointer over a report link: the arrow over the category headings and the check boxes, the hand elsewhere.
 int32_t SectionsLinkCursor(int32_t id);

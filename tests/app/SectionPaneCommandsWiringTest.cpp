@@ -3,11 +3,17 @@
 // highlights in the active document.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include "StartedProgram.h"
 #include "app/DocDispatcher.h"
+#include "app/MainForm.h"
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
 #include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/SectionListBox.h"
+#include "dialogs/panes/SectionsReport.h"
+#include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "document/Doc.h"
@@ -17,7 +23,14 @@
 #include "formats/DocSave.h"
 #include "foundation/runtime/Memory.h"
 #include "foundation/CommandIds.h"
+#include "foundation/settings/Options.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/application/App.h"
+#include "framework/application/Hints.h"
+#include "framework/base/WndProcObject.h"
+#include "framework/panels/HyperBox.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/DocView.h"
 
 namespace {
 
@@ -35,6 +48,16 @@ constexpr int32_t kDialogAndPaneCommands[] = {
     kCmdSelectParagraphsAssociatedWithHighlightedStyle, kCmdImportStyles, kCmdSectionProperties,
     kCmdGoToHighlightedSection, kCmdSelectSectionInTheDocumentWindow, kCmdMergeHighlightedAndPreviousSection,
     kCmdMergeHighlightedAndNextSection, kCmdGoToStartOfHighlightedSection, kCmdDeleteSection};
+
+// The first control of the class among the window's descendants.
+template <class T>
+T* FindChildControl(HWND parent) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (auto* found = dynamic_cast<T*>(FindControl(child))) return found;
+        if (T* inner = FindChildControl<T>(child)) return inner;
+    }
+    return nullptr;
+}
 
 class SectionPaneCommandsWiring : public apptest::TStartedProgram {
 protected:
@@ -186,4 +209,53 @@ TEST_F(SectionPaneCommandsWiring, DeleteSectionTakesTheHighlightedSectionAsOneUn
     EXPECT_EQ(L"Three", mainText());
     EXPECT_FALSE(Run(kCmdDeleteSection));
     EXPECT_EQ(kReasonOneSection, CommandManager().DisabledReason[0]);
+}
+
+// The Sections tab of the started program's Control Board: the pointer resting on a section's row highlights
+// that section's paragraphs in the document until it leaves the list, and a report link's hint says what it does.
+TEST_F(SectionPaneCommandsWiring, HoveringARowHighlightsItsSectionAndLinksExplainThemselves) {
+    form_->SetBounds(0, 0, 1000, 700);
+    form_->Show();
+    doc_ = OpenRtf("three.rtf", kThreeSections);
+    ASSERT_NE(doc_, nullptr);
+    doc_->MoveCaretTo(0, 1, 0, cpfClearSelection);
+    Options().viewFlags |= 0x200;
+    Application()->ProcessMessages();
+    form_->UpdateUI();
+    TControlBoard* board = ControlBoard();
+    ASSERT_NE(board, nullptr);
+    board->ActivateTab(btSections);
+    form_->UpdateUI();
+    Application()->ProcessMessages();
+    TBoardPane* pane = ExistingBoardPane(btSections);
+    ASSERT_NE(pane, nullptr);
+    TSectionListBox* list = FindChildControl<TSectionListBox>(pane->Control().Handle());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(3, list->Items().Count());
+    SetForegroundWindow(form_->Handle());
+    SetActiveWindow(form_->Handle());
+
+    RECT item{};
+    SendMessageA(list->Handle(), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+    SendMessageA(list->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, (item.top + item.bottom) / 2));
+    const TDocView& view = doc_->View();
+    ASSERT_NE(0, view.HighlightStep);
+    ASSERT_NE(nullptr, view.HighlightRanges);
+    const TDocRangeRec shown = *view.HighlightRanges->GetRange(0);
+    EXPECT_EQ(Section(2)->FirstPar, shown.StartPos.ParIndex);
+    EXPECT_EQ(0, shown.StartPos.CharIndex);
+    EXPECT_EQ(Section(2)->LastPar, shown.EndPos.ParIndex);
+    SendMessageA(list->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(0, doc_->View().HighlightStep);
+    EXPECT_EQ(0, doc_->CaretPos.ParIndex) << "the caret is given back";
+
+    THyperBox* report = FindChildControl<THyperBox>(pane->Control().Handle());
+    ASSERT_NE(report, nullptr);
+    const LRESULT centre = SendMessageA(report->Handle(), RegisterWindowMessageA(kHyperBoxLinkCentreMessage),
+                                        static_cast<WPARAM>(slPaper), 0);
+    ASSERT_NE(-1, centre);
+    THintInfo info;
+    info.CursorPos = TPoint32{static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))};
+    report->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info));
+    EXPECT_EQ(L"Click to change paper format of highlighted section", info.HintStr);
 }

@@ -1346,16 +1346,17 @@ void FileListKindStep(TRun& run, const std::string& argument) {
 
 // "name field value [section]": a setting of the file's first section (or of the numbered one), in twips or a
 // count (top-margin, columns, line-numbers: every how many lines are numbered, break: the kind of the break that
-// ends it), or how many sections the file has.
+// ends it, footnote-start: its footnotes' first number), or how many sections the file has.
 void FileSectionStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 3 && words.size() != 4)
-        return run.Fail("file-section wants a file, top-margin, columns, line-numbers or sections, and a value");
+        return run.Fail("file-section wants a file, a field and a value");
     const int number = words.size() == 4 ? std::atoi(words[3].c_str()) : 1;
     const std::string& field = words[1];
     if (field != "top-margin" && field != "columns" && field != "line-numbers" && field != "sections" &&
-        field != "break")
-        return run.Fail("file-section knows top-margin, columns, line-numbers, break and sections, not " + field);
+        field != "break" && field != "footnote-start")
+        return run.Fail("file-section knows top-margin, columns, line-numbers, break, footnote-start and sections, "
+                        "not " + field);
     // -1: the file has no such section.
     auto valueOf = [&](TDoc& d) -> int32_t {
         if (number < 1 || number > d.Sections.Count()) return -1;
@@ -1364,6 +1365,7 @@ void FileSectionStep(TRun& run, const std::string& argument) {
         if (field == "columns") return section->Format.ColumnCount;
         if (field == "line-numbers") return section->PageParams.LineNumbering.Step;
         if (field == "sections") return d.Sections.Count();
+        if (field == "footnote-start") return section->FootnoteOptions.StartNumber;
         return section->Format.BreakKind;
     };
     const int want = std::atoi(words[2].c_str());
@@ -2960,6 +2962,32 @@ void ListRowClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// "class row": the pointer comes to rest on that row of the program's shown list of that window class; row -1:
+// on the middle of the document area instead.
+void ListRowHoverStep(TRun& run, const std::string& argument) {
+    int row = 0;
+    HWND list = ShownListRow(run, argument, row);
+    if (!list) return;
+    POINT at{};
+    if (row < 0) {
+        RECT r{};
+        GetWindowRect(run.program.client, &r);
+        at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    } else {
+        RECT item{};
+        DWORD_PTR answer = static_cast<DWORD_PTR>(LB_ERR);
+        SendMessageTimeoutA(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item),
+                            SMTO_ABORTIFHUNG, 5000, &answer);
+        if (static_cast<LRESULT>(answer) == LB_ERR) return run.Fail("the list has no row " + std::to_string(row));
+        at = {item.left + 10, (item.top + item.bottom) / 2};
+        ClientToScreen(list, &at);
+    }
+    apptest::MouseTo(GetDesktopWindow(), POINT{at.x - 1, at.y});
+    Settle(run.program, 1);
+    apptest::MouseTo(GetDesktopWindow(), at);
+    Settle(run.program, 2);
+}
+
 // "class row": a real double click on that row of the program's shown list of that window class.
 void ListRowDoubleClickStep(TRun& run, const std::string& argument) {
     int row = 0;
@@ -3375,7 +3403,9 @@ void StatusLinkStep(TRun& run, const std::string& argument) {
 }
 
 // "id": a real click on that link of the main window's largest shown hyper-box report (a side pane's).
-void ReportLinkStep(TRun& run, const std::string& argument) {
+// The link's centre on the screen in the main window's largest shown report (within 3 s: a report refills a
+// moment after a change); fails the run and gives false when no report shows the link.
+bool ReportLinkPoint(TRun& run, const std::string& argument, POINT& at) {
     const UINT query = RegisterWindowMessageA(kHyperBoxLinkCentreMessage);
     HWND box = nullptr;
     DWORD_PTR answer = static_cast<DWORD_PTR>(-1);
@@ -3396,11 +3426,32 @@ void ReportLinkStep(TRun& run, const std::string& argument) {
                                           SMTO_ABORTIFHUNG, 5000, &answer) &&
                static_cast<LRESULT>(answer) != -1;
     });
-    if (!box) return run.Fail("no report shows");
-    if (static_cast<LRESULT>(answer) == -1) return run.Fail("the report shows no link " + argument);
-    POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    if (!box) {
+        run.Fail("no report shows");
+        return false;
+    }
+    if (static_cast<LRESULT>(answer) == -1) {
+        run.Fail("the report shows no link " + argument);
+        return false;
+    }
+    at = POINT{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
     ClientToScreen(box, &at);
-    ClickScreen(run, at);
+    return true;
+}
+
+void ReportLinkStep(TRun& run, const std::string& argument) {
+    POINT at{};
+    if (ReportLinkPoint(run, argument, at)) ClickScreen(run, at);
+}
+
+// "id": the pointer comes to rest on that link of the largest shown report, as a user's would to read its hint.
+void ReportHoverStep(TRun& run, const std::string& argument) {
+    POINT at{};
+    if (!ReportLinkPoint(run, argument, at)) return;
+    apptest::MouseTo(GetDesktopWindow(), POINT{at.x - 2, at.y});
+    Settle(run.program, 1);
+    apptest::MouseTo(GetDesktopWindow(), at);
+    Settle(run.program, 2);
 }
 
 // The active document window's vertical scroll bar: of its own-drawn bars, the tall one.
@@ -3571,11 +3622,13 @@ const TVerb kVerbs[] = {
     {"dialog-list-hover", DialogListHoverStep},
     {"report-ink", ReportInkStep},
     {"report-link", ReportLinkStep},
+    {"report-hover", ReportHoverStep},
     {"find-hits", FindHitsStep},
     {"find-highlight", FindHighlightStep},
     {"find-hit-click", FindHitClickStep},
     {"list-row-click", ListRowClickStep},
     {"list-row-double-click", ListRowDoubleClickStep},
+    {"list-row-hover", ListRowHoverStep},
     {"zip-holds", ZipHoldsStep},
     {"ruler-shown", RulersShownStep},
     {"ruler-click", RulerClickStep},

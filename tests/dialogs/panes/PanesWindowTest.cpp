@@ -14,6 +14,7 @@
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/RevealPane.h"
+#include "dialogs/panes/SectionListBox.h"
 #include "dialogs/panes/SectionsPane.h"
 #include "dialogs/panes/SectionsReport.h"
 #include "document/formatting/RevealedFormatting.h"
@@ -32,6 +33,8 @@
 #include "foundation/settings/Options.h"
 #include "foundation/files/FileNames.h"
 #include "foundation/strings/StringList.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/application/Hints.h"
 #include "framework/base/CustomControl.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/ListBox.h"
@@ -403,6 +406,162 @@ TEST_F(PanesWindowTest, SectionsDialogLinksEditTheHighlightedSectionOnly) {
     EXPECT_TRUE(pane->LinkClicked(slBreakAfter, 0));
     EXPECT_EQ(2, menus);
     EXPECT_EQ(Section(1)->LastPar, doc->CaretPos.ParIndex) << "the end of the section";
+}
+
+// The note links open the footnote dialog in its section mode on the highlighted section's note options: OK
+// changes that section's options only, in one undoable step, with the caret put into the section; Cancel
+// changes nothing.
+TEST_F(PanesWindowTest, SectionsNoteLinksEditTheHighlightedSectionsNoteOptions) {
+    TwoSections();
+    doc->ViewMode = vmNormal;
+    Caret(2, 1);
+    std::unique_ptr<TSectionsPane> pane(CreateSectionsPane(host, doc.get()));
+    std::vector<int32_t> commands;
+    pane->OnCommand = [&](int32_t id) { commands.push_back(id); };
+    ASSERT_TRUE(pane->LinkClicked(slFirstSectionLink + 0, 0));
+    struct Case {
+        const char* what;
+        int32_t link;
+        bool endnotes;  // the dialog opens on the endnotes
+        const char* button;
+        TNoteOptionsRec TSection::*options;
+        int32_t after;  // the first section's start number afterwards
+    };
+    const Case cases[] = {
+        {"footnotes, cancelled", slFootnoteOptions, false, "Cancel", &TSection::FootnoteOptions, 1},
+        {"footnotes", slFootnoteOptions, false, "OK", &TSection::FootnoteOptions, 5},
+        {"endnotes", slEndnoteOptions, true, "OK", &TSection::EndnoteOptions, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Caret(2, 1);
+        const TNoteOptionsRec other = Section(1)->*c.options;
+        const int32_t before = (Section(0)->*c.options).StartNumber;
+        const int32_t steps = doc->UndoHistory().Index();
+        BOOL endnotesShown = !c.endnotes;
+        {
+            TModalDriver driver("Footnote & Endnote",
+                                {[&](HWND d) {
+                                     endnotesShown = SendMessageA(TModalDriver::Control(d, "EndRadBtn"), BM_GETCHECK,
+                                                                  0, 0) == BST_CHECKED;
+                                 },
+                                 TModalDriver::TypeInto("StartAtUpDnEdt", "5"), TModalDriver::ClickOn(c.button)});
+            EXPECT_TRUE(pane->LinkClicked(c.link, 0));
+            EXPECT_TRUE(driver.Finished());
+        }
+        EXPECT_EQ(c.endnotes, endnotesShown != FALSE) << "the dialog shows the link's kind of notes";
+        EXPECT_TRUE(commands.empty()) << "the note links put the caret into the section themselves";
+        EXPECT_EQ(c.after, (Section(0)->*c.options).StartNumber);
+        EXPECT_EQ(other.StartNumber, (Section(1)->*c.options).StartNumber) << "the other section's notes";
+        EXPECT_EQ(steps + (c.after != before ? 1 : 0), doc->UndoHistory().Index()) << "one step or none";
+        if (c.after == before) {
+            EXPECT_EQ(2, doc->CaretPos.ParIndex) << "a cancelled dialog leaves the caret";
+            continue;
+        }
+        EXPECT_LE(doc->CaretPos.ParIndex, Section(0)->LastPar) << "the caret went into the section";
+        doc->Undo(true);
+        EXPECT_EQ(before, (Section(0)->*c.options).StartNumber) << "undone";
+    }
+}
+
+// Every report link that changes something says what while the pointer rests on it; the category headings,
+// check boxes and unknown ids say nothing.
+TEST(SectionsLinkHints, EachLinkSaysWhatItDoes) {
+    const auto headerFooter = [](int32_t slot, int32_t action) { return slCreateHeaderFooter + 4 * slot + action; };
+    struct Case {
+        int32_t id;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {scBreaks, ""},
+        {scFootnotesEndnotes, ""},
+        {slBreakBefore, "Click to change break type"},
+        {slBreakAfter, "Click to change break type"},
+        {slColumns, "Click to change column settings of highlighted section"},
+        {slPaper, "Click to change paper format of highlighted section"},
+        {slMargins, "Click to change page margins of highlighted section"},
+        {slMirrorMargins, ""},
+        {slEndnoteSeparators, ""},
+        {slPageNumbering, "Click to change page numbering options of highlighted section"},
+        {slLineNumbering, "Click to change line numbering options of highlighted section"},
+        {headerFooter(hfEvenHeader, 0), "Click to create header for highlighted section"},
+        {headerFooter(hfOddFooter, 1), "Click to view footer"},
+        {headerFooter(hfFirstFooter, 2), "Click to create own footer for highlighted section"},
+        {headerFooter(hfFirstHeader, 3), "Click to delete header"},
+        {headerFooter(hfEvenFooter, 3), "Click to delete footer"},
+        {slFirstPage, ""},
+        {slOddEven, ""},
+        {slFootnoteOptions, "Click to change the footnote/endnote options"},
+        {slEndnoteOptions, "Click to change the footnote/endnote options"},
+        {slFirstSectionLink, "Click to highlight Section 1"},
+        {slFirstSectionLink + 11, "Click to highlight Section 12"},
+        {-1, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.hint, SectionsLinkHint(c.id)) << c.id;
+}
+
+// The pointer resting on a row of the sections list highlights that section's paragraphs in the document; the
+// next row moves the highlight, leaving the list ends it and gives the caret back. Nothing is highlighted with
+// hover highlighting switched off or the list disabled. The report's links show their hints.
+TEST_F(PanesWindowTest, HoveringASectionRowHighlightsItsText) {
+    TwoSections();
+    doc->ViewMode = vmNormal;
+    Caret(2, 1);
+    Options().viewFlags |= 0x200;
+    std::unique_ptr<TSectionsPane> pane(CreateSectionsPane(host, doc.get()));
+    SetForegroundWindow(host);
+    SetActiveWindow(host);
+    Pump();
+    TSectionListBox* list = pane->List();
+    const auto moveToRow = [&](int32_t row) {
+        RECT item{};
+        SendMessageA(list->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        const POINT at{10, (item.top + item.bottom) / 2};
+        SendMessageA(list->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    };
+    const auto highlighted = [&]() -> const TDocRangeRec* {
+        const TDocView& view = doc->View();
+        return view.HighlightStep != 0 && view.HighlightRanges ? view.HighlightRanges->GetRange(0) : nullptr;
+    };
+    for (const int32_t row : {0, 1}) {
+        SCOPED_TRACE(row);
+        moveToRow(row);
+        const TSection& section = *Section(row);
+        const TDocRangeRec* shown = highlighted();
+        ASSERT_NE(nullptr, shown);
+        EXPECT_TRUE(DocRangesEqual(
+            FormatFixture::Range(section.FirstPar, 0, section.LastPar, doc->GetParLength(section.LastPar) - 1), *shown));
+    }
+    SendMessageA(list->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(nullptr, highlighted()) << "leaving the list ends the highlight";
+    EXPECT_EQ(2, doc->CaretPos.ParIndex) << "the caret is given back";
+    EXPECT_EQ(1, doc->CaretPos.CharIndex);
+
+    moveToRow(0);
+    ASSERT_NE(nullptr, highlighted());
+    RECT client{};
+    GetClientRect(list->Handle(), &client);
+    SendMessageA(list->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, client.bottom - 2));
+    EXPECT_EQ(nullptr, highlighted()) << "below the last row";
+
+    Options().viewFlags &= ~0x200u;
+    moveToRow(0);
+    EXPECT_EQ(nullptr, highlighted()) << "hover highlighting off";
+    Options().viewFlags |= 0x200;
+    list->SetEnabled(false);
+    moveToRow(0);
+    EXPECT_EQ(nullptr, highlighted()) << "a disabled list";
+    list->SetEnabled(true);
+
+    // A link's hint, as the box gives it to the hint window.
+    THyperBox* box = pane->Report();
+    const LRESULT centre = SendMessageA(box->Handle(), RegisterWindowMessageA(kHyperBoxLinkCentreMessage),
+                                        static_cast<WPARAM>(slMargins), 0);
+    ASSERT_NE(-1, centre) << Plain(box->Text);
+    THintInfo info;
+    info.CursorPos = TPoint32{static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))};
+    EXPECT_EQ(0, box->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info)));
+    EXPECT_EQ(L"Click to change page margins of highlighted section", info.HintStr);
 }
 
 // The reveal pane's action links: "Apply the above formatting" copies one recorded selection's formatting to

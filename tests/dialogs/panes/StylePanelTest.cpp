@@ -24,6 +24,7 @@
 #include "document/lists/AutoList.h"
 #include "document/paragraphs/Par.h"
 #include "document/services/DocWatcher.h"
+#include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "foundation/CommandIds.h"
@@ -661,5 +662,61 @@ TEST_F(StylePanelTest, ARowShowsItsListsNumberWithoutTouchingTheDocumentsLists) 
     EXPECT_EQ(scratch.AutoLists.Count(), 0);
     EXPECT_EQ(scratch.GetPar(0)->Format.AutoList, 0);
     EXPECT_EQ(scratch.GetPar(0)->ListLabel == nullptr || scratch.GetPar(0)->ListLabel->GetCharCount() == 0, true);
+    FreeFormatPalette();
+}
+
+namespace {
+
+struct TPaintedBullet {
+    TShape* shape;
+    TDoc* owner;  // the shape's document while it was painted
+};
+std::vector<TPaintedBullet> gPaintedBullets;
+
+void RecordPicture(TShape& shape, HDC__*, const TRect&, uint32_t, uint8_t) {
+    gPaintedBullets.push_back({&shape, shape.Doc});
+}
+
+}  // namespace
+
+// A style whose list shows a picture bullet paints that picture in its row, lent to the palette's document for
+// the painting only: afterwards the picture is the document's again and the palette holds no list of its own.
+TEST_F(StylePanelTest, ARowShowsItsListsPictureBulletAndGivesItBack) {
+    FreeFormatPalette();
+    auto* bullet = new TShape(doc.get());
+    bullet->Props->NaturalWidth = 15 * 12;
+    bullet->Props->NaturalHeight = 15 * 12;
+    doc->AddShape(bullet);
+    auto* list = new TAutoList;
+    list->Simple = 1;
+    list->Levels[0].NumberFormat = 23;
+    list->Levels[0].LevelText = L"\x2022";
+    list->Levels[0].PictureBullet = bullet;
+    doc->AutoLists.Add(list);
+    TStyle& b = *Styles().GetStyle(kB);
+    b.ParFormat.AutoList = static_cast<int32_t>(list->Handle());
+    b.ParFormat.ListLevel = 0;
+
+    const TPanelHost shown;
+    TStylePanel* panel = shown.panel;
+    Options().internal.flags |= kStylePanelListFlag;
+    panel->SetBounds(0, 0, 260, 420);
+    panel->Fill(doc.get());
+    panel->Relayout(260, 420);
+    gPaintedBullets.clear();
+    {
+        TSeamScope<TLinePaintServices> pictures({nullptr, RecordPicture});
+        InvalidateRect(panel->LstBx->Handle(), nullptr, TRUE);
+        UpdateWindow(panel->LstBx->Handle());
+    }
+    TDoc& scratch = *FormatPalette().Doc();
+    ASSERT_EQ(gPaintedBullets.size(), 1u) << "only B's row has a picture bullet";
+    EXPECT_EQ(gPaintedBullets[0].shape, bullet);
+    EXPECT_EQ(gPaintedBullets[0].owner, &scratch) << "painted as the palette document's picture";
+    EXPECT_EQ(bullet->Doc, doc.get()) << "given back to its document";
+    EXPECT_EQ(doc->Shapes.Count(), 1);
+    EXPECT_EQ(list->Levels[0].PictureBullet, bullet);
+    EXPECT_EQ(scratch.AutoLists.Count(), 0);
+    EXPECT_EQ(scratch.GetPar(0)->Format.AutoList, 0);
     FreeFormatPalette();
 }
