@@ -14,8 +14,6 @@
 
 namespace {
 
-// "View" "Flags": hovered items of the side panes are highlighted in the document.
-constexpr uint32_t kHoverHighlightFlag = 0x200;
 constexpr int32_t kTextLeft = 3;
 constexpr UINT_PTR kHintReshowTimer = 0x4849;  // apart from any timer of the list itself
 
@@ -130,7 +128,7 @@ void TDocItemPanel::MouseMove(TShiftState shift, int x, int y) {
 
 void TDocItemPanel::HoverAt(int32_t x, int32_t y) {
     if (!doc_) return;
-    const bool allowed = (Options().viewFlags & kHoverHighlightFlag) && GetCapture() == nullptr &&
+    const bool allowed = (Options().viewFlags & vfHoverHighlight) && GetCapture() == nullptr &&
                          GetActiveWindow() != nullptr && Enabled() && ready_ && !doc_->EditedHeaderFooter;
     const int32_t row = allowed ? ItemAtPos(TPoint32{x, y}) : -1;
     TDocRangeRec range{};

@@ -38,7 +38,6 @@ namespace revealpane {
 
 constexpr uint32_t kWholeDocumentFlag = 0x20;
 constexpr uint32_t kDirectOnlyFlag = 0x40;
-constexpr uint32_t kHoverHighlightFlag = 0x200;  // of the view flags
 constexpr int32_t kLastParagraphObjectKind = rlObjectKind + 12;  // breaks, tabs, spaces and hyphens
 
 bool IsObjectLine(int32_t id) {
@@ -414,7 +413,7 @@ std::vector<TDocRangeRec> TRevealPane::HoverRanges(int32_t id, int32_t object, b
 void TRevealPane::HoverChanged() {
     if (!doc_) return;
     const THyperBoxHLink* link = report_->HotLink;
-    const bool allowed = (Options().viewFlags & revealpane::kHoverHighlightFlag) && GetActiveWindow() != nullptr;
+    const bool allowed = (Options().viewFlags & vfHoverHighlight) && GetActiveWindow() != nullptr;
     bool wholePars = false;
     std::vector<TDocRangeRec> ranges;
     if (allowed && link && !link->Disabled) ranges = HoverRanges(link->LinkId, link->LinkId2, wholePars);

@@ -26,10 +26,6 @@
 
 namespace sectionheaderlinks {
 
-bool IsFooterKind(int32_t kind) {
-    return kind == hfEvenFooter || kind == hfOddFooter || kind == hfFirstFooter;
-}
-
 std::string Numbered(const char* format, int32_t n, const char* what) {
     std::string text = format;
     for (size_t at; (at = text.find("%d")) != std::string::npos;) text.replace(at, 2, std::to_string(n));
@@ -49,7 +45,7 @@ TField* NewStory(TDoc& doc, int32_t kind) {
     const int32_t par = doc.GetStoryFirstPar(stHeadersFooters);
     TDocRangeRec range;
     SetDocRange(par, 0, par, doc.GetParLength(par), range);
-    const int32_t style = StyleOfBuiltIn(doc, IsFooterKind(kind) ? bsFooter : bsHeader);
+    const int32_t style = StyleOfBuiltIn(doc, IsFooterSlot(kind) ? bsFooter : bsHeader);
     if (style >= 0) doc.ApplyStyle(nullptr, &range, style, true, nullptr, nullptr);
     return field;
 }
@@ -98,7 +94,7 @@ void EditOnPage(TDoc& doc, TField* anchor, int32_t page) {
 
 bool Create(TDoc& doc, int32_t index, int32_t kind) {
     auto& section = *static_cast<TSection*>(doc.Sections[index]);
-    const char* what = IsFooterKind(kind) ? "footer" : "header";
+    const char* what = IsFooterSlot(kind) ? "footer" : "header";
     const int32_t n = index + 1;
     const bool firstKind = kind == hfFirstHeader || kind == hfFirstFooter;
     const bool evenKind = kind == hfEvenHeader || kind == hfEvenFooter;
@@ -154,7 +150,7 @@ bool View(TDoc& doc, int32_t index, int32_t kind) {
                         "in the document window.\r\rTo view or edit this %s in the document window, please create the "
                         "appropriate pages for Section %d, and try again. You might also need to adjust the settings "
                         "at the bottom of the \"Section properties\" box.",
-                        index + 1, IsFooterKind(kind) ? "footer" : "header"));
+                        index + 1, IsFooterSlot(kind) ? "footer" : "header"));
     PaneMemoryOf(doc).highlightedSection = index;
     return true;
 }

@@ -40,8 +40,6 @@
 
 namespace sectionspane {
 
-constexpr uint32_t kHoverHighlightFlag = 0x200;  // of the view flags
-
 // One of the section's four page flags inverted in a copy of its page parameters, the copy applied over the
 // section's paragraphs: one undoable step.
 const TSection* SectionAt(TDoc& doc, int32_t index) {
@@ -198,7 +196,7 @@ void TSectionsPane::HoverRow(int32_t row) {
     if (!doc_) return;
     if (row != hoverSuspendedRow_) hoverSuspendedRow_ = -1;
     if (row >= 0 && row == hoverSuspendedRow_) return;
-    const bool allowed = (Options().viewFlags & sectionspane::kHoverHighlightFlag) && GetCapture() == nullptr &&
+    const bool allowed = (Options().viewFlags & vfHoverHighlight) && GetCapture() == nullptr &&
                          GetActiveWindow() != nullptr && list_->Enabled() && !doc_->EditedHeaderFooter;
     const TSection* section = allowed ? sectionspane::SectionAt(*doc_, row) : nullptr;
     if (!section || doc_->GetParCount() == 0) return EndHover();

@@ -39,10 +39,6 @@ constexpr std::array<const wchar_t*, kHeaderFooterSlots> kKindNames = {
     L"Even Page header", L"Odd Page header", L"Even Page footer",
     L"Odd Page footer", L"First Page header", L"First Page footer"};
 
-bool IsFooterKind(int kind) {
-    return kind == hfEvenFooter || kind == hfOddFooter || kind == hfFirstFooter;
-}
-
 TSection* SectionAt(TDoc& doc, int i) {
     return static_cast<TSection*>(doc.Sections[i]);
 }
@@ -209,7 +205,7 @@ std::wstring KindLine(TDoc& doc, int k, int kind) {
         std::wstring line = ViewOrDelete(L"%s. %%s or %%s", kind, L"View\xA0/\xA0" L"Edit");
         if (doc.ViewMode == vmPageLayout && !AnyPageUses(doc, own))
             line += Fill(L"\x0F\fNote:\f currently, none of the document pages use this %s.\x0F",
-                         {IsFooterKind(kind) ? L"footer" : L"header"});
+                         {IsFooterSlot(kind) ? L"footer" : L"header"});
         return line;
     }
     int owner = k - 1;

@@ -38,6 +38,9 @@ enum THeaderFooterSlot {
     hfFirstFooter = 5,
     kHeaderFooterSlots = 6,
 };
+inline bool IsFooterSlot(int32_t slot) {
+    return slot == hfEvenFooter || slot == hfOddFooter || slot == hfFirstFooter;
+}
 
 class TSection : public TObject {
 public:

@@ -47,7 +47,6 @@ int32_t PictureSizeOf(int32_t image) {
     return ScaleToScreenDpi(image == kImageSearchOptions ? 12 : 16);
 }
 // The view option to highlight the item under the pointer (bit 9 of the "View" flags).
-constexpr uint32_t kHoverHighlightFlag = 0x200;
 
 const TFindPanelServices& PaneServices() {
     return Answers<TFindPanelServices>();
@@ -698,7 +697,7 @@ void TFindPanel::ResultLinkClick(int32_t link, int32_t object) {
 }
 
 void TFindPanel::ResultHover(int32_t link, int32_t object) {
-    const bool allowed = (Options().viewFlags & kHoverHighlightFlag) && complete_ && !pending_;
+    const bool allowed = (Options().viewFlags & vfHoverHighlight) && complete_ && !pending_;
     TDoc* doc = nullptr;
     const TPanelHits* hits = nullptr;
     if (allowed && link >= frlFirstHit) {

@@ -34,6 +34,7 @@ enum TViewFlag : uint32_t {
     vfKeepHeaderFooterBands = 0x08,   // header and footer bands out of the margin colour and text boundaries
     vfTextBoundaries = 0x20,
     vfFormattingMarks = 0x40,
+    vfHoverHighlight = 0x200,         // the panes highlight the text of the row or link under the pointer
 };
 // TOptions::markKinds.
 enum TMarkKind : uint32_t {
