@@ -280,6 +280,8 @@ void AppIdle() {
                                                                       : Application() && Application()->MainForm();
     if (!hasMainWindow) return;
     ClipboardCaptureStep();
+    // Step 2: a viewer chain that stopped bringing the main window its notices is joined again.
+    if (TMainForm* form = MainForm()) form->CheckClipboardChain(IdleTickNow());
     // Step 3: the timed highlight modes' steps and the inactive panes' pictures.
     HighlightModeStep();
     InactivePaneStep();

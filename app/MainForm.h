@@ -11,6 +11,7 @@
 
 #include "app/MainFormGeometry.h"
 #include "foundation/Seam.h"
+#include "framework/ClipboardViewerLink.h"
 #include "framework/forms/Form.h"
 
 class TMainMenu;
@@ -92,9 +93,12 @@ public:
     void FollowDropOption();
     uint8_t MouseMode = 0;
     bool Overtype = false;  // typing overwrites (Insert/Overwrite, the Ins key)
-    HWND NextClipboardViewer() const { return nextViewer_; }
+    HWND NextClipboardViewer() const { return viewerLink_.Next(); }
     bool ClipboardChanged() const { return clipboardChanged_; }
     void ClearClipboardChanged() { clipboardChanged_ = false; }
+    // Idle work: a clipboard that changed without its notice reaching the window for 5 s (a viewer before it
+    // keeps the chain's messages) makes the window join the chain again and take the change it missed.
+    void CheckClipboardChain(uint32_t now);
 
     // The nine file dialogs.
     TOpenDialog* OpenDocDlg = nullptr;
@@ -126,7 +130,6 @@ private:
     void WMDeviceChange(TMessage& m);
     void WMMenuSelect(const TMessage& m);
     void PaintMenuBarGaps();
-    void JoinClipboardChain();
     void WatchProgramDrive();
     // Leaves the clipboard chain, stops the timers and the drive watch: before the window goes, whichever way.
     void ReleaseWindowLinks();
@@ -134,8 +137,7 @@ private:
     TMainMenu* mainMenu_ = nullptr;      // owned by the form as a component
     TMenu* menus_[kMenuSlotCount] = {};  // slot 0 the main menu; owned by the form
     std::string baseCaption_;
-    HWND nextViewer_ = nullptr;
-    bool ignoringOwnViewer_ = false;
+    TClipboardViewerLink viewerLink_;
     bool clipboardChanged_ = false;
     bool uiUpdatePending_ = false;
     bool refreshBlocked_ = false;

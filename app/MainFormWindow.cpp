@@ -76,20 +76,13 @@ void TMainForm::CreateWindowHandle(const TWindowParams& params) {
     SetPropA(Handle(), kInstanceMarker, reinterpret_cast<HANDLE>(1));
     FollowDropOption();
     StartMainTimers(Handle());
-    JoinClipboardChain();
+    // The system sends WM_DRAWCLIPBOARD at once on joining: that one is ours, not a change of the clipboard.
+    viewerLink_.Join(Handle());
     WatchProgramDrive();
 }
 
 void TMainForm::FollowDropOption() {
     if (HandleAllocated()) DragAcceptFiles(Handle(), (Options().optionFlags & kDropFilesFlag) != 0);
-}
-
-// The system sends WM_DRAWCLIPBOARD at once on joining: that one is ours, not a change of the clipboard.
-void TMainForm::JoinClipboardChain() {
-    ignoringOwnViewer_ = true;
-    HWND next = SetClipboardViewer(Handle());
-    nextViewer_ = next == Handle() ? nullptr : next;
-    ignoringOwnViewer_ = false;
 }
 
 // In portable mode the program's own file is held open so that the removal of its drive is announced.
@@ -118,8 +111,7 @@ void TMainForm::ReleaseWindowLinks() {
     if (HandleAllocated()) {
         StopMainTimers(Handle());
         DragAcceptFiles(Handle(), FALSE);
-        ChangeClipboardChain(Handle(), nextViewer_);
-        nextViewer_ = nullptr;
+        viewerLink_.Leave();
         RemovePropA(Handle(), kInstanceMarker);
     }
 }
@@ -389,22 +381,25 @@ void TMainForm::WMTimer(TMessage& m) {
 
 void TMainForm::WMDrawClipboard(TMessage& m) {
     const bool ending = ProgramEnding() || InExceptionHandler();
-    if (!ending && !ignoringOwnViewer_) {
+    if (!ending && !viewerLink_.Joining()) {
         clipboardChanged_ = true;
         CommandManager().Flags |= cfClipboardChanged;
         MarkUserActivity();
         RequestUIUpdate();
     }
-    if (nextViewer_) SendMessageA(nextViewer_, static_cast<UINT>(m.msg), m.wParam, m.lParam);
+    viewerLink_.DrawClipboard(m.wParam, m.lParam);
+}
+
+// The missed change is taken as if it had been announced, but it is no user activity: the capture need not wait.
+void TMainForm::CheckClipboardChain(uint32_t now) {
+    if (!HandleAllocated() || !viewerLink_.RepairIfSilent(now)) return;
+    clipboardChanged_ = true;
+    CommandManager().Flags |= cfClipboardChanged;
+    RequestUIUpdate();
 }
 
 void TMainForm::WMChangeCBChain(TMessage& m) {
-    const auto removed = reinterpret_cast<HWND>(m.wParam);
-    const auto next = reinterpret_cast<HWND>(m.lParam);
-    if (removed == nextViewer_)
-        nextViewer_ = next == Handle() ? nullptr : next;
-    else if (nextViewer_)
-        SendMessageA(nextViewer_, static_cast<UINT>(m.msg), m.wParam, m.lParam);
+    viewerLink_.ChainChanged(m.wParam, m.lParam);
 }
 
 void TMainForm::WMDropFiles(TMessage& m) {

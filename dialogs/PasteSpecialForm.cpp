@@ -54,35 +54,22 @@ void TPasteSpecialForm::AfterFormLoad() {
 
 void TPasteSpecialForm::CreateWindowHandle(const TWindowParams& params) {
     TFormatDlgForm::CreateWindowHandle(params);
-    if (!HandleAllocated()) return;
     // Joining sends WM_DRAWCLIPBOARD at once; the list is filled after that anyway.
-    joining_ = true;
-    HWND next = SetClipboardViewer(Handle());
-    nextViewer_ = next == Handle() ? nullptr : next;
-    joining_ = false;
+    if (HandleAllocated()) viewerLink_.Join(Handle());
 }
 
 void TPasteSpecialForm::DestroyWindowHandle() {
-    if (HandleAllocated()) ChangeClipboardChain(Handle(), nextViewer_);
-    nextViewer_ = nullptr;
+    viewerLink_.Leave();
     TFormatDlgForm::DestroyWindowHandle();
 }
 
 void TPasteSpecialForm::Dispatch(TMessage& m) {
     switch (m.msg) {
         case WM_DRAWCLIPBOARD:
-            if (!joining_) FillList();
-            if (nextViewer_) SendMessageA(nextViewer_, WM_DRAWCLIPBOARD, m.wParam, m.lParam);
+            if (!viewerLink_.Joining()) FillList();
+            viewerLink_.DrawClipboard(m.wParam, m.lParam);
             return;
-        case WM_CHANGECBCHAIN: {
-            const auto removed = reinterpret_cast<HWND>(m.wParam);
-            const auto next = reinterpret_cast<HWND>(m.lParam);
-            if (removed == nextViewer_)
-                nextViewer_ = next == Handle() ? nullptr : next;
-            else if (nextViewer_)
-                SendMessageA(nextViewer_, WM_CHANGECBCHAIN, m.wParam, m.lParam);
-            return;
-        }
+        case WM_CHANGECBCHAIN: viewerLink_.ChainChanged(m.wParam, m.lParam); return;
         default: TFormatDlgForm::Dispatch(m);
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/format/FormatDlgForm.h"
+#include "framework/ClipboardViewerLink.h"
 
 class TListBox;
 
@@ -28,8 +29,7 @@ public:
 
 private:
     std::vector<uint32_t> formats_;  // one per list item
-    HWND nextViewer_ = nullptr;
-    bool joining_ = false;
+    TClipboardViewerLink viewerLink_;
 };
 
 // The format chosen on OK goes into format and the "PasteSpec_Fmt" option; true on OK.

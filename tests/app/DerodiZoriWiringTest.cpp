@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -321,6 +322,70 @@ TEST_F(DerodiZoriWiring, ACopyByAnotherProgramArrivesInTheBank) {
     EXPECT_EQ(Text(*GetVavireBank().Doc, 0), "peer words");
     EXPECT_TRUE(ClipHistory().items.empty());
     CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
+}
+
+// While the Derodi Zori collects, a copy made in its own window is not pasted into it again; a copy made in another
+// document at the same time is.
+TEST_F(DerodiZoriWiring, ACopyMadeInTheBankItselfIsNotCollectedAgain) {
+    TDoc* source = OpenRtf("elsewhere.rtf", "{\\rtf1\\ansi Elsewhere.\\par}");
+    ASSERT_NE(source, nullptr);
+    CommandManager().ExecuteCommand(kCmdDerodiZori);
+    Application()->ProcessMessages();
+    TDoc* bank = ActiveDocument();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(bank->GetStateFlag(sfDerodiZori));
+    ASSERT_NE(FormOf(*bank), nullptr);
+    Type(*FormOf(*bank), "Banked words");
+    const int32_t pars = bank->StoryParCounts[stMain];
+    CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
+    ASSERT_TRUE(DerodiZoriCollects());
+    const bool starting = ShellState().startingUp;
+    ShellState().startingUp = false;
+    auto idle = [](int passes, const std::function<bool()>& done) {
+        for (int i = 0; i < passes && !done(); ++i) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+            Sleep(60);
+            AppIdle();
+        }
+    };
+    bank->Select(0, 0, 0, 6);  // "Banked"
+    CommandManager().ExecuteCommand(kCmdCopy);
+    idle(10, [] { return false; });
+    EXPECT_EQ(bank->StoryParCounts[stMain], pars);
+    EXPECT_EQ(Text(*bank, 0), "Banked words");
+
+    bank->MoveCaretTo(0, 12, 0, cpfClearSelection);  // at the end: the capture asks nothing
+    SetActiveDoc(source);
+    source->Select(0, 0, 0, 9);  // "Elsewhere"
+    CommandManager().ExecuteCommand(kCmdCopy);
+    idle(100, [&] { return bank->StoryParCounts[stMain] > pars; });
+    ShellState().startingUp = starting;
+    CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
+    ASSERT_EQ(bank->StoryParCounts[stMain], pars + 1);
+    EXPECT_EQ(Text(*bank, pars), "Elsewhere");
+}
+
+// Save All writes a Derodi Zori changed in its window to its own file, as rich text, asking nothing.
+TEST_F(DerodiZoriWiring, SaveAllWritesAChangedBankToItsFile) {
+    ASSERT_NE(OpenRtf("other.rtf", "{\\rtf1\\ansi Other.\\par}"), nullptr);
+    CommandManager().ExecuteCommand(kCmdDerodiZori);
+    Application()->ProcessMessages();
+    TDoc* bank = ActiveDocument();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(bank->GetStateFlag(sfDerodiZori));
+    ASSERT_NE(FormOf(*bank), nullptr);
+    Type(*FormOf(*bank), "Typed into the bank");
+    ASSERT_TRUE(bank->Modified);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdSaveAllDocuments));
+    CommandManager().ExecuteCommand(kCmdSaveAllDocuments);
+    EXPECT_FALSE(bank->Modified);
+    std::ifstream in(bankPath_, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str().rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(all.str().find("Typed into the bank"), std::string::npos);
 }
 
 // Empty Derodi Zori through the start-up wiring: the emptied bank takes the page and first paragraph of its

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct TRun {
     HWND dialog = nullptr;     // the dialog the last "dialog" step found
     std::string failure;       // why the row cannot go on; empty while it can
     std::vector<std::string> removedAtEnd;  // files outside the row's folder, gone however the row ends
+    std::vector<std::shared_ptr<void>> heldUntilEnd;  // what a step keeps up for the rest of the row
 
     explicit TRun(const TScenario& scenario) : row(scenario) {}
     ~TRun();

@@ -3584,6 +3584,9 @@ void ReportInkStep(TRun& run, const std::string& n) {
 
 }  // namespace
 
+// Another program on the clipboard (ScenarioClipboardSteps.cpp).
+void ClipboardChainBreakStep(TRun& run, const std::string& argument);
+void ClipboardPutStep(TRun& run, const std::string& text);
 // The spellcheck folder's verbs (ScenarioSpellcheckSteps.cpp).
 void SpellcheckForgetStep(TRun& run, const std::string& name);
 void SpellcheckHasStep(TRun& run, const std::string& argument);
@@ -3758,6 +3761,8 @@ const TVerb kVerbs[] = {
     {"format-item-double-click", FormatItemDoubleClickStep},
     {"typing-popup", TypingPopupStep},
     {"file-table-rows", FileTableRowsStep},
+    {"clipboard-chain-break", ClipboardChainBreakStep},
+    {"clipboard-put", ClipboardPutStep},
     {"spellcheck-forget", SpellcheckForgetStep},
     {"spellcheck-has", SpellcheckHasStep},
     {"spellcheck-lacks", SpellcheckLacksStep},

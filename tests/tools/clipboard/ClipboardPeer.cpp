@@ -14,6 +14,8 @@ namespace {
 
 constexpr wchar_t kHoldingEvent[] = L"VelmoranClipPeerHolding";
 constexpr wchar_t kReleaseEvent[] = L"VelmoranClipPeerRelease";
+constexpr wchar_t kBreakerJoinedEvent[] = L"VelmoranClipPeerBreakerJoined";
+constexpr wchar_t kBreakerLeaveEvent[] = L"VelmoranClipPeerBreakerLeave";
 
 void PutBlock(UINT format, const void* data, size_t size) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
@@ -107,6 +109,25 @@ int ReadCopies(const wchar_t* path) {
     return 0;
 }
 
+// A viewer that drops the next viewer SetClipboardViewer names and keeps the notices (its window procedure does
+// nothing with them); it answers every message sent to it while it waits, so no sender hangs on it.
+int BreakChain() {
+    HANDLE joined = OpenEventW(EVENT_MODIFY_STATE, FALSE, kBreakerJoinedEvent);
+    HANDLE leave = OpenEventW(SYNCHRONIZE, FALSE, kBreakerLeaveEvent);
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    if (!joined || !leave || !window) return 2;
+    SetClipboardViewer(window);
+    SetEvent(joined);
+    const ULONGLONG until = GetTickCount64() + 60000;
+    while (GetTickCount64() < until &&
+           MsgWaitForMultipleObjects(1, &leave, FALSE, 1000, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    DestroyWindow(window);
+    return 0;
+}
+
 struct TPeerMode {
     TPeerMode() {
         int argc = 0;
@@ -121,6 +142,7 @@ struct TPeerMode {
         if (mode == L"--clip-peer-hold") code = HoldClipboard();
         if (mode == L"--clip-peer-read" && argc > 2) code = ReadCopies(argv[2]);
         if (mode == L"--clip-peer-put-html" && argc > 2) code = PutHtmlFixture(argv[2]);
+        if (mode == L"--clip-peer-break-chain") code = BreakChain();
         ExitProcess(static_cast<UINT>(code));
     }
 } gPeerMode;
@@ -186,6 +208,35 @@ TClipboardHolder::~TClipboardHolder() {
         CloseHandle(static_cast<HANDLE>(process_));
     }
     CloseHandle(static_cast<HANDLE>(release_));
+}
+
+TChainBreaker::TChainBreaker() {
+    HANDLE joined = CreateEventW(nullptr, TRUE, FALSE, kBreakerJoinedEvent);
+    leave_ = CreateEventW(nullptr, TRUE, FALSE, kBreakerLeaveEvent);
+    ResetEvent(joined);
+    ResetEvent(leave_);
+    process_ = StartPeer(L"--clip-peer-break-chain");
+    if (process_) {
+        const HANDLE waits[] = {joined, static_cast<HANDLE>(process_)};
+        joined_ = WaitForMultipleObjects(2, waits, FALSE, 30000) == WAIT_OBJECT_0;
+    }
+    CloseHandle(joined);
+}
+
+// The chain may send the breaker's window messages from here while it goes: they are answered meanwhile.
+TChainBreaker::~TChainBreaker() {
+    SetEvent(static_cast<HANDLE>(leave_));
+    if (process_) {
+        auto process = static_cast<HANDLE>(process_);
+        const ULONGLONG until = GetTickCount64() + 30000;
+        while (MsgWaitForMultipleObjects(1, &process, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+               GetTickCount64() < until) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        }
+        CloseHandle(process);
+    }
+    CloseHandle(static_cast<HANDLE>(leave_));
 }
 
 }  // namespace cliptest

@@ -1,0 +1,94 @@
+// The main window in the clipboard-viewer chain as the start-up wires it, with another process breaking the
+// chain: a copy made by a third process reaches the history once the idle work has noticed the silence and the
+// window has joined the chain again, and later copies are announced at once.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/IdleWork.h"
+#include "app/MainForm.h"
+#include "app/ShellState.h"
+#include "foundation/Seam.h"
+#include "foundation/program/TickClock.h"
+#include "foundation/settings/Options.h"
+#include "tests/app/StartedProgram.h"
+#include "tests/tools/clipboard/ClipboardPeer.h"
+#include "tools/clipboard/ClipHistory.h"
+#include "tools/clipboard/ClipboardManager.h"
+
+namespace {
+
+uint32_t gTick = 0;
+uint32_t Tick() {
+    return gTick;
+}
+
+class ClipboardChainWiring : public apptest::TStartedProgram {
+protected:
+    void SetUp() override {
+        TStartedProgram::SetUp();
+        ASSERT_NE(form_->GetHandle(), nullptr);
+        CreateClipboardManager(form_->GetHandle());  // the start-up's step after the main window
+        starting_ = ShellState().startingUp;
+        ShellState().startingUp = false;
+        gTick = 100000;
+        ClipHistory().Clear();
+        Options().optionFlags |= kClipboardHistoryOn;
+        Options().recentFilesCount = 5;
+    }
+    void TearDown() override {
+        ClipHistory().Clear();
+        FreeClipboardManager();
+        ShellState().startingUp = starting_;
+        TStartedProgram::TearDown();
+    }
+    // Idle passes with the clock moved on between them; what other processes sent the window is delivered first.
+    static void IdleFor(uint32_t milliseconds) {
+        for (uint32_t passed = 0; passed < milliseconds; passed += 100) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+            gTick += 100;
+            AppIdle();
+        }
+    }
+    static void CopyHere(const std::wstring& text) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(block);
+        SetClipboardData(CF_UNICODETEXT, block);
+        CloseClipboard();
+    }
+
+    TSeamScope<TTickClockTestHooks> clock_{{Tick}};
+    bool starting_ = false;
+};
+
+TEST_F(ClipboardChainWiring, ACopyHiddenByABrokenChainArrivesOnceTheWindowHasJoinedAgain) {
+    const HWND window = form_->GetHandle();
+    EXPECT_EQ(GetClipboardViewer(), window) << "the main window joined the chain as it was made";
+    IdleFor(300);
+    cliptest::TChainBreaker breaker;
+    ASSERT_TRUE(breaker.Joined());
+    ASSERT_NE(GetClipboardViewer(), window);
+    ASSERT_EQ(cliptest::RunPeer(L"--clip-peer-put"), 0);
+    IdleFor(4900);
+    EXPECT_TRUE(ClipHistory().items.empty()) << "the copy was not announced, and the chain is given 5 s";
+    EXPECT_NE(GetClipboardViewer(), window);
+    IdleFor(400);
+    EXPECT_EQ(GetClipboardViewer(), window) << "the window is the chain's head again";
+    ASSERT_EQ(ClipHistory().items.size(), 1u);
+    EXPECT_EQ(ClipHistory().items[0]->Caption, L"\"peer words\"");
+
+    // From now on a copy is announced and taken at the first idle moment after the pause, with no silence.
+    CopyHere(L"announced copy");
+    IdleFor(200);
+    ASSERT_EQ(ClipHistory().items.size(), 2u);
+    EXPECT_EQ(ClipHistory().items[0]->Caption, L"\"announced copy\"");
+}
+
+}  // namespace
