@@ -9,10 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "dialogs/colors/ColorPal.h"
+#include "dialogs/format/ColorCombo.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/UndefinedValues.h"
-#include "document/colors/ColorScheme.h"
 #include "document/formatting/FormatOps.h"
 #include "foundation/FormatRec.h"
 #include "foundation/HelpTopics.h"
@@ -107,20 +106,19 @@ void TBorderForm::AfterFormLoad() {
     BorderWidthCmbBx->OnDrawItem = [this](TObject*, int32_t index, const TRect& rect, TOwnerDrawState) {
         DrawWidthItem(*BorderWidthCmbBx, index, rect);
     };
-    const TColorScheme& scheme = CurrentInterfaceScheme();
-    BorderColorCmbBx->ShowSpecial(0, kPalAutoColor, scheme.GetColor(seAutoText), "Auto");
-    ShadingCmbBox->ShowSpecial(0, kPalAutoColor, scheme.GetColor(sePageBackground), "(None)");
+    FillColorCombo(*BorderColorCmbBx, {{"Auto", kAutoColorValue}});
+    FillColorCombo(*ShadingCmbBox, {{"(None)", kAutoColorValue}});
     BorderWidthCmbBx->OnChange = [this](TObject*) {
         if (!ready_ || BorderWidthCmbBx->GetItemIndex() < 0) return;
         State.width = kBorderWidths[BorderWidthCmbBx->GetItemIndex()];
     };
     BorderColorCmbBx->OnChange = [this](TObject*) {
-        if (ready_ && BorderColorCmbBx->Color() != kPalUndefinedColor)
-            State.color = static_cast<int32_t>(BorderColorCmbBx->Color());
+        if (!ready_ || BorderColorCmbBx->GetItemIndex() < 0) return;
+        State.color = SelectedColor(*BorderColorCmbBx);
     };
     ShadingCmbBox->OnChange = [this](TObject*) {
-        if (!ready_ || ShadingCmbBox->Color() == kPalUndefinedColor) return;
-        State.shading = static_cast<int32_t>(ShadingCmbBox->Color());
+        if (!ready_ || ShadingCmbBox->GetItemIndex() < 0) return;
+        State.shading = SelectedColor(*ShadingCmbBox);
         Changed();
     };
     const struct {
@@ -179,8 +177,8 @@ void TBorderForm::Open(int32_t setIndex, int32_t shading, bool threeState) {
 void TBorderForm::Fill() {
     TReadyGuard guard(ready_);
     BorderWidthCmbBx->SetItemIndex(BorderWidthIndex(State.width));
-    BorderColorCmbBx->SetColor(static_cast<uint32_t>(State.color));
-    ShadingCmbBox->SetColor(static_cast<uint32_t>(State.shading));
+    SelectColor(*BorderColorCmbBx, State.color);
+    SelectColor(*ShadingCmbBox, State.shading);
     Changed();
 }
 

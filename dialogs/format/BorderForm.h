@@ -8,7 +8,6 @@
 #include "graphics/GraphicsTypes.h"
 
 class TButton;
-class TColorPalComboBox;
 class TComboBox;
 class TGroupBox;
 class TLabel;
@@ -39,10 +38,10 @@ public:
     TLabel* BorderWidthLbl = nullptr;
     TComboBox* BorderWidthCmbBx = nullptr;
     TLabel* BorderColorLbl = nullptr;
-    TColorPalComboBox* BorderColorCmbBx = nullptr;
+    TComboBox* BorderColorCmbBx = nullptr;
     TButton* SpaceBtn = nullptr;
     TLabel* ShadingLbl = nullptr;
-    TColorPalComboBox* ShadingCmbBox = nullptr;
+    TComboBox* ShadingCmbBox = nullptr;
     TLabel* PaintLbl = nullptr;
     TPaintBox* PaintBox = nullptr;
     TButton* RemoveBtn = nullptr;

@@ -7,7 +7,6 @@
 
 class TButton;
 class TCheckBox;
-class TColorPalComboBox;
 class TComboBox;
 class TEdit;
 class TGroupBox;
@@ -45,13 +44,13 @@ public:
     TValEdit* FontSizeEdt = nullptr;
     TListBox* FontSizeLstBx = nullptr;
     TLabel* ColorLbl = nullptr;
-    TColorPalComboBox* ColorCmbBx = nullptr;
+    TComboBox* ColorCmbBx = nullptr;
     TLabel* HiliteLbl = nullptr;
-    TColorPalComboBox* HiliteCmbBx = nullptr;
+    TComboBox* HiliteCmbBx = nullptr;
     TLabel* UStyleLbl = nullptr;
     TComboBox* UStyleCmbBx = nullptr;
     TLabel* UColorLbl = nullptr;
-    TColorPalComboBox* UColorCmbBx = nullptr;
+    TComboBox* UColorCmbBx = nullptr;
     TGroupBox* EffectsGrp = nullptr;
     TCheckBox* BChkBx = nullptr;
     TCheckBox* IChkBx = nullptr;
