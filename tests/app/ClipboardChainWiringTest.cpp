@@ -18,6 +18,7 @@
 #include "tests/tools/clipboard/ClipboardPeer.h"
 #include "tools/clipboard/ClipHistory.h"
 #include "tools/clipboard/ClipboardManager.h"
+#include "tests/framework/ClipboardText.h"
 
 namespace {
 
@@ -55,13 +56,7 @@ protected:
         }
     }
     static void CopyHere(const std::wstring& text) {
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EmptyClipboard();
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        GlobalUnlock(block);
-        SetClipboardData(CF_UNICODETEXT, block);
-        CloseClipboard();
+        ASSERT_TRUE(PutTextOnClipboard(text));
     }
 
     TSeamScope<TTickClockTestHooks> clock_{{Tick}};

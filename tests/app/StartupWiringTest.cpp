@@ -83,6 +83,7 @@
 #include "app/StatusBar.h"
 #include "app/StatusBarLayout.h"
 #include "tools/clipboard/ClipHistory.h"
+#include "tests/framework/ClipboardText.h"
 
 namespace {
 
@@ -742,13 +743,7 @@ TEST_F(StartupWiringTest, AClipboardChangeJoinsTheHistoryAtTheNextIdleMoment) {
     ShellState().startingUp = false;
     ClipHistory().Clear();
     auto copy = [](const std::wstring& text) {
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EmptyClipboard();
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        GlobalUnlock(block);
-        SetClipboardData(CF_UNICODETEXT, block);
-        CloseClipboard();
+        ASSERT_TRUE(PutTextOnClipboard(text));
     };
     auto idleUntil = [](size_t count) {
         for (int i = 0; i < 100 && ClipHistory().items.size() < count; ++i) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/ClipboardViewerLink.h"
+#include "tests/framework/ClipboardText.h"
 
 namespace {
 
@@ -87,13 +88,7 @@ struct TRudeWindow {
 };
 
 void Copy(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(block);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
+    ASSERT_TRUE(PutTextOnClipboard(text));
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
 }
