@@ -411,9 +411,7 @@ TEST_F(PanesWindowTest, SectionsDialogLinksEditTheHighlightedSectionOnly) {
 // The note links open the footnote dialog in its section mode on the highlighted section's note options: OK
 // changes that section's options only, in one undoable step, with the caret put into the section; Cancel
 // changes nothing.
-// Disabled: its modal driver waits for ever on a dialog it does not meet here (the rows sections-pane-footnote-options
-// drive the same links in the program and pass); to be mended before it is enabled again.
-TEST_F(PanesWindowTest, DISABLED_SectionsNoteLinksEditTheHighlightedSectionsNoteOptions) {
+TEST_F(PanesWindowTest, SectionsNoteLinksEditTheHighlightedSectionsNoteOptions) {
     TwoSections();
     doc->ViewMode = vmNormal;
     Caret(2, 1);
@@ -424,15 +422,16 @@ TEST_F(PanesWindowTest, DISABLED_SectionsNoteLinksEditTheHighlightedSectionsNote
     struct Case {
         const char* what;
         int32_t link;
-        bool endnotes;  // the dialog opens on the endnotes
+        bool endnotes;      // the dialog opens on the endnotes
+        const char* typed;  // 5 in the notes' own numbering: the endnotes count in lower-case roman
         const char* button;
         TNoteOptionsRec TSection::*options;
         int32_t after;  // the first section's start number afterwards
     };
     const Case cases[] = {
-        {"footnotes, cancelled", slFootnoteOptions, false, "Cancel", &TSection::FootnoteOptions, 1},
-        {"footnotes", slFootnoteOptions, false, "OK", &TSection::FootnoteOptions, 5},
-        {"endnotes", slEndnoteOptions, true, "OK", &TSection::EndnoteOptions, 5},
+        {"footnotes, cancelled", slFootnoteOptions, false, "5", "Cancel", &TSection::FootnoteOptions, 1},
+        {"footnotes", slFootnoteOptions, false, "5", "OK", &TSection::FootnoteOptions, 5},
+        {"endnotes", slEndnoteOptions, true, "v", "OK", &TSection::EndnoteOptions, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -447,7 +446,7 @@ TEST_F(PanesWindowTest, DISABLED_SectionsNoteLinksEditTheHighlightedSectionsNote
                                      endnotesShown = SendMessageA(TModalDriver::Control(d, "EndRadBtn"), BM_GETCHECK,
                                                                   0, 0) == BST_CHECKED;
                                  },
-                                 TModalDriver::TypeInto("StartAtUpDnEdt", "5"), TModalDriver::ClickOn(c.button)});
+                                 TModalDriver::TypeInto("StartAtUpDnEdt", c.typed), TModalDriver::ClickOn(c.button)});
             EXPECT_TRUE(pane->LinkClicked(c.link, 0));
             EXPECT_TRUE(driver.Finished());
         }
@@ -460,7 +459,8 @@ TEST_F(PanesWindowTest, DISABLED_SectionsNoteLinksEditTheHighlightedSectionsNote
             EXPECT_EQ(2, doc->CaretPos.ParIndex) << "a cancelled dialog leaves the caret";
             continue;
         }
-        EXPECT_LE(doc->CaretPos.ParIndex, Section(0)->LastPar) << "the caret went into the section";
+        EXPECT_EQ(Section(0)->FirstPar, doc->CaretPos.ParIndex) << "the caret went to the section's start";
+        EXPECT_EQ(0, doc->CaretPos.CharIndex);
         doc->Undo(true);
         EXPECT_EQ(before, (Section(0)->*c.options).StartNumber) << "undone";
     }
