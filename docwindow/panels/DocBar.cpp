@@ -25,6 +25,7 @@
 #include "framework/msgbox/MessageBox.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
+#include "graphics/GdiScope.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
@@ -100,14 +101,10 @@ void DrawArrow(HDC dc, const TDocBarPlace& p, int32_t dx, int32_t dy, bool enabl
     POINT a{cx - dx * r + dy * r, cy - dy * r + dx * r}, b{cx - dx * r - dy * r, cy - dy * r - dx * r};
     const POINT points[3] = {tip, a, b};
     const COLORREF colour = enabled ? RGB(0, 0, 0) : RGB(160, 160, 160);
-    HBRUSH brush = CreateSolidBrush(colour);
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+    const TGdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    const TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    const TSelection brushSelected(dc, brush), penSelected(dc, pen);
     Polygon(dc, points, 3);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
 }
 
 }  // namespace
@@ -373,11 +370,6 @@ bool TDocBar::InRowStrip(int32_t x, int32_t y) const {
     if (Align() == alTop) return y >= Height() - kRowStrip && y < Height();
     if (Align() == alBottom) return y >= 0 && y < kRowStrip;
     return false;
-}
-
-int32_t TDocBar::GetCursorAt(int32_t x, int32_t y) {
-    if (rowDrag_ || InRowStrip(x, y)) return kCursorVerticalSize;
-    return TCustomControl::GetCursorAt(x, y);
 }
 
 // A side bar's inner edge sizes it: a turned bar snaps to whole columns and keeps their count in the rows, a bar
@@ -682,9 +674,7 @@ void TDocBar::ShowDropFeedback(int32_t x, int32_t y) {
 
 void TDocBar::SetDropMark(const TDocBarDropPlace* place) {
     const TDocBarDropPlace next = place ? *place : TDocBarDropPlace{};
-    if (next.index == dropMark_.index && next.along == dropMark_.along && next.spanFrom == dropMark_.spanFrom &&
-        next.spanTo == dropMark_.spanTo)
-        return;
+    if (next == dropMark_) return;
     dropMark_ = next;
     Invalidate();
 }
@@ -863,14 +853,11 @@ void TDocBar::PaintButton(TCanvas& c, size_t i, const TDocBarPlace& p, bool pick
     lying.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HDC target = c.Handle();
-    HDC scratchDc = CreateCompatibleDC(target);
-    HBITMAP face = scratchDc ? CreateDIBSection(target, &lying, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    if (!face || !bits) {
-        if (scratchDc) DeleteDC(scratchDc);
-        return;
-    }
-    HGDIOBJ old = SelectObject(scratchDc, face);
+    TMemoryDC scratchDc(target);
+    TGdiObject<HBITMAP> face(scratchDc ? CreateDIBSection(target, &lying, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr);
+    if (!face || !bits) return;
     {
+        TSelection selected(scratchDc, face);
         TCanvas scratch;
         scratch.AttachContext(scratchDc);
         scratch.AssignFont(&c.Font());
@@ -892,9 +879,6 @@ void TDocBar::PaintButton(TCanvas& c, size_t i, const TDocBarPlace& p, bool pick
     upright.bmiHeader.biHeight = -length;
     SetDIBitsToDevice(target, p.x, p.y, static_cast<DWORD>(thickness), static_cast<DWORD>(length), 0, 0, 0,
                       static_cast<UINT>(length), standing.data(), &upright, DIB_RGB_COLORS);
-    SelectObject(scratchDc, old);
-    DeleteObject(face);
-    DeleteDC(scratchDc);
 }
 
 void TDocBar::Paint() {

@@ -59,7 +59,6 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-    int32_t GetCursorAt(int32_t x, int32_t y) override;
 
     // Inside the toolbar band: the bar fills the command bar slot less 3 pixels on every side, in rows lines;
     // the documents that do not fit go to a second bar in the slot's pop-up, which ends in "More..." when even

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "foundation/files/TempFiles.h"
 #include "foundation/strings/CodePages.h"
 
 namespace {
@@ -27,15 +28,6 @@ HICON ShellSmallIcon(const std::wstring& file) {
 
 }  // namespace
 
-std::wstring DocBarStandInFile(const std::wstring& folder, const std::wstring& extension) {
-    std::wstring base = folder;
-    if (!base.empty() && base.back() != L'\\') base += L'\\';
-    for (unsigned n = GetTickCount() % 100000;; ++n) {
-        std::wstring name = base + L"~Vrq" + std::to_wstring(n) + extension;
-        if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) return name;
-    }
-}
-
 TDocBarIcons::~TDocBarIcons() {
     for (auto& [ext, icon] : icons_)
         if (icon) DestroyIcon(icon);
@@ -49,17 +41,14 @@ HICON TDocBarIcons::IconFor(const std::string& path) {
     if (!file.empty() && GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
         icon = ShellSmallIcon(file);
     } else {
-        // Not on disk: the shell is shown an empty file of the same extension, which goes at once.
-        wchar_t folder[MAX_PATH + 1]{};
-        if (GetTempPathW(MAX_PATH, folder)) {
-            const std::wstring standIn = DocBarStandInFile(folder, CodePageToWide(key, CP_ACP));
-            HANDLE h = CreateFileW(standIn.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY,
-                                   nullptr);
-            if (h != INVALID_HANDLE_VALUE) {
-                CloseHandle(h);
-                icon = ShellSmallIcon(standIn);
-                DeleteFileW(standIn.c_str());
-            }
+        // Not on disk: the shell is shown an empty temporary file of the same extension, which goes at once.
+        const std::wstring standIn = CodePageToWide(GetUniqueTempFileName(key), CP_ACP);
+        HANDLE h = CreateFileW(standIn.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY,
+                               nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            icon = ShellSmallIcon(standIn);
+            DeleteFileW(standIn.c_str());
         }
     }
     icons_[key] = icon;

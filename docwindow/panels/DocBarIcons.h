@@ -22,7 +22,3 @@ public:
 private:
     std::map<std::string, HICON__*> icons_;
 };
-
-// The name of the temporary file that stands in for a document not on disk: "~Vrq<n><extension>" in the temporary
-// folder, n making it new.
-std::wstring DocBarStandInFile(const std::wstring& folder, const std::wstring& extension);

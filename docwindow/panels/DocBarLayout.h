@@ -59,6 +59,7 @@ struct TDocBarDropPlace {
     int32_t index = -1;
     int32_t along = 0;
     int32_t spanFrom = 0, spanTo = 0;
+    bool operator==(const TDocBarDropPlace&) const = default;
 };
 TDocBarDropPlace FindDocBarDropPlace(const TDocBarArrangement& a, int32_t x, int32_t y, int32_t length,
                                      int32_t inset);
