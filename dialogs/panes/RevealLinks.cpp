@@ -204,11 +204,7 @@ bool MoveRevealFormattingIntoStyle(TDoc& doc, const std::vector<TDocRangeRec>& r
         }
     }
     edit.TakeEdited(style->Index(), copy);
-    std::unique_ptr<TFormatStyleListInfo> record = edit.Finish(-1);
-    if (!record) return false;
-    TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
-    RunOperation(doc, TChangeStyleListArgs{.info = record.release()});
-    return true;
+    return CommitStyleListEdit(edit);
 }
 
 bool ChangeRevealRangesLanguage(TDoc& doc, const std::vector<TDocRangeRec>& ranges) {
@@ -237,10 +233,7 @@ bool EditRevealStyle(TDoc& doc, int32_t style) {
     TStyle copy(&edit.Styles(), *working);
     if (!ShowEditStyleDialog(edit.Styles(), style, copy, 0, &edit)) return false;
     edit.TakeEdited(style, copy);
-    std::unique_ptr<TFormatStyleListInfo> record = edit.Finish(-1);
-    if (!record) return false;
-    TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
-    RunOperation(doc, TChangeStyleListArgs{.info = record.release()});
+    CommitStyleListEdit(edit);
     return true;
 }
 

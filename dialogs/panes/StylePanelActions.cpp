@@ -20,13 +20,6 @@
 
 namespace stylepanelactions {
 
-// The record as one undoable change; the caret stays where it is while the paragraphs are restyled.
-void RunStyleListChange(TDoc& doc, std::unique_ptr<TFormatStyleListInfo> record) {
-    if (!record || (!record->NewStyles && record->StyleToApply < 0)) return;
-    TStateFlagScope still(doc, sfNoCaretScroll, true);
-    RunOperation(doc, TChangeStyleListArgs{.info = record.release()});
-}
-
 void HighlightByName(TDoc& doc, const std::string& name) {
     PaneMemoryOf(doc).highlightedStyle = name;
 }
@@ -62,7 +55,7 @@ bool ChangeStyles(TDoc& doc, int32_t commandId) {
     }
     const TStyle* worked = edit.Styles().StyleAt(index);
     const std::string name = worked ? worked->Name : std::string();
-    stylepanelactions::RunStyleListChange(doc, edit.Finish(-1));
+    CommitStyleListEdit(edit);
     stylepanelactions::HighlightByName(doc, name);
     return true;
 }
@@ -74,7 +67,7 @@ bool DeleteSelectedStyle(TDoc& doc) {
     if (!edit.DeleteStyle(current, false)) return false;
     const TStyle* next = edit.Styles().StyleAt(current);
     const std::string name = next ? next->Name : std::string();
-    stylepanelactions::RunStyleListChange(doc, edit.Finish(-1));
+    CommitStyleListEdit(edit);
     stylepanelactions::HighlightByName(doc, name);
     return true;
 }

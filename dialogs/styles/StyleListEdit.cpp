@@ -17,6 +17,8 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/OperationArgs.h"
 #include "editing/format/StyleListChange.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/interaction/AskUser.h"
@@ -248,4 +250,13 @@ std::unique_ptr<TFormatStyleListInfo> TStyleListEdit::Finish(int32_t applyIndex)
         record_->NewStyles = nullptr;
     }
     return std::move(record_);
+}
+
+bool CommitStyleListEdit(TStyleListEdit& edit) {
+    std::unique_ptr<TFormatStyleListInfo> record = edit.Finish(-1);
+    if (!record || (!record->NewStyles && record->StyleToApply < 0)) return false;
+    TDoc& doc = edit.Doc();
+    TStateFlagScope still(doc, sfNoCaretScroll, true);
+    RunOperation(doc, TChangeStyleListArgs{.info = record.release()});
+    return true;
 }

@@ -80,3 +80,7 @@ private:
     std::vector<int32_t> sources_;  // invariant: one per working style
     int32_t originalCount_ = 0;
 };
+
+// OK's end of an edit: Finish(-1), and its change to the document's style list run as one undo step while the caret
+// and the view stay where they are. Nothing is run, and false returned, when the edit changed nothing.
+bool CommitStyleListEdit(TStyleListEdit& edit);
