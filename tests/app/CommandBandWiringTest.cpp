@@ -576,6 +576,27 @@ bool FakeActive() {
     return gProgramActive;
 }
 
+// For a test's length the band reads the faked pointer and activity, and start-up is over; given back at its end,
+// also when an assertion ends the test early.
+class TFakeBandPointer {
+public:
+    TFakeBandPointer()
+        : savedHooks_(Install<TBandPointerTestHooks>({FakePointer, FakeActive})), savedStarting_(ShellState().startingUp) {
+        ShellState().startingUp = false;
+        gProgramActive = true;
+    }
+    ~TFakeBandPointer() {
+        Install<TBandPointerTestHooks>(savedHooks_);
+        ShellState().startingUp = savedStarting_;
+    }
+    TFakeBandPointer(const TFakeBandPointer&) = delete;
+    TFakeBandPointer& operator=(const TFakeBandPointer&) = delete;
+
+private:
+    TBandPointerTestHooks savedHooks_;
+    bool savedStarting_;
+};
+
 // The pointer put at a point of the main window's client area.
 void PointAt(TMainForm& form, int32_t x, int32_t y) {
     POINT p{x, y};
@@ -617,10 +638,7 @@ TEST_F(CommandBandWiringTest, TheAutoHidingBandComesOutAtItsEdgeAndGoesWhenThePo
     ShowWindow(FormOf(*doc)->Handle(), SW_MAXIMIZE);
     const auto overlap = Answers<TViewServices>().toolbarOverlap;
     ASSERT_NE(overlap, nullptr);
-    const TBandPointerTestHooks savedHooks = Install<TBandPointerTestHooks>({FakePointer, FakeActive});
-    const bool savedStarting = ShellState().startingUp;
-    ShellState().startingUp = false;
-    gProgramActive = true;
+    const TFakeBandPointer fakePointer;
     const auto pending = Answers<TIdleServices>().refreshPending;
     ASSERT_NE(pending, nullptr);
     TCommandBarBand* band = MainCommandBand();
@@ -714,8 +732,6 @@ TEST_F(CommandBandWiringTest, TheAutoHidingBandComesOutAtItsEdgeAndGoesWhenThePo
     Refresh();
     EXPECT_TRUE(band->Visible());
     EXPECT_EQ(band->Align(), alTop);
-    Install<TBandPointerTestHooks>(savedHooks);
-    ShellState().startingUp = savedStarting;
 }
 
 // Full screen that keeps nothing hides the toolbars away: the band comes out at the top and keeps its bars clear of
@@ -724,10 +740,7 @@ TEST_F(CommandBandWiringTest, TheAutoHidingBandComesOutAtItsEdgeAndGoesWhenThePo
 TEST_F(CommandBandWiringTest, FullScreenHidesTheBandAwayAndACommandsBoxBringsItOut) {
     form_->Show();
     ASSERT_NE(OpenRtf("full.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
-    const TBandPointerTestHooks savedHooks = Install<TBandPointerTestHooks>({FakePointer, FakeActive});
-    const bool savedStarting = ShellState().startingUp;
-    ShellState().startingUp = false;
-    gProgramActive = true;
+    const TFakeBandPointer fakePointer;
     TCommandBarBand* band = MainCommandBand();
     ASSERT_NE(band, nullptr);
     Options().view.fsGui = 0;
@@ -785,8 +798,6 @@ TEST_F(CommandBandWiringTest, FullScreenHidesTheBandAwayAndACommandsBoxBringsItO
     Refresh();
     EXPECT_TRUE(band->Visible());
     EXPECT_EQ(band->Width(), form_->GetClientWidth());
-    Install<TBandPointerTestHooks>(savedHooks);
-    ShellState().startingUp = savedStarting;
 }
 
 // Full screen that keeps nothing keeps room for the frame only along a band at the top: out at a side, the band runs
@@ -794,10 +805,7 @@ TEST_F(CommandBandWiringTest, FullScreenHidesTheBandAwayAndACommandsBoxBringsItO
 TEST_F(CommandBandWiringTest, FullScreenKeepsNoRoomForTheFrameAlongASideBand) {
     form_->Show();
     ASSERT_NE(OpenRtf("full-side.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
-    const TBandPointerTestHooks savedHooks = Install<TBandPointerTestHooks>({FakePointer, FakeActive});
-    const bool savedStarting = ShellState().startingUp;
-    ShellState().startingUp = false;
-    gProgramActive = true;
+    const TFakeBandPointer fakePointer;
     TCommandBarBand* band = MainCommandBand();
     ASSERT_NE(band, nullptr);
     Options().view.fsGui = 0;
@@ -823,8 +831,6 @@ TEST_F(CommandBandWiringTest, FullScreenKeepsNoRoomForTheFrameAlongASideBand) {
         PointAt(*form_, cw / 2, ch / 2);
         Refresh();
     }
-    Install<TBandPointerTestHooks>(savedHooks);
-    ShellState().startingUp = savedStarting;
 }
 
 TEST(CellAlignmentMenuTest, TheNineCellAlignmentsShowTheirPicturesInMenus) {

@@ -73,6 +73,17 @@ protected:
     }
     static inline TEnglishInSpellFolder* english_ = nullptr;
 
+    // The bank shown in its own window by the Derodi Zori command, with the text typed into it.
+    void ShowBankTyped(const char* text, TDoc*& bank) {
+        CommandManager().ExecuteCommand(kCmdDerodiZori);
+        Application()->ProcessMessages();
+        bank = ActiveDocument();
+        ASSERT_NE(bank, nullptr);
+        ASSERT_TRUE(bank->GetStateFlag(sfDerodiZori));
+        ASSERT_NE(FormOf(*bank), nullptr);
+        Type(*FormOf(*bank), text);
+    }
+
     void SetUp() override {
         folder_ = CreateTempSubfolder();
         ASSERT_FALSE(folder_.empty());
@@ -329,13 +340,8 @@ TEST_F(DerodiZoriWiring, ACopyByAnotherProgramArrivesInTheBank) {
 TEST_F(DerodiZoriWiring, ACopyMadeInTheBankItselfIsNotCollectedAgain) {
     TDoc* source = OpenRtf("elsewhere.rtf", "{\\rtf1\\ansi Elsewhere.\\par}");
     ASSERT_NE(source, nullptr);
-    CommandManager().ExecuteCommand(kCmdDerodiZori);
-    Application()->ProcessMessages();
-    TDoc* bank = ActiveDocument();
-    ASSERT_NE(bank, nullptr);
-    ASSERT_TRUE(bank->GetStateFlag(sfDerodiZori));
-    ASSERT_NE(FormOf(*bank), nullptr);
-    Type(*FormOf(*bank), "Banked words");
+    TDoc* bank = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowBankTyped("Banked words", bank));
     const int32_t pars = bank->StoryParCounts[stMain];
     CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
     ASSERT_TRUE(DerodiZoriCollects());
@@ -369,13 +375,8 @@ TEST_F(DerodiZoriWiring, ACopyMadeInTheBankItselfIsNotCollectedAgain) {
 // Save All writes a Derodi Zori changed in its window to its own file, as rich text, asking nothing.
 TEST_F(DerodiZoriWiring, SaveAllWritesAChangedBankToItsFile) {
     ASSERT_NE(OpenRtf("other.rtf", "{\\rtf1\\ansi Other.\\par}"), nullptr);
-    CommandManager().ExecuteCommand(kCmdDerodiZori);
-    Application()->ProcessMessages();
-    TDoc* bank = ActiveDocument();
-    ASSERT_NE(bank, nullptr);
-    ASSERT_TRUE(bank->GetStateFlag(sfDerodiZori));
-    ASSERT_NE(FormOf(*bank), nullptr);
-    Type(*FormOf(*bank), "Typed into the bank");
+    TDoc* bank = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowBankTyped("Typed into the bank", bank));
     ASSERT_TRUE(bank->Modified);
     InvalidateCommandContext();
     ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdSaveAllDocuments));

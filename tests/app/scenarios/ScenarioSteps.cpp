@@ -2994,21 +2994,25 @@ void ListRowDoubleClickStep(TRun& run, const std::string& argument) {
     if (HWND list = ShownListRow(run, argument, row)) DoubleClickListItem(run, list, row);
 }
 
+// Button i of a document bar's window as a screen point: kind 0 its centre, 1 its Close mark, 2 the
+// "More..." button, 3 inside its far end, 4 inside its near end.
+bool DocBarPoint(HWND bar, size_t i, LPARAM kind, POINT& at) {
+    const UINT query = RegisterWindowMessageA(kDocBarButtonCentreMessage);
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(bar, query, i, kind, SMTO_ABORTIFHUNG, 5000, &answer) ||
+        static_cast<LRESULT>(answer) == -1)
+        return false;
+    at = POINT{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+    ClientToScreen(bar, &at);
+    return true;
+}
+
 // The document bar's shown buttons, each as a screen point.
 std::vector<POINT> DocBarButtons(TRun& run) {
     std::vector<POINT> buttons;
     const std::vector<HWND> bars = Children(run.program.main, "TDocBar");
     if (bars.empty()) return buttons;
-    const UINT query = RegisterWindowMessageA(kDocBarButtonCentreMessage);
-    for (WPARAM i = 0; i < 200; ++i) {
-        DWORD_PTR answer = 0;
-        if (!SendMessageTimeoutA(bars.front(), query, i, 0, SMTO_ABORTIFHUNG, 5000, &answer) ||
-            static_cast<LRESULT>(answer) == -1)
-            break;
-        POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
-        ClientToScreen(bars.front(), &at);
-        buttons.push_back(at);
-    }
+    for (POINT at{}; buttons.size() < 200 && DocBarPoint(bars.front(), buttons.size(), 0, at);) buttons.push_back(at);
     return buttons;
 }
 
@@ -3089,22 +3093,13 @@ void DocBarPopupStep(TRun& run, const std::string& argument) {
         return popupBar != nullptr;
     });
     if (!popupBar) return run.Fail("the document bar's pop-up does not open");
-    const UINT query = RegisterWindowMessageA(kDocBarButtonCentreMessage);
-    auto centre = [&](WPARAM i, LPARAM kind, POINT& at) {
-        DWORD_PTR answer = 0;
-        if (!SendMessageTimeoutA(popupBar, query, i, kind, SMTO_ABORTIFHUNG, 5000, &answer) ||
-            static_cast<LRESULT>(answer) == -1)
-            return false;
-        at = POINT{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
-        ClientToScreen(popupBar, &at);
-        return true;
-    };
+    auto centre = [&](size_t i, LPARAM kind, POINT& at) { return DocBarPoint(popupBar, i, kind, at); };
     size_t count = 0;
     for (POINT at{}; centre(count, 0, at);) ++count;
     EXPECT_EQ(count, wanted) << "buttons on the document bar's pop-up";
     if (what.empty()) return;
     POINT at{};
-    if (!centre(static_cast<WPARAM>(index), what == "more" ? 2 : 0, at))
+    if (!centre(static_cast<size_t>(index), what == "more" ? 2 : 0, at))
         return run.Fail("the document bar's pop-up shows no " + what);
     // Along the slot onto the pop-up, as a hand would.
     apptest::MouseTo(desktop, POINT{at.x, rest.y});
@@ -3122,36 +3117,15 @@ void DocBarCloseStep(TRun& run, const std::string& argument) {
     int index = -1;
     std::string click;
     in >> index >> click;
-    const UINT query = RegisterWindowMessageA(kDocBarButtonCentreMessage);
     POINT centre{}, mark{};
-    for (const LPARAM what : {0, 1}) {
-        DWORD_PTR answer = 0;
-        if (!SendMessageTimeoutA(bars.front(), query, static_cast<WPARAM>(index), what, SMTO_ABORTIFHUNG, 5000,
-                                 &answer) ||
-            static_cast<LRESULT>(answer) == -1)
-            return run.Fail("the document bar shows no button " + argument);
-        POINT at{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
-        ClientToScreen(bars.front(), &at);
-        (what == 0 ? centre : mark) = at;
-    }
+    if (index < 0 || !DocBarPoint(bars.front(), static_cast<size_t>(index), 0, centre) ||
+        !DocBarPoint(bars.front(), static_cast<size_t>(index), 1, mark))
+        return run.Fail("the document bar shows no button " + argument);
     apptest::MouseTo(GetDesktopWindow(), centre);
     Settle(run.program, 1);
     apptest::MouseTo(GetDesktopWindow(), mark);
     Settle(run.program, 2);
     if (click == "click") ClickScreen(run, mark);
-}
-
-// Button i of a document bar's window as a screen point: kind 0 its centre, 3 inside its far end, 4 inside its
-// near end.
-bool DocBarPoint(HWND bar, size_t i, LPARAM kind, POINT& at) {
-    const UINT query = RegisterWindowMessageA(kDocBarButtonCentreMessage);
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(bar, query, i, kind, SMTO_ABORTIFHUNG, 5000, &answer) ||
-        static_cast<LRESULT>(answer) == -1)
-        return false;
-    at = POINT{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
-    ClientToScreen(bar, &at);
-    return true;
 }
 
 // The document bar in the slot's open pop-up, nil when none shows.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PaneHostFixture.h"
 #include "PaneTextSupport.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/panes/PaneMemory.h"
@@ -88,21 +89,8 @@ void SaveShot(HWND window, const std::string& path) {
     }
 }
 
-class PanesWindowTest : public formattest::FormatFixture {
+class PanesWindowTest : public panetest::PaneHostFixture {
 protected:
-    void SetUp() override {
-        FormatFixture::SetUp();
-        savedReveal_ = RevealOptions();
-        host = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 360, 520, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(nullptr, host);
-    }
-    void TearDown() override {
-        DestroyWindow(host);
-        ForgetPaneMemory(*doc);
-        RevealOptions() = savedReveal_;
-        FormatFixture::TearDown();
-    }
     TSection* Section(int i) const { return static_cast<TSection*>(doc->Sections[i]); }
     void TwoSections() {
         auto* first = new TSection(doc.get());
@@ -114,11 +102,6 @@ protected:
         doc->SetStateFlag(sfSectionIndexStale, true);
         doc->RebuildSectionIndex();
     }
-
-    HWND host = nullptr;
-
-private:
-    uint32_t savedReveal_ = 0;
 };
 
 }  // namespace

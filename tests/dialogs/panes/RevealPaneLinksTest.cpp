@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PaneHostFixture.h"
 #include "PaneTextSupport.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/panes/PaneMemory.h"
@@ -43,14 +44,11 @@ void RecordCommand(int32_t id) {
     for (int i = 0; i < gDoc->Selection->GetCount(); ++i) gSelectionSeen.push_back(*gDoc->Selection->GetRange(i));
 }
 
-class RevealPaneLinksTest : public formattest::FormatFixture {
+class RevealPaneLinksTest : public panetest::PaneHostFixture {
 protected:
     void SetUp() override {
-        FormatFixture::SetUp();
-        savedReveal_ = RevealOptions();
-        host = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 60, 360, 520, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(nullptr, host);
+        PaneHostFixture::SetUp();
+        if (HasFatalFailure()) return;
         TStyleList& styles = doc->GetStyles();
         for (const char* name : {"Normal", "Quote", "Spare"}) {
             auto* style = new TStyle(&styles);
@@ -68,22 +66,14 @@ protected:
         gCommands.clear();
     }
     void TearDown() override {
-        DestroyWindow(host);
-        ForgetPaneMemory(*doc);
-        RevealOptions() = savedReveal_;
         gDoc = nullptr;
-        FormatFixture::TearDown();
+        PaneHostFixture::TearDown();
     }
     int32_t LinkObject(const TRevealPane& pane, int32_t id) {
         for (const auto& link : pane.Report()->Links())
             if (link->LinkId == id) return link->LinkId2;
         return -1;
     }
-
-    HWND host = nullptr;
-
-private:
-    uint32_t savedReveal_ = 0;
 };
 
 }  // namespace
