@@ -71,6 +71,10 @@ std::wstring TextColor(int32_t color) {
     return std::wstring(1, kTextColor) + std::to_wstring(color) + kTextColor;
 }
 
+std::wstring DefaultTextColor() {
+    return std::wstring(2, kTextColor);
+}
+
 std::wstring Background(int32_t color) {
     return std::wstring(1, kBackground) + std::to_wstring(color) + kBackground;
 }

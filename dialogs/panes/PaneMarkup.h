@@ -22,7 +22,8 @@ std::wstring TaggedLink(int32_t id, int32_t object, std::wstring_view tag, std::
 std::wstring IconLink(int32_t id, int32_t object, std::wstring_view tag, int32_t image);
 std::wstring Bold(std::wstring_view text);
 std::wstring Dimmed(std::wstring_view text);
-std::wstring TextColor(int32_t color);   // empty colour: back to the default
+std::wstring TextColor(int32_t color);
+std::wstring DefaultTextColor();  // ends a TextColor: back to the default colour
 std::wstring Background(int32_t color);
 std::wstring CheckBox(bool ticked);
 // A category header: the expanded or collapsed marker as a link, then the bold name as a link with the same

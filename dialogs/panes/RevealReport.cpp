@@ -263,7 +263,7 @@ void TReportWriter::WriteCompare() {
         for (int q = 0; q < kCharPropCount; ++q)
             if (q != cpCharStyle && q != cpLanguage && chars[i][q] == kUndefined) return true;
         for (int q = 0; q < kParPropCount; ++q)
-            if ((q < 18 || q > 21) && IsParPropUndefined(pars[i], q)) return true;
+            if (IsCensusParProp(q) && IsParPropUndefined(pars[i], q)) return true;
         return false;
     };
     const bool mixedFirst = mixed(0), mixedSecond = mixed(1);
@@ -350,7 +350,7 @@ std::wstring TReportWriter::FontNote(int32_t font) const {
     if (!fonts.IsRegFont(font) || fonts.RegFontOf(font).matched) return L"";
     const std::string& name = fonts.RegFontOf(font).name;
     const std::wstring warning = TextColor(static_cast<int32_t>(in_.warningColor));
-    const std::wstring back(2, HyperCode::kTextColor);
+    const std::wstring back = DefaultTextColor();
     if (name.empty()) return L" " + warning + L"(unavailable on this system)" + back;
     return L" " + warning + Fill(L"(the \"%s\" font is unavailable on this system)", {Widen(name)}) + back;
 }
@@ -470,7 +470,7 @@ void TReportWriter::WriteStyleBlocks(bool paragraph, const std::vector<int>& ent
         direct.paragraph = paragraph;
         for (int entry : whole) direct.properties.push_back({c.Property(entry), c.Value(entry), c.Extra(entry)});
         text_ += L" are " + TextColor(static_cast<int32_t>(in_.warningColor)) + L"entirely formatted" +
-                 std::wstring(2, HyperCode::kTextColor) + L" with the following direct formatting:\r\r" + panel +
+                 DefaultTextColor() + L" with the following direct formatting:\r\r" + panel +
                  HyperCode::kIndent1 + L"\r" +
                  Link(paragraph ? rlBlockParagraph : rlBlockFont, fragment, Describe(paragraph, whole)) +
                  FontNote(GroupFont(paragraph, whole)) +

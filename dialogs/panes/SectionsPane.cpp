@@ -346,8 +346,7 @@ std::string SectionsLinkHint(int32_t id) {
         default: break;
     }
     if (THeaderFooterLink link{}; DecodeHeaderFooterLink(id, link)) {
-        const bool footer = link.slot == hfEvenFooter || link.slot == hfOddFooter || link.slot == hfFirstFooter;
-        const char* kind = footer ? "footer" : "header";
+        const char* kind = IsFooterSlot(link.slot) ? "footer" : "header";
         switch (link.action) {
             case slCreateHeaderFooter: return Format("Click to create %s for highlighted section", {kind});
             case slViewHeaderFooter: return Format("Click to view %s", {kind});

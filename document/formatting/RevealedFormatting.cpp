@@ -91,7 +91,7 @@ private:
         if (!IsParPropUndefined(f, 1)) Add(rcParagraph, 1, GetParProp(f, 1), GetParProp(f, 0), par, from, to);
         if (!IsParPropUndefined(f, 2)) Add(rcParagraph, 2, GetParProp(f, 2), GetParProp(f, 3), par, from, to);
         for (int q = 4; q < kParPropCount; ++q)
-            if ((q < 18 || q > 21) && !IsParPropUndefined(f, q))
+            if (IsCensusParProp(q) && !IsParPropUndefined(f, q))
                 Add(rcParagraph, q, GetParProp(f, q), 0, par, from, to);
     }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/List.h"
 #include "foundation/Object.h"
+#include "foundation/ParPropIndex.h"
 
 class TCompoundFragment;
 class TDoc;
@@ -17,6 +18,12 @@ enum TRevealOption : uint32_t {
     roStyleDifferences = 0x40,  // only what differs from the paragraph's style
 };
 uint32_t& RevealOptions();
+
+// The paragraph properties the formatting census counts: every one but ppAutoList to ppCollapsed (list and table
+// membership, the collapsed state).
+inline bool IsCensusParProp(int property) {
+    return property < ppAutoList || property > ppCollapsed;
+}
 
 enum TRevealCollection { rcCharacter = 0, rcParagraph = 1, rcSpecial = 2 };
 // The special-object code of a horizontal line (an anchored object is code 10).
