@@ -44,6 +44,7 @@ constexpr int32_t kCursorVerticalSize = 3;
 constexpr int32_t kCursorDragRemove = 40;
 // The strip along a top or bottom bar's outer edge that drags the rows.
 constexpr int32_t kRowStrip = 2;
+constexpr UINT kFetchIconsMessage = WM_APP + 0x0DB1;
 constexpr uint32_t kDragAndDropOption = 0x1;  // "&Drag && Drop" of the editing options' flags word
 
 int32_t MeasureCaption(const std::string& text) {
@@ -784,6 +785,12 @@ void TDocBar::Dispatch(TMessage& m) {
     }
     if (m.msg == WM_MOUSELEAVE) hover_index_ = -1;
     if (m.msg == WM_CANCELMODE) EndDrags();
+    if (m.msg == kFetchIconsMessage) {
+        iconsAsked_ = false;
+        for (size_t i = 0; i < entries_.size(); ++i) ButtonIcon(static_cast<int32_t>(i));
+        Invalidate();
+        return;
+    }
     if (m.msg == FM_HINTSHOW) {
         HintShow(m);
         return;
@@ -819,7 +826,9 @@ void TDocBar::DrawFace(TCanvas& c, size_t i, const TRect& r, bool picked) {
     c.FrameRect(inner);
     const int32_t height = r.bottom - r.top;
     const int32_t s = ScaleToScreenDpi(16), k = (height - s) / 2;
-    if (HICON__* icon = ButtonIcon(static_cast<int32_t>(i))) {
+    HICON__* icon = nullptr;
+    if (!icons_.Cached(entries_[i].path, icon)) AskIconsLater();
+    if (icon) {
         DrawIconEx(c.Handle(), r.left + k, r.top + k, icon, s, s, 0, nullptr, DI_NORMAL);
     } else {
         c.Brush().SetStyle(bsSolid);
@@ -879,6 +888,10 @@ void TDocBar::PaintButton(TCanvas& c, size_t i, const TDocBarPlace& p, bool pick
     upright.bmiHeader.biHeight = -length;
     SetDIBitsToDevice(target, p.x, p.y, static_cast<DWORD>(thickness), static_cast<DWORD>(length), 0, 0, 0,
                       static_cast<UINT>(length), standing.data(), &upright, DIB_RGB_COLORS);
+}
+
+void TDocBar::AskIconsLater() {
+    if (!iconsAsked_ && HandleAllocated()) iconsAsked_ = PostMessageW(Handle(), kFetchIconsMessage, 0, 0) != 0;
 }
 
 void TDocBar::Paint() {

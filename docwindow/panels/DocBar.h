@@ -97,6 +97,7 @@ public:
     bool IsTurned() const;
     // The shell's icon of button i's file; nil: the bar draws a page mark instead.
     HICON__* ButtonIcon(int32_t i);
+    const TDocBarIcons& Icons() const { return icons_; }
     // The pointer is on the strip along a top or bottom bar's outer edge, where a drag sets the rows.
     bool InRowStrip(int32_t x, int32_t y) const;
     bool RowDragging() const { return rowDrag_; }
@@ -144,6 +145,8 @@ private:
     void RowDragTo(int32_t x, int32_t y);
     void SetUpEdgeSizing();
     void PaintButton(TCanvas& c, size_t i, const TDocBarPlace& p, bool picked);
+    // Icons not asked for yet are fetched after the paint, which shows page marks meanwhile.
+    void AskIconsLater();
     void DrawFace(TCanvas& c, size_t i, const TRect& r, bool picked);
     // The length along which button i's caption is fitted.
     int32_t FaceLength(const TDocBarPlace& p) const;
@@ -178,6 +181,7 @@ private:
     bool moreWanted_ = false;
     std::vector<TDocBarEntry> all_;  // the bar in the band: every document, for the refresh's comparison
     TDocBarIcons icons_;
+    bool iconsAsked_ = false;  // the shell is asked for the missing icons once the paint is over
     bool rowDrag_ = false;
     int32_t rowDragAnchor_ = 0;     // screen y of the long edge that stays put
     int32_t rowDragStartRows_ = 1;  // given back when the drag is cancelled

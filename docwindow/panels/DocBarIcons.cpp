@@ -33,6 +33,13 @@ TDocBarIcons::~TDocBarIcons() {
         if (icon) DestroyIcon(icon);
 }
 
+bool TDocBarIcons::Cached(const std::string& path, HICON& icon) const {
+    const auto found = icons_.find(ExtensionKey(path));
+    if (found == icons_.end()) return false;
+    icon = found->second;
+    return true;
+}
+
 HICON TDocBarIcons::IconFor(const std::string& path) {
     const std::string key = ExtensionKey(path);
     if (auto found = icons_.find(key); found != icons_.end()) return found->second;

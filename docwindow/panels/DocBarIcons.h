@@ -16,6 +16,9 @@ public:
     // The small icon for the file at path (its extension's, compared without case); nil when the shell has none,
     // and the bar draws its own page mark then.
     HICON__* IconFor(const std::string& path);
+    // Whether the extension of path was asked for already, and its icon then: painting takes only these, since the
+    // shell's first answer in a process costs tens of milliseconds.
+    bool Cached(const std::string& path, HICON__*& icon) const;
     // The extensions asked for so far.
     size_t Count() const { return icons_.size(); }
 

@@ -636,4 +636,20 @@ TEST_F(DocBarEdgeTest, ButtonsCarryTheirFileTypesIconAskedForOncePerExtension) {
     if (info.hbmMask) DeleteObject(info.hbmMask);
 }
 
+// The shell's first icon in a process costs tens of milliseconds: a paint, the program's first among them, asks it
+// nothing and shows page marks; the icons are fetched right after, once per extension, and painted then.
+TEST_F(DocBarEdgeTest, APaintAsksTheShellNothingAndTheIconsFollowIt) {
+    AddDocs({"A.rtf", "B.txt", "C.rtf"});
+    bar_ = new TDocBar(nullptr);
+    bar_->SetAlign(alNone);
+    bar_->SetParent(frame_);
+    bar_->SetBounds(0, 0, 600, 40);
+    bar_->SetVisible(true);
+    bar_->Rebuild();
+    RedrawWindow(bar_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(bar_->Icons().Count(), 0u) << "the paint asked the shell";
+    Pump();
+    EXPECT_EQ(bar_->Icons().Count(), 2u) << "one icon per extension after the paint";
+}
+
 }  // namespace
