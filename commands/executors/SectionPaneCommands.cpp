@@ -14,6 +14,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/OperationArgs.h"
 #include "editing/OperationNames.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "editing/sections/SectionDeletion.h"
 #include "editing/undo/RecordedChange.h"
 #include "foundation/interaction/SoundEvents.h"
@@ -24,11 +25,6 @@ namespace {
 
 TSection* SectionAt(TDoc& doc, int index) {
     return index >= 0 && index < doc.Sections.Count() ? static_cast<TSection*>(doc.Sections[index]) : nullptr;
-}
-
-// The body's caret cannot go into a section while a header or footer is edited in place.
-void LeaveHeaderFooterEditing(TDoc& doc) {
-    if (doc.EditedHeaderFooter) CommandManager().ExecuteCommand(kCmdHeaderAndFooter);
 }
 
 void FocusDocument(TDoc& doc) {

@@ -18,7 +18,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/OperationNames.h"
 #include "editing/fields/Bookmarks.h"
-#include "editing/fields/FieldCommandServices.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/List.h"
 #include "foundation/numbers/Units.h"
@@ -203,8 +203,7 @@ void TIndexPanel::GoToSelected() {
     hovering_ = false;
     hoverRow_ = -1;
     EndHighlightMode(doc, false);
-    const TFieldCommandServices& services = Answers<TFieldCommandServices>();
-    if (doc.EditedHeaderFooter && services.leaveHeaderFooterEditing) services.leaveHeaderFooterEditing(doc);
+    LeaveHeaderFooterEditing(doc);
     {
         TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
         doc.MoveCaretTo(range.StartPos.ParIndex, range.StartPos.CharIndex, 0, cpfClearSelection);

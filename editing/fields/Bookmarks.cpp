@@ -18,12 +18,14 @@
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/fields/FieldsInternal.h"
 #include "editing/fields/Hyperlinks.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/FieldRecords.h"
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/Constants.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/StringList.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/SplitView.h"
 
 using namespace fields_internal;
 
@@ -201,9 +203,8 @@ bool GoToBookmark(TDoc& doc, const std::string& name, bool select, TField* hyper
     auto* bookmark = static_cast<TField*>(bookmarks.GetObject(i));
     TDocRangeRec range;
     if (!doc.GetFieldRange(bookmark, range)) return false;
-    const TFieldCommandServices& services = Answers<TFieldCommandServices>();
-    if (doc.EditedHeaderFooter && services.leaveHeaderFooterEditing) services.leaveHeaderFooterEditing(doc);
-    if (services.followIntoNextPane) services.followIntoNextPane(doc);
+    LeaveHeaderFooterEditing(doc);
+    FollowIntoNextPane(doc);
     {
         TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
         doc.MoveCaretTo(range.EndPos.ParIndex, range.EndPos.CharIndex, 0, cpfClearSelection);

@@ -26,6 +26,7 @@
 #include "editing/fields/Bookmarks.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/fields/FieldsInternal.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "editing/text/InputLanguage.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/FieldRecords.h"
@@ -108,11 +109,6 @@ TField* HistoryField(TDoc& doc, int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(doc.HyperlinkHistory.size())) return nullptr;
     TField* field = ObjectOf<TField>(doc.HyperlinkHistory[static_cast<size_t>(index)]);
     return FieldExists(doc, field) ? field : nullptr;
-}
-
-void LeaveHeaderFooter(TDoc& doc) {
-    if (doc.EditedHeaderFooter)
-        if (const auto leave = Answers<TFieldCommandServices>().leaveHeaderFooterEditing) leave(doc);
 }
 
 intptr_t RemoveHyperlinkRoutine(TDoc& doc, const TOperationArgs&) {
@@ -279,7 +275,7 @@ bool CanHyperlinkForward(TDoc& doc) {
 }
 
 void HyperlinkBack(TDoc& doc) {
-    LeaveHeaderFooter(doc);
+    LeaveHeaderFooterEditing(doc);
     int32_t index = std::min(doc.HyperlinkHistoryIndex, static_cast<int32_t>(doc.HyperlinkHistory.size()) - 1);
     while (index >= 0 && !HistoryField(doc, index)) --index;
     if (index < 0) {
@@ -368,7 +364,7 @@ int SelectBrokenHyperlinks(TDoc& doc) {
     }
     if (broken.empty() || !MsgBoxOptional(kBrokenLinksQuestion, kBrokenLinksQuestionId))
         return static_cast<int>(broken.size());
-    LeaveHeaderFooter(doc);
+    LeaveHeaderFooterEditing(doc);
     doc.Selection->SetCount(0);
     for (const TDocRangeRec& range : broken) doc.Selection->Add(range);
     doc.Selection->SortAndMerge();

@@ -17,6 +17,8 @@ constexpr int32_t kNoHeaderFooterPosition = static_cast<int32_t>(0x80000000);
 // body); otherwise enters it, creating the first section's empty header and footer stories as one undoable
 // step, and edits the anchor's header or footer on the page (nil: the header of the caret's page).
 void SwitchHeaderFooterMode(TDoc& doc, TField* anchor, int32_t pageIndex, const TDocPosRec& position);
+// Leaves the mode, the caret back where it was in the body; nothing when no header or footer is edited.
+void LeaveHeaderFooterEditing(TDoc& doc);
 // A new empty header or footer story at the start of the headers-and-footers story: the anchor's marks around
 // one paragraph mark with the default paragraph format; size (half-points) is its mark's, 0 the default.
 TField* NewEmptyHeaderFooterStory(TDoc& doc, int32_t size);

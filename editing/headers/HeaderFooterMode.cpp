@@ -303,12 +303,15 @@ int32_t GetEditedFooterOffset(TDoc& doc) {
     return footer->Bounds.top + footer->Child(0)->Bounds.top - (page->Bounds.bottom - bottomMargin);
 }
 
+void LeaveHeaderFooterEditing(TDoc& doc) {
+    if (!doc.EditedHeaderFooter) return;
+    TDocPosRec none{};
+    none.ParIndex = kNoHeaderFooterPosition;
+    SwitchHeaderFooterMode(doc, nullptr, 0, none);
+}
+
 void InstallHeaderFooterEditing() {
     TDocPaintServices paint = Answers<TDocPaintServices>();
-    paint.leaveHeaderFooterEditing = [](TDoc& doc) {
-        TDocPosRec none{};
-        none.ParIndex = kNoHeaderFooterPosition;
-        SwitchHeaderFooterMode(doc, nullptr, 0, none);
-    };
+    paint.leaveHeaderFooterEditing = LeaveHeaderFooterEditing;
     Install<TDocPaintServices>(paint);
 }
