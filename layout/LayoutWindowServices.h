@@ -54,8 +54,6 @@ struct TLayoutWindowServices {
     // ---- what the window shows
     // The paragraph that shows its outline button; -1 for none. Fallback: -1.
     int32_t (*outlineButtonPar)(TDoc& doc) = nullptr;
-    // Only the header or footer edited in place shows, without the body. Fallback: false.
-    bool (*bodyHidden)(TDoc& doc) = nullptr;
     // The document is in its list-label selection mode (a list label selected as such). Fallback: never.
     bool (*listLabelSelection)(TDoc& doc) = nullptr;
     // A split view's inactive pane: its rectangle in the window's client coordinates, with the window laid out

@@ -97,8 +97,9 @@ using namespace box_paint;
 
 namespace {
 
+// "Show/Hide Document Text" while a header or footer is edited in place.
 bool BodyHidden(TDoc& doc) {
-    return Answers<TLayoutWindowServices>().bodyHidden && Answers<TLayoutWindowServices>().bodyHidden(doc);
+    return doc.GetStateFlag(sfShowDocTextOff);
 }
 
 bool IsHeaderOrFooterBox(const TBox& box) {

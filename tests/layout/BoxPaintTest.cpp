@@ -722,3 +722,38 @@ TEST_F(BoxPaint, TheHeaderEditedOnItsPageShowsItsText) {
                         << r.bottom;
     doc->EditedHeaderFooter = nullptr;
 }
+
+// "Show/Hide Document Text" while the header is edited: the page's body boxes are not painted, the header is.
+TEST_F(BoxPaint, HidingTheDocumentTextLeavesOnlyTheEditedHeaderOnThePage) {
+    AddLines(5);
+    TField* header = AddHeaderFooter(Section(0), hfOddHeader, "Headline words");
+    Paginate();
+    doc->EditedHeaderFooter = header;
+    doc->EditedHeaderFooterPage = 0;
+    Page(0)->LayoutHeaderFooter(header);
+    TBox* body = nullptr;
+    for (int i = 0; i < Page(0)->ChildCount() && !body; ++i)
+        if (Page(0)->Child(i) != Page(0)->HeaderBox && Page(0)->Child(i) != Page(0)->FooterBox)
+            body = Page(0)->Child(i);
+    ASSERT_NE(body, nullptr);
+    auto inked = [](const TRect& r) {
+        const painttest::TBitmapShot shot;
+        int count = 0;
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                if (shot.Holds(x, y) && (shot.At(x, y) & 0xFFFFFF) != 0xFFFFFF) ++count;
+        return count;
+    };
+    int shown[2] = {};
+    for (const bool hidden : {false, true}) {
+        doc->SetStateFlag(sfShowDocTextOff, hidden);
+        painttest::ClearBitmap();
+        PaintPage(0);
+        EXPECT_GT(inked(DeviceRect(*Page(0)->HeaderBox)), 40) << hidden;
+        shown[hidden] = inked(DeviceRect(*body));
+    }
+    EXPECT_GT(shown[false], 400);  // five lines of text
+    EXPECT_LT(shown[true], 100);   // only the header's caption, which stands below the header box
+    doc->SetStateFlag(sfShowDocTextOff, false);
+    doc->EditedHeaderFooter = nullptr;
+}

@@ -417,6 +417,16 @@ void ShowsTextStep(TRun& run, const std::string&) {
     EXPECT_GT(InkLines(shot, view).size(), 0u) << "the document window shows no text";
 }
 
+// "n": the document window shows at most n lines of ink (hidden text shows none).
+void InkLinesAtMostStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    EXPECT_LE(InkLines(Capture(view), view).size(), static_cast<size_t>(std::atoi(argument.c_str())))
+        << "the document window shows more lines than " << argument;
+}
+
 // The typed text shows: the view gains ink while the text is typed.
 void TypedShowsStep(TRun& run, const std::string& text) {
     HWND doc = ActiveDocWindow(run);
@@ -3693,6 +3703,7 @@ const TVerb kVerbs[] = {
     {"running", RunningStep},
     {"caption", CaptionStep},
     {"shows-text", ShowsTextStep},
+    {"ink-lines-at-most", InkLinesAtMostStep},
     {"typed-shows", TypedShowsStep},
     {"status", StatusStep},
     {"status-lacks", StatusLacksStep},
