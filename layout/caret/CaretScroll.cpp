@@ -101,8 +101,8 @@ void TDoc::CalcScrollToShow(const RECT& rect, int mode, bool band, int32_t& x, i
 void TDoc::ScrollCaretIntoView(int mode) {
     const TDocView& view = View();
     if (view.NoCaretScrolling || GetStateFlag(sfNoCaretScroll)) return;
-    if (SpotlightCentres(*this)) {
-        if (const auto request = Answers<TViewServices>().requestSpotlightCentring) request(*this);
+    if (SpotlightCentres(*this)) {  // the text stays centred: the band is centred again instead
+        RequestSpotlightCentering();
         return;
     }
     int32_t width = 0, height = 0;

@@ -68,10 +68,6 @@ struct TViewServices {
     int32_t (*scrollBarSize)() = nullptr;      // of the visual style; 0 without one
     int32_t (*rulerMarkerSize)() = nullptr;    // odd, at least 9
     int32_t (*screenHeight)() = nullptr;       // pixels
-    // Spotlight viewing keeps the text centred: scroll targets stay, a centring request is recorded. Fallback:
-    // spotlight viewing is active and its settings centre the band.
-    bool (*spotlightCentres)(TDoc& doc) = nullptr;
-    void (*requestSpotlightCentring)(TDoc& doc) = nullptr;
     // Looks for instances of the selected text (TDoc.FindSelInstances).
     void (*findSelInstances)(TDoc& doc) = nullptr;
     // TDoc.MarkParDirty of the undo machinery. Fallback: MarkParDirtyForLayout.

@@ -148,7 +148,6 @@ uint32_t DisplayFlags() {
 }
 
 bool SpotlightCentres(TDoc& doc) {
-    if (Answers<TViewServices>().spotlightCentres) return Answers<TViewServices>().spotlightCentres(doc);
     return doc.IsSpotlightActive() && (Options().spotlightFlags & 0x40);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "foundation/OptionsScope.h"
 #include "layout/view/DocView.h"
 #include "layout/LayoutWindowServices.h"
 
@@ -27,11 +28,6 @@ int32_t FakeOverlap(TDoc&) {
     return gOverlap;
 }
 
-bool gCentres = false;
-bool FakeCentres(TDoc&) {
-    return gCentres;
-}
-
 class CaretTest : public PageFixture {
 protected:
     void SetUp() override {
@@ -39,13 +35,11 @@ protected:
         gWidth = 400;
         gHeight = 300;
         gOverlap = 0;
-        gCentres = false;
         TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = FakeClient;
         Install<TLayoutWindowServices>(view);
         TViewServices q = Answers<TViewServices>();
         q.toolbarOverlap = FakeOverlap;
-        q.spotlightCentres = FakeCentres;
         Install<TViewServices>(q);
     }
 
@@ -165,10 +159,19 @@ TEST_F(CaretTest, ScrollTargetsFollowTheMode) {
         EXPECT_EQ(x, c.x) << c.what;
         EXPECT_EQ(y, c.y) << c.what;
     }
-    gCentres = true;  // spotlight viewing keeps the text centred: nothing moves
+    // Spotlight viewing that keeps the band centred: nothing moves.
+    TOptionsScope options;
+    Options().spotlightFlags |= 0x40;
+    doc->Spotlight = 1;
     int32_t x = -1, y = -1;
     doc->CalcScrollToShow(RECT{0, 4000, 10, 4010}, smPlain, false, x, y);
     EXPECT_EQ(y, 1000);
+    // Scrolling the caret into view asks for the band to be centred instead.
+    doc->SetStateFlag(sfCentreSpotlight, false);
+    const int32_t scrolled = doc->View().ScrollY;
+    doc->ScrollCaretIntoView(smPlain);
+    EXPECT_TRUE(doc->GetStateFlag(sfCentreSpotlight));
+    EXPECT_EQ(scrolled, doc->View().ScrollY);
 }
 
 TEST_F(CaretTest, ScrollingTheCaretIntoViewByMode) {
