@@ -44,6 +44,18 @@ private:
     TCompoundFragment* outer_;
 };
 
+// What is left of a wholly deleted story takes its style's paragraph format; in the main text a paragraph of
+// another style becomes Normal, so the emptied document does not go on typing as a heading.
+void ResetWholeStory(TDoc& doc, int32_t parIndex) {
+    if (parIndex < 0 || parIndex >= doc.GetParCount()) return;
+    TDocRangeRec par{};
+    SetDocRange(parIndex, 0, parIndex, 0, par);
+    if (doc.GetStoryOfPar(parIndex) != stMain || doc.GetPar(parIndex)->Format.StyleIndex == 0)
+        doc.ResetToStyle(nullptr, &par, 0);
+    else
+        doc.ApplyStyle(nullptr, &par, 0, true, nullptr, nullptr);
+}
+
 }  // namespace
 
 void TDoc::DeleteText(const TCompoundFragment* ranges, const TDocPosRec& start, const TDocPosRec& end,
@@ -77,8 +89,7 @@ void TDoc::DeleteText(const TCompoundFragment* ranges, const TDocPosRec& start, 
 
     const bool deleted = DeletionCount != deletionsBefore;
     if ((deleted || GetStateFlag(sfWholeStoryDeleted)) && !GetStateFlag(sfNoDeletionCleanup)) {
-        if (GetStateFlag(sfWholeStoryDeleted) && services.resetWholeStory)
-            services.resetWholeStory(*this, GetPostActions().CaretPos.ParIndex);
+        if (GetStateFlag(sfWholeStoryDeleted)) ResetWholeStory(*this, GetPostActions().CaretPos.ParIndex);
         GetPostActions().Selection->Clear();
     }
 }

@@ -74,8 +74,6 @@ struct TEditPrimitiveServices {
     void (*deleteShapesRecorded)(TDoc& doc, int32_t first, int32_t last) = nullptr;
     // Records the selected shapes and takes their anchors out (deleting with the selected shapes).
     void (*deleteSelectedShapes)(TDoc& doc, bool removeAnchors) = nullptr;
-    // The story's remaining paragraph after the whole story was deleted gets its style back.
-    void (*resetWholeStory)(TDoc& doc, int32_t parIndex) = nullptr;
     // The font an inserted UTF-16 character takes when the current font lacks it, in the character set
     // (negative: any); -1 keeps the current font.
     int32_t (*fontForChar)(TDoc& doc, uint32_t ch, int32_t currentFont, int32_t charset) = nullptr;
