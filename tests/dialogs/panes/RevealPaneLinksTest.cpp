@@ -224,6 +224,29 @@ TEST_F(RevealPaneLinksTest, TheCaretsParagraphLinkFormatsTheCaretsParagraph) {
     EXPECT_EQ(2, doc->CaretPos.CharIndex) << "the caret stays";
 }
 
+// A bare caret's selection is an empty range at the document's start; the caret's scope is its own paragraph,
+// so the dialog starts from that paragraph's format and applies none of the first paragraph's.
+TEST_F(RevealPaneLinksTest, TheCaretsParagraphLinkStartsFromTheCaretsParagraph) {
+    doc->GetPar(0)->Format.LeftIndent = 720;
+    doc->GetPar(0)->Format.SpaceAfter = 240;
+    Caret(1, 2);
+    ASSERT_FALSE(doc->HasSelection());
+    Options().internal.flags &= ~0x60u;  // the caret, all formatting
+    Options().internal.revealCategories = 1u << rvParagraph;
+    std::unique_ptr<TRevealPane> pane(CreateRevealPane(host, doc.get()));
+    {
+        TModalDriver driver("Paragraph Format", {TModalDriver::ChooseIn("AlignBx", 2), TModalDriver::ClickOn("OK")});
+        EXPECT_TRUE(pane->LinkClicked(rlScopeParagraph, 0, L""));
+        EXPECT_TRUE(driver.Finished());
+    }
+    const TParFormatRec& caret = doc->GetPar(1)->Format;
+    EXPECT_EQ(2, caret.Alignment);
+    EXPECT_EQ(DefaultParFormat.LeftIndent, caret.LeftIndent) << "the first paragraph's indent stays its own";
+    EXPECT_EQ(DefaultParFormat.SpaceAfter, caret.SpaceAfter);
+    EXPECT_EQ(0, caret.StyleIndex);
+    EXPECT_EQ(720, doc->GetPar(0)->Format.LeftIndent);
+}
+
 // Each link's hint names what a click does, in the singular for one range and the plural for more.
 TEST_F(RevealPaneLinksTest, HintsSayWhatALinkDoes) {
     Options().internal.flags = (Options().internal.flags | 0x20u) & ~0x40u;  // the whole document, all formatting
