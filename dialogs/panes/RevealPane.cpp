@@ -24,6 +24,7 @@
 #include "dialogs/panes/PaneMarkup.h"
 #include "document/formatting/FormatNamesSource.h"
 #include "document/formatting/FormatOps.h"
+#include "document/formatting/RevealedFormatting.h"
 #include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -241,6 +242,10 @@ bool TRevealPane::LinkClicked(int32_t id, int32_t object, const std::wstring& ta
         Options().internal.revealCategories = static_cast<uint8_t>(Options().internal.revealCategories ^ (1u << id));
     } else if (id == rlDirectOnly) {
         Options().internal.flags ^= revealpane::kDirectOnlyFlag;
+        // A census taken under the other setting must not be read again, in this document or any other.
+        doc_->Revealed().ForgetRanges();
+        if (const auto each = Answers<TRevealPaneServices>().forEachOpenDoc)
+            each([](TDoc& doc) { doc.Revealed().ForgetRanges(); });
     } else if (id == rlExpandGroup || id == rlCollapseGroup) {
         if (tag.empty()) return false;
         ToggleExpandedGroup(memory, tag);

@@ -312,9 +312,7 @@ void RevealedFormattingStale(TDoc& doc) {
 
 void TDoc::RevealFormatting(const TCompoundFragment& ranges) {
     TRevealedState& state = Revealed();
-    // A collection taken under other options (the reveal pane's direct-only switch) is taken again.
-    if (state.CollectedRanges && state.CollectedOptions == RevealOptions() && state.CollectedRanges->Equals(ranges))
-        return;
+    if (state.CollectedRanges && state.CollectedRanges->Equals(ranges)) return;
     state.Clear();
     {
         TStateFlagScope ignoreFields(*this, sfIgnoreFieldBounds, true);
@@ -364,5 +362,4 @@ void TDoc::RevealFormatting(const TCompoundFragment& ranges) {
     }
     ReleaseFragment(state.CollectedRanges);
     state.CollectedRanges = CloneFragment(ranges);
-    state.CollectedOptions = RevealOptions();
 }

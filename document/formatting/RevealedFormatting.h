@@ -69,7 +69,6 @@ public:
 
     TRevealedFormatting Collections[3];            // TRevealCollection
     TCompoundFragment* CollectedRanges = nullptr;  // from the pool; nil when forgotten
-    uint32_t CollectedOptions = 0;                 // RevealOptions() the collection was taken with
     TCompoundFragment* Tables;                     // the range of each table met
     TList Fields;                                  // TField of kind 0 in the ranges
     TList Bookmarks;                               // TField of kind 1 in the ranges

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "StartedProgram.h"
 #include "app/CommandWiring.h"
@@ -16,6 +17,7 @@
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/PaneTextSupport.h"
+#include "dialogs/panes/RevealPane.h"
 #include "dialogs/panes/RevealReport.h"
 #include "document/PictureTestSupport.h"
 #include "document/paragraphs/Par.h"
@@ -29,6 +31,7 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
+#include "foundation/Seam.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
 #include "framework/base/WndProcObject.h"
@@ -252,4 +255,17 @@ TEST_F(RevealPaneWiring, TheCompareCommandsComparisonShowsUntilAnEditOutsideTheP
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(std::string::npos, panetest::Plain(report->Text).find("identically formatted"))
         << panetest::Plain(report->Text);
+}
+
+// The pane reaches every open document through the program's document list.
+TEST_F(RevealPaneWiring, ThePaneVisitsEveryOpenDocument) {
+    ASSERT_NE(OpenRtf("bold.rtf", kBoldWords), nullptr);
+    ASSERT_NE(OpenRtf("more.rtf", kBoldWords), nullptr);
+    const auto each = Answers<TRevealPaneServices>().forEachOpenDoc;
+    ASSERT_NE(each, nullptr);
+    static std::vector<const TDoc*> visited;
+    visited.clear();
+    each([](TDoc& doc) { visited.push_back(&doc); });
+    ASSERT_EQ(static_cast<size_t>(DocDispatcher()->DocCount()), visited.size());
+    for (int32_t i = 0; i < DocDispatcher()->DocCount(); ++i) EXPECT_EQ(DocDispatcher()->Doc(i), visited[static_cast<size_t>(i)]);
 }

@@ -351,24 +351,6 @@ TEST_F(RevealReportTest, TheComparisonNotesFragmentsWithDifferentlyFormattedPart
     }
 }
 
-// Another document's report may switch the census' direct-only option; this document's census, taken under the
-// other setting for the same ranges, is taken again rather than read as it is.
-TEST_F(RevealReportTest, ACensusTakenUnderTheOtherDirectOnlySettingIsTakenAgain) {
-    AddStyle("Normal", -1);
-    Add("Plain <2=1>bold<2=0> text{2}");
-    Add("More{2}");
-    const TRevealInput all = WholeDocument(255, false), direct = WholeDocument(255, true);
-    Report(all);
-    RevealOptions() = roAsIs | roStyleDifferences;  // what a direct-only report of another document leaves
-    const std::string reused = Plain(Report(direct).text);
-    doc->Revealed().ForgetRanges();
-    EXPECT_EQ(Plain(Report(direct).text), reused);
-    RevealOptions() = roAsIs;
-    const std::string back = Plain(Report(all).text);
-    doc->Revealed().ForgetRanges();
-    EXPECT_EQ(Plain(Report(all).text), back);
-}
-
 // The comparison sees formatting only: a fragment's language, its list and its table are not told as
 // differences (nor copied by the links that apply one fragment's formatting to the other).
 TEST_F(RevealReportTest, TheComparisonLooksPastLanguageListsAndTables) {
