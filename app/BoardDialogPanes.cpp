@@ -10,6 +10,7 @@
 #include "commands/CommandServices.h"
 #include "commands/toolbars/ToolbarDropDowns.h"
 #include "formats/DocFileServices.h"
+#include "app/DocDispatcher.h"
 #include "app/FormatPaletteSeams.h"
 #include "app/MainForm.h"
 #include "dialogs/clips/ClipLibPanel.h"
@@ -138,6 +139,12 @@ void RunRevealPaneCommand(int32_t id) {
     CommandManager().ExecuteCommand(id);
 }
 
+void ForEachOpenDocument(void (*visit)(TDoc& doc)) {
+    TDocDispatcher* dispatcher = DocDispatcher();
+    if (!dispatcher) return;
+    for (int32_t i = 0; i < dispatcher->DocCount(); ++i) visit(*dispatcher->Doc(i));
+}
+
 TBoardPane* MakeRevealPane(int, TComponent* owner) {
     return HostOf<TRevealPane>(owner, CreateRevealPane);
 }
@@ -260,7 +267,7 @@ void RegisterDialogBoardPanes() {
     RegisterBoardPane(btLists, MakeListsPane);
     RegisterBoardPane(btStyles, MakeStylesPane);
     RegisterBoardPane(btReveal, MakeRevealPane);
-    Install<TRevealPaneServices>({RunRevealPaneCommand});
+    Install<TRevealPaneServices>({RunRevealPaneCommand, ForEachOpenDocument});
     RegisterBoardPane(btPalette, MakeFormatPalettePane);
 }
 

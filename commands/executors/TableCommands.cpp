@@ -18,6 +18,8 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/executors/ViewModeCommands.h"
 #include "dialogs/insert/CellShiftForms.h"
+#include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/RevealReport.h"
 #include "dialogs/insert/InsTableForm.h"
 #include "dialogs/insert/SplitCellsForm.h"
 #include "dialogs/insert/TableToTextForm.h"
@@ -404,33 +406,24 @@ void DeleteCells(TDoc& doc) {
     RunOperation(doc, TDeleteTablePartsArgs{.kind = shiftLeft ? dtShiftLeft : dtShiftUp});
 }
 
-struct TComparison {
-    std::unique_ptr<TCompoundFragment, TFragmentReleaser> first, second;
-    uint8_t state = 0;
-};
-std::map<const TDoc*, TComparison>& Comparisons() {
-    static std::map<const TDoc*, TComparison> comparisons;
-    return comparisons;
-}
-
+// The comparison is the document's one the reveal-formatting pane shows and drives.
 void CompareFormatting(TDoc& doc) {
-    TComparison& comparison = Comparisons()[&doc];
-    if (!comparison.first) comparison.first.reset(AcquireFragment());
-    if (!comparison.second) comparison.second.reset(AcquireFragment());
+    TPaneMemory& memory = PaneMemoryOf(doc);
     const int count = doc.HasSelection() ? doc.Selection->GetCount() : 0;
-    const uint8_t state = CompareFormattingRule(comparison.state, count);
-    if (state == 3) {
-        comparison.first->SetSingleRange(0, 0, 0, 0);
-        *comparison.first->GetRange(0) = *doc.Selection->GetRange(0);
-        comparison.second->SetSingleRange(0, 0, 0, 0);
-        *comparison.second->GetRange(0) = *doc.Selection->GetRange(1);
-    } else if (state == 2) {
+    const uint8_t state = CompareFormattingRule(static_cast<uint8_t>(memory.compareState), count);
+    if (state == cmpShowing) {
+        memory.compareFirst.assign(1, *doc.Selection->GetRange(0));
+        memory.compareSecond.assign(1, *doc.Selection->GetRange(1));
+    } else if (state == cmpSecond) {
         const TDocRangeRec range = *doc.Selection->GetRange(0);
-        comparison.first->SetSingleRange(0, 0, 0, 0);
-        *comparison.first->GetRange(0) = range;
+        memory.compareFirst.assign(1, range);
+        memory.compareSecond.clear();
         doc.MoveCaretTo(range.StartPos.ParIndex, range.StartPos.CharIndex, 0, cpfClearSelection);
+    } else {
+        memory.compareFirst.clear();
+        memory.compareSecond.clear();
     }
-    comparison.state = state;
+    memory.compareState = state;
 }
 
 bool HandlesTable(int32_t id) {
@@ -518,12 +511,15 @@ uint8_t CompareFormattingRule(uint8_t state, int rangeCount) {
 }
 
 uint8_t FormatComparisonState(const TDoc& doc) {
-    const auto found = Comparisons().find(&doc);
-    return found == Comparisons().end() ? 0 : found->second.state;
+    return HasPaneMemory(doc) ? static_cast<uint8_t>(PaneMemoryOf(doc).compareState) : cmpNone;
 }
 
 void ForgetFormatComparison(const TDoc& doc) {
-    Comparisons().erase(&doc);
+    if (!HasPaneMemory(doc)) return;
+    TPaneMemory& memory = PaneMemoryOf(doc);
+    memory.compareState = cmpNone;
+    memory.compareFirst.clear();
+    memory.compareSecond.clear();
 }
 
 void InstallTableCommandExecutor() {

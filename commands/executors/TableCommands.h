@@ -17,7 +17,7 @@ bool HeaderRowRule(const std::vector<int32_t>& rows, const std::vector<bool>& ta
 // "Compare formatting": the comparison state (0 none, 1 off, 2 the first fragment picked, 3 two picked) after
 // the command with the selection's range count (0 without a selection).
 uint8_t CompareFormattingRule(uint8_t state, int rangeCount);
-// The document's comparison state (kept beside the document until it closes).
+// The document's comparison state: the one the reveal-formatting pane shows, kept per document.
 uint8_t FormatComparisonState(const TDoc& doc);
 void ForgetFormatComparison(const TDoc& doc);
 

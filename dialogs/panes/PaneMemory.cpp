@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "dialogs/panes/RevealReport.h"
 #include "document/services/DocWatcher.h"
 
 namespace panememory {
@@ -16,6 +17,10 @@ std::map<const TDoc*, TPaneMemory>& Memories() {
 class TClosingWatcher : public TDocWatcher {
 public:
     void Closing(TDoc& doc, bool) override { ForgetPaneMemory(doc); }
+    // An edit ends the formatting comparison unless the pane's own link made it.
+    void CommandEnded(TDoc& doc, const TCommandEnd& end) override {
+        if (!end.keepsCompareFormatting && HasPaneMemory(doc)) PaneMemoryOf(doc).compareState = cmpNone;
+    }
 };
 
 }  // namespace panememory

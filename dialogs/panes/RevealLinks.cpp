@@ -117,13 +117,11 @@ bool EditRevealRangesParagraph(TDoc& doc, const std::vector<TDocRangeRec>& range
 bool CopyComparedFormatting(TDoc& doc, const std::vector<TDocRangeRec>& source,
                             const std::vector<TDocRangeRec>& target) {
     if (source.empty() || target.empty()) return false;
-    TPooledFragment from, to;
-    Fill(*from, source);
+    TPooledFragment to;
     Fill(*to, target);
     TCharFormatRec chars;
     TParFormatRec pars;
-    doc.GetCommonCharFormat(from.get(), *from->GetRange(0), chars);
-    doc.GetCommonParFormat(from.get(), *from->GetRange(0), pars);
+    ComparedFormats(doc, source, chars, pars);
     TUndoHistory& history = doc.UndoHistory();
     const int32_t before = history.Index();
     RunOperation(doc, TFontFormatArgs{.ranges = to.get(), .format = &chars});

@@ -10,6 +10,7 @@
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/RevealLinks.h"
 #include "document/Doc.h"
+#include "editing/DispatchFlags.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/files/FileNames.h"
@@ -23,6 +24,7 @@
 #include "dialogs/panes/PaneMarkup.h"
 #include "document/formatting/FormatNamesSource.h"
 #include "document/formatting/FormatOps.h"
+#include "document/formatting/RevealedFormatting.h"
 #include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -44,9 +46,10 @@ bool IsObjectLine(int32_t id) {
     return (id >= rlObjectKind && id < rlObjectKind + 1000) || (id >= rlFieldType && id < rlFieldType + 1000);
 }
 
+// A bare caret's selection is an empty range at the document's start: no ranges.
 std::vector<TDocRangeRec> SelectionRanges(TDoc& doc) {
     std::vector<TDocRangeRec> ranges;
-    if (!doc.Selection) return ranges;
+    if (!doc.Selection || !doc.HasSelection()) return ranges;
     for (int i = 0; i < doc.Selection->GetCount(); ++i) ranges.push_back(*doc.Selection->GetRange(i));
     return ranges;
 }
@@ -232,16 +235,23 @@ bool TRevealPane::LinkClicked(int32_t id, int32_t object, const std::wstring& ta
     if (!doc_) return false;
     // A link formats exactly what it names: "Format without selection" would widen a bare caret to its word.
     const revealpane::TOptionFlagOff wholeRanges(ofFormatWithoutSelection);
+    // What a link changes does not end the comparison the pane shows.
+    const TStateFlagScope keepComparison(*doc_, dsfKeepCompareFormatting, true);
     TPaneMemory& memory = PaneMemoryOf(*doc_);
     if (id >= rvFont && id <= rvBrokenLinks) {
         Options().internal.revealCategories = static_cast<uint8_t>(Options().internal.revealCategories ^ (1u << id));
     } else if (id == rlDirectOnly) {
         Options().internal.flags ^= revealpane::kDirectOnlyFlag;
+        // A census taken under the other setting must not be read again, in this document or any other.
+        doc_->Revealed().ForgetRanges();
+        if (const auto each = Answers<TRevealPaneServices>().forEachOpenDoc)
+            each([](TDoc& doc) { doc.Revealed().ForgetRanges(); });
     } else if (id == rlExpandGroup || id == rlCollapseGroup) {
         if (tag.empty()) return false;
         ToggleExpandedGroup(memory, tag);
     } else if (id == rlCompareOK) {
         const std::vector<TDocRangeRec> selection = revealpane::SelectionRanges(*doc_);
+        if (selection.empty()) return false;  // the button is dimmed without a selection
         if (memory.compareState == cmpSecond && revealpane::SameRanges(selection, memory.compareFirst)) {
             MsgBoxInfo("Please make a selection different from the first recorded selection.");
             return true;
@@ -265,13 +275,7 @@ bool TRevealPane::LinkClicked(int32_t id, int32_t object, const std::wstring& ta
         else if (id == rlGroupFont || id == rlBlockFont || id == rlPieceFont) EditRevealRangesFont(*doc_, *ranges);
         else EditRevealRangesParagraph(*doc_, *ranges);
     } else if (id == rlScopeFont || id == rlScopeParagraph) {
-        // The caret alone stands for its paragraph, or for the text typed there.
-        std::vector<TDocRangeRec> scope = ScopeRanges();
-        if (scope.empty()) {
-            TDocRangeRec caret;
-            SetCollapsedDocRange(doc_->CaretPos.ParIndex, doc_->CaretPos.CharIndex, caret);
-            scope.push_back(caret);
-        }
+        const std::vector<TDocRangeRec> scope = ScopeRanges();
         if (id == rlScopeFont)
             EditRevealRangesFont(*doc_, scope, false);
         else
@@ -380,7 +384,16 @@ void TRevealPane::DirectFormattingLinkClicked(int32_t id, int32_t object) {
 }
 
 std::vector<TDocRangeRec> TRevealPane::ScopeRanges() const {
-    if (!(Options().internal.flags & revealpane::kWholeDocumentFlag)) return revealpane::SelectionRanges(*doc_);
+    if (!(Options().internal.flags & revealpane::kWholeDocumentFlag)) {
+        // The caret alone stands for its paragraph, or for the text typed there.
+        std::vector<TDocRangeRec> ranges = revealpane::SelectionRanges(*doc_);
+        if (ranges.empty()) {
+            TDocRangeRec caret;
+            SetCollapsedDocRange(doc_->CaretPos.ParIndex, doc_->CaretPos.CharIndex, caret);
+            ranges.push_back(caret);
+        }
+        return ranges;
+    }
     TDocRangeRec range;
     if (doc_->EditedHeaderFooter) {
         doc_->GetEditedHeaderFooterRange(range);

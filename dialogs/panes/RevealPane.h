@@ -18,9 +18,11 @@ class THyperBox;
 class TLabel;
 
 // What the pane asks of the program: a program command run on the active document (the style list dialog of the
-// style links, the picture selection of the shape links). Without it those links do nothing.
+// style links, the picture selection of the shape links; without it those links do nothing), and a visit of every
+// open document (without it the direct-only switch forgets the census of the pane's document alone).
 struct TRevealPaneServices {
     void (*runCommand)(int32_t id) = nullptr;
+    void (*forEachOpenDoc)(void (*visit)(TDoc& doc)) = nullptr;
 };
 
 class TRevealPane {

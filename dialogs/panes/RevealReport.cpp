@@ -211,16 +211,8 @@ void TReportWriter::WriteCompare() {
     const std::vector<TDocRangeRec>* sides[2] = {in_.first, in_.second};
     int32_t fragments[2];
     for (int i = 0; i < 2; ++i) {
-        TCompoundFragment f;
         const std::vector<TDocRangeRec> ranges = sides[i] ? *sides[i] : std::vector<TDocRangeRec>{};
-        for (size_t r = 0; r < ranges.size(); ++r) {
-            if (r == 0)
-                *f.GetRange(0) = ranges[0];
-            else
-                f.Add(ranges[r]);
-        }
-        doc_.GetCommonCharFormat(&f, *f.GetRange(0), chars[i]);
-        doc_.GetCommonParFormat(&f, *f.GetRange(0), pars[i]);
+        ComparedFormats(doc_, ranges, chars[i], pars[i]);
         fragments[i] = AddFragment(ranges);
     }
     const bool same = CharFormatsEqual(chars[0], chars[1]) && ParFormatsEqual(pars[0], pars[1]);
@@ -758,4 +750,18 @@ TRevealReport BuildRevealReport(TDoc& doc, const TRevealInput& input) {
     TRevealReport report;
     revealreport::TReportWriter(doc, input, report).Write();
     return report;
+}
+
+void ComparedFormats(TDoc& doc, const std::vector<TDocRangeRec>& ranges, TCharFormatRec& chars, TParFormatRec& pars) {
+    TCompoundFragment fragment;
+    for (size_t r = 0; r < ranges.size(); ++r) {
+        if (r == 0)
+            *fragment.GetRange(0) = ranges[0];
+        else
+            fragment.Add(ranges[r]);
+    }
+    doc.GetCommonCharFormat(&fragment, *fragment.GetRange(0), chars);
+    doc.GetCommonParFormat(&fragment, *fragment.GetRange(0), pars);
+    for (int property : {cpCharStyle, cpLanguage}) chars[property] = kUndefined;
+    for (int property : {ppAutoList, ppListLevel, ppInTable, ppCollapsed}) SetParPropUndefined(pars, property);
 }

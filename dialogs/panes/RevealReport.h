@@ -11,6 +11,8 @@
 
 class TDoc;
 class TShape;
+struct TCharFormatRec;
+struct TParFormatRec;
 
 enum TRevealCategory : int32_t {
     rvFont = 0,
@@ -117,3 +119,7 @@ struct TRevealReport {
 // else 3 with a selection and 4 at the caret.
 int32_t RevealScopeKind(TDoc& doc, bool wholeDocument);
 TRevealReport BuildRevealReport(TDoc& doc, const TRevealInput& input);
+// The formats a compared fragment shares, as the comparison sees and copies them: without its character style
+// and language, its list and list level, and its table and collapsed state, which are not formatting one
+// fragment could take from another.
+void ComparedFormats(TDoc& doc, const std::vector<TDocRangeRec>& ranges, TCharFormatRec& chars, TParFormatRec& pars);

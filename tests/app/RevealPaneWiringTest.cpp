@@ -1,18 +1,23 @@
 // The Reveal Formatting tab of the started program's Control Board: with a selection and direct formatting
 // only, the icons after a group take its formatting off or into the paragraphs' style, each clicked for real
 // and taken back by one undo; a style group's name runs the program's Style dialog on its paragraphs; the
-// floating pictures' lines make the pictures the selected ones.
+// floating pictures' lines make the pictures the selected ones; the compare command's comparison shows in the tab
+// until an edit outside the tab ends it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "StartedProgram.h"
+#include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/MainForm.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/PaneTextSupport.h"
+#include "dialogs/panes/RevealPane.h"
 #include "dialogs/panes/RevealReport.h"
 #include "document/PictureTestSupport.h"
 #include "document/paragraphs/Par.h"
@@ -24,7 +29,9 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
+#include "foundation/Seam.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
 #include "framework/base/WndProcObject.h"
@@ -204,4 +211,61 @@ TEST_F(RevealPaneWiring, FloatingPictureLinksSelectThePictures) {
         const auto* other = static_cast<TShape*>(doc->Shapes[i]);
         if (other != chosen) EXPECT_LT(chosen->AnchorChar, other->AnchorChar) << "the picture met first in the text";
     }
+}
+
+// The Compare formatting command starts the comparison the Reveal Formatting tab shows; copying formatting through
+// the tab's link keeps the comparison on, while any other edit ends it.
+TEST_F(RevealPaneWiring, TheCompareCommandsComparisonShowsUntilAnEditOutsideThePaneEndsIt) {
+    form_->SetBounds(0, 0, 1000, 700);
+    form_->Show();
+    TDoc* doc = OpenRtf("bold.rtf", kBoldWords);
+    ASSERT_NE(doc, nullptr);
+    Refresh();
+    TControlBoard* board = ControlBoard();
+    ASSERT_NE(board, nullptr);
+    board->ActivateTab(btReveal);
+    // "Plain" and "bold" as two ranges: both fragments are recorded at once.
+    doc->Select(0, 0, 0, 5);
+    TDocRangeRec second;
+    SetDocRange(0, 6, 0, 10, second);
+    doc->Selection->Add(second);
+    doc->SelectionChanged();
+    ASSERT_TRUE(RunShellCommand(kCmdCompareFormatting));
+    THyperBox* report = ShownReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(cmpShowing, PaneMemoryOf(*doc).compareState);
+    EXPECT_NE(std::string::npos, panetest::Plain(report->Text).find("Formatting differences:"))
+        << panetest::Plain(report->Text);
+
+    // The first fragment's formatting goes to the second: "bold" loses its bold, the comparison stays.
+    ASSERT_TRUE(ClickLink(*report, rlCompareApply));
+    EXPECT_EQ(0, BoldAt(*doc, 7));
+    EXPECT_EQ(cmpShowing, PaneMemoryOf(*doc).compareState);
+    report = ShownReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_NE(std::string::npos, panetest::Plain(report->Text).find("are identically formatted"))
+        << panetest::Plain(report->Text);
+
+    // Bold from the keyboard's command is an edit of the user's own: the comparison ends.
+    doc->Select(0, 11, 0, 16);
+    ASSERT_TRUE(RunShellCommand(kCmdBold));
+    EXPECT_EQ(1, BoldAt(*doc, 12));
+    EXPECT_EQ(cmpNone, PaneMemoryOf(*doc).compareState);
+    report = ShownReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(std::string::npos, panetest::Plain(report->Text).find("identically formatted"))
+        << panetest::Plain(report->Text);
+}
+
+// The pane reaches every open document through the program's document list.
+TEST_F(RevealPaneWiring, ThePaneVisitsEveryOpenDocument) {
+    ASSERT_NE(OpenRtf("bold.rtf", kBoldWords), nullptr);
+    ASSERT_NE(OpenRtf("more.rtf", kBoldWords), nullptr);
+    const auto each = Answers<TRevealPaneServices>().forEachOpenDoc;
+    ASSERT_NE(each, nullptr);
+    static std::vector<const TDoc*> visited;
+    visited.clear();
+    each([](TDoc& doc) { visited.push_back(&doc); });
+    ASSERT_EQ(static_cast<size_t>(DocDispatcher()->DocCount()), visited.size());
+    for (int32_t i = 0; i < DocDispatcher()->DocCount(); ++i) EXPECT_EQ(DocDispatcher()->Doc(i), visited[static_cast<size_t>(i)]);
 }

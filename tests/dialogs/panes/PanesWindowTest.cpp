@@ -767,10 +767,13 @@ TEST_F(PanesWindowTest, RevealLanguageLinksChangeTheLanguageOfWhatTheyName) {
     std::unique_ptr<TRevealPane> pane(CreateRevealPane(host, doc.get()));
     const int32_t before = ValueAt(0, 1, cpLanguage);
     ASSERT_TRUE(panetest::HasLink(pane->Report()->Text, std::to_string(rlScopeLanguage))) << Plain(pane->Report()->Text);
-    // The chooser's last entry: the end of the alphabetical list, past the recent languages.
+    // The chooser's last entry, or the one before it when the last is the text's own language (the chooser adds
+    // that language at the end when its list lacks it, and the recent languages it keeps change from run to run).
     const auto chooseOther = TModalDriver::Later([](HWND dialog) {
         HWND list = TModalDriver::Control(dialog, "LangLstBx");
-        SendMessageA(list, LB_SETCURSEL, SendMessageA(list, LB_GETCOUNT, 0, 0) - 1, 0);
+        const LRESULT last = SendMessageA(list, LB_GETCOUNT, 0, 0) - 1;
+        const LRESULT current = SendMessageA(list, LB_GETCURSEL, 0, 0);
+        SendMessageA(list, LB_SETCURSEL, current == last ? last - 1 : last, 0);
     });
     for (const char* button : {"Cancel", "OK"}) {
         SCOPED_TRACE(button);

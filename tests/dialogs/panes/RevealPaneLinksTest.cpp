@@ -35,6 +35,11 @@ void CountNextItem(TDoc&) {
     ++gNextItems;
 }
 TDoc* gDoc = nullptr;
+TDoc* gOther = nullptr;
+void VisitBoth(void (*visit)(TDoc&)) {
+    visit(*gDoc);
+    visit(*gOther);
+}
 std::vector<TDocRangeRec> gSelectionSeen;
 
 // The program's command, as the pane's seam reaches it: what the selection is while it runs.
@@ -222,6 +227,47 @@ TEST_F(RevealPaneLinksTest, TheCaretsParagraphLinkFormatsTheCaretsParagraph) {
     EXPECT_EQ(0, doc->GetPar(2)->Format.Alignment);
     EXPECT_EQ(style, doc->GetPar(1)->Format.StyleIndex) << "the style stays";
     EXPECT_EQ(2, doc->CaretPos.CharIndex) << "the caret stays";
+}
+
+// A bare caret's selection is an empty range at the document's start; the caret's scope is its own paragraph,
+// so the dialog starts from that paragraph's format and applies none of the first paragraph's.
+TEST_F(RevealPaneLinksTest, TheCaretsParagraphLinkStartsFromTheCaretsParagraph) {
+    doc->GetPar(0)->Format.LeftIndent = 720;
+    doc->GetPar(0)->Format.SpaceAfter = 240;
+    Caret(1, 2);
+    ASSERT_FALSE(doc->HasSelection());
+    Options().internal.flags &= ~0x60u;  // the caret, all formatting
+    Options().internal.revealCategories = 1u << rvParagraph;
+    std::unique_ptr<TRevealPane> pane(CreateRevealPane(host, doc.get()));
+    {
+        TModalDriver driver("Paragraph Format", {TModalDriver::ChooseIn("AlignBx", 2), TModalDriver::ClickOn("OK")});
+        EXPECT_TRUE(pane->LinkClicked(rlScopeParagraph, 0, L""));
+        EXPECT_TRUE(driver.Finished());
+    }
+    const TParFormatRec& caret = doc->GetPar(1)->Format;
+    EXPECT_EQ(2, caret.Alignment);
+    EXPECT_EQ(DefaultParFormat.LeftIndent, caret.LeftIndent) << "the first paragraph's indent stays its own";
+    EXPECT_EQ(DefaultParFormat.SpaceAfter, caret.SpaceAfter);
+    EXPECT_EQ(0, caret.StyleIndex);
+    EXPECT_EQ(720, doc->GetPar(0)->Format.LeftIndent);
+}
+
+// The direct-only switch: every open document's census was taken under the other setting, so each is taken anew.
+TEST_F(RevealPaneLinksTest, TheDirectOnlySwitchForgetsTheCensusOfEveryOpenDocument) {
+    auto other = std::make_unique<TDoc>(true);
+    other->RevealFormatting(*other->Selection);
+    ASSERT_NE(nullptr, other->Revealed().CollectedRanges);
+    std::unique_ptr<TRevealPane> pane(CreateRevealPane(host, doc.get()));
+    gOther = other.get();
+    const uint32_t flags = Options().internal.flags;
+    {
+        TSeamScope<TRevealPaneServices> services({nullptr, VisitBoth});
+        EXPECT_TRUE(pane->LinkClicked(rlDirectOnly, 0, L""));
+    }
+    gOther = nullptr;
+    EXPECT_EQ(flags ^ 0x40u, Options().internal.flags);
+    EXPECT_EQ(nullptr, other->Revealed().CollectedRanges) << "the other document's census is forgotten";
+    EXPECT_NE(nullptr, doc->Revealed().CollectedRanges) << "the pane's own report took its census again";
 }
 
 // Each link's hint names what a click does, in the singular for one range and the plural for more.

@@ -350,3 +350,38 @@ TEST_F(RevealReportTest, TheComparisonNotesFragmentsWithDifferentlyFormattedPart
         if (!c.note.empty()) EXPECT_NE(std::string::npos, plain.find("\n\n" + c.note + "\n\n\n\n[  Close  ]")) << plain;
     }
 }
+
+// The comparison sees formatting only: a fragment's language, its list and its table are not told as
+// differences (nor copied by the links that apply one fragment's formatting to the other).
+TEST_F(RevealReportTest, TheComparisonLooksPastLanguageListsAndTables) {
+    AddStyle("Normal", -1);
+    Add("one <22=1031>zwei<22=1033> <2=1>three<2=0>{2}");
+    AddRow({"cell"}, {2000});
+    const std::vector<TDocRangeRec> english{Range(0, 0, 0, 3)}, german{Range(0, 4, 0, 8)}, bold{Range(0, 9, 0, 14)},
+        cell{Range(1, 0, 1, 4)};
+    struct Case {
+        const char* what;
+        const std::vector<TDocRangeRec>* second;
+        bool same;
+    } const cases[] = {
+        {"another language", &german, true},
+        {"a table cell", &cell, true},
+        {"bold", &bold, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRevealInput input;
+        input.compareState = cmpShowing;
+        input.first = &english;
+        input.second = c.second;
+        const std::string plain = Plain(Report(input).text);
+        EXPECT_EQ(c.same, plain.find("are identically formatted") != std::string::npos) << plain;
+    }
+    TCharFormatRec chars;
+    TParFormatRec pars;
+    ComparedFormats(*doc, cell, chars, pars);
+    EXPECT_EQ(kUndefined, chars[cpLanguage]);
+    for (int property : {ppAutoList, ppListLevel, ppInTable, ppCollapsed})
+        EXPECT_TRUE(IsParPropUndefined(pars, property)) << property;
+    EXPECT_EQ(0, GetParProp(pars, ppStyleIndex)) << "the style is compared";
+}
