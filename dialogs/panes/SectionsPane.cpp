@@ -167,10 +167,11 @@ void TSectionsPane::Relayout(int32_t width, int32_t height) {
     window_->SetBounds(0, 0, width, height);
     sectionsLabel_->SetBounds(m, 0, width - 2 * m, captionHeight);
     list_->SetBounds(m, captionHeight, width - 2 * m, std::min<int32_t>(100, height * 40 / 100));
-    // The list box keeps whole rows and so may end above the height it was given.
+    // The list box keeps whole rows and so may end above the height it was given; it does so once it has its
+    // window, which a pane just moved to another parent has yet to make again.
     RECT listRect{};
-    GetWindowRect(list_->Handle(), &listRect);
-    MapWindowPoints(nullptr, window_->Handle(), reinterpret_cast<POINT*>(&listRect), 2);
+    GetWindowRect(list_->GetHandle(), &listRect);
+    MapWindowPoints(nullptr, window_->GetHandle(), reinterpret_cast<POINT*>(&listRect), 2);
     const int32_t propertiesTop = listRect.bottom + 2 * m;
     propertiesLabel_->SetBounds(m, propertiesTop, width - 2 * m, captionHeight);
     const int32_t lineHeight = std::max<int32_t>(report_->GetLineHeight(), 1);
