@@ -362,17 +362,20 @@ bool TSectionsPane::LinkClicked(int32_t id, int32_t /*object*/) {
         Run(kCmdGoToHighlightedSection);
         sectionspane::ToggleSectionFlag(*doc_, highlighted_, id);
         Refresh();
+        FocusDocument();
         return true;
     }
     if (id == slFootnoteSeparators || id == slEndnoteSeparators) {
         const uint8_t bit = id == slFootnoteSeparators ? 1 : 2;
         RunOperation(*doc_, TNoteSeparatorArgs{.separator = static_cast<uint8_t>(doc_->NoteSeparators ^ bit)});
         Refresh();
+        FocusDocument();
         return true;
     }
     if (THeaderFooterLink link{}; DecodeHeaderFooterLink(id, link)) {
         if (!RunHeaderFooterLink(*doc_, highlighted_, link.action, link.slot)) return false;
         Refresh();
+        FocusDocument();  // typing goes on in the header or footer now edited
         return true;
     }
     if (id >= slFirstSectionLink) {
