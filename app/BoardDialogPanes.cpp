@@ -115,6 +115,11 @@ TDialogPaneHost* HostOf(TComponent* owner, TPane* (*create)(HWND, TDoc*)) {
     calls.forget = [pane](const TDoc& doc) {
         if (*pane && (*pane)->Doc() == &doc) (*pane)->SetDoc(nullptr);
     };
+    if constexpr (requires(TPane& p) { p.ApplyColorScheme(); }) {
+        calls.recolor = [pane] {
+            if (*pane) (*pane)->ApplyColorScheme();
+        };
+    }
     calls.free = [pane] {
         delete *pane;
         *pane = nullptr;
@@ -127,6 +132,9 @@ TSectionsPane* CreateWiredSectionsPane(HWND parent, TDoc* doc) {
     TSectionsPane* pane = CreateSectionsPane(parent, doc);
     pane->OnCommand = [](int32_t id) { CommandManager().ExecuteCommand(id); };
     pane->OnBreakMenu = [](int32_t x, int32_t y) { ShowButtonMenuAt(kCmdChangeSectionBreakType, x, y); };
+    pane->OnRequestRefresh = [] {
+        if (const auto request = Answers<TCommandServices>().requestUIUpdate) request();
+    };
     return pane;
 }
 

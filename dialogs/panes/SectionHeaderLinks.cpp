@@ -1,6 +1,6 @@
-// Header and footer links of the sections pane. A creation is one "format sections" operation; when no page of
-// the section then shows the new story (its page kind is not in use), the creation is taken back at once, with
-// nothing left to redo, and the reason is shown.
+// Header and footer links of the sections pane. A creation, an own copy of an inherited story and a deletion are
+// each one "format sections" operation; when no page of the section then shows a new empty story (its page kind
+// is not in use), the creation is taken back at once, with nothing left to redo, and the reason is shown.
 #include "dialogs/panes/SectionHeaderLinks.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/EditPrimitives.h"
 #include "editing/OperationNames.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/sections/HeaderFooterCommands.h"
@@ -50,6 +51,8 @@ TField* NewStory(TDoc& doc, int32_t kind) {
     return field;
 }
 
+void CompleteFirstSection(TDoc& doc);
+
 // The section's own empty story of the kind and, when the first section lacks any of its six, those too.
 void CreateStories(TDoc& doc, TSection& section, int32_t kind) {
     EnsureHeaderFooterStyles(doc);
@@ -57,6 +60,12 @@ void CreateStories(TDoc& doc, TSection& section, int32_t kind) {
     for (int slot = 0; slot < kHeaderFooterSlots; ++slot) anchors[slot] = section.HeadersFooters[slot];
     anchors[kind] = NewStory(doc, kind);
     SetSectionHeaders(doc, &section, anchors);
+    CompleteFirstSection(doc);
+}
+
+// The first section gets an empty story of each kind it lacks.
+void CompleteFirstSection(TDoc& doc) {
+    TField* anchors[kHeaderFooterSlots];
     auto& first = *static_cast<TSection*>(doc.Sections[0]);
     bool missing = false;
     for (int slot = kHeaderFooterSlots - 1; slot >= 0; --slot) {
@@ -74,6 +83,38 @@ bool RecordCreation(TDoc& doc, TSection& section, int32_t kind) {
                              [&] { CreateStories(doc, section, kind); });
 }
 
+// The section's own story of the kind as a copy of the one the nearest section before it has; the first
+// section's missing stories are made as for a creation. False when no section before it has one.
+bool RecordOwnCopy(TDoc& doc, int32_t index, int32_t kind) {
+    TField* source = nullptr;
+    for (int32_t i = index - 1; i >= 0 && !source; --i) source = static_cast<TSection*>(doc.Sections[i])->HeadersFooters[kind];
+    if (!source) return false;
+    auto& section = *static_cast<TSection*>(doc.Sections[index]);
+    return RunRecordedChange(doc, {.nameIndex = onFormatSections, .keepCaret = true}, [&] {
+        EnsureHeaderFooterStyles(doc);
+        TField* copy = CopyHeaderFooterStory(doc, source);
+        if (!copy) return false;
+        TDocRangeRec range;
+        if (doc.GetFieldRange(copy, range)) {
+            const int32_t style = StyleOfBuiltIn(doc, IsFooterSlot(kind) ? bsFooter : bsHeader);
+            if (style >= 0) doc.ApplyStyle(nullptr, &range, style, true, nullptr, nullptr);
+        }
+        TField* anchors[kHeaderFooterSlots];
+        std::copy(std::begin(section.HeadersFooters), std::end(section.HeadersFooters), anchors);
+        anchors[kind] = copy;
+        SetSectionHeaders(doc, &section, anchors);
+        CompleteFirstSection(doc);
+        return true;
+    });
+}
+
+void LeaveEditing(TDoc& doc) {
+    if (!doc.EditedHeaderFooter) return;
+    TDocPosRec none{};
+    none.ParIndex = kNoHeaderFooterPosition;
+    SwitchHeaderFooterMode(doc, nullptr, 0, none);
+}
+
 // The first page showing the story; -1 when none.
 int32_t PageShowing(TDoc& doc, const TField* anchor) {
     if (!anchor) return -1;
@@ -88,8 +129,39 @@ int32_t PageShowing(TDoc& doc, const TField* anchor) {
 void EditOnPage(TDoc& doc, TField* anchor, int32_t page) {
     TDocPosRec none{};
     none.ParIndex = kNoHeaderFooterPosition;
-    if (doc.EditedHeaderFooter) SwitchHeaderFooterMode(doc, nullptr, 0, none);  // leaves the one edited
+    LeaveEditing(doc);
     SwitchHeaderFooterMode(doc, anchor, page, none);
+}
+
+// The section's own story of the kind goes, its text with it, as one step; caret and selection stay.
+bool Delete(TDoc& doc, int32_t index, int32_t kind) {
+    auto& section = *static_cast<TSection*>(doc.Sections[index]);
+    TField* old = section.HeadersFooters[kind];
+    if (!old) return true;
+    LeaveEditing(doc);
+    RunRecordedChange(doc, {.nameIndex = onFormatSections, .keepCaret = true}, [&] {
+        TField* anchors[kHeaderFooterSlots];
+        std::copy(std::begin(section.HeadersFooters), std::end(section.HeadersFooters), anchors);
+        anchors[kind] = nullptr;
+        SetSectionHeaders(doc, &section, anchors);
+        DeleteAnchoredStoryPart(doc, old);
+    });
+    return true;
+}
+
+// An inherited story becomes the section's own copy, edited where a page shows it; without such a page nothing
+// more happens.
+bool CreateOwn(TDoc& doc, int32_t index, int32_t kind) {
+    auto& section = *static_cast<TSection*>(doc.Sections[index]);
+    LeaveEditing(doc);
+    if (!section.HeadersFooters[kind]) RecordOwnCopy(doc, index, kind);
+    const int32_t page = PageShowing(doc, section.HeadersFooters[kind]);
+    if (page >= 0) {
+        EditOnPage(doc, section.HeadersFooters[kind], page);
+        return true;
+    }
+    PaneMemoryOf(doc).highlightedSection = index;
+    return true;
 }
 
 bool Create(TDoc& doc, int32_t index, int32_t kind) {
@@ -161,5 +233,7 @@ bool RunHeaderFooterLink(TDoc& doc, int32_t section, int32_t action, int32_t kin
     if (section < 0 || section >= doc.Sections.Count() || kind < 0 || kind >= kHeaderFooterSlots) return false;
     if (action == slCreateHeaderFooter) return sectionheaderlinks::Create(doc, section, kind);
     if (action == slViewHeaderFooter) return sectionheaderlinks::View(doc, section, kind);
+    if (action == slCreateOwnHeaderFooter) return sectionheaderlinks::CreateOwn(doc, section, kind);
+    if (action == slDeleteHeaderFooter) return sectionheaderlinks::Delete(doc, section, kind);
     return false;
 }

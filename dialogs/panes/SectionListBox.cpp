@@ -1,5 +1,6 @@
 // The list asks Windows for a leave notice on the first move inside it, since a pointer leaving fast gives
-// no last move over no row.
+// no last move over no row. Rows take the board's colours from the toolbar look at each paint, so that a
+// changed colour scheme shows at the next paint.
 #include "dialogs/panes/SectionListBox.h"
 
 #include <windows.h>
@@ -7,13 +8,22 @@
 
 #include "framework/FrameworkMessages.h"
 #include "framework/components/ClassRegistry.h"
+#include "framework/base/ControlCanvas.h"
+#include "framework/themes/ToolbarLook.h"
+#include "graphics/Brush.h"
+#include "graphics/Font.h"
+#include "foundation/numbers/Units.h"
 
 const TClassInfo& TSectionListBox::StaticClass() {
     static const TClassInfo info("TSectionListBox", &TListBoxEx::StaticClass(), ClassCreator<TSectionListBox>());
     return info;
 }
 
-TSectionListBox::TSectionListBox(TComponent* owner) : TListBoxEx(owner) {}
+TSectionListBox::TSectionListBox(TComponent* owner) : TListBoxEx(owner) {
+    SetStyle(lbOwnerDrawFixed);
+    SetItemHeight(ScaleForLargeFont(kSectionRowHeight));
+    SetIntegralHeight(true);
+}
 
 void TSectionListBox::MouseMove(TShiftState shift, int x, int y) {
     TListBoxEx::MouseMove(shift, x, y);
@@ -30,4 +40,21 @@ void TSectionListBox::Dispatch(TMessage& message) {
         if (OnHoverRow) OnHoverRow(-1);
     }
     TListBoxEx::Dispatch(message);
+}
+
+// The selected row on the look's selection colours; the others on the list's own colour in the look's text
+// colour, or its second text colour while the list (or the pane around it) is disabled.
+void TSectionListBox::DrawItem(int32_t index, const TRect& rect, TOwnerDrawState state) {
+    const TToolbarLook look = CurrentToolbarLook();
+    const bool selected = (state & ODS_SELECTED) != 0;
+    const bool enabled = Enabled() && (!Parent() || Parent()->Enabled());
+    TCanvas& canvas = Canvas();
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(selected ? look.selectionBackground : Color());
+    canvas.FillRect(rect);
+    if (index < 0 || index >= Items().Count()) return;
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Font().SetColor(selected ? look.selectionText : enabled ? look.text : look.secondText);
+    canvas.TextOut(rect.left + 2, rect.top + 1, Items().Get(index));
+    if (OnRowPainted) OnRowPainted(index, selected);
 }

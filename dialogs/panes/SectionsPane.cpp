@@ -31,9 +31,13 @@
 #include "foundation/settings/Options.h"
 #include "foundation/strings/StringList.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/DocView.h"
 #include "layout/view/HighlightMode.h"
 #include "framework/base/CustomControl.h"
+#include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "framework/themes/ToolbarLook.h"
+#include "graphics/Font.h"
 #include "framework/application/Hints.h"
 #include "framework/panels/HyperBox.h"
 #include "foundation/strings/CodePages.h"
@@ -89,9 +93,19 @@ void EditSectionNotes(TDoc& doc, const TSection& section, int32_t link) {
 TSectionsPane::TSectionsPane(HWND parent) {
     window_ = new TCustomControl(nullptr);
     window_->SetParentWindow(parent);
+    const auto label = [this](const char* caption) {
+        auto* made = new TNonDlgLabel(window_);
+        made->SetCaption(caption);
+        made->Font().SetStyle(fsBold);
+        made->SetParent(window_);
+        return made;
+    };
+    sectionsLabel_ = label("Sections:");
     list_ = new TSectionListBox(window_);
     list_->SetParent(window_);
     list_->OnHoverRow = [this](int32_t row) { HoverRow(row); };
+    list_->OnRowPainted = [this](int32_t row, bool selected) { RowPainted(row, selected); };
+    propertiesLabel_ = label("Section properties:");
     report_ = new THyperBox(window_);
     report_->SetParent(window_);
     list_->OnDblClick = [this](TObject*) {
@@ -124,6 +138,7 @@ TSectionsPane::TSectionsPane(HWND parent) {
         clickY_ = screen.y;
         LinkClicked(link->LinkId, link->LinkId2);
     };
+    ApplyColorScheme();
     RECT r{};
     GetClientRect(parent, &r);
     window_->SetBounds(0, 0, r.right, r.bottom);
@@ -143,18 +158,43 @@ void TSectionsPane::SetDoc(TDoc* doc) {
     Refresh();
 }
 
+// The list takes whole rows of at most 100 pixels or 40 % of the pane; the report below its caption whole lines
+// of what is left.
 void TSectionsPane::Relayout(int32_t width, int32_t height) {
     if (width <= 0) return;
     const int32_t m = ScaleForLargeFont(2);
-    const int32_t listHeight = std::max<int32_t>(ScaleForLargeFont(80), height / 4);
+    const int32_t captionHeight = StdControlHeight();
     window_->SetBounds(0, 0, width, height);
-    list_->SetBounds(m, m, width - 2 * m, listHeight);
-    const int32_t top = m + listHeight + m;
-    report_->SetBounds(m, top, width - 2 * m, std::max<int32_t>(height - top - m, 0));
-    // Whole lines only; the box's scroll bar reaches the rest.
+    sectionsLabel_->SetBounds(m, 0, width - 2 * m, captionHeight);
+    list_->SetBounds(m, captionHeight, width - 2 * m, std::min<int32_t>(100, height * 40 / 100));
+    // The list box keeps whole rows and so may end above the height it was given; it does so once it has its
+    // window, which a pane just moved to another parent has yet to make again.
+    RECT listRect{};
+    GetWindowRect(list_->GetHandle(), &listRect);
+    MapWindowPoints(nullptr, window_->GetHandle(), reinterpret_cast<POINT*>(&listRect), 2);
+    const int32_t propertiesTop = listRect.bottom + 2 * m;
+    propertiesLabel_->SetBounds(m, propertiesTop, width - 2 * m, captionHeight);
     const int32_t lineHeight = std::max<int32_t>(report_->GetLineHeight(), 1);
-    report_->VisibleLines = std::max<int32_t>((report_->Height() - 8) / lineHeight, 1);
+    const int32_t lines = std::max<int32_t>((height - captionHeight - propertiesTop - m - 8) / lineHeight, 1);
+    report_->SetBounds(m, propertiesTop + captionHeight, width - 2 * m, lines * lineHeight + 8);
+    report_->VisibleLines = lines;
     report_->Layout(0, doc_ ? &PaneMemoryOf(*doc_).sectionsReportTop : nullptr);
+}
+
+// The report's text is built again: it carries colours of the look.
+void TSectionsPane::ApplyColorScheme() {
+    const TToolbarLook look = CurrentToolbarLook();
+    window_->SetColor(look.barColor);
+    for (TNonDlgLabel* label : {sectionsLabel_, propertiesLabel_}) {
+        label->SetColor(look.barColor);
+        label->Font().SetColor(look.text);
+    }
+    list_->SetColor(look.barColor);
+    report_->ApplyColorScheme();
+    report_->Text.clear();
+    Refresh();
+    window_->Invalidate();
+    list_->Invalidate();
 }
 
 void TSectionsPane::Refresh() {
@@ -166,6 +206,8 @@ void TSectionsPane::Refresh() {
         return;
     }
     TPaneMemory& memory = PaneMemoryOf(*doc_);
+    const int32_t top = memory.sectionListTop;  // read before new rows paint over it
+    filling_ = true;
     doc_->RebuildSectionIndex();
     const int32_t count = doc_->Sections.Count();
     bool rebuild = list_->Items().Count() != count;
@@ -174,6 +216,7 @@ void TSectionsPane::Refresh() {
         list_->Items().Clear();
         for (int32_t i = 0; i < count; ++i)
             list_->Items().AddObject("Section " + std::to_string(i + 1), doc_->Sections[i]);
+        list_->SetTopIndex(std::clamp(top, 0, std::max(count - 1, 0)));
     }
     highlighted_ = HighlightedSectionOf(*doc_);
     if (highlighted_ >= 0) {
@@ -182,6 +225,8 @@ void TSectionsPane::Refresh() {
     } else {
         list_->SetItemIndex(-1);
     }
+    memory.sectionListTop = list_->GetTopIndex();
+    filling_ = false;
     const std::wstring text = SectionsPaneText(*doc_, highlighted_, Options().internal.sectManPropCategories);
     if (report_->Width() > 0 && text != report_->Text) {
         report_->Text = text;
@@ -213,6 +258,18 @@ void TSectionsPane::EndHover() {
     if (hoverRow_ < 0) return;
     hoverRow_ = -1;
     if (doc_) CancelHighlightMode(*doc_);
+}
+
+// The keyboard moves the list's selection without a click: the row painted selected tells the pane.
+void TSectionsPane::RowPainted(int32_t row, bool selected) {
+    if (!doc_ || filling_) return;
+    TPaneMemory& memory = PaneMemoryOf(*doc_);
+    memory.sectionListTop = list_->GetTopIndex();
+    if (!selected || row == highlighted_) return;
+    memory.highlightedSection = highlighted_ = row;
+    hoverRow_ = -1;
+    if (doc_->View().HighlightStep != 0) CancelHighlightMode(*doc_);
+    if (OnRequestRefresh) OnRequestRefresh();
 }
 
 void TSectionsPane::SetCategories(uint8_t categories) {
@@ -305,17 +362,20 @@ bool TSectionsPane::LinkClicked(int32_t id, int32_t /*object*/) {
         Run(kCmdGoToHighlightedSection);
         sectionspane::ToggleSectionFlag(*doc_, highlighted_, id);
         Refresh();
+        FocusDocument();
         return true;
     }
     if (id == slFootnoteSeparators || id == slEndnoteSeparators) {
         const uint8_t bit = id == slFootnoteSeparators ? 1 : 2;
         RunOperation(*doc_, TNoteSeparatorArgs{.separator = static_cast<uint8_t>(doc_->NoteSeparators ^ bit)});
         Refresh();
+        FocusDocument();
         return true;
     }
     if (THeaderFooterLink link{}; DecodeHeaderFooterLink(id, link)) {
         if (!RunHeaderFooterLink(*doc_, highlighted_, link.action, link.slot)) return false;
         Refresh();
+        FocusDocument();  // typing goes on in the header or footer now edited
         return true;
     }
     if (id >= slFirstSectionLink) {

@@ -12,6 +12,7 @@ using HWND = HWND__*;
 class TCustomControl;
 class TDoc;
 class THyperBox;
+class TNonDlgLabel;
 class TSectionListBox;
 
 class TSectionsPane {
@@ -28,6 +29,8 @@ public:
     // only when it changed, so that the box keeps its scroll position).
     void Refresh();
     void Relayout(int32_t width, int32_t height);
+    // The Control Board's colours for the pane, its labels, its rows and its report.
+    void ApplyColorScheme();
     // The "HYPERBOX" menu's "&Expand All" and "&Collapse All".
     void ExpandAll();
     void CollapseAll();
@@ -41,9 +44,13 @@ public:
     std::function<void(int32_t id)> OnCommand;
     // Shows the section break kinds' menu at a screen point (the owner installs it); its items act at the caret.
     std::function<void(int32_t x, int32_t y)> OnBreakMenu;
+    // Asks the program for an interface refresh at its next idle time (the owner installs it).
+    std::function<void()> OnRequestRefresh;
 
     TCustomControl* Window() const { return window_; }
     TSectionListBox* List() const { return list_; }
+    TNonDlgLabel* SectionsLabel() const { return sectionsLabel_; }
+    TNonDlgLabel* PropertiesLabel() const { return propertiesLabel_; }
     THyperBox* Report() const { return report_; }
     int32_t Highlighted() const { return highlighted_; }
 
@@ -58,11 +65,17 @@ private:
     // The pointer rests on a row of the list (-1: on none): its section's text is highlighted in the document.
     void HoverRow(int32_t row);
     void EndHover();
+    // A painted row: the list's top row is remembered, and a selected row the user moved to becomes the
+    // highlighted section.
+    void RowPainted(int32_t row, bool selected);
 
     TDoc* doc_ = nullptr;
     TCustomControl* window_ = nullptr;  // owns the list and the report
+    TNonDlgLabel* sectionsLabel_ = nullptr;
     TSectionListBox* list_ = nullptr;
+    TNonDlgLabel* propertiesLabel_ = nullptr;
     THyperBox* report_ = nullptr;
+    bool filling_ = false;  // the list's rows are being replaced: what paints then is no choice of the user's
     int32_t highlighted_ = -1;
     int32_t clickX_ = 0, clickY_ = 0;  // the last link click, on the screen
     int32_t hoverRow_ = -1;            // the row whose section the document highlights

@@ -69,6 +69,10 @@ void TEditStyleListForm::AfterFormLoad() {
     tree_->MaxHeight = TreePnl->Height() - 2 * inset;
     tree_->TopLineRef = &treeTop_;
     tree_->HorzOffsetRef = &treeLeft_;
+    // No edit box would take the keyboard when the dialog comes up, which leaves it with the form: the tree
+    // takes it, whoever opened the dialog, and Tab comes back to it.
+    tree_->SetTabStop(true);
+    SetActiveControl(tree_);
     tree_->OnSelect = [this](TObject*, TPoint32) {
         selected_ = tree_->SelectedKey;
         UpdateControls();

@@ -91,9 +91,11 @@ void ReplaceSlot(TDoc& doc, TSection* section, int slot, TField* anchor) {
     SetSectionHeaders(doc, section, anchors);
 }
 
+}  // namespace
+
 // The inherited header or footer becomes the section's own: a copy of its paragraphs goes in at the start of the
 // header/footer story inside a new anchor. The copy is taken as a content fragment with copies of its fields.
-TField* CopyInherited(TDoc& doc, TField* inherited) {
+TField* CopyHeaderFooterStory(TDoc& doc, TField* inherited) {
     TDocRangeRec range;
     if (!doc.GetFieldRange(inherited, range)) return nullptr;
     const int32_t first = range.StartPos.ParIndex;
@@ -124,8 +126,6 @@ TField* CopyInherited(TDoc& doc, TField* inherited) {
     return anchor;
 }
 
-}  // namespace
-
 // The edited header or footer is looked for in the slots of the edited page's section, then of the page
 // sections before it: found in the section itself it is its own, else it is inherited.
 void ToggleSameAsPrevious(TDoc& doc) {
@@ -148,7 +148,7 @@ void ToggleSameAsPrevious(TDoc& doc) {
             if (IsPageSection(*before)) slot = SlotOf(*before, edited);
         }
         if (slot < 0) return;
-        now = CopyInherited(doc, edited);
+        now = CopyHeaderFooterStory(doc, edited);
         if (!now) return;
         ReplaceSlot(doc, section, slot, now);
     }

@@ -16,6 +16,10 @@ void SetSectionHeaders(TDoc& doc, TSection* section, TField* const anchors[6]);
 // at its full width. Each import is a recorded style-list change (call inside an open operation).
 void EnsureHeaderFooterStyles(TDoc& doc);
 
+// A copy of the anchor's paragraphs at the start of the header/footer story inside a new anchor (recorded; call
+// inside an open operation); nil when the anchor has no paragraphs in the document.
+TField* CopyHeaderFooterStory(TDoc& doc, TField* anchor);
+
 // Same as Previous for the header or footer edited in place (code 44): an inherited one becomes the section's
 // own copy, an own one goes and the previous section's is edited instead.
 void ToggleSameAsPrevious(TDoc& doc);

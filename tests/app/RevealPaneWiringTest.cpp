@@ -14,6 +14,8 @@
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/MainForm.h"
+#include "commands/CommandManager.h"
+#include "dialogs/styles/EditStyleListForm.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/PaneTextSupport.h"
@@ -36,6 +38,8 @@
 #include "framework/application/App.h"
 #include "framework/base/WndProcObject.h"
 #include "framework/panels/HyperBox.h"
+#include "framework/panels/TreeViewEx.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 
@@ -179,6 +183,49 @@ TEST_F(RevealPaneWiring, AStyleGroupNameRunsTheStyleDialogOnItsParagraphs) {
     EXPECT_EQ(1, kept.StartPos.ParIndex);
     EXPECT_EQ(1, kept.StartPos.CharIndex);
     EXPECT_EQ(2, kept.EndPos.CharIndex) << "the user's selection is back";
+}
+
+// The Style dialog gives its style tree the keyboard whether it comes from the menu's command or from a style
+// group's name in the report: the user goes on with the arrow keys at once.
+TEST_F(RevealPaneWiring, TheStyleDialogFromTheReportGivesItsTreeTheKeyboard) {
+    form_->SetBounds(0, 0, 1000, 700);
+    form_->Show();
+    SetForegroundWindow(form_->Handle());
+    TDoc* doc = OpenRtf("styles.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0\\f0\\fs24 Normal;}"
+                        "{\\s1\\i\\f0\\fs24 Quote;}}\\f0\\fs24 \\pard\\s0 One\\par \\pard\\s1 Two\\par}");
+    ASSERT_NE(doc, nullptr);
+    Options().internal.flags = (Options().internal.flags | 0x20u) & ~0x40u;  // the whole document, all formatting
+    Options().internal.revealCategories = 1u << rvStyles;
+    Refresh();
+    ASSERT_NE(ControlBoard(), nullptr);
+    ControlBoard()->ActivateTab(btReveal);
+    const auto open = [&](bool fromReport) {
+        if (!fromReport) {
+            CommandManager().ExecuteCommand(kCmdStyle9300);
+            return true;
+        }
+        THyperBox* report = ShownReport();
+        return report && ClickLink(*report, rlStyleGroup);
+    };
+    for (const bool fromReport : {false, true}) {
+        SCOPED_TRACE(fromReport ? "from the report" : "from the menu");
+        HWND tree = nullptr, focus = nullptr;
+        {
+            // A tick for the dialog to settle, one to look, one to close it.
+            TModalDriver driver("Style", {[](HWND) {},
+                                          [&](HWND d) {
+                                              auto* form = dynamic_cast<TEditStyleListForm*>(FindControl(d));
+                                              if (form && form->Tree()) tree = form->Tree()->Handle();
+                                              focus = GetFocus();
+                                          },
+                                          [](HWND d) { TModalDriver::PressEscape(d); }});
+            ASSERT_TRUE(open(fromReport));
+            EXPECT_TRUE(driver.Finished()) << "the dialog came up";
+        }
+        ASSERT_NE(nullptr, tree);
+        EXPECT_TRUE(focus == tree || IsChild(tree, focus)) << "the focus is on window " << focus;
+    }
 }
 
 // "floating pictures: 2" selects both pictures, "#1" of the open group the first alone.

@@ -29,6 +29,8 @@
 #include "framework/application/Hints.h"
 #include "framework/base/WndProcObject.h"
 #include "framework/panels/HyperBox.h"
+#include "framework/themes/ToolbarLook.h"
+#include "foundation/numbers/Units.h"
 #include "layout/pagination/Pagination.h"
 #include "layout/view/DocView.h"
 
@@ -258,4 +260,50 @@ TEST_F(SectionPaneCommandsWiring, HoveringARowHighlightsItsSectionAndLinksExplai
     info.CursorPos = TPoint32{static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))};
     report->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info));
     EXPECT_EQ(L"Click to change paper format of highlighted section", info.HintStr);
+}
+
+// The board's Sections tab shows every row of a short list above the report, each row on the colours of the
+// program's look: the caret's section on the selection colour, the others on the board's own.
+TEST_F(SectionPaneCommandsWiring, TheBoardShowsTheSectionRowsAboveTheReportInItsColours) {
+    form_->SetBounds(0, 0, 1000, 700);
+    form_->Show();
+    doc_ = OpenRtf("three.rtf", kThreeSections);
+    ASSERT_NE(doc_, nullptr);
+    doc_->MoveCaretTo(Section(1)->FirstPar, 0, 0, cpfClearSelection);
+    Application()->ProcessMessages();
+    form_->UpdateUI();
+    TControlBoard* board = ControlBoard();
+    ASSERT_NE(board, nullptr);
+    board->ActivateTab(btSections);
+    form_->UpdateUI();
+    Application()->ProcessMessages();
+    TBoardPane* pane = ExistingBoardPane(btSections);
+    ASSERT_NE(pane, nullptr);
+    TSectionListBox* list = FindChildControl<TSectionListBox>(pane->Control().Handle());
+    THyperBox* report = FindChildControl<THyperBox>(pane->Control().Handle());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(IsWindowVisible(list->Handle()));
+    RECT listRect{}, reportRect{}, client{};
+    GetWindowRect(list->Handle(), &listRect);
+    GetWindowRect(report->Handle(), &reportRect);
+    GetClientRect(list->Handle(), &client);
+    const int32_t rowHeight = ScaleForLargeFont(kSectionRowHeight);
+    EXPECT_GE(client.bottom, 3 * rowHeight) << "the three rows show";
+    EXPECT_EQ(0, client.bottom % rowHeight);
+    EXPECT_LT(listRect.bottom, reportRect.top) << "the report leaves the list alone";
+
+    list->Invalidate();
+    UpdateWindow(list->Handle());
+    const TToolbarLook look = CurrentToolbarLook();
+    HDC dc = GetDC(list->Handle());
+    const auto background = [&](int32_t row) {
+        RECT item{};
+        SendMessageA(list->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        return GetPixel(dc, item.right - 6, (item.top + item.bottom) / 2);
+    };
+    EXPECT_EQ(static_cast<COLORREF>(look.selectionBackground), background(1));
+    EXPECT_EQ(static_cast<COLORREF>(look.barColor), background(0));
+    EXPECT_EQ(static_cast<COLORREF>(look.barColor), background(2));
+    ReleaseDC(list->Handle(), dc);
 }

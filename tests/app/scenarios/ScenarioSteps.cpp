@@ -2972,6 +2972,51 @@ void ListRowClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// "class pixels": the rows of the program's shown list of that window class are that many pixels high, and its
+// height holds whole rows.
+void ListRowHeightStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("list-row-height wants a class and a height");
+    int row = 0;
+    HWND list = ShownListRow(run, words[0], row);
+    if (!list) return;
+    DWORD_PTR height = 0;
+    SendMessageTimeoutA(list, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 5000, &height);
+    EXPECT_EQ(std::atoi(words[1].c_str()), static_cast<int>(height)) << "the rows' height";
+    RECT client{};
+    GetClientRect(list, &client);
+    if (height > 0) EXPECT_EQ(0, client.bottom % static_cast<int>(height)) << "the list shows part of a row";
+}
+
+// "class row RRGGBB": that row of the program's shown list of that window class is painted on that colour (read
+// near its right end, where no text reaches).
+void ListRowColorStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 3) return run.Fail("list-row-color wants a class, a row and a colour");
+    int row = 0;
+    HWND list = ShownListRow(run, words[0] + " " + words[1], row);
+    if (!list) return;
+    RECT item{};
+    DWORD_PTR answer = static_cast<DWORD_PTR>(LB_ERR);
+    SendMessageTimeoutA(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item),
+                        SMTO_ABORTIFHUNG, 5000, &answer);
+    if (static_cast<LRESULT>(answer) == LB_ERR) return run.Fail("the list has no row " + words[1]);
+    POINT at{item.right - 6, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &at);
+    const uint32_t want = static_cast<uint32_t>(std::strtoul(words[2].c_str(), nullptr, 16));
+    const auto same = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) return false;
+        return true;
+    };
+    uint32_t got = 0;
+    WaitFor(3000, [&] {
+        got = Capture(RECT{at.x, at.y, at.x + 1, at.y + 1}).At(at.x, at.y);
+        return same(got, want);
+    });
+    EXPECT_TRUE(same(got, want)) << "row " << row << " shows " << std::hex << got << " instead of " << want;
+}
+
 // "class row": the pointer comes to rest on that row of the program's shown list of that window class; row -1:
 // on the middle of the document area instead.
 void ListRowHoverStep(TRun& run, const std::string& argument) {
@@ -3616,6 +3661,8 @@ const TVerb kVerbs[] = {
     {"list-row-click", ListRowClickStep},
     {"list-row-double-click", ListRowDoubleClickStep},
     {"list-row-hover", ListRowHoverStep},
+    {"list-row-height", ListRowHeightStep},
+    {"list-row-color", ListRowColorStep},
     {"zip-holds", ZipHoldsStep},
     {"ruler-shown", RulersShownStep},
     {"ruler-click", RulerClickStep},

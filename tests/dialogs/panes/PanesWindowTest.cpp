@@ -26,6 +26,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "editing/FormatTestSupport.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/interaction/AskUser.h"
@@ -295,6 +296,57 @@ TEST_F(PanesWindowTest, AHeaderForAPageKindNotInUseIsTakenBackAndExplained) {
     EXPECT_EQ(steps, doc->UndoHistory().Index());
     EXPECT_FALSE(doc->UndoHistory().CanRedo()) << "nothing left to redo";
     EXPECT_EQ(nullptr, doc->EditedHeaderFooter);
+}
+
+// With the first section's six stories made, the second section's "Delete" takes its own odd-page header out
+// with its text, and "Create own" gives it a copy of the odd-page footer it inherits, edited in place; each is one
+// "format sections" step that undo takes back whole.
+TEST_F(PanesWindowTest, HeaderLinksDeleteAStoryOrMakeAnInheritedOneTheSectionsOwn) {
+    TwoSections();
+    Caret(2, 1);
+    std::unique_ptr<TSectionsPane> pane(CreateSectionsPane(host, doc.get()));
+    ASSERT_EQ(1, pane->Highlighted());
+    ASSERT_TRUE(pane->LinkClicked(slCreateHeaderFooter + 4 * hfOddHeader, 0));
+    ASSERT_NE(nullptr, Section(1)->HeadersFooters[hfOddHeader]);
+    ASSERT_NE(nullptr, Section(0)->HeadersFooters[hfOddFooter]);
+    ASSERT_EQ(nullptr, Section(1)->HeadersFooters[hfOddFooter]) << "inherited";
+    const auto storyPars = [&] {
+        return doc->GetStoryLastPar(stHeadersFooters) - doc->GetStoryFirstPar(stHeadersFooters) + 1;
+    };
+    struct Case {
+        int32_t link;
+        int32_t kind;
+        bool ownAfter;   // the second section has a story of the kind afterwards
+        int32_t change;  // in the header/footer story's paragraphs
+    };
+    for (const Case c : {Case{slDeleteHeaderFooter, hfOddHeader, false, -1},
+                         Case{slCreateOwnHeaderFooter, hfOddFooter, true, 1}}) {
+        SCOPED_TRACE(c.link);
+        TDocPosRec none{};
+        none.ParIndex = kNoHeaderFooterPosition;
+        if (doc->EditedHeaderFooter) SwitchHeaderFooterMode(*doc, nullptr, 0, none);
+        const std::string before = undotest::Snapshot(*doc);
+        const int32_t pars = storyPars();
+        const int32_t steps = doc->UndoHistory().Index();
+        TField* firstSections = Section(0)->HeadersFooters[c.kind];
+        EXPECT_TRUE(pane->LinkClicked(c.link + 4 * c.kind, 0));
+        EXPECT_EQ(c.ownAfter, Section(1)->HeadersFooters[c.kind] != nullptr);
+        EXPECT_EQ(firstSections, Section(0)->HeadersFooters[c.kind]) << "the first section keeps its own";
+        EXPECT_EQ(pars + c.change, storyPars());
+        ASSERT_EQ(steps + 1, doc->UndoHistory().Index());
+        EXPECT_EQ(onFormatSections, doc->UndoHistory().Newest()->NameIndex);
+        if (c.ownAfter) {
+            EXPECT_NE(firstSections, Section(1)->HeadersFooters[c.kind]) << "a copy, not the inherited story";
+            EXPECT_EQ(doc->EditedHeaderFooter, Section(1)->HeadersFooters[c.kind]) << "edited on its page";
+        } else {
+            EXPECT_EQ(nullptr, doc->EditedHeaderFooter);
+        }
+        if (doc->EditedHeaderFooter) SwitchHeaderFooterMode(*doc, nullptr, 0, none);
+        doc->Undo(true);
+        EXPECT_EQ(before, undotest::Snapshot(*doc)) << "undone whole";
+        doc->Redo();
+        EXPECT_EQ(c.ownAfter, Section(1)->HeadersFooters[c.kind] != nullptr) << "redone";
+    }
 }
 
 // The dialog links edit the highlighted section only: the program's command first sends the caret into it, the
