@@ -180,6 +180,17 @@ TEST_F(BookmarkPanelTest, TheHighlightIsTheRememberedBookmarkElseTheOneBeforeThe
     EXPECT_EQ(std::vector<std::string>{"three"}, panel->SelectedNames());
 }
 
+// With the caret before every bookmark and none remembered, the first bookmark in the document is highlighted.
+TEST_F(BookmarkPanelTest, BeforeEveryBookmarkTheFirstInTheDocumentIsHighlighted) {
+    Add("Intro{2}");
+    AddBookmarks({L"zeta", L"alpha"});
+    SetBookmarksSortedByName(true);
+    doc->MoveCaretTo(0, 0, kLineToLookUp, 0);
+    panel->Fill(doc.get());
+    ASSERT_EQ((std::vector<std::string>{"alpha", "zeta"}), Rows()) << "listed by name";
+    EXPECT_EQ(std::vector<std::string>{"zeta"}, panel->SelectedNames());
+}
+
 TEST_F(BookmarkPanelTest, GoingToTheHighlightedBookmarkMovesTheCaretWithoutSelecting) {
     AddBookmarks({L"one", L"two"});
     int focused = 0;
