@@ -13,6 +13,7 @@
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
@@ -25,6 +26,7 @@
 #include "framework/forms/Form.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"
+#include "tools/clipboard/DerodiZori.h"
 
 namespace {
 
@@ -107,6 +109,8 @@ void ListDocs(std::vector<TDocBarEntry>& entries, TDoc*& active) {
         e.path = doc->FileName;
         e.caption = ExtractFileName(doc->FileName);
         e.modified = doc->Modified;
+        if (doc->GetStateFlag(sfDerodiZori))
+            e.picture = DerodiZoriCollects() ? kPictureDerodiZoriCollecting : kPictureDerodiZori;
         entries.push_back(std::move(e));
     }
 }

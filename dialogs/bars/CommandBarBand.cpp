@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr int32_t kBackCommand = 151120;
-constexpr int32_t kForwardCommand = 151121;
+constexpr int32_t kBackCommand = kPictureScrollBack;
+constexpr int32_t kForwardCommand = kPictureScrollForward;
 // The pictures of the scroll buttons in a side band: up and down instead of left and right.
-constexpr int32_t kUpImage = 151122;
-constexpr int32_t kDownImage = 151123;
+constexpr int32_t kUpImage = kPictureScrollUp;
+constexpr int32_t kDownImage = kPictureScrollDown;
 
 TCommandBarBand* gMainBand = nullptr;
 

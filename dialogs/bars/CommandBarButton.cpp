@@ -12,6 +12,7 @@
 
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/DibRoutines.h"
 #include "graphics/DrawUtils.h"
@@ -26,30 +27,6 @@ constexpr COLORREF kPressedFrame = 0x8B0000;
 constexpr COLORREF kGreyFrame = 0xB0B0B0;
 constexpr COLORREF kLightHotFrame = 0xFF8080;
 constexpr COLORREF kDarkHotFrame = 0xFFD0D0;
-
-// Unavailable: the picture's pixels in grey, halfway to the colour at the button's corner; worked on a copy,
-// since a pixel at a time through the context costs a round trip each.
-void GreyPicture(HDC dc, int left, int top, int size) {
-    const COLORREF under = GetPixel(dc, 0, 0);
-    uint32_t* bits = nullptr;
-    TGdiObject<HBITMAP> copy(NewPixelSection(size, size, &bits));
-    if (!copy || !bits || under == CLR_INVALID) return;
-    TMemoryDC work(dc);
-    TSelection selected(work, copy);
-    BitBlt(work, 0, 0, size, size, dc, left, top, SRCCOPY);
-    GdiFlush();
-    const int ur = GetRValue(under), ug = GetGValue(under), ub = GetBValue(under);
-    const uint32_t skip = static_cast<uint32_t>(ur) << 16 | ug << 8 | ub;
-    for (int i = 0; i < size * size; ++i) {
-        const uint32_t c = bits[i] & 0xFFFFFF;
-        if (c == skip) continue;
-        const int grey = (static_cast<int>(c >> 16 & 0xFF) * 30 + static_cast<int>(c >> 8 & 0xFF) * 59 +
-                          static_cast<int>(c & 0xFF) * 11) / 100;
-        bits[i] = static_cast<uint32_t>((grey + ur) / 2) << 16 | static_cast<uint32_t>((grey + ug) / 2) << 8 |
-                  static_cast<uint32_t>((grey + ub) / 2);
-    }
-    BitBlt(dc, left, top, size, size, work, 0, 0, SRCCOPY);
-}
 
 // The small face font, made once for the process.
 HFONT FaceFont() {
@@ -184,7 +161,7 @@ void TCommandBarButton::Paint() {
         const int size = ToolbarImageSize();
         const int left = (w - size) / 2, top = (h - size) / 2;
         DrawToolbarImage(dc, ImageIndex, left, top);
-        if (!enabled) GreyPicture(dc, left, top, size);
+        if (!enabled) GreyToolbarPicture(dc, left, top, size, GetPixel(dc, 0, 0));
     } else {
         // No picture: the command's words, a line each, cut to what fits.
         const std::string caption = FaceCaption();

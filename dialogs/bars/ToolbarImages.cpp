@@ -215,3 +215,32 @@ void DrawToolbarImageTileSized(HDC dc, int32_t index, int32_t x, int32_t y, int3
     if (gStrip.size == 0 || size <= 0) return;  // nothing loaded: the bars show no pictures either
     if (const TStrip* strip = StripOfSize(size)) DrawTile(*strip, dc, index, x, y);
 }
+
+bool DrawCommandPicture(HDC dc, int32_t command, int32_t x, int32_t y, int32_t size) {
+    const int32_t index = ImageIndexOfCommand(command);
+    if (index <= 0 || gStrip.size == 0 || size <= 0) return false;
+    DrawToolbarImageTileSized(dc, index, x, y, size);
+    return true;
+}
+
+// Worked on a copy, since a pixel at a time through the context costs a round trip each.
+void GreyToolbarPicture(HDC dc, int32_t left, int32_t top, int32_t size, uint32_t under) {
+    uint32_t* bits = nullptr;
+    TGdiObject<HBITMAP> copy(NewPixelSection(size, size, &bits));
+    if (!copy || !bits || under == CLR_INVALID) return;
+    TMemoryDC work(dc);
+    TSelection selected(work, copy);
+    BitBlt(work, 0, 0, size, size, dc, left, top, SRCCOPY);
+    GdiFlush();
+    const int ur = GetRValue(under), ug = GetGValue(under), ub = GetBValue(under);
+    const uint32_t skip = static_cast<uint32_t>(ur) << 16 | ug << 8 | ub;
+    for (int i = 0; i < size * size; ++i) {
+        const uint32_t c = bits[i] & 0xFFFFFF;
+        if (c == skip) continue;
+        const int grey = (static_cast<int>(c >> 16 & 0xFF) * 30 + static_cast<int>(c >> 8 & 0xFF) * 59 +
+                          static_cast<int>(c & 0xFF) * 11) / 100;
+        bits[i] = static_cast<uint32_t>((grey + ur) / 2) << 16 | static_cast<uint32_t>((grey + ug) / 2) << 8 |
+                  static_cast<uint32_t>((grey + ub) / 2);
+    }
+    BitBlt(dc, left, top, size, size, work, 0, 0, SRCCOPY);
+}

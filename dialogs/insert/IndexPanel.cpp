@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "dialogs/insert/XEForm.h"
 #include "dialogs/panes/PaneMemory.h"
@@ -167,6 +168,7 @@ void TIndexPanel::SelectCurrent() {
     int32_t row = -1;
     for (size_t i = 0; i < entries_.size() && row < 0 && memory.currentIndexEntry != 0; ++i)
         if (entries_[i].handle == memory.currentIndexEntry) row = static_cast<int32_t>(i);
+    if (row < 0) row = RowAtCaret();
     SelectOnly(row);
     const int32_t last = std::max(0, Items().Count() - 1);
     if (memory.indexListTop < 0) {
@@ -176,6 +178,24 @@ void TIndexPanel::SelectCurrent() {
     } else {
         SetTopIndex(std::clamp(memory.indexListTop, 0, last));
     }
+}
+
+// The latest entry (in document order; the rows are in the index's order) at or before the caret, else the
+// earliest after it.
+int32_t TIndexPanel::RowAtCaret() const {
+    int32_t before = -1, after = -1;
+    TDocPosRec beforeAt{}, afterAt{};
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        TDocRangeRec range{};
+        if (!doc_->GetFieldRange(entries_[i].field, range)) continue;
+        const int32_t row = static_cast<int32_t>(i);
+        if (CompareDocPos(range.StartPos, doc_->CaretPos) <= 0) {
+            if (before < 0 || CompareDocPos(range.StartPos, beforeAt) > 0) std::tie(before, beforeAt) = std::tie(row, range.StartPos);
+        } else if (after < 0 || CompareDocPos(range.StartPos, afterAt) < 0) {
+            std::tie(after, afterAt) = std::tie(row, range.StartPos);
+        }
+    }
+    return before >= 0 ? before : after;
 }
 
 void TIndexPanel::Remember() {

@@ -70,6 +70,8 @@ protected:
 private:
     void Rebuild();
     void SelectCurrent();
+    // The row the caret chooses when the document remembers no entry; -1 without entries.
+    int32_t RowAtCaret() const;
     TField* EntryAt(int32_t row);
 
     // A row as last filled: the handle is read at the refill, so a row whose field went since is never read.

@@ -108,7 +108,8 @@ void TBookmarkPanel::Rebuild() {
     if (OnRequestRefresh) OnRequestRefresh();
 }
 
-// The remembered name, else the last bookmark (in document order) that starts at or before the caret.
+// The remembered name, else the last bookmark (in document order) that starts at or before the caret, else the
+// first one.
 void TBookmarkPanel::SelectRemembered() {
     if (!doc_ || shown_.empty()) return;
     TPaneMemory& memory = PaneMemoryOf(*doc_);
@@ -118,12 +119,15 @@ void TBookmarkPanel::SelectRemembered() {
     if (row < 0) {
         const TStringList& order = doc_->GetBookmarkList();
         const void* before = nullptr;
+        const void* first = nullptr;
         for (int i = 0; i < order.Count(); ++i) {
             TDocRangeRec range{};
             if (!doc_->GetFieldRange(static_cast<const TField*>(order.GetObject(i)), range)) continue;
+            if (!first) first = order.GetObject(i);
             if (CompareDocPos(range.StartPos, doc_->CaretPos) > 0) break;
             before = order.GetObject(i);
         }
+        if (!before) before = first;
         for (size_t i = 0; i < shown_.size() && row < 0; ++i)
             if (shown_[i].second == before) row = static_cast<int32_t>(i);
     }

@@ -10,6 +10,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "dialogs/FindReplaceForm.h"
 #include "docwindow/panels/BoardPane.h"
@@ -353,20 +354,27 @@ void TControlBoard::Paint() {
         c.MoveTo(0, tabBar_->Top() - 2);
         c.LineTo(Width(), tabBar_->Top() - 2);
     }
-    // The settings, help and close buttons: a menu mark, a question mark and a cross.
+    // The settings, help and close buttons: their pictures, or without the picture strip a menu mark, a question
+    // mark and a cross.
     c.Pen().SetColor(look.text);
     const TRect s = SmallButtonRect(0), h = SmallButtonRect(1), x = SmallButtonRect(2);
-    for (int row = 0; row < 3; ++row) {
-        const int32_t y = s.top + 3 + row * 3;
-        c.MoveTo(s.left + 2, y);
-        c.LineTo(s.right - 2, y);
+    if (!DrawCommandPicture(c.Handle(), kPictureBoardSettings, s.left, s.top, s.right - s.left)) {
+        for (int row = 0; row < 3; ++row) {
+            const int32_t y = s.top + 3 + row * 3;
+            c.MoveTo(s.left + 2, y);
+            c.LineTo(s.right - 2, y);
+        }
     }
-    c.Font().SetSize(7);
-    c.TextOut(h.left + (h.right - h.left - c.TextWidth("?")) / 2, h.top - 1, "?");
-    c.MoveTo(x.left + 2, x.top + 2);
-    c.LineTo(x.right - 2, x.bottom - 2);
-    c.MoveTo(x.right - 3, x.top + 2);
-    c.LineTo(x.left + 1, x.bottom - 2);
+    if (!DrawCommandPicture(c.Handle(), kPictureBoardHelp, h.left, h.top, h.right - h.left)) {
+        c.Font().SetSize(7);
+        c.TextOut(h.left + (h.right - h.left - c.TextWidth("?")) / 2, h.top - 1, "?");
+    }
+    if (!DrawCommandPicture(c.Handle(), kPictureBoardClose, x.left, x.top, x.right - x.left)) {
+        c.MoveTo(x.left + 2, x.top + 2);
+        c.LineTo(x.right - 2, x.bottom - 2);
+        c.MoveTo(x.right - 3, x.top + 2);
+        c.LineTo(x.left + 1, x.bottom - 2);
+    }
     // The personalisation wizard's Control Board step: the board framed in red on every other second.
     if (WizardBlinkFlags & wbControlBoard) DrawRedMarker(this, this, c.Handle());
 }

@@ -12,6 +12,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "docwindow/panels/DocBarSelection.h"
 #include "foundation/CommandIds.h"
@@ -95,17 +96,13 @@ bool PlaceHolds(const TDocBarPlace& p, int32_t x, int32_t y) {
     return p.shown && x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
 }
 
-// A scroll button's arrow: a small filled triangle pointing along dx, dy.
-void DrawArrow(HDC dc, const TDocBarPlace& p, int32_t dx, int32_t dy, bool enabled) {
-    const int32_t cx = p.x + p.width / 2, cy = p.y + p.height / 2, r = std::max(2, ScaleToScreenDpi(4));
-    POINT tip{cx + dx * r, cy + dy * r};
-    POINT a{cx - dx * r + dy * r, cy - dy * r + dx * r}, b{cx - dx * r - dy * r, cy - dy * r - dx * r};
-    const POINT points[3] = {tip, a, b};
-    const COLORREF colour = enabled ? RGB(0, 0, 0) : RGB(160, 160, 160);
-    const TGdiObject<HBRUSH> brush(CreateSolidBrush(colour));
-    const TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
-    const TSelection brushSelected(dc, brush), penSelected(dc, pen);
-    Polygon(dc, points, 3);
+// A scroll button's face: the band's scroll picture for its direction at the toolbar image size (less where the
+// button is smaller), greyed when it cannot scroll.
+void DrawScrollPicture(HDC dc, const TDocBarPlace& p, int32_t picture, bool enabled) {
+    const int32_t size = std::min({BarMetrics().imageSize, p.width - 2, p.height - 2});
+    const int32_t x = p.x + (p.width - size) / 2, y = p.y + (p.height - size) / 2;
+    const COLORREF background = GetPixel(dc, p.x + 1, p.y + 1);
+    if (DrawCommandPicture(dc, picture, x, y, size) && !enabled) GreyToolbarPicture(dc, x, y, size, background);
 }
 
 }  // namespace
@@ -362,7 +359,7 @@ bool TDocBar::IsTurned() const {
 }
 
 HICON__* TDocBar::ButtonIcon(int32_t i) {
-    if (i < 0 || i >= static_cast<int32_t>(entries_.size())) return nullptr;
+    if (i < 0 || i >= static_cast<int32_t>(entries_.size()) || entries_[static_cast<size_t>(i)].picture) return nullptr;
     return icons_.IconFor(entries_[static_cast<size_t>(i)].path);
 }
 
@@ -471,15 +468,19 @@ void TDocBar::RefreshStates() {
             return;
         }
         all_[i].modified = now[i].modified;
+        all_[i].picture = now[i].picture;
     }
-    // This bar and, in the band, the pop-up's bar: captions turn red, the active button follows.
+    // This bar and, in the band, the pop-up's bar: captions turn red, the bank's picture follows its collecting, the
+    // active button follows.
     for (TDocBar* bar : {this, slot_ ? partner_ : nullptr}) {
         if (!bar) continue;
         bool changed = false;
         for (size_t j = 0; j < bar->entries_.size(); ++j) {
             const size_t i = static_cast<size_t>(bar->firstIndex_) + j;
-            if (i < now.size() && now[i].modified != bar->entries_[j].modified) {
+            if (i < now.size() && (now[i].modified != bar->entries_[j].modified ||
+                                   now[i].picture != bar->entries_[j].picture)) {
                 bar->entries_[j].modified = now[i].modified;
+                bar->entries_[j].picture = now[i].picture;
                 changed = true;
             }
         }
@@ -827,8 +828,11 @@ void TDocBar::DrawFace(TCanvas& c, size_t i, const TRect& r, bool picked) {
     const int32_t height = r.bottom - r.top;
     const int32_t s = ScaleToScreenDpi(16), k = (height - s) / 2;
     HICON__* icon = nullptr;
-    if (!icons_.Cached(entries_[i].path, icon)) AskIconsLater();
-    if (icon) {
+    if (!entries_[i].picture && !icons_.Cached(entries_[i].path, icon)) AskIconsLater();
+    // The Derodi Zori shows its picture; without the picture strip it gets the page mark.
+    if (entries_[i].picture && DrawCommandPicture(c.Handle(), entries_[i].picture, r.left + k, r.top + k, s)) {
+        // drawn
+    } else if (icon) {
         DrawIconEx(c.Handle(), r.left + k, r.top + k, icon, s, s, 0, nullptr, DI_NORMAL);
     } else {
         c.Brush().SetStyle(bsSolid);
@@ -933,28 +937,30 @@ void TDocBar::Paint() {
         c.TextOut(more.x + (more.width - c.TextWidth(kMoreCaption)) / 2,
                   more.y + (more.height - c.TextHeight("A")) / 2, kMoreCaption);
     }
-    // The hovered button's Close mark: a cross in a frame.
+    // The hovered button's Close mark: its picture (else a cross) in a frame.
     if (const TRect x = CloseMarkRect(); x.right > x.left) {
         c.Brush().SetStyle(bsSolid);
         c.Brush().SetColor(look.barColor);
         c.FillRect(x);
         c.Brush().SetColor(kColorBtnShadow);
         c.FrameRect(x);
-        c.Pen().SetColor(RGB(0, 0, 0));
-        c.MoveTo(x.left + 3, x.top + 3);
-        c.LineTo(x.right - 3, x.bottom - 3);
-        c.MoveTo(x.right - 4, x.top + 3);
-        c.LineTo(x.left + 2, x.bottom - 3);
+        if (!DrawCommandPicture(c.Handle(), kPictureSmallClose, x.left, x.top, x.right - x.left)) {
+            c.Pen().SetColor(RGB(0, 0, 0));
+            c.MoveTo(x.left + 3, x.top + 3);
+            c.LineTo(x.right - 3, x.bottom - 3);
+            c.MoveTo(x.right - 4, x.top + 3);
+            c.LineTo(x.left + 2, x.bottom - 3);
+        }
     }
     if (arrangement_.scrollButtons) {
         const bool down = arrangement_.vertical;
-        for (const auto& [place, direction, enabled] :
-             {std::tuple{arrangement_.prev, -1, arrangement_.prevEnabled},
-              std::tuple{arrangement_.next, 1, arrangement_.nextEnabled}}) {
+        for (const auto& [place, picture, enabled] :
+             {std::tuple{arrangement_.prev, down ? kPictureScrollUp : kPictureScrollBack, arrangement_.prevEnabled},
+              std::tuple{arrangement_.next, down ? kPictureScrollDown : kPictureScrollForward, arrangement_.nextEnabled}}) {
             c.Brush().SetStyle(bsSolid);
             c.Brush().SetColor(kColorBtnShadow);
             c.FrameRect({place.x, place.y, place.x + place.width, place.y + place.height});
-            DrawArrow(c.Handle(), place, down ? 0 : direction, down ? direction : 0, enabled);
+            DrawScrollPicture(c.Handle(), place, picture, enabled);
         }
     }
     // A reordering drag's mark, inverted over the buttons.

@@ -24,6 +24,8 @@ struct TDocBarEntry {
     std::string caption;  // the file name without its folder
     std::string path;     // the full path (the hint)
     bool modified = false;
+    // A toolbar picture (its command) shown instead of the file's icon: the Derodi Zori's; 0: the icon.
+    int32_t picture = 0;
 };
 
 // What the bar asks of the document list above it; null entries: nothing happens.
@@ -81,7 +83,7 @@ public:
     void Rebuild();
     // The active document's button pressed and scrolled into view.
     void Arrange(bool ensureVisible = true);
-    // Repaints when a caption's colour (modified) or the active document changed since the last look.
+    // Repaints when a caption's colour (modified), a picture or the active document changed since the last look.
     void RefreshStates();
     void ScrollBy(int direction);
 
@@ -95,7 +97,7 @@ public:
     bool Vertical() const;
     // A side bar whose buttons are turned, their captions reading downwards (plain stacked buttons not asked for).
     bool IsTurned() const;
-    // The shell's icon of button i's file; nil: the bar draws a page mark instead.
+    // The shell's icon of button i's file; nil: the bar draws a page mark instead, or the button has a picture.
     HICON__* ButtonIcon(int32_t i);
     const TDocBarIcons& Icons() const { return icons_; }
     // The pointer is on the strip along a top or bottom bar's outer edge, where a drag sets the rows.

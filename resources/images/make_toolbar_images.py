@@ -970,7 +970,31 @@ def specific():
     add(151122, lambda c: arrow(c, "up", 12, 7, 6, DG))
     add(151123, lambda c: arrow(c, "down", 12, 16, 6, DG))
     add(151130, lambda c: [c.hline(8 + i, 15 - i, 10 + i, K) for i in range(4)])
+    # Small buttons drawn at half size: strokes two pixels wide so that they stay whole.
+    add(IMAGE_SMALL_CLOSE, small_cross)
+    add(IMAGE_BOARD_CLOSE, small_cross)
+    add(IMAGE_BOARD_SETTINGS, lambda c: ([c.rect(4, y, 19, y + 2, K) for y in (4, 10, 16)]))
+    add(IMAGE_BOARD_HELP, small_question)
+    add(IMAGE_DERODI_ZORI, lambda c: (clipboard(c), c.rect(7, 8, 14, 18, P)))
+    # Collecting: an arrow points into the bank.
+    add(IMAGE_DERODI_ZORI_COLLECTING, lambda c: (clipboard(c), c.rect(7, 8, 14, 18, P), badge_arrow(c, "left")))
     return d
+
+
+def small_cross(c):
+    for i in range(15):
+        c.rect(4 + i, 4 + i, 5 + i, 5 + i, K)
+        c.rect(18 - i, 4 + i, 19 - i, 5 + i, K)
+
+
+def small_question(c):
+    # A question mark of two-pixel strokes: the hook, the stem and the dot.
+    c.rect(7, 3, 16, 4, K)
+    c.rect(5, 5, 6, 8, K)
+    c.rect(17, 5, 18, 10, K)
+    c.rect(13, 11, 16, 12, K)
+    c.rect(11, 13, 12, 15, K)
+    c.rect(11, 18, 12, 20, K)
 
 
 def cell_alignment(c, row, column):
@@ -1158,6 +1182,14 @@ def write_png(path, canvas):
 # Picture ids above the commands' range, drawn by buttons that run no command.
 IMAGE_SPECIAL_SYMBOL = 1000000019
 IMAGE_SEARCH_OPTIONS = 1000000026
+# The small Close mark of a document bar button, and the Control Board's settings, help and close buttons.
+IMAGE_SMALL_CLOSE = 1000000000
+IMAGE_BOARD_SETTINGS = 1000000025
+IMAGE_BOARD_CLOSE = 1000000027
+IMAGE_BOARD_HELP = 1000000034
+# The Derodi Zori document's button on the document bar, while the bank does not collect and while it does.
+IMAGE_DERODI_ZORI = 1000000022
+IMAGE_DERODI_ZORI_COLLECTING = 1000000023
 
 # Commands whose bar entry is a list box or a separator: they have no picture.
 NO_PICTURE = {206100, 209050, 212100, 212200, 209150}
@@ -1170,7 +1202,9 @@ def main():
     ids = [(cid, name or symbol) for cid, symbol, name in commands() if cid not in NO_PICTURE]
     ids += [(cid, name) for cid, name in board_commands() if cid not in dict(ids)]
     ids += [(cid, "") for cid in list(range(16120, 16129)) + [150231, 150236, 150237, 150239, 150240] +
-            [151120, 151121, 151122, 151123, 151130, IMAGE_SPECIAL_SYMBOL, IMAGE_SEARCH_OPTIONS]
+            [151120, 151121, 151122, 151123, 151130, IMAGE_SPECIAL_SYMBOL, IMAGE_SEARCH_OPTIONS,
+             IMAGE_SMALL_CLOSE, IMAGE_BOARD_SETTINGS, IMAGE_BOARD_CLOSE, IMAGE_BOARD_HELP, IMAGE_DERODI_ZORI,
+             IMAGE_DERODI_ZORI_COLLECTING]
             if cid not in dict(ids)]
     for cid, name in ids:
         fn = own.get(cid)

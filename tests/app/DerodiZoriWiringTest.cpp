@@ -31,7 +31,9 @@
 #include "document/lists/AutoList.h"
 #include "editing/EditOperationArgs.h"
 #include "foundation/runtime/Memory.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/panels/DocBar.h"
 #include "docwindow/TypingPopups.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
@@ -387,6 +389,36 @@ TEST_F(DerodiZoriWiring, SaveAllWritesAChangedBankToItsFile) {
     all << in.rdbuf();
     EXPECT_EQ(all.str().rfind("{\\rtf", 0), 0u);
     EXPECT_NE(all.str().find("Typed into the bank"), std::string::npos);
+}
+
+// The bank shown beside another document has a button on the document bar with the bank's picture instead of a
+// file icon; turning collecting on and off changes the picture at the next interface refresh.
+TEST_F(DerodiZoriWiring, TheBanksDocumentBarButtonShowsWhetherItCollects) {
+    ASSERT_NE(OpenRtf("other.rtf", "{\\rtf1\\ansi Other.\\par}"), nullptr);
+    CommandManager().ExecuteCommand(kCmdDerodiZori);
+    Application()->ProcessMessages();
+    TDoc* bank = ActiveDocument();
+    ASSERT_TRUE(bank && bank->GetStateFlag(sfDerodiZori));
+    auto pictureOfBank = [&] {
+        InvalidateCommandContext();
+        form_->UpdateUI();
+        Application()->ProcessMessages();
+        TDocBar* bar = DocBar();
+        if (!bar || !bar->Visible()) return -1;
+        int32_t picture = -1;
+        for (const TDocBarEntry& e : bar->Entries()) {
+            if (e.doc == bank) picture = e.picture;
+            else EXPECT_EQ(e.picture, 0) << "the other document keeps its file's icon";
+        }
+        return picture;
+    };
+    EXPECT_EQ(pictureOfBank(), kPictureDerodiZori);
+    CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
+    ASSERT_TRUE(DerodiZoriCollects());
+    EXPECT_EQ(pictureOfBank(), kPictureDerodiZoriCollecting);
+    CommandManager().ExecuteCommand(kCmdDerodiZoriCollectsClipboardData);
+    ASSERT_FALSE(DerodiZoriCollects());
+    EXPECT_EQ(pictureOfBank(), kPictureDerodiZori);
 }
 
 // Empty Derodi Zori through the start-up wiring: the emptied bank takes the page and first paragraph of its

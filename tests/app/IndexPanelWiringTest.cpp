@@ -81,7 +81,9 @@ TEST_F(IndexPanelWiringTest, TheIndexPaneAndItsCommandsAreAnsweredAtStartUp) {
     TIndexPanel* panel = ExistingIndexPanel();
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(3, panel->Items().Count());
+    EXPECT_TRUE(panel->GetSelected(0)) << "the caret before every entry highlights the first";
 
+    panel->SetSelected(0, false);
     panel->SetSelected(1, true);
     TCommandContext c;
     FillIndexPanelContext(c);

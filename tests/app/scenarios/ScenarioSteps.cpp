@@ -617,6 +617,50 @@ void DragWordToOtherStep(TRun& run, const std::string& n) {
     Settle(run.program, 3);
 }
 
+std::vector<POINT> DocBarButtons(TRun& run);
+
+// "n button": the n-th word of the active window's first line selected by a double click, dragged with the left
+// button onto that button of the document bar and held there for a second and a half (the pointer stirring a
+// pixel, as a hand does), then carried into the middle of the document area and released (an OLE drag that
+// activates another document on its way).
+void DragWordToDocBarStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() < 2) return run.Fail("drag-word-to-docbar needs a word and a button");
+    const std::vector<POINT> buttons = DocBarButtons(run);
+    const size_t button = static_cast<size_t>(std::atoi(words[1].c_str()));
+    if (button >= buttons.size()) return run.Fail("the document bar shows no button " + words[1]);
+    POINT at;
+    if (!WordOnScreen(run, words[0], at)) return;
+    RECT area{};
+    GetWindowRect(run.program.client, &area);
+    const POINT over = buttons[button], into{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    for (int press = 0; press < 2; ++press) {
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTUP);
+    }
+    Settle(run.program, 2);
+    Sleep(GetDoubleClickTime() + 50);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    auto glide = [&](POINT from, POINT to) {
+        for (int step = 1; step <= 12; ++step) {
+            apptest::MouseTo(desktop, POINT{from.x + (to.x - from.x) * step / 12, from.y + (to.y - from.y) * step / 12});
+            Sleep(30);
+        }
+    };
+    glide(at, over);
+    for (int rest = 0; rest < 15; ++rest) {
+        apptest::MouseTo(desktop, POINT{over.x + rest % 2, over.y});
+        Sleep(100);
+    }
+    glide(over, into);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, into, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
 // "n dx [esc]": the n-th table border line of the view (from the left; a line is a column of dark pixels as tall as
 // a row, not the page's edge) pressed at its middle with the left button, dragged dx pixels across and released;
 // with "esc", Esc is pressed before the release (the gesture is cancelled).
@@ -3669,6 +3713,7 @@ const TVerb kVerbs[] = {
     {"symbol-cell", SymbolCellStep},
     {"double-click-word", DoubleClickWordStep},
     {"drag-word-to-other", DragWordToOtherStep},
+    {"drag-word-to-docbar", DragWordToDocBarStep},
     {"drag-cell-border", DragCellBorderStep},
     {"drag-picture-corner", DragPictureCornerStep},
     {"dialog-shows", DialogShowsStep},

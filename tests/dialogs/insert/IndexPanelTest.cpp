@@ -214,6 +214,46 @@ TEST_F(IndexPanelTest, GoingToTheHighlightedEntryPutsTheCaretAtItsField) {
     EXPECT_EQ(static_cast<TField*>(BuildIndexEntryList(*doc)[1])->Handle(), PaneMemoryOf(*doc).currentIndexEntry);
 }
 
+// With no entry remembered, the caret chooses: the latest entry at or before it, else the earliest after it.
+TEST_F(IndexPanelTest, TheCaretBetweenEntriesHighlightsTheEarlierOneAndBeforeAllTheFirst) {
+    Add("Intro{2}");
+    AddEntries({L"XE \"zeta\"", L"XE \"alpha\"", L"XE \"mid\""});
+    auto startOf = [&](const std::wstring& instruction) {
+        const TList& list = BuildIndexEntryList(*doc);
+        for (int i = 0; i < list.Count(); ++i)
+            if (auto* field = static_cast<TField*>(list[i]); field->Instruction == instruction) {
+                TDocRangeRec range{};
+                EXPECT_TRUE(doc->GetFieldRange(field, range));
+                return range.StartPos;
+            }
+        ADD_FAILURE() << "no entry";
+        return TDocPosRec{};
+    };
+    const TDocPosRec zeta = startOf(L"XE \"zeta\""), alpha = startOf(L"XE \"alpha\""), mid = startOf(L"XE \"mid\"");
+    const struct {
+        const char* where;
+        int32_t par, chr;
+        const wchar_t* highlighted;
+    } cases[] = {
+        {"before every entry", 0, 0, L"zeta"},
+        {"at the first entry", zeta.ParIndex, zeta.CharIndex, L"zeta"},
+        {"between the first and the second", alpha.ParIndex, alpha.CharIndex - 1, L"zeta"},
+        {"between the second and the third", mid.ParIndex, mid.CharIndex - 1, L"alpha"},
+        {"after every entry", mid.ParIndex, doc->GetParLength(mid.ParIndex) - 1, L"mid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        PaneMemoryOf(*doc).currentIndexEntry = 0;
+        doc->MoveCaretTo(c.par, c.chr, kLineToLookUp, 0);
+        panel->Fill(nullptr);
+        panel->Fill(doc.get());
+        ASSERT_EQ((std::vector<std::wstring>{L"zeta", L"alpha", L"mid"}), Rows());
+        const std::vector<int> rows = Selected();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(Rows()[static_cast<size_t>(rows[0])], c.highlighted);
+    }
+}
+
 TEST_F(IndexPanelTest, TypeAheadSelectsTheFirstEntryBeginningWithTheTypedText) {
     AddEntries({L"XE \"apple\"", L"XE \"Mammals:bears\"", L"XE \"mango\"", L"XE \"zebra\""});
     panel->Fill(doc.get());

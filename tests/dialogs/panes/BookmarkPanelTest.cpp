@@ -180,6 +180,30 @@ TEST_F(BookmarkPanelTest, TheHighlightIsTheRememberedBookmarkElseTheOneBeforeThe
     EXPECT_EQ(std::vector<std::string>{"three"}, panel->SelectedNames());
 }
 
+// With the caret before every bookmark and none remembered, the first bookmark in the document is highlighted.
+TEST_F(BookmarkPanelTest, BeforeEveryBookmarkTheFirstInTheDocumentIsHighlighted) {
+    Add("Intro{2}");
+    AddBookmarks({L"zeta", L"alpha"});
+    SetBookmarksSortedByName(true);
+    doc->MoveCaretTo(0, 0, kLineToLookUp, 0);
+    panel->Fill(doc.get());
+    ASSERT_EQ((std::vector<std::string>{"alpha", "zeta"}), Rows()) << "listed by name";
+    EXPECT_EQ(std::vector<std::string>{"zeta"}, panel->SelectedNames());
+}
+
+// 3,000 bookmarks are all listed, and the caret among them highlights the one it follows.
+TEST_F(BookmarkPanelTest, ThreeThousandBookmarksAreListedAndTheCaretsOneHighlighted) {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 3000; ++i) names.push_back(L"b" + std::to_wstring(10000 + i));
+    AddBookmarks(names);
+    // Each bookmark is its field around one character and a space: bookmark i starts at 2 i.
+    doc->MoveCaretTo(0, 2 * 1234 + 1, kLineToLookUp, 0);
+    panel->Fill(doc.get());
+    ASSERT_EQ(Rows().size(), 3000u);
+    EXPECT_EQ(Rows()[2999], "b12999");
+    EXPECT_EQ(std::vector<std::string>{"b11234"}, panel->SelectedNames());
+}
+
 TEST_F(BookmarkPanelTest, GoingToTheHighlightedBookmarkMovesTheCaretWithoutSelecting) {
     AddBookmarks({L"one", L"two"});
     int focused = 0;

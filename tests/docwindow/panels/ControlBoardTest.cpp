@@ -6,11 +6,13 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoard.h"
 #include "docwindow/panels/ControlBoardTabs.h"
@@ -20,7 +22,9 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
 #include "framework/base/CustomControl.h"
+#include "graphics/DrawUtils.h"
 #include "tests/docwindow/DocWindowFixture.h"
+#include "tests/docwindow/panels/PicturePixels.h"
 
 namespace {
 
@@ -215,6 +219,29 @@ TEST_F(ControlBoardTest, TheHeaderButtonsActivateTheirTabAndTheCloseButtonCloses
     SendMessageA(board.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     SendMessageA(board.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     EXPECT_EQ(gRan, (std::vector<int32_t>{kCmdCloseLeftBoard}));
+}
+
+// The settings, help and close buttons at the top right show their own pictures, each filling its button.
+TEST_F(ControlBoardTest, TheSmallButtonsShowTheirPictures) {
+    struct TStripLoaded {
+        TStripLoaded() { LoadToolbarImages(BarMetrics().imageSize); }
+        ~TStripLoaded() { FreeToolbarImages(); }
+    } strip;
+    TControlBoard& board = Board(0);
+    const int32_t pictures[3] = {kPictureBoardSettings, kPictureBoardHelp, kPictureBoardClose};
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(which);
+        const TRect r = board.SmallButtonRect(which);
+        const int32_t size = r.right - r.left;
+        ASSERT_EQ(size, ScaleToScreenDpi(12));
+        const paneltest::TPixels shown = paneltest::Shown(board.Handle(), r.left, r.top, size, size);
+        const std::optional<POINT> at = paneltest::FindPicture(shown, paneltest::PictureAt(pictures[which], size), size);
+        ASSERT_TRUE(at.has_value()) << "its picture";
+        for (int other = 0; other < 3; ++other)
+            if (other != which)
+                EXPECT_FALSE(paneltest::FindPicture(shown, paneltest::PictureAt(pictures[other], size), size))
+                    << "not another's picture";
+    }
 }
 
 TEST_F(ControlBoardTest, AWideBoardIsClampedToHalfTheScreenAndStoresItsExtraWidth) {

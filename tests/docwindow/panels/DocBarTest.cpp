@@ -5,7 +5,8 @@
 // activates it while a drop only explains itself; the hovered button's Close mark closes its document, and the
 // hints name the mark and each button's full path. At the edges: side bars turn their buttons, the outer edge of
 // a top or bottom bar drags its rows and a side bar's inner edge its width, a reordering drag marks where the
-// button would go, and the buttons carry the shell's file icons.
+// button would go, and the buttons carry the shell's file icons, the Derodi Zori its own picture; the scroll buttons
+// show the toolbar's scroll pictures.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/panels/DocBarSelection.h"
 #include "document/Doc.h"
@@ -28,13 +31,16 @@
 #include "framework/application/Hints.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/own/Panel.h"
+#include "graphics/DrawUtils.h"
 #include "tests/docwindow/DocWindowFixture.h"
+#include "tests/docwindow/panels/PicturePixels.h"
 
 namespace {
 
 struct TFakeList {
     std::vector<std::unique_ptr<TDoc>> docs;
     std::vector<std::string> names;
+    std::vector<int32_t> pictures;  // a toolbar picture for the button instead of the file's icon, 0 none
     std::vector<TDoc*> order;
     TDoc* active = nullptr;
     std::vector<TDoc*> selected;
@@ -49,6 +55,7 @@ void ListDocs(std::vector<TDocBarEntry>& entries, TDoc*& active) {
                                                           [doc](const auto& d) { return d.get() == doc; }) -
                                              gList->docs.begin());
         entries.push_back({doc, gList->names[i], "C:\\Docs\\" + gList->names[i], doc->Modified != 0});
+        entries.back().picture = gList->pictures[i];
     }
     active = gList->active;
 }
@@ -99,6 +106,7 @@ protected:
         for (const std::string& name : names) {
             list_.docs.push_back(std::make_unique<TDoc>(false));
             list_.names.push_back(name);
+            list_.pictures.push_back(0);
             list_.order.push_back(list_.docs.back().get());
         }
         list_.active = list_.order.front();
@@ -650,6 +658,89 @@ TEST_F(DocBarEdgeTest, APaintAsksTheShellNothingAndTheIconsFollowIt) {
     EXPECT_EQ(bar_->Icons().Count(), 0u) << "the paint asked the shell";
     Pump();
     EXPECT_EQ(bar_->Icons().Count(), 2u) << "one icon per extension after the paint";
+}
+
+}  // namespace
+
+namespace {
+
+using paneltest::FindPicture;
+using paneltest::PictureAt;
+
+class DocBarPictureTest : public DocBarEdgeTest {
+protected:
+    void SetUp() override {
+        DocBarEdgeTest::SetUp();
+        LoadToolbarImages(BarMetrics().imageSize);
+    }
+    void TearDown() override {
+        FreeToolbarImages();
+        DocBarEdgeTest::TearDown();
+    }
+    paneltest::TPixels Shown(const TDocBarPlace& p) { return paneltest::Shown(bar_->Handle(), p.x, p.y, p.width, p.height); }
+};
+
+// The Derodi Zori document's button shows the bank's picture where other buttons show their file's icon, the
+// picture of a collecting bank while it collects; the shell is not asked for the bank file's icon.
+TEST_F(DocBarPictureTest, TheDerodiZorisButtonShowsTheBanksPictureAndWhetherItCollects) {
+    AddDocs({"Letter.txt", "Derodi Zori.rtf"});
+    list_.pictures[1] = kPictureDerodiZori;
+    TDocBar& bar = Bar();
+    const int32_t s = ScaleToScreenDpi(16);
+    const auto idle = PictureAt(kPictureDerodiZori, s), collecting = PictureAt(kPictureDerodiZoriCollecting, s);
+    ASSERT_NE(idle, collecting) << "the two pictures differ";
+    const TDocBarPlace bank = bar.Arrangement().buttons[1];
+    const std::optional<POINT> at = FindPicture(Shown(bank), idle, s, false);
+    ASSERT_TRUE(at.has_value()) << "the bank's picture on its button";
+    EXPECT_LT(at->x, bank.width / 3) << "where the icon stands, before the caption";
+    EXPECT_FALSE(FindPicture(Shown(bar.Arrangement().buttons[0]), idle, s, false)) << "only on the bank's button";
+    EXPECT_EQ(bar.ButtonIcon(1), nullptr);
+    Pump();
+    EXPECT_EQ(bar.Icons().Count(), 1u) << "only the text file's icon was asked for";
+
+    list_.pictures[1] = kPictureDerodiZoriCollecting;
+    bar.RefreshStates();
+    EXPECT_TRUE(FindPicture(Shown(bank), collecting, s, false)) << "a collecting bank's picture after the refresh";
+    list_.pictures[1] = kPictureDerodiZori;
+    bar.RefreshStates();
+    EXPECT_TRUE(FindPicture(Shown(bank), idle, s, false));
+}
+
+// The scroll buttons carry the toolbar's scroll pictures at the toolbar image size: left and right along a top
+// bar, up and down on turned and stacked side bars; the one that cannot scroll has its picture greyed.
+TEST_F(DocBarPictureTest, ScrollButtonsShowTheToolbarsScrollPicturesGreyedWhenTheyCannotScroll) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 80; ++i) names.push_back("Doc" + std::to_string(i) + ".rtf");
+    AddDocs(names);
+    const int32_t size = BarMetrics().imageSize;
+    struct TCase {
+        const char* name;
+        TAlign align;
+        bool stacked;
+        int32_t back, forward;
+    };
+    for (const TCase& c : {TCase{"top", alTop, false, kPictureScrollBack, kPictureScrollForward},
+                           TCase{"turned left", alLeft, false, kPictureScrollUp, kPictureScrollDown},
+                           TCase{"stacked right", alRight, true, kPictureScrollUp, kPictureScrollDown}}) {
+        SCOPED_TRACE(c.name);
+        if (c.stacked) Options().viewFlags |= 0x800u;
+        else Options().viewFlags &= ~0x800u;
+        TDocBar& bar = Docked(c.align);
+        const TDocBarArrangement& a = bar.Arrangement();
+        ASSERT_TRUE(a.scrollButtons);
+        ASSERT_FALSE(a.prevEnabled) << "the first document is active: nothing before it";
+        ASSERT_TRUE(a.nextEnabled);
+        const auto back = PictureAt(c.back, size), forward = PictureAt(c.forward, size);
+        EXPECT_TRUE(FindPicture(Shown(a.next), forward, size, false)) << "the forward picture, in its colours";
+        EXPECT_FALSE(FindPicture(Shown(a.next), back, size, false));
+        EXPECT_TRUE(FindPicture(Shown(a.prev), back, size, true)) << "the back picture, greyed";
+        bar.ScrollBy(1);
+        ASSERT_TRUE(bar.Arrangement().prevEnabled);
+        EXPECT_TRUE(FindPicture(Shown(bar.Arrangement().prev), back, size, false)) << "scrolled: back in its colours";
+        delete bar_;
+        bar_ = nullptr;
+    }
+    Options().viewFlags &= ~0x800u;
 }
 
 }  // namespace

@@ -206,6 +206,33 @@ TEST_F(DocMapDocTest, HeadingsComeFromTheMainTextAndARenamedHeadingLosesItsColla
     EXPECT_EQ(renamed.TopIndex, 1);
 }
 
+// A document of 20,000 headings, every level in reverse order (9, 8, ... 1, then 9 again) and every thousandth one
+// empty: each is listed, the empty ones marked, and collapsing a first-level heading hides the eight deeper ones
+// after it, its collapsed self becoming current for a caret among them.
+TEST_F(DocMapDocTest, TwentyThousandHeadingsInReverseLevelOrderAreListedAndCollapse) {
+    constexpr int32_t kCount = 20000;
+    for (int32_t i = 0; i < kCount; ++i)
+        Add((i % 1000 == 0 ? std::string() : "H" + std::to_string(i)) + "{2}", stMain,
+            Heading(static_cast<int8_t>(8 - i % 9)));
+    TDocMapItems list;
+    ASSERT_TRUE(RefreshMapHeadings(*doc, list));
+    ASSERT_EQ(list.Count(), kCount);
+    EXPECT_EQ(list.items[1000].Text, L"_textless heading_");
+    EXPECT_EQ(list.items[1001].Text, L"H1001");
+    EXPECT_EQ(list.items[8].Level, 0);
+    EXPECT_EQ(list.items[9].Level, 8);
+    std::vector<int32_t> rows;
+    RebuildMapRows(list, 12, 8, rows);
+    EXPECT_EQ(rows.size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(list.Current, 12);
+    list.items[8].Collapsed = true;
+    RebuildMapRows(list, 12, 8, rows);
+    EXPECT_EQ(rows.size(), static_cast<size_t>(kCount - 8)) << "headings 9 to 16 lie under it";
+    EXPECT_EQ(list.Current, 8);
+    EXPECT_FALSE(RefreshMapHeadings(*doc, list)) << "nothing changed: the list stays";
+    EXPECT_TRUE(list.items[8].Collapsed);
+}
+
 // The board's refresh keeps the list while only body text changes, and rebuilds it, keeping what the user
 // collapsed, when a heading changes.
 TEST_F(DocMapDocTest, RefreshKeepsTheListUntilAHeadingChanges) {

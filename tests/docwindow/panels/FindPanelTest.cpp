@@ -1,5 +1,6 @@
 // The find pane in a host window: the documents each scope searches, the scope box's items, the results of a
-// search in idle slices with their caption, a pattern error shown in place of results, and the hints of hits.
+// search in idle slices with their caption, a pattern error shown in place of results, and the hints of hits; a
+// running search leaves the shown results alone, and a collapsed document keeps only its header line.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,6 +21,7 @@
 #include "document/Doc.h"
 #include "document/ViewDocSupport.h"
 #include "tests/docwindow/DocWindowFixture.h"
+#include "tests/document/TextDocSupport.h"
 #include "tools/find/FindSession.h"
 
 namespace {
@@ -180,6 +182,48 @@ TEST_F(FindPanelTest, SelectAllSelectsTheHitsOfEachDocument) {
     EXPECT_EQ(pane.TotalHits(), kMostListedMatches + 1);
     EXPECT_FALSE(pane.SelectAllBtn->Enabled());
     EXPECT_NE(pane.ResultBox->Text.find(L"Too many matches."), std::wstring::npos);
+}
+
+// While a new search runs the caption counts with its moving dots and the box keeps the results it showed; in a
+// scope of several documents a collapsed document shows only its header line with the count.
+TEST_F(FindPanelTest, ARunningSearchKeepsTheShownResultsAndACollapsedDocumentShowsItsHeaderOnly) {
+    Open({"The harbour wall", "A harbour and a harbour"});
+    std::unique_ptr<TDoc> other = doctest::DocOf({"harbour master{2}"});
+    other->FileName = "C:\\Docs\\Other.rtf";
+    gOpen = {doc_, other.get()};
+    gActive = doc_;
+    TFindPanel& pane = Pane();
+    pane.SetScope(fsAllDocs);
+    pane.FindCmbBx->SetTextW(L"harbour");
+    pane.FindTextTyped();
+    Search(pane);
+    ASSERT_TRUE(pane.ResultsComplete());
+    ASSERT_EQ(pane.TotalHits(), 4);
+    const std::wstring shown = pane.ResultBox->Text;
+    ASSERT_NE(shown.find(L"master"), std::wstring::npos);
+
+    pane.FindCmbBx->SetTextW(L"wall");
+    pane.FindTextTyped();
+    ASSERT_TRUE(pane.IdleStep()) << "the first document searched, the second not yet";
+    pane.Refresh(gActive);
+    EXPECT_NE(pane.StatusLbl->GetCaption().find("..."), std::string::npos) << pane.StatusLbl->GetCaption();
+    EXPECT_EQ(pane.ResultBox->Text, shown) << "the box is not rewritten while the search runs";
+    pane.FindCmbBx->SetTextW(L"harbour");
+    pane.FindTextTyped();
+    Search(pane);
+    ASSERT_TRUE(pane.ResultsComplete());
+
+    pane.ResultLinkClick(frlDocHeader, 1);
+    pane.Refresh(gActive);
+    const std::wstring collapsed = pane.ResultBox->Text;
+    EXPECT_EQ(collapsed.find(L"master"), std::wstring::npos) << "the collapsed document's match lines go";
+    EXPECT_NE(collapsed.find(L"Other.rtf"), std::wstring::npos) << "its header stays";
+    EXPECT_NE(collapsed.find(L"(1)"), std::wstring::npos) << "with its count";
+    EXPECT_NE(collapsed.find(L"wall"), std::wstring::npos) << "the other document stays expanded";
+    pane.ResultLinkClick(frlDocHeader, 1);
+    pane.Refresh(gActive);
+    EXPECT_NE(pane.ResultBox->Text.find(L"master"), std::wstring::npos) << "expanded again";
+    ForgetPanelHits(*other);
 }
 
 // A hit's hint names its page in page layout, then says what a click does.
