@@ -14,6 +14,7 @@
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/format/PickColor.h"
+#include "dialogs/format/RecordedBoxes.h"
 #include "document/colors/ColorScheme.h"
 #include "document/formatting/FormatOps.h"
 #include "foundation/FormatRec.h"
@@ -26,12 +27,13 @@ constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kYellow = 0x00FFFF;
 constexpr int32_t kGreen = 0x008000;
 
-// Plain 12 pt text; the font is left undefined so that OK needs no installed font.
+// Plain 12 pt text at its natural width; the font is left undefined so that OK needs no installed font.
 TCharFormatRec PlainRecord() {
     TCharFormatRec rec{};
     for (int i = 0; i < kCharPropCount; ++i) rec[i] = 0;
     rec[cpFont] = kUndefined;
     rec[cpSize] = 24;
+    rec[cpScale] = 100;  // 0 is outside the scale edit's range: OK would refuse it
     rec[cpColor] = kAutoColorValue;
     rec[cpHighlight] = kAutoColorValue;
     rec[cpUnderlineColor] = kAutoColorValue;
@@ -70,12 +72,14 @@ TEST(FontFormatForm, ColourBoxesHandBackWhatTheirPalettesChoose) {
     };
     for (const Case& c : cases) {
         TOptionsScope options;
+        TRecordedBoxes boxes;  // a refused OK must not leave a box waiting over the dialog
         TCharFormatRec rec = PlainRecord();
         rec[cpUnderline] = 1;  // the underline colour is offered only for underlined text
         rec[c.prop] = c.before;
         D driver("Font Format", c.steps);
         ShowFontFormatDialog(rec, c.options, 0);
         EXPECT_TRUE(driver.Finished()) << c.name;
+        EXPECT_EQ(std::vector<std::string>{}, boxes.texts) << c.name;
         EXPECT_EQ(c.expected, rec[c.prop]) << c.name;
     }
 }
@@ -142,9 +146,11 @@ TEST(FontFormatForm, ClearMakesItsControlsPropertyUndefined) {
         rec[cpOffset] = 6;
         rec[cpKerning] = 24;
         const TCharFormatRec before = rec;
+        TRecordedBoxes boxes;
         D driver("Font Format", {ClearOn(c.control), D::ClickOn("OK")});
         EXPECT_TRUE(ShowFontFormatDialog(rec, kFontDlgThreeState, 0)) << c.control;
         EXPECT_TRUE(driver.Finished()) << c.control;
+        EXPECT_EQ(std::vector<std::string>{}, boxes.texts) << c.control;
         for (int prop = 0; prop < kCharPropCount; ++prop) {
             if (prop == cpLanguage) continue;  // never handed back
             EXPECT_EQ(prop == c.prop ? kUndefined : before[prop], rec[prop]) << c.control << ", property " << prop;
