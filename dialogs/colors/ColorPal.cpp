@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "dialogs/colors/EditColPalForm.h"
 #include "document/colors/ColorManager.h"
@@ -406,6 +407,15 @@ void TColorPalComboBox::CreateWnd() {
 
 void TColorPalComboBox::SetColor(uint32_t color) {
     Palette()->CurrentColor = color;
+    Invalidate();
+}
+
+void TColorPalComboBox::ShowSpecial(int which, uint32_t value, uint32_t swatch, std::string caption) {
+    TColorPal& pal = *Palette();
+    pal.SpecialValue[which] = value;
+    pal.SpecialSwatch[which] = swatch;
+    pal.SpecialCaption[which] = std::move(caption);
+    (which == 0 ? pal.ShowSpecial1 : pal.ShowSpecial2) = true;
     Invalidate();
 }
 

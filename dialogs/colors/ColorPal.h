@@ -145,6 +145,8 @@ public:
     // The current colour; a change repaints the box.
     uint32_t Color() const { return Palette()->CurrentColor; }
     void SetColor(uint32_t color);
+    // Shows the palette's special button 0 or 1 with what choosing it gives, its swatch and its caption.
+    void ShowSpecial(int which, uint32_t value, uint32_t swatch, std::string caption);
 
     TNotifyEvent OnColorChange;
 

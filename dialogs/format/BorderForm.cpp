@@ -9,9 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "dialogs/format/ColorCombo.h"
+#include "dialogs/colors/ColorPal.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/UndefinedValues.h"
+#include "document/colors/ColorScheme.h"
 #include "document/formatting/FormatOps.h"
 #include "foundation/FormatRec.h"
 #include "foundation/HelpTopics.h"
@@ -106,19 +107,20 @@ void TBorderForm::AfterFormLoad() {
     BorderWidthCmbBx->OnDrawItem = [this](TObject*, int32_t index, const TRect& rect, TOwnerDrawState) {
         DrawWidthItem(*BorderWidthCmbBx, index, rect);
     };
-    FillColorCombo(*BorderColorCmbBx, {{"Auto", kAutoColorValue}});
-    FillColorCombo(*ShadingCmbBox, {{"(None)", kAutoColorValue}});
+    const TColorScheme& scheme = CurrentInterfaceScheme();
+    BorderColorCmbBx->ShowSpecial(0, kPalAutoColor, scheme.GetColor(seAutoText), "Auto");
+    ShadingCmbBox->ShowSpecial(0, kPalAutoColor, scheme.GetColor(sePageBackground), "(None)");
     BorderWidthCmbBx->OnChange = [this](TObject*) {
         if (!ready_ || BorderWidthCmbBx->GetItemIndex() < 0) return;
         State.width = kBorderWidths[BorderWidthCmbBx->GetItemIndex()];
     };
     BorderColorCmbBx->OnChange = [this](TObject*) {
-        if (!ready_ || BorderColorCmbBx->GetItemIndex() < 0) return;
-        State.color = SelectedColor(*BorderColorCmbBx);
+        if (ready_ && BorderColorCmbBx->Color() != kPalUndefinedColor)
+            State.color = static_cast<int32_t>(BorderColorCmbBx->Color());
     };
     ShadingCmbBox->OnChange = [this](TObject*) {
-        if (!ready_ || ShadingCmbBox->GetItemIndex() < 0) return;
-        State.shading = SelectedColor(*ShadingCmbBox);
+        if (!ready_ || ShadingCmbBox->Color() == kPalUndefinedColor) return;
+        State.shading = static_cast<int32_t>(ShadingCmbBox->Color());
         Changed();
     };
     const struct {
@@ -177,8 +179,8 @@ void TBorderForm::Open(int32_t setIndex, int32_t shading, bool threeState) {
 void TBorderForm::Fill() {
     TReadyGuard guard(ready_);
     BorderWidthCmbBx->SetItemIndex(BorderWidthIndex(State.width));
-    SelectColor(*BorderColorCmbBx, State.color);
-    SelectColor(*ShadingCmbBox, State.shading);
+    BorderColorCmbBx->SetColor(static_cast<uint32_t>(State.color));
+    ShadingCmbBox->SetColor(static_cast<uint32_t>(State.shading));
     Changed();
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/GraphicsTypes.h"
 
 class TButton;
+class TColorPalComboBox;
 class TComboBox;
 class TGroupBox;
 class TLabel;
@@ -38,10 +39,10 @@ public:
     TLabel* BorderWidthLbl = nullptr;
     TComboBox* BorderWidthCmbBx = nullptr;
     TLabel* BorderColorLbl = nullptr;
-    TComboBox* BorderColorCmbBx = nullptr;
+    TColorPalComboBox* BorderColorCmbBx = nullptr;
     TButton* SpaceBtn = nullptr;
     TLabel* ShadingLbl = nullptr;
-    TComboBox* ShadingCmbBox = nullptr;
+    TColorPalComboBox* ShadingCmbBox = nullptr;
     TLabel* PaintLbl = nullptr;
     TPaintBox* PaintBox = nullptr;
     TButton* RemoveBtn = nullptr;

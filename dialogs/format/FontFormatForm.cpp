@@ -6,20 +6,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "dialogs/format/ColorCombo.h"
+#include "dialogs/colors/ColorPal.h"
 #include "dialogs/format/DefaultTemplate.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "document/Doc.h"
+#include "document/colors/ColorScheme.h"
 #include "editing/EditOperationArgs.h"
 #include "document/fonts/FontManager.h"
 #include "document/formatting/FormatOps.h"
 #include "editing/format/FormatBrush.h"
-#include "foundation/BasicColors.h"
 #include "foundation/interaction/InterfaceText.h"
 #include "foundation/settings/Options.h"
 #include "framework/base/ControlCanvas.h"
@@ -144,7 +144,8 @@ void TFontFormatForm::AfterFormLoad() {
     FontEdt->OnChange = change;
     FontLstBx->OnClick = change;
     FontSizeLstBx->OnClick = change;
-    for (TComboBox* combo : {ColorCmbBx, HiliteCmbBx, UStyleCmbBx, UColorCmbBx, IntervalTypeCmbBx, LocatTypeCmbBx})
+    for (TComboBox* combo : std::initializer_list<TComboBox*>{ColorCmbBx, HiliteCmbBx, UStyleCmbBx, UColorCmbBx,
+                                                              IntervalTypeCmbBx, LocatTypeCmbBx})
         combo->OnChange = change;
     for (const TEffectBox& e : kEffectBoxes) (this->*e.box)->OnClick = change;
     KernChkBx->OnClick = change;
@@ -209,15 +210,35 @@ void TFontFormatForm::Open(const TCharFormatRec& rec, uint8_t options) {
     State.rec = rec;
     State.options = options;
     State.fontName = rec[cpFont] == kUndefined ? std::string() : GetFontEntryName(rec[cpFont]);
-    FillColorCombo(*ColorCmbBx, {{"Auto", kAutoColorValue}});
-    std::vector<TColorEntry> highlights{{"(None)", kAutoColorValue}};
-    if (options & kFontDlgAnyHighlight) highlights.push_back({"(Any)", kAnyHighlight});
-    FillColorCombo(*HiliteCmbBx, highlights);
-    FillColorCombo(*UColorCmbBx, {{"Auto", kAutoColorValue}});
+    const TColorScheme& scheme = CurrentInterfaceScheme();
+    ColorCmbBx->ShowSpecial(0, kPalAutoColor, scheme.GetColor(seAutoText), "Auto");
+    HiliteCmbBx->ShowSpecial(0, kPalAutoColor, scheme.GetColor(sePageBackground), "(None)");
+    if (options & kFontDlgAnyHighlight)
+        HiliteCmbBx->ShowSpecial(1, static_cast<uint32_t>(kAnyHighlight), kPalAnyColor, "(Any)");
+    UColorCmbBx->ShowSpecial(0, kPalAutoColor, scheme.GetColor(seAutoText), "Auto");
     HiliteCmbBx->SetEnabled((options & kFontDlgNoHighlight) == 0);
     for (const TEffectBox& e : kEffectBoxes)
         (this->*e.box)->AllowGrayed = State.ThreeState() || rec[e.prop] == kUndefined;
     KernChkBx->AllowGrayed = State.ThreeState() || rec[cpKerning] == kUndefined;
+    if (State.ThreeState())
+        AttachUndefMenu({{FontEdt, cpFont},
+                         {FontLstBx, cpFont},
+                         {FontSizeEdt, cpSize},
+                         {FontSizeLstBx, cpSize},
+                         {ColorCmbBx, cpColor},
+                         {HiliteCmbBx, cpHighlight},
+                         {UColorCmbBx, cpUnderlineColor},
+                         {UStyleCmbBx, cpUnderline},
+                         {CharScaleUpDnEdt, cpScale},
+                         {IntervalTypeCmbBx, cpSpacing},
+                         {IntervalValUpDnEdt, cpSpacing},
+                         {LocatTypeCmbBx, cpOffset},
+                         {LocatValUpDnEdt, cpOffset},
+                         {KernEdt, cpKerning}},
+                        [this](int tag) {
+                            State.Clear(tag);
+                            Fill(nullptr);
+                        });
     {
         TReadyGuard guard(ready_);
         KernEdt->SetValue(KerningProposalTenths(rec));
@@ -239,9 +260,13 @@ void TFontFormatForm::Fill(TObject* skip) {
         const auto at = std::find(sizes.begin(), sizes.end(), rec[cpSize]);
         FontSizeLstBx->SetItemIndex(at == sizes.end() ? -1 : static_cast<int32_t>(at - sizes.begin()));
     }
-    SelectColor(*ColorCmbBx, rec[cpColor]);
-    SelectColor(*HiliteCmbBx, rec[cpHighlight]);
-    SelectColor(*UColorCmbBx, rec[cpUnderlineColor]);
+    ColorCmbBx->SetColor(static_cast<uint32_t>(rec[cpColor]));
+    HiliteCmbBx->SetColor(static_cast<uint32_t>(rec[cpHighlight]));
+    // The underline's "Auto" is drawn in the colour the underline would take: the text's.
+    const bool ownTextColor = rec[cpColor] != kUndefined && (static_cast<uint32_t>(rec[cpColor]) & 0xFF000000u) == 0;
+    UColorCmbBx->Palette()->SpecialSwatch[0] = ownTextColor ? static_cast<uint32_t>(rec[cpColor])
+                                                            : CurrentInterfaceScheme().GetColor(seAutoText);
+    UColorCmbBx->SetColor(static_cast<uint32_t>(rec[cpUnderlineColor]));
     UColorCmbBx->SetEnabled(UnderlineColorEnabled(rec, State.options));
     UStyleCmbBx->SetItemIndex(UnderlineListIndex(rec[cpUnderline]));
     for (const TEffectBox& e : kEffectBoxes)
@@ -282,11 +307,11 @@ void TFontFormatForm::ControlChange(TObject* sender) {
         if (index < 0 || index >= static_cast<int32_t>(Options().fontSizes.size())) return;
         State.rec[cpSize] = Options().fontSizes[index];
     } else if (sender == ColorCmbBx) {
-        State.rec[cpColor] = SelectedColor(*ColorCmbBx);
+        State.rec[cpColor] = static_cast<int32_t>(ColorCmbBx->Color());
     } else if (sender == HiliteCmbBx) {
-        State.rec[cpHighlight] = SelectedColor(*HiliteCmbBx);
+        State.rec[cpHighlight] = static_cast<int32_t>(HiliteCmbBx->Color());
     } else if (sender == UColorCmbBx) {
-        State.rec[cpUnderlineColor] = SelectedColor(*UColorCmbBx);
+        State.rec[cpUnderlineColor] = static_cast<int32_t>(UColorCmbBx->Color());
     } else if (sender == UStyleCmbBx) {
         const int32_t index = UStyleCmbBx->GetItemIndex();
         if (index >= 0) State.rec[cpUnderline] = kUnderlineListOrder[index];

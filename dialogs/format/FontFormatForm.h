@@ -7,6 +7,7 @@
 
 class TButton;
 class TCheckBox;
+class TColorPalComboBox;
 class TComboBox;
 class TEdit;
 class TGroupBox;
@@ -44,13 +45,13 @@ public:
     TValEdit* FontSizeEdt = nullptr;
     TListBox* FontSizeLstBx = nullptr;
     TLabel* ColorLbl = nullptr;
-    TComboBox* ColorCmbBx = nullptr;
+    TColorPalComboBox* ColorCmbBx = nullptr;
     TLabel* HiliteLbl = nullptr;
-    TComboBox* HiliteCmbBx = nullptr;
+    TColorPalComboBox* HiliteCmbBx = nullptr;
     TLabel* UStyleLbl = nullptr;
     TComboBox* UStyleCmbBx = nullptr;
     TLabel* UColorLbl = nullptr;
-    TComboBox* UColorCmbBx = nullptr;
+    TColorPalComboBox* UColorCmbBx = nullptr;
     TGroupBox* EffectsGrp = nullptr;
     TCheckBox* BChkBx = nullptr;
     TCheckBox* IChkBx = nullptr;

@@ -194,6 +194,21 @@ void TParFormatForm::Open(const TParFormatRec& rec, uint8_t options) {
     State.options = options;
     for (const TParBox& b : kParBoxes)
         (this->*b.box)->AllowGrayed = (options & kParDlgThreeState) || IsParPropUndefined(rec, b.prop);
+    if (options & kParDlgThreeState)
+        AttachUndefMenu({{AlignBx, ppAlignment},
+                         {OutlineBx, ppOutlineLevel},
+                         {LIEdt, ppLeftIndent},
+                         {RIEdt, ppRightIndent},
+                         {FIBx, ppFirstIndent},
+                         {FIEdt, ppFirstIndent},
+                         {SBEdt, ppSpaceBefore},
+                         {SAEdt, ppSpaceAfter},
+                         {LSpBx, ppLineSpacingMultiple},
+                         {LSpEdt, ppLineSpacing}},
+                        [this](int tag) {
+                            State.Clear(tag, FIBx->GetItemIndex() == flOutdent);
+                            Fill(nullptr);
+                        });
     {
         TReadyGuard guard(ready_);
         SetLineSpacingMode(true);

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "dialogs/format/BorderState.h"
-#include "dialogs/format/ColorCombo.h"
+#include "dialogs/colors/ColorPal.h"
 #include "dialogs/tables/TablePropsForm.h"
 #include "document/colors/ColorManager.h"
+#include "document/colors/ColorScheme.h"
 #include "document/formatting/FormatOps.h"
 #include "foundation/numbers/Units.h"
 #include "framework/base/ControlCanvas.h"
@@ -67,8 +68,8 @@ int32_t TTablePropsForm::ChosenBorderWidth() const {
 }
 
 int32_t TTablePropsForm::ChosenBorderColor() const {
-    const int32_t color = SelectedColor(*BorderColorCmbBx);
-    return color == kUndefined ? kAutoColorValue : color;
+    const uint32_t color = BorderColorCmbBx->Color();
+    return color == kPalUndefinedColor ? kAutoColorValue : static_cast<int32_t>(color);
 }
 
 void TTablePropsForm::SetUpBordersPage() {
@@ -81,8 +82,10 @@ void TTablePropsForm::SetUpBordersPage() {
         DrawBorderWidthItem(*BorderWidthCmbBx, index, rect);
     };
     BorderWidthCmbBx->OnChange = change;
-    FillColorCombo(*BorderColorCmbBx, {{"Auto", kAutoColorValue}});
+    BorderColorCmbBx->ShowSpecial(0, kPalAutoColor, CurrentInterfaceScheme().GetColor(seAutoText), "Auto");
     BorderColorCmbBx->OnChange = change;
+    // Custom colours added here show in the shading palettes too.
+    BorderColorCmbBx->Palette()->OnPaletteChange = [this] { ShowShadingPalette(); };
     BorderPaintBox->OnPaint = [this](TObject*) { PaintBorderPreview(); };
     BorderPaintBox->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { SetHotSide(BorderSideAt(x, y)); };
     BorderPaintBox->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
@@ -144,7 +147,7 @@ void TTablePropsForm::LoadBorders(TObject* sender) {
             break;
         }
         BorderWidthCmbBx->SetItemIndex(width);
-        SelectColor(*BorderColorCmbBx, color);
+        BorderColorCmbBx->SetColor(static_cast<uint32_t>(color));
     }
     const bool cells = borderPreview_.shape != psOneCell;
     InsideBtn->SetVisible(cells);
@@ -217,7 +220,7 @@ void TTablePropsForm::BorderSideClick(int side, uint32_t heldMs) {
     if (heldMs > kBorderPickUpMs && IsRealBorder(slot)) {
         const int listed = BorderWidthIndex(slot.Width);
         if (listed >= 0) BorderWidthCmbBx->SetItemIndex(listed);
-        SelectColor(*BorderColorCmbBx, slot.Color);
+        BorderColorCmbBx->SetColor(static_cast<uint32_t>(slot.Color));
         return;
     }
     const bool same = slot.Style == kSingleBorderStyle && slot.Width == ChosenBorderWidth() &&

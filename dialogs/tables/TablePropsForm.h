@@ -135,7 +135,7 @@ public:
     TTabSheet* BordersSheet = nullptr;
     TComboBox* BorderCmbBx = nullptr;
     TComboBox* BorderWidthCmbBx = nullptr;
-    TComboBox* BorderColorCmbBx = nullptr;
+    TColorPalComboBox* BorderColorCmbBx = nullptr;
     TPaintBox* BorderPaintBox = nullptr;
     TButton* RemoveAllBtn = nullptr;
     TButton* InsideBtn = nullptr;

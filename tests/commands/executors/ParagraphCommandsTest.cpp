@@ -4,6 +4,7 @@
 
 #include "commands/FormatCommandsTestSupport.h"
 #include "dialogs/format/ModalDriver.h"
+#include "dialogs/format/PickColor.h"
 #include "foundation/CommandIds.h"
 #include "document/lists/AutoList.h"
 #include "document/styles/Style.h"
@@ -249,7 +250,7 @@ TEST_F(ParagraphCommandsTest, TheBordersDialogAppliesItsSetInOneStep) {
     const std::string before = State();
     for (const char* closing : {"Cancel", "OK"}) {
         TModalDriver driver("Paragraph Borders & Shading",
-                            {TModalDriver::ClickOn("&All"), TModalDriver::ChooseIn("ShadingCmbBox", 6),
+                            {TModalDriver::ClickOn("&All"), PickColorIn("ShadingCmbBox", 0x0000FF),
                              TModalDriver::ClickOn(closing)});
         Run(kCmdParagraphBordersAndShading);
         EXPECT_TRUE(driver.Finished()) << closing;

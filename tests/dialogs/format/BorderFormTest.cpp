@@ -11,6 +11,7 @@
 #include "dialogs/format/BorderForm.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/format/ParFormatForm.h"
+#include "dialogs/format/PickColor.h"
 #include "dialogs/format/RecordedBoxes.h"
 #include "document/formatting/FormatOps.h"
 #include "document/formatting/TabTable.h"
@@ -99,7 +100,7 @@ TEST_F(BorderFormTest, ClicksOnThePreviewAndPresetsComeBackAsTheSet) {
     const Case cases[] = {
         {"top of an empty set", {ClickSide(bdTop), D::ClickOn("OK")}, "-10---", kAutoColorValue},
         {"top twice", {ClickSide(bdTop), ClickSide(bdTop), D::ClickOn("OK")}, "-----", kAutoColorValue},
-        {"3 pt red on the top", {D::ChooseIn("BorderWidthCmbBx", 6), D::ChooseIn("BorderColorCmbBx", 6),
+        {"3 pt red on the top", {D::ChooseIn("BorderWidthCmbBx", 6), PickColorIn("BorderColorCmbBx", 0x0000FF),
                                  ClickSide(bdTop), D::ClickOn("OK")}, "-60---", 0x0000FF},
         {"all", {D::ClickOn("&All"), D::ClickOn("OK")}, "1010101010", kAutoColorValue},
         {"inside", {D::ClickOn("&Inside"), D::ClickOn("OK")}, "----10", kAutoColorValue},
@@ -125,11 +126,16 @@ TEST_F(BorderFormTest, AHeldPressPicksTheBordersWidthAndColourUp) {
     const int32_t green = InternBorderSet(set);
     int32_t index = green, shading = kAutoColorValue;
     LRESULT width = -1;
+    uint32_t colorShown = kPalUndefinedColor;
     EXPECT_TRUE(Run(index, shading,
                     {ClickSide(bdBottom, 1200),
-                     [&](HWND d) { width = SendMessageA(D::Control(d, "BorderWidthCmbBx"), CB_GETCURSEL, 0, 0); },
+                     [&](HWND d) {
+                         width = SendMessageA(D::Control(d, "BorderWidthCmbBx"), CB_GETCURSEL, 0, 0);
+                         colorShown = ColorShownIn(d, "BorderColorCmbBx");
+                     },
                      ClickSide(bdTop), D::ClickOn("OK")}));
     EXPECT_EQ(6, width);  // "3 pt"
+    EXPECT_EQ(0x008000u, colorShown);
     const TBorderSetRec* out = GetBorderSet(index);
     EXPECT_EQ(60, out->Borders[bdBottom].Width);  // unchanged by the held press
     EXPECT_EQ(60, out->Borders[bdTop].Width);     // the next click draws with what was picked up
@@ -142,7 +148,7 @@ TEST_F(BorderFormTest, MixedBordersTakeAllFiveAtOneClickAndCancelLeavesThem) {
     EXPECT_EQ(kUndefined, index);
     EXPECT_FALSE(Run(index, shading, {D::ClickOn("OK")}));  // nothing defined: nothing handed back
     EXPECT_EQ(kUndefined, index);
-    EXPECT_TRUE(Run(index, shading, {ClickSide(bdLeft), D::ChooseIn("ShadingCmbBox", 7), D::ClickOn("OK")}));
+    EXPECT_TRUE(Run(index, shading, {ClickSide(bdLeft), PickColorIn("ShadingCmbBox", 0x00FFFF), D::ClickOn("OK")}));
     EXPECT_EQ("1010101010", Styles(index));
     EXPECT_EQ(0x00FFFF, shading);  // yellow
 }

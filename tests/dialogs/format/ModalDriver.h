@@ -182,12 +182,42 @@ private:
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
     }
+    // Closes the process's other visible top-level windows: a message box takes Cancel (its Esc), a form its
+    // close box.
+    static void CloseOtherWindows(HWND dialog) {
+        EnumWindows(
+            [](HWND w, LPARAM p) -> BOOL {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (w == reinterpret_cast<HWND>(p) || pid != GetCurrentProcessId() || !IsWindowVisible(w)) return TRUE;
+                char name[64] = {};
+                GetClassNameA(w, name, sizeof(name));
+                if (std::string_view(name) == "#32770")
+                    PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+                else
+                    PostMessageA(w, WM_CLOSE, 0, 0);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(dialog));
+    }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         TModalDriver* self = current_;
-        if (!self || self->running_) return;
+        if (!self) return;
         HWND dialog = FindWindowA(nullptr, self->caption_.c_str());
         DWORD pid = 0;
         if (dialog && GetWindowThreadProcessId(dialog, &pid) && pid != GetCurrentProcessId()) dialog = nullptr;
+        // A step that has not returned runs another window's loop (a message box its click raised): that window
+        // would wait for ever. After half a minute it is closed and the test fails, naming it.
+        if (self->running_) {
+            if (++self->blockedTicks_ > kStuckTicks) {
+                self->blockedTicks_ = 0;
+                ADD_FAILURE() << "step " << self->next_ << " of " << self->steps_.size() << " on \"" << self->caption_
+                              << "\" did not return" << OtherWindowsShown(dialog);
+                CloseOtherWindows(dialog);
+            }
+            return;
+        }
+        self->blockedTicks_ = 0;
         if (!dialog || !IsWindowVisible(dialog)) {
             self->stuckTicks_ = 0;
             return;
@@ -221,6 +251,7 @@ private:
     static inline bool retry_ = false;  // the step found nothing to act on yet
     static constexpr int kStuckTicks = 750;
     int stuckTicks_ = 0;
+    int blockedTicks_ = 0;  // ticks while a step has not returned
     size_t lastNext_ = static_cast<size_t>(-1);
     std::string caption_;
     std::vector<TStep> steps_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/format/ClearMenu.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/format/RecordedBoxes.h"
 #include "dialogs/format/ParFormatForm.h"
@@ -122,4 +123,40 @@ TEST_F(ParFormatFormTest, ALeftIndentBeyondTheLimitWithAnOutdentIsRefusedAtOk) {
     EXPECT_TRUE(Run(rec, {D::TypeInto("LIEdt", "21"), D::ClickOn("OK")}));
     EXPECT_EQ(GetParProp(rec, ppLeftIndent), kIndentLimit);
     EXPECT_TRUE(gBoxes.empty());
+}
+
+// Three-state editing: "&Clear" makes its control's property undefined; the line-spacing list takes the
+// spacing with it, and the first-line controls under "Outdent" give the outdent back to the left indent first.
+TEST_F(ParFormatFormTest, ClearMakesItsControlsPropertyUndefined) {
+    struct Case {
+        const char* control;
+        std::vector<std::pair<int, int32_t>> expected;  // property, value; the others as they were
+    };
+    const Case cases[] = {
+        {"AlignBx", {{ppAlignment, kUndefined}}},
+        {"RIEdt", {{ppRightIndent, kUndefined}}},
+        {"SAEdt", {{ppSpaceAfter, kUndefined}}},
+        {"LSpEdt", {{ppLineSpacing, kUndefined}}},
+        {"LSpBx", {{ppLineSpacingMultiple, kUndefined}, {ppLineSpacing, kUndefined}}},
+        {"FIEdt", {{ppFirstIndent, kUndefined}, {ppLeftIndent, 1701 - 567}}},
+    };
+    for (const Case& c : cases) {
+        TParFormatRec rec = Plain();
+        SetParProp(rec, ppAlignment, 2);
+        SetParProp(rec, ppRightIndent, 300);
+        SetParProp(rec, ppSpaceAfter, 120);
+        SetParProp(rec, ppLeftIndent, 1701);
+        SetParProp(rec, ppFirstIndent, -567);
+        const TParFormatRec before = rec;
+        D driver("Paragraph Format", {ClearOn(c.control), D::ClickOn("OK")});
+        EXPECT_TRUE(ShowParFormatDialog(rec, kParDlgThreeState, kHelpParFormat)) << c.control;
+        EXPECT_TRUE(driver.Finished()) << c.control;
+        for (int prop = ppFirstIndent; prop <= ppOutlineLevel; ++prop) {
+            int32_t expected = GetParProp(before, prop);
+            for (const auto& [p, value] : c.expected)
+                if (p == prop) expected = value;
+            EXPECT_EQ(expected, GetParProp(rec, prop)) << c.control << ", property " << prop;
+        }
+        EXPECT_TRUE(gBoxes.empty()) << c.control;
+    }
 }

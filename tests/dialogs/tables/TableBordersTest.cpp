@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/colors/ColorPal.h"
 #include "dialogs/format/BorderState.h"
 #include "dialogs/tables/CellNeighbors.h"
 #include "dialogs/tables/TableBorders.h"
@@ -223,8 +224,10 @@ TEST_F(TableBordersPageTest, ClickTogglesAnEdgeAndAHeldPressPicksItsBorderUp) {
     for (int r = 0; r < 2; ++r) thick[static_cast<size_t>(r)].Cells[0].Borders[csLeft] = SingleBorder(60, 0xFF);
     TTablePropsForm& again = Open(thick, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
     again.BorderWidthCmbBx->SetItemIndex(0);
+    again.BorderColorCmbBx->SetColor(kPalAutoColor);
     again.BorderSideClick(bsLeft, 1500);
     EXPECT_EQ(BorderWidthIndex(60), again.BorderWidthCmbBx->GetItemIndex());
+    EXPECT_EQ(0xFFu, again.BorderColorCmbBx->Color());
     EXPECT_TRUE(IsSingle(Side(again.Images(), 0, 0, csLeft), 60));
     EXPECT_EQ("Width: 3 pt\rColor: Red", again.BorderHint(bsLeft));
 }
@@ -255,4 +258,37 @@ TEST_F(TableBordersPageTest, CopyAndPasteBetweenEdges) {
     EXPECT_TRUE(IsSingle(Side(other.Images(), 0, 1, csTop), 30));
     EXPECT_EQ(kNoBorderStyle, Side(other.Images(), 1, 1, csTop).Style);  // the inside edge was copied empty
     EXPECT_EQ(kNoBorderStyle, Side(other.Images(), 1, 1, csBottom).Style);
+}
+
+// The colour to apply is chosen in the colour palette: its "Auto" button or a cell, as a user clicks them.
+TEST_F(TableBordersPageTest, TheColourPaletteChoosesTheColourAClickApplies) {
+    struct Case {
+        const char* name;
+        uint32_t button;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"a green cell", 0x008000, 0x008000},
+        {"a blue cell", 0xFF0000, 0xFF0000},
+        {"Auto after red", kPalAutoColor, kPalAutoColor},
+    };
+    for (const Case& c : cases) {
+        TRowImages red = TwoByTwo();
+        red[0].Cells[0].Borders[csLeft] = SingleBorder(10, 0xFF);  // the box starts at this border's red
+        TTablePropsForm& form = Open(red, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+        TColorPal& palette = *form.BorderColorCmbBx->Palette();
+        palette.BuildLayout();
+        ASSERT_FALSE(palette.SpecialButtons().empty());
+        EXPECT_EQ("Auto", palette.SpecialButtons()[0]->Text) << c.name;
+        std::vector<TColorPalButton*> buttons = palette.SpecialButtons();
+        buttons.insert(buttons.end(), palette.CellButtons().begin(), palette.CellButtons().end());
+        const auto button = std::find_if(buttons.begin(), buttons.end(),
+                                         [&](const TColorPalButton* b) { return b->Value == c.button; });
+        ASSERT_NE(button, buttons.end()) << c.name;
+        (*button)->Click();
+        form.BorderSideClick(bsTop, 0);
+        const TCellBorderImage& top = Side(form.Images(), 0, 1, csTop);
+        EXPECT_TRUE(IsSingle(top)) << c.name;
+        EXPECT_EQ(c.expected, static_cast<uint32_t>(top.Color)) << c.name;
+    }
 }
