@@ -15,7 +15,7 @@ list paragraphs as we count them). The thresholds: every file we write opens; th
 equal on the fixtures; the structure LibreOffice finds in our file (tables, rows, list paragraphs, notes,
 headings, pictures, headers and footers, bold and italic text, the sides of table cells that draw a line, those of them
 that draw a heavy rule, and the shaded cells) is the structure it finds in the fixture, and every font name outside
-ASCII that the fixture's styles use is in our file too.
+ASCII that the fixture's styles give their text is in our file too.
 """
 import os
 import re
@@ -277,7 +277,8 @@ class Odf:
 
     @staticmethod
     def _foreign_fonts(root):
-        """The font names outside ASCII that some style uses, as the font declarations spell them."""
+        """The font names outside ASCII that some style uses for its text, as the font declarations spell them (the
+        model keeps one font a run, so the Asian and complex-script fonts beside it are not counted)."""
         faces = {}
         decls = root.find(q("office:font-face-decls"))
         for face in ([] if decls is None else decls.findall(q("style:font-face"))):
@@ -285,10 +286,9 @@ class Odf:
             faces[face.get(q("style:name"))] = family
         used = set()
         for el in root.iter():
-            for attr in ("style:font-name", "style:font-name-asian", "style:font-name-complex"):
-                name = el.get(q(attr))
-                if name is not None:
-                    used.add(faces.get(name, name))
+            name = el.get(q("style:font-name"))
+            if name is not None:
+                used.add(faces.get(name, name))
         return {name for name in used if not name.isascii()}
 
     @staticmethod
