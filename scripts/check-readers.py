@@ -14,7 +14,8 @@ list paragraphs as we count them). The thresholds: every file we write opens; th
 99.5 % of our words in order; LibreOffice's page count is within 1 % of ours on the 1,000-page documents and
 equal on the fixtures; the structure LibreOffice finds in our file (tables, rows, list paragraphs, notes,
 headings, pictures, headers and footers, bold and italic text, the sides of table cells that draw a line, those of them
-that draw a heavy rule, and the shaded cells) is the structure it finds in the fixture.
+that draw a heavy rule, and the shaded cells) is the structure it finds in the fixture, and every font name outside
+ASCII that the fixture's styles give their text is in our file too.
 """
 import os
 import re
@@ -72,6 +73,7 @@ NS = {
     "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
     "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
     "draw": "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0",
+    "svg": "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0",
 }
 
 
@@ -271,6 +273,23 @@ class Odf:
             "bold": self.bold,
             "italic": self.italic,
         }
+        self.foreign_fonts = self._foreign_fonts(root)
+
+    @staticmethod
+    def _foreign_fonts(root):
+        """The font names outside ASCII that some style uses for its text, as the font declarations spell them (the
+        model keeps one font a run, so the Asian and complex-script fonts beside it are not counted)."""
+        faces = {}
+        decls = root.find(q("office:font-face-decls"))
+        for face in ([] if decls is None else decls.findall(q("style:font-face"))):
+            family = (face.get(q("svg:font-family")) or face.get(q("style:name")) or "").strip("'\" ")
+            faces[face.get(q("style:name"))] = family
+        used = set()
+        for el in root.iter():
+            name = el.get(q("style:font-name"))
+            if name is not None:
+                used.add(faces.get(name, name))
+        return {name for name in used if not name.isascii()}
 
     @staticmethod
     def _cell_borders(props, at_least=0.0):
@@ -450,6 +469,9 @@ def check_format(kind, work):
                                 "rules", "shading"):
                         if lo.counts[key] != ref.counts[key]:
                             diffs.append((key, f"{key} {ref.counts[key]}->{lo.counts[key]}"))
+                    lost = ref.foreign_fonts - lo.foreign_fonts
+                    if lost:
+                        diffs.append(("fonts", "fonts lost: " + ", ".join(sorted(lost))))
         for key, d in diffs:
             report.need(False, f"{base}.{kind}: {d}", base, key)
         print(f"{base[:30]:30} {len(our_words):7} {lo_share:7.1%} {other:>7} {ours['pages']:6} {lo_pages:6}  "

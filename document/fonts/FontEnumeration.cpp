@@ -72,6 +72,23 @@ void TGdiFontEnumerator::EnumFaces(std::vector<TEnumFontEntry>& out) {
     if (context.error) std::rethrow_exception(context.error);
 }
 
+int CALLBACK NoteOutlineFace(const LOGFONTW*, const TEXTMETRICW* metrics, DWORD, LPARAM param) {
+    if ((metrics->tmPitchAndFamily & TMPF_VECTOR) == 0) return 1;
+    *reinterpret_cast<bool*>(param) = true;
+    return 0;
+}
+
+bool TGdiFontEnumerator::HasFace(const std::wstring& face) {
+    if (face.empty() || face.size() >= LF_FACESIZE) return false;
+    TScreenDC dc;
+    LOGFONTW filter = {};
+    filter.lfCharSet = DEFAULT_CHARSET;
+    face.copy(filter.lfFaceName, face.size());
+    bool found = false;
+    EnumFontFamiliesExW(dc, &filter, NoteOutlineFace, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
 // A face reported again later, away from its first instances, is still one family: duplicates are dropped
 // after sorting (the first enumerated stays), so the bisection always finds one entry per name.
 void TFontManager::ReloadFamilies() {

@@ -50,6 +50,11 @@ int32_t NormalizeCharset(int32_t charset) {
     return DefaultCharset();
 }
 
+// Exact names compare as the narrow ones do, without regard to case; an empty name is no entry's.
+bool SameWideName(const std::wstring& a, const std::wstring& b) {
+    return !a.empty() && CompareTextLocW(a.c_str(), b.c_str()) == 0;
+}
+
 // Deletes owned items, the least recently used first and never the current one, until at most keep are left.
 template <class T, class LastUse>
 void DeleteLeastRecentlyUsed(std::vector<T*>& items, const T* current, int keep, LastUse lastUse) {
@@ -76,6 +81,8 @@ void TRegFont::Assign(const TRegFont& src) {
     family = src.family;
     faceGroup = src.faceGroup;
     name = src.name;
+    wideName = src.wideName;
+    wideInstalled = src.wideInstalled;
     charset = src.charset;
     charsetUsed = src.charsetUsed;
 }
@@ -108,13 +115,26 @@ const TRegFont& TFontManager::RegFontOf(int32_t index) const {
 
 int TFontManager::IndexOfRegFont(const std::string& name) const {
     for (int i = 0; i < RegFontCount(); ++i)
-        if (SameTextLoc(regFonts_[i]->name, name)) return i;
+        if (regFonts_[i]->wideName.empty() && SameTextLoc(regFonts_[i]->name, name)) return i;
+    return -1;
+}
+
+int TFontManager::IndexOfRegFontW(const std::wstring& name) const {
+    std::string narrow;
+    if (WideToCodePageExact(name, kNoCodePage, narrow)) return IndexOfRegFont(narrow);
+    for (int i = 0; i < RegFontCount(); ++i)
+        if (SameWideName(regFonts_[i]->wideName, name)) return i;
     return -1;
 }
 
 std::string TFontManager::GetFontEntryName(int32_t regFont) const {
     const TRegFont& r = RegFontOf(regFont);
     return r.matched ? families_[r.family]->name : r.name;
+}
+
+std::wstring TFontManager::GetFontEntryNameW(int32_t regFont) const {
+    const TRegFont& r = RegFontOf(regFont);
+    return r.wideName.empty() ? CodePageNameToWide(GetFontEntryName(regFont), kNoCodePage) : r.wideName;
 }
 
 int32_t TFontManager::AppendRegFont(const TRegFont& entry) {
@@ -162,12 +182,13 @@ int32_t TFontManager::GetFontIndex(const std::string& name, int32_t charset, boo
         // An undefined character set for a face that is not installed: its first entry, else the default set.
         if (charset == kUndefined) {
             for (int i = 0; i < n; ++i)
-                if (regFonts_[i]->family < 0 && SameTextLoc(regFonts_[i]->name, name)) return i;
+                if (regFonts_[i]->family < 0 && regFonts_[i]->wideName.empty() && SameTextLoc(regFonts_[i]->name, name))
+                    return i;
             charset = DefaultCharset();
         }
         for (int i = 0; i < n; ++i) {
             const TRegFont& r = *regFonts_[i];
-            if (r.family >= 0 || !SameTextLoc(r.name, name)) continue;
+            if (r.family >= 0 || !r.wideName.empty() || !SameTextLoc(r.name, name)) continue;
             if (r.charset == charset) return i;
             if (lentGroup < 0) lentGroup = r.faceGroup;
         }
@@ -177,6 +198,35 @@ int32_t TFontManager::GetFontIndex(const std::string& name, int32_t charset, boo
     entry.name = name;
     entry.family = family;
     entry.matched = matched;
+    entry.charset = entry.charsetUsed = charset;
+    return AppendRegFont(entry);
+}
+
+// A name the ANSI code page cannot hold is no installed family as the narrow enumeration spells it, and is never
+// shortened to one (that would drop the name): its entries are unmatched, and drawn with its own face only when
+// the system has a face of that exact name.
+int32_t TFontManager::GetFontIndexW(const std::wstring& name, int32_t charset, bool allowFallback) {
+    std::string narrow;
+    if (WideToCodePageExact(name, kNoCodePage, narrow)) return GetFontIndex(narrow, charset, allowFallback);
+    charset = NormalizeCharset(charset);
+    const int n = RegFontCount();
+    if (charset == kUndefined) {
+        for (int i = 0; i < n; ++i)
+            if (SameWideName(regFonts_[i]->wideName, name)) return i;
+        charset = DefaultCharset();
+    }
+    int32_t lentGroup = -1;
+    for (int i = 0; i < n; ++i) {
+        const TRegFont& r = *regFonts_[i];
+        if (!SameWideName(r.wideName, name)) continue;
+        if (r.charset == charset) return i;
+        if (lentGroup < 0) lentGroup = r.faceGroup;
+    }
+    TRegFont entry;
+    entry.faceGroup = lentGroup >= 0 ? lentGroup : nextFaceGroup_++;
+    entry.name = WideToCodePage(name, kNoCodePage);
+    entry.wideName = name;
+    entry.wideInstalled = enumerator_->HasFace(name);
     entry.charset = entry.charsetUsed = charset;
     return AppendRegFont(entry);
 }
@@ -216,6 +266,12 @@ uint8_t TFontManager::RegFontCharset(int32_t regFont) const {
 void TFontManager::MatchRegisteredFonts() {
     for (auto& f : families_) f->registered = false;
     for (auto& r : regFonts_) {
+        if (!r->wideName.empty()) {
+            r->matched = false;
+            r->family = -1;
+            r->wideInstalled = enumerator_->HasFace(r->wideName);
+            continue;
+        }
         const int family = FindFamily(r->name);
         r->matched = family >= 0;
         r->family = family;
@@ -223,7 +279,7 @@ void TFontManager::MatchRegisteredFonts() {
     }
     for (size_t i = regFonts_.size(); i-- > 0;) {
         TRegFont& r = *regFonts_[i];
-        if (r.matched) continue;
+        if (r.matched || !r.wideName.empty()) continue;
         const std::string shorter = WithoutLastWord(r.name);
         const int family = shorter.empty() ? -1 : FindFamily(shorter);
         if (family < 0) continue;
@@ -457,6 +513,10 @@ bool TFontManager::ApplyFontName(int32_t& fontProperty, const std::string& typed
         MsgBoxInfo(kFontNameBlankText);
         return false;
     }
+    // A box that can show only the narrow spelling of an exact name gives that spelling back: the font stays.
+    if (IsRegFont(fontProperty) && !regFonts_[fontProperty]->wideName.empty() &&
+        typedName == regFonts_[fontProperty]->name)
+        return true;
     if (IndexOfRegFont(typedName) < 0) {
         focusControl();
         if (MsgBox(Format(kFontUnavailableText, {typedName}), mkConfirmation, mbYes | mbNo) == mrNo) return false;
@@ -484,6 +544,7 @@ const char* TFontManager::BrokenInvariant() const {
         if (r->matched ? r->family < 0 || r->family >= FamilyCount() : r->family != -1)
             return "TRegFont: family is the index of the matched family, else -1";
         if ((r->list != nullptr) != (r->coverage != nullptr)) return "TRegFont: coverage present exactly when list is";
+        if (!r->wideName.empty() && r->matched) return "TRegFont: an entry of an exact wide name is unmatched";
         if (r->coverage && r->coverage->BrokenInvariant()) return "TRegFont: coverage keeps its invariants";
     }
     for (size_t i = 0; i < observations_.size(); ++i)
@@ -567,6 +628,10 @@ std::unique_ptr<TFontManager> ReplaceFontManager(std::unique_ptr<TFontManager> m
 
 std::string GetFontEntryName(int32_t regFont) {
     return FontManager().GetFontEntryName(regFont);
+}
+
+std::wstring GetFontEntryNameW(int32_t regFont) {
+    return FontManager().GetFontEntryNameW(regFont);
 }
 
 void CharFormatToLogFont(const TCharFormatRec& format, tagLOGFONTA& logFont) {

@@ -55,7 +55,11 @@ public:
     bool matched = false;     // an installed family has this face
     int32_t family = -1;      // invariant: index of that family when matched, else -1
     int32_t faceGroup = 0;    // entries of one face in several character sets share the id
-    std::string name;         // face name as registered (as the document named it)
+    std::string name;         // face name as registered (as the document named it), for the narrow calls
+    // The exact name when the ANSI code page cannot hold it (name then has "?" for the characters it lacks);
+    // empty otherwise. Such an entry is found only by its exact name.
+    std::wstring wideName;
+    bool wideInstalled = false;  // the system has a face of the exact name (a wide name only)
     int32_t charset = 0;      // character set asked for
     int32_t charsetUsed = 0;  // put into the fonts made for it (equal to charset when registered)
     // The characters the face covers (integer items, from its 'cmap' table), read on first use by
@@ -80,6 +84,11 @@ public:
     virtual void EnumFamilies(std::vector<TEnumFontEntry>& out) = 0;
     // The faces as EnumFontsA lists them.
     virtual void EnumFaces(std::vector<TEnumFontEntry>& out) = 0;
+    // An installed outline face of that exact name (the names the narrow enumeration cannot spell).
+    virtual bool HasFace(const std::wstring& face) {
+        (void)face;
+        return false;
+    }
 };
 
 // The system's enumeration on the screen's device context. A failure inside the enumeration (no memory)
@@ -88,6 +97,7 @@ class TGdiFontEnumerator : public TFontEnumerator {
 public:
     void EnumFamilies(std::vector<TEnumFontEntry>& out) override;
     void EnumFaces(std::vector<TEnumFontEntry>& out) override;
+    bool HasFace(const std::wstring& face) override;
 };
 
 // The settings value of the font history and its default (names separated by "||").
@@ -118,14 +128,19 @@ public:
     // The entry of a font property; a property that is not an entry (undefined, corrupt) reads as the
     // default text font's entry, so no font property can index out of the list.
     const TRegFont& RegFontOf(int32_t index) const;
-    // The first entry with that name (case-insensitive), -1.
+    // The first entry with that name (case-insensitive), -1. The wide form finds entries by their exact name.
     int IndexOfRegFont(const std::string& name) const;
-    // The family's name when matched, else the registered name.
+    int IndexOfRegFontW(const std::wstring& name) const;
+    // The family's name when matched, else the registered name; the wide form is the exact name.
     std::string GetFontEntryName(int32_t regFont) const;
+    std::wstring GetFontEntryNameW(int32_t regFont) const;
     // The entry for a name and a character set, appended when none fits. charset kUndefined: the first entry
     // of the name's family with that name, else the default character set. With allowFallback, a name that
     // is no family is looked up once more less its last word.
     int32_t GetFontIndex(const std::string& name, int32_t charset, bool allowFallback);
+    // The same for a name as a file spells it: a name the ANSI code page holds exactly is GetFontIndex's;
+    // another one is an entry of its exact name, never merged with a name that only reads alike in 8 bits.
+    int32_t GetFontIndexW(const std::wstring& name, int32_t charset, bool allowFallback);
     // The entry of a face group's face in another character set, appended when needed; -1 when no entry holds
     // the face group.
     int32_t GetFontIndexForCharset(int32_t faceGroup, int32_t charset);
@@ -281,4 +296,5 @@ std::unique_ptr<TFontManager> ReplaceFontManager(std::unique_ptr<TFontManager> m
 
 // The free forms of the manager's operations that the rest of the program names.
 std::string GetFontEntryName(int32_t regFont);
+std::wstring GetFontEntryNameW(int32_t regFont);
 void CharFormatToLogFont(const TCharFormatRec& format, tagLOGFONTA& logFont);

@@ -10,10 +10,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "document/fonts/FontManager.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/streams/EncryptionManager.h"
 
@@ -48,7 +50,8 @@ TSharedFont::TSharedFont(TFontManager& manager, const TCharFormatRec& format, in
     const TRegFont& reg = manager.RegFontOf(format_[cpFont]);
     const TFontFamily* family = reg.matched ? &manager.Family(reg.family) : nullptr;
     const std::string expected = family ? family->name : reg.name;
-    const bool available = family || !manager.ResolveSubstitute(reg.name, true).empty();
+    const bool available = family || reg.wideInstalled || !manager.ResolveSubstitute(reg.name, true).empty();
+    if (reg.wideInstalled) wideFace_ = reg.wideName.substr(0, LF_FACESIZE - 1);
 
     LOGFONTA lf;
     manager.CharFormatToLogFont(format_, lf);
@@ -113,7 +116,15 @@ void TSharedFont::SelectInto(HDC dc) {
 // A font the system refuses to make leaves the previous one in place (or none: the context's own font is
 // then measured).
 void TSharedFont::Make(const LOGFONTA& logFont, HDC dc) {
-    HFONT font = CreateFontIndirectA(&logFont);
+    HFONT font = nullptr;
+    if (wideFace_.empty()) {
+        font = CreateFontIndirectA(&logFont);
+    } else {
+        LOGFONTW wide = {};
+        std::memcpy(&wide, &logFont, offsetof(LOGFONTA, lfFaceName));
+        wideFace_.copy(wide.lfFaceName, wideFace_.size());
+        font = CreateFontIndirectW(&wide);
+    }
     if (font) {
         GetEncryptionManager().AddEntropy(static_cast<uint8_t>(reinterpret_cast<uintptr_t>(font)));
         HFONT old = font_;
@@ -122,7 +133,15 @@ void TSharedFont::Make(const LOGFONTA& logFont, HDC dc) {
         if (old) DeleteObject(old);
     }
     if (!GetTextMetricsA(dc, metrics_.get())) std::memset(metrics_.get(), 0, sizeof(TEXTMETRICA));
-    if (GetTextFaceA(dc, sizeof reportedFace_, reportedFace_) <= 0) reportedFace_[0] = 0;
+    if (wideFace_.empty()) {
+        if (GetTextFaceA(dc, sizeof reportedFace_, reportedFace_) <= 0) reportedFace_[0] = 0;
+        return;
+    }
+    // The narrow spelling of the reported face, as the entry's narrow name spells the face asked for.
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    const std::string narrow = WideToCodePage(face, kNoCodePage).substr(0, sizeof reportedFace_ - 1);
+    std::memcpy(reportedFace_, narrow.c_str(), narrow.size() + 1);
 }
 
 // ---------------------------------------------------------------- kerning pairs

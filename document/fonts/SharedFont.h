@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "foundation/FormatRec.h"
@@ -70,6 +71,8 @@ private:
     int32_t lineHeight_ = 0;
     int32_t widths_[256] = {};
     char reportedFace_[32] = {};
+    // The exact face asked for when the narrow calls cannot name it (an installed face of a wide name only).
+    std::wstring wideFace_;
     int32_t useCount_ = 0;
     uint64_t lastUse_ = 0;  // the manager's use clock at the last selection
 };

@@ -56,43 +56,34 @@ void TWordReader::ReadFonts() {
         if (!t.Fits(at, cb)) break;
         const uint8_t chs = t.U8At(at + 4);
         const uint8_t alt = t.U8At(at + 5);
-        std::string name;
-        if (Fib.word97) {
+        // Word 97 names are UTF-16; Word 6 names are bytes in the code page of the font's own charset.
+        const TCodePage byteCodePage =
+            chs == 0 || chs == kDefaultGdiCharset || chs == kSymbolCharset ? kNoCodePage : CharsetToCodePage(chs);
+        auto nameAt = [&](size_t from) {
             std::wstring w;
-            for (size_t k = 40; k + 1 < cb; k += 2) {
-                const wchar_t ch = static_cast<wchar_t>(t.U16At(at + k));
-                if (ch == 0) break;
-                w.push_back(ch);
-            }
-            name = WideToCodePage(w, kNoCodePage);
-        } else {
-            for (size_t k = 6; k < cb; ++k) {
-                const char ch = static_cast<char>(t.U8At(at + k));
-                if (ch == 0) break;
-                name.push_back(ch);
-            }
-        }
-        if (alt != 0 && fm.IndexOfRegFont(name) < 0) {
-            // The alternative name follows the main name's terminator.
-            std::string altName;
             if (Fib.word97) {
-                std::wstring w;
-                for (size_t k = 40 + 2u * alt; k + 1 < cb; k += 2) {
+                for (size_t k = 40 + 2 * from; k + 1 < cb; k += 2) {
                     const wchar_t ch = static_cast<wchar_t>(t.U16At(at + k));
                     if (ch == 0) break;
                     w.push_back(ch);
                 }
-                altName = WideToCodePage(w, kNoCodePage);
-            } else {
-                for (size_t k = 6 + alt; k < cb; ++k) {
-                    const char ch = static_cast<char>(t.U8At(at + k));
-                    if (ch == 0) break;
-                    altName.push_back(ch);
-                }
+                return w;
             }
+            std::string bytes;
+            for (size_t k = 6 + from; k < cb; ++k) {
+                const char ch = static_cast<char>(t.U8At(at + k));
+                if (ch == 0) break;
+                bytes.push_back(ch);
+            }
+            return CodePageNameToWide(bytes, byteCodePage);
+        };
+        std::wstring name = nameAt(0);
+        if (alt != 0 && fm.IndexOfRegFontW(name) < 0) {
+            // The alternative name follows the main name's terminator.
+            const std::wstring altName = nameAt(alt);
             if (!altName.empty()) name = altName;
         }
-        Fonts.push_back(name.empty() ? DefaultCharFormat[cpFont] : fm.GetFontIndex(name, chs, true));
+        Fonts.push_back(name.empty() ? DefaultCharFormat[cpFont] : fm.GetFontIndexW(name, chs, true));
         at += cb;
     }
 }

@@ -89,7 +89,7 @@ void TWordWriter::WriteFontTable() {
     TFontManager& fm = FontManager();
     for (int32_t font : FontOrder) {
         const TRegFont& reg = fm.RegFontOf(font);
-        const std::wstring name = ModelNameToWide(reg.name);
+        const std::wstring name = reg.wideName.empty() ? ModelNameToWide(reg.name) : reg.wideName;
         PutByte(out, static_cast<uint8_t>(41 + 2 * name.size()));
         PutByte(out, 0);
         PutWord(out, 0);

@@ -422,7 +422,7 @@ int32_t TDocxReader::FontIndexOf(const std::wstring& name) {
         FontIndexesRegCount = fm.RegFontCount();
     }
     if (const auto it = FontIndexes.find(name); it != FontIndexes.end()) return it->second;
-    const int32_t index = fm.GetFontIndex(WideToCodePage(name, kNoCodePage), DefaultCharset(), true);
+    const int32_t index = fm.GetFontIndexW(name, DefaultCharset(), true);
     // A lookup that registered a font is asked again next time: the set it answered from has changed.
     if (FontIndexesRegCount == fm.RegFontCount()) FontIndexes.emplace(name, index);
     return index;

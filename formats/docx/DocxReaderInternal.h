@@ -205,7 +205,7 @@ public:
     std::unordered_map<const TAutoList*, std::wstring> ListStyleLinks;
     TNoteOptionsRec* FootnoteOptions;
     TNoteOptionsRec* EndnoteOptions;
-    std::string MinorFont, MajorFont, EastAsiaFont;
+    std::wstring MinorFont, MajorFont, EastAsiaFont;
     bool StyleToggles = false;
     bool ParagraphStylesRead = false;
     bool InBodyParProps = false;

@@ -354,12 +354,12 @@ void TDocxReader::ReadRunProps(TCharFormatRec& f, const TXML& rPr) {
                 std::wstring name;
                 if (c.GetAttr("w:ascii", name) && !name.empty())
                     f[cpFont] = FontIndexOf(name);
-                if (c.GetAttr("w:eastAsia", name) && EastAsiaFont.empty()) EastAsiaFont = WideToCodePage(name, kNoCodePage);
+                if (c.GetAttr("w:eastAsia", name) && EastAsiaFont.empty()) EastAsiaFont = name;
                 const std::string theme = Attr(c, "w:asciiTheme");
-                const std::string themed = theme == "minorHAnsi" ? MinorFont : theme == "majorHAnsi" ? MajorFont : "";
-                if (!themed.empty()) f[cpFont] = FontManager().GetFontIndex(themed, DefaultCharset(), true);
+                const std::wstring themed = theme == "minorHAnsi" ? MinorFont : theme == "majorHAnsi" ? MajorFont : L"";
+                if (!themed.empty()) f[cpFont] = FontManager().GetFontIndexW(themed, DefaultCharset(), true);
                 if (Attr(c, "w:hint") == "eastAsia" && !EastAsiaFont.empty())
-                    f[cpFont] = FontManager().GetFontIndex(EastAsiaFont, DefaultCharset(), true);
+                    f[cpFont] = FontManager().GetFontIndexW(EastAsiaFont, DefaultCharset(), true);
                 break;
             }
             default:

@@ -76,8 +76,8 @@ void TDocxReader::ReadSettings() {
         }
     }
     const TXML* scheme = FindPart(nullptr, "theme+xml", false)->FindChild("a:themeElements")->FindChild("a:fontScheme");
-    MinorFont = WideToCodePage(AttrW(*scheme->FindChild("a:minorFont")->FindChild("a:latin"), "typeface"), kNoCodePage);
-    MajorFont = WideToCodePage(AttrW(*scheme->FindChild("a:majorFont")->FindChild("a:latin"), "typeface"), kNoCodePage);
+    MinorFont = AttrW(*scheme->FindChild("a:minorFont")->FindChild("a:latin"), "typeface");
+    MajorFont = AttrW(*scheme->FindChild("a:majorFont")->FindChild("a:latin"), "typeface");
 }
 
 // ---- document properties

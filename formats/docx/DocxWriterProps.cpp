@@ -231,11 +231,11 @@ void TDocxWriteState::WriteRunProps(const TCharFormatRec& f, TXML* parent) {
         if (id && !id->empty()) rPr->AddChild("w:rStyle")->AddAttr("w:val", *id);
     }
     if (defined(cpFont)) {
-        const std::string name = GetFontEntryName(f[cpFont]);
+        const std::wstring name = GetFontEntryNameW(f[cpFont]);
         TXML* fonts = rPr->AddChild("w:rFonts");
-        fonts->AddAttr("w:ascii", name);
-        fonts->AddAttr("w:hAnsi", name);
-        fonts->AddAttr("w:eastAsia", name);
+        fonts->AddAttrView("w:ascii", name);
+        fonts->AddAttrView("w:hAnsi", name);
+        fonts->AddAttrView("w:eastAsia", name);
     }
     if (defined(cpBold)) Toggle(rPr, "w:b", f[cpBold]);
     if (defined(cpItalic)) Toggle(rPr, "w:i", f[cpItalic]);

@@ -141,7 +141,7 @@ void THtmlWriteState::WriteRunCss(const TCharFormatRec& format, std::string& ope
     auto defined = [&](int prop) { return f[prop] != kUndefined; };
     std::string css;
     auto add = [&](const std::string& decl) { css += decl + ";"; };
-    if (defined(cpFont)) add("font-family:" + CssFaceName(GetFontEntryName(f[cpFont])));
+    if (defined(cpFont)) add("font-family:" + CssFaceName(WideToUtf8(GetFontEntryNameW(f[cpFont]))));
     if (defined(cpSize)) add("font-size:" + HalfPointsCss(f[cpSize]));
     if (defined(cpBold)) {
         if (f[cpBold] == 0) add("font-weight:normal");
@@ -398,7 +398,7 @@ void THtmlWriteState::WriteTab(int32_t charIndex, const TPar& par, int32_t leade
         charWidth = known->second;
     } else if (HDC dc = CreateCompatibleDC(nullptr)) {
         const int32_t halfPoints = Cur[cpSize] != kUndefined ? Cur[cpSize] : 20;
-        const std::wstring face = CodePageToWide(GetFontEntryName(Cur[cpFont]), 1252);
+        const std::wstring face = GetFontEntryNameW(Cur[cpFont]);
         HFONT font = CreateFontW(-halfPoints * 10, 0, 0, 0, Cur[cpBold] > 0 ? FW_BOLD : FW_NORMAL,
                                  Cur[cpItalic] > 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
         if (font) {

@@ -161,7 +161,7 @@ void THtmlWriteState::WritePicture(TShape& shape) {
 }
 
 void RenderSymbolGlyph(const TSymbolGlyph& glyph, const std::string& path) {
-    const std::wstring face = CodePageToWide(GetFontEntryName(glyph.Font), 1252);
+    const std::wstring face = GetFontEntryNameW(glyph.Font);
     const int points = std::max(1, glyph.Size / 2);
     HDC screen = GetDC(nullptr);
     const int pixels = MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);

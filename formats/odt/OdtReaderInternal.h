@@ -87,7 +87,7 @@ struct TOdtReadState {
     void ReadStylesXml();
     void ReadListStyle(const TXML& style, TAutoList& list);
     void ReadListLevelPosition(const TXML& props, TListLevel& level);
-    std::string FontFace(const std::wstring& name) const;
+    std::wstring FontFace(const std::wstring& name) const;
 
     // ---- body (OdtReaderBody.cpp)
     void ReadBody(TXML& e);

@@ -79,7 +79,7 @@ int ToInt(const std::wstring& v, int def) {
 
 }  // namespace
 
-std::string TOdtReadState::FontFace(const std::wstring& name) const {
+std::wstring TOdtReadState::FontFace(const std::wstring& name) const {
     for (const TXML* root : {ContentRoot, StylesRoot}) {
         const TXML* face = root->FindChild("office:font-face-decls")->FindChildWithAttr("style:font-face", "style:name", name);
         if (face->IsEmpty()) continue;
@@ -88,9 +88,9 @@ std::string TOdtReadState::FontFace(const std::wstring& name) const {
         family = family.substr(0, family.find(L','));
         while (!family.empty() && family.back() == L' ') family.pop_back();
         while (!family.empty() && family.front() == L' ') family.erase(0, 1);
-        return WideToCodePage(family.empty() ? name : family, kNoCodePage);
+        return family.empty() ? name : family;
     }
-    return WideToCodePage(name, kNoCodePage);
+    return name;
 }
 
 void TOdtReadState::ReadTabStops(const TXML& stops, TParFormatRec& pf) {
@@ -175,7 +175,7 @@ void TOdtReadState::ReadTextProps(const TXML& props, TParFormatRec& pf, TCharFor
             if (cf[cpAllCaps]) cf[cpSmallCaps] = 0;
         } else if (is(kFontName)) {
             const auto font = FontIndexes.try_emplace(v, 0);
-            if (font.second) font.first->second = FontManager().GetFontIndex(FontFace(v), 1, true);
+            if (font.second) font.first->second = FontManager().GetFontIndexW(FontFace(v), 1, true);
             cf[cpFont] = font.first->second;
         } else if (is(kFontRelief)) {
             cf[cpEmboss] = vv == "embossed";

@@ -370,16 +370,26 @@ wchar_t TextSymbolOf(int index) {
 void TRtfReader::ReadGroupText(std::string* narrow, std::wstring* wide, char terminator) {
     if (narrow) narrow->clear();
     if (wide) wide->clear();
+    // Bytes wait until something else comes, so that a double-byte character written as two "\'xx" decodes.
+    std::string pending;
     auto appendBytes = [&](const uint8_t* p, size_t n) {
         if (narrow) narrow->append(reinterpret_cast<const char*>(p), n);
-        if (wide) wide->append(CodePageToWide(std::string_view(reinterpret_cast<const char*>(p), n), CurrentFontCodePage()));
+        if (wide) pending.append(reinterpret_cast<const char*>(p), n);
+    };
+    auto flush = [&] {
+        if (!wide || pending.empty()) return;
+        wide->append(CodePageNameToWide(pending, CurrentFontCodePage()));
+        pending.clear();
     };
     TRtfGroupWalker<TRtfReader> walk(*this, terminator);
     for (;;) {
-        switch (walk.Next()) {
+        const auto item = walk.Next();
+        if (item != giText && item != giByte && item != giSymbol) flush();
+        switch (item) {
             case giText:
                 ForEachKeptRun(walk.Text(), walk.TextLength(), IsPlainByte, appendBytes);
                 if (walk.TextStopped()) {
+                    flush();
                     for (int64_t i = walk.Depth(); i > 0; --i) PopState();
                     return;
                 }
@@ -444,6 +454,7 @@ void TRtfReader::ReadGroupText(std::string* narrow, std::wstring* wide, char ter
 // ---- text
 
 uint32_t TRtfReader::CurrentFontCodePage() const {
+    if (NameCodePage != 0) return NameCodePage;
     const uint8_t charset = FontManager().RegFontCharset(CharFormat[cpFont]);
     return charset == 2 ? 1252 : CharsetToCodePage(charset);
 }

@@ -57,6 +57,7 @@ struct TRtfFontEntry {
     int32_t Number = 0;
     int32_t FontIndex = 0;
     std::string Name;
+    std::wstring WideName;  // the name as text: its bytes in the code page of its charset, \uN exactly
     int32_t Charset = kUndefined;
 };
 
@@ -148,6 +149,7 @@ public:
     void AppendBytes(const uint8_t* p, size_t n);  // decoded text: plain runs, specials, control bytes dropped
     void AppendPlainRun(const uint8_t* p, size_t n);
     uint32_t CurrentFontCodePage() const;
+    uint32_t NameCodePage = 0;  // while a font's name is read: the code page of its charset
     void HandleWord(const TRtfTokenRec& token, int index);
     static bool IsNestingWord(const TRtfTokenRec& token, std::string_view word);
     void HandleNestingWord(const TRtfTokenRec& token);  // a word outside the table: nested-table cell ends

@@ -185,7 +185,7 @@ void TRtfReader::ReadFontTable() {
     if (read.empty()) return;
     TFontManager& fm = FontManager();
     for (TRtfFontEntry& f : read)
-        f.FontIndex = fm.GetFontIndex(f.Name, f.Charset, true);
+        f.FontIndex = fm.GetFontIndexW(f.WideName, f.Charset, true);
     const TRtfFontEntry firstRead = read.front();
     const TRegFont& reg = fm.RegFontOf(firstRead.FontIndex);
     int32_t current = firstRead.FontIndex;
@@ -201,10 +201,21 @@ void TRtfReader::ReadFontTable() {
     Par->AppendCharProp(cpFont, current);
 }
 
+// The name's bytes are in the code page of the font's own charset (a file's \'xx for a Cyrillic or Japanese
+// name), its \uN characters exact.
 void TRtfReader::ReadFontEntry(std::vector<TRtfFontEntry>& fonts) {
     TRtfFontEntry entry;
     int nesting = 0;
     bool done = false;
+    auto nameCodePage = [&]() -> uint32_t {
+        if (entry.Charset == kUndefined || entry.Charset == kDefaultGdiCharset) return DefaultCodePage();
+        return entry.Charset == kSymbolCharset ? 1252 : CharsetToCodePage(static_cast<uint8_t>(entry.Charset));
+    };
+    std::string bytes;  // plain bytes not yet decoded
+    auto flushBytes = [&] {
+        entry.WideName += CodePageNameToWide(bytes, nameCodePage());
+        bytes.clear();
+    };
     while (!done && Ensure(1)) {
         const uint8_t c = *In.Cur;
         if (c == '\\') {
@@ -213,12 +224,22 @@ void TRtfReader::ReadFontEntry(std::vector<TRtfFontEntry>& fonts) {
                 const int index = ScanControlWord(token);
                 if (index == rw_f) entry.Number = RtfTokenParam(token);
                 else if (index == rw_fcharset) entry.Charset = RtfTokenParam(token) == 77 ? 0 : RtfTokenParam(token);
-                else if (IsRtfBinWord(token) && !token.Negative)
+                else if (index == rw_u && nesting <= 1) {
+                    flushBytes();
+                    entry.WideName.push_back(static_cast<wchar_t>(static_cast<uint16_t>(RtfTokenParam(token))));
+                    entry.Name.push_back('?');
+                    SkipUnicodeFallback();
+                } else if (IsRtfBinWord(token) && !token.Negative)
                     SkipBytes(token.Magnitude);
             } else if (nesting <= 1) {
+                flushBytes();
                 std::string rest;
-                ReadGroupText(&rest, nullptr, ';');
+                std::wstring wideRest;
+                NameCodePage = nameCodePage();
+                ReadGroupText(&rest, &wideRest, ';');
+                NameCodePage = 0;
                 entry.Name += rest;
+                entry.WideName += wideRest;
                 if (nesting == 1) Skip(1);
                 done = true;
             } else {
@@ -256,14 +277,20 @@ void TRtfReader::ReadFontEntry(std::vector<TRtfFontEntry>& fonts) {
                    In.Cur[n] != '}')
                 ++n;
             entry.Name.append(reinterpret_cast<const char*>(In.Cur), n);
+            bytes.append(reinterpret_cast<const char*>(In.Cur), n);
             Skip(n);
         }
         MaybeRefill();
     }
+    flushBytes();
     while (!entry.Name.empty() &&
            (static_cast<uint8_t>(entry.Name.back()) <= 13 || entry.Name.back() == ' ' || entry.Name.back() == ';'))
         entry.Name.pop_back();
     if (entry.Name.size() > 255) entry.Name.resize(255);
+    while (!entry.WideName.empty() &&
+           (entry.WideName.back() <= 13 || entry.WideName.back() == L' ' || entry.WideName.back() == L';'))
+        entry.WideName.pop_back();
+    if (entry.WideName.size() > 255) entry.WideName.resize(255);
     // Each font is registered process-wide: a table cannot flood the font manager.
     if (!entry.Name.empty() && fonts.size() < kMaxFontTableEntries) fonts.push_back(entry);
 }

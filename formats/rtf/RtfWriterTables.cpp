@@ -48,8 +48,12 @@ void TRtfWriter::WriteFontTable() {
         ControlWordParam(rw_fcharset, charset);
         RawChar(' ');
         Owed = false;
+        // A name the ANSI code page cannot hold goes as Unicode characters, each with a "?" for older readers.
         const std::string name = fm.GetFontEntryName(f);
-        Text8(reinterpret_cast<const uint8_t*>(name.data()), name.size(), true);
+        if (!reg.wideName.empty())
+            TextWide(reg.wideName);
+        else
+            Text8(reinterpret_cast<const uint8_t*>(name.data()), name.size(), true);
         RawChar(';');
         CloseGroup();
     }

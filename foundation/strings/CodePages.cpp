@@ -370,6 +370,35 @@ std::wstring CodePageToWide(std::string_view s, TCodePage codePage) {
     return out;
 }
 
+std::wstring CodePageNameToWide(std::string_view s, TCodePage codePage) {
+    if (s.empty() || s.size() > INT_MAX / 2) return {};
+    codePage = Resolve(codePage);
+    const int n = static_cast<int>(s.size());
+    std::wstring out(s.size(), L'\0');
+    const int written = BytesToWideChars(codePage, s.data(), n, out.data(), n);
+    if (written <= 0) return CodePageToWide(s, codePage);
+    out.resize(static_cast<size_t>(written));
+    return out;
+}
+
+bool WideToCodePageExact(std::wstring_view w, TCodePage codePage, std::string& out) {
+    out.clear();
+    if (w.empty()) return true;
+    if (w.size() > INT_MAX / 4) return false;
+    codePage = Resolve(codePage);
+    const int n = static_cast<int>(w.size());
+    std::string bytes(w.size() * 4, '\0');
+    BOOL usedDefault = FALSE;
+    const int written = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, w.data(), n, bytes.data(),
+                                            static_cast<int>(bytes.size()), nullptr, &usedDefault);
+    if (written <= 0 || usedDefault) return false;
+    bytes.resize(static_cast<size_t>(written));
+    // Some code pages map a character to bytes that read back as another one.
+    if (CodePageNameToWide(bytes, codePage) != w) return false;
+    out = std::move(bytes);
+    return true;
+}
+
 // Surrogate pairs become one four-byte sequence; a lone surrogate becomes U+FFFD. Stops before
 // a character whose encoding would not fit.
 int WideBufToUtf8(const wchar_t* buffer, int byteCount, char* out, int outSize) {

@@ -54,6 +54,11 @@ TCodePage CodePageHoldingText(std::wstring_view w, TCodePage preferred);
 // Conversions, one byte per character both ways.
 std::string WideToCodePage(std::wstring_view w, TCodePage codePage);
 std::wstring CodePageToWide(std::string_view s, TCodePage codePage);
+// Names (fonts, for the system's narrow calls): as many bytes per character as the code page uses. The
+// exact form is false, with out cleared, unless the code page holds every character itself (no best fit, no
+// default character).
+std::wstring CodePageNameToWide(std::string_view s, TCodePage codePage);
+bool WideToCodePageExact(std::wstring_view w, TCodePage codePage, std::string& out);
 
 // UTF-8. WideBufToUtf8 reads byteCount / 2 code units and writes at most outSize bytes
 // (3 per code unit always suffice); returns the bytes written.

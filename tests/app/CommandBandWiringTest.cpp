@@ -36,6 +36,7 @@
 #include "dialogs/colors/ColorPal.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "commands/toolbars/ToolbarSettings.h"
+#include "document/fonts/FontManager.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/BarMetrics.h"
@@ -217,6 +218,29 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
 
 // Typed into the size box and taken with Enter, the size applies and the keyboard goes back to the document; the
 // box still shows the size it applied.
+// A font named in letters the ANSI code page lacks ("Академия", in code page 1251 in the font table): the box can
+// show only its 8-bit spelling, and that text applied back leaves the font as it is, without a question.
+TEST_F(CommandBandWiringTest, AFontNamedOutsideTheCodePageStaysWhenItsBoxTextIsAppliedBack) {
+    TDoc* doc = OpenRtf("cyrillic-font.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 "
+                        "\\'c0\\'ea\\'e0\\'e4\\'e5\\'ec\\'e8\\'ff;}}\\f1\\fs24 Alpha beta\\par}");
+    ASSERT_NE(doc, nullptr);
+    const std::wstring face = L"\x0410\x043A\x0430\x0434\x0435\x043C\x0438\x044F";
+    doc->Select(0, 0, 0, 5);
+    Refresh();
+    EXPECT_EQ(GetFontEntryNameW(doc->CurCharFormat[cpFont]), face);
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    auto* font = dynamic_cast<TCommandBarComboBox*>(band->Bars[tbFont]->FindItem(kCmdFont));
+    ASSERT_NE(font, nullptr);
+    const int32_t before = doc->CurCharFormat[cpFont];
+    font->Apply(font->GetCaption());
+    Refresh();
+    EXPECT_EQ(gQuestions, 0);
+    EXPECT_EQ(doc->CurCharFormat[cpFont], before);
+    EXPECT_EQ(GetFontEntryNameW(doc->CurCharFormat[cpFont]), face);
+}
+
 TEST_F(CommandBandWiringTest, ASizeTypedIntoItsBoxStaysShownWhenTheKeyboardGoesBackToTheDocument) {
     form_->Show();
     TDoc* doc = OpenRtf("typed.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Alpha beta\\par}");

@@ -356,6 +356,113 @@ TEST(FontManager, ApplyFontName) {
     EXPECT_EQ(m->IndexOfRegFont("Never Mind"), -1);
 }
 
+// ---------------------------------------------------------------- names the ANSI code page cannot hold
+
+namespace {
+
+const std::wstring kShrift = L"\x0428\x0440\x0438\x0444\x0442";    // Cyrillic, "?????" in code page 1252
+const std::wstring kShchrift = L"\x0429\x0440\x0438\x0444\x0442";  // another name of the same 8-bit spelling
+const std::wstring kMincho = L"\xFF2D\xFF33 \x660E\x671D";        // full-width Latin and CJK
+
+bool AnsiHolds(const std::wstring& name) {
+    std::string narrow;
+    return WideToCodePageExact(name, kNoCodePage, narrow);
+}
+
+}  // namespace
+
+TEST(FontManager, ANameTheCodePageCannotHoldIsKeptExactly) {
+    if (AnsiHolds(kShrift)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    ScopedFakeFontManager m(UsualFaces());
+    const int32_t shrift = m->GetFontIndexW(kShrift, 204, true);
+    const int32_t shchrift = m->GetFontIndexW(kShchrift, 204, true);
+    const int32_t mincho = m->GetFontIndexW(kMincho, 128, true);
+    const int32_t arialShrift = m->GetFontIndexW(L"Arial " + kShrift, DefaultCharset(), true);
+    const struct {
+        int32_t entry;
+        std::wstring name;
+    } exact[] = {{shrift, kShrift}, {shchrift, kShchrift}, {mincho, kMincho}, {arialShrift, L"Arial " + kShrift}};
+    for (const auto& e : exact) {
+        const std::string what = WideToUtf8(e.name);
+        EXPECT_EQ(m->GetFontEntryNameW(e.entry), e.name) << what;
+        EXPECT_FALSE(m->RegFontOf(e.entry).matched) << what << ": never shortened to an installed family";
+        EXPECT_EQ(m->IndexOfRegFontW(e.name), e.entry) << what;
+        EXPECT_EQ(m->GetFontIndexW(e.name, kUndefined, true), e.entry) << what;
+    }
+    // Two names of one 8-bit spelling are two fonts; case does not make another.
+    EXPECT_NE(shrift, shchrift);
+    EXPECT_FALSE(m->SameFaceGroup(shrift, shchrift));
+    EXPECT_EQ(m->GetFontIndexW(L"\x0448\x0440\x0438\x0444\x0442", 204, true), shrift);
+    // Another character set: an entry of the same face group.
+    const int32_t shriftAnsi = m->GetFontIndexW(kShrift, kAnsi, true);
+    EXPECT_NE(shriftAnsi, shrift);
+    EXPECT_TRUE(m->SameFaceGroup(shriftAnsi, shrift));
+    EXPECT_EQ(m->GetFontIndexForCharset(m->RegFontOf(shrift).faceGroup, kAnsi), shriftAnsi);
+    EXPECT_EQ(m->GetFontEntryNameW(shriftAnsi), kShrift);
+    // The narrow spelling, which the system's narrow calls get, names none of them.
+    const std::string spelled = m->RegFontOf(shrift).name;
+    EXPECT_EQ(spelled, "?????");
+    EXPECT_EQ(m->IndexOfRegFont(spelled), -1);
+    const int32_t typed = m->GetFontIndex(spelled, 204, true);
+    EXPECT_NE(typed, shrift);
+    EXPECT_NE(typed, shchrift);
+    EXPECT_EQ(m->GetFontEntryNameW(typed), L"?????");
+    // A name the code page holds is the ordinary entry.
+    EXPECT_EQ(m->GetFontIndexW(L"Arial", DefaultCharset(), false), m->ArialFont());
+    const int32_t cafe = m->GetFontIndexW(L"Caf\x00E9 Sans", kAnsi, true);
+    EXPECT_TRUE(m->RegFontOf(cafe).wideName.empty());
+    EXPECT_EQ(m->IndexOfRegFont("Caf\xE9 Sans"), cafe);
+    // A reload keeps every exact name, even when a family of the 8-bit spelling turns up.
+    std::vector<std::pair<std::string, int32_t>> faces = UsualFaces();
+    faces.push_back({"?????", 204});
+    m.Fonts().SetFaces(faces);
+    m->ReloadFonts();
+    for (const auto& e : exact) {
+        EXPECT_EQ(m->GetFontEntryNameW(e.entry), e.name) << WideToUtf8(e.name);
+        EXPECT_FALSE(m->RegFontOf(e.entry).matched) << WideToUtf8(e.name);
+    }
+    EXPECT_STREQ(m->BrokenInvariant(), nullptr);
+}
+
+// A font box that can show only the narrow spelling gives it back unchanged: the font stays, nobody is asked.
+TEST(FontManager, TheNarrowSpellingOfAnExactNameTypedBackKeepsTheFont) {
+    if (AnsiHolds(kMincho)) GTEST_SKIP() << "the ANSI code page holds the name";
+    ScopedFakeFontManager m(UsualFaces());
+    const int32_t mincho = m->GetFontIndexW(kMincho, 128, true);
+    static int asked;
+    asked = 0;
+    const TAskUserServices old = Install<TAskUserServices>({[](const std::string&, TMsgKind, uint16_t) {
+        ++asked;
+        return static_cast<int>(mrNo);
+    }});
+    int32_t property = mincho;
+    const bool kept = m->ApplyFontName(property, m->RegFontOf(mincho).name, [] {});
+    // Typed into another font's box, the same spelling is a new name: asked about, and No changes nothing.
+    int32_t other = m->ArialFont();
+    const bool applied = m->ApplyFontName(other, m->RegFontOf(mincho).name, [] {});
+    Install<TAskUserServices>(old);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(property, mincho);
+    EXPECT_FALSE(applied);
+    EXPECT_EQ(other, m->ArialFont());
+    EXPECT_EQ(asked, 1);
+}
+
+// An installed face of a wide name only is drawn in its own face; the system says which faces it has.
+TEST(FontManager, AnExactNameKnowsWhetherTheSystemHasIt) {
+    if (AnsiHolds(kMincho)) GTEST_SKIP() << "the ANSI code page holds the name";
+    ScopedFakeFontManager m(UsualFaces());
+    m.Fonts().SetWideFaces({kMincho});
+    const int32_t mincho = m->GetFontIndexW(kMincho, 128, true);
+    const int32_t shrift = m->GetFontIndexW(kShrift, 204, true);
+    EXPECT_TRUE(m->RegFontOf(mincho).wideInstalled);
+    EXPECT_FALSE(m->RegFontOf(shrift).wideInstalled);
+    m.Fonts().SetWideFaces({kShrift});
+    m->ReloadFonts();
+    EXPECT_FALSE(m->RegFontOf(mincho).wideInstalled);
+    EXPECT_TRUE(m->RegFontOf(shrift).wideInstalled);
+}
+
 // ---------------------------------------------------------------- reloads
 
 TEST(FontManager, AReloadKeepsEveryEntryAndMatchesItAgain) {

@@ -20,9 +20,17 @@ public:
     }
     void EnumFaces(std::vector<TEnumFontEntry>& out) override { EnumFamilies(out); }
     void SetFaces(std::vector<std::pair<std::string, int32_t>> faces) { faces_ = std::move(faces); }
+    // Installed faces that only their exact name can name (the narrow enumeration would not list them).
+    bool HasFace(const std::wstring& face) override {
+        for (const std::wstring& w : wideFaces_)
+            if (w == face) return true;
+        return false;
+    }
+    void SetWideFaces(std::vector<std::wstring> faces) { wideFaces_ = std::move(faces); }
 
 private:
     std::vector<std::pair<std::string, int32_t>> faces_;
+    std::vector<std::wstring> wideFaces_;
 };
 
 // A manager over fake fonts, process-wide while the scope lasts (the document model follows it); the real

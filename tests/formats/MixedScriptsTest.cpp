@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "DocWriterSupport.h"
 #include "DocxReaderSupport.h"
 #include "DocxWriterSupport.h"
+#include "HtmlWriterSupport.h"
 #include "OdtReaderSupport.h"
 #include "RtfReaderSupport.h"
 #include "RtfWriterSupport.h"
@@ -76,6 +78,30 @@ void ExpectRussianStyles(TDoc& doc, const std::string& where, const std::wstring
                                      L"\x041E\x0441\x043D\x043E\x0432\x043D\x043E\x0439" + space +
                                          L"\x0442\x0435\x043A\x0441\x0442"})
         EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << where << ": no style " << WideToUtf8(want);
+}
+
+// The names of the fonts the main story's characters are in.
+std::set<std::wstring> RunFontNames(TDoc& doc) {
+    std::set<std::wstring> names;
+    for (int32_t i = 0; i <= doc.GetStoryLastPar(stMain); ++i) {
+        const TPar* par = doc.GetPar(i);
+        for (int32_t c = 0; c < par->GetCharCount(); ++c) {
+            TCharFormatRec format;
+            par->GetFormatOfChar(c, format);
+            names.insert(GetFontEntryNameW(format[cpFont]));
+        }
+    }
+    return names;
+}
+
+// "Академия" and "ＭＳ 明朝", the runs' fonts of LibreOffice's files of one source.
+const std::wstring kCyrillicFace = L"\x0410\x043A\x0430\x0434\x0435\x043C\x0438\x044F";
+const std::wstring kJapaneseFace = L"\xFF2D\xFF33 \x660E\x671D";
+
+void ExpectForeignFonts(TDoc& doc, const std::string& where) {
+    const std::set<std::wstring> names = RunFontNames(doc);
+    for (const std::wstring& want : {kCyrillicFace, kJapaneseFace})
+        EXPECT_EQ(names.count(want), 1u) << where << ": no run in " << WideToUtf8(want);
 }
 
 }  // namespace
@@ -173,4 +199,28 @@ TEST(MixedScripts, Word6TextInTheCodePageItsFontsSay) {
     TCharFormatRec format;
     doc->GetPar(0)->GetFormatOfChar(0, format);
     EXPECT_EQ(FontManager().RegFontCharset(format[cpFont]), 204);  // the font manager drops the "Cyr" of the name
+}
+
+// A font name the ANSI code page cannot hold is never "?": read from each format (LibreOffice's RTF spells both
+// names in code page 932), then written by each of our writers and read again.
+TEST(MixedScripts, FontNamesOutsideTheCodePageKeepTheirLetters) {
+    std::vector<std::pair<std::string, std::unique_ptr<TDoc>>> read;
+    for (const char* format : {"RTF", "DOCX", "ODT"}) {
+        rtftest::TReadResult r = ReadFixture(format, "LO_FONT_NAMES");
+        ASSERT_TRUE(r.Ok) << format;
+        read.emplace_back(format, std::move(r.Doc));
+    }
+    read.emplace_back("DOC", docwrite::ReadDocBytes(formatstest::ResourceBytes("LO_FONT_NAMES", "DOCFIX")));
+    ASSERT_TRUE(read.back().second);
+    for (auto& [format, doc] : read) {
+        ExpectForeignFonts(*doc, format);
+        ExpectForeignFonts(*rtftest::ReadRtfText(rtftest::WriteRtfText(*doc)).Doc, format + " -> our RTF");
+        ExpectForeignFonts(*docwrite::ReadDocBytes(docwrite::SaveDocBytes(*doc)), format + " -> our DOC");
+        ExpectForeignFonts(*docxtest::OpenDocx(docxwtest::WritePackage(*doc)).Doc, format + " -> our DOCX");
+    }
+    // Our page names them in UTF-8, as its text is.
+    htmlwtest::TPageFolder folder;
+    const std::string page = htmlwtest::WritePage(*read.front().second, folder.Path());
+    for (const std::wstring& face : {kCyrillicFace, kJapaneseFace})
+        EXPECT_NE(page.find("font-family:" + WideToUtf8(face)), std::string::npos) << WideToUtf8(face);
 }
