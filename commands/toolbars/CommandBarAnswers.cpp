@@ -196,6 +196,11 @@ bool DocumentBusy() {
     return doc && doc->IsBusy();
 }
 
+// The controls of the commands that load the brush are marked while it is on: a click there fills the brush.
+bool BrushFramed(int32_t id) {
+    return CurrentCommandContext().mouseTool == mtFormatBrush && IsFormatBrushCommand(id);
+}
+
 // The bars whose banner counts what the selection holds.
 enum TCountedBar : int32_t {
     kBarHyperlinks = 11,
@@ -252,6 +257,7 @@ void InstallCommandBarAnswers() {
     bars.bannerText = BarBannerAnswer;
     bars.bannersOn = BannersOn;
     bars.documentBusy = DocumentBusy;
+    bars.brushFramed = BrushFramed;
     Install<TCommandBarServices>(bars);
 }
 

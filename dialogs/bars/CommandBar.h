@@ -174,6 +174,8 @@ public:
     bool TooltipAtTop = false;    // the rich tooltip stands level with the bar's top instead of under it
     bool IsOverflowBar = false;   // the bar inside an overflow pop-up
     bool Mirrored = false;
+    // Drawn with a darker strip along the edge it is docked at (the bars that come and go with the selection).
+    bool Highlighted = false;
     bool CategoryBanner = true;   // its pop-up may show the banner (all but the classic style's bar 7)
     TCommandBar* OwnerBar = nullptr;  // of an overflow bar
     // Hover state: the item the pointer rests on and since when (tick count, 0 none).

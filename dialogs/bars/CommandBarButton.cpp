@@ -26,6 +26,7 @@ constexpr COLORREF kPressedFrame = 0x8B0000;
 constexpr COLORREF kGreyFrame = 0xB0B0B0;
 constexpr COLORREF kLightHotFrame = 0xFF8080;
 constexpr COLORREF kDarkHotFrame = 0xFFD0D0;
+constexpr COLORREF kBrushFrame = 0x0000FF;  // red
 
 // Unavailable: the picture's pixels in grey, halfway to the colour at the button's corner; worked on a copy,
 // since a pixel at a time through the context costs a round trip each.
@@ -214,8 +215,15 @@ void TCommandBarButton::Paint() {
         SelectObject(dc, old);
     }
 
+    // While the Format Brush is on, the commands that load it are ringed twice in red.
+    const bool brushFramed = !IsDropPart && BarCommandBrushFramed(Command());
+    if (brushFramed) {
+        FrameRectColor(dc, all, kBrushFrame);
+        FrameRectColor(dc, RECT{1, 1, w - 1, h - 1}, kBrushFrame);
+    }
+
     if (!HotFrame) return;
-    // The frame: pressed, else hot, else the permanent grey one.
+    // The frame: pressed, else hot, else the permanent grey one (not over the brush's).
     const bool partnerPressed = Partner && Partner->Pressed;
     if (DropDownOpen) {
         FrameRectColor(dc, all, kPressedFrame);
@@ -224,7 +232,7 @@ void TCommandBarButton::Paint() {
         FrameRectColor(dc, RECT{1, 1, w - 1, h - 1}, look.dark ? RGB(192, 192, 192) : RGB(128, 128, 128));
     } else if (enabled && Hot) {
         FrameRectColor(dc, all, look.dark ? kDarkHotFrame : kLightHotFrame);
-    } else if (Framed) {
+    } else if (Framed && !brushFramed) {
         FrameRectColor(dc, all, kGreyFrame);
     }
 }

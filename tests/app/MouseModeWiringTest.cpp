@@ -10,6 +10,8 @@
 #include "commands/executors/DataCommands.h"
 #include "commands/procedures/MouseModes.h"
 #include "commands/state/CommandContext.h"
+#include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/CommandBarBand.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/formatting/FormatOps.h"
@@ -154,6 +156,47 @@ TEST_F(MouseModeWiring, HighlightAndFontColorColourTheSelectionOnEnteringOrLeave
     EXPECT_EQ(FormatBrushState().CharFormat[cpColor], kUndefined);
     EXPECT_EQ(FormatBrushState().CharFormat[cpBold], format[cpBold]) << "the rest of the brush stays";
     EXPECT_EQ(doc->UndoHistory().Count(), undoBefore + 1);
+}
+
+// While the brush is on, the band rings the controls of the commands that load it in red, the Bold button on its
+// edge and the Font box just outside it, and not the Zoom box; the mode's own switch repaints them, on and off.
+TEST_F(MouseModeWiring, TheBandRingsTheBrushsButtonsAndBoxesWhileItIsOn) {
+    form_->SetBounds(0, 0, 1200, 900);
+    form_->Show();
+    ASSERT_NE(OpenTwoParagraphs(), nullptr);
+    InvalidateCommandContext();
+    form_->UpdateUI();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    ASSERT_TRUE(band->Visible());
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    struct TItem {
+        int32_t command;
+        bool box, loadsBrush;
+    };
+    const TItem items[] = {{kCmdBold, false, true}, {kCmdFont, true, true}, {kCmdZoom, true, false}};
+    // Both rings of the item in red, as the screen shows the bar once its pending paints are done.
+    const auto ringed = [band](const TItem& item) {
+        TControl* control = band->ShowCommand(item.command);
+        EXPECT_NE(control, nullptr) << item.command;
+        if (!control) return false;
+        TWinControl* bar = control->Parent();
+        RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = GetDC(bar->Handle());
+        const int y = control->Top() + control->Height() / 2;
+        const int first = item.box ? control->Left() - 1 : control->Left();
+        const int second = item.box ? control->Left() - 2 : control->Left() + 1;
+        const bool red = GetPixel(dc, first, y) == kRed && GetPixel(dc, second, y) == kRed;
+        ReleaseDC(bar->Handle(), dc);
+        return red;
+    };
+    for (const TItem& item : items) EXPECT_FALSE(ringed(item)) << item.command << " before";
+    Run(kCmdFormatBrush);
+    ASSERT_EQ(form_->MouseMode, mtFormatBrush);
+    for (const TItem& item : items) EXPECT_EQ(ringed(item), item.loadsBrush) << item.command << " brush on";
+    Run(kCmdFormatBrush);
+    ASSERT_EQ(form_->MouseMode, mtNormal);
+    for (const TItem& item : items) EXPECT_FALSE(ringed(item)) << item.command << " brush off";
 }
 
 }  // namespace
