@@ -146,11 +146,12 @@ void TCommandBar::Dispatch(TMessage& m) {
             if (OverflowBar() && OverflowBar()->FindItem(static_cast<int32_t>(m.wParam))) m.result = 1;
             return;
         }
-        // lParam 1 asks for the arrow part of a split button.
+        // lParam 1 asks for the arrow part of a split button, 3 for the item's left and right edges instead.
         TControl* item = m.lParam == 1 ? FindDropPart(static_cast<int32_t>(m.wParam))
                                        : FindItem(static_cast<int32_t>(m.wParam));
         if (item && item->Visible())
-            m.result = MAKELONG(item->Left() + item->Width() / 2, item->Top() + item->Height() / 2);
+            m.result = m.lParam == 3 ? MAKELONG(item->Left(), item->Left() + item->Width())
+                                     : MAKELONG(item->Left() + item->Width() / 2, item->Top() + item->Height() / 2);
         return;
     }
     TCustomControl::Dispatch(m);

@@ -27,8 +27,8 @@ enum TCommandBarBuildFlag : uint8_t {
 
 // The registered message a bar answers with the centre of its item of a command (wParam), as
 // MAKELONG(x, y) in the bar's client coordinates, or -1 when the bar shows no such item; lParam 1 asks for
-// the arrow part of the command's split button, and lParam 2 whether the item waits on the bar's overflow pop-up
-// (1, else -1). Programs that drive the bars from outside (the scenario
+// the arrow part of the command's split button, lParam 2 whether the item waits on the bar's overflow pop-up
+// (1, else -1), and lParam 3 for the item's left and right edges, MAKELONG(left, right). Programs that drive the bars from outside (the scenario
 // harness) find the buttons by it.
 constexpr const char* kBarItemCentreMessage = "VelmoranCommandBarItemCentre";
 

@@ -2362,6 +2362,73 @@ void BarsColorStep(TRun& run, const std::string& argument) {
         << "the first bar shows " << std::hex << got << " instead of " << want;
 }
 
+// The main window's shown bar that holds an item of the command, nil when none does.
+HWND BarHolding(TRun& run, int32_t command) {
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+        DWORD_PTR answer = 0;
+        if (IsWindowVisible(bar) &&
+            SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer) &&
+            static_cast<LRESULT>(answer) != -1)
+            return bar;
+    }
+    return nullptr;
+}
+
+// "command yes|no": the main window's shown bar holding the command is (or is not) drawn highlighted: the strip of
+// RGB(128, 128, 144) along its docked edge, read one pixel in from the top at the middle, or from the left or right
+// edge halfway down.
+void BarStripStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2 || (words[1] != "yes" && words[1] != "no"))
+        return run.Fail("bar-strip wants a command and yes or no");
+    Settle(run.program, 2);
+    HWND holder = BarHolding(run, std::atoi(words[0].c_str()));
+    if (!holder) return run.Fail("no shown bar has an item of command " + words[0]);
+    constexpr uint32_t kStrip = 0x808090;
+    const bool want = words[1] == "yes";
+    bool striped = false;
+    // Up to 3 s: on a loaded machine the bar may not have repainted yet.
+    WaitFor(3000, [&] {
+        const TShot shot = CaptureClient(holder);
+        const RECT& r = shot.rect;
+        const int midX = r.left + shot.Width() / 2, midY = r.top + shot.Height() / 2;
+        striped = shot.At(midX, r.top + 1) == kStrip || shot.At(r.left + 1, midY) == kStrip ||
+                  shot.At(r.right - 2, midY) == kStrip;
+        return striped == want;
+    });
+    EXPECT_EQ(striped, want) << "the strip of the bar of command " << words[0];
+}
+
+// "command yes|no": the command's item on the main window's bars is (or is not) ringed twice in red, a button on its
+// edge and one pixel inside, a box just outside its edges; read halfway down its left side.
+void BarRingStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2 || (words[1] != "yes" && words[1] != "no"))
+        return run.Fail("bar-ring wants a command and yes or no");
+    Settle(run.program, 2);
+    const auto command = static_cast<WPARAM>(std::atoi(words[0].c_str()));
+    HWND holder = BarHolding(run, static_cast<int32_t>(command));
+    if (!holder) return run.Fail("no shown bar has an item of command " + words[0]);
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    DWORD_PTR centre = 0, edges = 0;
+    if (!SendMessageTimeoutA(holder, query, command, 0, SMTO_ABORTIFHUNG, 5000, &centre) ||
+        !SendMessageTimeoutA(holder, query, command, 3, SMTO_ABORTIFHUNG, 5000, &edges))
+        return run.Fail("the bar does not answer where the item of command " + words[0] + " is");
+    POINT left{static_cast<short>(LOWORD(edges)), static_cast<short>(HIWORD(centre))};
+    ClientToScreen(holder, &left);
+    constexpr uint32_t kRed = 0xFF0000;
+    const bool want = words[1] == "yes";
+    bool ringed = false;
+    WaitFor(3000, [&] {
+        const TShot shot = CaptureClient(holder);
+        const auto red = [&](int dx) { return shot.At(left.x + dx, left.y) == kRed; };
+        ringed = (red(0) && red(1)) || (red(-1) && red(-2));
+        return ringed == want;
+    });
+    EXPECT_EQ(ringed, want) << "the red rings of the item of command " << words[0];
+}
+
 // "command yes|no": the main window's shown bar holding the command draws (or not) its one-pixel edge line along its
 // bottom: its bottom row differs from the bar's colour two rows above it, read at three places across the bar.
 void BarBottomLineStep(TRun& run, const std::string& argument) {
@@ -3644,6 +3711,8 @@ const TVerb kVerbs[] = {
     {"bar-rich-tooltip", BarRichTooltipStep},
     {"bars-color", BarsColorStep},
     {"bar-bottom-line", BarBottomLineStep},
+    {"bar-strip", BarStripStep},
+    {"bar-ring", BarRingStep},
     {"palette", PaletteStep},
     {"palette-click", PaletteClickStep},
     {"gui-color-click", GuiColorClickStep},
