@@ -65,6 +65,9 @@ public:
 
 protected:
     void Paint() override;
+
+private:
+    void PaintColorMark(HDC dc, int width, int height);
 };
 
 class TCommandBarComboBox : public TAdvComboBox {

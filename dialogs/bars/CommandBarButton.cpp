@@ -12,6 +12,8 @@
 
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "foundation/CommandIds.h"
+#include "framework/application/App.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/DibRoutines.h"
 #include "graphics/DrawUtils.h"
@@ -27,6 +29,8 @@ constexpr COLORREF kGreyFrame = 0xB0B0B0;
 constexpr COLORREF kLightHotFrame = 0xFF8080;
 constexpr COLORREF kDarkHotFrame = 0xFFD0D0;
 constexpr COLORREF kBrushFrame = 0x0000FF;  // red
+constexpr COLORREF kColorMarkFrame = 0xE2E2E2;
+constexpr COLORREF kNoColorTint = RGB(200, 223, 247);
 
 // Unavailable: the picture's pixels in grey, halfway to the colour at the button's corner; worked on a copy,
 // since a pixel at a time through the context costs a round trip each.
@@ -153,6 +157,26 @@ std::string TCommandBarButton::FaceCaption() const {
     return words.size() == 1 ? words[0] : words[0] + "\n" + words[1];
 }
 
+// Highlight and Font color show the colour they would give in a bar under the picture, in a light grey frame; no
+// colour is a pattern of white and light blue.
+void TCommandBarButton::PaintColorMark(HDC dc, int w, int h) {
+    const auto mark = Answers<TCommandBarServices>().colorMark;
+    if (!mark || (Command() != kCmdHighlight && Command() != kCmdFontColor) || ToolbarsCustomizing()) return;
+    const int size = BarMetrics().imageSize;
+    const int dx = (w - size) / 2, dy = (h - size) / 2;
+    const RECT bar{dx + 2 * size / 24, dy + 18 * size / 24, dx + 22 * size / 24, dy + 22 * size / 24};
+    const uint32_t color = mark(Command());
+    if (color == kBarMarkNone) {
+        FillRectColor(dc, bar, RGB(255, 255, 255));
+        for (int y = bar.top; y < bar.bottom; ++y)
+            for (int x = bar.left; x < bar.right; ++x)
+                if ((x + y) % 4 <= 1) SetPixelV(dc, x, y, kNoColorTint);
+    } else {
+        FillRectColor(dc, bar, color);
+    }
+    FrameRectColor(dc, RECT{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1}, kColorMarkFrame);
+}
+
 void TCommandBarButton::Paint() {
     HDC dc = Canvas().RequireHandle();
     const TToolbarLook look = CurrentToolbarLook();
@@ -214,6 +238,8 @@ void TCommandBarButton::Paint() {
         }
         SelectObject(dc, old);
     }
+
+    if (!IsDropPart && enabled) PaintColorMark(dc, w, h);
 
     // While the Format Brush is on, the commands that load it are ringed twice in red.
     const bool brushFramed = !IsDropPart && BarCommandBrushFramed(Command());

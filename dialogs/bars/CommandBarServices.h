@@ -49,7 +49,12 @@ struct TCommandBarServices {
     // The Format Brush is on and the command is one that loads it: its button or box is framed in red meanwhile;
     // fallback: no frame.
     bool (*brushFramed)(int32_t id) = nullptr;
+    // The colour the Highlight and Font color buttons show in a bar under their picture: the brush's while it is on,
+    // else the last one used; a COLORREF, or kBarMarkNone for no colour (a pattern); fallback: no bar.
+    uint32_t (*colorMark)(int32_t id) = nullptr;
 };
+
+constexpr uint32_t kBarMarkNone = 0x80000000;
 
 // The answers, or their fallbacks.
 bool BarCommandEnabled(int32_t id);

@@ -12,6 +12,8 @@
 #include "commands/state/CommandContext.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "foundation/settings/Options.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/formatting/FormatOps.h"
@@ -197,6 +199,39 @@ TEST_F(MouseModeWiring, TheBandRingsTheBrushsButtonsAndBoxesWhileItIsOn) {
     Run(kCmdFormatBrush);
     ASSERT_EQ(form_->MouseMode, mtNormal);
     for (const TItem& item : items) EXPECT_FALSE(ringed(item)) << item.command << " brush off";
+}
+
+// The Font color button shows the last colour used in a bar under its picture, and while the brush is on the
+// brush's colour, taken from the text it picked up.
+TEST_F(MouseModeWiring, TheFontColorButtonShowsTheLastColourUsedOrTheBrushs) {
+    form_->SetBounds(0, 0, 1200, 900);
+    form_->Show();
+    TDoc* doc = OpenRtf("red.rtf", "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\cf1 Red words\\par}");
+    ASSERT_NE(doc, nullptr);
+    Options().internal.fontCol = static_cast<int32_t>(RGB(0, 160, 0));
+    InvalidateCommandContext();
+    form_->UpdateUI();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    const auto markColor = [band]() -> COLORREF {
+        TControl* button = band->ShowCommand(kCmdFontColor);
+        EXPECT_NE(button, nullptr);
+        if (!button) return CLR_INVALID;
+        TWinControl* bar = button->Parent();
+        RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const int size = BarMetrics().imageSize, inset = (button->Height() - size) / 2;
+        HDC dc = GetDC(bar->Handle());
+        const COLORREF c = GetPixel(dc, button->Left() + button->Width() / 2, button->Top() + inset + 20 * size / 24);
+        ReleaseDC(bar->Handle(), dc);
+        return c;
+    };
+    EXPECT_EQ(markColor(), RGB(0, 160, 0));
+    Select(*doc, 0, 0, 0, 3);
+    Run(kCmdFormatBrush);
+    ASSERT_EQ(form_->MouseMode, mtFormatBrush);
+    EXPECT_EQ(markColor(), RGB(255, 0, 0)) << "the brush's colour";
+    Run(kCmdFormatBrush);
+    EXPECT_EQ(markColor(), RGB(0, 160, 0)) << "the last used again";
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ constexpr COLORREF kStrip = RGB(128, 128, 144);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 bool gBrushOn = false;
+uint32_t gFontMark = 0;
+uint32_t gHighlightMark = 0;
+int32_t gDisabled = 0;
 
 TCommandBarServices PlayedServices() {
     TCommandBarServices s;
@@ -32,6 +35,8 @@ TCommandBarServices PlayedServices() {
     s.comboText = [](int32_t) { return std::string("Arial"); };
     // Bold and the font box load the brush; Italic and the zoom box do not.
     s.brushFramed = [](int32_t id) { return gBrushOn && (id == kCmdBold || id == kCmdFont); };
+    s.colorMark = [](int32_t id) { return id == kCmdFontColor ? gFontMark : gHighlightMark; };
+    s.isEnabled = [](int32_t id) { return id != gDisabled; };
     return s;
 }
 
@@ -59,6 +64,7 @@ protected:
 
     void SetUp() override {
         gBrushOn = false;
+        gDisabled = 0;
         savedMetrics_ = BarMetrics();
         // Normal spacing: a box's rings stay clear of its neighbours.
         SetBarMetrics(ComputeBarMetrics(bbsSmall, false, 96));
@@ -188,6 +194,47 @@ TEST_F(CommandBarMarksTest, TheBrushsCommandsAreRingedInRedWhileItIsOn) {
     EXPECT_NE(PixelOf(bold, 0, mid), CommandBarColor());
     EXPECT_EQ(PixelOf(bold, 1, mid), kRed);
     bold->Hot = false;
+}
+
+// Highlight and Font color show their colour in a bar across the foot of the picture, framed in light grey; no
+// colour is a pattern of white and light blue; an unavailable button and the customised bars show none.
+TEST_F(CommandBarMarksTest, HighlightAndFontColorShowTheirColourInABarUnderThePicture) {
+    constexpr COLORREF kGreen = RGB(0, 255, 0), kPaleBlue = RGB(200, 223, 247), kWhite = RGB(255, 255, 255);
+    constexpr COLORREF kFrame = RGB(226, 226, 226);
+    bar_->BuildButtons({kCmdHighlight, kCmdFontColor, kCmdBold}, 0, 0, 2, 1, 400);
+    TControl* highlight = bar_->FindItem(kCmdHighlight);
+    TControl* font = bar_->FindItem(kCmdFontColor);
+    ASSERT_TRUE(highlight && font);
+    // The bar spans 2/24 to 22/24 of the picture across and 18/24 to 22/24 down; the picture is centred.
+    const int size = BarMetrics().imageSize, inset = (font->Width() - size) / 2;
+    const int left = inset + 2 * size / 24, top = inset + 18 * size / 24, mid = inset + 20 * size / 24;
+    struct TCase {
+        const char* name;
+        uint32_t mark;
+        int32_t disabled;
+        bool customising, shown;
+    };
+    const TCase cases[] = {
+        {"a colour", kGreen, 0, false, true},
+        {"unavailable", kGreen, kCmdFontColor, false, false},
+        {"customising", kGreen, 0, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gFontMark = c.mark;
+        gDisabled = c.disabled;
+        TCustomisingScope customising(c.customising);
+        bar_->UpdateCommandStates();
+        EXPECT_EQ(PixelOf(font, size / 2 + inset, mid) == kGreen, c.shown);
+        EXPECT_EQ(PixelOf(font, left - 1, mid) == kFrame, c.shown) << "the frame beside it";
+        EXPECT_EQ(PixelOf(font, left + 3, top - 1) == kFrame, c.shown) << "the frame above it";
+    }
+    // No colour: light blue where (x + y) mod 4 is 0 or 1 in the button, white where it is 2 or 3.
+    gHighlightMark = kBarMarkNone;
+    gDisabled = 0;
+    bar_->UpdateCommandStates();
+    for (int x = left + 2; x < left + 6; ++x)
+        EXPECT_EQ(PixelOf(highlight, x, mid), (x + mid) % 4 <= 1 ? kPaleBlue : kWhite) << x;
 }
 
 }  // namespace
