@@ -201,7 +201,11 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
         button->IsSeparator = place.kind == bikSeparator;
         button->IsDropPart = place.kind == bikDropPart;
         button->Caption = BarCommandCaption(place.command);
-        if (place.kind == bikRowEnd) button->SetVisible(false);  // shown only while customising
+        if (place.kind == bikRowEnd) {
+            button->IsRowEnd = true;
+            button->ImageIndex = std::max<int32_t>(0, ImageIndexOfCommand(place.command));
+            button->SetVisible(false);  // shown only while customising
+        }
         if (place.kind == bikDropPart && mainPart && mainPart->Command() == place.command) {
             mainPart->HasDropPart = true;
             mainPart->Partner = button;
@@ -292,20 +296,29 @@ void TCommandBar::BuildOverflow(size_t start, int32_t width) {
     if (!leftOver && overflowShown_) CloseOverflow();
 }
 
+// While the toolbars are customised every item is available and up, so that each can be seen and dragged, and the
+// row ends show where they are.
 void TCommandBar::UpdateCommandStates() {
+    const bool customising = ToolbarsCustomizing();
     for (TControl* item : items_) {
         if (auto* box = dynamic_cast<TCommandBarComboBox*>(item)) {
             if (box->HandleAllocated() && box->HasFocus()) continue;  // an open list has the focus too
-            const bool enabled = BarCommandEnabled(box->Command());
+            const bool enabled = customising || BarCommandEnabled(box->Command());
             if (enabled != box->Enabled()) box->SetEnabled(enabled);
-            box->RefreshText();
+            if (!customising) box->RefreshText();
             continue;
         }
         auto* button = static_cast<TCommandBarButton*>(item);
+        if (button->IsRowEnd) {
+            if (customising)
+                button->SetWidth(std::max(0, std::min(BarMetrics().buttonSize, Width() - button->Left() - 3)));
+            if (button->Visible() != customising) button->SetVisible(customising);
+            continue;
+        }
         if (button->IsSeparator || button->IsDropPart || !button->Visible()) continue;
         const int32_t id = button->Command();
-        const bool enabled = BarCommandEnabled(id);
-        const uint8_t checked = BarCommandChecked(id);
+        const bool enabled = customising || BarCommandEnabled(id);
+        const uint8_t checked = customising ? 0 : BarCommandChecked(id);
         const uint8_t down = checked == 1 ? 1 : checked == 2 ? 2 : 0;
         if (enabled != button->Enabled()) {
             button->SetEnabled(enabled);

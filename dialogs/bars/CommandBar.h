@@ -60,6 +60,7 @@ public:
     bool HasDropPart = false;    // the main part of a split button
     bool IsDropPart = false;     // the arrow part
     bool IsSeparator = false;
+    bool IsRowEnd = false;       // where a row ends early: shown only while the toolbars are customised
     bool DropDownOpen = false;   // its drop-down (or its partner's) is showing
     std::string Caption;         // the command's name, for the face without a picture
 
