@@ -2429,6 +2429,34 @@ void BarRingStep(TRun& run, const std::string& argument) {
     EXPECT_EQ(ringed, want) << "the red rings of the item of command " << words[0];
 }
 
+// "command RRGGBB": the command's button on the main window's bars shows that colour in the lower half of its
+// face, down its middle (the colour bar under the picture of Highlight and Font color).
+void BarMarkStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("bar-mark wants a command and a colour");
+    Settle(run.program, 2);
+    const auto command = static_cast<WPARAM>(std::atoi(words[0].c_str()));
+    HWND holder = BarHolding(run, static_cast<int32_t>(command));
+    if (!holder) return run.Fail("no shown bar has an item of command " + words[0]);
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    DWORD_PTR centre = 0, edges = 0;
+    if (!SendMessageTimeoutA(holder, query, command, 0, SMTO_ABORTIFHUNG, 5000, &centre) ||
+        !SendMessageTimeoutA(holder, query, command, 3, SMTO_ABORTIFHUNG, 5000, &edges))
+        return run.Fail("the bar does not answer where the item of command " + words[0] + " is");
+    POINT at{static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))};
+    ClientToScreen(holder, &at);
+    const int half = (static_cast<short>(HIWORD(edges)) - static_cast<short>(LOWORD(edges))) / 2;  // square buttons
+    const uint32_t want = static_cast<uint32_t>(std::strtoul(words[1].c_str(), nullptr, 16));
+    bool found = false;
+    WaitFor(3000, [&] {
+        const TShot shot = CaptureClient(holder);
+        found = false;
+        for (int y = at.y; y < at.y + half && !found; ++y) found = shot.At(at.x, y) == want;
+        return found;
+    });
+    EXPECT_TRUE(found) << "the button of command " << words[0] << " shows no " << words[1] << " under its picture";
+}
+
 // "command yes|no": the main window's shown bar holding the command draws (or not) its one-pixel edge line along its
 // bottom: its bottom row differs from the bar's colour two rows above it, read at three places across the bar.
 void BarBottomLineStep(TRun& run, const std::string& argument) {
@@ -3713,6 +3741,7 @@ const TVerb kVerbs[] = {
     {"bar-bottom-line", BarBottomLineStep},
     {"bar-strip", BarStripStep},
     {"bar-ring", BarRingStep},
+    {"bar-mark", BarMarkStep},
     {"palette", PaletteStep},
     {"palette-click", PaletteClickStep},
     {"gui-color-click", GuiColorClickStep},
