@@ -256,7 +256,8 @@ void TCommandBarButton::Paint() {
     } else if (enabled && (Pressed || partnerPressed) && Hot) {
         FrameRectColor(dc, all, kPressedFrame);
         FrameRectColor(dc, RECT{1, 1, w - 1, h - 1}, look.dark ? RGB(192, 192, 192) : RGB(128, 128, 128));
-    } else if (enabled && Hot) {
+    } else if (enabled && Hot && GetCapture() == nullptr) {
+        // Not while a drag that holds the mouse passes over the button: it cannot be clicked meanwhile.
         FrameRectColor(dc, all, look.dark ? kDarkHotFrame : kLightHotFrame);
     } else if (Framed && !brushFramed) {
         FrameRectColor(dc, all, kGreyFrame);

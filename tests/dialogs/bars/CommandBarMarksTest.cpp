@@ -193,6 +193,15 @@ TEST_F(CommandBarMarksTest, TheBrushsCommandsAreRingedInRedWhileItIsOn) {
     EXPECT_NE(PixelOf(bold, 0, mid), kRed);
     EXPECT_NE(PixelOf(bold, 0, mid), CommandBarColor());
     EXPECT_EQ(PixelOf(bold, 1, mid), kRed);
+    // While some window holds the mouse (a drag passing over), no hot frame: the outer ring shows again.
+    SetCapture(form_->Handle());
+    EXPECT_EQ(PixelOf(bold, 0, mid), kRed);
+    ReleaseCapture();
+    gBrushOn = false;
+    EXPECT_NE(PixelOf(bold, 0, mid), CommandBarColor()) << "hot again";
+    SetCapture(form_->Handle());
+    EXPECT_EQ(PixelOf(bold, 0, mid), CommandBarColor()) << "captured, no brush";
+    ReleaseCapture();
     bold->Hot = false;
 }
 
