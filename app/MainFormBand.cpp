@@ -11,6 +11,7 @@
 
 #include "app/BandAutoHide.h"
 #include "app/DocumentsBridge.h"
+#include "app/InterfaceRefresh.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
@@ -179,6 +180,8 @@ void CreateCommandBand(TForm& mainForm) {
     for (int n = 0; n < kBandBarCount; ++n) {
         auto* bar = new TCommandBar(band);
         bar->SetTag(n);
+        // The bars that come and go with the selection stand out from the ordinary ones.
+        bar->Highlighted = (kContextualBarsMask >> n & 1) != 0;
         bar->SetVisible(false);
         bar->SetParent(band);
         band->Bars[n] = bar;
@@ -318,5 +321,10 @@ void RepaintCommandControls() {
     if (TCommandBarBand* band = MainCommandBand(); band && band->Visible()) {
         band->UpdateBars();
         InvalidateCommandBand();
+        // An open pop-up stands outside the band.
+        for (TCommandBar* bar : band->Bars)
+            if (TCommandBar* popupBar = bar ? bar->OverflowBar() : nullptr;
+                popupBar && bar->OverflowShown() && popupBar->HandleAllocated())
+                RedrawWindow(popupBar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
 }

@@ -11,14 +11,17 @@
 #include "commands/state/CommandContext.h"
 #include "commands/state/CommandState.h"
 #include "commands/toolbars/ToolbarCustomization.h"
+#include "commands/toolbars/ToolbarDropDowns.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "commands/executors/DataCommands.h"
 #include "commands/executors/ViewCommands.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/ComboValues.h"
 #include "document/Doc.h"
+#include "document/colors/ColorScheme.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/StyleList.h"
+#include "foundation/BasicColors.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
 #include "foundation/interaction/AskUser.h"
@@ -196,6 +199,20 @@ bool DocumentBusy() {
     return doc && doc->IsBusy();
 }
 
+// Automatic text takes the interface scheme's text colour; a highlight left automatic is none.
+uint32_t ColorMark(int32_t id) {
+    const uint32_t color = DropDownMarkedColor(id);
+    if (color == kBarMarkNone || color == static_cast<uint32_t>(kUndefined)) return kBarMarkNone;
+    if (color == kAutoColor)
+        return id == kCmdFontColor ? CurrentInterfaceScheme().GetColor(seAutoText) : kBarMarkNone;
+    return color & 0xFFFFFF;
+}
+
+// The controls of the commands that load the brush are marked while it is on: a click there fills the brush.
+bool BrushFramed(int32_t id) {
+    return CurrentCommandContext().mouseTool == mtFormatBrush && IsFormatBrushCommand(id);
+}
+
 // The bars whose banner counts what the selection holds.
 enum TCountedBar : int32_t {
     kBarHyperlinks = 11,
@@ -252,6 +269,8 @@ void InstallCommandBarAnswers() {
     bars.bannerText = BarBannerAnswer;
     bars.bannersOn = BannersOn;
     bars.documentBusy = DocumentBusy;
+    bars.brushFramed = BrushFramed;
+    bars.colorMark = ColorMark;
     Install<TCommandBarServices>(bars);
 }
 

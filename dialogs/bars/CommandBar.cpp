@@ -17,6 +17,7 @@
 #include "dialogs/bars/ToolbarImages.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "foundation/CommandIds.h"
+#include "framework/application/App.h"
 #include "framework/interaction/ControlCursor.h"
 #include "framework/interaction/EdgeSizing.h"
 #include "framework/themes/ToolbarLook.h"
@@ -30,6 +31,9 @@ constexpr int kCustomEdgeWidth = 3;
 constexpr int kRowGripHeight = 3;  // the bottom strip of the edited bar at a side
 constexpr int kRowLineHeight = 2;
 constexpr int32_t kCursorVerticalSize = 3;  // the application's north-south sizing cursor
+constexpr COLORREF kHighlightStripColor = RGB(128, 128, 144);
+constexpr int kHighlightStripDepth = 3;
+constexpr COLORREF kBrushFrameColor = 0x0000FF;  // red
 
 UINT RunCommandMessage() {
     static const UINT message = RegisterWindowMessageA("VelmoranCommandBarRun");
@@ -74,6 +78,11 @@ std::string BarCommandHint(int32_t id, bool withHotKey) {
 
 std::string BarCommandCaption(int32_t id) {
     return Answers<TCommandBarServices>().caption ? Answers<TCommandBarServices>().caption(id) : std::string();
+}
+
+bool BarCommandBrushFramed(int32_t id) {
+    const auto framed = Answers<TCommandBarServices>().brushFramed;
+    return framed && !ToolbarsCustomizing() && framed(id);
 }
 
 const TClassInfo& TCommandBar::StaticClass() {
@@ -137,11 +146,12 @@ void TCommandBar::Dispatch(TMessage& m) {
             if (OverflowBar() && OverflowBar()->FindItem(static_cast<int32_t>(m.wParam))) m.result = 1;
             return;
         }
-        // lParam 1 asks for the arrow part of a split button.
+        // lParam 1 asks for the arrow part of a split button, 3 for the item's left and right edges instead.
         TControl* item = m.lParam == 1 ? FindDropPart(static_cast<int32_t>(m.wParam))
                                        : FindItem(static_cast<int32_t>(m.wParam));
         if (item && item->Visible())
-            m.result = MAKELONG(item->Left() + item->Width() / 2, item->Top() + item->Height() / 2);
+            m.result = m.lParam == 3 ? MAKELONG(item->Left(), item->Left() + item->Width())
+                                     : MAKELONG(item->Left() + item->Width() / 2, item->Top() + item->Height() / 2);
         return;
     }
     TCustomControl::Dispatch(m);
@@ -191,7 +201,11 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
         button->IsSeparator = place.kind == bikSeparator;
         button->IsDropPart = place.kind == bikDropPart;
         button->Caption = BarCommandCaption(place.command);
-        if (place.kind == bikRowEnd) button->SetVisible(false);  // shown only while customising
+        if (place.kind == bikRowEnd) {
+            button->IsRowEnd = true;
+            button->ImageIndex = std::max<int32_t>(0, ImageIndexOfCommand(place.command));
+            button->SetVisible(false);  // shown only while customising
+        }
         if (place.kind == bikDropPart && mainPart && mainPart->Command() == place.command) {
             mainPart->HasDropPart = true;
             mainPart->Partner = button;
@@ -282,20 +296,29 @@ void TCommandBar::BuildOverflow(size_t start, int32_t width) {
     if (!leftOver && overflowShown_) CloseOverflow();
 }
 
+// While the toolbars are customised every item is available and up, so that each can be seen and dragged, and the
+// row ends show where they are.
 void TCommandBar::UpdateCommandStates() {
+    const bool customising = ToolbarsCustomizing();
     for (TControl* item : items_) {
         if (auto* box = dynamic_cast<TCommandBarComboBox*>(item)) {
             if (box->HandleAllocated() && box->HasFocus()) continue;  // an open list has the focus too
-            const bool enabled = BarCommandEnabled(box->Command());
+            const bool enabled = customising || BarCommandEnabled(box->Command());
             if (enabled != box->Enabled()) box->SetEnabled(enabled);
-            box->RefreshText();
+            if (!customising) box->RefreshText();
             continue;
         }
         auto* button = static_cast<TCommandBarButton*>(item);
+        if (button->IsRowEnd) {
+            if (customising)
+                button->SetWidth(std::max(0, std::min(BarMetrics().buttonSize, Width() - button->Left() - 3)));
+            if (button->Visible() != customising) button->SetVisible(customising);
+            continue;
+        }
         if (button->IsSeparator || button->IsDropPart || !button->Visible()) continue;
         const int32_t id = button->Command();
-        const bool enabled = BarCommandEnabled(id);
-        const uint8_t checked = BarCommandChecked(id);
+        const bool enabled = customising || BarCommandEnabled(id);
+        const uint8_t checked = customising ? 0 : BarCommandChecked(id);
         const uint8_t down = checked == 1 ? 1 : checked == 2 ? 2 : 0;
         if (enabled != button->Enabled()) {
             button->SetEnabled(enabled);
@@ -375,8 +398,16 @@ void TCommandBar::Paint() {
     const COLORREF edge = CommandBarEdgeColor();
     if (EdgeLines & beLeft) FillRectColor(dc, RECT{0, 0, 1, h}, edge);
     if (EdgeLines & beRight) FillRectColor(dc, RECT{w - 1, 0, w, h}, edge);
-    if (EdgeLines & beTop) FillRectColor(dc, RECT{0, 0, w, 1}, edge);
+    // At the top a highlighted bar's strip takes the place of its top line.
+    if ((EdgeLines & beTop) && (!Highlighted || !BandAtTop)) FillRectColor(dc, RECT{0, 0, w, 1}, edge);
     if ((EdgeLines & beBottom) && !PopupJoinsBar()) FillRectColor(dc, RECT{0, h - 1, w, h}, edge);
+    if (Highlighted && !ToolbarsCustomizing()) {
+        const int d = kHighlightStripDepth;
+        const RECT strip = BandAtTop  ? RECT{1, 0, w - 1, d}
+                           : Mirrored ? RECT{w - d, 1, w, h - 1}
+                                      : RECT{0, 1, d, h - 1};
+        FillRectColor(dc, strip, kHighlightStripColor);
+    }
     if (BeingCustomized() && BandAtTop) {
         // The edge that sizes the bar is red, the other blue; the Help bar at the right end has no sizing edge.
         const COLORREF left = Mirrored ? kSizingEdgeColor : kFixedEdgeColor;
@@ -393,6 +424,15 @@ void TCommandBar::Paint() {
     } else if (IsOverflowBar && !BandAtTop && OwnerBar && OwnerBar->BeingCustomized()) {
         // The edited bar's pop-up at a side: a double blue frame, it sizes nothing.
         for (int i = 0; i < 2; ++i) FrameRectColor(dc, RECT{i, i, w - i, h - i}, kFixedEdgeColor);
+    }
+    // The boxes that load the Format Brush are ringed twice just outside their edges while it is on.
+    for (TControl* item : items_) {
+        auto* box = dynamic_cast<TCommandBarComboBox*>(item);
+        if (!box || !box->Visible() || !BarCommandBrushFramed(box->Command())) continue;
+        for (int ring = 1; ring <= 2; ++ring)
+            FrameRectColor(dc, RECT{box->Left() - ring, box->Top() - ring, box->Left() + box->Width() + ring,
+                                    box->Top() + box->Height() + ring},
+                           kBrushFrameColor);
     }
     // The personalisation wizard points at the toolbars: the band is framed in red, each bar drawing its share.
     if ((WizardBlinkFlags & wbToolbars) && !IsOverflowBar && Parent() && Parent() == MainCommandBand())

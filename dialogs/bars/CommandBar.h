@@ -27,8 +27,8 @@ enum TCommandBarBuildFlag : uint8_t {
 
 // The registered message a bar answers with the centre of its item of a command (wParam), as
 // MAKELONG(x, y) in the bar's client coordinates, or -1 when the bar shows no such item; lParam 1 asks for
-// the arrow part of the command's split button, and lParam 2 whether the item waits on the bar's overflow pop-up
-// (1, else -1). Programs that drive the bars from outside (the scenario
+// the arrow part of the command's split button, lParam 2 whether the item waits on the bar's overflow pop-up
+// (1, else -1), and lParam 3 for the item's left and right edges, MAKELONG(left, right). Programs that drive the bars from outside (the scenario
 // harness) find the buttons by it.
 constexpr const char* kBarItemCentreMessage = "VelmoranCommandBarItemCentre";
 
@@ -60,11 +60,15 @@ public:
     bool HasDropPart = false;    // the main part of a split button
     bool IsDropPart = false;     // the arrow part
     bool IsSeparator = false;
+    bool IsRowEnd = false;       // where a row ends early: shown only while the toolbars are customised
     bool DropDownOpen = false;   // its drop-down (or its partner's) is showing
     std::string Caption;         // the command's name, for the face without a picture
 
 protected:
     void Paint() override;
+
+private:
+    void PaintColorMark(HDC dc, int width, int height);
 };
 
 class TCommandBarComboBox : public TAdvComboBox {
@@ -174,6 +178,8 @@ public:
     bool TooltipAtTop = false;    // the rich tooltip stands level with the bar's top instead of under it
     bool IsOverflowBar = false;   // the bar inside an overflow pop-up
     bool Mirrored = false;
+    // Drawn with a darker strip along the edge it is docked at (the bars that come and go with the selection).
+    bool Highlighted = false;
     bool CategoryBanner = true;   // its pop-up may show the banner (all but the classic style's bar 7)
     TCommandBar* OwnerBar = nullptr;  // of an overflow bar
     // Hover state: the item the pointer rests on and since when (tick count, 0 none).

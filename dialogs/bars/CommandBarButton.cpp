@@ -13,6 +13,8 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/ToolbarImages.h"
+#include "foundation/CommandIds.h"
+#include "framework/application/App.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/DibRoutines.h"
 #include "graphics/DrawUtils.h"
@@ -27,6 +29,9 @@ constexpr COLORREF kPressedFrame = 0x8B0000;
 constexpr COLORREF kGreyFrame = 0xB0B0B0;
 constexpr COLORREF kLightHotFrame = 0xFF8080;
 constexpr COLORREF kDarkHotFrame = 0xFFD0D0;
+constexpr COLORREF kBrushFrame = 0x0000FF;  // red
+constexpr COLORREF kColorMarkFrame = 0xE2E2E2;
+constexpr COLORREF kNoColorTint = RGB(200, 223, 247);
 
 // The small face font, made once for the process.
 HFONT FaceFont() {
@@ -129,6 +134,26 @@ std::string TCommandBarButton::FaceCaption() const {
     return words.size() == 1 ? words[0] : words[0] + "\n" + words[1];
 }
 
+// Highlight and Font color show the colour they would give in a bar under the picture, in a light grey frame; no
+// colour is a pattern of white and light blue.
+void TCommandBarButton::PaintColorMark(HDC dc, int w, int h) {
+    const auto mark = Answers<TCommandBarServices>().colorMark;
+    if (!mark || (Command() != kCmdHighlight && Command() != kCmdFontColor) || ToolbarsCustomizing()) return;
+    const int size = BarMetrics().imageSize;
+    const int dx = (w - size) / 2, dy = (h - size) / 2;
+    const RECT bar{dx + 2 * size / 24, dy + 18 * size / 24, dx + 22 * size / 24, dy + 22 * size / 24};
+    const uint32_t color = mark(Command());
+    if (color == kBarMarkNone) {
+        FillRectColor(dc, bar, RGB(255, 255, 255));
+        for (int y = bar.top; y < bar.bottom; ++y)
+            for (int x = bar.left; x < bar.right; ++x)
+                if ((x + y) % 4 <= 1) SetPixelV(dc, x, y, kNoColorTint);
+    } else {
+        FillRectColor(dc, bar, color);
+    }
+    FrameRectColor(dc, RECT{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1}, kColorMarkFrame);
+}
+
 void TCommandBarButton::Paint() {
     HDC dc = Canvas().RequireHandle();
     const TToolbarLook look = CurrentToolbarLook();
@@ -191,17 +216,27 @@ void TCommandBarButton::Paint() {
         SelectObject(dc, old);
     }
 
+    if (!IsDropPart && enabled) PaintColorMark(dc, w, h);
+
+    // While the Format Brush is on, the commands that load it are ringed twice in red.
+    const bool brushFramed = !IsDropPart && BarCommandBrushFramed(Command());
+    if (brushFramed) {
+        FrameRectColor(dc, all, kBrushFrame);
+        FrameRectColor(dc, RECT{1, 1, w - 1, h - 1}, kBrushFrame);
+    }
+
     if (!HotFrame) return;
-    // The frame: pressed, else hot, else the permanent grey one.
+    // The frame: pressed, else hot, else the permanent grey one (not over the brush's).
     const bool partnerPressed = Partner && Partner->Pressed;
     if (DropDownOpen) {
         FrameRectColor(dc, all, kPressedFrame);
     } else if (enabled && (Pressed || partnerPressed) && Hot) {
         FrameRectColor(dc, all, kPressedFrame);
         FrameRectColor(dc, RECT{1, 1, w - 1, h - 1}, look.dark ? RGB(192, 192, 192) : RGB(128, 128, 128));
-    } else if (enabled && Hot) {
+    } else if (enabled && Hot && GetCapture() == nullptr) {
+        // Not while a drag that holds the mouse passes over the button: it cannot be clicked meanwhile.
         FrameRectColor(dc, all, look.dark ? kDarkHotFrame : kLightHotFrame);
-    } else if (Framed) {
+    } else if (Framed && !brushFramed) {
         FrameRectColor(dc, all, kGreyFrame);
     }
 }

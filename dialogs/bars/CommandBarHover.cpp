@@ -274,7 +274,15 @@ void TCommandBar::UpdateOverflow(uint32_t now) {
     if (ToolbarsCustomizing()) {
         const auto customized = Answers<TCommandBarServices>().customizedBar;
         if (!customized || customized() != BarNumber() || IsOverflowBar) return CloseOverflow();
-        if (!overflowShown_) ShowOverflow();
+        if (!overflowShown_) return ShowOverflow();
+        // Shown again, in front and without the activation, should anything have hidden or covered them.
+        const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW;
+        if (overflowForm_->HandleAllocated() && OverflowBar()->Height() > 0)
+            SetWindowPos(overflowForm_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+        TCommandBarCatHintWindow* banner = BarBannerWindow(false);
+        if (BannersOn() && banner && banner->Bar == this && HasCategoryBanner() && !banner->Text.empty() &&
+            banner->HandleAllocated())
+            SetWindowPos(banner->Handle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
         return;
     }
 

@@ -46,7 +46,15 @@ struct TCommandBarServices {
     bool (*bannersOn)() = nullptr;
     // The active document is in a long operation, so no pop-up opens; fallback: not busy.
     bool (*documentBusy)() = nullptr;
+    // The Format Brush is on and the command is one that loads it: its button or box is framed in red meanwhile;
+    // fallback: no frame.
+    bool (*brushFramed)(int32_t id) = nullptr;
+    // The colour the Highlight and Font color buttons show in a bar under their picture: the brush's while it is on,
+    // else the last one used; a COLORREF, or kBarMarkNone for no colour (a pattern); fallback: no bar.
+    uint32_t (*colorMark)(int32_t id) = nullptr;
 };
+
+constexpr uint32_t kBarMarkNone = 0x80000000;
 
 // The answers, or their fallbacks.
 bool BarCommandEnabled(int32_t id);
@@ -54,3 +62,5 @@ uint8_t BarCommandChecked(int32_t id);
 void RunBarCommand(int32_t id);
 std::string BarCommandHint(int32_t id, bool withHotKey);
 std::string BarCommandCaption(int32_t id);
+// The command's controls show the Format Brush frame now (never while the toolbars are customised).
+bool BarCommandBrushFramed(int32_t id);

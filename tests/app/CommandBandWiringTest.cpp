@@ -575,6 +575,52 @@ TEST_F(CommandBandWiringTest, EveryButtonOnTheBandShowsItsCommandsPicture) {
     EXPECT_GT(buttons, 20);
 }
 
+// The bars that come and go with the selection (10 to 29) are the highlighted ones: splitting the window brings the
+// Split bar with its strip along the band's top, where the File bar shows its plain colour; docked at the left the
+// strip runs down the bar's outer edge.
+TEST_F(CommandBandWiringTest, TheBarsThatComeWithTheSelectionShowTheirStripAlongTheBandsEdge) {
+    form_->SetBounds(0, 0, 1200, 900);
+    form_->Show();
+    ASSERT_NE(OpenRtf("split.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    Refresh();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    for (int n = 0; n < kToolbarCount; ++n)
+        EXPECT_EQ(band->Bars[n]->Highlighted, n >= tbHyperlinkHistory && n <= tbPrintPreview) << "bar " << n;
+    EXPECT_TRUE(RunShellCommand(kCmdSplit));
+    Refresh();
+    ASSERT_TRUE((form_->BandMask() >> tbSplit & 1) != 0);
+    const auto pixel = [band](TCommandBar* bar, int x, int y) {
+        RedrawWindow(band->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = GetDC(bar->Handle());
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(bar->Handle(), dc);
+        return c;
+    };
+    constexpr COLORREF kStrip = RGB(128, 128, 144);
+    struct TCase {
+        const char* name;
+        int32_t position;  // the command that docks the band
+    };
+    for (const TCase c : {TCase{"top", kCmdFirstToolbarPosition}, TCase{"left", kCmdFirstToolbarPosition + 1}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(RunShellCommand(c.position));
+        Refresh();
+        ASSERT_NE(band->ShowCommand(kCmdSwapPanes), nullptr);
+        TCommandBar* split = band->Bars[tbSplit];
+        ASSERT_TRUE(split->Visible());
+        const bool top = band->Side == bsTop;
+        const int x = top ? split->Width() / 2 : 1, y = top ? 1 : split->Height() / 2;
+        EXPECT_EQ(pixel(split, x, y), kStrip);
+        EXPECT_EQ(pixel(split, top ? x : 3, top ? 3 : y), CommandBarColor()) << "three pixels deep";
+        band->ShowCommand(kCmdSaveDocument);
+        TCommandBar* file = band->Bars[tbFile];
+        ASSERT_TRUE(file->Visible());
+        EXPECT_EQ(pixel(file, top ? file->Width() / 2 : 1, top ? 1 : file->Height() / 2), CommandBarColor());
+    }
+    EXPECT_TRUE(RunShellCommand(kCmdFirstToolbarPosition));
+}
+
 // While a bar's rich tooltip shows, F1 opens the help topic its command's description names (the hot-key manager
 // reads it); a command without one, and the tooltip hidden, leave F1 to its usual meaning.
 TEST_F(CommandBandWiringTest, ARichTooltipGivesF1ItsCommandsHelpTopic) {

@@ -10,6 +10,10 @@
 #include "commands/executors/DataCommands.h"
 #include "commands/procedures/MouseModes.h"
 #include "commands/state/CommandContext.h"
+#include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "foundation/settings/Options.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/formatting/FormatOps.h"
@@ -154,6 +158,80 @@ TEST_F(MouseModeWiring, HighlightAndFontColorColourTheSelectionOnEnteringOrLeave
     EXPECT_EQ(FormatBrushState().CharFormat[cpColor], kUndefined);
     EXPECT_EQ(FormatBrushState().CharFormat[cpBold], format[cpBold]) << "the rest of the brush stays";
     EXPECT_EQ(doc->UndoHistory().Count(), undoBefore + 1);
+}
+
+// While the brush is on, the band rings the controls of the commands that load it in red, the Bold button on its
+// edge and the Font box just outside it, and not the Zoom box; the mode's own switch repaints them, on and off.
+TEST_F(MouseModeWiring, TheBandRingsTheBrushsButtonsAndBoxesWhileItIsOn) {
+    form_->SetBounds(0, 0, 1200, 900);
+    form_->Show();
+    ASSERT_NE(OpenTwoParagraphs(), nullptr);
+    InvalidateCommandContext();
+    form_->UpdateUI();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    ASSERT_TRUE(band->Visible());
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    struct TItem {
+        int32_t command;
+        bool box, loadsBrush;
+    };
+    const TItem items[] = {{kCmdBold, false, true}, {kCmdFont, true, true}, {kCmdZoom, true, false}};
+    // Both rings of the item in red, as the screen shows the bar once its pending paints are done.
+    const auto ringed = [band](const TItem& item) {
+        TControl* control = band->ShowCommand(item.command);
+        EXPECT_NE(control, nullptr) << item.command;
+        if (!control) return false;
+        TWinControl* bar = control->Parent();
+        RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = GetDC(bar->Handle());
+        const int y = control->Top() + control->Height() / 2;
+        const int first = item.box ? control->Left() - 1 : control->Left();
+        const int second = item.box ? control->Left() - 2 : control->Left() + 1;
+        const bool red = GetPixel(dc, first, y) == kRed && GetPixel(dc, second, y) == kRed;
+        ReleaseDC(bar->Handle(), dc);
+        return red;
+    };
+    for (const TItem& item : items) EXPECT_FALSE(ringed(item)) << item.command << " before";
+    Run(kCmdFormatBrush);
+    ASSERT_EQ(form_->MouseMode, mtFormatBrush);
+    for (const TItem& item : items) EXPECT_EQ(ringed(item), item.loadsBrush) << item.command << " brush on";
+    Run(kCmdFormatBrush);
+    ASSERT_EQ(form_->MouseMode, mtNormal);
+    for (const TItem& item : items) EXPECT_FALSE(ringed(item)) << item.command << " brush off";
+}
+
+// The Font color button shows the last colour used in a bar under its picture, and while the brush is on the
+// brush's colour, taken from the text it picked up.
+TEST_F(MouseModeWiring, TheFontColorButtonShowsTheLastColourUsedOrTheBrushs) {
+    form_->SetBounds(0, 0, 1200, 900);
+    form_->Show();
+    TDoc* doc = OpenRtf("red.rtf", "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\cf1 Red words\\par}");
+    ASSERT_NE(doc, nullptr);
+    Options().internal.fontCol = static_cast<int32_t>(RGB(0, 160, 0));
+    InvalidateCommandContext();
+    form_->UpdateUI();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    const auto markColor = [band]() -> COLORREF {
+        TControl* button = band->ShowCommand(kCmdFontColor);
+        EXPECT_NE(button, nullptr);
+        if (!button) return CLR_INVALID;
+        TWinControl* bar = button->Parent();
+        RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const int size = BarMetrics().imageSize, inset = (button->Height() - size) / 2;
+        HDC dc = GetDC(bar->Handle());
+        const COLORREF c = GetPixel(dc, button->Left() + button->Width() / 2, button->Top() + inset + 20 * size / 24);
+        ReleaseDC(bar->Handle(), dc);
+        return c;
+    };
+    EXPECT_EQ(markColor(), RGB(0, 160, 0));
+    Select(*doc, 0, 0, 0, 3);
+    Run(kCmdFormatBrush);
+    ASSERT_EQ(form_->MouseMode, mtFormatBrush);
+    EXPECT_EQ(markColor(), RGB(255, 0, 0)) << "the brush's colour";
+    Run(kCmdFormatBrush);
+    EXPECT_EQ(markColor(), RGB(0, 160, 0)) << "the last used again";
 }
 
 }  // namespace

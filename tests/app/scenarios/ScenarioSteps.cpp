@@ -2416,6 +2416,101 @@ void BarsColorStep(TRun& run, const std::string& argument) {
         << "the first bar shows " << std::hex << got << " instead of " << want;
 }
 
+// The main window's shown bar that holds an item of the command, nil when none does.
+HWND BarHolding(TRun& run, int32_t command) {
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+        DWORD_PTR answer = 0;
+        if (IsWindowVisible(bar) &&
+            SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer) &&
+            static_cast<LRESULT>(answer) != -1)
+            return bar;
+    }
+    return nullptr;
+}
+
+// "command yes|no": the main window's shown bar holding the command is (or is not) drawn highlighted: the strip of
+// RGB(128, 128, 144) along its docked edge, read one pixel in from the top at the middle, or from the left or right
+// edge halfway down.
+void BarStripStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2 || (words[1] != "yes" && words[1] != "no"))
+        return run.Fail("bar-strip wants a command and yes or no");
+    Settle(run.program, 2);
+    HWND holder = BarHolding(run, std::atoi(words[0].c_str()));
+    if (!holder) return run.Fail("no shown bar has an item of command " + words[0]);
+    constexpr uint32_t kStrip = 0x808090;
+    const bool want = words[1] == "yes";
+    bool striped = false;
+    // Up to 3 s: on a loaded machine the bar may not have repainted yet.
+    WaitFor(3000, [&] {
+        const TShot shot = CaptureClient(holder);
+        const RECT& r = shot.rect;
+        const int midX = r.left + shot.Width() / 2, midY = r.top + shot.Height() / 2;
+        striped = shot.At(midX, r.top + 1) == kStrip || shot.At(r.left + 1, midY) == kStrip ||
+                  shot.At(r.right - 2, midY) == kStrip;
+        return striped == want;
+    });
+    EXPECT_EQ(striped, want) << "the strip of the bar of command " << words[0];
+}
+
+// "command yes|no": the command's item on the main window's bars is (or is not) ringed twice in red, a button on its
+// edge and one pixel inside, a box just outside its edges; read halfway down its left side.
+void BarRingStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2 || (words[1] != "yes" && words[1] != "no"))
+        return run.Fail("bar-ring wants a command and yes or no");
+    Settle(run.program, 2);
+    const auto command = static_cast<WPARAM>(std::atoi(words[0].c_str()));
+    HWND holder = BarHolding(run, static_cast<int32_t>(command));
+    if (!holder) return run.Fail("no shown bar has an item of command " + words[0]);
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    DWORD_PTR centre = 0, edges = 0;
+    if (!SendMessageTimeoutA(holder, query, command, 0, SMTO_ABORTIFHUNG, 5000, &centre) ||
+        !SendMessageTimeoutA(holder, query, command, 3, SMTO_ABORTIFHUNG, 5000, &edges))
+        return run.Fail("the bar does not answer where the item of command " + words[0] + " is");
+    POINT left{static_cast<short>(LOWORD(edges)), static_cast<short>(HIWORD(centre))};
+    ClientToScreen(holder, &left);
+    constexpr uint32_t kRed = 0xFF0000;
+    const bool want = words[1] == "yes";
+    bool ringed = false;
+    WaitFor(3000, [&] {
+        const TShot shot = CaptureClient(holder);
+        const auto red = [&](int dx) { return shot.At(left.x + dx, left.y) == kRed; };
+        ringed = (red(0) && red(1)) || (red(-1) && red(-2));
+        return ringed == want;
+    });
+    EXPECT_EQ(ringed, want) << "the red rings of the item of command " << words[0];
+}
+
+// "command RRGGBB": the command's button on the main window's bars shows that colour in the lower half of its
+// face, down its middle (the colour bar under the picture of Highlight and Font color).
+void BarMarkStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("bar-mark wants a command and a colour");
+    Settle(run.program, 2);
+    const auto command = static_cast<WPARAM>(std::atoi(words[0].c_str()));
+    HWND holder = BarHolding(run, static_cast<int32_t>(command));
+    if (!holder) return run.Fail("no shown bar has an item of command " + words[0]);
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    DWORD_PTR centre = 0, edges = 0;
+    if (!SendMessageTimeoutA(holder, query, command, 0, SMTO_ABORTIFHUNG, 5000, &centre) ||
+        !SendMessageTimeoutA(holder, query, command, 3, SMTO_ABORTIFHUNG, 5000, &edges))
+        return run.Fail("the bar does not answer where the item of command " + words[0] + " is");
+    POINT at{static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))};
+    ClientToScreen(holder, &at);
+    const int half = (static_cast<short>(HIWORD(edges)) - static_cast<short>(LOWORD(edges))) / 2;  // square buttons
+    const uint32_t want = static_cast<uint32_t>(std::strtoul(words[1].c_str(), nullptr, 16));
+    bool found = false;
+    WaitFor(3000, [&] {
+        const TShot shot = CaptureClient(holder);
+        found = false;
+        for (int y = at.y; y < at.y + half && !found; ++y) found = shot.At(at.x, y) == want;
+        return found;
+    });
+    EXPECT_TRUE(found) << "the button of command " << words[0] << " shows no " << words[1] << " under its picture";
+}
+
 // "command yes|no": the main window's shown bar holding the command draws (or not) its one-pixel edge line along its
 // bottom: its bottom row differs from the bar's colour two rows above it, read at three places across the bar.
 void BarBottomLineStep(TRun& run, const std::string& argument) {
@@ -3746,6 +3841,9 @@ const TVerb kVerbs[] = {
     {"bar-rich-tooltip", BarRichTooltipStep},
     {"bars-color", BarsColorStep},
     {"bar-bottom-line", BarBottomLineStep},
+    {"bar-strip", BarStripStep},
+    {"bar-ring", BarRingStep},
+    {"bar-mark", BarMarkStep},
     {"palette", PaletteStep},
     {"palette-click", PaletteClickStep},
     {"gui-color-click", GuiColorClickStep},

@@ -347,7 +347,8 @@ TEST_F(CommandBarHoverTest, ThePopupAndTheBannerShowTheBandsMenuAndAClickOnTheBa
 }  // namespace
 
 // While the toolbars are customised the pointer opens and closes nothing: the pop-up of the bar being edited
-// stays open (so its last buttons can be dragged), and any other bar's pop-up closes.
+// stays open (so its last buttons can be dragged), shown again should anything hide it, and any other bar's pop-up
+// closes.
 TEST_F(CommandBarHoverTest, WhileCustomisingOnlyTheEditedBarKeepsItsPopupOpen) {
     bar_->OverflowAllowed = true;
     bar_->BuildButtons({kCmdBold, kCmdItalic, kCmdUnderline, kCmdSaveDocument, kCmdUndo, kCmdRedo}, 0, 0, 4, 1, 100);
@@ -372,8 +373,22 @@ TEST_F(CommandBarHoverTest, WhileCustomisingOnlyTheEditedBarKeepsItsPopupOpen) {
         EXPECT_EQ(bar_->OverflowShown(), c.open) << "bar " << c.edited << " edited";
         EXPECT_EQ(IsWindowVisible(bar_->OverflowForm()->Handle()) != FALSE, c.open) << c.edited;
     }
-    // Customising over, the pointer away closes it as usual.
+    // Hidden from outside meanwhile, the edited bar's pop-up and banner show again at the next tick.
     gCustomizedBar = 4;
+    gBanners = true;
+    bar_->CloseOverflow();
+    TickAt(now += 50, away);
+    ASSERT_TRUE(bar_->OverflowShown());
+    TCommandBarCatHintWindow* banner = BarBannerWindow(false);
+    ASSERT_NE(banner, nullptr);
+    for (TWinControl* window : {static_cast<TWinControl*>(bar_->OverflowForm()), static_cast<TWinControl*>(banner)}) {
+        ASSERT_TRUE(IsWindowVisible(window->Handle()));
+        ShowWindow(window->Handle(), SW_HIDE);
+        TickAt(now += 50, away);
+        EXPECT_TRUE(IsWindowVisible(window->Handle()));
+    }
+    gBanners = false;
+    // Customising over, the pointer away closes it as usual.
     TickAt(now += 50, away);
     ASSERT_TRUE(bar_->OverflowShown());
     SetToolbarsCustomizing(false);

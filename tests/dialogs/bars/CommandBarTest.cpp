@@ -202,6 +202,46 @@ TEST_F(CommandBarTest, StatesFollowTheCommandSystemAtEachUpdate) {
     EXPECT_FALSE(Button(kCmdUnderline, true)->Enabled());
 }
 
+// While the toolbars are customised every item is available and up, the boxes keep what they show, and the row ends
+// appear where their rows end, as wide as a button where the bar has room and no wider than what is left; once the
+// customising is over the command system's states come back.
+TEST_F(CommandBarTest, WhileCustomisingEveryItemIsAvailableAndUpAndTheRowEndsShow) {
+    const TBarMetrics& m = BarMetrics();
+    const int32_t width = 2 * (m.buttonSize + m.buttonGap) + m.buttonGap + 2 + m.buttonSize / 2;
+    Build({kCmdBold, kCmdZoom, kCmdToolbarRowBreak, kCmdItalic, kCmdToolbarRowBreak}, 0, 2, width);
+    gDisabled[kCmdBold] = true;
+    gDisabled[kCmdZoom] = true;
+    gChecked[kCmdItalic] = 1;
+    std::vector<TCommandBarButton*> rowEnds;
+    for (TControl* item : bar_->Items())
+        if (auto* b = dynamic_cast<TCommandBarButton*>(item); b && b->IsRowEnd) rowEnds.push_back(b);
+    ASSERT_EQ(rowEnds.size(), 2u);
+    struct TRestore {
+        ~TRestore() { SetToolbarsCustomizing(false); }
+    } restore;
+    struct TCase {
+        bool customising;
+        const char* given;  // the document's zoom
+        const char* shown;
+    };
+    for (const TCase c : {TCase{false, "75%", "75%"}, TCase{true, "50%", "75%"}, TCase{false, "50%", "50%"}}) {
+        SCOPED_TRACE(c.customising ? "customising" : "not customising");
+        SetToolbarsCustomizing(c.customising);
+        gText = c.given;
+        bar_->UpdateCommandStates();
+        EXPECT_EQ(Button(kCmdBold)->Enabled(), c.customising);
+        EXPECT_EQ(Combo()->Enabled(), c.customising);
+        EXPECT_EQ(Button(kCmdItalic)->DownState, c.customising ? 0 : 1);
+        EXPECT_EQ(Combo()->GetCaption(), c.shown);
+        for (TCommandBarButton* rowEnd : rowEnds) EXPECT_EQ(rowEnd->Visible(), c.customising);
+    }
+    SetToolbarsCustomizing(true);
+    bar_->UpdateCommandStates();
+    // The first row end follows the box in a row too short for it; the second has a button's room.
+    EXPECT_LT(rowEnds[0]->Width(), m.buttonSize);
+    EXPECT_EQ(rowEnds[1]->Width(), m.buttonSize);
+}
+
 TEST_F(CommandBarTest, AClickRunsTheCommandOnceTheMouseHandlingIsOver) {
     Build({kCmdBold, kCmdItalic});
     Button(kCmdItalic)->Click();

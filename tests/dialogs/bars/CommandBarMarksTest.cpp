@@ -1,0 +1,249 @@
+// What a command bar draws over its plain surface, read back from the screen: the strip of a highlighted bar
+// along the edge it is docked at, and the double red rings of the Format Brush around the buttons and boxes of
+// the commands that load it, under the hot and pressed frames and never while the toolbars are customised.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/bars/BandLayout.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/CommandBarServices.h"
+#include "foundation/CommandIds.h"
+#include "framework/application/App.h"
+#include "framework/application/StartupClasses.h"
+#include "framework/forms/Form.h"
+#include "framework/themes/Themes.h"
+#include "graphics/GraphicsUnit.h"
+
+namespace {
+
+constexpr COLORREF kStrip = RGB(128, 128, 144);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+bool gBrushOn = false;
+uint32_t gFontMark = 0;
+uint32_t gHighlightMark = 0;
+int32_t gDisabled = 0;
+
+TCommandBarServices PlayedServices() {
+    TCommandBarServices s;
+    s.hint = [](int32_t id, bool) { return "Command " + std::to_string(id); };
+    s.comboText = [](int32_t) { return std::string("Arial"); };
+    // Bold and the font box load the brush; Italic and the zoom box do not.
+    s.brushFramed = [](int32_t id) { return gBrushOn && (id == kCmdBold || id == kCmdFont); };
+    s.colorMark = [](int32_t id) { return id == kCmdFontColor ? gFontMark : gHighlightMark; };
+    s.isEnabled = [](int32_t id) { return id != gDisabled; };
+    return s;
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+struct TCustomisingScope {
+    explicit TCustomisingScope(bool on) { SetToolbarsCustomizing(on); }
+    ~TCustomisingScope() { SetToolbarsCustomizing(false); }
+};
+
+class CommandBarMarksTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InitGraphics();
+        InitThemes();
+        RegisterStartupClasses();
+        InitApplication();
+    }
+
+    void SetUp() override {
+        gBrushOn = false;
+        gDisabled = 0;
+        savedMetrics_ = BarMetrics();
+        // Normal spacing: a box's rings stay clear of its neighbours.
+        SetBarMetrics(ComputeBarMetrics(bbsSmall, false, 96));
+        form_ = new TForm(nullptr);
+        form_->SetBounds(40, 40, 500, 200);
+        bar_ = new TCommandBar(form_);
+        bar_->SetParent(form_);
+        bar_->MoveTo(0, 0);
+        bar_->OverflowAllowed = false;
+        bar_->ComboWidth = [](int32_t) { return 80; };
+        form_->GetHandle();
+        form_->SetVisible(true);
+        bar_->GetHandle();
+    }
+
+    void TearDown() override {
+        delete form_;
+        Pump();
+        SetBarMetrics(savedMetrics_);
+    }
+
+    // The pixel as the screen shows it once the bar and its items have painted afresh.
+    COLORREF PixelOf(TControl* control, int x, int y) {
+        RedrawWindow(bar_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = GetDC(bar_->Handle());
+        const COLORREF c = GetPixel(dc, control->Left() + x, control->Top() + y);
+        ReleaseDC(bar_->Handle(), dc);
+        return c;
+    }
+
+    TSeamScope<TCommandBarServices> services_{PlayedServices()};
+    TBarMetrics savedMetrics_;
+    TForm* form_ = nullptr;
+    TCommandBar* bar_ = nullptr;
+};
+
+// The strip is three pixels deep along the docked edge, short of the corners; at the top it takes the place of a
+// top line, at a side the top line stays above it. Customising, or not highlighted, the surface is plain.
+TEST_F(CommandBarMarksTest, AHighlightedBarDrawsItsStripAlongTheEdgeItIsDockedAt) {
+    enum TDock { dTop, dLeft, dRight };
+    struct TCase {
+        const char* name;
+        TDock dock;
+        bool highlighted, customising;
+    };
+    const TCase cases[] = {
+        {"top", dTop, true, false},     {"left", dLeft, true, false},         {"right", dRight, true, false},
+        {"plain", dTop, false, false},  {"customising", dLeft, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCustomisingScope customising(c.customising);
+        bar_->Highlighted = c.highlighted;
+        bar_->BandAtTop = c.dock == dTop;
+        bar_->Mirrored = c.dock == dRight;
+        bar_->EdgeLines = beTop;
+        bar_->BuildButtons({kCmdBold}, 0, 0, 19, 1, 200);
+        const int w = bar_->Width(), h = bar_->Height();
+        ASSERT_GT(h, 8);
+        const COLORREF plain = CommandBarColor(), edge = CommandBarEdgeColor();
+        const bool strip = c.highlighted && !c.customising;
+        // Inside the strip, at its inner edge, and just beyond it.
+        struct TPoint {
+            int x, y;
+            COLORREF want;
+        };
+        std::vector<TPoint> points;
+        if (c.dock == dTop) {
+            points = {{w / 2, 0, strip ? kStrip : edge}, {w / 2, 2, strip ? kStrip : plain}, {w / 2, 3, plain},
+                      {0, 1, plain}, {w - 1, 1, plain}};
+        } else {
+            const int inner = c.dock == dLeft ? 2 : w - 3, beyond = c.dock == dLeft ? 3 : w - 4;
+            const int outer = c.dock == dLeft ? 0 : w - 1;
+            points = {{outer, h / 2, strip ? kStrip : plain}, {inner, h / 2, strip ? kStrip : plain},
+                      {beyond, h / 2, plain}, {outer, 0, edge}, {outer, h - 1, plain}};
+        }
+        for (const TPoint& p : points)
+            EXPECT_EQ(PixelOf(bar_, p.x, p.y), p.want) << "at " << p.x << "," << p.y;
+    }
+}
+
+// Each command that loads the brush is ringed twice: a button on its outer edge and one pixel inside, a box just
+// outside its edges. A hot button keeps its hot frame on the outer ring; the arrow part, the other commands and
+// the bars being customised show no ring.
+TEST_F(CommandBarMarksTest, TheBrushsCommandsAreRingedInRedWhileItIsOn) {
+    bar_->BuildButtons({kCmdBold, kCmdFont, kCmdItalic, kCmdZoom, kCmdFormatBrush}, 0, 0, 4, 1, 480);
+    TCommandBarButton* bold = dynamic_cast<TCommandBarButton*>(bar_->FindItem(kCmdBold));
+    TCommandBarButton* italic = dynamic_cast<TCommandBarButton*>(bar_->FindItem(kCmdItalic));
+    TControl* font = bar_->FindItem(kCmdFont);
+    TControl* zoom = bar_->FindItem(kCmdZoom);
+    TCommandBarButton* arrow = bar_->FindDropPart(kCmdFormatBrush);
+    ASSERT_TRUE(bold && italic && font && zoom && arrow);
+    ASSERT_TRUE(dynamic_cast<TCommandBarComboBox*>(font));
+    const auto ringed = [&](TControl* item, bool box) {
+        const int mid = item->Height() / 2;
+        // A button's rings lie on its edge and one inside; a box's one and two outside.
+        const int first = box ? -1 : 0, second = box ? -2 : 1, clear = box ? -3 : 2;
+        const bool on = PixelOf(item, first, mid) == kRed && PixelOf(item, second, mid) == kRed;
+        EXPECT_NE(PixelOf(item, clear, mid), kRed) << "a third ring";
+        return on;
+    };
+    struct TCase {
+        const char* name;
+        bool brush, customising;
+        bool boldRinged, fontRinged;
+    };
+    const TCase cases[] = {
+        {"brush off", false, false, false, false},
+        {"brush on", true, false, true, true},
+        {"customising", true, true, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gBrushOn = c.brush;
+        TCustomisingScope customising(c.customising);
+        EXPECT_EQ(ringed(bold, false), c.boldRinged);
+        EXPECT_EQ(ringed(font, true), c.fontRinged);
+        EXPECT_FALSE(ringed(italic, false));
+        EXPECT_FALSE(ringed(zoom, true));
+        EXPECT_FALSE(ringed(arrow, false));
+    }
+    // Hot, the button's outer edge shows the hot frame and the inner ring stays.
+    gBrushOn = true;
+    bold->Hot = true;
+    const int mid = bold->Height() / 2;
+    EXPECT_NE(PixelOf(bold, 0, mid), kRed);
+    EXPECT_NE(PixelOf(bold, 0, mid), CommandBarColor());
+    EXPECT_EQ(PixelOf(bold, 1, mid), kRed);
+    // While some window holds the mouse (a drag passing over), no hot frame: the outer ring shows again.
+    SetCapture(form_->Handle());
+    EXPECT_EQ(PixelOf(bold, 0, mid), kRed);
+    ReleaseCapture();
+    gBrushOn = false;
+    EXPECT_NE(PixelOf(bold, 0, mid), CommandBarColor()) << "hot again";
+    SetCapture(form_->Handle());
+    EXPECT_EQ(PixelOf(bold, 0, mid), CommandBarColor()) << "captured, no brush";
+    ReleaseCapture();
+    bold->Hot = false;
+}
+
+// Highlight and Font color show their colour in a bar across the foot of the picture, framed in light grey; no
+// colour is a pattern of white and light blue; an unavailable button and the customised bars show none.
+TEST_F(CommandBarMarksTest, HighlightAndFontColorShowTheirColourInABarUnderThePicture) {
+    constexpr COLORREF kGreen = RGB(0, 255, 0), kPaleBlue = RGB(200, 223, 247), kWhite = RGB(255, 255, 255);
+    constexpr COLORREF kFrame = RGB(226, 226, 226);
+    bar_->BuildButtons({kCmdHighlight, kCmdFontColor, kCmdBold}, 0, 0, 2, 1, 400);
+    TControl* highlight = bar_->FindItem(kCmdHighlight);
+    TControl* font = bar_->FindItem(kCmdFontColor);
+    ASSERT_TRUE(highlight && font);
+    // The bar spans 2/24 to 22/24 of the picture across and 18/24 to 22/24 down; the picture is centred.
+    const int size = BarMetrics().imageSize, inset = (font->Width() - size) / 2;
+    const int left = inset + 2 * size / 24, top = inset + 18 * size / 24, mid = inset + 20 * size / 24;
+    struct TCase {
+        const char* name;
+        uint32_t mark;
+        int32_t disabled;
+        bool customising, shown;
+    };
+    const TCase cases[] = {
+        {"a colour", kGreen, 0, false, true},
+        {"unavailable", kGreen, kCmdFontColor, false, false},
+        {"customising", kGreen, 0, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gFontMark = c.mark;
+        gDisabled = c.disabled;
+        TCustomisingScope customising(c.customising);
+        bar_->UpdateCommandStates();
+        EXPECT_EQ(PixelOf(font, size / 2 + inset, mid) == kGreen, c.shown);
+        EXPECT_EQ(PixelOf(font, left - 1, mid) == kFrame, c.shown) << "the frame beside it";
+        EXPECT_EQ(PixelOf(font, left + 3, top - 1) == kFrame, c.shown) << "the frame above it";
+    }
+    // No colour: light blue where (x + y) mod 4 is 0 or 1 in the button, white where it is 2 or 3.
+    gHighlightMark = kBarMarkNone;
+    gDisabled = 0;
+    bar_->UpdateCommandStates();
+    for (int x = left + 2; x < left + 6; ++x)
+        EXPECT_EQ(PixelOf(highlight, x, mid), (x + mid) % 4 <= 1 ? kPaleBlue : kWhite) << x;
+}
+
+}  // namespace
