@@ -7,7 +7,9 @@
 
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
+#include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/PeriodicBackups.h"
 #include "app/SoundEvents.h"
 #include "app/SoundManager.h"
 #include "commands/CommandManager.h"
@@ -157,6 +159,10 @@ void RepaintBlinking(uint8_t parts) {
             }
 }
 
+bool MainWindowFullScreen() {
+    return MainForm() && MainForm()->FullScreen();
+}
+
 void RunWizardCommand(int32_t) {
     RunPersonalizeWizard(false);
 }
@@ -169,10 +175,31 @@ void InstallCustomizeSeams() {
     // 646 is the document bar menu's own identifier of the same dialog.
     SetCommandHooks(kCmdCustomizeToolbars, kCmdLastSettings, ShowCustomizeToolbars);
     SetCommandHook(kCmdQuickPersonalization, RunWizardCommand);
-    gOldServices = Install<TPersonalizeServices>(
-        {Execute, ReadLayout, WriteLayout, KeepLayouts, RestoreLayouts, ApplyOptions, RequestRefresh, ShowHelp,
-         TypingSounds, SetTypingSounds, KeepSounds, RestoreSounds, UserColorSchemes, OpenDocumentCount, NewDocument,
-         CloseDocument, ActiveDocument, TypeCharacter, UndoAll, RepaintBlinking, InactiveCaret});
+    TPersonalizeServices s;
+    s.execute = Execute;
+    s.readLayout = ReadLayout;
+    s.writeLayout = WriteLayout;
+    s.keepLayouts = KeepLayouts;
+    s.restoreLayouts = RestoreLayouts;
+    s.applyOptions = ApplyOptions;
+    s.requestRefresh = RequestRefresh;
+    s.showHelp = ShowHelp;
+    s.typingSounds = TypingSounds;
+    s.setTypingSounds = SetTypingSounds;
+    s.keepSounds = KeepSounds;
+    s.restoreSounds = RestoreSounds;
+    s.userColorSchemes = UserColorSchemes;
+    s.documentCount = OpenDocumentCount;
+    s.newDocument = NewDocument;
+    s.closeDocument = CloseDocument;
+    s.activeDocument = ActiveDocument;
+    s.typeCharacter = TypeCharacter;
+    s.undoAll = UndoAll;
+    s.repaintBlinking = RepaintBlinking;
+    s.inactiveCaret = InactiveCaret;
+    s.fullScreen = MainWindowFullScreen;
+    s.holdBackups = HoldPeriodicBackups;
+    gOldServices = Install<TPersonalizeServices>(s);
 }
 
 void RemoveCustomizeSeams() {
