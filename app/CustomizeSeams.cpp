@@ -10,6 +10,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/PeriodicBackups.h"
+#include "app/ShellState.h"
 #include "app/SoundEvents.h"
 #include "app/SoundManager.h"
 #include "commands/CommandManager.h"
@@ -199,6 +200,7 @@ void InstallCustomizeSeams() {
     s.inactiveCaret = InactiveCaret;
     s.fullScreen = MainWindowFullScreen;
     s.holdBackups = HoldPeriodicBackups;
+    s.closingForDriveRemoval = [] { return ShellState().closingForDriveRemoval; };
     gOldServices = Install<TPersonalizeServices>(s);
 }
 

@@ -122,6 +122,10 @@ bool TypingSounds() {
     return S().typingSounds && S().typingSounds();
 }
 
+bool ClosingForDriveRemoval() {
+    return S().closingForDriveRemoval && S().closingForDriveRemoval();
+}
+
 void RepaintParts(uint8_t parts) {
     if (parts & wbToolbars) RepaintBand();
     const uint8_t others = parts & (wbControlBoard | wbDocumentBar | wbRulers);
@@ -205,6 +209,10 @@ void TPersonalizeForm::AfterFormLoad() {
     // The close box asks as Cancel does.
     OnCloseQuery = [this](TObject*, bool& canClose) {
         if (ModalResult() == mrOK || ModalResult() == mrCancel) return;
+        if (ClosingForDriveRemoval()) {
+            canClose = true;
+            return;
+        }
         canClose = CancelClick();
         if (canClose) SetModalResult(mrCancel);
     };
@@ -676,7 +684,9 @@ bool RunPersonalizeWizard(bool firstRun) {
     const std::vector<TDoc*> made = form->CreatedDocuments();
     form.reset();
 
-    if (!ok) {
+    // A program closing because its drive is going asks nothing and keeps nothing: the settings are not put back.
+    const bool driveGoing = ClosingForDriveRemoval();
+    if (!ok && !driveGoing) {
         // The rulers and the boards' placement go back through their commands, which also show them.
         if (Options().view.ruler != kept.view.ruler) Execute(kCmdHorizontalRuler);
         if (Options().view.verticalRuler != kept.view.verticalRuler) Execute(kCmdVerticalRuler);
@@ -703,6 +713,6 @@ bool RunPersonalizeWizard(bool firstRun) {
     // After the document's view came back: its command also makes that view the one of new documents.
     Options().defaultViewMode = kept.defaultViewMode;
     RequestRefresh();
-    if (firstRun) MsgBox(ok ? std::string(kReadyText) + kAgainText : std::string(kAgainText), mkInformation, mbOK);
+    if (firstRun && !driveGoing) MsgBox(ok ? std::string(kReadyText) + kAgainText : std::string(kAgainText), mkInformation, mbOK);
     return ok;
 }

@@ -71,4 +71,6 @@ struct TPersonalizeServices {
     bool (*fullScreen)() = nullptr;
     // No automatic backup runs while held (the wizard's documents change under it); fallback: nothing is held.
     void (*holdBackups)(bool held) = nullptr;
+    // The program is closing because the drive it runs from is going: no question, nothing put back; fallback: no.
+    bool (*closingForDriveRemoval)() = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/SoundEvents.h"
+#include "app/ShellState.h"
 #include "app/SoundManager.h"
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
@@ -1019,4 +1020,30 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardStagesTheMainWindowAndPutsItBackWhe
         EXPECT_EQ(Options().newDocCounter, 7);
         if (doc->ViewMode != vmPageLayout) CommandManager().ExecuteCommand(kCmdPrintLayoutView);
     }
+}
+
+// A program closing because its drive is going closes the wizard by its close box without the Cancel question and
+// puts nothing back: the colour chosen stays.
+TEST_F(CustomizeToolbarsWiringTest, ClosingForTheDrivesRemovalEndsTheWizardWithoutAQuestion) {
+    struct TDriveStays {
+        ~TDriveStays() { ShellState().closingForDriveRemoval = false; }
+    } stays;
+    const uint32_t colour = ToolbarManager().CurrentSettings().BackgroundColor;
+    uint32_t chosen = colour;
+    D driver("Quick Personalization", {[&](HWND d) {
+                 auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
+                 ASSERT_NE(wizard, nullptr);
+                 while (wizard->CurrentStep() != 5) wizard->NextClick();
+                 TPaintBox* dark = wizard->ColorBoxes().back();
+                 chosen = static_cast<uint32_t>(dark->Tag());
+                 wizard->ControlChange(dark);
+                 ShellState().closingForDriveRemoval = true;
+                 SendMessageA(d, WM_CLOSE, 0, 0);
+             }});
+    CommandManager().ExecuteCommand(kCmdQuickPersonalization);
+    ShellState().closingForDriveRemoval = false;
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(gQuestions, 0);
+    EXPECT_NE(chosen, colour);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().BackgroundColor, chosen);
 }
