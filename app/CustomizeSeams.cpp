@@ -29,6 +29,7 @@
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/rulers/Ruler.h"
 #include "framework/FrameworkMessages.h"
+#include "framework/themes/PreviewPictures.h"
 #include "foundation/CommandIds.h"
 #include "foundation/files/ProgramFolders.h"
 
@@ -71,7 +72,10 @@ void RestoreLayouts() {
     ToolbarManager().Settings(tsClassic).Assign(gKeptClassic);
 }
 
+// A colour scheme chosen or put back: the preview pictures drawn in the former colours are drawn again when next
+// shown.
 void ApplyOptions() {
+    FreePreviewPictures();
     OptionsHolder().ApplyOptions();
     RebuildToolbars();
 }

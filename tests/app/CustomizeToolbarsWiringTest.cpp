@@ -62,6 +62,7 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/own/PaintBox.h"
+#include "framework/themes/PreviewPictures.h"
 #include "framework/themes/ToolbarLook.h"
 #include "tools/spelling/RadedEzav.h"
 #include "dialogs/format/ModalDriver.h"
@@ -370,6 +371,19 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardsLeftStripShowsItsPicture) {
 
 // The wizard's sounds step as the start-up answers it: on gives the basic scheme from the documents folder with no
 // event disabled, off no scheme; Cancel's copy brings back the user's own choices, scheme and all.
+// A colour scheme chosen in the wizard, or put back by its Cancel, applies with the preview pictures drawn afresh in
+// its colours: the cached ones go.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardsAppliedOptionsDropThePreviewPicturesOfTheFormerColours) {
+    const auto apply = Answers<TPersonalizeServices>().applyOptions;
+    ASSERT_NE(apply, nullptr);
+    BuildPreviewPictures();
+    ASSERT_NE(WrapPicture(0), nullptr);
+    ASSERT_NE(PositionPicture(0), nullptr);
+    apply();
+    EXPECT_EQ(WrapPicture(0), nullptr);
+    EXPECT_EQ(PositionPicture(0), nullptr);
+}
+
 TEST_F(CustomizeToolbarsWiringTest, TheWizardsSoundChoiceSwitchesTheBasicSchemeAndCancelPutsTheSoundsBack) {
     const TPersonalizeServices& wizard = Answers<TPersonalizeServices>();
     ASSERT_NE(wizard.setTypingSounds, nullptr);
