@@ -7,7 +7,10 @@
 
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
+#include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/PeriodicBackups.h"
+#include "app/ShellState.h"
 #include "app/SoundEvents.h"
 #include "app/SoundManager.h"
 #include "commands/CommandManager.h"
@@ -26,6 +29,7 @@
 #include "docwindow/panels/DocBar.h"
 #include "docwindow/rulers/Ruler.h"
 #include "framework/FrameworkMessages.h"
+#include "framework/themes/PreviewPictures.h"
 #include "foundation/CommandIds.h"
 #include "foundation/files/ProgramFolders.h"
 
@@ -68,7 +72,10 @@ void RestoreLayouts() {
     ToolbarManager().Settings(tsClassic).Assign(gKeptClassic);
 }
 
+// A colour scheme chosen or put back: the preview pictures drawn in the former colours are drawn again when next
+// shown.
 void ApplyOptions() {
+    FreePreviewPictures();
     OptionsHolder().ApplyOptions();
     RebuildToolbars();
 }
@@ -157,6 +164,10 @@ void RepaintBlinking(uint8_t parts) {
             }
 }
 
+bool MainWindowFullScreen() {
+    return MainForm() && MainForm()->FullScreen();
+}
+
 void RunWizardCommand(int32_t) {
     RunPersonalizeWizard(false);
 }
@@ -169,10 +180,32 @@ void InstallCustomizeSeams() {
     // 646 is the document bar menu's own identifier of the same dialog.
     SetCommandHooks(kCmdCustomizeToolbars, kCmdLastSettings, ShowCustomizeToolbars);
     SetCommandHook(kCmdQuickPersonalization, RunWizardCommand);
-    gOldServices = Install<TPersonalizeServices>(
-        {Execute, ReadLayout, WriteLayout, KeepLayouts, RestoreLayouts, ApplyOptions, RequestRefresh, ShowHelp,
-         TypingSounds, SetTypingSounds, KeepSounds, RestoreSounds, UserColorSchemes, OpenDocumentCount, NewDocument,
-         CloseDocument, ActiveDocument, TypeCharacter, UndoAll, RepaintBlinking, InactiveCaret});
+    TPersonalizeServices s;
+    s.execute = Execute;
+    s.readLayout = ReadLayout;
+    s.writeLayout = WriteLayout;
+    s.keepLayouts = KeepLayouts;
+    s.restoreLayouts = RestoreLayouts;
+    s.applyOptions = ApplyOptions;
+    s.requestRefresh = RequestRefresh;
+    s.showHelp = ShowHelp;
+    s.typingSounds = TypingSounds;
+    s.setTypingSounds = SetTypingSounds;
+    s.keepSounds = KeepSounds;
+    s.restoreSounds = RestoreSounds;
+    s.userColorSchemes = UserColorSchemes;
+    s.documentCount = OpenDocumentCount;
+    s.newDocument = NewDocument;
+    s.closeDocument = CloseDocument;
+    s.activeDocument = ActiveDocument;
+    s.typeCharacter = TypeCharacter;
+    s.undoAll = UndoAll;
+    s.repaintBlinking = RepaintBlinking;
+    s.inactiveCaret = InactiveCaret;
+    s.fullScreen = MainWindowFullScreen;
+    s.holdBackups = HoldPeriodicBackups;
+    s.closingForDriveRemoval = [] { return ShellState().closingForDriveRemoval; };
+    gOldServices = Install<TPersonalizeServices>(s);
 }
 
 void RemoveCustomizeSeams() {

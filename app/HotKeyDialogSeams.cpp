@@ -13,8 +13,10 @@
 #include "commands/CommandTables.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/format/FormatPalette.h"
 #include "dialogs/hotkeys/HotKeyDialogServices.h"
 #include "dialogs/hotkeys/HotKeysForm.h"
+#include "document/styles/Style.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/numbers/Format.h"
@@ -142,6 +144,10 @@ std::vector<TAssignedHotKey> AssignedKeys() {
         }
         keys.push_back({manager.HotKeyText(code), Format("'%s' symbol #%d", {head.substr(0, tab), character}), true});
     }
+    const TFormatPalette& palette = FormatPalette();
+    for (int i = palette.Count() - 1; i >= 0; --i)
+        if (const TStyle* item = palette.Item(i); item && item->HotKey != 0)
+            keys.push_back({manager.HotKeyText(static_cast<uint32_t>(item->HotKey)), PaletteItemOwnerName(i), true});
     return keys;
 }
 
@@ -180,12 +186,13 @@ THotKeyDialogServices HotKeyDialogAnswers() {
     return s;
 }
 
-// What Cancel puts back: the override records and every line list, symbols included (a symbol whose key the
-// dialog took keeps it after Cancel).
+// What Cancel puts back: the override records and every line list, symbols and the Format Palette's keys
+// included (a symbol or palette item whose key the dialog took keeps it after Cancel).
 struct THotKeySnapshot {
     std::vector<uint8_t> overrides;
     std::array<std::vector<std::string>, 4> complex;
     std::vector<std::string> symbols;
+    std::vector<int32_t> paletteKeys;  // by item
 };
 
 std::vector<std::string> LinesOf(const THotKeyLines& lines) {
@@ -206,6 +213,8 @@ THotKeySnapshot TakeSnapshot() {
     s.overrides = manager.Overrides;
     for (int i = 0; i < 4; ++i) s.complex[static_cast<size_t>(i)] = LinesOf(manager.ComplexKeys[i]);
     s.symbols = LinesOf(manager.SymbolKeys);
+    const TFormatPalette& palette = FormatPalette();
+    for (int i = 0; i < palette.Count(); ++i) s.paletteKeys.push_back(palette.Item(i)->HotKey);
     return s;
 }
 
@@ -214,6 +223,11 @@ void PutSnapshot(const THotKeySnapshot& s) {
     manager.Overrides = s.overrides;
     for (int i = 0; i < 4; ++i) PutLines(manager.ComplexKeys[i], s.complex[static_cast<size_t>(i)]);
     PutLines(manager.SymbolKeys, s.symbols);
+    // Only a key that changed is put back, so an untouched palette stays the built-in set.
+    const TFormatPalette& palette = FormatPalette();
+    for (int i = 0; i < palette.Count() && i < static_cast<int>(s.paletteKeys.size()); ++i)
+        if (palette.Item(i)->HotKey != s.paletteKeys[static_cast<size_t>(i)])
+            SetPaletteHotKey(i, s.paletteKeys[static_cast<size_t>(i)]);
 }
 
 }  // namespace

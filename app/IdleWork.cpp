@@ -37,6 +37,7 @@
 #include "foundation/program/TickClock.h"
 #include "foundation/interaction/UserActivity.h"
 #include "framework/application/App.h"
+#include "framework/application/HoverTick.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/pagination/Pagination.h"
 #include "layout/view/HighlightMode.h"
@@ -246,6 +247,7 @@ void MainWindowTimer(uintptr_t id) {
                 if ((!state || state->State == scsChecking) && MainStatusBar()) MainStatusBar()->Invalidate();
             }
             break;
+        case 12: RunHoverTick(); break;
         case 100:
             UpdatePrintDialogCollate();  // the system's print dialog re-enables Collate when copies change
             PeriodicBackupPass(UserIdleFor(kLargeDocumentIdleMs));

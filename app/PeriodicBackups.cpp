@@ -37,6 +37,7 @@ std::map<const TDoc*, TBackupMark>& Marks() {
 }
 
 bool gPassRunning = false;
+int gHolds = 0;
 
 // Formats we only read are backed up as RTF, under their name with that extension.
 bool BackedUpAsRtf(const TDoc& doc) {
@@ -84,7 +85,7 @@ bool Due(const TDoc& doc, const TBackupMark& mark, uint32_t now, uint32_t interv
 
 void PeriodicBackupPass(bool largeDocsToo) {
     TDocDispatcher* dispatcher = DocDispatcher();
-    if (!dispatcher || gPassRunning) return;
+    if (!dispatcher || gPassRunning || gHolds > 0) return;
     const TBackupSettings settings = CurrentBackupSettings();
     const uint32_t now = TickCount();
     auto& marks = Marks();
@@ -122,7 +123,12 @@ void ForgetPeriodicBackup(const TDoc& doc) {
     Marks().erase(&doc);
 }
 
+void HoldPeriodicBackups(bool held) {
+    gHolds = held ? gHolds + 1 : (gHolds > 0 ? gHolds - 1 : 0);
+}
+
 void ResetPeriodicBackups() {
     Marks().clear();
     gPassRunning = false;
+    gHolds = 0;
 }

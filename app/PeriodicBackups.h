@@ -10,5 +10,7 @@ class TDoc;
 void PeriodicBackupPass(bool largeDocsToo);
 // The document is going: its backup clock goes with it, so a later document at its address starts afresh.
 void ForgetPeriodicBackup(const TDoc& doc);
+// While held (nested holds count), no pass runs: the personalisation wizard's documents change under it.
+void HoldPeriodicBackups(bool held);
 // Tests: every document's clock forgotten.
 void ResetPeriodicBackups();

@@ -10,6 +10,7 @@
 #include "app/DocDispatcher.h"
 #include "app/IdleWork.h"
 #include "app/OvertypeMode.h"
+#include "dialogs/browse/BrowseStrListForm.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "tools/LanguageManager.h"
@@ -230,9 +231,15 @@ void TStatusBar::RepeatZoomStep() {
     ApplyZoom(ZoomStep(ActiveDoc() ? ActiveDoc()->zoom : Zoom, PressedZoomPart));
 }
 
+// While the bookmark list is open over it, the bar neither lights nor presses a section.
+uint8_t TStatusBar::HitSection(int32_t x, int32_t y) const {
+    if (!ActiveDoc() || OpenBrowseList()) return kNoSection;
+    return SectionAt(rects_, x, y);
+}
+
 void TStatusBar::HandleMouseMove(int32_t x, int32_t y) {
     MouseInside = true;
-    const uint8_t hot = ActiveDoc() ? SectionAt(rects_, x, y) : kNoSection;
+    const uint8_t hot = HitSection(x, y);
     if (hot != HotSection) {
         HotSection = hot;
         Invalidate();
@@ -249,7 +256,7 @@ void TStatusBar::HandleMouseMove(int32_t x, int32_t y) {
 
 void TStatusBar::HandleButtonDown(int32_t x, int32_t y) {
     ZoomStepDone = false;
-    const uint8_t section = ActiveDoc() ? SectionAt(rects_, x, y) : kNoSection;
+    const uint8_t section = HitSection(x, y);
     if (section == kNoSection) return;
     if (section == ssZoomSlider) {
         PressedSection = section;
@@ -269,7 +276,7 @@ void TStatusBar::HandleButtonDown(int32_t x, int32_t y) {
 }
 
 void TStatusBar::HandleButtonUp(int32_t x, int32_t y) {
-    const uint8_t hot = ActiveDoc() ? SectionAt(rects_, x, y) : kNoSection;
+    const uint8_t hot = HitSection(x, y);
     ThumbDragging = false;
     if (PressedSection != kNoSection && PressedSection == hot) {
         if (hot == ssZoomSlider) {
@@ -494,7 +501,7 @@ void TStatusBar::WindowProcedure(TMessage& message) {
         case WM_RBUTTONUP: {
             // The position sections' right click lists the bookmarks where the pointer is.
             const int32_t x = static_cast<int16_t>(LOWORD(message.lParam)), y = static_cast<int16_t>(HIWORD(message.lParam));
-            const uint8_t section = ActiveDoc() ? SectionAt(rects_, x, y) : kNoSection;
+            const uint8_t section = HitSection(x, y);
             const auto list = Answers<TStatusBarServices>().showBookmarkList;
             if ((section == ssPagePosition || section == ssLinePosition) && list) {
                 const TPoint32 at = ClientToScreen(TPoint32{x, y});

@@ -108,6 +108,8 @@ protected:
 
 private:
     void Relayout();
+    // The section the mouse is on, none without an active document or while a pop-up string list is open.
+    uint8_t HitSection(int32_t x, int32_t y) const;
     void ShowHint(TMessage& message);
     void ApplyZoom(int32_t zoom);
     void ClickSection(uint8_t section, int32_t x);

@@ -11,6 +11,7 @@
 #include "foundation/numbers/Units.h"
 #include "foundation/strings/StringList.h"
 #include "framework/application/App.h"
+#include "framework/application/HoverTick.h"
 #include "framework/base/ControlCanvas.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/forms/CurrentScreen.h"
@@ -19,9 +20,6 @@
 #include "graphics/DrawUtils.h"
 
 namespace {
-
-constexpr UINT_PTR kBrowseRepeatTimer = 1;
-constexpr UINT kBrowseRepeatMs = 150;
 
 TBrowseStrListForm* gOpenBrowseList = nullptr;
 TBrowseListMemory gLastBrowseList;
@@ -82,11 +80,13 @@ TBrowseStrListForm::TBrowseStrListForm(const TStringList& strings, TPoint32 poin
     }
     SetBounds(0, 0, width, height);
     Place(point);
+    // A held scroll button repeats on the main window's hover tick while the list is open.
+    SetHoverTick(this, [this] { RepeatTick(); });
 }
 
 TBrowseStrListForm::~TBrowseStrListForm() {
     gLastBrowseList = state_->Memory();
-    if (HandleAllocated()) ::KillTimer(static_cast<HWND>(Handle()), kBrowseRepeatTimer);
+    ClearHoverTick(this);
     if (strip_) DeleteObject(strip_);
     if (gOpenBrowseList == this) gOpenBrowseList = nullptr;
     SetKeepCaptionActive(false);
@@ -237,7 +237,6 @@ void TBrowseStrListForm::MouseDown(int32_t x, int32_t y) {
         pressed_ = button;
         repeatCount_ = 0;
         SetCapture(static_cast<HWND>(Handle()));
-        ::SetTimer(static_cast<HWND>(Handle()), kBrowseRepeatTimer, kBrowseRepeatMs, nullptr);
         Invalidate();
     }
     mouseDownInside_ = true;
@@ -262,7 +261,6 @@ void TBrowseStrListForm::MouseUp(int32_t x, int32_t y) {
     const TBrowseButton button = pressed_;
     const bool stepped = (button == bbLineUp || button == bbLineDown) && repeatCount_ >= 2;
     if (ButtonAt(x, y) == button && !stepped) state_->Scroll(button);
-    ::KillTimer(static_cast<HWND>(Handle()), kBrowseRepeatTimer);
     ReleaseCapture();
     pressed_ = bbNone;
     repeatCount_ = 0;
@@ -310,12 +308,6 @@ void TBrowseStrListForm::Dispatch(TMessage& m) {
             MouseUp(static_cast<int16_t>(LOWORD(m.lParam)), static_cast<int16_t>(HIWORD(m.lParam)));
             m.result = 0;
             return;
-        case WM_TIMER:
-            if (m.wParam == kBrowseRepeatTimer) {
-                RepeatTick();
-                return;
-            }
-            break;
         case WM_SETFOCUS:
             CreateCaret(static_cast<HWND>(Handle()), nullptr, 1, std::max(1, itemHeight_ - 6));
             ShowCaret(static_cast<HWND>(Handle()));

@@ -8,15 +8,21 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "dialogs/FindReplaceForm.h"
 #include "dialogs/bars/BarColors.h"
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "dialogs/colors/GUIColorChoice.h"
 #include "dialogs/colors/GUIColorPal.h"
+#include "dialogs/insert/InsertSymbolForm.h"
+#include "dialogs/navigate/GoToForm.h"
 #include "dialogs/options/ColorSchemes.h"
 #include "dialogs/personalize/PersonalizeServices.h"
+#include "dialogs/words/OverusedWordsForm.h"
+#include "document/Doc.h"
 #include "foundation/CommandIds.h"
 #include "foundation/HelpTopics.h"
 #include "foundation/files/Files.h"
@@ -24,6 +30,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/numbers/Units.h"
+#include "foundation/program/WinAdditions.h"
+#include "framework/application/App.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -33,6 +41,7 @@
 #include "graphics/DrawUtils.h"
 #include "graphics/PictureResources.h"
 #include "graphics/Png.h"
+#include "tools/spelling/RadedEzav.h"
 
 namespace {
 
@@ -111,6 +120,10 @@ void RequestRefresh() {
 
 bool TypingSounds() {
     return S().typingSounds && S().typingSounds();
+}
+
+bool ClosingForDriveRemoval() {
+    return S().closingForDriveRemoval && S().closingForDriveRemoval();
 }
 
 void RepaintParts(uint8_t parts) {
@@ -196,6 +209,10 @@ void TPersonalizeForm::AfterFormLoad() {
     // The close box asks as Cancel does.
     OnCloseQuery = [this](TObject*, bool& canClose) {
         if (ModalResult() == mrOK || ModalResult() == mrCancel) return;
+        if (ClosingForDriveRemoval()) {
+            canClose = true;
+            return;
+        }
         canClose = CancelClick();
         if (canClose) SetModalResult(mrCancel);
     };
@@ -579,15 +596,81 @@ void TPersonalizeForm::PaintColorBox(TPaintBox* box) {
     for (int i = 0; i < frames; ++i) FrameRectColor(dc, RECT{i, i, w - i, h - i}, frameColor);
 }
 
+namespace {
+
+TDoc* WizardDocument() {
+    return S().activeDocument ? S().activeDocument() : nullptr;
+}
+
+// The floating tool windows would stand over what the steps show.
+void HideToolWindows() {
+    if (FindReplaceFormExists()) FindReplaceForm().Hide();
+    if (SymbolsWindowExists()) SymbolsWindow().Hide();
+    if (GoToFormExists()) GoToForm().Hide();
+    if (OverusedWordsFormExists()) OverusedWordsForm().Hide();
+}
+
+// What the wizard changes of the main window for its own run, and puts back when it ends: the window maximised
+// with automatic backups held and the tool windows hidden, and the active document shown in print layout, where
+// its choices can be seen.
+class TWizardStage {
+public:
+    TWizardStage() {
+        if (S().fullScreen && S().fullScreen()) Execute(kCmdFullScreen);
+        if (const TDoc* doc = WizardDocument(); doc && doc->PrintPreview) Execute(kCmdPrintPreview);
+        if (S().holdBackups) S().holdBackups(true);
+        HideToolWindows();
+        if (TForm* main = Application() ? Application()->MainForm() : nullptr; main && main->HandleAllocated()) {
+            mainState_ = main->WindowState();
+            DisableWindowAnimation();
+            main->SetWindowState(wsMaximized);
+            RestoreWindowAnimation();
+            maximised_ = true;
+        }
+        if (TDoc* doc = WizardDocument(); doc && doc->ViewMode != vmPageLayout) {
+            doc_ = doc;
+            viewMode_ = doc->ViewMode;
+            Execute(kCmdPrintLayoutView);
+        }
+    }
+    ~TWizardStage() {
+        // Only the document it switched, and only while that one is still the active one.
+        if (doc_ && WizardDocument() == doc_ && doc_->ViewMode == vmPageLayout) {
+            if (viewMode_ == vmNormal) Execute(kCmdDraftView);
+            if (viewMode_ == vmWeb) Execute(kCmdDraftViewWrapToWindow);
+        }
+        if (TForm* main = Application() ? Application()->MainForm() : nullptr; maximised_ && main) {
+            DisableWindowAnimation();
+            main->SetWindowState(mainState_);
+            RestoreWindowAnimation();
+        }
+        if (S().holdBackups) S().holdBackups(false);
+    }
+    TWizardStage(const TWizardStage&) = delete;
+    TWizardStage& operator=(const TWizardStage&) = delete;
+
+private:
+    bool maximised_ = false;
+    TWindowState mainState_ = wsNormal;
+    TDoc* doc_ = nullptr;
+    uint8_t viewMode_ = vmPageLayout;
+};
+
+}  // namespace
+
 bool RunPersonalizeWizard(bool firstRun) {
     const TOptions kept = Options();
+    std::optional<TWizardStage> stage(std::in_place);
     TOptions& o = Options();
     o.loadSave.autoSave = 0;
     if (o.view.toolbars == 0) o.view.toolbars = kToolbarsShown;
-    o.spellViewFlags &= static_cast<uint8_t>(~svCheckWhileTyping);
     RequestRefresh();
     if (S().keepLayouts) S().keepLayouts();
     if (S().keepSounds) S().keepSounds();
+    // Nothing marks or completes the words the sounds step types; new documents open in print layout.
+    o.spellViewFlags &= static_cast<uint8_t>(~svCheckWhileTyping);
+    o.optionFlags &= ~kRadedEzavEnabled;
+    o.defaultViewMode = vmPageLayout;
 
     RegisterClassList({&TPersonalizeForm::StaticClass(), &TPanel::StaticClass(), &TPaintBox::StaticClass()});
     std::unique_ptr<TPersonalizeForm> form(NewForm<TPersonalizeForm>(nullptr));
@@ -601,12 +684,16 @@ bool RunPersonalizeWizard(bool firstRun) {
     const std::vector<TDoc*> made = form->CreatedDocuments();
     form.reset();
 
-    if (!ok) {
+    // A program closing because its drive is going asks nothing and keeps nothing: the settings are not put back.
+    const bool driveGoing = ClosingForDriveRemoval();
+    if (!ok && !driveGoing) {
         // The rulers and the boards' placement go back through their commands, which also show them.
         if (Options().view.ruler != kept.view.ruler) Execute(kCmdHorizontalRuler);
         if (Options().view.verticalRuler != kept.view.verticalRuler) Execute(kCmdVerticalRuler);
         if (Options().view.cbAlign != kept.view.cbAlign) Execute(kCmdBoardsLeft + kept.view.cbAlign);
+        const bool boardHidden = !Options().view.controlBoard;
         Options() = kept;
+        if (boardHidden && kept.view.controlBoard) Execute(kCmdBoardsLeft + kept.view.cbAlign);
         if (S().restoreLayouts) S().restoreLayouts();
         if (S().applyOptions) S().applyOptions();
         if (S().restoreSounds) S().restoreSounds();
@@ -614,11 +701,18 @@ bool RunPersonalizeWizard(bool firstRun) {
     // The documents it made go without a question: they hold nothing of the user's.
     if (S().closeDocument)
         for (TDoc* doc : made) S().closeDocument(doc);
-    // What the wizard switched off only for its own run comes back either way.
-    Options().loadSave.autoSave = kept.loadSave.autoSave;
-    Options().spellViewFlags = static_cast<uint8_t>((Options().spellViewFlags & ~svCheckWhileTyping) |
-                                                    (kept.spellViewFlags & svCheckWhileTyping));
+    // What the wizard switched off only for its own run comes back either way, and its documents leave the
+    // counter of new documents where it was.
+    TOptions& after = Options();
+    after.newDocCounter = kept.newDocCounter;
+    after.loadSave.autoSave = kept.loadSave.autoSave;
+    after.spellViewFlags = static_cast<uint8_t>((after.spellViewFlags & ~svCheckWhileTyping) |
+                                                (kept.spellViewFlags & svCheckWhileTyping));
+    after.optionFlags = (after.optionFlags & ~kRadedEzavEnabled) | (kept.optionFlags & kRadedEzavEnabled);
+    stage.reset();
+    // After the document's view came back: its command also makes that view the one of new documents.
+    Options().defaultViewMode = kept.defaultViewMode;
     RequestRefresh();
-    if (firstRun) MsgBox(ok ? std::string(kReadyText) + kAgainText : std::string(kAgainText), mkInformation, mbOK);
+    if (firstRun && !driveGoing) MsgBox(ok ? std::string(kReadyText) + kAgainText : std::string(kAgainText), mkInformation, mbOK);
     return ok;
 }

@@ -67,4 +67,10 @@ struct TPersonalizeServices {
     // The document window's caret drawn (or taken off) while the wizard has the keyboard, so that the typing shows
     // where it goes; fallback: the window shows no caret meanwhile.
     void (*inactiveCaret)(TDoc* doc, bool shown) = nullptr;
+    // The main window shows in full-screen mode; fallback: no.
+    bool (*fullScreen)() = nullptr;
+    // No automatic backup runs while held (the wizard's documents change under it); fallback: nothing is held.
+    void (*holdBackups)(bool held) = nullptr;
+    // The program is closing because the drive it runs from is going: no question, nothing put back; fallback: no.
+    bool (*closingForDriveRemoval)() = nullptr;
 };

@@ -1,10 +1,15 @@
 // Show Bookmarks through the program's own start-up wiring: the active document's bookmarks in the pop-up list,
-// and the one chosen by keys takes the caret.
+// and the one chosen by keys takes the caret; the main window's hover timer repeats the list's held buttons.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "app/DocDispatcher.h"
+#include "app/IdleWork.h"
+#include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "commands/CommandManager.h"
 #include "app/Seams.h"
@@ -14,6 +19,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 
@@ -142,4 +148,43 @@ TEST_F(BrowseListWiring, ThePositionSectionsHintOffersTheBookmarksWhenTheRightCl
     }
     doc->EditedHeaderFooter = nullptr;
     SetActiveDoc(nullptr);
+}
+
+// The main window's timer 12 is the open list's auto-repeat: a line button held with the pointer on it scrolls from
+// the second tick on, and once the list has closed the timer calls nothing.
+TEST_F(BrowseListWiring, TheMainWindowsHoverTimerRepeatsAHeldScrollButton) {
+    InstallSeams();
+    struct TStarted {
+        bool was = ShellState().startingUp;
+        TStarted() { ShellState().startingUp = false; }
+        ~TStarted() { ShellState().startingUp = was; }
+    } started;
+    TStringList strings;
+    for (int i = 0; i < 300; ++i) strings.Add("mark " + std::to_string(i));
+    TBrowseStrListForm* list = ShowBrowseList(strings, TPoint32{0, 0}, [](int32_t) {});
+    ASSERT_NE(list, nullptr);
+    HWND window = static_cast<HWND>(list->Handle());
+    SendMessageA(window, WM_KEYDOWN, VK_END, 0);  // the list reopens where the last one was: to the top from there
+    SendMessageA(window, WM_KEYDOWN, VK_HOME, 0);
+    ASSERT_TRUE(list->State().Scrolling());
+    ASSERT_EQ(list->State().Top(), 0);
+    const TRect r = list->ButtonRect(bbLineDown);
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const LPARAM client = MAKELPARAM(at.x, at.y);
+    ClientToScreen(window, &at);
+    SetCursorPos(at.x, at.y);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, client);
+    std::vector<int32_t> tops;
+    for (int i = 0; i < 3; ++i) {
+        MainWindowTimer(12);
+        tops.push_back(list->State().Top());
+    }
+    EXPECT_EQ(tops, (std::vector<int32_t>{0, 1, 2}));
+    SendMessageA(window, WM_LBUTTONUP, 0, client);
+    EXPECT_EQ(list->State().Top(), 2) << "a button that repeated does not step again on release";
+    SendMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpBrowse();
+    EXPECT_EQ(OpenBrowseList(), nullptr);
+    MainWindowTimer(12);
+    RemoveSeams();
 }

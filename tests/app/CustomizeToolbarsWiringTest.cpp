@@ -18,6 +18,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/SoundEvents.h"
+#include "app/ShellState.h"
 #include "app/SoundManager.h"
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
@@ -61,8 +62,11 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/own/PaintBox.h"
+#include "framework/themes/PreviewPictures.h"
 #include "framework/themes/ToolbarLook.h"
+#include "tools/spelling/RadedEzav.h"
 #include "dialogs/format/ModalDriver.h"
+#include "dialogs/navigate/GoToForm.h"
 
 namespace {
 
@@ -367,6 +371,19 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardsLeftStripShowsItsPicture) {
 
 // The wizard's sounds step as the start-up answers it: on gives the basic scheme from the documents folder with no
 // event disabled, off no scheme; Cancel's copy brings back the user's own choices, scheme and all.
+// A colour scheme chosen in the wizard, or put back by its Cancel, applies with the preview pictures drawn afresh in
+// its colours: the cached ones go.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardsAppliedOptionsDropThePreviewPicturesOfTheFormerColours) {
+    const auto apply = Answers<TPersonalizeServices>().applyOptions;
+    ASSERT_NE(apply, nullptr);
+    BuildPreviewPictures();
+    ASSERT_NE(WrapPicture(0), nullptr);
+    ASSERT_NE(PositionPicture(0), nullptr);
+    apply();
+    EXPECT_EQ(WrapPicture(0), nullptr);
+    EXPECT_EQ(PositionPicture(0), nullptr);
+}
+
 TEST_F(CustomizeToolbarsWiringTest, TheWizardsSoundChoiceSwitchesTheBasicSchemeAndCancelPutsTheSoundsBack) {
     const TPersonalizeServices& wizard = Answers<TPersonalizeServices>();
     ASSERT_NE(wizard.setTypingSounds, nullptr);
@@ -936,4 +953,111 @@ TEST_F(CustomizeToolbarsWiringTest, TheWizardOffersTheUsersOwnColourSchemes) {
     OptionsHolder().userSchemes = keptSchemes;
     Options().colors.colors2 = original;
     ApplyColorScheme();
+}
+
+// While the wizard runs the main window is maximised and out of full-screen mode, the Go To window is hidden, the
+// active document shows in
+// print layout (not in print preview), word completion is off and new documents open in print layout; its own
+// documents take no numbers from the user's. When it ends, by Finish or Cancel, the window's state, the document's
+// view, word completion, the new documents' view and their numbering are as before; full-screen mode and print
+// preview stay left, and the window takes the state it had under full-screen mode.
+TEST_F(CustomizeToolbarsWiringTest, TheWizardStagesTheMainWindowAndPutsItBackWhenItEnds) {
+    struct TCase {
+        const char* name;
+        int32_t before;  // the command that sets the scene
+        bool finish;
+        uint8_t viewMode;  // the document's, before and after
+    };
+    for (const TCase& c : {TCase{"draft view, Finish", kCmdDraftView, true, vmNormal},
+                           TCase{"wrapped draft view, Cancel", kCmdDraftViewWrapToWindow, false, vmWeb},
+                           TCase{"full screen, Cancel", kCmdFullScreen, false, vmPageLayout},
+                           TCase{"print preview, Finish", kCmdPrintPreview, true, vmPageLayout}}) {
+        SCOPED_TRACE(c.name);
+        TDoc* doc = ActiveDocument();
+        ASSERT_NE(doc, nullptr);
+        ShowWindow(form_->Handle(), SW_RESTORE);
+        CommandManager().ExecuteCommand(c.before);
+        Refresh();
+        ASSERT_EQ(doc->ViewMode, c.viewMode);
+        ASSERT_EQ(form_->FullScreen(), c.before == kCmdFullScreen);
+        ASSERT_EQ(doc->PrintPreview != 0, c.before == kCmdPrintPreview);
+        const bool zoomedBefore = IsZoomed(form_->Handle()) != 0;
+        ShowGoToDialog();
+        ASSERT_TRUE(GoToForm().Visible());
+        TOptions& o = Options();
+        o.optionFlags |= kRadedEzavEnabled;
+        o.defaultViewMode = vmNormal;
+        o.newDocCounter = 7;
+        struct TDuring {
+            bool zoomed = false, fullScreen = true, preview = true, completion = true, goTo = true;
+            uint8_t viewMode = 255, newDocView = 255;
+            size_t made = 0;
+        } during;
+        D driver("Quick Personalization", {[&](HWND d) {
+                     auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
+                     ASSERT_NE(wizard, nullptr);
+                     during.zoomed = IsZoomed(form_->Handle()) != 0;
+                     during.goTo = GoToForm().Visible();
+                     during.fullScreen = form_->FullScreen();
+                     during.preview = doc->PrintPreview != 0;
+                     during.viewMode = doc->ViewMode;
+                     during.completion = (Options().optionFlags & kRadedEzavEnabled) != 0;
+                     during.newDocView = Options().defaultViewMode;
+                     while (wizard->CurrentStep() != kDocumentBarStep) wizard->NextClick();  // makes documents
+                     during.made = wizard->CreatedDocuments().size();
+                     if (!c.finish) {
+                         wizard->CancelBtn->Click();
+                         return;
+                     }
+                     while (wizard->CurrentStep() != wizard->Steps().back()) wizard->NextClick();
+                     wizard->NextClick();
+                 }});
+        CommandManager().ExecuteCommand(kCmdQuickPersonalization);
+        EXPECT_TRUE(driver.Finished());
+        Refresh();
+        EXPECT_TRUE(during.zoomed);
+        EXPECT_FALSE(during.goTo);
+        EXPECT_FALSE(during.fullScreen);
+        EXPECT_FALSE(during.preview);
+        EXPECT_EQ(during.viewMode, vmPageLayout);
+        EXPECT_FALSE(during.completion);
+        EXPECT_EQ(during.newDocView, vmPageLayout);
+        EXPECT_GT(during.made, 0u);
+        EXPECT_EQ(ActiveDocument(), doc);
+        // Full-screen mode stays left: the window's state is the one it had under it.
+        EXPECT_EQ(IsZoomed(form_->Handle()) != 0, c.before == kCmdFullScreen ? false : zoomedBefore);
+        EXPECT_EQ(doc->ViewMode, c.viewMode);
+        EXPECT_FALSE(form_->FullScreen());
+        EXPECT_FALSE(doc->PrintPreview);
+        EXPECT_NE(Options().optionFlags & kRadedEzavEnabled, 0u);
+        EXPECT_EQ(Options().defaultViewMode, vmNormal);
+        EXPECT_EQ(Options().newDocCounter, 7);
+        if (doc->ViewMode != vmPageLayout) CommandManager().ExecuteCommand(kCmdPrintLayoutView);
+    }
+}
+
+// A program closing because its drive is going closes the wizard by its close box without the Cancel question and
+// puts nothing back: the colour chosen stays.
+TEST_F(CustomizeToolbarsWiringTest, ClosingForTheDrivesRemovalEndsTheWizardWithoutAQuestion) {
+    struct TDriveStays {
+        ~TDriveStays() { ShellState().closingForDriveRemoval = false; }
+    } stays;
+    const uint32_t colour = ToolbarManager().CurrentSettings().BackgroundColor;
+    uint32_t chosen = colour;
+    D driver("Quick Personalization", {[&](HWND d) {
+                 auto* wizard = dynamic_cast<TPersonalizeForm*>(FindControl(d));
+                 ASSERT_NE(wizard, nullptr);
+                 while (wizard->CurrentStep() != 5) wizard->NextClick();
+                 TPaintBox* dark = wizard->ColorBoxes().back();
+                 chosen = static_cast<uint32_t>(dark->Tag());
+                 wizard->ControlChange(dark);
+                 ShellState().closingForDriveRemoval = true;
+                 SendMessageA(d, WM_CLOSE, 0, 0);
+             }});
+    CommandManager().ExecuteCommand(kCmdQuickPersonalization);
+    ShellState().closingForDriveRemoval = false;
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(gQuestions, 0);
+    EXPECT_NE(chosen, colour);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().BackgroundColor, chosen);
 }

@@ -14,10 +14,12 @@
 #include "app/Seams.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/format/FormatPalette.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/hotkeys/AssignedHotKeysForm.h"
 #include "dialogs/hotkeys/HotKeyDialogServices.h"
 #include "dialogs/hotkeys/HotKeysForm.h"
+#include "document/styles/Style.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
@@ -94,6 +96,7 @@ protected:
     }
     void TearDown() override {
         ResetKeys();
+        FreeFormatPalette();  // the next use starts from the stored palette again
         Install<TAskUserServices>(asking_);
         RemoveSeams();
     }
@@ -255,4 +258,45 @@ TEST_F(HotKeyDialogWiring, TheAssignedListShowsAMovedKeyAsTheUsersOwn) {
     EXPECT_FALSE(find("F2\tSave document")->byUser);
     EXPECT_EQ(find("Ctrl+S\tSave document"), lines.end());
     EXPECT_FALSE(find("Shift+F3\tUppercase")->byUser);
+}
+
+// A Format Palette item is one of a key's owners: the dialog asks before taking its key, Cancel gives it back,
+// OK leaves it without one, and while it has a key the assigned list shows it as the user's.
+TEST_F(HotKeyDialogWiring, APaletteItemsKeyIsAskedForAndCancelGivesItBack) {
+    std::vector<uint32_t> free;
+    HotKeyManager().FindFreeKeys(free, false);
+    ASSERT_FALSE(free.empty());
+    const uint32_t key = free[0];
+    struct Case {
+        const char* close;
+        int32_t itemKey;
+        std::vector<uint32_t> uppercase;
+    } cases[] = {{"Cancel", static_cast<int32_t>(key), {kShiftF3}}, {"OK", 0, {kShiftF3, key}}};
+    for (const Case& c : cases) {
+        ResetKeys();
+        FreeFormatPalette();
+        ASSERT_GT(FormatPalette().Count(), 1);
+        SetPaletteHotKey(1, static_cast<int32_t>(key));
+        const std::string owner = PaletteItemOwnerName(1);
+        const auto keys = Answers<THotKeyDialogServices>().assignedKeys;
+        ASSERT_NE(keys, nullptr);
+        const std::vector<TAssignedHotKeyLine> before = AssignedHotKeyLines(keys());
+        const auto listed = std::find_if(before.begin(), before.end(), [&](const TAssignedHotKeyLine& l) {
+            return l.line == HotKeyManager().HotKeyText(key) + "\t" + owner;
+        });
+        ASSERT_NE(listed, before.end()) << owner;
+        EXPECT_TRUE(listed->byUser);
+
+        gBoxes.clear();
+        gAnswers = {mrYes};
+        Run({Select(kAllCommandsCategory, kCmdUppercase), Assign(key),
+             Call([](THotKeysFrm&) { EXPECT_EQ(FormatPalette().Item(1)->HotKey, 0) << "the item gave its key up"; }),
+             TModalDriver::ClickOn(c.close)});
+        ASSERT_EQ(gBoxes.size(), 1u) << c.close;
+        EXPECT_NE(gBoxes[0].find("is already assigned to the \"" + owner + "\" command"), std::string::npos)
+            << gBoxes[0];
+        EXPECT_EQ(FormatPalette().Item(1)->HotKey, c.itemKey) << c.close;
+        EXPECT_EQ(Keys(kCmdUppercase), c.uppercase) << c.close;
+        EXPECT_EQ(FormatPalette().IndexOfHotKey(static_cast<int32_t>(key)), c.itemKey ? 1 : -1) << c.close;
+    }
 }

@@ -9,13 +9,16 @@
 
 #include "app/DocDispatcher.h"
 #include "app/StatusBar.h"
+#include "dialogs/browse/BrowseStrListForm.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/statistics/WritingTarget.h"
 #include "tests/formats/RtfReaderSupport.h"
 #include "formats/FormatsEngine.h"
+#include "foundation/CommandIds.h"
 #include "layout/view/DocView.h"
 #include "foundation/numbers/Units.h"
+#include "foundation/strings/StringList.h"
 #include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/program/TickClock.h"
@@ -156,6 +159,26 @@ TEST_F(StatusBarTest, TheModifiedSectionRunsSaveOnlyWhileSaveIsEnabled) {
     SetActiveDoc(nullptr);  // without a document nothing is hot or clickable
     Click(zoom.x, zoom.y);
     EXPECT_EQ(gRan.size(), 2u);
+}
+
+// While the bookmark list is open over the bar no section lights up or takes a click; once it has closed they do.
+TEST_F(StatusBarTest, WhileTheBookmarkListIsOpenNoSectionReactsToTheMouse) {
+    gSaveEnabled = true;
+    const TPoint32 modified = Middle(bar_->SectionRect(ssModified));
+    TStringList marks;
+    marks.Add("first");
+    TBrowseStrListForm* list = ShowBrowseList(marks, TPoint32{100, 100}, [](int32_t) {});
+    ASSERT_NE(list, nullptr);
+    bar_->HandleMouseMove(modified.x, modified.y);
+    EXPECT_EQ(bar_->HotSection, kNoSection);
+    Click(modified.x, modified.y);
+    EXPECT_TRUE(gRan.empty());
+    delete list;
+    ASSERT_EQ(OpenBrowseList(), nullptr);
+    bar_->HandleMouseMove(modified.x, modified.y);
+    EXPECT_EQ(bar_->HotSection, ssModified);
+    Click(modified.x, modified.y);
+    EXPECT_EQ(gRan, std::vector<int32_t>{kCmdSaveDocument});
 }
 
 TEST_F(StatusBarTest, ProgressPositionIsClampedAndAnEmptyRangeIsHarmless) {

@@ -9,6 +9,7 @@
 
 #include "dialogs/browse/BrowseStrListForm.h"
 #include "foundation/strings/StringList.h"
+#include "framework/application/HoverTick.h"
 #include "framework/forms/CurrentScreen.h"
 
 namespace {
@@ -161,4 +162,46 @@ TEST_F(BrowseStrListForm, LosingTheActivationClosesWithoutAChoice) {
     Pump();
     EXPECT_EQ(OpenBrowseList(), nullptr);
     EXPECT_TRUE(gChosen.empty());
+}
+
+// A held scroll button repeats on the main window's hover tick: the first tick only counts, each later one scrolls
+// while the pointer stays on the button; a line button that repeated does not step again on release, one released
+// before its second tick steps once then. Off the button the ticks do nothing, and a closed list has no tick.
+TEST_F(BrowseStrListForm, AHeldScrollButtonRepeatsOnTheHoverTick) {
+    TStringList strings;
+    for (int i = 0; i < 300; ++i) strings.Add("bookmark " + std::to_string(i));
+    struct Case {
+        TBrowseButton button;
+        bool onButton;
+        int ticks;
+        int32_t top;  // after the release
+    } cases[] = {
+        {bbLineDown, true, 1, 1}, {bbLineDown, true, 4, 3}, {bbPageDown, true, 3, 0}, {bbLineDown, false, 4, 1},
+    };
+    for (const Case& c : cases) {
+        TBrowseStrListForm* form = Show(strings, {0, 0});
+        ASSERT_NE(form, nullptr);
+        Key(form, VK_END);  // the list reopens where the last one was: to the top from elsewhere
+        Key(form, VK_HOME);
+        const TBrowseListState& state = form->State();
+        ASSERT_TRUE(state.Scrolling());
+        ASSERT_EQ(state.Top(), 0);
+        const int32_t rows = state.Rows();
+        HWND window = static_cast<HWND>(form->Handle());
+        const TRect r = form->ButtonRect(c.button);
+        POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const LPARAM client = MAKELPARAM(at.x, at.y);
+        ClientToScreen(window, &at);
+        SetCursorPos(at.x, c.onButton ? at.y : at.y - 5 * form->ItemHeight());
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, client);
+        for (int i = 0; i < c.ticks; ++i) RunHoverTick();
+        SendMessageA(window, WM_LBUTTONUP, 0, client);
+        // A page button scrolls rows - 1 a step: twice on ticks 2 and 3, once more on its release.
+        const int32_t expected = c.button == bbPageDown ? 3 * (rows - 1) : c.top;
+        EXPECT_EQ(state.Top(), expected) << c.button << " " << c.ticks << (c.onButton ? " on" : " off");
+        Key(form, VK_ESCAPE);
+        Pump();
+        ASSERT_EQ(OpenBrowseList(), nullptr);
+    }
+    RunHoverTick();  // nothing is left to call
 }
