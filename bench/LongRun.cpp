@@ -123,6 +123,16 @@ void PrintTable(const TFigureTable& table, int rounds) {
                 table.order.size(), kRatioGoal);
 }
 
+void PrintSlowestGroups(std::vector<std::pair<double, std::string>> groupSeconds) {
+    constexpr size_t kShown = 10;
+    std::sort(groupSeconds.rbegin(), groupSeconds.rend());
+    double total = 0.0;
+    for (const auto& g : groupSeconds) total += g.first;
+    std::printf("\nslowest groups of the run through (%.1f s in all):\n", total);
+    for (size_t i = 0; i < std::min(kShown, groupSeconds.size()); ++i)
+        std::printf("  %-30s %8.1f s\n", groupSeconds[i].second.c_str(), groupSeconds[i].first);
+}
+
 }  // namespace
 
 int RunLongRun(int argc, char** args) {
@@ -173,8 +183,14 @@ int RunLongRun(int argc, char** args) {
         PrintHeapCensus(("heap after " + label).c_str(), censuses.back().second);
     };
     census("start");
+    // A group's wall time shows a stall that no figure does: time spent outside the timed parts, such as a
+    // dialog's hide waiting on the display.
+    std::vector<std::pair<double, std::string>> groupSeconds;
     for (const TBenchGroup* g : before) {
+        const ULONGLONG start = GetTickCount64();
         RunBenchGroup(*g);
+        groupSeconds.emplace_back(static_cast<double>(GetTickCount64() - start) / 1000.0, g->name);
+        std::printf("  (%s took %.1f s)\n", g->name, groupSeconds.back().first);
         census(g->name);
     }
     TakeNotedFigures();
@@ -188,6 +204,7 @@ int RunLongRun(int argc, char** args) {
     PrintHeapCensusHeader();
     for (const auto& [label, census] : censuses) PrintHeapCensus(label.c_str(), census);
     PrintTable(table, rounds);
+    PrintSlowestGroups(groupSeconds);
     return 0;
 }
 

@@ -5,12 +5,14 @@
 # Wine's bitmap fonts. Text metrics are then the same on every machine.
 #   scripts/wineprefix.sh PREFIX           makes the prefix, or keeps it when it is as below
 #   scripts/wineprefix.sh --check PREFIX   fails, naming them, when Wine has recorded fonts outside the set there
+#   scripts/wineprefix.sh --check-unmanaged PREFIX PROGRAM.exe...
+#                                          fails, naming them, when a program's windows are managed there
 set -euo pipefail
 check=0
-if [ "${1:-}" = --check ]; then
-    check=1
-    shift
-fi
+case "${1:-}" in
+    --check) check=1 && shift ;;
+    --check-unmanaged) check=2 && shift ;;
+esac
 prefix=$(realpath -m "$1")
 
 # The font files the prefix sees, all from Debian packages setup.sh installs. Replacements map the faces
@@ -25,9 +27,9 @@ font_files=(
     /usr/share/fonts/truetype/crosextra/{Carlito,Caladea}-{Regular,Bold,Italic,BoldItalic}.ttf
     /usr/share/wine/fonts/{marlett,symbol,wingding,webdings}.ttf
 )
-# Raised whenever the list above or the replacements below change: an older prefix is made anew, since Wine
-# keeps the fonts it once found in the prefix's registry.
-font_recipe=fixed-4
+# Raised whenever the list above, the replacements or the unmanaged programs below change: an older prefix is
+# made anew, since Wine keeps the fonts it once found in the prefix's registry.
+font_recipe=fixed-5
 
 font_dir=$prefix/fonts
 for f in "${font_files[@]}"; do
@@ -81,6 +83,29 @@ own_shell_folders() {
     done
 }
 
+# The programs among the arguments whose windows the prefix leaves to a window manager.
+managed_programs() {
+    local program
+    for program in "$@"; do
+        # Section names as user.reg writes them, with their doubled backslashes left out.
+        awk -v key="[softwarewineappdefaults$(printf '%s' "$program" | tr 'A-Z' 'a-z')x11 driver]" '
+            /^\[/ { name = tolower($0); gsub(/\\/, "", name); inside = index(name, key) == 1 }
+            inside && tolower($0) == "\"managed\"=\"n\"" { found = 1 }
+            END { exit !found }' "$prefix/user.reg" 2>/dev/null || echo "$program"
+    done
+}
+
+if [ $check = 2 ]; then
+    shift
+    if managed=$(managed_programs "$@") && [ -n "$managed" ]; then
+        echo "Windows of these programs are managed in $prefix, where each hide waits two seconds without a" \
+            "window manager (list them in scripts/wineprefix.sh):" $managed
+        exit 1
+    fi
+    echo "$prefix leaves the windows of $# programs unmanaged"
+    exit 0
+fi
+
 if [ $check = 1 ]; then
     if foreign=$(foreign_fonts); then
         echo "A Wine process started without FONTCONFIG_FILE=$prefix/fonts.conf (scripts/wine-env.sh) has recorded" \
@@ -121,12 +146,14 @@ REGEDIT4
 "Cambria"="Caladea"
 "Arial Unicode MS"="DejaVu Sans"
 REG
-# The test programs' windows stay outside any window manager. Without one (the test command's display), Wine
-# waits two seconds for a managed window to be withdrawn each time one hides, and the suites that drive dialogs
-# spent nearly all their time there. The program itself stays managed: the scenarios drive it both ways.
-for suite in app commands document editing formats foundation framework graphics layout; do
-    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s_tests.exe\\X11 Driver]\n"Managed"="N"\n' \
-        "$suite" >>"$reg"
+# The test programs' and the benchmarks' windows stay outside any window manager. Without one (the test
+# command's display, the benchmarks' private one), Wine waits two seconds for a managed window to be withdrawn
+# each time one hides: the suites that drive dialogs spent nearly all their time there, and the benchmark of the
+# format dialogs took minutes (two hides a round: the dialog's and the application window's). The program itself
+# stays managed: the scenarios drive it both ways.
+for program in {app,commands,document,editing,formats,foundation,framework,graphics,layout}_tests velmoran_bench; do
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s.exe\\X11 Driver]\n"Managed"="N"\n' \
+        "$program" >>"$reg"
 done
 wine regedit "$reg" >/dev/null 2>&1
 wineserver -w
