@@ -12,6 +12,7 @@
 #include "formats/DocFileServices.h"
 #include "app/DocDispatcher.h"
 #include "app/FormatPaletteSeams.h"
+#include "app/HeaderFooterPreview.h"
 #include "app/MainForm.h"
 #include "dialogs/clips/ClipLibPanel.h"
 #include "dialogs/format/FormatPalManager.h"
@@ -19,6 +20,7 @@
 #include "framework/controls/ListBox.h"
 #include "dialogs/panes/RevealPane.h"
 #include "dialogs/panes/SectionsPane.h"
+#include "dialogs/panes/SectionsPaneServices.h"
 #include "dialogs/panes/StylePanel.h"
 #include "docwindow/panels/BoardPane.h"
 #include "docwindow/panels/ControlBoardTabs.h"
@@ -272,6 +274,7 @@ TBoardPane* MakeFormatPalettePane(int, TComponent* owner) {
 void RegisterDialogBoardPanes() {
     RegisterBoardPane(btClipLibrary, MakeClipLibraryPane);
     RegisterBoardPane(btSections, MakeSectionsPane);
+    Install<TSectionsPaneServices>({PreviewHeaderFooterStory});
     RegisterBoardPane(btLists, MakeListsPane);
     RegisterBoardPane(btStyles, MakeStylesPane);
     RegisterBoardPane(btReveal, MakeRevealPane);
@@ -282,6 +285,7 @@ void RegisterDialogBoardPanes() {
 void UnregisterDialogBoardPanes() {
     RegisterBoardPane(btClipLibrary, nullptr);
     RegisterBoardPane(btSections, nullptr);
+    Install<TSectionsPaneServices>({});
     RegisterBoardPane(btLists, nullptr);
     RegisterBoardPane(btStyles, nullptr);
     RegisterBoardPane(btReveal, nullptr);

@@ -24,6 +24,7 @@ public:
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void Dispatch(TMessage& message) override;
 
+    TDocPreviewer* Document() const { return document_; }
     int32_t ScrollY() const { return scrollY_; }
     int32_t ScrollX() const { return scrollX_; }
     // The first page the last painting showed (-1: none).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/SectionsPaneServices.h"
 #include "dialogs/panes/SectionsReport.h"
 #include "document/Doc.h"
 #include "document/sections/Section.h"
@@ -22,10 +23,13 @@
 #include "editing/undo/RecordedChange.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/interaction/AskUser.h"
+#include "framework/msgbox/MessageBox.h"
 #include "layout/boxes/Box.h"
 #include "layout/view/DocView.h"
 
 namespace sectionheaderlinks {
+
+constexpr uint8_t kPreviewUnusedHeaderFooterQuestion = 44;
 
 std::string Numbered(const char* format, int32_t n, const char* what) {
     std::string text = format;
@@ -108,6 +112,13 @@ bool RecordOwnCopy(TDoc& doc, int32_t index, int32_t kind) {
     });
 }
 
+// One paragraph holding only its mark.
+bool IsEmptyStory(TDoc& doc, TField* anchor) {
+    TDocRangeRec range;
+    if (!doc.GetFieldRange(anchor, range)) return true;
+    return range.StartPos.ParIndex == range.EndPos.ParIndex && doc.GetPar(range.StartPos.ParIndex)->GetCharCount() <= 1;
+}
+
 void LeaveEditing(TDoc& doc) {
     if (!doc.EditedHeaderFooter) return;
     TDocPosRec none{};
@@ -134,10 +145,10 @@ void EditOnPage(TDoc& doc, TField* anchor, int32_t page) {
 }
 
 // The section's own story of the kind goes, its text with it, as one step; caret and selection stay.
-bool Delete(TDoc& doc, int32_t index, int32_t kind) {
+THeaderFooterLinkResult Delete(TDoc& doc, int32_t index, int32_t kind) {
     auto& section = *static_cast<TSection*>(doc.Sections[index]);
     TField* old = section.HeadersFooters[kind];
-    if (!old) return true;
+    if (!old) return hlDone;
     LeaveEditing(doc);
     RunRecordedChange(doc, {.nameIndex = onFormatSections, .keepCaret = true}, [&] {
         TField* anchors[kHeaderFooterSlots];
@@ -146,25 +157,25 @@ bool Delete(TDoc& doc, int32_t index, int32_t kind) {
         SetSectionHeaders(doc, &section, anchors);
         DeleteAnchoredStoryPart(doc, old);
     });
-    return true;
+    return hlDone;
 }
 
 // An inherited story becomes the section's own copy, edited where a page shows it; without such a page nothing
 // more happens.
-bool CreateOwn(TDoc& doc, int32_t index, int32_t kind) {
+THeaderFooterLinkResult CreateOwn(TDoc& doc, int32_t index, int32_t kind) {
     auto& section = *static_cast<TSection*>(doc.Sections[index]);
     LeaveEditing(doc);
     if (!section.HeadersFooters[kind]) RecordOwnCopy(doc, index, kind);
     const int32_t page = PageShowing(doc, section.HeadersFooters[kind]);
     if (page >= 0) {
         EditOnPage(doc, section.HeadersFooters[kind], page);
-        return true;
+        return hlDone;
     }
     PaneMemoryOf(doc).highlightedSection = index;
-    return true;
+    return hlDone;
 }
 
-bool Create(TDoc& doc, int32_t index, int32_t kind) {
+THeaderFooterLinkResult Create(TDoc& doc, int32_t index, int32_t kind) {
     auto& section = *static_cast<TSection*>(doc.Sections[index]);
     const char* what = IsFooterSlot(kind) ? "footer" : "header";
     const int32_t n = index + 1;
@@ -179,7 +190,7 @@ bool Create(TDoc& doc, int32_t index, int32_t kind) {
                       : std::string("You need to activate \"All the document sections have different headers/footers "
                                     "on odd and even pages\" before specific headers or footers can be created for odd "
                                     "or even pages.\r\rWould you like Velmoran to activate this option for you?");
-        if (MsgBox(question, mkConfirmation, mbYes | mbNo) != mrYes) return true;
+        if (MsgBox(question, mkConfirmation, mbYes | mbNo) != mrYes) return hlDeclined;
         TPageParamsRec params = section.PageParams;
         (firstKind ? params.DifferentFirstPage : params.DifferentOddEven) = 1;
         const int32_t last = std::clamp(section.LastPar, 0, doc.GetParCount() - 1);
@@ -191,7 +202,7 @@ bool Create(TDoc& doc, int32_t index, int32_t kind) {
     const int32_t page = PageShowing(doc, section.HeadersFooters[kind]);
     if (page >= 0) {
         EditOnPage(doc, section.HeadersFooters[kind], page);
-        return true;
+        return hlDone;
     }
     if (created) {
         doc.Undo(true);
@@ -201,39 +212,57 @@ bool Create(TDoc& doc, int32_t index, int32_t kind) {
     MsgBoxInfo(Numbered("This %s cannot be created because currently no page of the required type belongs to "
                         "Section %d.\rPlease create the required page type for Section %d, and try again.",
                         n, what));
-    return true;
+    return hlDone;
 }
 
-bool View(TDoc& doc, int32_t index, int32_t kind) {
+THeaderFooterLinkResult View(TDoc& doc, int32_t index, int32_t kind) {
     auto& section = *static_cast<TSection*>(doc.Sections[index]);
     TField* anchor = section.HeadersFooters[kind];
-    if (!anchor) return true;
+    if (!anchor) return hlDone;
     if (doc.EditedHeaderFooter == anchor) {
         ShowEditedHeaderFooter(doc);
-        return true;
+        return hlDone;
     }
     const int32_t page = PageShowing(doc, anchor);
     if (page >= 0) {
         EditOnPage(doc, anchor, page);
-        return true;
+        return hlDone;
     }
-    // The preview of a story no page shows is not offered: the preview window is not built yet.
-    MsgBoxInfo(Numbered("Currently, none of the document pages use this %s. Accordingly, it cannot be viewed or edited "
-                        "in the document window.\r\rTo view or edit this %s in the document window, please create the "
-                        "appropriate pages for Section %d, and try again. You might also need to adjust the settings "
-                        "at the bottom of the \"Section properties\" box.",
-                        index + 1, IsFooterSlot(kind) ? "footer" : "header"));
+    const char* what = IsFooterSlot(kind) ? "footer" : "header";
+    const std::string unused = Numbered(
+        "Currently, none of the document pages use this %s. Accordingly, it cannot be viewed or edited in the document "
+        "window.\r\rTo view or edit this %s in the document window, please create the appropriate pages for Section "
+        "%d, and try again. You might also need to adjust the settings at the bottom of the \"Section properties\" box.",
+        index + 1, what);
+    if (IsEmptyStory(doc, anchor)) {
+        MsgBoxInfo(unused);
+    } else {
+        // After a continuous break the section's pages are its predecessor's: there is nothing to explain.
+        const bool afterContinuous =
+            index > 0 && static_cast<TSection*>(doc.Sections[index - 1])->Format.BreakKind == sbContinuous;
+        if (afterContinuous ||
+            MsgBoxOptional(unused + Numbered("\r\rWould you like to preview the contents of this %s in a separate "
+                                             "window?",
+                                             index + 1, what),
+                           mkConfirmation, kPreviewUnusedHeaderFooterQuestion) == mrYes) {
+            if (const auto preview = Answers<TSectionsPaneServices>().previewHeaderFooter) {
+                preview(doc, section, anchor);
+                return hlDone;
+            }
+        }
+    }
     PaneMemoryOf(doc).highlightedSection = index;
-    return true;
+    return hlDone;
 }
 
 }  // namespace sectionheaderlinks
 
-bool RunHeaderFooterLink(TDoc& doc, int32_t section, int32_t action, int32_t kind) {
-    if (section < 0 || section >= doc.Sections.Count() || kind < 0 || kind >= kHeaderFooterSlots) return false;
+THeaderFooterLinkResult RunHeaderFooterLink(TDoc& doc, int32_t section, int32_t action, int32_t kind) {
+    if (section < 0 || section >= doc.Sections.Count() || kind < 0 || kind >= kHeaderFooterSlots)
+        return hlNotAnswered;
     if (action == slCreateHeaderFooter) return sectionheaderlinks::Create(doc, section, kind);
     if (action == slViewHeaderFooter) return sectionheaderlinks::View(doc, section, kind);
     if (action == slCreateOwnHeaderFooter) return sectionheaderlinks::CreateOwn(doc, section, kind);
     if (action == slDeleteHeaderFooter) return sectionheaderlinks::Delete(doc, section, kind);
-    return false;
+    return hlNotAnswered;
 }

@@ -6,6 +6,11 @@
 
 class TDoc;
 
-// The link's action on section index's header or footer of the kind (THeaderFooterSlot); false when the pane
-// does not answer the action (the owner's) or the section is not there.
-bool RunHeaderFooterLink(TDoc& doc, int32_t section, int32_t action, int32_t kind);
+enum THeaderFooterLinkResult : uint8_t {
+    hlNotAnswered,  // the action is not the pane's, or the section is not there
+    hlDone,
+    hlDeclined,     // a question was answered No: nothing changed, the pane stays where it is
+};
+
+// The link's action on section index's header or footer of the kind (THeaderFooterSlot).
+THeaderFooterLinkResult RunHeaderFooterLink(TDoc& doc, int32_t section, int32_t action, int32_t kind);

@@ -289,7 +289,7 @@ void TSectionsPane::Run(int32_t id) {
     if (OnCommand) OnCommand(id);
 }
 
-// After a link that acted on the section the user goes on in the document.
+// After a link, a category heading too, the user goes on in the document.
 void TSectionsPane::FocusDocument() {
     if (const auto focus = Answers<TCommandBarServices>().focusDocument) focus();
 }
@@ -344,6 +344,7 @@ bool TSectionsPane::RunDialogLink(int32_t id) {
 bool TSectionsPane::LinkClicked(int32_t id, int32_t /*object*/) {
     if (id >= scBreaks && id < kSectionsCategoryCount) {
         SetCategories(static_cast<uint8_t>(Options().internal.sectManPropCategories ^ (1u << id)));
+        FocusDocument();
         return true;
     }
     if (!doc_) return false;
@@ -373,7 +374,9 @@ bool TSectionsPane::LinkClicked(int32_t id, int32_t /*object*/) {
         return true;
     }
     if (THeaderFooterLink link{}; DecodeHeaderFooterLink(id, link)) {
-        if (!RunHeaderFooterLink(*doc_, highlighted_, link.action, link.slot)) return false;
+        const THeaderFooterLinkResult result = RunHeaderFooterLink(*doc_, highlighted_, link.action, link.slot);
+        if (result == hlNotAnswered) return false;
+        if (result == hlDeclined) return true;  // nothing changed: the user stays in the pane
         Refresh();
         FocusDocument();  // typing goes on in the header or footer now edited
         return true;

@@ -7,10 +7,13 @@
 
 #include "StartedProgram.h"
 #include "app/DocDispatcher.h"
+#include "app/DocPreviewForm.h"
 #include "app/MainForm.h"
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
+#include "dialogs/format/ModalDriver.h"
 #include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/SectionsPaneServices.h"
 #include "dialogs/panes/SectionListBox.h"
 #include "dialogs/panes/SectionsReport.h"
 #include "docwindow/panels/BoardPane.h"
@@ -33,6 +36,10 @@
 #include "foundation/numbers/Units.h"
 #include "layout/pagination/Pagination.h"
 #include "layout/view/DocView.h"
+#include "print/DocPreviewer.h"
+#include "foundation/interaction/AskUser.h"
+#include "document/paragraphs/Par.h"
+#include "document/fields/Field.h"
 
 namespace {
 
@@ -306,4 +313,65 @@ TEST_F(SectionPaneCommandsWiring, TheBoardShowsTheSectionRowsAboveTheReportInIts
     EXPECT_EQ(static_cast<COLORREF>(look.barColor), background(0));
     EXPECT_EQ(static_cast<COLORREF>(look.barColor), background(2));
     ReleaseDC(list->Handle(), dc);
+}
+
+// The second section's first-page header holds text and a page number, but the section has no first page of its
+// own: the Sections pane's view link offers a preview, and Yes shows the header's text in the document viewer,
+// laid out with the section's margins and its page number worked out there.
+TEST_F(SectionPaneCommandsWiring, ViewingAHeaderNoPageShowsPreviewsItsText) {
+    form_->SetBounds(0, 0, 1000, 700);
+    form_->Show();
+    doc_ = OpenRtf("unused-header.rtf",
+                   "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard One\\sect\\sectd\\marglsxn2880"
+                   "{\\headerf\\pard Sign {\\field{\\*\\fldinst PAGE}{\\fldrslt ?}}\\par}\\pard Two\\par}");
+    ASSERT_NE(doc_, nullptr);
+    ASSERT_EQ(2, doc_->Sections.Count());
+    ASSERT_NE(nullptr, Section(1)->HeadersFooters[hfFirstHeader]);
+    ASSERT_EQ(0, Section(1)->PageParams.DifferentFirstPage);
+    ASSERT_NE(nullptr, Answers<TSectionsPaneServices>().previewHeaderFooter) << "the program answers the preview";
+    doc_->MoveCaretTo(Section(1)->FirstPar, 0, 0, cpfClearSelection);
+    Application()->ProcessMessages();
+    form_->UpdateUI();
+    TControlBoard* board = ControlBoard();
+    ASSERT_NE(board, nullptr);
+    board->ActivateTab(btSections);
+    form_->UpdateUI();
+    Application()->ProcessMessages();
+    TBoardPane* pane = ExistingBoardPane(btSections);
+    ASSERT_NE(pane, nullptr);
+    THyperBox* report = FindChildControl<THyperBox>(pane->Control().Handle());
+    ASSERT_NE(report, nullptr);
+    THyperBoxHLink* view = nullptr;
+    for (const auto& link : report->Links())
+        if (link->LinkId == slViewHeaderFooter + 4 * hfFirstHeader) view = link.get();
+    ASSERT_NE(nullptr, view) << "the report offers to view the header";
+    ASSERT_TRUE(report->OnLinkClick);
+
+    static std::vector<std::string> asked;
+    asked.clear();
+    TSeamScope<TAskUserServices> yes({[](const std::string& text, TMsgKind, uint16_t) {
+        asked.push_back(text);
+        return static_cast<int>(mrYes);
+    }});
+    std::string text;
+    int32_t leftMargin = -1;
+    TModalDriver driver("Preview", {[&](HWND d) {
+                                        auto* form = dynamic_cast<TDocPreviewForm*>(FindControl(d));
+                                        if (!form || !form->Document() || !form->Document()->Doc) return;
+                                        TDoc& shown = *form->Document()->Doc;
+                                        for (int32_t p = 0; p <= shown.GetStoryLastPar(stMain); ++p) {
+                                            shown.GetPar(p)->UpdateWideText();
+                                            for (wchar_t c : shown.GetPar(p)->GetWideText())
+                                                if (c >= L' ') text += static_cast<char>(c);
+                                        }
+                                        leftMargin = static_cast<TSection*>(shown.Sections[0])->PageParams.LeftMargin;
+                                    },
+                                    [](HWND d) { PostMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0); }});
+    report->OnLinkClick(view, TPoint32{0, 0}, false);
+    EXPECT_TRUE(driver.Finished()) << "the viewer showed and closed";
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_NE(std::string::npos, asked[0].find("Would you like to preview the contents of this header")) << asked[0];
+    EXPECT_EQ("Sign 1", text) << "the header's text, its page number worked out";
+    EXPECT_EQ(2880, leftMargin) << "the section's settings";
+    EXPECT_EQ(nullptr, doc_->EditedHeaderFooter);
 }

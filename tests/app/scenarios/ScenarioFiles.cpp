@@ -123,6 +123,13 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "\\pard\\outlinelevel0 One\\par \\pard Body\\sect \\pard\\outlinelevel0 Two\\par \\pard Tail\\par}";
         return true;
     }
+    // Two sections; the second has a first-page header with text but no first page of its own.
+    if (name == "unused-header.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+                "\\pard One\\par \\pard Body\\sect \\sectd{\\headerf\\pard\\fs48 Preview of an unused header\\par}"
+                "\\pard Two\\par \\pard Tail\\par}";
+        return true;
+    }
     // Two bold words among plain ones, all in the Normal style.
     if (name == "bold-words.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"

@@ -828,6 +828,18 @@ void ClickWordStep(TRun& run, const std::string& n) {
     run.Fail("the first line shows fewer words");
 }
 
+// Until no top-level window of the program with that caption shows any more.
+void WindowClosedStep(TRun& run, const std::string& caption) {
+    const bool gone = WaitFor(10000, [&] {
+        for (HWND popup : ProgramPopups(run))
+            if (WindowText(popup) == caption && IsWindowVisible(popup)) return false;
+        return true;
+    });
+    if (!gone) return run.Fail("the window \"" + caption + "\" stayed");
+    if (run.dialog && !IsWindow(run.dialog)) run.dialog = nullptr;
+    Settle(run.program);
+}
+
 // Until a top-level window of the program with that caption shows; it becomes the dialog later steps use.
 void DialogStep(TRun& run, const std::string& caption) {
     run.dialog = nullptr;
@@ -3901,6 +3913,7 @@ const TVerb kVerbs[] = {
     {"caret-blinks", CaretBlinksStep},
     {"click-word", ClickWordStep},
     {"dialog", DialogStep},
+    {"window-closed", WindowClosedStep},
     {"focus-text", FocusTextStep},
     {"dialog-name", DialogNameStep},
     {"dialog-type", DialogTypeStep},

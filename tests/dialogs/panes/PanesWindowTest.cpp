@@ -12,11 +12,13 @@
 
 #include "PaneHostFixture.h"
 #include "PaneTextSupport.h"
+#include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/RevealPane.h"
 #include "dialogs/panes/SectionListBox.h"
 #include "dialogs/panes/SectionsPane.h"
+#include "dialogs/panes/SectionsPaneServices.h"
 #include "dialogs/panes/SectionsReport.h"
 #include "document/formatting/RevealedFormatting.h"
 #include "document/sections/Section.h"
@@ -25,12 +27,14 @@
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/FormatTestSupport.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
+#include "foundation/runtime/Memory.h"
 #include "layout/pagination/Pagination.h"
 #include "foundation/settings/Options.h"
 #include "foundation/files/FileNames.h"
@@ -847,5 +851,118 @@ TEST_F(PanesWindowTest, RevealLanguageLinksChangeTheLanguageOfWhatTheyName) {
         EXPECT_EQ(chosen, ValueAt(1, 8, cpLanguage)) << "the whole document";
         doc->Undo(true);
         EXPECT_EQ(before, ValueAt(1, 8, cpLanguage));
+    }
+}
+
+// After a link the keyboard goes back to the document, after a category heading too; a section link only
+// highlights, and a header link whose question was answered No leaves the user in the pane.
+TEST_F(PanesWindowTest, SectionsPaneLinksGiveTheDocumentTheKeyboardUnlessTheyOnlyHighlightOrWereDeclined) {
+    TwoSections();
+    Caret(2, 1);
+    std::unique_ptr<TSectionsPane> pane(CreateSectionsPane(host, doc.get()));
+    static int focused = 0;
+    TCommandBarServices bar{};
+    bar.focusDocument = [] { ++focused; };
+    TSeamScope<TCommandBarServices> focusing(bar);
+    static int answer = mrNo;
+    TSeamScope<TAskUserServices> asking({[](const std::string&, TMsgKind, uint16_t) { return answer; }});
+    struct Case {
+        const char* what;
+        int32_t link;
+        int answer;
+        bool focuses;
+    };
+    const int32_t firstPageHeader = slCreateHeaderFooter + 4 * hfFirstHeader;
+    for (const Case c : {Case{"a category heading", scPageSettings, mrNo, true},
+                         Case{"a section link", slFirstSectionLink + 1, mrNo, false},
+                         Case{"a creation declined", firstPageHeader, mrNo, false},
+                         Case{"a creation", firstPageHeader, mrYes, true}}) {
+        SCOPED_TRACE(c.what);
+        focused = 0;
+        answer = c.answer;
+        EXPECT_TRUE(pane->LinkClicked(c.link, 0));
+        EXPECT_EQ(c.focuses ? 1 : 0, focused);
+    }
+    EXPECT_NE(nullptr, Section(1)->HeadersFooters[hfFirstHeader]) << "the last case did create";
+}
+
+// Viewing a header no page shows: an empty one is only explained; one with text offers a preview (optional
+// message 44) unless the section follows a continuous break, which previews at once.
+TEST_F(PanesWindowTest, ViewingAHeaderNoPageShowsOffersAPreviewOfItsText) {
+    TwoSections();
+    Caret(2, 1);
+    std::unique_ptr<TSectionsPane> pane(CreateSectionsPane(host, doc.get()));
+    gMessages.clear();
+    static int answer = mrYes;
+    TSeamScope<TAskUserServices> asking({[](const std::string& text, TMsgKind, uint16_t) {
+        gMessages.push_back(text);
+        return answer;
+    }});
+    // The second section's first-page header with a word in it; then the option goes off, so no page shows it.
+    ASSERT_TRUE(pane->LinkClicked(slCreateHeaderFooter + 4 * hfFirstHeader, 0));
+    TField* story = Section(1)->HeadersFooters[hfFirstHeader];
+    ASSERT_NE(nullptr, story);
+    ASSERT_EQ(story, doc->EditedHeaderFooter);
+    TMemory word;
+    word.AppendString("Sign");
+    RunOperation(*doc, TTypeTextArgs{.text = &word, .flags = 0});
+    TDocPosRec none{};
+    none.ParIndex = kNoHeaderFooterPosition;
+    SwitchHeaderFooterMode(*doc, nullptr, 0, none);
+    ASSERT_TRUE(pane->LinkClicked(slFirstPage, 0));
+    ASSERT_EQ(0, Section(1)->PageParams.DifferentFirstPage);
+
+    static std::vector<std::pair<const TSection*, TField*>> previews;
+    previews.clear();
+    TSeamScope<TSectionsPaneServices> previewing(
+        {[](TDoc&, const TSection& section, TField* field) { previews.emplace_back(&section, field); }});
+    const std::string unused =
+        "Currently, none of the document pages use this header. Accordingly, it cannot be viewed or edited in the "
+        "document window.\r\rTo view or edit this header in the document window, please create the appropriate pages "
+        "for Section 2, and try again. You might also need to adjust the settings at the bottom of the \"Section "
+        "properties\" box.";
+    struct Case {
+        const char* what;
+        int32_t section;  // highlighted
+        int32_t kind;
+        uint8_t breakBefore;
+        int answer;
+        const char* question;  // after the explanation; null: the explanation alone; "": nothing asked
+        bool previewed;
+    };
+    for (const Case c : {Case{"text, declined", 1, hfFirstHeader, sbNewPage, mrNo,
+                              "\r\rWould you like to preview the contents of this header in a separate window?", false},
+                         Case{"text, accepted", 1, hfFirstHeader, sbNewPage, mrYes,
+                              "\r\rWould you like to preview the contents of this header in a separate window?", true},
+                         Case{"after a continuous break", 1, hfFirstHeader, sbContinuous, mrNo, "", true},
+                         Case{"empty", 0, hfFirstFooter, sbNewPage, mrYes, nullptr, false}}) {
+        SCOPED_TRACE(c.what);
+        gMessages.clear();
+        previews.clear();
+        answer = c.answer;
+        Section(0)->Format.BreakKind = c.breakBefore;
+        doc->InvalidateAllPars();
+        PaneMemoryOf(*doc).highlightedSection = c.section;
+        pane->Refresh();
+        ASSERT_EQ(c.section, pane->Highlighted());
+        EXPECT_TRUE(pane->LinkClicked(slViewHeaderFooter + 4 * c.kind, 0));
+        EXPECT_EQ(nullptr, doc->EditedHeaderFooter);
+        if (c.question && !*c.question) {
+            EXPECT_TRUE(gMessages.empty());
+        } else {
+            ASSERT_EQ(1u, gMessages.size());
+            if (c.section == 0) {
+                EXPECT_NE(std::string::npos, gMessages[0].find("this footer")) << gMessages[0];
+                EXPECT_NE(std::string::npos, gMessages[0].find("Section 1,")) << gMessages[0];
+                EXPECT_EQ(std::string::npos, gMessages[0].find("preview")) << gMessages[0];
+            } else {
+                EXPECT_EQ(unused + c.question, gMessages[0]);
+            }
+        }
+        ASSERT_EQ(c.previewed ? 1u : 0u, previews.size());
+        if (c.previewed) {
+            EXPECT_EQ(Section(c.section), previews[0].first);
+            EXPECT_EQ(Section(c.section)->HeadersFooters[c.kind], previews[0].second);
+        }
     }
 }
