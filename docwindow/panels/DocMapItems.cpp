@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <unordered_map>
 
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
@@ -49,24 +51,72 @@ std::wstring DocMapItemText(const std::wstring& label, const std::wstring& text)
     return shown;
 }
 
-TDocMapItems CollectHeadings(TDoc& doc) {
+namespace {
+
+// Finds the old item of a paragraph. Lists mostly keep their order, so the item after the last one found is tried
+// first; the paragraph table is built only when that guess fails.
+class THeadingMatcher {
+public:
+    explicit THeadingMatcher(const TDocMapItems& old) : old_(old) {}
+    int32_t Find(const TPar* par) {
+        if (next_ < old_.items.size() && old_.items[next_].Par == par) return static_cast<int32_t>(next_++);
+        if (!indexed_) {
+            indexed_ = true;
+            byPar_.reserve(old_.items.size());
+            for (size_t i = 0; i < old_.items.size(); ++i) byPar_.emplace(old_.items[i].Par, static_cast<int32_t>(i));
+        }
+        const auto it = byPar_.find(par);
+        if (it == byPar_.end()) return -1;
+        next_ = static_cast<size_t>(it->second) + 1;
+        return it->second;
+    }
+
+private:
+    const TDocMapItems& old_;
+    size_t next_ = 0;
+    bool indexed_ = false;
+    std::unordered_map<const TPar*, int32_t> byPar_;
+};
+
+bool SameBytes(const std::string& raw, const TPar* par) {
+    return raw.size() == static_cast<size_t>(par->Content.Length()) &&
+           std::equal(raw.begin(), raw.end(), reinterpret_cast<const char*>(par->Content.Data()));
+}
+
+}  // namespace
+
+TDocMapItems CollectHeadings(TDoc& doc, const TDocMapItems* previous) {
     TDocMapItems list;
     if (doc.GetParCount() == 0) return list;
+    std::optional<THeadingMatcher> matcher;
+    if (previous) {
+        matcher.emplace(*previous);
+        list.WidthFontSize = previous->WidthFontSize;
+    }
     const int32_t last = doc.GetStoryLastPar(stMain);
     std::wstring text, label;
     for (int32_t p = doc.GetStoryFirstPar(stMain); p <= last; ++p) {
         const TPar* par = doc.GetPar(p);
         const int32_t level = par->Format.OutlineLevel;
         if (level < 0 || level >= kBodyTextLevel) continue;
-        doc.GetParTextW(p, text);
         par->GetListLabelText(label);
         if (!label.empty() && label.back() != L' ') label += L' ';
         TDocMapItem item;
-        item.Text = DocMapItemText(label, text);
+        const int32_t was = matcher ? matcher->Find(par) : -1;
+        const TDocMapItem* old = was >= 0 ? &previous->items[static_cast<size_t>(was)] : nullptr;
+        if (old && old->Label == label && SameBytes(old->RawText, par)) {
+            item.Text = old->Text;
+            item.RawText = old->RawText;
+            item.Width = old->Width;
+        } else {
+            doc.GetParTextW(p, text);
+            item.Text = DocMapItemText(label, text);
+            item.RawText.assign(reinterpret_cast<const char*>(par->Content.Data()),
+                                static_cast<size_t>(par->Content.Length()));
+        }
+        item.Label = label;
         item.ParIndex = p;
         item.Par = par;
-        item.RawText.assign(reinterpret_cast<const char*>(par->Content.Data()),
-                            static_cast<size_t>(par->Content.Length()));
         item.Level = level;
         item.NewLevel = level;
         list.items.push_back(std::move(item));
@@ -99,7 +149,7 @@ bool HeadingsUnchanged(TDoc& doc, const TDocMapItems& list) {
 
 bool RefreshMapHeadings(TDoc& doc, TDocMapItems& list) {
     if (HeadingsUnchanged(doc, list)) return false;
-    TDocMapItems fresh = CollectHeadings(doc);
+    TDocMapItems fresh = CollectHeadings(doc, &list);
     if (SameHeadings(fresh, list)) {
         // Same texts under other bytes (a format change): the new bytes recognise the headings from now on.
         for (size_t i = 0; i < fresh.items.size(); ++i) {
@@ -125,8 +175,9 @@ bool SameHeadings(const TDocMapItems& a, const TDocMapItems& b) {
 
 // A renamed heading is a new heading: it does not inherit the old one's collapsed state.
 void TakeOverMapState(TDocMapItems& fresh, const TDocMapItems& old) {
+    THeadingMatcher matcher(old);
     for (TDocMapItem& item : fresh.items) {
-        const int32_t was = old.IndexOfPar(item.Par);
+        const int32_t was = matcher.Find(item.Par);
         if (was < 0) continue;
         const TDocMapItem& before = old.items[static_cast<size_t>(was)];
         if (before.RawText != item.RawText) continue;

@@ -14,6 +14,7 @@ struct TDocMapItem {
     int32_t ParIndex = 0;
     const TPar* Par = nullptr;
     std::string RawText;   // the paragraph's own text, which recognises the heading after a rebuild
+    std::wstring Label;    // the list label Text was made with
     int32_t Level = 0;     // 0..8, 0 being level 1
     bool Collapsed = false;
     bool Marked = false;
@@ -45,8 +46,9 @@ extern const wchar_t* const kDocMapTextless;
 
 // A heading's shown text: the label and the text, cut at the limit, or the textless sign.
 std::wstring DocMapItemText(const std::wstring& label, const std::wstring& text);
-// The main text's headings of a document (outline level 0..8).
-TDocMapItems CollectHeadings(TDoc& doc);
+// The main text's headings of a document (outline level 0..8). An item of `previous` for the same paragraph with
+// the same own text and label lends its text and measured width, so a change to one heading reads one heading.
+TDocMapItems CollectHeadings(TDoc& doc, const TDocMapItems* previous = nullptr);
 // Brings a document's list up to date and tells whether it changed. A list whose headings kept their paragraphs,
 // levels and own texts stays as it is, without a new list being made, so a keystroke in body text costs one walk
 // over the paragraphs' outline levels.

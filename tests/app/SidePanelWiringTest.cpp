@@ -38,6 +38,8 @@
 #include "docwindow/panels/SelPanel.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
+#include "document/paragraphs/Par.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/files/Files.h"
@@ -556,4 +558,112 @@ TEST_F(SidePanelWiring, TheSmallButtonsNameThemselvesHelpOpensTheBoardsPageAndCl
     Refresh();
     EXPECT_FALSE(Options().view.controlBoard);
     EXPECT_FALSE(board->Visible());
+}
+
+namespace {
+
+enum TPanelDrag { pdMapMove, pdMapLevel, pdBarReorder, pdBarRows };
+enum TDragEnding { deCancelMode, deEscape };
+
+std::string OutlineOf(TDoc& doc) {
+    std::string levels;
+    for (int32_t p = 0; p < doc.GetParCount(); ++p) {
+        const TPar& par = *doc.GetPar(p);
+        levels += std::to_string(par.Format.OutlineLevel) + ":" +
+                  std::string(reinterpret_cast<const char*>(par.Content.Data()), static_cast<size_t>(par.Content.Length())) + "|";
+    }
+    return levels;
+}
+
+bool PointerFree() {
+    RECT clip{};
+    GetClipCursor(&clip);
+    return clip.right - clip.left >= GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1 &&
+           clip.bottom - clip.top >= GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1;
+}
+
+}  // namespace
+
+// Every drag of the map and the document bar, ended by WM_CANCELMODE (another window taking the mouse) or by Esc
+// (the hot key the main window holds during a capture), leaves the document, the bar's order and rows as they
+// were, and gives the capture and the pointer back.
+TEST_F(SidePanelWiring, EveryPanelDragEndedByCancelOrEscChangesNothingAndFreesTheMouse) {
+    TDoc* other = Open("other.rtf", "{\\rtf1\\ansi Other\\par}");
+    TDoc* doc = Open("map.rtf", kHeadings);
+    ASSERT_NE(doc, other);
+    TDocMap* map = TheDocMap();
+    TDocBar* bar = DocBar();
+    ASSERT_TRUE(map && bar && map->Items());
+    ASSERT_TRUE(bar->Visible());
+    ASSERT_EQ(map->VisibleItems().size(), 3u);
+    const auto rowPoint = [&](int32_t r) {
+        const TDocMapItem& item = map->Items()->items[static_cast<size_t>(map->VisibleItems()[static_cast<size_t>(r)])];
+        return POINT{TDocMap::TextLeft(item.Level) + 6, 5 + r * map->RowHeight() + map->RowHeight() / 2};
+    };
+    const auto send = [](TWinControl* to, UINT msg, WPARAM keys, POINT p) {
+        SendMessageA(to->Handle(), msg, keys, MAKELPARAM(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)));
+    };
+    for (const TPanelDrag drag : {pdMapMove, pdMapLevel, pdBarReorder, pdBarRows})
+        for (const TDragEnding ending : {deCancelMode, deEscape}) {
+            SCOPED_TRACE(std::to_string(drag) + (ending == deEscape ? " ended by Esc" : " ended by WM_CANCELMODE"));
+            Refresh();
+            ASSERT_EQ(ActiveDocument(), doc);
+            const std::string outline = OutlineOf(*doc);
+            const int32_t steps = doc->UndoHistory().Index();
+            std::vector<std::string> order;
+            for (const auto& entry : bar->Entries()) order.push_back(entry.caption);
+            const int32_t rows = Options().view.docBarRows;
+            TWinControl* control = drag == pdMapMove || drag == pdMapLevel ? static_cast<TWinControl*>(map) : bar;
+            POINT from{}, to{};
+            std::vector<POINT> path;
+            if (drag == pdMapMove) {
+                from = rowPoint(0);
+                to = {from.x, 5 + 3 * map->RowHeight() + 1};  // after the last row
+                path = {{from.x, from.y + 3}, {from.x, from.y + 8}, to};
+            } else if (drag == pdMapLevel) {
+                from = rowPoint(1);  // "Detail", one level in
+                to = {from.x - 20, from.y};
+                path = {{from.x - 3, from.y}, {from.x - 6, from.y}, to};
+            } else if (drag == pdBarReorder) {
+                const TDocBarPlace& first = bar->Arrangement().buttons[0];
+                const TDocBarPlace& last = bar->Arrangement().buttons[1];
+                from = {first.x + first.width / 2, first.y + first.height / 2};
+                to = {last.x + last.width - 3, last.y + last.height / 2};
+                path = {{from.x + 8, from.y}, to};
+            } else {
+                ASSERT_TRUE(bar->Align() == alTop || bar->Align() == alBottom);
+                const bool top = bar->Align() == alTop;
+                from = {100, top ? bar->Height() - 1 : 0};
+                to = {100, top ? bar->Height() - 1 + 52 : -52};
+                path = {to};
+            }
+            send(control, WM_MOUSEMOVE, 0, from);
+            send(control, WM_LBUTTONDOWN, MK_LBUTTON, from);
+            for (const POINT p : path) send(control, WM_MOUSEMOVE, MK_LBUTTON, p);
+            EXPECT_EQ(GetCapture(), control->Handle()) << "the drag holds the mouse";
+            if (drag == pdMapMove) EXPECT_TRUE(map->Dragging() && !map->LevelDragging());
+            if (drag == pdMapLevel) {
+                EXPECT_TRUE(map->LevelDragging());
+                EXPECT_FALSE(PointerFree()) << "the pointer is held to the reachable levels";
+            }
+            if (drag == pdBarRows) EXPECT_TRUE(bar->RowDragging());
+            if (ending == deCancelMode)
+                SendMessageA(GetCapture() ? GetCapture() : control->Handle(), WM_CANCELMODE, 0, 0);
+            else
+                SendMessageA(form_->Handle(), WM_HOTKEY, kEscHotKey, 0);
+            send(control, WM_LBUTTONUP, 0, to);
+            Refresh();
+            EXPECT_EQ(GetCapture(), nullptr);
+            EXPECT_TRUE(PointerFree());
+            EXPECT_FALSE(map->Dragging());
+            EXPECT_EQ(map->LevelTipText(), L"");
+            EXPECT_FALSE(bar->RowDragging());
+            EXPECT_EQ(ActiveDocument(), doc);
+            EXPECT_EQ(OutlineOf(*doc), outline);
+            EXPECT_EQ(doc->UndoHistory().Index(), steps);
+            std::vector<std::string> now;
+            for (const auto& entry : bar->Entries()) now.push_back(entry.caption);
+            EXPECT_EQ(now, order);
+            EXPECT_EQ(Options().view.docBarRows, rows);
+        }
 }

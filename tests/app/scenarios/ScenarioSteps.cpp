@@ -3408,16 +3408,20 @@ void DocBarDragStep(TRun& run, const std::string& argument) {
     DragOnScreen(run, start, end, picture, esc);
 }
 
-// "pixels [hold name]": the document bar's edge that faces the document area (the outer strip of a top or bottom
-// bar, the inner edge of a side bar) dragged that many pixels towards the document area.
+// "pixels [esc] [hold name]": the document bar's edge that faces the document area (the outer strip of a top or
+// bottom bar, the inner edge of a side bar) dragged that many pixels towards the document area; with "esc", Esc is
+// pressed before the release.
 void DocBarEdgeDragStep(TRun& run, const std::string& argument) {
     Settle(run.program);
     std::istringstream in(argument);
     int by = 0;
+    bool esc = false;
     std::string word, picture;
     in >> by;
-    while (in >> word)
+    while (in >> word) {
         if (word == "hold") in >> picture;
+        if (word == "esc") esc = true;
+    }
     const std::vector<HWND> bars = Children(run.program.main, "TDocBar");
     if (bars.empty()) return run.Fail("no document bar");
     RECT r{}, client{};
@@ -3431,7 +3435,7 @@ void DocBarEdgeDragStep(TRun& run, const std::string& argument) {
     else edge = {r.left, mid.y};
     const POINT beyond = BeyondDocBar(run, bars.front(), edge, 60);
     const POINT end{edge.x + (beyond.x - edge.x) * by / 60, edge.y + (beyond.y - edge.y) * by / 60};
-    DragOnScreen(run, edge, end, picture, false);
+    DragOnScreen(run, edge, end, picture, esc);
 }
 
 // "rows": the document bar is rows rows thick (rows × 26 + 5 pixels at 96 dpi): high at the top or bottom, wide at

@@ -265,6 +265,37 @@ TEST_F(DocBarTest, ManyDocumentsScrollAndTheActiveOneIsBroughtIntoView) {
     EXPECT_LT(bar.Arrangement().firstShown, first);
 }
 
+// A bar rebuilt from 3 to 100 documents: scrolling brings every button into view whole, inside the bar, and a click
+// on it activates its own document.
+TEST_F(DocBarTest, ABarRebuiltWithAHundredDocumentsReachesEveryButton) {
+    AddDocs({"Doc0.rtf", "Doc1.rtf", "Doc2.rtf"});
+    TDocBar& bar = Bar(500);
+    EXPECT_FALSE(bar.Arrangement().scrollButtons);
+    std::vector<std::string> more;
+    for (int i = 3; i < 100; ++i) more.push_back("Doc" + std::to_string(i) + ".rtf");
+    AddDocs(more);
+    list_.active = list_.order[0];
+    bar.Rebuild();
+    Pump();
+    ASSERT_EQ(bar.Entries().size(), 100u);
+    ASSERT_TRUE(bar.Arrangement().scrollButtons);
+    for (int32_t i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        for (int step = 0; step < 200 && !bar.Arrangement().buttons[static_cast<size_t>(i)].shown; ++step)
+            bar.ScrollBy(i < bar.Arrangement().firstShown ? -1 : 1);
+        const TDocBarPlace& place = bar.Arrangement().buttons[static_cast<size_t>(i)];
+        ASSERT_TRUE(place.shown) << "scrolling reaches it";
+        EXPECT_GE(place.x, 0);
+        EXPECT_LE(place.x + place.width, bar.Width()) << "whole, inside the bar";
+        const POINT centre = Centre(i);
+        EXPECT_EQ(bar.ButtonAt(centre.x, centre.y), i);
+        Send(WM_LBUTTONDOWN, centre, MK_LBUTTON);
+        Send(WM_LBUTTONUP, centre);
+        EXPECT_EQ(list_.active, list_.order[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }  // namespace
 
 namespace {

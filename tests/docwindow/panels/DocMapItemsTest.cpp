@@ -2,9 +2,13 @@
 // the marks, the copied outline, level shifts and the moves of a move drag, and the list built from a document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "docwindow/panels/DocMapItems.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "layout/PaginationTestSupport.h"
 
 namespace {
@@ -204,6 +208,55 @@ TEST_F(DocMapDocTest, HeadingsComeFromTheMainTextAndARenamedHeadingLosesItsColla
     EXPECT_FALSE(renamed.items[0].Collapsed) << "renamed";
     EXPECT_TRUE(renamed.items[1].Collapsed);
     EXPECT_EQ(renamed.TopIndex, 1);
+}
+
+// After each edit the refreshed list shows what a list read afresh would, and only a heading whose own text
+// changed is measured again (the others keep their widths).
+TEST_F(DocMapDocTest, ARefreshAfterAnEditShowsWhatAFreshListWouldAndMeasuresOnlyTheChangedHeading) {
+    Add("Alpha{2}", stMain, Heading(0));
+    Add("body{2}");
+    Add("Beta{2}", stMain, Heading(1));
+    Add("Gamma{2}", stMain, Heading(0));
+    const auto setText = [&](int32_t p, const std::string& text) {
+        TPar line(nullptr);
+        line.AppendText(text);
+        line.AppendParEnd();
+        TPar* par = doc->GetPar(p);
+        par->SetContent(line.Content.Data(), line.Content.Length());
+        par->ContentChanged();
+    };
+    struct TCase {
+        const char* name;
+        std::function<void()> edit;
+        std::vector<int32_t> remeasured;  // items whose width is unknown afterwards
+    };
+    const TCase cases[] = {
+        {"a heading renamed", [&] { setText(2, "Better"); }, {1}},
+        {"a heading's level changed", [&] { doc->GetPar(3)->Format.OutlineLevel = 2; }, {}},
+        {"body text made a heading", [&] { doc->GetPar(1)->Format.OutlineLevel = 1; }, {1}},
+        {"a heading made body text", [&] { doc->GetPar(0)->Format.OutlineLevel = kBodyTextLevel; }, {}},
+    };
+    TDocMapItems list;
+    RefreshMapHeadings(*doc, list);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.WidthFontSize = 2;
+        for (size_t i = 0; i < list.items.size(); ++i) list.items[i].Width = 100 + list.items[i].ParIndex;
+        c.edit();
+        EXPECT_TRUE(RefreshMapHeadings(*doc, list));
+        const TDocMapItems fresh = CollectHeadings(*doc);
+        ASSERT_EQ(list.Count(), fresh.Count());
+        for (size_t i = 0; i < fresh.items.size(); ++i) {
+            EXPECT_EQ(list.items[i].Text, fresh.items[i].Text) << i;
+            EXPECT_EQ(list.items[i].Level, fresh.items[i].Level) << i;
+            EXPECT_EQ(list.items[i].ParIndex, fresh.items[i].ParIndex) << i;
+            const bool remeasured = std::find(c.remeasured.begin(), c.remeasured.end(), static_cast<int32_t>(i)) !=
+                                    c.remeasured.end();
+            EXPECT_EQ(list.items[i].Width, remeasured ? -1 : 100 + list.items[i].ParIndex) << i;
+        }
+        EXPECT_EQ(list.WidthFontSize, 2);
+        EXPECT_FALSE(RefreshMapHeadings(*doc, list)) << "nothing more to read";
+    }
 }
 
 // A document of 20,000 headings, every level in reverse order (9, 8, ... 1, then 9 again) and every thousandth one
