@@ -70,6 +70,14 @@ std::string FloatingPicture() {
 
 class RevealPaneWiring : public apptest::TStartedProgram {
 protected:
+    // "One" in Normal and "Two" in Quote, the pane set to report the styles of the whole document.
+    TDoc* OpenTwoStyles() {
+        Options().internal.flags = (Options().internal.flags | 0x20u) & ~0x40u;  // the whole document, all formatting
+        Options().internal.revealCategories = 1u << rvStyles;
+        return OpenRtf("styles.rtf",
+                       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0\\f0\\fs24 Normal;}"
+                       "{\\s1\\i\\f0\\fs24 Quote;}}\\f0\\fs24 \\pard\\s0 One\\par \\pard\\s1 Two\\par}");
+    }
     THyperBox* ShownReport() {
         Refresh();
         TBoardPane* pane = ExistingBoardPane(btReveal);
@@ -152,12 +160,8 @@ TEST_F(RevealPaneWiring, GroupIconsTakeDirectFormattingOffOrIntoTheStyle) {
 TEST_F(RevealPaneWiring, AStyleGroupNameRunsTheStyleDialogOnItsParagraphs) {
     form_->SetBounds(0, 0, 1000, 700);
     form_->Show();
-    TDoc* doc = OpenRtf("styles.rtf",
-                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0\\f0\\fs24 Normal;}"
-                        "{\\s1\\i\\f0\\fs24 Quote;}}\\f0\\fs24 \\pard\\s0 One\\par \\pard\\s1 Two\\par}");
+    TDoc* doc = OpenTwoStyles();
     ASSERT_NE(doc, nullptr);
-    Options().internal.flags = (Options().internal.flags | 0x20u) & ~0x40u;  // the whole document, all formatting
-    Options().internal.revealCategories = 1u << rvStyles;
     doc->Select(1, 1, 1, 2);
     Refresh();
     ASSERT_NE(ControlBoard(), nullptr);
@@ -191,12 +195,8 @@ TEST_F(RevealPaneWiring, TheStyleDialogFromTheReportGivesItsTreeTheKeyboard) {
     form_->SetBounds(0, 0, 1000, 700);
     form_->Show();
     SetForegroundWindow(form_->Handle());
-    TDoc* doc = OpenRtf("styles.rtf",
-                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0\\f0\\fs24 Normal;}"
-                        "{\\s1\\i\\f0\\fs24 Quote;}}\\f0\\fs24 \\pard\\s0 One\\par \\pard\\s1 Two\\par}");
+    TDoc* doc = OpenTwoStyles();
     ASSERT_NE(doc, nullptr);
-    Options().internal.flags = (Options().internal.flags | 0x20u) & ~0x40u;  // the whole document, all formatting
-    Options().internal.revealCategories = 1u << rvStyles;
     Refresh();
     ASSERT_NE(ControlBoard(), nullptr);
     ControlBoard()->ActivateTab(btReveal);

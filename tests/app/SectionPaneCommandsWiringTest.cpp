@@ -78,6 +78,17 @@ protected:
         return true;
     }
     void Highlight(int section) { PaneMemoryOf(*doc_).highlightedSection = section; }
+    // The board's Sections tab shown beside the document, the caret where the test put it; nil without a board.
+    TBoardPane* ShowSectionsTab() {
+        Application()->ProcessMessages();
+        form_->UpdateUI();
+        TControlBoard* board = ControlBoard();
+        if (!board) return nullptr;
+        board->ActivateTab(btSections);
+        form_->UpdateUI();
+        Application()->ProcessMessages();
+        return ExistingBoardPane(btSections);
+    }
 
     TDoc* doc_ = nullptr;
 };
@@ -229,14 +240,7 @@ TEST_F(SectionPaneCommandsWiring, HoveringARowHighlightsItsSectionAndLinksExplai
     ASSERT_NE(doc_, nullptr);
     doc_->MoveCaretTo(0, 1, 0, cpfClearSelection);
     Options().viewFlags |= 0x200;
-    Application()->ProcessMessages();
-    form_->UpdateUI();
-    TControlBoard* board = ControlBoard();
-    ASSERT_NE(board, nullptr);
-    board->ActivateTab(btSections);
-    form_->UpdateUI();
-    Application()->ProcessMessages();
-    TBoardPane* pane = ExistingBoardPane(btSections);
+    TBoardPane* pane = ShowSectionsTab();
     ASSERT_NE(pane, nullptr);
     TSectionListBox* list = FindChildControl<TSectionListBox>(pane->Control().Handle());
     ASSERT_NE(list, nullptr);
@@ -277,14 +281,7 @@ TEST_F(SectionPaneCommandsWiring, TheBoardShowsTheSectionRowsAboveTheReportInIts
     doc_ = OpenRtf("three.rtf", kThreeSections);
     ASSERT_NE(doc_, nullptr);
     doc_->MoveCaretTo(Section(1)->FirstPar, 0, 0, cpfClearSelection);
-    Application()->ProcessMessages();
-    form_->UpdateUI();
-    TControlBoard* board = ControlBoard();
-    ASSERT_NE(board, nullptr);
-    board->ActivateTab(btSections);
-    form_->UpdateUI();
-    Application()->ProcessMessages();
-    TBoardPane* pane = ExistingBoardPane(btSections);
+    TBoardPane* pane = ShowSectionsTab();
     ASSERT_NE(pane, nullptr);
     TSectionListBox* list = FindChildControl<TSectionListBox>(pane->Control().Handle());
     THyperBox* report = FindChildControl<THyperBox>(pane->Control().Handle());
@@ -330,14 +327,7 @@ TEST_F(SectionPaneCommandsWiring, ViewingAHeaderNoPageShowsPreviewsItsText) {
     ASSERT_EQ(0, Section(1)->PageParams.DifferentFirstPage);
     ASSERT_NE(nullptr, Answers<TSectionsPaneServices>().previewHeaderFooter) << "the program answers the preview";
     doc_->MoveCaretTo(Section(1)->FirstPar, 0, 0, cpfClearSelection);
-    Application()->ProcessMessages();
-    form_->UpdateUI();
-    TControlBoard* board = ControlBoard();
-    ASSERT_NE(board, nullptr);
-    board->ActivateTab(btSections);
-    form_->UpdateUI();
-    Application()->ProcessMessages();
-    TBoardPane* pane = ExistingBoardPane(btSections);
+    TBoardPane* pane = ShowSectionsTab();
     ASSERT_NE(pane, nullptr);
     THyperBox* report = FindChildControl<THyperBox>(pane->Control().Handle());
     ASSERT_NE(report, nullptr);

@@ -2466,21 +2466,34 @@ void BarStripStep(TRun& run, const std::string& argument) {
     EXPECT_EQ(striped, want) << "the strip of the bar of command " << words[0];
 }
 
+// The shown bar holding the command's item, with the item's centre and its left and right edges as the bar
+// answers them; false, the run failed, when no shown bar has it or the bar does not answer.
+bool BarItemGeometry(TRun& run, const std::string& command, HWND& holder, DWORD_PTR& centre, DWORD_PTR& edges) {
+    Settle(run.program, 2);
+    const auto id = static_cast<WPARAM>(std::atoi(command.c_str()));
+    holder = BarHolding(run, static_cast<int32_t>(id));
+    if (!holder) {
+        run.Fail("no shown bar has an item of command " + command);
+        return false;
+    }
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    if (!SendMessageTimeoutA(holder, query, id, 0, SMTO_ABORTIFHUNG, 5000, &centre) ||
+        !SendMessageTimeoutA(holder, query, id, 3, SMTO_ABORTIFHUNG, 5000, &edges)) {
+        run.Fail("the bar does not answer where the item of command " + command + " is");
+        return false;
+    }
+    return true;
+}
+
 // "command yes|no": the command's item on the main window's bars is (or is not) ringed twice in red, a button on its
 // edge and one pixel inside, a box just outside its edges; read halfway down its left side.
 void BarRingStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 2 || (words[1] != "yes" && words[1] != "no"))
         return run.Fail("bar-ring wants a command and yes or no");
-    Settle(run.program, 2);
-    const auto command = static_cast<WPARAM>(std::atoi(words[0].c_str()));
-    HWND holder = BarHolding(run, static_cast<int32_t>(command));
-    if (!holder) return run.Fail("no shown bar has an item of command " + words[0]);
-    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    HWND holder = nullptr;
     DWORD_PTR centre = 0, edges = 0;
-    if (!SendMessageTimeoutA(holder, query, command, 0, SMTO_ABORTIFHUNG, 5000, &centre) ||
-        !SendMessageTimeoutA(holder, query, command, 3, SMTO_ABORTIFHUNG, 5000, &edges))
-        return run.Fail("the bar does not answer where the item of command " + words[0] + " is");
+    if (!BarItemGeometry(run, words[0], holder, centre, edges)) return;
     POINT left{static_cast<short>(LOWORD(edges)), static_cast<short>(HIWORD(centre))};
     ClientToScreen(holder, &left);
     constexpr uint32_t kRed = 0xFF0000;
@@ -2500,15 +2513,9 @@ void BarRingStep(TRun& run, const std::string& argument) {
 void BarMarkStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 2) return run.Fail("bar-mark wants a command and a colour");
-    Settle(run.program, 2);
-    const auto command = static_cast<WPARAM>(std::atoi(words[0].c_str()));
-    HWND holder = BarHolding(run, static_cast<int32_t>(command));
-    if (!holder) return run.Fail("no shown bar has an item of command " + words[0]);
-    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    HWND holder = nullptr;
     DWORD_PTR centre = 0, edges = 0;
-    if (!SendMessageTimeoutA(holder, query, command, 0, SMTO_ABORTIFHUNG, 5000, &centre) ||
-        !SendMessageTimeoutA(holder, query, command, 3, SMTO_ABORTIFHUNG, 5000, &edges))
-        return run.Fail("the bar does not answer where the item of command " + words[0] + " is");
+    if (!BarItemGeometry(run, words[0], holder, centre, edges)) return;
     POINT at{static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))};
     ClientToScreen(holder, &at);
     const int half = (static_cast<short>(HIWORD(edges)) - static_cast<short>(LOWORD(edges))) / 2;  // square buttons
