@@ -177,8 +177,16 @@ void TCommandBarButton::Paint() {
     if (IsSeparator) {
         const RECT line{w / 2, 3, w / 2 + 1, h - 3};
         FillRectColor(dc, line, look.dark ? RGB(110, 110, 110) : RGB(190, 190, 190));
+    } else if (IsDropPart && ImageIndex > 0 && ToolbarImageSize() > 0) {
+        // The arrow picture: the middle of its tile, as wide as the arrow part allows.
+        const int size = ToolbarImageSize(), width = BarMetrics().dropArrowWidth;
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, (w - width) / 2, 0, (w - width) / 2 + width, h);
+        DrawToolbarImage(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
+        if (!enabled) GreyToolbarPicture(dc, (w - size) / 2, (h - size) / 2, size, GetPixel(dc, 0, 0));
+        RestoreDC(dc, saved);
     } else if (IsDropPart) {
-        // A small arrow pointing down, centred.
+        // Without pictures: a small arrow pointing down, centred.
         const int half = std::max(2, BarMetrics().dropArrowWidth / 3);
         const int cx = w / 2, top = h / 2 - half / 2;
         for (int i = 0; i < half; ++i) FillRectColor(dc, RECT{cx - half + 1 + i, top + i, cx + half - i, top + i + 1}, ink);

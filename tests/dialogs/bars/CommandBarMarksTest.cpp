@@ -12,10 +12,12 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
 #include "framework/forms/Form.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/themes/Themes.h"
 #include "graphics/GraphicsUnit.h"
 
@@ -247,3 +249,31 @@ TEST_F(CommandBarMarksTest, HighlightAndFontColorShowTheirColourInABarUnderThePi
 }
 
 }  // namespace
+
+// The arrow part of a split button shows the arrow picture: the middle of its tile, whose arrow is eight pixels
+// across at the top and two at the tip, four rows down from the tile's tenth row.
+TEST_F(CommandBarMarksTest, TheArrowPartOfASplitButtonShowsTheArrowPicture) {
+    SetBarMetrics(ComputeBarMetrics(bbsNormal, false, 96));
+    LoadToolbarImages(24);
+    TToolbarLookServices look = Answers<TToolbarLookServices>();
+    look.imageSize = [] { return ToolbarImagesSize(); };
+    look.drawImage = [](HDC dc, int32_t index, int32_t x, int32_t y) { DrawToolbarImageTile(dc, index, x, y); };
+    const TSeamScope<TToolbarLookServices> images(look);
+    bar_->BuildButtons({kCmdFontColor, kCmdBold}, 0, 0, 2, 1, 400);
+    TCommandBarButton* arrow = nullptr;
+    for (TControl* item : bar_->Items())
+        if (auto* b = dynamic_cast<TCommandBarButton*>(item); b && b->IsDropPart) arrow = b;
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_EQ(arrow->Width(), BarMetrics().dropPartWidth);
+    const COLORREF back = PixelOf(arrow, 1, 1);
+    const int top = (arrow->Height() - 24) / 2 + 10;
+    auto marked = [&](int y) {
+        int count = 0;
+        for (int x = 0; x < arrow->Width(); ++x) count += PixelOf(arrow, x, y) != back;
+        return count;
+    };
+    EXPECT_EQ(marked(top - 1), 0);
+    EXPECT_EQ(marked(top), 8);
+    EXPECT_EQ(marked(top + 3), 2);
+    EXPECT_EQ(marked(top + 4), 0);
+}
