@@ -85,6 +85,11 @@ bool BarCommandBrushFramed(int32_t id) {
     return framed && !ToolbarsCustomizing() && framed(id);
 }
 
+bool BarsStartingUp() {
+    const auto starting = Answers<TCommandBarServices>().startingUp;
+    return starting && starting();
+}
+
 const TClassInfo& TCommandBar::StaticClass() {
     static const TClassInfo info("TCommandBar", &TCustomControl::StaticClass(), ClassCreator<TCommandBar>());
     return info;

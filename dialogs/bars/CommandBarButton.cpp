@@ -160,7 +160,7 @@ void TCommandBarButton::Paint() {
     const COLORREF barColor = CommandBarColor();
     const int w = Width(), h = Height();
     const RECT all{0, 0, w, h};
-    const bool enabled = Enabled();
+    const bool enabled = Enabled() || BarsStartingUp();
     FillRectColor(dc, all, barColor);
 
     // Down: tinted inside the frame; mixed: the tint on every other diagonal.

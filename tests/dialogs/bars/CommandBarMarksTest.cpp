@@ -30,6 +30,7 @@ bool gBrushOn = false;
 uint32_t gFontMark = 0;
 uint32_t gHighlightMark = 0;
 int32_t gDisabled = 0;
+bool gStartingUp = false;
 
 TCommandBarServices PlayedServices() {
     TCommandBarServices s;
@@ -39,6 +40,7 @@ TCommandBarServices PlayedServices() {
     s.brushFramed = [](int32_t id) { return gBrushOn && (id == kCmdBold || id == kCmdFont); };
     s.colorMark = [](int32_t id) { return id == kCmdFontColor ? gFontMark : gHighlightMark; };
     s.isEnabled = [](int32_t id) { return id != gDisabled; };
+    s.startingUp = [] { return gStartingUp; };
     return s;
 }
 
@@ -67,6 +69,7 @@ protected:
     void SetUp() override {
         gBrushOn = false;
         gDisabled = 0;
+        gStartingUp = false;
         savedMetrics_ = BarMetrics();
         // Normal spacing: a box's rings stay clear of its neighbours.
         SetBarMetrics(ComputeBarMetrics(bbsSmall, false, 96));
@@ -224,16 +227,20 @@ TEST_F(CommandBarMarksTest, HighlightAndFontColorShowTheirColourInABarUnderThePi
         uint32_t mark;
         int32_t disabled;
         bool customising, shown;
+        bool startingUp = false;
     };
     const TCase cases[] = {
         {"a colour", kGreen, 0, false, true},
         {"unavailable", kGreen, kCmdFontColor, false, false},
         {"customising", kGreen, 0, true, false},
+        // Until start-up is over every button is drawn available.
+        {"unavailable while starting up", kGreen, kCmdFontColor, false, true, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         gFontMark = c.mark;
         gDisabled = c.disabled;
+        gStartingUp = c.startingUp;
         TCustomisingScope customising(c.customising);
         bar_->UpdateCommandStates();
         EXPECT_EQ(PixelOf(font, size / 2 + inset, mid) == kGreen, c.shown);
@@ -243,6 +250,7 @@ TEST_F(CommandBarMarksTest, HighlightAndFontColorShowTheirColourInABarUnderThePi
     // No colour: light blue where (x + y) mod 4 is 0 or 1 in the button, white where it is 2 or 3.
     gHighlightMark = kBarMarkNone;
     gDisabled = 0;
+    gStartingUp = false;
     bar_->UpdateCommandStates();
     for (int x = left + 2; x < left + 6; ++x)
         EXPECT_EQ(PixelOf(highlight, x, mid), (x + mid) % 4 <= 1 ? kPaleBlue : kWhite) << x;
