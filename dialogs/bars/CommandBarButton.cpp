@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "framework/application/App.h"
+#include "framework/application/Hints.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/DibRoutines.h"
 #include "graphics/DrawUtils.h"
@@ -88,6 +90,9 @@ void TCommandBarButton::Dispatch(TMessage& m) {
         m.result = 1;  // the rich tooltip says more
         return;
     }
+    // In the band and on a pop-up the hint goes beside the button, clear of the bars below it.
+    if (m.msg == FM_HINTSHOW && Bar() && (Bar()->IsOverflowBar || dynamic_cast<TCommandBarBand*>(Bar()->Parent())))
+        reinterpret_cast<THintInfo*>(m.lParam)->PlaceBeside = true;
     TGraphicControl::Dispatch(m);
 }
 
