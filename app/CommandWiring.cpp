@@ -21,6 +21,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormBand.h"
 #include "app/ShellState.h"
+#include "dialogs/bars/CommandBarServices.h"
 #include "app/StatusBar.h"
 #include "app/ClipPaneSeams.h"
 #include "app/BookmarkPanelSeams.h"
@@ -353,6 +354,9 @@ void InstallCommandWiring() {
     InstallToolbarLook();
     InstallCommandBarAnswers();  // the bars run commands and show their states as the menus do
     InstallToolbarDropDowns();   // their arrows open the toolbar manager's menus and the colour palette
+    TCommandBarServices bars = Answers<TCommandBarServices>();
+    bars.startingUp = [] { return ShellState().startingUp; };
+    Install<TCommandBarServices>(bars);
     InstallInterfaceColorSeams();
 
     TDynamicMenuServices menus = Answers<TDynamicMenuServices>();

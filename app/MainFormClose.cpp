@@ -46,7 +46,8 @@ void TMainForm::WMStartupDone(TMessage&) {
         Close();
         return;
     }
-    if (HandleAllocated()) InvalidateRect(Handle(), nullptr, TRUE);
+    // The bars' buttons were drawn available meanwhile: they show their own states now.
+    if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     if (FirstRunQuestionDue(Options(), !HasCmdLineSwitch(swDontLoadSettings))) {
         if (HandleAllocated()) UpdateWindow(Handle());
         OfferPersonalization();

@@ -85,6 +85,11 @@ bool BarCommandBrushFramed(int32_t id) {
     return framed && !ToolbarsCustomizing() && framed(id);
 }
 
+bool BarsStartingUp() {
+    const auto starting = Answers<TCommandBarServices>().startingUp;
+    return starting && starting();
+}
+
 const TClassInfo& TCommandBar::StaticClass() {
     static const TClassInfo info("TCommandBar", &TCustomControl::StaticClass(), ClassCreator<TCommandBar>());
     return info;
@@ -209,6 +214,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
         if (place.kind == bikDropPart && mainPart && mainPart->Command() == place.command) {
             mainPart->HasDropPart = true;
             mainPart->Partner = button;
+            button->ImageIndex = std::max<int32_t>(0, ImageIndexOfCommand(kPictureDropArrow));
             button->Partner = mainPart;
             // Without the command system's drop-downs the arrow has nothing to open.
             const bool canDrop = Answers<TCommandBarServices>().dropDown != nullptr;

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "framework/application/App.h"
+#include "framework/application/Hints.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/DibRoutines.h"
 #include "graphics/DrawUtils.h"
@@ -88,6 +90,9 @@ void TCommandBarButton::Dispatch(TMessage& m) {
         m.result = 1;  // the rich tooltip says more
         return;
     }
+    // In the band and on a pop-up the hint goes beside the button, clear of the bars below it.
+    if (m.msg == FM_HINTSHOW && Bar() && (Bar()->IsOverflowBar || dynamic_cast<TCommandBarBand*>(Bar()->Parent())))
+        reinterpret_cast<THintInfo*>(m.lParam)->PlaceBeside = true;
     TGraphicControl::Dispatch(m);
 }
 
@@ -160,7 +165,7 @@ void TCommandBarButton::Paint() {
     const COLORREF barColor = CommandBarColor();
     const int w = Width(), h = Height();
     const RECT all{0, 0, w, h};
-    const bool enabled = Enabled();
+    const bool enabled = Enabled() || BarsStartingUp();
     FillRectColor(dc, all, barColor);
 
     // Down: tinted inside the frame; mixed: the tint on every other diagonal.
@@ -177,8 +182,16 @@ void TCommandBarButton::Paint() {
     if (IsSeparator) {
         const RECT line{w / 2, 3, w / 2 + 1, h - 3};
         FillRectColor(dc, line, look.dark ? RGB(110, 110, 110) : RGB(190, 190, 190));
+    } else if (IsDropPart && ImageIndex > 0 && ToolbarImageSize() > 0) {
+        // The arrow picture: the middle of its tile, as wide as the arrow part allows.
+        const int size = ToolbarImageSize(), width = BarMetrics().dropArrowWidth;
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, (w - width) / 2, 0, (w - width) / 2 + width, h);
+        DrawToolbarImage(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
+        if (!enabled) GreyToolbarPicture(dc, (w - size) / 2, (h - size) / 2, size, GetPixel(dc, 0, 0));
+        RestoreDC(dc, saved);
     } else if (IsDropPart) {
-        // A small arrow pointing down, centred.
+        // Without pictures: a small arrow pointing down, centred.
         const int half = std::max(2, BarMetrics().dropArrowWidth / 3);
         const int cx = w / 2, top = h / 2 - half / 2;
         for (int i = 0; i < half; ++i) FillRectColor(dc, RECT{cx - half + 1 + i, top + i, cx + half - i, top + i + 1}, ink);

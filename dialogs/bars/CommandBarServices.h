@@ -52,6 +52,9 @@ struct TCommandBarServices {
     // The colour the Highlight and Font color buttons show in a bar under their picture: the brush's while it is on,
     // else the last one used; a COLORREF, or kBarMarkNone for no colour (a pattern); fallback: no bar.
     uint32_t (*colorMark)(int32_t id) = nullptr;
+    // The program is still starting up: its buttons are drawn available meanwhile, so that the bars do not flash
+    // grey before the first document is there; fallback: not starting up.
+    bool (*startingUp)() = nullptr;
 };
 
 constexpr uint32_t kBarMarkNone = 0x80000000;
@@ -64,3 +67,4 @@ std::string BarCommandHint(int32_t id, bool withHotKey);
 std::string BarCommandCaption(int32_t id);
 // The command's controls show the Format Brush frame now (never while the toolbars are customised).
 bool BarCommandBrushFramed(int32_t id);
+bool BarsStartingUp();

@@ -11,6 +11,8 @@ inline constexpr int32_t kPictureScrollBack = 151120;
 inline constexpr int32_t kPictureScrollForward = 151121;
 inline constexpr int32_t kPictureScrollUp = 151122;
 inline constexpr int32_t kPictureScrollDown = 151123;
+// The arrow part of a split button.
+inline constexpr int32_t kPictureDropArrow = 151130;
 // The small Close mark of a document bar button; the Control Board's settings, close and help buttons.
 inline constexpr int32_t kPictureSmallClose = 1000000000;
 inline constexpr int32_t kPictureBoardSettings = 1000000025;

@@ -12,10 +12,12 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
 #include "framework/forms/Form.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/themes/Themes.h"
 #include "graphics/GraphicsUnit.h"
 
@@ -28,6 +30,7 @@ bool gBrushOn = false;
 uint32_t gFontMark = 0;
 uint32_t gHighlightMark = 0;
 int32_t gDisabled = 0;
+bool gStartingUp = false;
 
 TCommandBarServices PlayedServices() {
     TCommandBarServices s;
@@ -37,6 +40,7 @@ TCommandBarServices PlayedServices() {
     s.brushFramed = [](int32_t id) { return gBrushOn && (id == kCmdBold || id == kCmdFont); };
     s.colorMark = [](int32_t id) { return id == kCmdFontColor ? gFontMark : gHighlightMark; };
     s.isEnabled = [](int32_t id) { return id != gDisabled; };
+    s.startingUp = [] { return gStartingUp; };
     return s;
 }
 
@@ -65,6 +69,7 @@ protected:
     void SetUp() override {
         gBrushOn = false;
         gDisabled = 0;
+        gStartingUp = false;
         savedMetrics_ = BarMetrics();
         // Normal spacing: a box's rings stay clear of its neighbours.
         SetBarMetrics(ComputeBarMetrics(bbsSmall, false, 96));
@@ -222,16 +227,20 @@ TEST_F(CommandBarMarksTest, HighlightAndFontColorShowTheirColourInABarUnderThePi
         uint32_t mark;
         int32_t disabled;
         bool customising, shown;
+        bool startingUp = false;
     };
     const TCase cases[] = {
         {"a colour", kGreen, 0, false, true},
         {"unavailable", kGreen, kCmdFontColor, false, false},
         {"customising", kGreen, 0, true, false},
+        // Until start-up is over every button is drawn available.
+        {"unavailable while starting up", kGreen, kCmdFontColor, false, true, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         gFontMark = c.mark;
         gDisabled = c.disabled;
+        gStartingUp = c.startingUp;
         TCustomisingScope customising(c.customising);
         bar_->UpdateCommandStates();
         EXPECT_EQ(PixelOf(font, size / 2 + inset, mid) == kGreen, c.shown);
@@ -241,9 +250,38 @@ TEST_F(CommandBarMarksTest, HighlightAndFontColorShowTheirColourInABarUnderThePi
     // No colour: light blue where (x + y) mod 4 is 0 or 1 in the button, white where it is 2 or 3.
     gHighlightMark = kBarMarkNone;
     gDisabled = 0;
+    gStartingUp = false;
     bar_->UpdateCommandStates();
     for (int x = left + 2; x < left + 6; ++x)
         EXPECT_EQ(PixelOf(highlight, x, mid), (x + mid) % 4 <= 1 ? kPaleBlue : kWhite) << x;
 }
 
 }  // namespace
+
+// The arrow part of a split button shows the arrow picture: the middle of its tile, whose arrow is eight pixels
+// across at the top and two at the tip, four rows down from the tile's tenth row.
+TEST_F(CommandBarMarksTest, TheArrowPartOfASplitButtonShowsTheArrowPicture) {
+    SetBarMetrics(ComputeBarMetrics(bbsNormal, false, 96));
+    LoadToolbarImages(24);
+    TToolbarLookServices look = Answers<TToolbarLookServices>();
+    look.imageSize = [] { return ToolbarImagesSize(); };
+    look.drawImage = [](HDC dc, int32_t index, int32_t x, int32_t y) { DrawToolbarImageTile(dc, index, x, y); };
+    const TSeamScope<TToolbarLookServices> images(look);
+    bar_->BuildButtons({kCmdFontColor, kCmdBold}, 0, 0, 2, 1, 400);
+    TCommandBarButton* arrow = nullptr;
+    for (TControl* item : bar_->Items())
+        if (auto* b = dynamic_cast<TCommandBarButton*>(item); b && b->IsDropPart) arrow = b;
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_EQ(arrow->Width(), BarMetrics().dropPartWidth);
+    const COLORREF back = PixelOf(arrow, 1, 1);
+    const int top = (arrow->Height() - 24) / 2 + 10;
+    auto marked = [&](int y) {
+        int count = 0;
+        for (int x = 0; x < arrow->Width(); ++x) count += PixelOf(arrow, x, y) != back;
+        return count;
+    };
+    EXPECT_EQ(marked(top - 1), 0);
+    EXPECT_EQ(marked(top), 8);
+    EXPECT_EQ(marked(top + 3), 2);
+    EXPECT_EQ(marked(top + 4), 0);
+}

@@ -18,6 +18,7 @@
 #include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "framework/application/App.h"
+#include "framework/application/Hints.h"
 #include "framework/application/StartupClasses.h"
 #include "framework/forms/Form.h"
 #include "framework/themes/Themes.h"
@@ -435,3 +436,31 @@ TEST_F(CommandBarBandTest, AtASideTheBarsStackDownTheBandAndScrollUpAndDown) {
 }
 
 }  // namespace
+
+// A button's plain hint goes beside it on a bar in the band or in an overflow pop-up, else where hints usually go.
+TEST_F(CommandBarTest, AButtonsHintGoesBesideItInTheBandAndOnAPopUp) {
+    auto* band = new TCommandBarBand(form_);
+    band->SetParent(form_);
+    auto* banded = new TCommandBar(band);
+    banded->SetParent(band);
+    banded->OverflowAllowed = false;
+    auto* popup = new TCommandBar(form_);
+    popup->SetParent(form_);
+    popup->OverflowAllowed = false;
+    popup->IsOverflowBar = true;
+    const struct {
+        const char* name;
+        TCommandBar* bar;
+        bool beside;
+    } cases[] = {{"in a form", bar_, false}, {"in the band", banded, true}, {"on a pop-up", popup, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.bar->BuildButtons({kCmdBold}, 0, 0, 2, 1, 300);
+        TControl* button = c.bar->FindItem(kCmdBold);
+        ASSERT_NE(button, nullptr);
+        THintInfo info;
+        info.HintControl = button;
+        button->Perform(FM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info));
+        EXPECT_EQ(info.PlaceBeside, c.beside);
+    }
+}
