@@ -3632,7 +3632,12 @@ bool ReportLinkPoint(TRun& run, const std::string& argument, POINT& at) {
 
 void ReportLinkStep(TRun& run, const std::string& argument) {
     POINT at{};
-    if (ReportLinkPoint(run, argument, at)) ClickScreen(run, at);
+    if (!ReportLinkPoint(run, argument, at)) return;
+    ClickScreen(run, at);
+    // The click waits in the program's input queue behind the messages Settle sends: give it time to be taken,
+    // so the next link is asked for where the report shows it after this click's refill, not before.
+    Sleep(300);
+    Settle(run.program, 2);
 }
 
 // "id": the pointer comes to rest on that link of the largest shown report, as a user's would to read its hint.
