@@ -199,7 +199,11 @@ TEST_F(SectionRowsTest, ARowPaintedSelectedBecomesTheHighlightedSectionAndTheTop
     TSectionListBox& list = *pane->List();
     ASSERT_EQ(11, pane->Highlighted());
     const int32_t top = static_cast<int32_t>(SendMessageA(list.Handle(), LB_GETTOPINDEX, 0, 0));
-    ASSERT_GT(top, 0) << "the last section is scrolled into view";
+    RECT client{};
+    GetClientRect(list.Handle(), &client);
+    const int32_t shown = client.bottom / static_cast<int32_t>(SendMessageA(list.Handle(), LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_LT(shown, 12) << "the list is shorter than its rows";
+    EXPECT_EQ(12 - shown, top) << "the highlighted last section is the bottom row";
     UpdateWindow(list.Handle());
     EXPECT_EQ(top, PaneMemoryOf(*doc).sectionListTop);
     EXPECT_EQ(0, requests) << "the pane's own choice asks for nothing";
