@@ -2084,24 +2084,33 @@ void SymbolCellStep(TRun& run, const std::string& argument) {
 
 // The screen point of the command's item on the shown bars of the window the row works in (the find window's
 // format bars), else on the main window's.
+// The first of the bars (with shownOnly, of those visible) that has an item of the command, with the item's
+// centre in the bar's client coordinates; nil when none has.
+HWND FirstBarWithItem(const std::vector<HWND>& bars, int32_t command, bool shownOnly, DWORD_PTR& centre) {
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    for (HWND bar : bars) {
+        if (shownOnly && !IsWindowVisible(bar)) continue;
+        if (SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &centre) &&
+            static_cast<LRESULT>(centre) != -1)
+            return bar;
+    }
+    return nullptr;
+}
+
 bool BarItemOnScreen(TRun& run, const std::string& argument, POINT& at) {
     Settle(run.program);
-    const int32_t command = std::atoi(argument.c_str());
-    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
     std::vector<HWND> bars;
     if (run.dialog && IsWindow(run.dialog)) bars = Children(run.dialog, "TCommandBar");
     for (HWND bar : Children(run.program.main, "TCommandBar")) bars.push_back(bar);
-    for (HWND bar : bars) {
-        DWORD_PTR answer = 0;
-        if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer))
-            continue;
-        if (static_cast<LRESULT>(answer) == -1) continue;
-        at = POINT{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
-        ClientToScreen(bar, &at);
-        return true;
+    DWORD_PTR centre = 0;
+    HWND bar = FirstBarWithItem(bars, std::atoi(argument.c_str()), false, centre);
+    if (!bar) {
+        run.Fail("no shown bar has an item of command " + argument);
+        return false;
     }
-    run.Fail("no shown bar has an item of command " + argument);
-    return false;
+    at = POINT{static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))};
+    ClientToScreen(bar, &at);
+    return true;
 }
 
 // "command": a real click on the command's button.
@@ -2429,16 +2438,8 @@ void BarsColorStep(TRun& run, const std::string& argument) {
 }
 
 // The main window's shown bar that holds an item of the command, nil when none does.
-HWND BarHolding(TRun& run, int32_t command) {
-    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
-    for (HWND bar : Children(run.program.main, "TCommandBar")) {
-        DWORD_PTR answer = 0;
-        if (IsWindowVisible(bar) &&
-            SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer) &&
-            static_cast<LRESULT>(answer) != -1)
-            return bar;
-    }
-    return nullptr;
+HWND BarHolding(TRun& run, int32_t command, DWORD_PTR& centre) {
+    return FirstBarWithItem(Children(run.program.main, "TCommandBar"), command, true, centre);
 }
 
 // "command yes|no": the main window's shown bar holding the command is (or is not) drawn highlighted: the strip of
@@ -2449,7 +2450,8 @@ void BarStripStep(TRun& run, const std::string& argument) {
     if (words.size() != 2 || (words[1] != "yes" && words[1] != "no"))
         return run.Fail("bar-strip wants a command and yes or no");
     Settle(run.program, 2);
-    HWND holder = BarHolding(run, std::atoi(words[0].c_str()));
+    DWORD_PTR centre = 0;
+    HWND holder = BarHolding(run, std::atoi(words[0].c_str()), centre);
     if (!holder) return run.Fail("no shown bar has an item of command " + words[0]);
     constexpr uint32_t kStrip = 0x808090;
     const bool want = words[1] == "yes";
@@ -2471,14 +2473,13 @@ void BarStripStep(TRun& run, const std::string& argument) {
 bool BarItemGeometry(TRun& run, const std::string& command, HWND& holder, DWORD_PTR& centre, DWORD_PTR& edges) {
     Settle(run.program, 2);
     const auto id = static_cast<WPARAM>(std::atoi(command.c_str()));
-    holder = BarHolding(run, static_cast<int32_t>(id));
+    holder = BarHolding(run, static_cast<int32_t>(id), centre);
     if (!holder) {
         run.Fail("no shown bar has an item of command " + command);
         return false;
     }
     const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
-    if (!SendMessageTimeoutA(holder, query, id, 0, SMTO_ABORTIFHUNG, 5000, &centre) ||
-        !SendMessageTimeoutA(holder, query, id, 3, SMTO_ABORTIFHUNG, 5000, &edges)) {
+    if (!SendMessageTimeoutA(holder, query, id, 3, SMTO_ABORTIFHUNG, 5000, &edges)) {
         run.Fail("the bar does not answer where the item of command " + command + " is");
         return false;
     }
