@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BarFormFixture.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
@@ -69,12 +70,7 @@ RECT WindowRectOf(TWinControl* control) {
 
 class CommandBarHoverTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        InitGraphics();
-        InitThemes();
-        RegisterStartupClasses();
-        InitApplication();
-    }
+    static void SetUpTestSuite() { bartest::InitBarSuite(); }
 
     void SetUp() override {
         gRan.clear();

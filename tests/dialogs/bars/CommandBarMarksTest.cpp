@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BarFormFixture.h"
 #include "dialogs/bars/BandLayout.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
@@ -44,51 +45,24 @@ TCommandBarServices PlayedServices() {
     return s;
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 struct TCustomisingScope {
     explicit TCustomisingScope(bool on) { SetToolbarsCustomizing(on); }
     ~TCustomisingScope() { SetToolbarsCustomizing(false); }
 };
 
-class CommandBarMarksTest : public testing::Test {
+class CommandBarMarksTest : public bartest::BarFormFixture {
 protected:
-    static void SetUpTestSuite() {
-        InitGraphics();
-        InitThemes();
-        RegisterStartupClasses();
-        InitApplication();
-    }
-
     void SetUp() override {
         gBrushOn = false;
         gDisabled = 0;
         gStartingUp = false;
-        savedMetrics_ = BarMetrics();
         // Normal spacing: a box's rings stay clear of its neighbours.
-        SetBarMetrics(ComputeBarMetrics(bbsSmall, false, 96));
-        form_ = new TForm(nullptr);
-        form_->SetBounds(40, 40, 500, 200);
-        bar_ = new TCommandBar(form_);
-        bar_->SetParent(form_);
+        MakeBar(ComputeBarMetrics(bbsSmall, false, 96), 40, 40, 500, 200);
         bar_->MoveTo(0, 0);
-        bar_->OverflowAllowed = false;
         bar_->ComboWidth = [](int32_t) { return 80; };
         form_->GetHandle();
         form_->SetVisible(true);
         bar_->GetHandle();
-    }
-
-    void TearDown() override {
-        delete form_;
-        Pump();
-        SetBarMetrics(savedMetrics_);
     }
 
     // The pixel as the screen shows it once the bar and its items have painted afresh.
@@ -101,9 +75,6 @@ protected:
     }
 
     TSeamScope<TCommandBarServices> services_{PlayedServices()};
-    TBarMetrics savedMetrics_;
-    TForm* form_ = nullptr;
-    TCommandBar* bar_ = nullptr;
 };
 
 // The strip is three pixels deep along the docked edge, short of the corners; at the top it takes the place of a

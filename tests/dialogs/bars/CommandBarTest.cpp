@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "BarFormFixture.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
@@ -56,15 +57,8 @@ void Pump() {
     }
 }
 
-class CommandBarTest : public testing::Test {
+class CommandBarTest : public bartest::BarFormFixture {
 protected:
-    static void SetUpTestSuite() {
-        InitGraphics();
-        InitThemes();
-        RegisterStartupClasses();
-        InitApplication();
-    }
-
     void SetUp() override {
         gDisabled.clear();
         gChecked.clear();
@@ -73,21 +67,9 @@ protected:
         gItems.clear();
         gText.clear();
         gFocused = 0;
-        savedMetrics_ = BarMetrics();
-        SetBarMetrics(ComputeBarMetrics(bbsSmall, true, 96));
-        form_ = new TForm(nullptr);
-        form_->SetBounds(0, 0, 700, 200);
-        bar_ = new TCommandBar(form_);
-        bar_->SetParent(form_);
-        bar_->OverflowAllowed = false;
+        MakeBar(ComputeBarMetrics(bbsSmall, true, 96), 0, 0, 700, 200);
         form_->GetHandle();
         bar_->GetHandle();
-    }
-
-    void TearDown() override {
-        delete form_;
-        Pump();
-        SetBarMetrics(savedMetrics_);
     }
 
     void Build(const std::vector<int32_t>& list, uint8_t flags = 0, int32_t rows = 1, int32_t width = 600) {
@@ -108,9 +90,6 @@ protected:
     }
 
     TSeamScope<TCommandBarServices> services_{PlayedServices()};
-    TBarMetrics savedMetrics_;
-    TForm* form_ = nullptr;
-    TCommandBar* bar_ = nullptr;
 };
 
 TEST_F(CommandBarTest, ItemsFollowTheRowLayoutWithSplitButtonsAndSeparators) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "dialogs/bars/BarFormFixture.h"
 #include "dialogs/bars/BarColors.h"
 #include "dialogs/colors/GUIColorPal.h"
 #include "framework/DesktopUtils.h"
@@ -30,12 +31,7 @@ TGUIColorServices PlayedLayout() {
 
 class GUIColorPalTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        InitGraphics();
-        InitThemes();
-        RegisterStartupClasses();
-        InitApplication();
-    }
+    static void SetUpTestSuite() { bartest::InitBarSuite(); }
 
     void SetUp() override {
         gColor = 0xFFFFFF;
