@@ -28,8 +28,6 @@ struct TSaveCommandServices {
     // A name (without extension) proposed from the document's text for a new document, empty when none
     // (fallback: the document's first sentence when the load-and-save option asks for it).
     std::string (*proposeName)(TDoc& doc) = nullptr;
-    // The path went into the recent-files list (nothing).
-    void (*savedCopy)(const std::string& path) = nullptr;
     // A new document holding a copy of the source's selection, which the caller frees (nil: the document
     // itself is written with its selection's first range).
     TDoc* (*selectionDocument)(TDoc& source) = nullptr;

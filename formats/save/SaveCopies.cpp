@@ -46,7 +46,8 @@ uint8_t WriteCopy(TDoc& doc, const std::string& path, int32_t format) {
     doc.FormatId = format;
     if (format == ffPlainText && !ChooseTextEncoding(doc, nullptr)) return scNotSaved;
     const uint8_t result = SaveToFile(doc, path, 0);
-    if (result == scSaved && Answers<TSaveCommandServices>().savedCopy) Answers<TSaveCommandServices>().savedCopy(path);
+    // A copy is a file the user made: it joins the recent files like a saved document.
+    if (result == scSaved && Answers<TDocFileServices>().addRecentFile) Answers<TDocFileServices>().addRecentFile(path);
     return result;
 }
 

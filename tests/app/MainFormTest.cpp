@@ -610,3 +610,35 @@ TEST_F(MainFormTest, ANameOutsideTheCodePageGoesFromTheDialogsToTheFileAndBack) 
     DeleteFileW(wide.c_str());
     RemoveDirectoryW(folder.c_str());
 }
+
+// A copy the user saves is a file of theirs: Save Copy As puts it at the top of the recent files, while the
+// document keeps its own name.
+TEST_F(MainFormTest, ACopySavedWithSaveCopyAsJoinsTheRecentFiles) {
+    TSaveAnswersScope answers;
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"velmoran-copy-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring own = folder + L"\\own.rtf", copy = folder + L"\\copy.rtf";
+    ASSERT_NE(form_->GetHandle(), nullptr);
+    SendMessageA(form_->Handle(), WM_HOTKEY, kCmdCreateANewDocument, 0);
+    TDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    apptest::TypeAtStart(*doc, "kept words");
+    gAnswerName = own;
+    gDialogsAnswered = 0;
+    RunAnswered(form_->Handle(), kCmdSaveDocumentAs);
+    ASSERT_EQ(gDialogsAnswered, 1);
+    gAnswerName = copy;
+    RunAnswered(form_->Handle(), kCmdSaveCopyOfDocumentAs);
+    EXPECT_EQ(gDialogsAnswered, 2);
+    EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "the copy is written";
+    EXPECT_EQ(doc->FileName, NarrowFileName(own));
+    ASSERT_GE(DocDispatcher()->RecentDocs->Count(), 2);
+    EXPECT_EQ(DocDispatcher()->RecentDocs->Get(0), NarrowFileName(copy));
+    EXPECT_EQ(DocDispatcher()->RecentDocs->Get(1), NarrowFileName(own));
+    DocDispatcher()->RemoveDoc(doc, true);
+    DeleteFileW(own.c_str());
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
