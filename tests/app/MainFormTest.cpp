@@ -561,6 +561,7 @@ struct TSaveAnswersScope {
 
 // Runs the command with the file dialogs it shows answered.
 void RunAnswered(HWND form, int32_t command) {
+    gLastAnswered = nullptr;  // a new dialog may get the handle value of the one before
     gActivationHook = SetWindowsHookExW(WH_CBT, OnActivation, nullptr, GetCurrentThreadId());
     SendMessageA(form, WM_HOTKEY, command, 0);
     UnhookWindowsHookEx(gActivationHook);
@@ -620,6 +621,7 @@ TEST_F(MainFormTest, ACopySavedWithSaveCopyAsJoinsTheRecentFiles) {
     const std::wstring folder = std::wstring(temp) + L"velmoran-copy-" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring own = folder + L"\\own.rtf", copy = folder + L"\\copy.rtf";
+    for (const std::wstring& file : {own, copy}) DeleteFileW(file.c_str());  // left by a run that was killed
     ASSERT_NE(form_->GetHandle(), nullptr);
     SendMessageA(form_->Handle(), WM_HOTKEY, kCmdCreateANewDocument, 0);
     TDoc* doc = ActiveDoc();
