@@ -52,8 +52,7 @@ const char kLandscapeBooklet[] =
 
 namespace {
 
-constexpr uint8_t kUpdateFieldsOnPrint = 0x20;  // of the general flags: "Update fields on print"
-constexpr uint8_t kPrintDateField = 23;         // the field type PRINTDATE
+constexpr uint8_t kPrintDateField = 23;  // the field type PRINTDATE
 
 bool FieldsUpdateOnPrint() {
     return (Options().general.flags & kUpdateFieldsOnPrint) != 0;

@@ -168,7 +168,7 @@ TEST_F(PrintWiringTest, PrintingUpdatesTheFieldsAndStampsThePrintTime) {
         doc->SetStateFlag(sfHeadless, false);
         SetActiveDoc(doc.get());
         ASSERT_EQ(0.0, doc->DocProps.Auto.Printed) << c.name;
-        Options().general.flags = c.updateOnPrint ? 0x20 : 0;
+        Options().general.flags = c.updateOnPrint ? kUpdateFieldsOnPrint : 0;
         gDialogOk = c.dialogOk;
         gRecorder = TRecorder{};
         gAsked.clear();

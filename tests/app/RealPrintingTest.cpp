@@ -564,6 +564,57 @@ TEST_F(RealPrintJob, BookletsPagesPerSideAndManualPassesComeOutInTheirSheetOrder
     gCase = nullptr;
 }
 
+// Each page's text of one PDF, white space run together; empty while pdfinfo cannot read the file whole.
+std::vector<std::string> PdfPageTexts(const std::string& pdf) {
+    const std::string out = Host("f='" + pdf + "'; " + kWholePdfOrUnreadable +
+                                 "n=$(pdfinfo \"$f\" | awk '/^Pages:/ {print $2}'); i=1; while [ $i -le $n ]; do "
+                                 "pdftotext -f $i -l $i \"$f\" - 2>/dev/null | tr -s ' \\n\\f\\r\\t' '  '; echo; "
+                                 "i=$((i + 1)); done");
+    std::vector<std::string> pages;
+    if (out.rfind("unreadable", 0) == 0) return pages;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) pages.push_back(line);
+    return pages;
+}
+
+// The page fields print the pages as they are now, not the results stored when the document had one page: the
+// header's page number and count always, the count in the text when "Update fields on print" is on.
+TEST_F(RealPrintJob, PageNumbersAndCountsPrintThePagesAsTheyAreNow) {
+    const std::string file = FixtureFile(
+        "counted.rtf",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440"
+        "\\margb1440{\\header\\f0\\fs24 Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst "
+        "NUMPAGES}{\\fldrslt 1}}\\par}\\f0\\fs48 Alpha Total {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\page "
+        "Bravo\\page Charlie\\par}");
+    struct TCase {
+        bool updateOnPrint;
+        const char* total;  // what the text's count prints
+    } cases[] = {{true, "Total 3"}, {false, "Total 1"}};
+    const TJobCase job{"VelmoranPDF", "", 1, true, 0, false, {}};
+    TSeamScope<TPrintTestHooks> hooks{TPrintTestHooks{AnswerAsTheDialog, nullptr, nullptr}};
+    TSeamScope<TAskUserServices> asking{TAskUserServices{RecordQuestion}};
+    for (const TCase& c : cases) {
+        SetActiveDoc(nullptr);
+        doc = apptest::ReadBack(file);
+        ASSERT_NE(nullptr, doc);
+        doc->SetStateFlag(sfHeadless, false);
+        SetActiveDoc(doc.get());
+        EmptyOutFolders();
+        Options().general.flags = c.updateOnPrint ? kUpdateFieldsOnPrint : 0;
+        gCase = &job;
+        CommandHook(kCmdPrintDocument)(kCmdPrintDocument);
+        gCase = nullptr;
+        EXPECT_TRUE(gAsked.empty()) << (gAsked.empty() ? "" : gAsked.front());
+        ASSERT_EQ(1u, WaitForPdfs("VelmoranPDF", 1).size()) << c.total;
+        const std::vector<std::string> pages = PdfPageTexts(PdfFiles("VelmoranPDF")[0]);
+        ASSERT_EQ(3u, pages.size()) << c.total << ": " << Joined(pages);
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_NE(std::string::npos, pages[i].find("Page " + std::to_string(i + 1) + " of 3")) << pages[i];
+        EXPECT_NE(std::string::npos, pages[0].find(c.total)) << pages[0];
+    }
+}
+
 // Margins inside the printer's unprintable band ask before printing; Cancel sends nothing.
 TEST_F(RealPrintJob, AMarginInsideThePrintersBandAsksAndCancelPrintsNothing) {
     const std::string narrow = FixtureFile("narrow.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw12240\\paperh15840"
