@@ -28,6 +28,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
+#include "print/EnvelopePrinting.h"
 #include "print/PrintJob.h"
 #include "print/PrintState.h"
 #include "print/PrinterMargins.h"
@@ -510,6 +511,9 @@ TEST_F(RealPrintJob, BookletsPagesPerSideAndManualPassesComeOutInTheirSheetOrder
         // The same spreads by hand, front side up and face down: the fronts, then the backs from the last down.
         {"booklet, manual passes", "VelmoranPDF||001", 2, 1, 2,
          {"VelmoranPDF", "", 1, true, 1, true, {"792x612: - Alpha|- Charlie", "792x612: Delta Echo|Bravo -"}, true}},
+        // One page as a booklet: the right half of the sheet, the front cover, without prompts.
+        {"one-page booklet", "VelmoranPDF||001", 2, 1, 0,
+         {"VelmoranPDF", "1", 1, true, 1, true, {"792x612: - Alpha"}, true}},
         // Six pages a side on a landscape sheet, three by two: the seventh page alone on the second sheet.
         {"7 pages at 6 a side", "", 3, 2, 0,
          {"VelmoranPDF", "", 1, true, 3, false,
@@ -612,6 +616,33 @@ TEST_F(RealPrintJob, PageNumbersAndCountsPrintThePagesAsTheyAreNow) {
         for (size_t i = 0; i < pages.size(); ++i)
             EXPECT_NE(std::string::npos, pages[i].find("Page " + std::to_string(i + 1) + " of 3")) << pages[i];
         EXPECT_NE(std::string::npos, pages[0].find(c.total)) << pages[0];
+    }
+}
+
+// An envelope goes out on a sheet of its own size, turned when the envelope is wider than the paper's short side
+// (a long-edge feed) or always (a short-edge feed), so the whole envelope prints, its right edge included.
+TEST_F(RealPrintJob, AnEnvelopePrintsWholeOnASheetTurnedToHoldIt) {
+    const std::string file = FixtureFile(
+        "envelope.rtf",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw13680\\paperh5940\\landscape\\margl0\\margr0\\margt0"
+        "\\margb0\\f0\\fs28\\li1368\\sb594 Alpha\\par\\li5472\\sb1800 Bravo\\par\\li0\\sb0\\qr Charlie\\par}");
+    doc = apptest::ReadBack(file);
+    ASSERT_NE(nullptr, doc);
+    doc->SetStateFlag(sfHeadless, false);
+    SetActiveDoc(doc.get());
+    const TJobCase job{"VelmoranPDF", "", 1, true, 0, false, {}};
+    TSeamScope<TPrintTestHooks> hooks{TPrintTestHooks{AnswerAsTheDialog, nullptr, nullptr}};
+    TSeamScope<TAskUserServices> asking{TAskUserServices{RecordQuestion}};
+    for (int method : {0, 4}) {
+        EmptyOutFolders();
+        gCase = &job;
+        EXPECT_TRUE(PrintEnvelopes(*doc, 0, 0, TEnvelopeFeed{method, false})) << method;
+        gCase = nullptr;
+        EXPECT_TRUE(gAsked.empty()) << (gAsked.empty() ? "" : gAsked.front());
+        EXPECT_FALSE(PrintingInProgress());
+        const std::vector<std::string> pdfs = WaitForPdfs("VelmoranPDF", 1, 2, 1);
+        // The #10 envelope's own paper, lying down; the word at its right edge printed too.
+        EXPECT_EQ("684x297: Alpha,Bravo Charlie", Joined(pdfs)) << method;
     }
 }
 
