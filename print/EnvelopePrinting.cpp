@@ -257,6 +257,7 @@ bool RunEnvelopePrintDialog(TPrintRequest& request) {
     request.collate = (dialog.Flags & PD_COLLATE) != 0;
     setUp.devMode = BytesOf(dialog.hDevMode);
     setUp.devNames = BytesOf(dialog.hDevNames);
+    request.devMode = setUp.devMode;
     request.printer = chosenPrinter;
     if (request.printer.empty() && setUp.devNames.size() >= sizeof(DEVNAMES)) {
         const auto* names = reinterpret_cast<const DEVNAMES*>(setUp.devNames.data());
@@ -271,8 +272,8 @@ bool RunEnvelopePrintDialog(TPrintRequest& request) {
 // Each envelope page on a sheet of its own size and the feed method's orientation, placed by the method.
 class TEnvelopeSink : public TPrintSink {
 public:
-    TEnvelopeSink(HDC dc, TDoc& doc, std::wstring printer, const TEnvelopeFeed& feed)
-        : dc_(dc), doc_(doc), printer_(std::move(printer)), feed_(feed) {}
+    TEnvelopeSink(HDC dc, TDoc& doc, std::wstring printer, std::vector<uint8_t> devMode, const TEnvelopeFeed& feed)
+        : dc_(dc), doc_(doc), printer_(std::move(printer)), devMode_(std::move(devMode)), feed_(feed) {}
     bool StartJob() override {
         DOCINFOW info{};
         info.cbSize = sizeof(info);
@@ -309,7 +310,7 @@ public:
 private:
     // The envelope's own size (a form of that size for a driver that lists none), turned as the feed needs.
     void SetUpSheet(int32_t w, int32_t h) {
-        std::vector<uint8_t> bytes = RememberedSetUp().devMode;
+        std::vector<uint8_t> bytes = devMode_;
         if (bytes.size() < sizeof(DEVMODEW)) return;
         auto* mode = reinterpret_cast<DEVMODEW*>(bytes.data());
         if (static_cast<size_t>(mode->dmSize) + mode->dmDriverExtra > bytes.size()) return;
@@ -322,6 +323,7 @@ private:
     HDC dc_;
     TDoc& doc_;
     std::wstring printer_;
+    std::vector<uint8_t> devMode_;  // the dialog's set-up, each sheet's starting point
     TEnvelopeFeed feed_;
     int32_t lastW_ = 0, lastH_ = 0;
     TSpoolerForms formStore_{printer_};
@@ -373,7 +375,7 @@ bool PrintEnvelopes(TDoc& doc, int32_t firstPage, int32_t lastPage, const TEnvel
     if (hooks.sinkFor) {
         sink = hooks.sinkFor(doc, request);
     } else {
-        printer = std::make_unique<TEnvelopeSink>(request.dc, doc, request.printer, feed);
+        printer = std::make_unique<TEnvelopeSink>(request.dc, doc, request.printer, request.devMode, feed);
         printer->NextPage(order.front());  // the first sheet's set-up goes before StartDoc
         sink = printer.get();
     }

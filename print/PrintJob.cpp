@@ -12,6 +12,7 @@
 
 #include "document/Doc.h"
 #include "document/colors/ColorManager.h"
+#include "document/fields/FieldIndex.h"
 #include "document/sections/Section.h"
 #include "editing/commands/DocumentCommands.h"
 #include "editing/fields/FieldUpdate.h"
@@ -19,8 +20,10 @@
 #include "foundation/files/Files.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/interaction/Progress.h"
+#include "foundation/numbers/DateTime.h"
 #include "foundation/program/CmdLineSwitches.h"
 #include "foundation/program/CommandLine.h"
+#include "foundation/settings/Options.h"
 #include "foundation/Seam.h"
 #include "framework/application/App.h"
 #include "framework/forms/Form.h"
@@ -48,6 +51,18 @@ const char kLandscapeBooklet[] =
     "try to print again with a different number of pages per sheet side.";
 
 namespace {
+
+constexpr uint8_t kPrintDateField = 23;  // the field type PRINTDATE
+
+bool FieldsUpdateOnPrint() {
+    return (Options().general.flags & kUpdateFieldsOnPrint) != 0;
+}
+
+void UpdateMainTextFields(TDoc& doc) {
+    TDocRangeRec main;
+    doc.GetMainTextRange(main);
+    UpdateFieldsInRange(doc, nullptr, &main);
+}
 
 HWND MainWindow() {
     TForm* main = Application() ? Application()->MainForm() : nullptr;
@@ -225,6 +240,7 @@ bool PrintPages(TDoc& doc) {
     // Taken before the view changes for the job, so the windows keep the look they had.
     TPrintSnapshotScope snapshot;
     TJobRestore restore(doc);
+    if (FieldsUpdateOnPrint()) UpdateMainTextFields(doc);
     if (doc.ViewMode != vmPageLayout) doc.SetViewMode(vmPageLayout);
     restore.ShowWhiteSpace();
     doc.PaginateToEnd();
@@ -255,10 +271,19 @@ bool PrintPages(TDoc& doc) {
         printed = selectionCopy->Doc.get();
         printed->SetViewMode(vmPageLayout);
         printed->PaginateToEnd();
+        if (FieldsUpdateOnPrint()) UpdateMainTextFields(*printed);
         AutoUpdateFields(*printed, true);
         // Envelopes are counted on the copy: those of the document are not in it unless selected.
         printedPages = std::max(0, printed->GetPageCount() - CountEnvelopePages(*printed));
         request.pages.clear();
+    } else {
+        // The document itself goes to paper: it is printed now, and what the fields show is what prints.
+        doc.DocProps.Auto.Printed = Now();
+        if (FieldsUpdateOnPrint()) UpdateMainTextFields(doc);
+        if (doc.HasFieldsOfTypes(TFieldTypeSet{kPrintDateField})) {
+            doc.SetStateFlag(sfFieldsAwaitLayout, true);
+            AutoUpdateFields(doc, true);
+        }
     }
     TDoc& target = *printed;
 

@@ -12,6 +12,9 @@ class TDoc;
 class TPrintSink;
 struct HDC__;
 
+// The general options' flag "Update fields on print": the main text's fields are brought up to date first.
+constexpr uint8_t kUpdateFieldsOnPrint = 0x20;
+
 // What the print dialog (or PrintTo) answered.
 struct TPrintRequest {
     HDC__* dc = nullptr;  // the printer's context; the job deletes it

@@ -1,5 +1,5 @@
-// Idle work on a test clock: background pagination stopping at its page limit, safe copies every "AutoSave"
-// minutes, and the exception handler's report and emergency save.
+// Idle work on a test clock: background pagination stopping at its page limit, page-count fields after five seconds
+// of rest, safe copies every "AutoSave" minutes, and the exception handler's report and emergency save.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -402,3 +402,34 @@ TEST_F(IdleWorkTest, TheWritingTargetIsMeasuredAfterACountAndReachedOnce) {
 }
 
 }  // namespace
+
+// Timer 1 brings the page-count fields to the finished pagination only once the user has rested five seconds:
+// a footer's "of N" stays as stored until then.
+TEST_F(IdleWorkTest, PageCountFieldsFollowThePaginationAfterFiveSecondsOfRest) {
+    const std::string path = folder_ + "count.rtf";
+    SaveStringToFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\footer Page {\\field{\\*\\fldinst PAGE}"
+                           "{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"
+                           "\\f0 One\\par\\page Two\\par\\page Three\\par}");
+    ASSERT_TRUE(DocDispatcher()->OpenDocument(path, 7, odOrdinary));
+    TDoc& doc = *ActiveDoc();
+    const auto footerSays = [&doc](const std::wstring& text) {
+        std::wstring par;
+        for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+            doc.GetParTextW(i, par);
+            if (par.find(text) != std::wstring::npos) return true;
+        }
+        return false;
+    };
+    MarkUserActivity();
+    gClock += 4999;
+    for (int guard = 0; guard < 50 && !doc.View().FullyPaginated; ++guard) MainWindowTimer(1);
+    ASSERT_TRUE(doc.View().FullyPaginated);
+    ASSERT_EQ(3, doc.GetPageCount());
+    MainWindowTimer(1);
+    EXPECT_NE(3, doc.DocProps.Auto.Pages) << "updated before five seconds of rest";
+    EXPECT_FALSE(footerSays(L"of 3"));
+    gClock += 1;
+    MainWindowTimer(1);
+    EXPECT_EQ(3, doc.DocProps.Auto.Pages);
+    EXPECT_TRUE(footerSays(L"of 3"));
+}

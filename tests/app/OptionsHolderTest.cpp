@@ -360,6 +360,8 @@ TEST_P(OptionsStores, WriteThenReadGivesTheSameRecord) {
     o.internal.toc.titleW = L"Inhalt \u00e9\u20ac";
     o.internal.envelopes.addrFont = std::string(1500, 'x');
     o.internal.envelopes.csvNames = "a\r\nb";
+    o.internal.envelopes.width = 13680;  // a size chosen in the envelope dialog
+    o.internal.envelopes.height = 5940;
     o.internal.dropCapProps[7] = 9;
     o.internal.noteKind = 2;
     o.internal.saveSelAsDefDocFmt = 4;
@@ -431,6 +433,8 @@ TEST_P(OptionsStores, WriteThenReadGivesTheSameRecord) {
     second.values.erase(runCount);
     EXPECT_EQ(first.values, second.values) << Store().name;
     EXPECT_EQ(back.internal.toc.titleW, L"Inhalt \u00e9\u20ac");
+    EXPECT_EQ(back.internal.envelopes.width, 13680);
+    EXPECT_EQ(back.internal.envelopes.height, 5940);
     EXPECT_EQ(back.colors.palette, (std::vector<uint32_t>{0xFF000000, 0x123456}));
     EXPECT_EQ(back.view.cbTab[1], 9);
     EXPECT_FALSE(back.groupUndo);

@@ -1,5 +1,6 @@
 // File > Print through the program's own start-up wiring: the command prints the active document with the print
-// dialog's choices, and margins the printer cannot reach ask the layout's question before anything is sent.
+// dialog's choices, margins the printer cannot reach ask the layout's question before anything is sent, and the
+// fields print what they stand for now.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "CommandWiringStartup.h"
+#include "ProgramDriver.h"
 #include "app/DocDispatcher.h"
 #include "app/Seams.h"
 #include "commands/CommandServices.h"
@@ -17,6 +19,10 @@
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/settings/Options.h"
 #include "foundation/interaction/AskUser.h"
 #include "layout/view/DocView.h"
 #include "print/PrintJob.h"
@@ -116,6 +122,73 @@ TEST_F(PrintWiringTest, PrintAsksAboutMarginsOutsideThePrintableAreaAndCancelSen
         EXPECT_EQ(0u, gAsked[0].find(c.opening)) << gAsked[0];
         EXPECT_FALSE(PrintingInProgress());
     }
+}
+
+bool gDialogOk = true;
+bool AnswerDialog(TDoc&, TPrintRequest&) {
+    return gDialogOk;
+}
+
+std::string Narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
+
+// "Update fields on print" brings the main text's fields up to date before the pages go out, whether or not the
+// dialog is then confirmed; a job that goes ahead stamps the document with its print time, which PRINTDATE
+// shows. The stored results are those of before the document grew to three pages.
+TEST_F(PrintWiringTest, PrintingUpdatesTheFieldsAndStampsThePrintTime) {
+    TSeamScope<TPrintTestHooks> hooks{TPrintTestHooks{AnswerDialog, Recorder, nullptr}};
+    TSeamScope<TAskUserServices> asking{TAskUserServices{Answer}};
+    const std::string folder = CreateTempSubfolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "fields.rtf";
+    SaveStringToFile(path, "{\\rtf1\\ansi Pages: {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par Printed: "
+                           "{\\field{\\*\\fldinst PRINTDATE}{\\fldrslt never}}\\par\\page Two\\par\\page Three\\par}");
+    SYSTEMTIME today{};
+    GetLocalTime(&today);
+    const std::string year = std::to_string(today.wYear);
+    struct TCase {
+        const char* name;
+        bool updateOnPrint, dialogOk;
+        const char* pages;      // the first paragraph afterwards
+        bool stamped;           // the print time is set
+        int printDate;          // the second paragraph: 1 this year's date, 0 still "never", -1 not checked
+        const char* log;
+    } cases[] = {
+        {"printed, fields updated", true, true, "Pages: 3", true, 1, "[(1@0)(2@0)(3@0)]"},
+        {"printed, fields left alone", false, true, "Pages: 1", true, 0, "[(1@0)(2@0)(3@0)]"},
+        {"dialog cancelled", true, false, "Pages: 3", false, -1, ""},
+    };
+    const TCommandHook print = CommandHook(kCmdPrintDocument);
+    ASSERT_NE(nullptr, print);
+    for (const TCase& c : cases) {
+        SetActiveDoc(nullptr);
+        doc = apptest::ReadBack(path);
+        ASSERT_NE(nullptr, doc) << c.name;
+        doc->SetStateFlag(sfHeadless, false);
+        SetActiveDoc(doc.get());
+        ASSERT_EQ(0.0, doc->DocProps.Auto.Printed) << c.name;
+        Options().general.flags = c.updateOnPrint ? kUpdateFieldsOnPrint : 0;
+        gDialogOk = c.dialogOk;
+        gRecorder = TRecorder{};
+        gAsked.clear();
+        print(kCmdPrintDocument);
+        EXPECT_EQ(c.log, gRecorder.log) << c.name;
+        EXPECT_TRUE(gAsked.empty()) << c.name << ": " << (gAsked.empty() ? "" : gAsked[0]);
+        EXPECT_EQ(3, doc->GetPageCount()) << c.name;
+        EXPECT_EQ(c.pages, Narrow(apptest::ParText(*doc, 0)).substr(0, 8)) << c.name;
+        EXPECT_EQ(c.stamped, doc->DocProps.Auto.Printed > 0) << c.name;
+        const std::string printed = Narrow(apptest::ParText(*doc, 1));
+        if (c.printDate >= 0) {
+            EXPECT_EQ(c.printDate == 1, printed.find(year) != std::string::npos) << c.name << ": " << printed;
+            EXPECT_EQ(c.printDate == 0, printed.find("never") != std::string::npos) << c.name << ": " << printed;
+        }
+        EXPECT_FALSE(PrintingInProgress()) << c.name;
+    }
+    gDialogOk = true;
+    SetActiveDoc(nullptr);
+    doc.reset();
+    DeleteFolderTree(folder);
 }
 
 }  // namespace

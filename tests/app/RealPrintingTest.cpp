@@ -28,6 +28,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
+#include "print/EnvelopePrinting.h"
 #include "print/PrintJob.h"
 #include "print/PrintState.h"
 #include "print/PrinterMargins.h"
@@ -510,6 +511,9 @@ TEST_F(RealPrintJob, BookletsPagesPerSideAndManualPassesComeOutInTheirSheetOrder
         // The same spreads by hand, front side up and face down: the fronts, then the backs from the last down.
         {"booklet, manual passes", "VelmoranPDF||001", 2, 1, 2,
          {"VelmoranPDF", "", 1, true, 1, true, {"792x612: - Alpha|- Charlie", "792x612: Delta Echo|Bravo -"}, true}},
+        // One page as a booklet: the right half of the sheet, the front cover, without prompts.
+        {"one-page booklet", "VelmoranPDF||001", 2, 1, 0,
+         {"VelmoranPDF", "1", 1, true, 1, true, {"792x612: - Alpha"}, true}},
         // Six pages a side on a landscape sheet, three by two: the seventh page alone on the second sheet.
         {"7 pages at 6 a side", "", 3, 2, 0,
          {"VelmoranPDF", "", 1, true, 3, false,
@@ -562,6 +566,84 @@ TEST_F(RealPrintJob, BookletsPagesPerSideAndManualPassesComeOutInTheirSheetOrder
         EXPECT_EQ(Joined(c.job.pdfs), Joined(pdfs)) << c.name;
     }
     gCase = nullptr;
+}
+
+// Each page's text of one PDF, white space run together; empty while pdfinfo cannot read the file whole.
+std::vector<std::string> PdfPageTexts(const std::string& pdf) {
+    const std::string out = Host("f='" + pdf + "'; " + kWholePdfOrUnreadable +
+                                 "n=$(pdfinfo \"$f\" | awk '/^Pages:/ {print $2}'); i=1; while [ $i -le $n ]; do "
+                                 "pdftotext -f $i -l $i \"$f\" - 2>/dev/null | tr -s ' \\n\\f\\r\\t' '  '; echo; "
+                                 "i=$((i + 1)); done");
+    std::vector<std::string> pages;
+    if (out.rfind("unreadable", 0) == 0) return pages;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) pages.push_back(line);
+    return pages;
+}
+
+// The page fields print the pages as they are now, not the results stored when the document had one page: the
+// header's page number and count always, the count in the text when "Update fields on print" is on.
+TEST_F(RealPrintJob, PageNumbersAndCountsPrintThePagesAsTheyAreNow) {
+    const std::string file = FixtureFile(
+        "counted.rtf",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440"
+        "\\margb1440{\\header\\f0\\fs24 Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst "
+        "NUMPAGES}{\\fldrslt 1}}\\par}\\f0\\fs48 Alpha Total {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\page "
+        "Bravo\\page Charlie\\par}");
+    struct TCase {
+        bool updateOnPrint;
+        const char* total;  // what the text's count prints
+    } cases[] = {{true, "Total 3"}, {false, "Total 1"}};
+    const TJobCase job{"VelmoranPDF", "", 1, true, 0, false, {}};
+    TSeamScope<TPrintTestHooks> hooks{TPrintTestHooks{AnswerAsTheDialog, nullptr, nullptr}};
+    TSeamScope<TAskUserServices> asking{TAskUserServices{RecordQuestion}};
+    for (const TCase& c : cases) {
+        SetActiveDoc(nullptr);
+        doc = apptest::ReadBack(file);
+        ASSERT_NE(nullptr, doc);
+        doc->SetStateFlag(sfHeadless, false);
+        SetActiveDoc(doc.get());
+        EmptyOutFolders();
+        Options().general.flags = c.updateOnPrint ? kUpdateFieldsOnPrint : 0;
+        gCase = &job;
+        CommandHook(kCmdPrintDocument)(kCmdPrintDocument);
+        gCase = nullptr;
+        EXPECT_TRUE(gAsked.empty()) << (gAsked.empty() ? "" : gAsked.front());
+        ASSERT_EQ(1u, WaitForPdfs("VelmoranPDF", 1).size()) << c.total;
+        const std::vector<std::string> pages = PdfPageTexts(PdfFiles("VelmoranPDF")[0]);
+        ASSERT_EQ(3u, pages.size()) << c.total << ": " << Joined(pages);
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_NE(std::string::npos, pages[i].find("Page " + std::to_string(i + 1) + " of 3")) << pages[i];
+        EXPECT_NE(std::string::npos, pages[0].find(c.total)) << pages[0];
+    }
+}
+
+// An envelope goes out on a sheet of its own size, turned when the envelope is wider than the paper's short side
+// (a long-edge feed) or always (a short-edge feed), so the whole envelope prints, its right edge included.
+TEST_F(RealPrintJob, AnEnvelopePrintsWholeOnASheetTurnedToHoldIt) {
+    const std::string file = FixtureFile(
+        "envelope.rtf",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw13680\\paperh5940\\landscape\\margl0\\margr0\\margt0"
+        "\\margb0\\f0\\fs28\\li1368\\sb594 Alpha\\par\\li5472\\sb1800 Bravo\\par\\li0\\sb0\\qr Charlie\\par}");
+    doc = apptest::ReadBack(file);
+    ASSERT_NE(nullptr, doc);
+    doc->SetStateFlag(sfHeadless, false);
+    SetActiveDoc(doc.get());
+    const TJobCase job{"VelmoranPDF", "", 1, true, 0, false, {}};
+    TSeamScope<TPrintTestHooks> hooks{TPrintTestHooks{AnswerAsTheDialog, nullptr, nullptr}};
+    TSeamScope<TAskUserServices> asking{TAskUserServices{RecordQuestion}};
+    for (int method : {0, 4}) {
+        EmptyOutFolders();
+        gCase = &job;
+        EXPECT_TRUE(PrintEnvelopes(*doc, 0, 0, TEnvelopeFeed{method, false})) << method;
+        gCase = nullptr;
+        EXPECT_TRUE(gAsked.empty()) << (gAsked.empty() ? "" : gAsked.front());
+        EXPECT_FALSE(PrintingInProgress());
+        const std::vector<std::string> pdfs = WaitForPdfs("VelmoranPDF", 1, 2, 1);
+        // The #10 envelope's own paper, lying down; the word at its right edge printed too.
+        EXPECT_EQ("684x297: Alpha,Bravo Charlie", Joined(pdfs)) << method;
+    }
 }
 
 // Margins inside the printer's unprintable band ask before printing; Cancel sends nothing.
