@@ -69,6 +69,9 @@ protected:
 
 private:
     void PaintColorMark(HDC dc, int width, int height);
+    void PaintFace(HDC dc, uint32_t* bits, int width, int height);
+    // Hot, the pointer over it and the program active.
+    bool HotDrawn() const;
 };
 
 class TCommandBarComboBox : public TAdvComboBox {

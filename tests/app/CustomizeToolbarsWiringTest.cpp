@@ -33,6 +33,7 @@
 #include "dialogs/bars/BarColors.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/options/ColorSchemes.h"
@@ -201,6 +202,81 @@ TEST_F(CustomizeToolbarsWiringTest, BothCommandsAreHookedAndSwitchedOffBarsLeave
     Refresh();
     // Back in the band's mask (whether it shows depends on where the band is scrolled in a narrow window).
     EXPECT_NE(form_->BandMask() & (1u << tbFile), 0u);
+}
+
+// The dialog's "Icon brightness" slider, moved with the keys as the user does, shades the bars' pictures at once:
+// at 4 a picture is as drawn, each step down lifts every channel a tenth of its way to white; Cancel puts the
+// layout's brightness back. Read on the File bar's first button against the picture itself, on the default white
+// background, which blends nothing in.
+TEST_F(CustomizeToolbarsWiringTest, TheIconBrightnessSliderShadesTheBarsPictures) {
+    ASSERT_NE(Answers<TCommandBarServices>().iconBrightness, nullptr);
+    const int32_t before = ToolbarManager().CurrentSettings().IconBrightness;
+    ASSERT_EQ(ToolbarManager().CurrentSettings().BackgroundColor, 0xFFFFFFu);
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* save = dynamic_cast<TCommandBarButton*>(FirstButton(Bar(tbFile)));
+    ASSERT_NE(save, nullptr);
+    ASSERT_GT(save->ImageIndex, 0);
+    const int size = ToolbarImageSize();
+    ASSERT_GT(size, 0);
+    // The darkest pixel of the picture drawn on white.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    const RECT all{0, 0, size, size};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawToolbarImage(memory, save->ImageIndex, 0, 0);
+    int px = 0, py = 0, darkest = 766;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const COLORREF c = GetPixel(memory, x, y);
+            if (const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c); sum < darkest) {
+                darkest = sum;
+                px = x;
+                py = y;
+            }
+        }
+    const COLORREF raw = GetPixel(memory, px, py);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    ASSERT_LT(darkest, 3 * 160) << "the picture has no dark pixel to watch";
+    const auto lifted = [&](int brightness) {
+        const int k = 4 - brightness;
+        auto channel = [&](int c) { return c + k * (255 - c) / 10; };
+        return RGB(channel(GetRValue(raw)), channel(GetGValue(raw)), channel(GetBValue(raw)));
+    };
+    const int32_t command = save->Command();
+    // Every change rebuilds the bars: the button is looked up afresh each time.
+    const auto shown = [&] {
+        save = dynamic_cast<TCommandBarButton*>(Bar(tbFile)->FindItem(command));
+        if (!save) return static_cast<COLORREF>(CLR_INVALID);
+        RedrawWindow(Bar(tbFile)->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = GetDC(Bar(tbFile)->Handle());
+        const COLORREF c = GetPixel(dc, save->Left() + (save->Width() - size) / 2 + px,
+                                    save->Top() + (save->Height() - size) / 2 + py);
+        ReleaseDC(Bar(tbFile)->Handle(), dc);
+        return c;
+    };
+    EXPECT_EQ(shown(), lifted(before)) << "the layout's brightness at opening";
+    struct TCase {
+        WPARAM key;
+        int32_t brightness;
+    };
+    for (const TCase c : {TCase{VK_END, 4}, TCase{VK_HOME, 0}, TCase{VK_RIGHT, 1}, TCase{VK_RIGHT, 2}}) {
+        SCOPED_TRACE(c.brightness);
+        dialog->BrightnessTrackBar->SetFocus();
+        SendMessageA(dialog->BrightnessTrackBar->Handle(), WM_KEYDOWN, c.key, 0);
+        SendMessageA(dialog->BrightnessTrackBar->Handle(), WM_KEYUP, c.key, 0);
+        Application()->ProcessMessages();
+        EXPECT_EQ(ToolbarManager().CurrentSettings().IconBrightness, c.brightness);
+        EXPECT_EQ(shown(), lifted(c.brightness));
+    }
+    Close(dialog, false);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().IconBrightness, before);
+    EXPECT_EQ(shown(), lifted(before)) << "Cancel kept the slider's brightness";
 }
 
 // The wizard, driven in its own modal loop: the counter, a dark background chosen, Back, and Cancel.
