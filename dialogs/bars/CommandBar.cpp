@@ -251,6 +251,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     if (OverflowAllowed)
         BuildOverflow(layout.overflowStart >= 0 ? static_cast<size_t>(layout.overflowStart) : list_.size(), width);
     UpdateCommandStates();
+    if (OnBuilt) OnBuilt(this);
 }
 
 TBarLayoutRequest TCommandBar::LayoutRequest(int32_t rows, int32_t width) const {

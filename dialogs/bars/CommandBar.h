@@ -200,6 +200,8 @@ public:
     TControl* Hosted = nullptr;
     // The bar's size changed (a control it hosts follows it).
     std::function<void()> OnResized;
+    // After each build, with the new items in place (and the pop-up's bar built too).
+    std::function<void(TCommandBar*)> OnBuilt;
 
 protected:
     void Paint() override;

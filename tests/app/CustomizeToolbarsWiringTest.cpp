@@ -587,6 +587,110 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
     }
 }
 
+// The edited bar's combo boxes take handles on their right edges: a drag there sizes the box within twice the
+// scroll bar's width and a quarter of the screen, stores the width for that box on that bar (the default as no
+// record) and rebuilds the bars once the drag is over; a drag cancelled (by the system or by Esc) changes nothing; the other bars' boxes have
+// no handle; Cancel takes the stored widths back.
+TEST_F(CustomizeToolbarsWiringTest, TheEditedBarsComboBoxesAreSizedByTheirRightEdge) {
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const auto firstBox = [](int bar) -> TCommandBarComboBox* {
+        if (!Bar(bar) || !Bar(bar)->Visible()) return nullptr;
+        for (TControl* item : Bar(bar)->Items())
+            if (auto* box = dynamic_cast<TCommandBarComboBox*>(item); box && box->Visible()) return box;
+        return nullptr;
+    };
+    int edited = -1;
+    for (int bar = 0; bar < kBandBarCount && edited < 0; ++bar)
+        if (bar != tbHelp && bar != tbDocumentBar && firstBox(bar)) edited = bar;
+    ASSERT_GE(edited, 0) << "no bar in the band shows a combo box";
+    SelectListed(dialog, edited);
+    ASSERT_EQ(SelectedBar, edited);
+    const int32_t command = firstBox(edited)->Command();
+    const auto handled = [](TCommandBarComboBox* box) {
+        const TEdgeSizing* sizing = box->EdgeSizingRecord();
+        return sizing && sizing->enabled != 0;
+    };
+    EXPECT_TRUE(handled(firstBox(edited)));
+    // Rebuilt by any road (here without the dialog filling itself again), the new boxes have their handles.
+    RebuildToolbars();
+    EXPECT_TRUE(handled(firstBox(edited))) << "a rebuild lost the handle";
+    for (int bar = 0; bar < kBandBarCount; ++bar)
+        if (bar != edited && firstBox(bar)) EXPECT_FALSE(handled(firstBox(bar))) << "bar " << bar;
+
+    const TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const auto stored = [&] {
+        int32_t width = 0;
+        for (const TComboWidthRecord& r : settings.ComboWidths)
+            if (r.command == command) width = r.width;
+        return width;
+    };
+    const int32_t standard = firstBox(edited)->Width();
+    const int32_t least = 2 * GetSystemMetrics(SM_CXVSCROLL), most = ScreenWidth() / 4;
+    ASSERT_EQ(stored(), 0);
+    const auto send = [](TCommandBarComboBox* box, UINT msg, int x, WPARAM keys) {
+        const int y = box->Height() / 2;
+        const TPoint32 p = box->ClientToScreen({x, y});
+        SetCursorPos(p.x, p.y);
+        SendMessageA(box->Handle(), msg, keys, PointParam(x, y));
+    };
+    // From the box's right edge as it is to where the wanted width puts it.
+    enum { kNoCancel, kCancelMode, kEsc };
+    const auto drag = [&](int32_t wanted, int cancel) {
+        TCommandBarComboBox* box = firstBox(edited);
+        ASSERT_NE(box, nullptr);
+        const int32_t from = box->Width() - 2, to = from + wanted - box->Width();
+        send(box, WM_LBUTTONDOWN, from, MK_LBUTTON);
+        ASSERT_EQ(box->EdgeSizingRecord()->tracking, 1) << "the press on the edge did not start sizing";
+        send(box, WM_MOUSEMOVE, to, MK_LBUTTON);
+        if (cancel == kEsc) {
+            // The key goes where the keyboard is: the dialog's slider.
+            dialog->BrightnessTrackBar->SetFocus();
+            PostMessageA(dialog->BrightnessTrackBar->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+            Application()->ProcessMessages();
+        }
+        if (cancel == kCancelMode) SendMessageA(box->Handle(), WM_CANCELMODE, 0, 0);
+        if (cancel) {
+            EXPECT_EQ(box->EdgeSizingRecord()->tracking, 0);
+            EXPECT_NE(OpenCustomizeToolbarsForm(), nullptr) << "Esc closed the dialog";
+            send(box, WM_LBUTTONUP, to, 0);
+        } else {
+            send(box, WM_LBUTTONUP, to, 0);
+        }
+        Application()->ProcessMessages();
+    };
+    struct TCase {
+        const char* what;
+        int32_t wanted;
+        int cancel;
+        int32_t width;   // the box's width then
+        int32_t stored;  // its record, 0 none
+    };
+    const TCase cases[] = {
+        {"wider", standard + 40, kNoCancel, standard + 40, standard + 40},
+        {"cancelled", standard + 90, kCancelMode, standard + 40, standard + 40},
+        {"Esc", standard + 70, kEsc, standard + 40, standard + 40},
+        {"below the least", 4, kNoCancel, least, least},
+        {"past the most", most + 200, kNoCancel, most, most},
+        {"back to the standard", standard, kNoCancel, standard, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        drag(c.wanted, c.cancel);
+        EXPECT_EQ(stored(), c.stored);
+        ASSERT_NE(firstBox(edited), nullptr);
+        EXPECT_EQ(firstBox(edited)->Width(), c.width);
+        EXPECT_TRUE(handled(firstBox(edited))) << "the rebuild lost the handle";
+    }
+    drag(standard + 30, kNoCancel);
+    ASSERT_EQ(stored(), standard + 30);
+    EXPECT_TRUE(dialog->DefBtn->Enabled());  // the layout is customised
+    Close(dialog, false);
+    EXPECT_EQ(stored(), 0) << "Cancel kept the box's width";
+    EXPECT_EQ(firstBox(edited)->Width(), standard);
+    EXPECT_FALSE(handled(firstBox(edited)));
+}
+
 // Docked at a side every bar has the band's width: the edited bar's red edge (towards the documents) sizes the
 // whole band and stores the side band's width, the Help bar can be sized there too, and Cancel takes the width back.
 TEST_F(CustomizeToolbarsWiringTest, AtASideTheRedEdgeSizesTheWholeBandAndCancelTakesItBack) {
