@@ -356,6 +356,7 @@ void InstallCommandWiring() {
     InstallToolbarDropDowns();   // their arrows open the toolbar manager's menus and the colour palette
     TCommandBarServices bars = Answers<TCommandBarServices>();
     bars.startingUp = [] { return ShellState().startingUp; };
+    bars.iconBrightness = [] { return ToolbarManager().CurrentSettings().IconBrightness; };
     Install<TCommandBarServices>(bars);
     InstallInterfaceColorSeams();
 

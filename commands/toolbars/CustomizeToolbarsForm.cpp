@@ -263,7 +263,9 @@ void TCustomizeToolbarsForm::Refresh() {
     CatCmbBx->SetVisible(custom);
     FillPalette();
     // A finished resize has rebuilt the bars; the dialog shows the layout's new state.
-    SetBarResizeHandles(true, [this] { Refresh(); });
+    SetBarResizeHandles(true, [this] { Refresh(); }, [this] {
+        if (HandleAllocated()) PostMessageA(Handle(), kFollowMessage, 0, 0);
+    });
     CustomizeContextChkBx->SetChecked(settings.CustomizeContextBars);
     BtnSizeCmbBx->SetItemIndex(std::min<int32_t>(settings.ButtonSize, 2));
     CompactChkBx->SetChecked(settings.CompactSpacing);
@@ -359,6 +361,10 @@ void TCustomizeToolbarsForm::FollowClickedButton() {
         }
     }
     ClickedBar = -1;
+    if (TakePendingBarRebuild()) {
+        RebuildToolbars();
+        Refresh();
+    }
 }
 
 bool TCustomizeToolbarsForm::BarAt(int32_t x, int32_t y, int32_t& barNumber, int32_t& position, int32_t& listIndex,

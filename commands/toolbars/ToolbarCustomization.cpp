@@ -181,6 +181,9 @@ constexpr int32_t kGripWidth = 3;
 
 // What runs after the bars were sized while the dialog is open (it fills itself again).
 std::function<void()> gAfterResize;
+// A combo box was sized: the bars are rebuilt once its own mouse handling is over, since the rebuild frees it.
+bool gPendingRebuild = false;
+std::function<void()> gAfterComboResize;
 
 // After a resize: a bar that ended up out of view becomes the band's active one, so that the band scrolls to it.
 void BringBarIntoView(int bar) {
@@ -199,7 +202,74 @@ void ApplyBarWidth(int bar, int32_t width, const std::function<void()>& afterRes
     if (afterResize) afterResize();
 }
 
+// Every combo box of the bar and of its pop-up's bar: the selected bar's take a handle on their right edge, whose
+// width is stored for the box on that bar; the others have none.
+void SetComboResizeHandles(TCommandBar* bar, int n, bool on, const std::function<void()>& afterComboResize) {
+    for (TCommandBar* holder : {bar, bar->OverflowBar()}) {
+        if (!holder) continue;
+        for (TControl* item : holder->Items()) {
+            auto* box = dynamic_cast<TCommandBarComboBox*>(item);
+            if (!box) continue;
+            if (!on) {
+                if (TEdgeSizing* sizing = box->EdgeSizingRecord()) {
+                    if (sizing->tracking) AbandonEdgeSizing(box, *sizing);
+                    sizing->enabled = 0;
+                }
+                continue;
+            }
+            TEdgeSizing& sizing = box->GetEdgeSizing();
+            sizing.enabled = 1;
+            sizing.side = alLeft;  // the edge on its right
+            sizing.gripWidth = kGripWidth;
+            sizing.minWidth = 2 * GetSystemMetrics(SM_CXVSCROLL);
+            sizing.maxWidth = ScreenWidth() / 4;
+            sizing.lineTop = sizing.lineBottom = 0;
+            sizing.showSizeHint = 1;
+            sizing.onSizeText = [](int32_t width, std::wstring& text) { text = BarSizeText(width); };
+            const int32_t command = box->Command();
+            sizing.onApplyWidth = [n, command, afterComboResize](TControl*, int32_t& width) {
+                if (StoreComboWidth(n, command, width) && afterComboResize) {
+                    gPendingRebuild = true;
+                    afterComboResize();
+                }
+            };
+            sizing.onDoubleClick = [n, command, afterComboResize](TControl*) {
+                if (StoreComboWidth(n, command, 0) && afterComboResize) {
+                    gPendingRebuild = true;
+                    afterComboResize();
+                }
+            };
+        }
+    }
+}
+
 }  // namespace
+
+bool StoreComboWidth(int bar, int32_t command, int32_t width) {
+    if (!ValidBar(bar)) return false;
+    TToolbarSettings& settings = Current();
+    const TBarMetrics metrics = BarMetrics();
+    const int32_t screenWidth = ScreenWidth();
+    const size_t before = settings.ComboWidths.size();
+    const int32_t kept = settings.GetComboWidth(bar, command, metrics, screenWidth);
+    settings.SetComboWidth(bar, command, 0);
+    const int32_t standard = settings.GetComboWidth(bar, command, metrics, screenWidth);
+    settings.SetComboWidth(bar, command, width == standard ? 0 : width);
+    if (settings.GetComboWidth(bar, command, metrics, screenWidth) == kept && settings.ComboWidths.size() == before)
+        return false;
+    // At the top a bar is at least as wide as its widest item.
+    const TCommandBarBand* band = MainCommandBand();
+    if (!(band && band->Vertical()) && settings.BarWidths[bar] > 0)
+        settings.BarWidths[bar] = std::max(settings.BarWidths[bar], settings.GetBarMinWidth(bar, metrics, screenWidth));
+    settings.Customized = true;
+    return true;
+}
+
+bool TakePendingBarRebuild() {
+    const bool pending = gPendingRebuild;
+    gPendingRebuild = false;
+    return pending;
+}
 
 void ApplySideBarRows(int bar, int32_t rows) {
     const TCommandBarBand* band = MainCommandBand();
@@ -210,8 +280,10 @@ void ApplySideBarRows(int bar, int32_t rows) {
     if (const std::function<void()> after = gAfterResize) after();
 }
 
-void SetBarResizeHandles(bool on, std::function<void()> afterResize) {
+void SetBarResizeHandles(bool on, std::function<void()> afterResize, std::function<void()> afterComboResize) {
     gAfterResize = on ? afterResize : nullptr;
+    gAfterComboResize = on ? afterComboResize : nullptr;
+    if (!on) gPendingRebuild = false;
     TCommandBarBand* band = MainCommandBand();
     if (!band) return;
     const TToolbarSettings& settings = Current();
@@ -235,6 +307,15 @@ void SetBarResizeHandles(bool on, std::function<void()> afterResize) {
         // The Help bar sits flush right and takes the spare room of the top band: its width is not the user's.
         const bool handle =
             on && n == SelectedBar && (n != tbHelp || vertical) && n != tbDocumentBar && ValidBar(n);
+        // The bars are rebuilt by many roads while the dialog is open: each build gives its new boxes their handles.
+        const bool boxes = on && n == SelectedBar && ValidBar(n);
+        SetComboResizeHandles(bar, n, boxes, afterComboResize);
+        if (boxes)
+            bar->OnBuilt = [n](TCommandBar* built) {
+                SetComboResizeHandles(built, n, n == SelectedBar, gAfterComboResize);
+            };
+        else
+            bar->OnBuilt = nullptr;
         if (!handle) {
             if (TEdgeSizing* sizing = bar->EdgeSizingRecord()) {
                 if (sizing->tracking) AbandonEdgeSizing(bar, *sizing);

@@ -67,6 +67,7 @@ void ComputeToolbarLook(uint32_t background, TToolbarLook& look) {
     const uint32_t bar = BarColorOf(background);
     look.dark = dark;
     look.barColor = static_cast<TColorValue>(bar);
+    look.background = static_cast<TColorValue>(background);
     look.text = static_cast<TColorValue>(c.text);
     look.secondText = static_cast<TColorValue>(c.secondText);
     look.hotFrame = static_cast<TColorValue>(c.hotFrame);

@@ -4,6 +4,8 @@
 #include "dialogs/bars/CommandBar.h"
 
 #include <windows.h>
+
+#include <algorithm>
 #undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include <cmath>
@@ -88,6 +90,11 @@ bool BarCommandBrushFramed(int32_t id) {
 bool BarsStartingUp() {
     const auto starting = Answers<TCommandBarServices>().startingUp;
     return starting && starting();
+}
+
+int32_t BarIconBrightness() {
+    const auto brightness = Answers<TCommandBarServices>().iconBrightness;
+    return brightness ? std::min<int32_t>(brightness(), 4) : 4;
 }
 
 const TClassInfo& TCommandBar::StaticClass() {
@@ -244,6 +251,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     if (OverflowAllowed)
         BuildOverflow(layout.overflowStart >= 0 ? static_cast<size_t>(layout.overflowStart) : list_.size(), width);
     UpdateCommandStates();
+    if (OnBuilt) OnBuilt(this);
 }
 
 TBarLayoutRequest TCommandBar::LayoutRequest(int32_t rows, int32_t width) const {

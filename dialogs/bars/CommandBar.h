@@ -69,6 +69,9 @@ protected:
 
 private:
     void PaintColorMark(HDC dc, int width, int height);
+    void PaintFace(HDC dc, uint32_t* bits, int width, int height);
+    // Hot, the pointer over it and the program active.
+    bool HotDrawn() const;
 };
 
 class TCommandBarComboBox : public TAdvComboBox {
@@ -197,6 +200,8 @@ public:
     TControl* Hosted = nullptr;
     // The bar's size changed (a control it hosts follows it).
     std::function<void()> OnResized;
+    // After each build, with the new items in place (and the pop-up's bar built too).
+    std::function<void(TCommandBar*)> OnBuilt;
 
 protected:
     void Paint() override;

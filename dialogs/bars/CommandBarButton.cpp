@@ -13,6 +13,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ShadeFace.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "framework/application/App.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-// The light blue of a button that is down, and its dark-look counterpart.
-constexpr COLORREF kDownTint = RGB(200, 223, 247);
-constexpr COLORREF kDownTintDark = RGB(60, 84, 120);
 constexpr COLORREF kPressedFrame = 0x8B0000;
 constexpr COLORREF kGreyFrame = 0xB0B0B0;
 constexpr COLORREF kLightHotFrame = 0xFF8080;
@@ -41,11 +39,6 @@ HFONT FaceFont() {
                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                                     "Arial");
     return font;
-}
-
-COLORREF TextColor(const TToolbarLook& look, bool enabled) {
-    if (!enabled) return look.dark ? RGB(120, 120, 120) : RGB(160, 160, 160);
-    return look.dark ? RGB(240, 240, 240) : RGB(0, 0, 0);
 }
 
 }  // namespace
@@ -159,36 +152,51 @@ void TCommandBarButton::PaintColorMark(HDC dc, int w, int h) {
     FrameRectColor(dc, RECT{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1}, kColorMarkFrame);
 }
 
+// Hot is what the mouse messages said; the frame also wants the pointer still there and the program in front, so
+// that a button left hot by a window that came over it, or by switching away, shows no frame.
+bool TCommandBarButton::HotDrawn() const {
+    if (!Hot || !Application() || !Application()->Active()) return false;
+    const TWinControl* parent = Parent();
+    if (!parent || !parent->HandleAllocated()) return false;
+    POINT p{};
+    if (!GetCursorPos(&p) || !::ScreenToClient(parent->Handle(), &p)) return false;
+    return p.x >= Left() && p.x < Left() + Width() && p.y >= Top() && p.y < Top() + Height();
+}
+
+// The face is drawn on white into a pixel copy, shaded there as a whole, marked and framed, and put on the
+// screen in one transfer.
 void TCommandBarButton::Paint() {
     HDC dc = Canvas().RequireHandle();
+    const int w = Width(), h = Height();
+    if (w <= 0 || h <= 0) return;
+    uint32_t* bits = nullptr;
+    TGdiObject<HBITMAP> face(NewPixelSection(w, h, &bits));
+    TMemoryDC work(dc);
+    if (!face || !bits || !work) return;
+    TSelection selected(work, face);
+    PaintFace(work, bits, w, h);
+    BitBlt(dc, 0, 0, w, h, work, 0, 0, SRCCOPY);
+}
+
+void TCommandBarButton::PaintFace(HDC dc, uint32_t* bits, int w, int h) {
     const TToolbarLook look = CurrentToolbarLook();
     const COLORREF barColor = CommandBarColor();
-    const int w = Width(), h = Height();
     const RECT all{0, 0, w, h};
     const bool enabled = Enabled() || BarsStartingUp();
-    FillRectColor(dc, all, barColor);
+    const bool hotDrawn = HotDrawn();
+    FillRectColor(dc, all, RGB(255, 255, 255));
 
-    // Down: tinted inside the frame; mixed: the tint on every other diagonal.
-    const COLORREF tint = look.dark ? kDownTintDark : kDownTint;
-    if (DownState == 1 && !IsDropPart) {
-        FillRectColor(dc, RECT{1, 1, w - 1, h - 1}, tint);
-    } else if (DownState == 2 && !IsDropPart) {
-        for (int y = 1; y < h - 1; ++y)
-            for (int x = 1; x < w - 1; ++x)
-                if ((x + y) % 4 < 2) SetPixelV(dc, x, y, tint);
-    }
-
-    const COLORREF ink = TextColor(look, enabled);
+    // Drawn dark on white: the shading below greys, lifts and turns it light under a dark look.
+    const COLORREF ink = RGB(0, 0, 0);
     if (IsSeparator) {
         const RECT line{w / 2, 3, w / 2 + 1, h - 3};
-        FillRectColor(dc, line, look.dark ? RGB(110, 110, 110) : RGB(190, 190, 190));
+        FillRectColor(dc, line, RGB(190, 190, 190));
     } else if (IsDropPart && ImageIndex > 0 && ToolbarImageSize() > 0) {
         // The arrow picture: the middle of its tile, as wide as the arrow part allows.
         const int size = ToolbarImageSize(), width = BarMetrics().dropArrowWidth;
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, (w - width) / 2, 0, (w - width) / 2 + width, h);
         DrawToolbarImage(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
-        if (!enabled) GreyToolbarPicture(dc, (w - size) / 2, (h - size) / 2, size, GetPixel(dc, 0, 0));
         RestoreDC(dc, saved);
     } else if (IsDropPart) {
         // Without pictures: a small arrow pointing down, centred.
@@ -197,9 +205,7 @@ void TCommandBarButton::Paint() {
         for (int i = 0; i < half; ++i) FillRectColor(dc, RECT{cx - half + 1 + i, top + i, cx + half - i, top + i + 1}, ink);
     } else if (ImageIndex > 0 && ToolbarImageSize() > 0) {
         const int size = ToolbarImageSize();
-        const int left = (w - size) / 2, top = (h - size) / 2;
-        DrawToolbarImage(dc, ImageIndex, left, top);
-        if (!enabled) GreyToolbarPicture(dc, left, top, size, GetPixel(dc, 0, 0));
+        DrawToolbarImage(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
     } else {
         // No picture: the command's words, a line each, cut to what fits.
         const std::string caption = FaceCaption();
@@ -229,6 +235,19 @@ void TCommandBarButton::Paint() {
         SelectObject(dc, old);
     }
 
+    GdiFlush();
+    TFaceShade shade;
+    shade.width = w;
+    shade.height = h;
+    shade.downState = IsDropPart ? 0 : DownState;
+    shade.iconBrightness = BarIconBrightness();
+    shade.enabled = enabled;
+    shade.plainHot = !HotFrame && hotDrawn;
+    shade.pressed = Pressed;
+    shade.background = ResolveColor(look.background);
+    shade.dark = look.dark;
+    ShadeFace(bits, shade);
+
     if (!IsDropPart && enabled) PaintColorMark(dc, w, h);
 
     // While the Format Brush is on, the commands that load it are ringed twice in red.
@@ -239,17 +258,16 @@ void TCommandBarButton::Paint() {
     }
 
     if (!HotFrame) return;
-    // The frame: pressed, else hot, else the permanent grey one (not over the brush's).
+    // The frame: pressed, else hot, else the permanent grey one or the bar's colour (not over the brush's).
     const bool partnerPressed = Partner && Partner->Pressed;
-    if (DropDownOpen) {
+    if (DropDownOpen || Pressed || partnerPressed) {
         FrameRectColor(dc, all, kPressedFrame);
-    } else if (enabled && (Pressed || partnerPressed) && Hot) {
-        FrameRectColor(dc, all, kPressedFrame);
-        FrameRectColor(dc, RECT{1, 1, w - 1, h - 1}, look.dark ? RGB(192, 192, 192) : RGB(128, 128, 128));
-    } else if (enabled && Hot && GetCapture() == nullptr) {
+        if (hotDrawn && (Pressed || partnerPressed))
+            FrameRectColor(dc, RECT{1, 1, w - 1, h - 1}, look.dark ? RGB(192, 192, 192) : RGB(128, 128, 128));
+    } else if (enabled && hotDrawn && GetCapture() == nullptr) {
         // Not while a drag that holds the mouse passes over the button: it cannot be clicked meanwhile.
         FrameRectColor(dc, all, look.dark ? kDarkHotFrame : kLightHotFrame);
-    } else if (Framed && !brushFramed) {
-        FrameRectColor(dc, all, kGreyFrame);
+    } else if (!brushFramed) {
+        FrameRectColor(dc, all, Framed ? kGreyFrame : barColor);
     }
 }

@@ -55,6 +55,8 @@ struct TCommandBarServices {
     // The program is still starting up: its buttons are drawn available meanwhile, so that the bars do not flash
     // grey before the first document is there; fallback: not starting up.
     bool (*startingUp)() = nullptr;
+    // The "Icon brightness" of the current toolbar layout, 0 (pictures lifted most) to 4 (as drawn); fallback: 4.
+    uint8_t (*iconBrightness)() = nullptr;
 };
 
 constexpr uint32_t kBarMarkNone = 0x80000000;
@@ -68,3 +70,4 @@ std::string BarCommandCaption(int32_t id);
 // The command's controls show the Format Brush frame now (never while the toolbars are customised).
 bool BarCommandBrushFramed(int32_t id);
 bool BarsStartingUp();
+int32_t BarIconBrightness();

@@ -20,6 +20,7 @@
 #include "document/fonts/FontManager.h"
 #include "document/formatting/FormatOps.h"
 #include "editing/format/FormatBrush.h"
+#include "foundation/BasicColors.h"
 #include "foundation/interaction/InterfaceText.h"
 #include "foundation/settings/Options.h"
 #include "framework/base/ControlCanvas.h"

@@ -12,6 +12,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ShadeFace.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "docwindow/panels/DocBarSelection.h"
@@ -27,6 +28,7 @@
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
 #include "graphics/GdiScope.h"
+#include "graphics/DibRoutines.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
@@ -37,6 +39,10 @@ TDocBar* gBar = nullptr;
 TCanvas* gMeasure = nullptr;
 
 constexpr TColorValue kModifiedCaption = RGB(255, 0, 0);
+// The dashed border of a selected document's button, and the hot frames of the light and dark looks.
+constexpr int32_t kSelectionBorder = 6;
+constexpr TColorValue kLightHotFrame = 0xFF8080;
+constexpr TColorValue kDarkHotFrame = 0xFFD0D0;
 constexpr uint32_t kKeepExtensions = 0x80;
 constexpr uint32_t kSortedButtons = 0x400;
 constexpr uint32_t kStackedSideButtons = 0x800;  // side bars show plain buttons instead of turned ones
@@ -814,30 +820,63 @@ int32_t TDocBar::FaceLength(const TDocBarPlace& p) const {
     return IsTurned() ? p.height : p.width;
 }
 
-// A button's face as a horizontal strip in r: fill and frame, the file's icon (or a page mark where the shell has
-// none), and the caption after it, red while the document is modified.
+// A button's face as a horizontal strip in r: the file's icon (or a page mark where the shell has none) and the
+// caption after it, red while the document is modified, drawn on white and shaded as a command bar button is: the
+// active document's button is down, a selected document's button has the dashed selection border. Then the frame,
+// the hot frame while the pointer is over it.
 void TDocBar::DrawFace(TCanvas& c, size_t i, const TRect& r, bool picked) {
     const TToolbarLook look = CurrentToolbarLook();
     const TRect inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    const bool active = static_cast<int32_t>(i) == selected_;
+    const int32_t w = inner.right - inner.left, h = inner.bottom - inner.top;
+    if (w <= 0 || h <= 0) return;
+    uint32_t* bits = nullptr;
+    TGdiObject<HBITMAP> face(NewPixelSection(w, h, &bits));
+    TMemoryDC work(c.Handle());
+    if (!face || !bits || !work) return;
+    {
+        TSelection selected(work, face);
+        TCanvas canvas;
+        canvas.AttachContext(work);
+        canvas.AssignFont(&c.Font());
+        DrawFaceContent(canvas, i, w, h, r.bottom - r.top);
+        canvas.AttachContext(nullptr);
+        GdiFlush();
+        TFaceShade shade;
+        shade.width = w;
+        shade.height = h;
+        shade.downState = static_cast<int32_t>(i) == selected_ ? 1 : 0;
+        shade.selectionBorder = picked ? ScaleToScreenDpi(kSelectionBorder) : 0;
+        shade.halfDarkLift = picked;
+        shade.iconBrightness = BarIconBrightness();
+        shade.background = ResolveColor(look.background);
+        shade.dark = look.dark;
+        ShadeFace(bits, shade);
+        BitBlt(c.Handle(), inner.left, inner.top, w, h, work, 0, 0, SRCCOPY);
+    }
     c.Brush().SetStyle(bsSolid);
-    c.Brush().SetColor(active ? RGB(255, 224, 200) : picked ? RGB(220, 232, 250) : look.barColor);
-    c.FillRect(inner);
-    c.Brush().SetColor(active ? RGB(192, 128, 128) : static_cast<int32_t>(i) == hover_index_ ? look.hotFrame : kColorBtnShadow);
+    const bool hot = static_cast<int32_t>(i) == hover_index_;
+    c.Brush().SetColor(hot ? (look.dark ? kDarkHotFrame : kLightHotFrame) : kColorBtnShadow);
     c.FrameRect(inner);
-    const int32_t height = r.bottom - r.top;
+}
+
+// The icon and the caption on white, in a w × h face of a button height high.
+void TDocBar::DrawFaceContent(TCanvas& c, size_t i, int32_t w, int32_t h, int32_t height) {
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(RGB(255, 255, 255));
+    c.FillRect({0, 0, w, h});
+    // Laid out in the button's own coordinates, one pixel in from the face's.
     const int32_t s = ScaleToScreenDpi(16), k = (height - s) / 2;
+    const int32_t left = k - 1, top = k - 1;
     HICON__* icon = nullptr;
     if (!entries_[i].picture && !icons_.Cached(entries_[i].path, icon)) AskIconsLater();
     // The Derodi Zori shows its picture; without the picture strip it gets the page mark.
-    if (entries_[i].picture && DrawCommandPicture(c.Handle(), entries_[i].picture, r.left + k, r.top + k, s)) {
+    if (entries_[i].picture && DrawCommandPicture(c.Handle(), entries_[i].picture, left, top, s)) {
         // drawn
     } else if (icon) {
-        DrawIconEx(c.Handle(), r.left + k, r.top + k, icon, s, s, 0, nullptr, DI_NORMAL);
+        DrawIconEx(c.Handle(), left, top, icon, s, s, 0, nullptr, DI_NORMAL);
     } else {
-        c.Brush().SetStyle(bsSolid);
         c.Brush().SetColor(RGB(255, 255, 255));
-        const TRect page{r.left + k + 2, r.top + k, r.left + k + s - 2, r.top + k + s};
+        const TRect page{left + 2, top, left + s - 2, top + s};
         c.FillRect(page);
         c.Brush().SetColor(RGB(90, 110, 160));
         c.FrameRect(page);
@@ -845,7 +884,7 @@ void TDocBar::DrawFace(TCanvas& c, size_t i, const TRect& r, bool picked) {
     const std::string caption = ShownCaption(static_cast<int32_t>(i));
     c.Brush().SetStyle(bsClear);
     c.Font().SetColor(entries_[i].modified ? kModifiedCaption : RGB(0, 0, 0));
-    c.TextOut(r.left + 2 * k + s, r.top + (height - c.TextHeight("A")) / 2, caption);
+    c.TextOut(2 * k + s - 1, (height - c.TextHeight("A")) / 2 - 1, caption);
 }
 
 // A turned button's face is drawn lying down beside the bar, then copied in turned a quarter clockwise, pixel by

@@ -150,6 +150,7 @@ private:
     // Icons not asked for yet are fetched after the paint, which shows page marks meanwhile.
     void AskIconsLater();
     void DrawFace(TCanvas& c, size_t i, const TRect& r, bool picked);
+    void DrawFaceContent(TCanvas& c, size_t i, int32_t width, int32_t height, int32_t buttonHeight);
     // The length along which button i's caption is fitted.
     int32_t FaceLength(const TDocBarPlace& p) const;
     void RebuildEmbedded();

@@ -10,6 +10,7 @@ TToolbarLook CurrentToolbarLook() {
         return look;
     }
     look.barColor = kColorBtnFace;
+    look.background = 0xFFFFFF;  // the bars' default colour, which leaves their pictures as drawn
     look.text = SystemColor(COLOR_BTNTEXT);
     look.secondText = SystemColor(COLOR_GRAYTEXT);
     look.hotFrame = SystemColor(COLOR_HIGHLIGHT);

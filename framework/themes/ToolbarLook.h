@@ -14,6 +14,7 @@
 struct TToolbarLook {
     bool dark = false;         // the bars' colour is dark
     TColorValue barColor = 0;  // the bars' effective colour
+    TColorValue background = 0;  // the colour chosen for the bars, which barColor is lightened from
     TColorValue text = 0;
     TColorValue secondText = 0;
     TColorValue hotFrame = 0;

@@ -33,6 +33,7 @@
 #include "dialogs/bars/BarColors.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/options/ColorSchemes.h"
@@ -201,6 +202,81 @@ TEST_F(CustomizeToolbarsWiringTest, BothCommandsAreHookedAndSwitchedOffBarsLeave
     Refresh();
     // Back in the band's mask (whether it shows depends on where the band is scrolled in a narrow window).
     EXPECT_NE(form_->BandMask() & (1u << tbFile), 0u);
+}
+
+// The dialog's "Icon brightness" slider, moved with the keys as the user does, shades the bars' pictures at once:
+// at 4 a picture is as drawn, each step down lifts every channel a tenth of its way to white; Cancel puts the
+// layout's brightness back. Read on the File bar's first button against the picture itself, on the default white
+// background, which blends nothing in.
+TEST_F(CustomizeToolbarsWiringTest, TheIconBrightnessSliderShadesTheBarsPictures) {
+    ASSERT_NE(Answers<TCommandBarServices>().iconBrightness, nullptr);
+    const int32_t before = ToolbarManager().CurrentSettings().IconBrightness;
+    ASSERT_EQ(ToolbarManager().CurrentSettings().BackgroundColor, 0xFFFFFFu);
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* save = dynamic_cast<TCommandBarButton*>(FirstButton(Bar(tbFile)));
+    ASSERT_NE(save, nullptr);
+    ASSERT_GT(save->ImageIndex, 0);
+    const int size = ToolbarImageSize();
+    ASSERT_GT(size, 0);
+    // The darkest pixel of the picture drawn on white.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    const RECT all{0, 0, size, size};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawToolbarImage(memory, save->ImageIndex, 0, 0);
+    int px = 0, py = 0, darkest = 766;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const COLORREF c = GetPixel(memory, x, y);
+            if (const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c); sum < darkest) {
+                darkest = sum;
+                px = x;
+                py = y;
+            }
+        }
+    const COLORREF raw = GetPixel(memory, px, py);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    ASSERT_LT(darkest, 3 * 160) << "the picture has no dark pixel to watch";
+    const auto lifted = [&](int brightness) {
+        const int k = 4 - brightness;
+        auto channel = [&](int c) { return c + k * (255 - c) / 10; };
+        return RGB(channel(GetRValue(raw)), channel(GetGValue(raw)), channel(GetBValue(raw)));
+    };
+    const int32_t command = save->Command();
+    // Every change rebuilds the bars: the button is looked up afresh each time.
+    const auto shown = [&] {
+        save = dynamic_cast<TCommandBarButton*>(Bar(tbFile)->FindItem(command));
+        if (!save) return static_cast<COLORREF>(CLR_INVALID);
+        RedrawWindow(Bar(tbFile)->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = GetDC(Bar(tbFile)->Handle());
+        const COLORREF c = GetPixel(dc, save->Left() + (save->Width() - size) / 2 + px,
+                                    save->Top() + (save->Height() - size) / 2 + py);
+        ReleaseDC(Bar(tbFile)->Handle(), dc);
+        return c;
+    };
+    EXPECT_EQ(shown(), lifted(before)) << "the layout's brightness at opening";
+    struct TCase {
+        WPARAM key;
+        int32_t brightness;
+    };
+    for (const TCase c : {TCase{VK_END, 4}, TCase{VK_HOME, 0}, TCase{VK_RIGHT, 1}, TCase{VK_RIGHT, 2}}) {
+        SCOPED_TRACE(c.brightness);
+        dialog->BrightnessTrackBar->SetFocus();
+        SendMessageA(dialog->BrightnessTrackBar->Handle(), WM_KEYDOWN, c.key, 0);
+        SendMessageA(dialog->BrightnessTrackBar->Handle(), WM_KEYUP, c.key, 0);
+        Application()->ProcessMessages();
+        EXPECT_EQ(ToolbarManager().CurrentSettings().IconBrightness, c.brightness);
+        EXPECT_EQ(shown(), lifted(c.brightness));
+    }
+    Close(dialog, false);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().IconBrightness, before);
+    EXPECT_EQ(shown(), lifted(before)) << "Cancel kept the slider's brightness";
 }
 
 // The wizard, driven in its own modal loop: the counter, a dark background chosen, Back, and Cancel.
@@ -509,6 +585,110 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
             EXPECT_FALSE(HasResizeHandle(bar)) << "bar " << bar << " kept its handle";
         }
     }
+}
+
+// The edited bar's combo boxes take handles on their right edges: a drag there sizes the box within twice the
+// scroll bar's width and a quarter of the screen, stores the width for that box on that bar (the default as no
+// record) and rebuilds the bars once the drag is over; a drag cancelled (by the system or by Esc) changes nothing; the other bars' boxes have
+// no handle; Cancel takes the stored widths back.
+TEST_F(CustomizeToolbarsWiringTest, TheEditedBarsComboBoxesAreSizedByTheirRightEdge) {
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const auto firstBox = [](int bar) -> TCommandBarComboBox* {
+        if (!Bar(bar) || !Bar(bar)->Visible()) return nullptr;
+        for (TControl* item : Bar(bar)->Items())
+            if (auto* box = dynamic_cast<TCommandBarComboBox*>(item); box && box->Visible()) return box;
+        return nullptr;
+    };
+    int edited = -1;
+    for (int bar = 0; bar < kBandBarCount && edited < 0; ++bar)
+        if (bar != tbHelp && bar != tbDocumentBar && firstBox(bar)) edited = bar;
+    ASSERT_GE(edited, 0) << "no bar in the band shows a combo box";
+    SelectListed(dialog, edited);
+    ASSERT_EQ(SelectedBar, edited);
+    const int32_t command = firstBox(edited)->Command();
+    const auto handled = [](TCommandBarComboBox* box) {
+        const TEdgeSizing* sizing = box->EdgeSizingRecord();
+        return sizing && sizing->enabled != 0;
+    };
+    EXPECT_TRUE(handled(firstBox(edited)));
+    // Rebuilt by any road (here without the dialog filling itself again), the new boxes have their handles.
+    RebuildToolbars();
+    EXPECT_TRUE(handled(firstBox(edited))) << "a rebuild lost the handle";
+    for (int bar = 0; bar < kBandBarCount; ++bar)
+        if (bar != edited && firstBox(bar)) EXPECT_FALSE(handled(firstBox(bar))) << "bar " << bar;
+
+    const TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const auto stored = [&] {
+        int32_t width = 0;
+        for (const TComboWidthRecord& r : settings.ComboWidths)
+            if (r.command == command) width = r.width;
+        return width;
+    };
+    const int32_t standard = firstBox(edited)->Width();
+    const int32_t least = 2 * GetSystemMetrics(SM_CXVSCROLL), most = ScreenWidth() / 4;
+    ASSERT_EQ(stored(), 0);
+    const auto send = [](TCommandBarComboBox* box, UINT msg, int x, WPARAM keys) {
+        const int y = box->Height() / 2;
+        const TPoint32 p = box->ClientToScreen({x, y});
+        SetCursorPos(p.x, p.y);
+        SendMessageA(box->Handle(), msg, keys, PointParam(x, y));
+    };
+    // From the box's right edge as it is to where the wanted width puts it.
+    enum { kNoCancel, kCancelMode, kEsc };
+    const auto drag = [&](int32_t wanted, int cancel) {
+        TCommandBarComboBox* box = firstBox(edited);
+        ASSERT_NE(box, nullptr);
+        const int32_t from = box->Width() - 2, to = from + wanted - box->Width();
+        send(box, WM_LBUTTONDOWN, from, MK_LBUTTON);
+        ASSERT_EQ(box->EdgeSizingRecord()->tracking, 1) << "the press on the edge did not start sizing";
+        send(box, WM_MOUSEMOVE, to, MK_LBUTTON);
+        if (cancel == kEsc) {
+            // The key goes where the keyboard is: the dialog's slider.
+            dialog->BrightnessTrackBar->SetFocus();
+            PostMessageA(dialog->BrightnessTrackBar->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+            Application()->ProcessMessages();
+        }
+        if (cancel == kCancelMode) SendMessageA(box->Handle(), WM_CANCELMODE, 0, 0);
+        if (cancel) {
+            EXPECT_EQ(box->EdgeSizingRecord()->tracking, 0);
+            EXPECT_NE(OpenCustomizeToolbarsForm(), nullptr) << "Esc closed the dialog";
+            send(box, WM_LBUTTONUP, to, 0);
+        } else {
+            send(box, WM_LBUTTONUP, to, 0);
+        }
+        Application()->ProcessMessages();
+    };
+    struct TCase {
+        const char* what;
+        int32_t wanted;
+        int cancel;
+        int32_t width;   // the box's width then
+        int32_t stored;  // its record, 0 none
+    };
+    const TCase cases[] = {
+        {"wider", standard + 40, kNoCancel, standard + 40, standard + 40},
+        {"cancelled", standard + 90, kCancelMode, standard + 40, standard + 40},
+        {"Esc", standard + 70, kEsc, standard + 40, standard + 40},
+        {"below the least", 4, kNoCancel, least, least},
+        {"past the most", most + 200, kNoCancel, most, most},
+        {"back to the standard", standard, kNoCancel, standard, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        drag(c.wanted, c.cancel);
+        EXPECT_EQ(stored(), c.stored);
+        ASSERT_NE(firstBox(edited), nullptr);
+        EXPECT_EQ(firstBox(edited)->Width(), c.width);
+        EXPECT_TRUE(handled(firstBox(edited))) << "the rebuild lost the handle";
+    }
+    drag(standard + 30, kNoCancel);
+    ASSERT_EQ(stored(), standard + 30);
+    EXPECT_TRUE(dialog->DefBtn->Enabled());  // the layout is customised
+    Close(dialog, false);
+    EXPECT_EQ(stored(), 0) << "Cancel kept the box's width";
+    EXPECT_EQ(firstBox(edited)->Width(), standard);
+    EXPECT_FALSE(handled(firstBox(edited)));
 }
 
 // Docked at a side every bar has the band's width: the edited bar's red edge (towards the documents) sizes the

@@ -2809,6 +2809,55 @@ void BarWidthBackStep(TRun& run, const std::string& argument) {
     EXPECT_TRUE(back) << "the bar is " << now << " pixels wide, not " << before->second << " as before";
 }
 
+// The lightness of the face of the command's button on the main window's bars: the sum of its pixels' channels,
+// inside its frame.
+int64_t BarFaceLightness(TRun& run, const std::string& command, bool& ok) {
+    HWND holder = nullptr;
+    DWORD_PTR centre = 0, edges = 0;
+    ok = BarItemGeometry(run, command, holder, centre, edges);
+    if (!ok) return 0;
+    POINT at{static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))};
+    ClientToScreen(holder, &at);
+    const int half = (static_cast<short>(HIWORD(edges)) - static_cast<short>(LOWORD(edges))) / 2 - 2;
+    const TShot shot = CaptureClient(holder);
+    int64_t sum = 0;
+    for (int y = at.y - half; y < at.y + half; ++y)
+        for (int x = at.x - half; x < at.x + half; ++x) {
+            const uint32_t c = shot.At(x, y);
+            sum += (c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16 & 0xFF);
+        }
+    return sum;
+}
+
+// The faces noted by bar-face, by command.
+std::map<std::string, int64_t> gBarFaces;
+
+// "command note|lighter|darker|same": notes the lightness of the command's button face on the bars, or finds it
+// lighter, darker or the same as noted (within 3 s, as the bars repaint).
+void BarFaceStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("bar-face wants a command and note, lighter, darker or same");
+    bool ok = false;
+    if (words[1] == "note") {
+        Settle(run.program, 2);
+        gBarFaces[words[0]] = BarFaceLightness(run, words[0], ok);
+        return;
+    }
+    const auto noted = gBarFaces.find(words[0]);
+    if (noted == gBarFaces.end()) return run.Fail("no face of " + words[0] + " was noted");
+    int64_t now = 0;
+    const bool found = WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        now = BarFaceLightness(run, words[0], ok);
+        if (!ok) return false;
+        if (words[1] == "lighter") return now > noted->second;
+        if (words[1] == "darker") return now < noted->second;
+        return now == noted->second;
+    });
+    EXPECT_TRUE(found) << "the face of " << words[0] << " is " << now << ", noted " << noted->second << ", not "
+                       << words[1];
+}
+
 int WindowHeight(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
@@ -3863,6 +3912,7 @@ const TVerb kVerbs[] = {
     {"bar-height-back", BarHeightBackStep},
     {"bar-right-click", BarRightClickStep},
     {"bar-width-back", BarWidthBackStep},
+    {"bar-face", BarFaceStep},
     {"bar-has", BarHasStep},
     {"bar-drop", BarDropStep},
     {"main-size", MainSizeStep},

@@ -74,6 +74,18 @@ protected:
         return c;
     }
 
+    // The pointer on the control's middle, and the program in front, as for a button the user is over.
+    static void PointAt(TControl* control) {
+        POINT p{control->Width() / 2, control->Height() / 2};
+        ClientToScreen(control->Parent()->Handle(), &p);
+        p.x += control->Left();
+        p.y += control->Top();
+        SetCursorPos(p.x, p.y);
+    }
+    static void SetProgramActive(bool active) {
+        SendMessageA(Application()->Handle(), WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+    }
+
     TSeamScope<TCommandBarServices> services_{PlayedServices()};
 };
 
@@ -165,6 +177,8 @@ TEST_F(CommandBarMarksTest, TheBrushsCommandsAreRingedInRedWhileItIsOn) {
     // Hot, the button's outer edge shows the hot frame and the inner ring stays.
     gBrushOn = true;
     bold->Hot = true;
+    PointAt(bold);
+    SetProgramActive(true);
     const int mid = bold->Height() / 2;
     EXPECT_NE(PixelOf(bold, 0, mid), kRed);
     EXPECT_NE(PixelOf(bold, 0, mid), CommandBarColor());
@@ -248,11 +262,48 @@ TEST_F(CommandBarMarksTest, TheArrowPartOfASplitButtonShowsTheArrowPicture) {
     const int top = (arrow->Height() - 24) / 2 + 10;
     auto marked = [&](int y) {
         int count = 0;
-        for (int x = 0; x < arrow->Width(); ++x) count += PixelOf(arrow, x, y) != back;
+        // The outer columns are the button's frame.
+        for (int x = 1; x < arrow->Width() - 1; ++x) count += PixelOf(arrow, x, y) != back;
         return count;
     };
     EXPECT_EQ(marked(top - 1), 0);
     EXPECT_EQ(marked(top), 8);
     EXPECT_EQ(marked(top + 3), 2);
     EXPECT_EQ(marked(top + 4), 0);
+}
+
+// The hot frame shows while the button is hot, the pointer is over it and the program is active; a button left hot
+// (the pointer went on to a window that came over it, or the user switched to another program) shows none. A
+// pressed button keeps its pressed frame, with the inner frame only while it is hot as well.
+TEST_F(CommandBarMarksTest, TheHotFrameWantsThePointerOverTheButtonAndTheProgramActive) {
+    constexpr COLORREF kHotFrame = RGB(128, 128, 255), kPressedFrame = RGB(0, 0, 139), kInner = RGB(128, 128, 128);
+    bar_->BuildButtons({kCmdBold, kCmdItalic}, 0, 0, 2, 1, 400);
+    auto* bold = dynamic_cast<TCommandBarButton*>(bar_->FindItem(kCmdBold));
+    auto* italic = dynamic_cast<TCommandBarButton*>(bar_->FindItem(kCmdItalic));
+    ASSERT_TRUE(bold && italic);
+    struct TCase {
+        const char* name;
+        bool pointerOver, active, pressed;
+        COLORREF edge;
+        bool inner;
+    };
+    const TCase cases[] = {
+        {"over it, active", true, true, false, kHotFrame, false},
+        {"pointer elsewhere", false, true, false, CommandBarColor(), false},
+        {"program inactive", true, false, false, CommandBarColor(), false},
+        {"pressed, over it", true, true, true, kPressedFrame, true},
+        {"pressed, pointer elsewhere", false, true, true, kPressedFrame, false},
+    };
+    const int mid = bold->Height() / 2;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bold->Hot = true;
+        bold->Pressed = c.pressed;
+        PointAt(c.pointerOver ? static_cast<TControl*>(bold) : italic);
+        SetProgramActive(c.active);
+        EXPECT_EQ(PixelOf(bold, 0, mid), c.edge);
+        EXPECT_EQ(PixelOf(bold, 1, mid) == kInner, c.inner);
+    }
+    bold->Hot = bold->Pressed = false;
+    SetProgramActive(true);
 }

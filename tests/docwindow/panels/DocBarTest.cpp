@@ -187,6 +187,44 @@ TEST_F(DocBarTest, AModifiedDocumentsCaptionIsRed) {
     EXPECT_EQ(redPixels(1), 0) << "saved: black again";
 }
 
+// The active document's button is down, tinted all over; a selected document's button has the dashed selection
+// border (a line one pixel inside its face's edge and dashes within 6 pixels of it) and is white inside; any other
+// button is white. Read on a white background at full icon brightness, where the tint is the plain light blue.
+TEST_F(DocBarTest, TheActiveButtonIsTintedAndASelectedOneHasTheDashedBorder) {
+    constexpr COLORREF kTint = RGB(200, 223, 247), kWhite = RGB(255, 255, 255);
+    AddDocs({"One.rtf", "Two.rtf", "Three.rtf"});
+    list_.selected = {list_.order[0], list_.order[1]};
+    TDocBar& bar = Bar();
+    RedrawWindow(bar.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // Face coordinates: the face lies one pixel inside the button's place.
+    const auto face = [&](int32_t i, int32_t x, int32_t y) {
+        const TDocBarPlace& p = bar.Arrangement().buttons[static_cast<size_t>(i)];
+        HDC dc = GetDC(bar.Handle());
+        const COLORREF c = GetPixel(dc, p.x + 1 + x, p.y + 1 + y);
+        ReleaseDC(bar.Handle(), dc);
+        return c;
+    };
+    const int32_t h = bar.Arrangement().buttons[1].height - 2;
+    const int32_t right = bar.Arrangement().buttons[1].width - 2 - 10;
+    struct TCase {
+        const char* name;
+        int32_t button, x, y;
+        COLORREF colour;
+    };
+    const TCase cases[] = {
+        {"active: inside, past the caption", 0, right, h / 2, kTint},
+        {"selected: the line inside the top edge", 1, 41, 1, kTint},
+        {"selected: a dash at the bottom ((x + y) mod 6 < 3)", 1, 30 - (h - 3) % 6, h - 3, kTint},
+        {"selected: a gap at the bottom", 1, 33 - (h - 3) % 6, h - 3, kWhite},
+        {"selected: white inside the border", 1, right, h / 2, kWhite},
+        {"neither: white", 2, 41, 1, kWhite},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(face(c.button, c.x, c.y), c.colour);
+    }
+}
+
 TEST_F(DocBarTest, AClickActivatesAndADoubleClickSaves) {
     AddDocs({"A.rtf", "B.rtf", "C.rtf"});
     TDocBar& bar = Bar();
@@ -476,6 +514,7 @@ protected:
 TEST_F(DocBarEdgeTest, SideBarsTurnTheirButtonsUnlessPlainButtonsAreAskedFor) {
     AddDocs({"Changed document.rtf", "Other.rtf"});
     list_.order[0]->Modified = 1;
+    list_.active = list_.order[1];  // the active document's button is tinted, its red with it
     Options().viewFlags &= ~0x800u;
     Options().view.docBarWidth = 170;
     for (const TAlign align : {alLeft, alRight}) {
