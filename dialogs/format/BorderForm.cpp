@@ -268,6 +268,7 @@ void TBorderForm::PreviewMouseUp(int button, int x, int y) {
 }
 
 void TBorderForm::PaintPreview() {
+    if (!preview_) return;  // the form is being destroyed
     TBitmap* bitmap = preview_->Bitmap();
     if (!bitmap || bitmap->GetWidth() != PaintBox->Width() || bitmap->GetHeight() != PaintBox->Height()) {
         preview_->Draw(State.set, State.shading, PaintBox->Width(), PaintBox->Height());
