@@ -193,15 +193,15 @@ void TBorderForm::Fill() {
     Changed();
 }
 
+// The bands move with the layout, so the side under the mouse is found again once the cells are laid out.
 void TBorderForm::Changed() {
     SpaceBtn->SetEnabled(State.SpacingEnabled());
-    RedrawPreview();
+    RedrawPreview(true);
 }
 
-// The bands move with the layout, so the side under the mouse is found again once the cells are laid out.
-void TBorderForm::RedrawPreview() {
+void TBorderForm::RedrawPreview(bool findHover) {
     preview_->Draw(State.set, State.shading, PaintBox->Width(), PaintBox->Height());
-    hover_ = SideAt(mouse_.x, mouse_.y);
+    if (findHover) hover_ = SideAt(mouse_.x, mouse_.y);
     preview_->Finish(hover_);
     PaintBox->SetHint(State.Hint(hover_));
     PaintBox->Invalidate();
@@ -242,7 +242,7 @@ int TBorderForm::SideAt(int x, int y) const {
 void TBorderForm::SetHover(int side) {
     if (side == hover_) return;
     hover_ = side;
-    RedrawPreview();
+    RedrawPreview(false);
 }
 
 void TBorderForm::PreviewMouseDown(int button, int x, int y) {

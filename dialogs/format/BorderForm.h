@@ -65,7 +65,8 @@ public:
 private:
     void Fill();
     void Changed();
-    void RedrawPreview();
+    // Draws the preview anew; findHover looks for the side under the last mouse position in the new layout.
+    void RedrawPreview(bool findHover);
     void PaintPreview();
     void PlacePresetButtons();
     void PreviewMouseDown(int button, int x, int y);
