@@ -1,7 +1,8 @@
 // Benchmark of a dialog read from its form resource: 40 controls on two sheets of a page control and the
 // button row, created, shown and painted (budget: 30 ms); then the program's formatting dialogs, each made from
-// its resource, filled and painted (target 50 ms each), and the font dialog's preview after a change. The
-// "dialog-snapshot" group shows it for a while so that a screen capture can look at it.
+// its resource, filled and painted (target 50 ms each), the font dialog's preview after a change and the borders
+// dialog's after the mouse moved onto a side. The "dialog-snapshot" group shows it for a while so that a screen
+// capture can look at it.
 #include <windows.h>
 
 #include <algorithm>
@@ -44,7 +45,10 @@
 #include "document/sections/PageParams.h"
 #include "document/sections/Section.h"
 #include "document/sections/SectionApply.h"
+#include "formats/FormatsEngine.h"
 #include "framework/controls/Buttons.h"
+#include "layout/LayoutEngine.h"
+#include "layout/pagination/Pagination.h"
 #include "framework/own/PaintBox.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
@@ -115,6 +119,11 @@ void RunFormatDialogBenchmarks(TApp& app) {
     RegisterTocFormClasses();
     RegisterIndexFormClasses();
     RegisterClassList({&TXEForm::StaticClass()});
+    // The previews (borders, table of contents) read their private documents and lay them out, as the program
+    // does.
+    InitLayoutEngine();
+    InstallPaginationServices();
+    InitFormatsEngine();
     TDoc doc(true);
     // Thirty styles four wide under each other, as a long document's list.
     for (int i = 0; i < 30; ++i) {
@@ -254,6 +263,24 @@ void RunFormatDialogBenchmarks(TApp& app) {
         if (round > 0) best = std::min(best, Milliseconds(start, end));
     }
     std::printf("%-60s %8.1f ms\n", "font dialog: a change with the preview redrawn", best);
+
+    // The borders preview after the mouse moved onto a side and off again: the private page laid out anew,
+    // painted, tinted and copied to the screen each time.
+    std::unique_ptr<TBorderForm> borders(NewForm<TBorderForm>(nullptr));
+    borders->Open(0, kAutoColorValue, false);
+    borders->Show();
+    app.ProcessMessages();
+    best = 1e9;
+    for (int round = 0; round < 21; ++round) {
+        const TRect band = borders->SideRect(bdTop);
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        borders->SetHover(round % 2 ? kNoBorderSide : bdTop);
+        RedrawWindow(borders->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        QueryPerformanceCounter(&end);
+        if (round > 0 && band.right > band.left) best = std::min(best, Milliseconds(start, end));
+    }
+    std::printf("%-60s %8.1f ms\n", "borders dialog: the preview redrawn for the side under the mouse", best);
 }
 
 // Made, shown and painted, every window with it.

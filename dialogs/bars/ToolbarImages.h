@@ -20,6 +20,11 @@ inline constexpr int32_t kPictureBoardClose = 1000000027;
 inline constexpr int32_t kPictureBoardHelp = 1000000034;
 inline constexpr int32_t kPictureDerodiZori = 1000000022;
 inline constexpr int32_t kPictureDerodiZoriCollecting = 1000000023;
+// The borders dialog's presets: their effect on its preview's two rows.
+inline constexpr int32_t kPictureTwoRowsNoBorders = 1000000002;
+inline constexpr int32_t kPictureTwoRowsInsideBorder = 1000000004;
+inline constexpr int32_t kPictureTwoRowsOutsideBorders = 1000000009;
+inline constexpr int32_t kPictureTwoRowsAllBorders = 1000000011;
 
 // The tile of the command (commands that borrow another's picture give that one's), or -1 without one.
 // Tile 0 is blank and belongs to no command.

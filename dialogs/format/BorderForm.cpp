@@ -1,5 +1,6 @@
-// The borders and shading dialog over TBorderState. The preview is two bordered paragraphs drawn with the
-// set's lines; each side has a band that takes clicks, tinted while the mouse is over it.
+// The borders and shading dialog over TBorderState. The preview (TBorderPreview) is two bordered cells laid out
+// and painted off-screen; each side has a band around the cells' edges that takes clicks, tinted while the mouse
+// is over it. The presets are picture buttons.
 #include "dialogs/format/BorderForm.h"
 
 #include <windows.h>
@@ -9,7 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "dialogs/bars/ToolbarImages.h"
 #include "dialogs/colors/ColorPal.h"
+#include "dialogs/format/BorderPreview.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/UndefinedValues.h"
 #include "document/colors/ColorScheme.h"
@@ -21,41 +24,28 @@
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/GlyphButton.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/menus/Menu.h"
 #include "framework/own/PaintBox.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/DrawUtils.h"
 
 namespace {
 
-// The preview's paragraphs stand this far inside the paint box.
-constexpr int kBorderPreviewInset = 25;
-// The light highlight a side under the mouse is tinted with.
-constexpr COLORREF kHoverTint = RGB(153, 204, 255);
-// Where a side has no line, a faint guide shows where a click would put one.
-constexpr COLORREF kGuideColor = RGB(210, 210, 210);
-
-COLORREF LineColor(int32_t color) {
-    return (static_cast<uint32_t>(color) & 0xFF000000u) ? RGB(0, 0, 0) : static_cast<COLORREF>(color);
-}
+// The preset buttons: square, a row of seven button widths with a button at every other place, centred under the
+// preview and 10 pixels below it.
+constexpr int32_t kPresetButtonSize = 25;
+constexpr int32_t kPresetGlyphSize = 15;
+constexpr int32_t kPresetRowWidths = 7;
+constexpr int32_t kPresetGap = 10;
 
 void FillSolid(HDC dc, const RECT& r, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &r, brush);
     DeleteObject(brush);
-}
-
-// Each pixel darkened towards the tint by two thirds of its distance from white.
-void Tint(HDC dc, const TRect& r) {
-    const int R = GetRValue(kHoverTint), G = GetGValue(kHoverTint), B = GetBValue(kHoverTint);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            const COLORREF p = GetPixel(dc, x, y);
-            if (p == CLR_INVALID) continue;
-            SetPixel(dc, x, y,
-                     RGB(std::max(0, R - (255 - GetRValue(p)) * 2 / 3), std::max(0, G - (255 - GetGValue(p)) * 2 / 3),
-                         std::max(0, B - (255 - GetBValue(p)) * 2 / 3)));
-        }
 }
 
 void DrawWidthItem(TComboBox& combo, int32_t index, const TRect& rect) {
@@ -96,7 +86,9 @@ const TClassInfo& TBorderForm::StaticClass() {
     return info;
 }
 
-TBorderForm::TBorderForm(TComponent* owner) : TFormatDlgForm(owner) {}
+TBorderForm::TBorderForm(TComponent* owner) : TFormatDlgForm(owner), preview_(std::make_unique<TBorderPreview>()) {}
+
+TBorderForm::~TBorderForm() = default;
 
 void TBorderForm::AfterFormLoad() {
     TFormatDlgForm::AfterFormLoad();
@@ -123,20 +115,37 @@ void TBorderForm::AfterFormLoad() {
         State.shading = static_cast<int32_t>(ShadingCmbBox->Color());
         Changed();
     };
+    // The pictures show the preset's effect on the preview's two rows.
     const struct {
-        TButton* button;
+        TGlyphButton* button;
         TBorderPreset preset;
-    } presets[] = {{RemoveBtn, bpRemoveAll}, {InsideBtn, bpInside}, {OutsideBtn, bpOutside}, {AllBtn, bpAll}};
+        int32_t picture;
+    } presets[] = {{RemoveBtn, bpRemoveAll, kPictureTwoRowsNoBorders},
+                   {InsideBtn, bpInside, kPictureTwoRowsInsideBorder},
+                   {OutsideBtn, bpOutside, kPictureTwoRowsOutsideBorders},
+                   {AllBtn, bpAll, kPictureTwoRowsAllBorders}};
     for (const auto& p : presets) {
         const TBorderPreset preset = p.preset;
+        const int32_t picture = p.picture;
+        p.button->SetCaption("");
+        p.button->GlyphWidth = ScaleToScreenDpi(kPresetGlyphSize);
+        p.button->OnDrawGlyph = [picture](HDC dc, const TRect& rect, uint32_t) {
+            const int32_t size = rect.right - rect.left;
+            DrawToolbarImageTileSized(dc, ImageIndexOfCommand(picture), rect.left, rect.top + (rect.Height() - size) / 2,
+                                      size);
+        };
         p.button->OnClick = [this, preset](TObject*) {
             State.ApplyPreset(preset);
             Changed();
         };
     }
+    PlacePresetButtons();
     SpaceBtn->OnClick = [this](TObject*) { SpaceBtnClick(); };
     PaintBox->OnPaint = [this](TObject*) { PaintPreview(); };
-    PaintBox->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { SetHover(SideAt(x, y)); };
+    PaintBox->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
+        mouse_ = TPoint32{x, y};
+        SetHover(SideAt(x, y));
+    };
     PaintBox->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
         PreviewMouseDown(button, x, y);
     };
@@ -184,10 +193,29 @@ void TBorderForm::Fill() {
     Changed();
 }
 
+// The bands move with the layout, so the side under the mouse is found again once the cells are laid out.
 void TBorderForm::Changed() {
     SpaceBtn->SetEnabled(State.SpacingEnabled());
+    RedrawPreview(true);
+}
+
+void TBorderForm::RedrawPreview(bool findHover) {
+    preview_->Draw(State.set, State.shading, PaintBox->Width(), PaintBox->Height());
+    if (findHover) hover_ = SideAt(mouse_.x, mouse_.y);
+    preview_->Finish(hover_);
     PaintBox->SetHint(State.Hint(hover_));
     PaintBox->Invalidate();
+}
+
+// Square buttons as high as 25 pixels at 96 dots per inch; a glyph of the other parity would stand half a pixel
+// off centre, so the button grows by one.
+void TBorderForm::PlacePresetButtons() {
+    int32_t side = ScaleToScreenDpi(kPresetButtonSize);
+    if ((side & 1) != (ScaleToScreenDpi(kPresetGlyphSize) & 1)) ++side;
+    const int32_t left = PaintBox->Left() + (PaintBox->Width() - kPresetRowWidths * side) / 2;
+    const int32_t top = PaintBox->Top() + PaintBox->Height() + ScaleForLargeFont(kPresetGap);
+    TGlyphButton* const buttons[] = {RemoveBtn, InsideBtn, OutsideBtn, AllBtn};
+    for (int i = 0; i < 4; ++i) buttons[i]->SetBounds(left + 2 * i * side, top, side, side);
 }
 
 void TBorderForm::EnableMenuItems() {
@@ -197,24 +225,11 @@ void TBorderForm::EnableMenuItems() {
 }
 
 TRect TBorderForm::SideRect(int side) const {
-    const int x0 = kBorderPreviewInset, y0 = kBorderPreviewInset;
-    const int row = (PaintBox->Height() - 2 * kBorderPreviewInset) / 2;
-    const int x1 = PaintBox->Width() - kBorderPreviewInset, y1 = y0 + 2 * row;
-    switch (side) {
-        case bdLeft: return TRect{x0 - 5, y0, x0 + 5, y1 + 1};
-        case bdTop: return TRect{x0, y0 - 5, x1 + 1, y0 + 5};
-        case bdRight: return TRect{x1 - 5, y0, x1 + 5, y1 + 1};
-        case bdBottom: return TRect{x0, y1 - 5, x1 + 1, y1 + 5};
-        case bdInside: {
-            const int top = (y0 + y1 - 9) / 2;
-            return TRect{x0 - 1, top, x1 + 1, top + 9};
-        }
-        default: return TRect{0, 0, 0, 0};
-    }
+    return preview_->SideRect(side);
 }
 
 int TBorderForm::SideAt(int x, int y) const {
-    const auto inside = [x, y](const TRect& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+    const auto inside = [x, y](const TRect& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
     if (hover_ != kNoBorderSide) {
         const TRect r = SideRect(hover_);
         if (inside(TRect{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1})) return hover_;
@@ -227,16 +242,17 @@ int TBorderForm::SideAt(int x, int y) const {
 void TBorderForm::SetHover(int side) {
     if (side == hover_) return;
     hover_ = side;
-    PaintBox->SetHint(State.Hint(hover_));
-    PaintBox->Invalidate();
+    RedrawPreview(false);
 }
 
 void TBorderForm::PreviewMouseDown(int button, int x, int y) {
+    mouse_ = TPoint32{x, y};
     SetHover(SideAt(x, y));
     if (button == mbLeft) pressTick_ = GetTickCount();
 }
 
 void TBorderForm::PreviewMouseUp(int button, int x, int y) {
+    mouse_ = TPoint32{x, y};
     SetHover(SideAt(x, y));
     if (button == mbRight) {
         POINT p{PaintBox->Left() + x, PaintBox->Top() + y};
@@ -252,43 +268,15 @@ void TBorderForm::PreviewMouseUp(int button, int x, int y) {
 }
 
 void TBorderForm::PaintPreview() {
-    TControlCanvas& canvas = PaintBox->Canvas();
-    const TRect area{0, 0, PaintBox->Width(), PaintBox->Height()};
-    canvas.Brush().SetColor(kColorWindow);
-    canvas.FillRect(area);
-    HDC dc = canvas.Handle();
-    const int x0 = kBorderPreviewInset, y0 = kBorderPreviewInset;
-    const int row = (area.bottom - 2 * kBorderPreviewInset) / 2;
-    const int x1 = area.right - kBorderPreviewInset, y1 = y0 + 2 * row, yMid = y0 + row;
-    const int32_t shading = State.shading;
-    if (shading != kUndefined && (static_cast<uint32_t>(shading) & 0xFF000000u) == 0)
-        FillSolid(dc, RECT{x0, y0, x1, y1}, static_cast<COLORREF>(shading));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    for (int top : {y0, yMid}) canvas.TextOut(x0 + 4, top + 4, "    \xB6");
-    // Each side: its line (or the guide), centred on the edge it borders.
-    const struct {
-        int side;
-        bool vertical;
-        int at, from, to;
-    } sides[] = {{bdLeft, true, x0, y0, y1},
-                 {bdTop, false, y0, x0, x1},
-                 {bdRight, true, x1, y0, y1},
-                 {bdBottom, false, y1, x0, x1},
-                 {bdInside, false, yMid, x0, x1}};
-    for (const auto& s : sides) {
-        const TBorderRec& b = State.set.Borders[s.side];
-        const bool line = TBorderState::HasLine(b);
-        const int thick = line ? std::max(1, static_cast<int>(TwipsToPixels(b.Width))) : 1;
-        const int start = s.at - thick / 2;
-        const RECT r = s.vertical ? RECT{start, s.from, start + thick, s.to} : RECT{s.from, start, s.to, start + thick};
-        FillSolid(dc, r, line ? LineColor(b.Color) : kGuideColor);
+    if (!preview_) return;  // the form is being destroyed
+    TBitmap* bitmap = preview_->Bitmap();
+    if (!bitmap || bitmap->GetWidth() != PaintBox->Width() || bitmap->GetHeight() != PaintBox->Height()) {
+        preview_->Draw(State.set, State.shading, PaintBox->Width(), PaintBox->Height());
+        preview_->Finish(hover_);
+        bitmap = preview_->Bitmap();
     }
-    if (hover_ != kNoBorderSide) Tint(dc, SideRect(hover_));
-    HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_GRAYTEXT));
-    const RECT whole{area.left, area.top, area.right, area.bottom};
-    FrameRect(dc, &whole, frame);
-    DeleteObject(frame);
+    BitBlt(PaintBox->Canvas().Handle(), 0, 0, bitmap->GetWidth(), bitmap->GetHeight(),
+           bitmap->GetCanvas()->RequireHandle(), 0, 0, SRCCOPY);
 }
 
 void TBorderForm::SpaceBtnClick() {

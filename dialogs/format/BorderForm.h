@@ -2,14 +2,17 @@
 // bordered paragraphs; "Border Spacing" edits the borders' distances from the text.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "dialogs/format/BorderState.h"
 #include "dialogs/format/FormatDlgForm.h"
 #include "graphics/GraphicsTypes.h"
 
+class TBorderPreview;
 class TButton;
 class TColorPalComboBox;
 class TComboBox;
+class TGlyphButton;
 class TGroupBox;
 class TLabel;
 class TMenuItem;
@@ -21,6 +24,7 @@ class TBorderForm : public TFormatDlgForm {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TBorderForm(TComponent* owner);
+    ~TBorderForm() override;
 
     void AfterFormLoad() override;
     void Open(int32_t setIndex, int32_t shading, bool threeState);
@@ -28,11 +32,14 @@ public:
     // The side under a point of the preview (kNoBorderSide for none); the current side keeps its place
     // within one pixel around its rectangle.
     int SideAt(int x, int y) const;
-    // The preview's hit rectangle of a side, in paint-box pixels.
+    // The band of a side that takes its clicks, in paint-box pixels, edges included: from the preview's
+    // laid-out cells.
     TRect SideRect(int side) const;
     // The side the mouse is over, as the context menu's items use it.
     int HoverSide() const { return hover_; }
     void SetHover(int side);
+    // The drawn preview (cells, bands, bitmap), which the paint box copies.
+    const TBorderPreview& Preview() const { return *preview_; }
 
     TBorderState State;
 
@@ -45,10 +52,10 @@ public:
     TColorPalComboBox* ShadingCmbBox = nullptr;
     TLabel* PaintLbl = nullptr;
     TPaintBox* PaintBox = nullptr;
-    TButton* RemoveBtn = nullptr;
-    TButton* InsideBtn = nullptr;
-    TButton* OutsideBtn = nullptr;
-    TButton* AllBtn = nullptr;
+    TGlyphButton* RemoveBtn = nullptr;
+    TGlyphButton* InsideBtn = nullptr;
+    TGlyphButton* OutsideBtn = nullptr;
+    TGlyphButton* AllBtn = nullptr;
     TPopupMenu* BorderMenu = nullptr;
     TMenuItem* CopyBorderItem = nullptr;
     TMenuItem* CopyAllItem = nullptr;
@@ -58,13 +65,18 @@ public:
 private:
     void Fill();
     void Changed();
+    // Draws the preview anew; findHover looks for the side under the last mouse position in the new layout.
+    void RedrawPreview(bool findHover);
     void PaintPreview();
+    void PlacePresetButtons();
     void PreviewMouseDown(int button, int x, int y);
     void PreviewMouseUp(int button, int x, int y);
     void EnableMenuItems();
     void SpaceBtnClick();
 
+    std::unique_ptr<TBorderPreview> preview_;
     int hover_ = kNoBorderSide;
+    TPoint32 mouse_{-1000, -1000};  // the last mouse position over the preview, paint-box pixels
     uint32_t pressTick_ = 0;
     bool ready_ = false;
 };

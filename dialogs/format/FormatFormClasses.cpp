@@ -20,6 +20,7 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Edit.h"
+#include "framework/controls/GlyphButton.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/ScrollBar.h"
@@ -39,5 +40,6 @@ void RegisterFormatFormClasses() {
                        &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
                        &TListBox::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
                        &TComboBox::StaticClass(), &TGroupBox::StaticClass(), &TCheckBox::StaticClass(),
-                       &TRadioButton::StaticClass(), &TButton::StaticClass(), &TPaintBox::StaticClass()});
+                       &TRadioButton::StaticClass(), &TButton::StaticClass(), &TGlyphButton::StaticClass(),
+                       &TPaintBox::StaticClass()});
 }

@@ -20,6 +20,7 @@
 #include "foundation/strings/CodePages.h"
 #include "graphics/Bitmap.h"
 #include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 namespace {
 
@@ -57,11 +58,20 @@ TLine* FirstSampleLine(TDoc& doc) {
     return line && line->Box ? line : nullptr;
 }
 
-void Relayout(TDoc& doc) {
-    doc.InvalidateAllPars();
-    doc.ClearPages();
-    doc.Paginate(0, 0);
-}
+// What every sample is painted with: transparently, with half-tone stretching, without formatting marks or
+// dimming, the context's state given back afterwards.
+class TSamplePaintScope {
+public:
+    TSamplePaintScope(TDoc& doc, HDC dc) : saved_(dc) {
+        SetHalftoneStretchMode(dc);
+        SetBkMode(dc, TRANSPARENT);
+        doc.SetStateFlag(sfNoInactiveLayer, true);
+    }
+
+private:
+    TSavedDcScope saved_;
+    TNoMarksScope noMarks_;
+};
 
 void FrameInset(HDC dc, const TRect& r, int32_t inset, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
@@ -87,7 +97,7 @@ TLine* LayOutSample(TDoc& doc, const std::string& text, const TCharFormatRec& ch
     par->Format = pars;
     par->ContentChanged();
     if (doc.AutoLists.Count() > 0) doc.RenumberLists();  // the label is made by the numbering, not the layout
-    Relayout(doc);
+    RelayOutSample(doc);
     return FirstSampleLine(doc);
 }
 
@@ -118,16 +128,25 @@ int32_t SampleTextX(TDoc& doc) {
 void PaintSampleLine(TDoc& doc, HDC__* dc, int32_t left, const TRect& rect, const TRect& clip) {
     TLine* line = FirstSampleLine(doc);
     if (!dc || !line) return;
-    TSavedDcScope saved(dc);
-    TNoMarksScope noMarks;
+    TSamplePaintScope scope(doc, dc);
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-    SetHalftoneStretchMode(dc);
-    SetBkMode(dc, TRANSPARENT);
-    doc.SetStateFlag(sfNoInactiveLayer, true);
     const int32_t height = line->GetPixelHeight();
     const int32_t y = rect.top + (rect.bottom - rect.top - height) / 2;
     // The painter puts the text area at its box's inset; the caller's left is where that area should be.
     line->Paint(dc, left - line->Box->ViewInsets.left, y);
+}
+
+void RelayOutSample(TDoc& doc) {
+    doc.InvalidateAllPars();
+    doc.ClearPages();
+    doc.Paginate(0, 0);
+}
+
+void PaintSamplePage(TDoc& doc, HDC__* dc, int32_t x, int32_t y) {
+    TPage* page = doc.GetPageCount() > 0 ? doc.GetPage(0) : nullptr;
+    if (!dc || !page) return;
+    TSamplePaintScope scope(doc, dc);
+    page->Paint(dc, x, y, nullptr);
 }
 
 void ClearSample(TDoc& doc) {
@@ -138,7 +157,7 @@ void ClearSample(TDoc& doc) {
     par->SetContent(empty.Content.Data(), empty.Content.Length());
     par->Format = DefaultParFormat;
     par->ContentChanged();
-    Relayout(doc);
+    RelayOutSample(doc);
 }
 
 TSampleListLoan::TSampleListLoan(TDoc& sample, TParFormatRec& pars) : sample_(sample) {
@@ -175,7 +194,7 @@ TSampleListLoan::~TSampleListLoan() {
     delete copy_;
     for (int i = 0; i < kLevels; ++i)
         if (bullets_[i]) bullets_[i]->Doc = bulletOwners_[i];
-    Relayout(sample_);
+    RelayOutSample(sample_);
 }
 
 void FrameSample(HDC__* dc, const TRect& rect, bool matchesBrush, bool selected, int32_t selectedInset) {

@@ -26,6 +26,10 @@ int32_t SampleTextX(TDoc& doc);
 // Paints the sample's first line with its text area's left edge at left, vertically centred in rect, clipped to
 // clip: transparently, with half-tone stretching, without formatting marks or dimming.
 void PaintSampleLine(TDoc& doc, HDC__* dc, int32_t left, const TRect& rect, const TRect& clip);
+// Lays the document out again from its first page, after its paragraphs or rows were changed in place.
+void RelayOutSample(TDoc& doc);
+// Paints the document's first page with its top-left corner at (x, y), as PaintSampleLine paints a line.
+void PaintSamplePage(TDoc& doc, HDC__* dc, int32_t x, int32_t y);
 // Empties the first paragraph again, so that the document holds no sample when it is saved.
 void ClearSample(TDoc& doc);
 

@@ -978,7 +978,36 @@ def specific():
     add(IMAGE_DERODI_ZORI, lambda c: (clipboard(c), c.rect(7, 8, 14, 18, P)))
     # Collecting: an arrow points into the bank.
     add(IMAGE_DERODI_ZORI_COLLECTING, lambda c: (clipboard(c), c.rect(7, 8, 14, 18, P), badge_arrow(c, "left")))
+    # The borders dialog's presets, drawn at 15 pixels: two rows, their lines two pixels wide.
+    add(IMAGE_TWO_ROWS_NO_BORDERS, lambda c: two_rows(c, False, False))
+    add(IMAGE_TWO_ROWS_INSIDE_BORDER, lambda c: two_rows(c, False, True))
+    add(IMAGE_TWO_ROWS_OUTSIDE_BORDERS, lambda c: two_rows(c, True, False))
+    add(IMAGE_TWO_ROWS_ALL_BORDERS, lambda c: two_rows(c, True, True))
     return d
+
+
+def two_rows(c, outside, inside):
+    # Two stacked cells with a line of text each; a side without a border shows as a dotted guide.
+    c.rect(3, 3, 20, 20, W)
+    for y in (7, 16):
+        c.hline(7, 16, y, G)
+    def across(y, drawn):
+        if drawn:
+            c.rect(3, y, 20, y + 1, K)
+        else:
+            for x in range(3, 21, 2):
+                c.set(x, y, DG)
+    def down(x, drawn):
+        if drawn:
+            c.rect(x, 3, x + 1, 20, K)
+        else:
+            for y in range(3, 21, 2):
+                c.set(x, y, DG)
+    down(3, outside)
+    down(19, outside)
+    across(3, outside)
+    across(19, outside)
+    across(11, inside)
 
 
 def small_cross(c):
@@ -1190,6 +1219,11 @@ IMAGE_BOARD_HELP = 1000000034
 # The Derodi Zori document's button on the document bar, while the bank does not collect and while it does.
 IMAGE_DERODI_ZORI = 1000000022
 IMAGE_DERODI_ZORI_COLLECTING = 1000000023
+# The borders dialog's presets: their effect on two rows of one cell.
+IMAGE_TWO_ROWS_NO_BORDERS = 1000000002
+IMAGE_TWO_ROWS_INSIDE_BORDER = 1000000004
+IMAGE_TWO_ROWS_OUTSIDE_BORDERS = 1000000009
+IMAGE_TWO_ROWS_ALL_BORDERS = 1000000011
 
 # Commands whose bar entry is a list box or a separator: they have no picture.
 NO_PICTURE = {206100, 209050, 212100, 212200, 209150}
@@ -1204,7 +1238,8 @@ def main():
     ids += [(cid, "") for cid in list(range(16120, 16129)) + [150231, 150236, 150237, 150239, 150240] +
             [151120, 151121, 151122, 151123, 151130, IMAGE_SPECIAL_SYMBOL, IMAGE_SEARCH_OPTIONS,
              IMAGE_SMALL_CLOSE, IMAGE_BOARD_SETTINGS, IMAGE_BOARD_CLOSE, IMAGE_BOARD_HELP, IMAGE_DERODI_ZORI,
-             IMAGE_DERODI_ZORI_COLLECTING]
+             IMAGE_DERODI_ZORI_COLLECTING, IMAGE_TWO_ROWS_NO_BORDERS, IMAGE_TWO_ROWS_INSIDE_BORDER,
+             IMAGE_TWO_ROWS_OUTSIDE_BORDERS, IMAGE_TWO_ROWS_ALL_BORDERS]
             if cid not in dict(ids)]
     for cid, name in ids:
         fn = own.get(cid)

@@ -1013,6 +1013,16 @@ void DialogDragStep(TRun& run, const std::string& points) {
     Settle(run.program, 2);
 }
 
+// "x,y": a left click at that point of the dialog's client area, on what has no text to be found by (the
+// borders dialog's preview and its picture buttons).
+void DialogClickAtStep(TRun& run, const std::string& point) {
+    if (!run.dialog) return run.Fail("no dialog");
+    POINT at{};
+    if (std::sscanf(point.c_str(), "%ld,%ld", &at.x, &at.y) != 2) return run.Fail("dialog-click-at wants \"x,y\"");
+    ClientToScreen(run.dialog, &at);
+    ClickScreen(run, at);
+}
+
 // A click on the square picture button that stands just right of the dialog's box showing that text (3 pixels
 // apart, as wide as the box is high): such buttons draw themselves and have no window to find.
 void DialogClickBesideStep(TRun& run, const std::string& text) {
@@ -3947,6 +3957,7 @@ const TVerb kVerbs[] = {
     {"preview-shade", PreviewShadeStep},
     {"dialog-click-beside", DialogClickBesideStep},
     {"dialog-drag", DialogDragStep},
+    {"dialog-click-at", DialogClickAtStep},
     {"label-drawable", LabelDrawableStep},
     {"file-has-picture", FileHasPictureStep},
     {"view-changes", ViewChangesStep},

@@ -3,6 +3,7 @@
 #include "commands/executors/ParagraphCommands.h"
 
 #include "commands/FormatCommandsTestSupport.h"
+#include "dialogs/format/BorderFormSteps.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/format/PickColor.h"
 #include "foundation/CommandIds.h"
@@ -250,7 +251,7 @@ TEST_F(ParagraphCommandsTest, TheBordersDialogAppliesItsSetInOneStep) {
     const std::string before = State();
     for (const char* closing : {"Cancel", "OK"}) {
         TModalDriver driver("Paragraph Borders & Shading",
-                            {TModalDriver::ClickOn("&All"), PickColorIn("ShadingCmbBox", 0x0000FF),
+                            {bordersteps::ClickPreset("AllBtn"), PickColorIn("ShadingCmbBox", 0x0000FF),
                              TModalDriver::ClickOn(closing)});
         Run(kCmdParagraphBordersAndShading);
         EXPECT_TRUE(driver.Finished()) << closing;

@@ -1,18 +1,25 @@
 // The borders and shading dialog from its resource, driven by mouse messages on its preview, button clicks and
-// list choices; the spacing dialog's range; and the paragraph dialog's "More" items, each opening its dialog
-// on the record (the items run from the dialog's own loop, never through the menu's).
+// list choices; its preview read back from the bitmap it paints; the spacing dialog's range; and the paragraph
+// dialog's "More" items, each opening its dialog on the record (the items run from the dialog's own loop, never
+// through the menu's).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "dialogs/bars/ToolbarImages.h"
 #include "dialogs/format/BorderForm.h"
+#include "dialogs/format/BorderFormSteps.h"
+#include "dialogs/format/BorderPreview.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/PickColor.h"
 #include "dialogs/format/RecordedBoxes.h"
+#include "document/colors/ColorManager.h"
+#include "document/colors/ColorScheme.h"
 #include "document/formatting/FormatOps.h"
 #include "document/formatting/TabTable.h"
 #include "foundation/FormatRec.h"
@@ -20,33 +27,52 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "framework/controls/GlyphButton.h"
 #include "framework/menus/Menu.h"
 #include "framework/own/PaintBox.h"
 
 namespace {
 
 using D = TModalDriver;
+using bordersteps::BorderFormOf;
+using bordersteps::ClickPreset;
+using bordersteps::ClickSide;
+using bordersteps::MouseOnPreview;
 const char* const kCaption = "Paragraph Borders & Shading";
 
 std::vector<std::string>& gBoxes = TRecordedBoxes::texts;
 
-TBorderForm* BorderFormOf(HWND d) {
-    return dynamic_cast<TBorderForm*>(FindControl(d));
+// A step that looks at the dialog's form as it stands.
+D::TStep Check(std::function<void(TBorderForm&)> check) {
+    return [check](HWND d) { check(*BorderFormOf(d)); };
 }
 
-// A left-button press and release on the middle of a side's band, held for that long.
-D::TStep ClickSide(int side, DWORD heldMs = 0) {
-    return [side, heldMs](HWND d) {
-        TBorderForm* form = BorderFormOf(d);
-        const TRect r = form->SideRect(side);
-        const LPARAM at =
-            MAKELPARAM(form->PaintBox->Left() + (r.left + r.right) / 2, form->PaintBox->Top() + (r.top + r.bottom) / 2);
-        SendMessageA(d, WM_MOUSEMOVE, 0, at);
-        SendMessageA(d, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        if (heldMs) Sleep(heldMs);
-        SendMessageA(d, WM_LBUTTONUP, 0, at);
-    };
+// Part of a side's band away from the other sides' lines: the bands overlap at the corners, and the between
+// border crosses the left and right bands halfway down.
+TRect BandCore(const TBorderPreview& preview, int side) {
+    TRect r = preview.SideRect(side);
+    if (side == bdLeft || side == bdRight) return TRect{r.left, r.top + 10, r.right, (r.top + r.bottom) / 2 - 10};
+    return TRect{r.left + 10, r.top, r.right - 10, r.bottom};
 }
+
+int PixelsOf(const TBorderPreview& preview, const TRect& r, COLORREF color) {
+    int n = 0;
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x) n += preview.Pixel(x, y) == color;
+    return n;
+}
+
+// The palette entry the side under the mouse is tinted with, set for one test.
+class TTintScope {
+public:
+    explicit TTintScope(COLORREF color) : saved_(ColorManager().CurrentPalette().Color(seSelection)) {
+        ColorManager().CurrentPalette().Entry(seSelection).SetColor(color);
+    }
+    ~TTintScope() { ColorManager().CurrentPalette().Entry(seSelection).SetColor(saved_); }
+
+private:
+    uint32_t saved_;
+};
 
 std::string Styles(int32_t index) {
     const TBorderSetRec* set = GetBorderSet(index);
@@ -102,9 +128,11 @@ TEST_F(BorderFormTest, ClicksOnThePreviewAndPresetsComeBackAsTheSet) {
         {"top twice", {ClickSide(bdTop), ClickSide(bdTop), D::ClickOn("OK")}, "-----", kAutoColorValue},
         {"3 pt red on the top", {D::ChooseIn("BorderWidthCmbBx", 6), PickColorIn("BorderColorCmbBx", 0x0000FF),
                                  ClickSide(bdTop), D::ClickOn("OK")}, "-60---", 0x0000FF},
-        {"all", {D::ClickOn("&All"), D::ClickOn("OK")}, "1010101010", kAutoColorValue},
-        {"inside", {D::ClickOn("&Inside"), D::ClickOn("OK")}, "----10", kAutoColorValue},
-        {"outside then between", {D::ClickOn("&Outside"), ClickSide(bdInside), D::ClickOn("OK")}, "1010101010",
+        {"all", {ClickPreset("AllBtn"), D::ClickOn("OK")}, "1010101010", kAutoColorValue},
+        {"all then none", {ClickPreset("AllBtn"), ClickPreset("RemoveBtn"), D::ClickOn("OK")}, "-----",
+         kAutoColorValue},
+        {"inside", {ClickPreset("InsideBtn"), D::ClickOn("OK")}, "----10", kAutoColorValue},
+        {"outside then between", {ClickPreset("OutsideBtn"), ClickSide(bdInside), D::ClickOn("OK")}, "1010101010",
          kAutoColorValue},
     };
     for (const Case& c : cases) {
@@ -117,6 +145,151 @@ TEST_F(BorderFormTest, ClicksOnThePreviewAndPresetsComeBackAsTheSet) {
         EXPECT_EQ(kAutoColorValue, shading) << c.name;
         EXPECT_TRUE(gBoxes.empty()) << c.name;
     }
+}
+
+// The preview is a table laid out in its own page: its cells stand 25 pixels inside the paint box, and a click on
+// a side's band around them draws that side's line there and nowhere else (the bands' corners overlap, so only
+// their middles are compared). The shading fills the cells.
+TEST_F(BorderFormTest, EachSideIsClickedAndDrawnOnTheLaidOutCells) {
+    const COLORREF red = RGB(255, 0, 0);
+    for (int side = 0; side < kBorderSideCount; ++side) {
+        int32_t index = 0, shading = kAutoColorValue;
+        std::string drawn;  // per side: whether the band's middle shows red
+        TRect first{}, second{};
+        int width = 0, height = 0;
+        EXPECT_TRUE(Run(index, shading,
+                        {D::ChooseIn("BorderWidthCmbBx", 6), PickColorIn("BorderColorCmbBx", red), ClickSide(side),
+                         Check([&](TBorderForm& f) {
+                             // The mouse off the bands, so that none is tinted.
+                             const TRect cell = f.Preview().CellRect(0);
+                             MouseOnPreview(f.Handle(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2 - 5);
+                             for (int s = 0; s < kBorderSideCount; ++s)
+                                 drawn += PixelsOf(f.Preview(), BandCore(f.Preview(), s), red) > 0 ? "x" : "-";
+                             first = f.Preview().CellRect(0);
+                             second = f.Preview().CellRect(1);
+                             width = f.PaintBox->Width();
+                             height = f.PaintBox->Height();
+                         }),
+                         D::ClickOn("OK")}))
+            << side;
+        std::string wanted = "-----";
+        wanted[side] = 'x';
+        EXPECT_EQ(wanted, drawn) << side;
+        EXPECT_EQ(std::string(side, '-') + "60" + std::string(kBorderSideCount - 1 - side, '-'), Styles(index))
+            << side;
+        EXPECT_EQ(red, static_cast<COLORREF>(GetBorderSet(index)->Borders[side].Color)) << side;
+        // Two rows of one cell between 25-pixel margins (moved in by half a 4-pixel line that needs the room), the
+        // second right below the first.
+        EXPECT_NEAR(25, first.left, 2) << side;
+        EXPECT_NEAR(25, first.top, 2) << side;
+        EXPECT_NEAR(width - 25, second.right, 2) << side;
+        EXPECT_NEAR(height - 25, second.bottom, 2) << side;
+        EXPECT_EQ(first.bottom, second.top) << side;
+        EXPECT_NEAR(first.bottom - first.top, second.bottom - second.top, 1) << side;
+    }
+
+    int32_t index = 0, shading = kAutoColorValue;
+    uint32_t inside = 0;
+    EXPECT_TRUE(Run(index, shading,
+                    {PickColorIn("ShadingCmbBox", 0x00FFFF), Check([&](TBorderForm& f) {
+                         const TRect cell = f.Preview().CellRect(1);
+                         inside = f.Preview().Pixel(cell.right - 3, (cell.top + cell.bottom) / 2);
+                     }),
+                     D::ClickOn("OK")}));
+    EXPECT_EQ(0x00FFFFu, inside);
+}
+
+// The band under the mouse is tinted towards palette entry 1: each pixel becomes the entry less two thirds of the
+// pixel's distance from white, per channel; the rest of the preview is left as drawn, and the tint goes when the
+// mouse leaves the band. The hint follows the side.
+TEST_F(BorderFormTest, TheSideUnderTheMouseIsTintedFromPaletteEntryOne) {
+    TTintScope tint(RGB(250, 200, 180));
+    TBorderSetRec set;
+    InitBorderSet(set);
+    for (TBorderRec& b : set.Borders) b = TBorderRec{60, kSingleBorderLine, kAutoColorValue, 20};
+    int32_t index = InternBorderSet(set), shading = kAutoColorValue;
+    std::vector<uint32_t> plain, tinted, after;
+    std::vector<uint32_t> bottomPlain, bottomTinted;
+    std::string hint, hintAway;
+    const auto pixels = [](const TBorderPreview& p, const TRect& r) {
+        std::vector<uint32_t> out;
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x) out.push_back(p.Pixel(x, y));
+        return out;
+    };
+    const auto middle = [](const TBorderForm& f) {
+        const TRect cell = f.Preview().CellRect(0);
+        return POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2 - 5};
+    };
+    EXPECT_FALSE(Run(index, shading,
+                    {Check([&](TBorderForm& f) {
+                         const POINT m = middle(f);
+                         MouseOnPreview(f.Handle(), m.x, m.y);
+                         plain = pixels(f.Preview(), f.SideRect(bdTop));
+                         bottomPlain = pixels(f.Preview(), f.SideRect(bdBottom));
+                         hintAway = f.PaintBox->Hint();
+                     }),
+                     Check([&](TBorderForm& f) {
+                         const TRect r = f.SideRect(bdTop);
+                         MouseOnPreview(f.Handle(), (r.left + r.right) / 2, r.top + 1);
+                         EXPECT_EQ(bdTop, f.HoverSide());
+                         tinted = pixels(f.Preview(), r);
+                         bottomTinted = pixels(f.Preview(), f.SideRect(bdBottom));
+                         hint = f.PaintBox->Hint();
+                     }),
+                     Check([&](TBorderForm& f) {
+                         const POINT m = middle(f);
+                         MouseOnPreview(f.Handle(), m.x, m.y);
+                         after = pixels(f.Preview(), f.SideRect(bdTop));
+                     }),
+                     D::ClickOn("Cancel")}));
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(plain.size(), tinted.size());
+    int dark = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const int r = GetRValue(plain[i]), g = GetGValue(plain[i]), b = GetBValue(plain[i]);
+        dark += r < 128;
+        const COLORREF want = RGB(std::max(0, 250 - (255 - r) * 2 / 3), std::max(0, 200 - (255 - g) * 2 / 3),
+                                  std::max(0, 180 - (255 - b) * 2 / 3));
+        ASSERT_EQ(want, tinted[i]) << "pixel " << i << " of the top band";
+    }
+    EXPECT_GT(dark, 0);  // the band holds the line, which is tinted too
+    EXPECT_EQ(bottomPlain, bottomTinted);
+    EXPECT_EQ(plain, after);
+    EXPECT_EQ("Width: 3 pt\rColor: Auto", hint);
+    EXPECT_EQ("", hintAway);
+}
+
+// The four presets are picture buttons with hints, square, one every other button width in a row under the
+// preview (what each sets: ClicksOnThePreviewAndPresetsComeBackAsTheSet).
+TEST_F(BorderFormTest, ThePresetsArePictureButtonsWithHints) {
+    struct Preset {
+        const char* name;
+        const char* hint;
+        int32_t picture;
+    };
+    const Preset presets[] = {{"RemoveBtn", "Remove all borders", kPictureTwoRowsNoBorders},
+                              {"InsideBtn", "Set inside borders", kPictureTwoRowsInsideBorder},
+                              {"OutsideBtn", "Set outside borders", kPictureTwoRowsOutsideBorders},
+                              {"AllBtn", "Set all borders", kPictureTwoRowsAllBorders}};
+    int32_t index = 0, shading = kAutoColorValue;
+    EXPECT_TRUE(Run(index, shading,
+                    {Check([&](TBorderForm& f) {
+                         int previousLeft = -1;
+                         for (const Preset& p : presets) {
+                             auto* button = dynamic_cast<TGlyphButton*>(f.FindOwnedByName(p.name));
+                             ASSERT_NE(nullptr, button) << p.name;
+                             EXPECT_EQ(p.hint, button->Hint()) << p.name;
+                             EXPECT_EQ("", button->GetCaption()) << p.name;
+                             EXPECT_GT(button->GlyphWidth, 0) << p.name;
+                             EXPECT_GT(ImageIndexOfCommand(p.picture), 0) << p.name;
+                             EXPECT_EQ(button->Width(), button->Height()) << p.name;
+                             EXPECT_GE(button->Top(), f.PaintBox->Top() + f.PaintBox->Height()) << p.name;
+                             if (previousLeft >= 0) EXPECT_EQ(2 * button->Width(), button->Left() - previousLeft);
+                             previousLeft = button->Left();
+                         }
+                     }),
+                     D::ClickOn("OK")}));
 }
 
 TEST_F(BorderFormTest, AHeldPressPicksTheBordersWidthAndColourUp) {
@@ -179,7 +352,7 @@ TEST_F(BorderFormTest, TheParagraphDialogsMoreItemsEditTabStopsAndBorders) {
         D::WhenShown("Tab position", D::ClickOn("OK")),
         D::Within("Tabs", D::ClickOn("OK")),
         MoreItem(1),
-        D::WhenShown(kCaption, D::ClickOn("&Outside")),
+        D::WhenShown(kCaption, ClickPreset("OutsideBtn")),
         D::Within(kCaption, D::ClickOn("OK")),
         D::ClickOn("OK")};
     D driver("Paragraph Format", steps);

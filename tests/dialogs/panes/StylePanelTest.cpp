@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogs/format/FormatPalette.h"
+#include "dialogs/format/BorderFormSteps.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/lists/ListGallery.h"
 #include "dialogs/panes/PaneMemory.h"
@@ -327,7 +328,7 @@ TEST_F(StylePanelTest, TheEditorsListAndBordersReachTheDocumentInOneStep) {
 
     D driver("Edit Style", {D::PostClickOn("&List..."), D::WhenShown("List", Pick("LstBx", 9)),
                             D::Within("List", D::ClickOn("Load")), D::Within("List", D::ClickOn("OK")),
-                            PostClickControl("BorderBtn"), D::WhenShown(kBorders, D::ClickOn("&All")),
+                            PostClickControl("BorderBtn"), D::WhenShown(kBorders, bordersteps::ClickPreset("AllBtn")),
                             D::Within(kBorders, D::ClickOn("OK")), D::ClickOn("OK")});
     ASSERT_TRUE(ChangeStyles(*doc, kCmdModifyStyle));
     EXPECT_TRUE(driver.Finished());
