@@ -106,15 +106,21 @@ void TMainForm::AfterFormLoad() {
     const int dpi = ScreenDpi();
     minWidth_ = MulDiv(370, dpi, 96);
     minHeight_ = MulDiv(370, dpi, 96);
+    NoteStartupPhase("main window made");
     CreateStatusBar(*this);
+    NoteStartupPhase("status bar");
     CreateCommandBand(*this);
+    NoteStartupPhase("command band");
     CreateSidePanels(*this);
+    NoteStartupPhase("side panels");
 }
 
 // Idle: the shell's idle work, then the refresh that requests asked for. Nothing while starting up.
 void TMainForm::OnAppIdle(TObject*) {
     if (ShellState().startingUp) return;
+    NoteStartupPhase("idle pass");
     MainFormIdle();
+    NoteStartupPhase("idle work");
     UpdateUIIfPending();
     NoteIdlePass();
 }

@@ -8,6 +8,7 @@
 #include "app/FindSeams.h"
 #include "app/FirstRunQuestion.h"
 #include "app/MainForm.h"
+#include "app/StartupTiming.h"
 #include "app/DocProjects.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
@@ -42,6 +43,7 @@ void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
 // main window as it now shows.
 void TMainForm::WMStartupDone(TMessage&) {
     ShellState().startingUp = false;
+    NoteStartupPhase("start-up done");
     if (HasCmdLineSwitch(swShutDown)) {
         Close();
         return;

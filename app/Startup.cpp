@@ -77,24 +77,34 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     }
     if (mustEnd || HandOverToRunningInstance()) Abort();
 
+    NoteStartupPhase("shell switches");
     InitApplication();
     TApp& app = *Application();
     app.SetTitle(kProductFullName);
     SetWindowTextA(app.Handle(), kProductFullName);
+    NoteStartupPhase("application");
     CreateSharedServices();
     PlayEventSound(seStart);
     sharedServicesMade = true;
+    NoteStartupPhase("start sound");
 
     TMainForm* form = NewForm<TMainForm>(nullptr);
     app.SetMainForm(form);
+    NoteStartupPhase("main window");
     form->LoadMenus();
+    NoteStartupPhase("menus");
     CreateClipboardManager(form->GetHandle());
+    NoteStartupPhase("clipboard manager");
     CreateWritingToolsManagers();
+    NoteStartupPhase("writing tools");
     CreateDocumentServices();
+    NoteStartupPhase("document services");
     OptionsHolder().LoadOptions();
     TakeFindSettings(OptionsHolder().findReplace);
+    NoteStartupPhase("options");
     form->ApplyPlacement(OptionsHolder().mainWindow);
     form->SetBaseCaption(form->GetCaption());
+    NoteStartupPhase("placement");
 
     if (HasCmdLineSwitch(swPrintTo)) {
         state.startWindowState = static_cast<uint8_t>(form->WindowState());
@@ -108,13 +118,17 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     // In print mode the start-up documents are printed and the program quits when they are done.
     LoadStartupDocuments();
     documentsOpen = true;
+    NoteStartupPhase("start-up documents");
     PostMessageA(form->GetHandle(), kStartupDoneMessage, 0, 0);
     if (!WindowMinimised()) {
         form->UpdateUI();
+        NoteStartupPhase("refresh");
         form->Show();
+        NoteStartupPhase("show");
     }
     form->RequestUIUpdate();
     RegisterProgramHotKeys();
+    NoteStartupPhase("hot keys");
     while (!app.Terminated()) app.HandleMessage();
 
     // Shut-down. The exit sound plays to its end before the program goes on.
@@ -149,23 +163,31 @@ void FreeWritingToolsManagers() {
 
 void InitSharedEngines() {
     InitGraphics();
+    NoteStartupPhase("graphics");
     InitThemes();
+    NoteStartupPhase("themes");
     RegisterStartupClasses();
     RegisterMainFormClasses();
     RegisterCharMapClasses();
+    NoteStartupPhase("classes");
     InitLayoutEngine();
+    NoteStartupPhase("layout engine");
     InitEditingEngine();
+    NoteStartupPhase("editing engine");
     InitFormatsEngine();
+    NoteStartupPhase("formats engine");
 }
 
 void CreateSharedServices() {
     // The sound manager comes first: every event sound from here on goes to it.
     CreateSoundManager();
+    NoteStartupPhase("sound manager");
     InitSharedEngines();
     InstallSeams();
     InstallCommandWiring();
     InstallWindowCommandSeams();
     InstallSideBySideSeams();
+    NoteStartupPhase("seams");
 }
 
 void FreeSharedServices() {
@@ -191,6 +213,7 @@ void FreeDocumentServices() {
 int RunMainBlock() {
     NoteProgramEntry();
     InitFoundation();
+    NoteStartupPhase("foundation");
     TShellState& state = ShellState();
     state.runsFromRemovableDrive = RunsFromRemovableDrive();
 
@@ -207,7 +230,9 @@ int RunMainBlock() {
         }
     }
     OptionsHolder().GetLoadStorage();
+    NoteStartupPhase("settings storage");
     ParseCommandLine();
+    NoteStartupPhase("command line");
 
     bool sharedServicesMade = false;
     bool documentsOpen = false;

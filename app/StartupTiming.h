@@ -3,6 +3,8 @@
 #pragma once
 
 void NoteProgramEntry();
+// A named step of the start-up done: the report lists each with its time since the entry, so a slow step shows.
+void NoteStartupPhase(const char* name);
 // Each message the loop takes; a paint of the main window or one of its children arms the first-paint figure.
 void NoteLoopMessage(const void* msg);
 // Each idle pass after start-up: the first after a paint takes the figure; a later one writes the report and

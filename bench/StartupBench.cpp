@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Bench.h"
 #include "foundation/files/Files.h"
@@ -16,6 +18,7 @@ namespace {
 struct TStartFigures {
     double firstPaintMs = -1;
     unsigned long long workingSetKb = 0;
+    std::vector<std::pair<std::string, double>> phases;  // each step's end, in ms since the entry
 };
 
 // One start with settings neither read nor written, so every round starts the same.
@@ -36,6 +39,10 @@ bool StartOnce(const std::string& exe, const std::string& report, TStartFigures&
     if (!f) return false;
     const int read =
         std::fscanf(f, "first_paint_ms %lf\nworking_set_kb %llu", &figures.firstPaintMs, &figures.workingSetKb);
+    figures.phases.clear();
+    double ms = 0;
+    char name[128];
+    while (std::fscanf(f, " phase %lf %127[^\n]", &ms, name) == 2) figures.phases.emplace_back(name, ms);
     std::fclose(f);
     DeleteFileA(report.c_str());
     return read == 2;
@@ -56,12 +63,19 @@ void RunStartupBenchmarks() {
     }
     for (int round = 0; round < 3; ++round) {
         if (!StartOnce(exe, report, figures)) continue;
-        if (best.firstPaintMs < 0 || figures.firstPaintMs < best.firstPaintMs) best.firstPaintMs = figures.firstPaintMs;
-        best.workingSetKb = std::max(best.workingSetKb, figures.workingSetKb);
+        const unsigned long long workingSetKb = std::max(best.workingSetKb, figures.workingSetKb);
+        if (best.firstPaintMs < 0 || figures.firstPaintMs < best.firstPaintMs) best = figures;
+        best.workingSetKb = workingSetKb;
     }
     std::printf("Start-up: entry to the first paint of the main window, empty document: %.1f ms (target 300)\n",
                 best.firstPaintMs);
     std::printf("Start-up: working set at idle: %.1f MB\n", static_cast<double>(best.workingSetKb) / 1024.0);
+    // Where the best round's time went, step by step.
+    double previous = 0;
+    for (const auto& [name, ms] : best.phases) {
+        std::printf("  start-up step %-24s %7.1f ms (at %.1f)\n", name.c_str(), ms - previous, ms);
+        previous = ms;
+    }
 }
 
 }  // namespace
