@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "editing/format/FormatBrush.h"
 #include "foundation/interaction/InterfaceText.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/StringList.h"
 #include "framework/base/ControlCanvas.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
@@ -80,6 +82,16 @@ bool ReadEdit(TValEdit& edit, std::optional<int32_t>& value) {
     }
     value.reset();
     return edit.GetCaption().empty();
+}
+
+// The first item that begins with the text, in any case; -1 for none or an empty text.
+int32_t FirstBeginningWith(TStrings& items, const std::string& text) {
+    if (text.empty()) return -1;
+    for (int32_t i = 0; i < items.Count(); ++i) {
+        const std::string& item = items.Get(i);
+        if (item.size() >= text.size() && _strnicmp(item.c_str(), text.c_str(), text.size()) == 0) return i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -297,7 +309,7 @@ void TFontFormatForm::ControlChange(TObject* sender) {
     std::optional<int32_t> value;
     if (sender == FontEdt) {
         State.fontName = FontEdt->GetCaption();
-        const int32_t match = State.fontName.empty() ? -1 : FontLstBx->Items().IndexOf(State.fontName);
+        const int32_t match = FirstBeginningWith(FontLstBx->Items(), State.fontName);
         if (match >= 0) FontLstBx->SetTopIndex(match);
         if (State.fontName.empty() && State.ThreeState()) State.rec[cpFont] = kUndefined;
     } else if (sender == FontLstBx) {
