@@ -22,6 +22,7 @@
 #include "document/shapes/Shape.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/FontPreview.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/LineNumForm.h"
 #include "dialogs/format/PageFormatForm.h"
@@ -45,6 +46,9 @@
 #include "document/sections/Section.h"
 #include "document/sections/SectionApply.h"
 #include "framework/controls/Buttons.h"
+#include "layout/LayoutEngine.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 #include "framework/own/PaintBox.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
@@ -109,6 +113,7 @@ TCharFormatRec PlainCharFormat() {
 // The formatting and style dialogs, each from its resource, filled and shown until painted (target 50 ms
 // each); every one, slowest first, and the font dialog's preview redrawn after a change.
 void RunFormatDialogBenchmarks(TApp& app) {
+    InitLayoutEngine();  // the previews lay their samples out as the program does
     RegisterFormatFormClasses();
     RegisterStyleFormClasses();
     RegisterNoteFormClasses();
@@ -254,6 +259,18 @@ void RunFormatDialogBenchmarks(TApp& app) {
         if (round > 0) best = std::min(best, Milliseconds(start, end));
     }
     std::printf("%-60s %8.1f ms\n", "font dialog: a change with the preview redrawn", best);
+    // The share of an opening that is the preview's: its scratch document set up, the sample laid out and painted.
+    double previewBest = 1e9;
+    for (int round = 0; round < 6; ++round) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        TFontPreview preview;
+        preview.Paint(font->PreviewBitmap->GetCanvas()->RequireHandle(), TRect{0, 0, 408, 38}, PlainCharFormat(),
+                      "Preview");
+        QueryPerformanceCounter(&end);
+        if (round > 0) previewBest = std::min(previewBest, Milliseconds(start, end));
+    }
+    std::printf("%-60s %8.1f ms\n", "font dialog: the preview's scratch document made, laid out, painted", previewBest);
 }
 
 // Made, shown and painted, every window with it.
