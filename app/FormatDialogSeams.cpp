@@ -1,6 +1,7 @@
 // The formatting dialogs whose commands sit in the file and edit ranges, and the page-numbers dialog the header
 // and footer code asks for: File > Page Settings opens its dialog on the active document (OK is one undoable
-// step); Insert > Drop Cap starts from the last values used; page numbers go where the user last chose.
+// step); Insert > Drop Cap starts from the last values used; page numbers go where the user last chose. The font
+// dialog's preview shows the active document's selected text.
 #include "app/FormatDialogSeams.h"
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/DefaultTemplate.h"
 #include "dialogs/format/DropCapForm.h"
+#include "dialogs/format/FontPreview.h"
 #include "dialogs/format/HorizontalLineForm.h"
 #include "dialogs/format/PageFormatForm.h"
 #include "dialogs/format/PageNumForm.h"
@@ -129,6 +131,7 @@ void InstallFormatDialogSeams() {
     headers.pageNumbersDialog = AskPageNumbers;
     Install<THeaderFooterServices>(headers);
     Install<TDefaultTemplateServices>({ChangeDefaultTemplateAnswer});
+    Install<TFontPreviewServices>({.activeDoc = ActiveDoc});
 }
 
 void RemoveFormatDialogSeams() {
@@ -140,4 +143,5 @@ void RemoveFormatDialogSeams() {
     if (headers.pageNumbersDialog == AskPageNumbers) headers.pageNumbersDialog = nullptr;
     Install<THeaderFooterServices>(headers);
     Install<TDefaultTemplateServices>({});
+    Install<TFontPreviewServices>({});
 }

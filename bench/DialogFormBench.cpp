@@ -23,6 +23,7 @@
 #include "document/shapes/Shape.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/FontPreview.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/LineNumForm.h"
 #include "dialogs/format/PageFormatForm.h"
@@ -49,6 +50,8 @@
 #include "framework/controls/Buttons.h"
 #include "layout/LayoutEngine.h"
 #include "layout/pagination/Pagination.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 #include "framework/own/PaintBox.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
@@ -281,6 +284,18 @@ void RunFormatDialogBenchmarks(TApp& app) {
         if (round > 0 && band.right > band.left) best = std::min(best, Milliseconds(start, end));
     }
     std::printf("%-60s %8.1f ms\n", "borders dialog: the preview redrawn for the side under the mouse", best);
+    // The share of an opening that is the preview's: its scratch document set up, the sample laid out and painted.
+    double previewBest = 1e9;
+    for (int round = 0; round < 6; ++round) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        TFontPreview preview;
+        preview.Paint(font->PreviewBitmap->GetCanvas()->RequireHandle(), TRect{0, 0, 408, 38}, PlainCharFormat(),
+                      "Preview");
+        QueryPerformanceCounter(&end);
+        if (round > 0) previewBest = std::min(previewBest, Milliseconds(start, end));
+    }
+    std::printf("%-60s %8.1f ms\n", "font dialog: the preview's scratch document made, laid out, painted", previewBest);
 }
 
 // Made, shown and painted, every window with it.

@@ -4,8 +4,8 @@
 #include "dialogs/format/FontFormatForm.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -13,6 +13,7 @@
 
 #include "dialogs/colors/ColorPal.h"
 #include "dialogs/format/DefaultTemplate.h"
+#include "dialogs/format/FontPreview.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "document/Doc.h"
 #include "document/colors/ColorScheme.h"
@@ -23,6 +24,7 @@
 #include "foundation/BasicColors.h"
 #include "foundation/interaction/InterfaceText.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/StringList.h"
 #include "framework/base/ControlCanvas.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
@@ -33,8 +35,10 @@
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/own/PaintBox.h"
+#include "framework/themes/Themes.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 #include "graphics/DrawUtils.h"
-#include "graphics/Font.h"
 #include "graphics/GraphicsTypes.h"
 
 namespace {
@@ -79,6 +83,16 @@ bool ReadEdit(TValEdit& edit, std::optional<int32_t>& value) {
     }
     value.reset();
     return edit.GetCaption().empty();
+}
+
+// The first item that begins with the text, in any case; -1 for none or an empty text.
+int32_t FirstBeginningWith(TStrings& items, const std::string& text) {
+    if (text.empty()) return -1;
+    for (int32_t i = 0; i < items.Count(); ++i) {
+        const std::string& item = items.Get(i);
+        if (item.size() >= text.size() && _strnicmp(item.c_str(), text.c_str(), text.size()) == 0) return i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -139,6 +153,8 @@ const TClassInfo& TFontFormatForm::StaticClass() {
 
 TFontFormatForm::TFontFormatForm(TComponent* owner) : TFormatDlgForm(owner) {}
 
+TFontFormatForm::~TFontFormatForm() = default;
+
 void TFontFormatForm::AfterFormLoad() {
     TFormatDlgForm::AfterFormLoad();
     const TNotifyEvent change = [this](TObject* sender) { ControlChange(sender); };
@@ -182,7 +198,10 @@ void TFontFormatForm::AfterFormLoad() {
                                   RunOperation(templateDoc, TFontFormatArgs{.range = &range, .format = &rec});
                               });
     };
-    PreviewImg->OnPaint = [this](TObject*) { PaintPreview(); };
+    PreviewImg->OnPaint = [this](TObject*) {
+        if (PreviewBitmap) PreviewImg->Canvas().Draw(0, 0, PreviewBitmap.get());
+    };
+    Pages->OnChange = [this](TObject*) { PlacePreviewPanel(); };
 
     FontManager().FillFontNames(FontLstBx->Items());
     for (int32_t halfPoints : Options().fontSizes) {
@@ -245,6 +264,7 @@ void TFontFormatForm::Open(const TCharFormatRec& rec, uint8_t options) {
         KernEdt->SetValue(KerningProposalTenths(rec));
         Pages->SetActivePage(Pages->Page(std::clamp(gLastFontSheet, 0, Pages->PageCount() - 1)));
     }
+    PlacePreviewPanel();
     Fill(nullptr);
     ready_ = true;
 }
@@ -282,7 +302,7 @@ void TFontFormatForm::Fill(TObject* skip) {
                                                                  : rec[cpKerning] != 0        ? 1
                                                                                               : 0)));
     PasteBtn->SetEnabled(!IsCharFormatClear(FormatBrushState().CharFormat));
-    PreviewImg->Invalidate();
+    DrawPreview();
 }
 
 void TFontFormatForm::ControlChange(TObject* sender) {
@@ -290,7 +310,7 @@ void TFontFormatForm::ControlChange(TObject* sender) {
     std::optional<int32_t> value;
     if (sender == FontEdt) {
         State.fontName = FontEdt->GetCaption();
-        const int32_t match = State.fontName.empty() ? -1 : FontLstBx->Items().IndexOf(State.fontName);
+        const int32_t match = FirstBeginningWith(FontLstBx->Items(), State.fontName);
         if (match >= 0) FontLstBx->SetTopIndex(match);
         if (State.fontName.empty() && State.ThreeState()) State.rec[cpFont] = kUndefined;
     } else if (sender == FontLstBx) {
@@ -357,41 +377,33 @@ bool TFontFormatForm::ValidateInputs() {
     return TFormatDlgForm::ValidateInputs();
 }
 
-// A one-line sample in the record's font, size, style and colours, centred between the underscores that
-// keep the default format.
-void TFontFormatForm::PaintPreview() {
-    TControlCanvas& canvas = PreviewImg->Canvas();
-    const TRect area{0, 0, PreviewImg->Width(), PreviewImg->Height()};
-    canvas.Brush().SetColor(kColorWindow);
-    canvas.FillRect(area);
-    const TCharFormatRec& rec = State.rec;
-    std::string sample = State.fontName.empty() ? "Preview" : State.fontName;
-    if (rec[cpAllCaps] == 1)
-        for (char& c : sample) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    TFont font;
-    font.SetName(State.fontName.empty() ? "Times New Roman" : State.fontName);
-    const int32_t halfPoints = rec[cpSize] == kUndefined ? 24 : std::clamp(rec[cpSize], 2, 400);
-    font.SetSize(std::max(1, halfPoints / 2));
-    uint8_t style = 0;
-    if (rec[cpBold] == 1) style |= fsBold;
-    if (rec[cpItalic] == 1) style |= fsItalic;
-    if (rec[cpUnderline] != 0 && rec[cpUnderline] != kUndefined) style |= fsUnderline;
-    if (rec[cpStrike] == 1 || rec[cpDoubleStrike] == 1) style |= fsStrikeOut;
-    font.SetStyle(style);
-    const int32_t color = rec[cpColor];
-    font.SetColor(color == kUndefined || (static_cast<uint32_t>(color) & 0xFF000000u) ? kColorWindowText : color);
-    canvas.AssignFont(&font);
-    const int32_t highlight = rec[cpHighlight];
-    const bool highlighted = highlight != kUndefined && (static_cast<uint32_t>(highlight) & 0xFF000000u) == 0;
-    const TSize32 extent = canvas.MeasureText(sample);
-    const int x = (area.right - extent.cx) / 2, y = (area.bottom - extent.cy) / 2;
-    if (highlighted) {
-        canvas.Brush().SetColor(highlight);
-        canvas.FillRect(TRect{x, y, x + extent.cx, y + extent.cy});
+void TFontFormatForm::DrawPreview() {
+    const int32_t width = PreviewImg->Width(), height = PreviewImg->Height();
+    if (width <= 0 || height <= 0) return;
+    if (!Preview) Preview = std::make_unique<TFontPreview>();
+    if (!PreviewBitmap) {
+        PreviewBitmap = std::make_unique<TBitmap>();
+        PreviewBitmap->SetPixelFormat(pf24bit);
     }
-    canvas.TextRect(area, x, y, sample);
-    canvas.Brush().SetColor(0x808080);
-    canvas.FrameRect(area);
+    PreviewBitmap->SetSize(width, height);
+    Preview->Paint(PreviewBitmap->GetCanvas()->RequireHandle(), TRect{0, 0, width, height}, State.rec,
+                   FontPreviewSample(State.fontName));
+    PreviewBitmap->Changed();
+    PreviewImg->Invalidate();
+}
+
+void TFontFormatForm::PlacePreviewPanel() {
+    TWinControl* host = ThemeServices().Active() && Pages->ActivePage() ? static_cast<TWinControl*>(Pages->ActivePage())
+                                                                        : static_cast<TWinControl*>(this);
+    if (PreviewPanel->Parent() != host) {
+        // The same place on the screen, whichever window holds it.
+        Pages->GetHandle();
+        const TPoint32 screen = PreviewPanel->Parent()->ClientToScreen({PreviewPanel->Left(), PreviewPanel->Top()});
+        const TPoint32 at = host->ScreenToClient(screen);
+        PreviewPanel->SetParent(host);
+        PreviewPanel->SetBounds(at.x, at.y, PreviewPanel->Width(), PreviewPanel->Height());
+    }
+    PreviewPanel->BringToFront();  // over the tab control that reaches under it
 }
 
 bool ShowFontFormatDialog(TCharFormatRec& rec, uint8_t options, int32_t helpContext) {

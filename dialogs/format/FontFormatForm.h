@@ -1,12 +1,15 @@
 // "Font Format": edits one character-format record in place; its callers decide what the record is for.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "dialogs/format/FontFormatState.h"
 #include "dialogs/format/FormatDlgForm.h"
 
+class TBitmap;
 class TButton;
 class TCheckBox;
+class TFontPreview;
 class TColorPalComboBox;
 class TComboBox;
 class TEdit;
@@ -23,6 +26,7 @@ class TFontFormatForm : public TFormatDlgForm {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TFontFormatForm(TComponent* owner);
+    ~TFontFormatForm() override;
 
     void AfterFormLoad() override;
     // The font name first (refused or declined: false), then every numeric edit that is not shown empty.
@@ -84,9 +88,15 @@ public:
     TButton* CopyBtn = nullptr;
     TButton* PasteBtn = nullptr;
 
+    // The preview as last drawn (the size of PreviewImg) and the scratch document it was laid out in.
+    std::unique_ptr<TBitmap> PreviewBitmap;
+    std::unique_ptr<TFontPreview> Preview;
+    // With visual styles the preview sits on the active tab sheet, whose themed background it then shows.
+    void PlacePreviewPanel();
+
 private:
     void Fill(TObject* skip);
-    void PaintPreview();
+    void DrawPreview();
 
     bool ready_ = false;
 };

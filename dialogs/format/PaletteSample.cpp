@@ -16,6 +16,7 @@
 #include "document/paragraphs/Line.h"
 #include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
+#include "foundation/Constants.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
 #include "graphics/Bitmap.h"
@@ -83,21 +84,40 @@ void FrameInset(HDC dc, const TRect& r, int32_t inset, COLORREF colour) {
 }  // namespace
 
 TLine* LayOutSample(TDoc& doc, const std::string& text, const TCharFormatRec& chars, const TParFormatRec& pars) {
+    return LayOutSampleRuns(doc, {{text, &chars}}, pars);
+}
+
+TLine* LayOutSampleRuns(TDoc& doc, std::initializer_list<TSampleRun> runs, const TParFormatRec& pars) {
     TPar* par = SamplePar(doc);
     if (!par) return nullptr;
-    // The stream: the properties that differ from the base format, the text, the paragraph mark.
+    // The stream: before each run the properties where its format differs from what is in effect, the text,
+    // the paragraph mark.
     TPar built(nullptr);
-    for (int p = 0; p < kCharPropCount; ++p)
-        if (chars[p] != kUndefined && chars[p] != DefaultCharFormat[p])
-            built.AppendCharProp(static_cast<uint8_t>(p), chars[p]);
-    for (wchar_t unit : Utf8ToWide(text))
-        if (unit >= 32) built.AppendUnicodeChar(static_cast<uint16_t>(unit));
+    TCharFormatRec current = DefaultCharFormat;
+    for (const TSampleRun& run : runs) {
+        for (int p = 0; p < kCharPropCount; ++p) {
+            const int32_t wanted = run.chars && (*run.chars)[p] != kUndefined ? (*run.chars)[p] : DefaultCharFormat[p];
+            if (wanted == current[p]) continue;
+            built.AppendCharProp(static_cast<uint8_t>(p), wanted);
+            current[p] = wanted;
+        }
+        for (wchar_t unit : Utf8ToWide(run.text)) {
+            if (unit == 0xA0)
+                built.AppendSpecialChar(scNoBreakSpace);
+            else if (unit >= 32)
+                built.AppendUnicodeChar(static_cast<uint16_t>(unit));
+        }
+    }
     built.AppendParEnd();
     par->SetContent(built.Content.Data(), built.Content.Length());
     par->Format = pars;
     par->ContentChanged();
     if (doc.AutoLists.Count() > 0) doc.RenumberLists();  // the label is made by the numbering, not the layout
     RelayOutSample(doc);
+    return FirstSampleLine(doc);
+}
+
+TLine* SampleLine(TDoc& doc) {
     return FirstSampleLine(doc);
 }
 
@@ -127,13 +147,17 @@ int32_t SampleTextX(TDoc& doc) {
 
 void PaintSampleLine(TDoc& doc, HDC__* dc, int32_t left, const TRect& rect, const TRect& clip) {
     TLine* line = FirstSampleLine(doc);
+    if (!line) return;
+    PaintSampleLineAt(doc, dc, left, rect.top + (rect.bottom - rect.top - line->GetPixelHeight()) / 2, clip);
+}
+
+void PaintSampleLineAt(TDoc& doc, HDC__* dc, int32_t left, int32_t top, const TRect& clip) {
+    TLine* line = FirstSampleLine(doc);
     if (!dc || !line) return;
     TSamplePaintScope scope(doc, dc);
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-    const int32_t height = line->GetPixelHeight();
-    const int32_t y = rect.top + (rect.bottom - rect.top - height) / 2;
     // The painter puts the text area at its box's inset; the caller's left is where that area should be.
-    line->Paint(dc, left - line->Box->ViewInsets.left, y);
+    line->Paint(dc, left - line->Box->ViewInsets.left, top);
 }
 
 void RelayOutSample(TDoc& doc) {

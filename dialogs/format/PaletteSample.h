@@ -4,6 +4,7 @@
 // in a document (fonts, effects, borders, shading, tabs, indents).
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "foundation/FormatRec.h"
@@ -18,6 +19,15 @@ struct HDC__;
 // Puts text (UTF-8) into doc's first paragraph with the formats applied directly (no undo, nothing marked
 // changed) and lays the document out again. The paragraph's first line, or nil when none could be built.
 TLine* LayOutSample(TDoc& doc, const std::string& text, const TCharFormatRec& chars, const TParFormatRec& pars);
+// A piece of a sample in its own character format; nil chars: the base format. U+00A0 goes in as a no-break space.
+struct TSampleRun {
+    std::string text;  // UTF-8
+    const TCharFormatRec* chars = nullptr;
+};
+// As LayOutSample, with each run in its own format.
+TLine* LayOutSampleRuns(TDoc& doc, std::initializer_list<TSampleRun> runs, const TParFormatRec& pars);
+// The sample's first line, or nil when none is laid out.
+TLine* SampleLine(TDoc& doc);
 // Pixels from the sample's first line's top to its last line's bottom; 0 without a laid-out sample.
 int32_t SampleHeight(TDoc& doc);
 // Pixels from the sample's text area's left edge to its first character (the indent), less the width of a list
@@ -26,6 +36,8 @@ int32_t SampleTextX(TDoc& doc);
 // Paints the sample's first line with its text area's left edge at left, vertically centred in rect, clipped to
 // clip: transparently, with half-tone stretching, without formatting marks or dimming.
 void PaintSampleLine(TDoc& doc, HDC__* dc, int32_t left, const TRect& rect, const TRect& clip);
+// The same with the line's top at top.
+void PaintSampleLineAt(TDoc& doc, HDC__* dc, int32_t left, int32_t top, const TRect& clip);
 // Lays the document out again from its first page, after its paragraphs or rows were changed in place.
 void RelayOutSample(TDoc& doc);
 // Paints the document's first page with its top-left corner at (x, y), as PaintSampleLine paints a line.

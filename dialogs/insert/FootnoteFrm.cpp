@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/FontPreview.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/SectionApplyTo.h"
 #include "dialogs/format/UndefinedValues.h"
@@ -20,6 +21,7 @@
 #include "document/fields/NumberFormats.h"
 #include "document/sections/SectionApply.h"
 #include "editing/EditOperationArgs.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/HelpTopics.h"
 #include "foundation/List.h"
 #include "framework/components/ClassRegistry.h"
@@ -305,7 +307,9 @@ void TFootnoteFrm::BtnClick(TObject* sender) {
         SymbolMark = true;
     } else if (sender == FntBtn) {
         TCharFormatRec& format = Options.NoteKind == 2 ? Options.EndnoteMarkFormat : Options.FootnoteMarkFormat;
-        ShowFontFormatDialog(format, 0, kHelpStyleFont);
+        // The mark's format, three-state like a style's, previewed on the number the notes start at.
+        const TFontPreviewSampleScope sample(WideToUtf8(CodePageToWide(StartAtUpDnEdt->GetCaption(), CP_ACP)));
+        ShowFontFormatDialog(format, kFontDlgThreeState, kHelpStyleFont);
     } else if (sender == ConvertBtn && doc_) {
         if (!ShowConvertNotesDialog(*doc_)) return;
         Converted = true;

@@ -14,6 +14,7 @@
 
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/FontFormatState.h"
+#include "dialogs/format/FontPreview.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/UndefinedValues.h"
 #include "dialogs/lists/BulPicSizeForm.h"
@@ -25,6 +26,7 @@
 #include "document/lists/AutoList.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/FormatRec.h"
 #include "foundation/ParPropIndex.h"
 #include "foundation/interaction/AskUser.h"
@@ -254,6 +256,9 @@ void TListForm::AfterFormLoad() {
         font->SetEnabled(true);
         font->OnClick = [this](TObject*) {
             if (!State->Current()) return;
+            std::wstring label;
+            if (doc_) doc_->GetListLevelText(*State->Current(), State->Level(), label, nullptr);
+            const TFontPreviewSampleScope sample(WideToUtf8(label));
             if (ShowFontFormatDialog(State->CurrentLevel().CharFormat, kFontDlgThreeState | kFontDlgNoHighlight,
                                      kHelpLabelFont))
                 LoadControls();

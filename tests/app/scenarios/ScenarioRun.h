@@ -22,6 +22,7 @@ struct TRun {
     std::string failure;       // why the row cannot go on; empty while it can
     std::vector<std::string> removedAtEnd;  // files outside the row's folder, gone however the row ends
     std::vector<std::shared_ptr<void>> heldUntilEnd;  // what a step keeps up for the rest of the row
+    int ink = -1;              // dark pixels the last "dialog-ink" step counted
 
     explicit TRun(const TScenario& scenario) : row(scenario) {}
     ~TRun();

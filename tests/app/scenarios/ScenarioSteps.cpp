@@ -969,6 +969,38 @@ void PreviewInkStep(TRun& run, const std::string& n) {
     EXPECT_GE(dark, want) << "the preview shows too little";
 }
 
+// The dark pixels inside the dialog's child with that caption (a group box and what is painted in it), counted
+// once painting has settled; -1 without such a child.
+int InkIn(TRun& run, const std::string& caption) {
+    const std::vector<HWND> found = run.dialog ? Children(run.dialog, "", caption) : std::vector<HWND>{};
+    if (found.empty()) return -1;
+    RECT r;
+    GetWindowRect(found.front(), &r);
+    Settle(run.program, 4);
+    return DarkPixels(Capture(r), r);
+}
+
+// "caption": counts the ink in the dialog's child with that caption, for a later "dialog-ink-grew"; it must show
+// some.
+void DialogInkStep(TRun& run, const std::string& caption) {
+    run.ink = InkIn(run, caption);
+    if (run.ink < 0) return run.Fail("the dialog has no \"" + caption + "\"");
+    EXPECT_GT(run.ink, 0) << "\"" << caption << "\" shows nothing";
+}
+
+// "caption": the child with that caption now shows more ink than the last count (bolder, underlined, larger).
+void DialogInkGrewStep(TRun& run, const std::string& caption) {
+    const int before = run.ink;
+    int now = -1;
+    WaitFor(3000, [&] {
+        now = InkIn(run, caption);
+        return now > before;
+    });
+    if (now < 0) return run.Fail("the dialog has no \"" + caption + "\"");
+    EXPECT_GT(now, before) << "\"" << caption << "\" shows no more ink than before";
+    run.ink = now;
+}
+
 // "n": the file dialog's preview shows at least n shaded pixels (every channel below 200) in its area: a page
 // drawn small paints its frame, margins and text in greys lighter than the dark ink of preview-ink.
 void PreviewShadeStep(TRun& run, const std::string& n) {
@@ -3955,6 +3987,8 @@ const TVerb kVerbs[] = {
     {"dialog-like", DialogLikeStep},
     {"preview-ink", PreviewInkStep},
     {"preview-shade", PreviewShadeStep},
+    {"dialog-ink", DialogInkStep},
+    {"dialog-ink-grew", DialogInkGrewStep},
     {"dialog-click-beside", DialogClickBesideStep},
     {"dialog-drag", DialogDragStep},
     {"dialog-click-at", DialogClickAtStep},

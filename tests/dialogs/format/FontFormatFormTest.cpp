@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@
 #include "document/formatting/FormatOps.h"
 #include "foundation/FormatRec.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/strings/StringList.h"
+#include "framework/controls/ListBox.h"
 
 namespace {
 
@@ -172,4 +177,31 @@ TEST(FontFormatForm, TwoStateEditingHasNoClearMenu) {
     ShowFontFormatDialog(rec, 0, 0);
     EXPECT_TRUE(driver.Finished());
     EXPECT_FALSE(menuSeen);
+}
+
+// Typing part of a name scrolls the font list to the first name that begins with it, in any case.
+TEST(FontFormatForm, TypedNameScrollsTheListToTheFirstNameBeginningWithIt) {
+    TOptionsScope options;
+    TCharFormatRec rec = PlainRecord();
+    std::string typed;
+    int32_t expected = -2, top = -1;
+    D driver("Font Format",
+             {[&](HWND d) {
+                  TFontFormatForm* form = FontFormOf(d);
+                  ASSERT_NE(form, nullptr);
+                  TStrings& items = form->FontLstBx->Items();
+                  ASSERT_GT(items.Count(), 14);  // room to scroll a middle name to the top
+                  // A name from the list's middle, cut short and in lower case.
+                  const std::string name = items.Get(items.Count() / 2);
+                  typed = name.substr(0, std::min<size_t>(3, name.size()));
+                  for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                  for (int32_t i = 0; i < items.Count() && expected < 0; ++i)
+                      if (_strnicmp(items.Get(i).c_str(), typed.c_str(), typed.size()) == 0) expected = i;
+              },
+              [&](HWND d) { D::Type(D::Control(d, "FontEdt"), typed); },
+              [&](HWND d) { top = FontFormOf(d)->FontLstBx->GetTopIndex(); }, D::ClickOn("Cancel")});
+    ShowFontFormatDialog(rec, 0, 0);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_GT(expected, 0) << typed;
+    EXPECT_EQ(expected, top) << typed;
 }

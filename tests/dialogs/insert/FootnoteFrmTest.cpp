@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/FontPreview.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/insert/FootnoteFrm.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
 #include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
 #include "layout/pagination/Pagination.h"
 #include "document/sections/Section.h"
 #include "document/sections/SectionApply.h"
@@ -172,6 +176,39 @@ TEST(FootnoteFrm, BadStartNumberIsRefusedAndATypedMarkComesBack) {
     EXPECT_EQ(footnotes.StartNumber, 3);
     EXPECT_EQ(options.CustomMark, L"#");
     EXPECT_EQ(options.SymbolFont, "");
+}
+
+// "F&ont..." edits the mark's format three-state, as a style's font is edited, and previews it on the number the
+// notes start at.
+TEST(FootnoteFrm, FontButtonEditsTheMarkThreeStateOnTheStartNumber) {
+    TDoc doc(true);
+    OneParagraph(doc);
+    TNoteOptionsRec footnotes = kFootnotes, endnotes = kEndnotes;
+    TInsertNote_Options options;
+    uint8_t applyTo = 0;
+    uint8_t fontOptions = 0xFF;
+    bool clearMenu = false;
+    std::wstring sample;
+    D driver("Footnote & Endnote",
+             {D::TypeInto("StartAtUpDnEdt", "7"), D::PostClickOn("F&ont..."),
+              D::WhenShown("Font Format",
+                           [&](HWND f) {
+                               auto* form = dynamic_cast<TFontFormatForm*>(FindControl(f));
+                               ASSERT_NE(form, nullptr);
+                               fontOptions = form->State.options;
+                               clearMenu = form->UndefMenu != nullptr;
+                               TDoc& scratch = form->Preview->Doc();
+                               TDocRangeRec range{};
+                               SetDocRange(0, 0, 0, scratch.GetPar(0)->GetCharCount() - 1, range);
+                               scratch.GetRangeTextInParW(range, tfPlain | tfKeepNoBreakSpaces, sample);
+                           }),
+              D::Within("Font Format", D::ClickOn("Cancel")), D::ClickOn("Cancel")});
+    ShowFootnotesDialog(&doc, footnotes, endnotes, false, false, options, applyTo);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(kFontDlgThreeState, fontOptions);
+    EXPECT_TRUE(clearMenu);
+    EXPECT_NE(std::wstring::npos, sample.find(L"\u00A07\u00A0")) << "the start number is the sample";
+    EXPECT_EQ("", FontPreviewSampleText()) << "the sample is the footnote dialog's only while it asks";
 }
 
 // The three layouts: options mode has no Insert and no custom mark and is shorter by that row, with Apply the
