@@ -217,6 +217,7 @@ bool HandlesFontCommand(int32_t id) { return !NeedsMissingNeighbour(id) || Comma
 
 void SetBrushCharFormat(const TCharFormatRec& format) {
     FormatBrushState().CharFormat = format;
+    FormatBrushState().FontCopied = true;
     FormatBrushState().StyleName.clear();
     TypingModeState().brushCharFormat = format;
 }

@@ -16,6 +16,7 @@
 #include "document/paragraphs/ParServices.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
+#include "editing/format/FormatBrush.h"
 #include "editing/undo/UndoHistory.h"
 #include "layout/view/DocView.h"
 #include "foundation/settings/OptionFlagWords.h"
@@ -273,6 +274,8 @@ void FillCommandContext(TCommandContext& context) {
     context.dragOffered = (CommandManager().Flags & cfPasteFromDrop) != 0;
     context.pastingHistoryItem = PastingItem() != nullptr;
     context.clipboardTableKind = CommandManager().ClipboardTableKind;
+    context.fontFormatCopied = FormatBrushState().FontCopied;
+    context.parFormatCopied = ParFormatClipboard().filled != 0;
     FillFromOptions(Options(), context);
     // The find options are the find session's, whether its window is shown or not.
     const TFindOptions find = FindSession().Options();

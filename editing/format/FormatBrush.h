@@ -27,6 +27,8 @@ struct TFormatBrushState {
     TParFormatRec ParFormat;
     std::vector<TPickedRow> Rows;
     uint8_t Mode = 0;
+    // A font format was copied or picked into CharFormat; Clear leaves it, since every caller fills it again.
+    bool FontCopied = false;
 };
 
 // The one process-wide brush (main thread only).
