@@ -3382,22 +3382,17 @@ void DragOnScreen(TRun& run, POINT start, POINT end, const std::string& picture,
     Settle(run.program, 3);
 }
 
-// "dx dy [esc] [hold name]": the first dark square of the view at least 40 pixels wide (a floating picture) clicked
-// to select it, then pressed at its middle and dragged by (dx, dy); with "hold name" a picture is taken while the
-// button is held, with "esc" Esc comes before the release.
-void DragFloatingPictureStep(TRun& run, const std::string& argument) {
-    std::istringstream in(argument);
-    int dx = 0, dy = 0;
-    std::string word, picture;
-    bool esc = false;
-    if (!(in >> dx >> dy)) return run.Fail("drag-floating-picture needs dx and dy");
-    while (in >> word) {
-        if (word == "esc") esc = true;
-        else if (word == "hold") in >> picture;
-    }
+// "dx dy [esc] [hold name]": the floating picture selected, then pressed at its middle and dragged by (dx, dy);
+// with "hold name" a picture is taken while the button is held, with "esc" Esc comes before the release.
+// The floating picture (the first dark square of the view at least 40 pixels wide) clicked to select it; its middle
+// on the screen, false when the view shows none.
+bool SelectFloatingPicture(TRun& run, POINT& centre) {
     Settle(run.program);
     HWND doc = ActiveDocWindow(run);
-    if (!doc) return run.Fail("no document window");
+    if (!doc) {
+        run.Fail("no document window");
+        return false;
+    }
     RECT view = ViewOnScreen(doc), frame{};
     GetWindowRect(run.program.main, &frame);
     IntersectRect(&view, &view, &frame);
@@ -3413,16 +3408,44 @@ void DragFloatingPictureStep(TRun& run, const std::string& argument) {
             }
         }
     }
-    if (IsRectEmpty(&box)) return run.Fail("the view shows no picture");
+    if (IsRectEmpty(&box)) {
+        run.Fail("the view shows no picture");
+        return false;
+    }
     while (box.bottom < view.bottom && IsDark(shot.At(box.left + 2, box.bottom))) ++box.bottom;
     HWND desktop = GetDesktopWindow();
-    const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    centre = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
     apptest::MouseTo(desktop, centre);
     Settle(run.program, 1);
     apptest::MouseTo(desktop, centre, MOUSEEVENTF_LEFTDOWN);
     apptest::MouseTo(desktop, centre, MOUSEEVENTF_LEFTUP);
     Settle(run.program, 2);
     Sleep(GetDoubleClickTime() + 50);  // the next press is not a double click
+    return true;
+}
+
+// "[right]": the floating picture selected; with "right", then right-clicked at its middle (its context menu).
+void SelectFloatingPictureStep(TRun& run, const std::string& argument) {
+    POINT centre{};
+    if (!SelectFloatingPicture(run, centre) || argument != "right") return;
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, centre, MOUSEEVENTF_RIGHTDOWN);
+    apptest::MouseTo(desktop, centre, MOUSEEVENTF_RIGHTUP);
+    Settle(run.program, 4);
+}
+
+void DragFloatingPictureStep(TRun& run, const std::string& argument) {
+    std::istringstream in(argument);
+    int dx = 0, dy = 0;
+    std::string word, picture;
+    bool esc = false;
+    if (!(in >> dx >> dy)) return run.Fail("drag-floating-picture needs dx and dy");
+    while (in >> word) {
+        if (word == "esc") esc = true;
+        else if (word == "hold") in >> picture;
+    }
+    POINT centre{};
+    if (!SelectFloatingPicture(run, centre)) return;
     DragOnScreen(run, centre, POINT{centre.x + dx, centre.y + dy}, picture, esc);
 }
 
@@ -3900,6 +3923,7 @@ const TVerb kVerbs[] = {
     {"drag-cell-border", DragCellBorderStep},
     {"drag-picture-corner", DragPictureCornerStep},
     {"drag-floating-picture", DragFloatingPictureStep},
+    {"select-floating-picture", SelectFloatingPictureStep},
     {"file-picture-anchor", FilePictureAnchorStep},
     {"dialog-shows", DialogShowsStep},
     {"no-template", NoTemplateStep},
