@@ -277,6 +277,8 @@ public:
 public:
     TPictureResizeState PictureResizeState;
     TTableDragState TableDragState;
+    TShapeDragState ShapeDragState;
+    TShapeResizeState ShapeResizeState;
     // Arming at the press (r: its hit, p: window point): the picture resize always arms; a table drag only when a
     // handle was hit or a row to change was found (false: nothing armed).
     void ArmPictureResize(const TDocHitTestRec& r, const TPoint32& p);
@@ -286,9 +288,21 @@ public:
     // The toggling marks: drawn a second time they are gone.
     void XorPictureFrame();
     void XorBorderLine();
+    void XorShapeMoveFrames();
+    void XorShapeFrames();
     // One step of the picture resize and of a table drag (window point).
     void TrackPictureResize(int32_t wx, int32_t wy);
     void TrackBorderDrag(int32_t wx, int32_t wy);
+    // The floating shapes' press (hit r, window point p) and steps: a move, a resize by a handle, the anchor moved
+    // (DocFormShapeDrags.cpp). A step returns the cursor to show, 0 for none.
+    void ArmShapeDrag(const TDocHitTestRec& r, const TPoint32& p);
+    int32_t TrackShapeMove(int32_t wx, int32_t wy, uint32_t keys);
+    int32_t TrackAnchorMove(int32_t wx, int32_t wy, uint32_t keys);
+    int32_t TrackShapeResize(int32_t wx, int32_t wy, uint32_t keys);
+    void ReleaseShapeDrag(uint32_t flags);
+    // Ends a shape gesture (release, cancel mode, focus loss): no outline left, the handles and the anchor mark
+    // back at the shapes.
+    void EndShapeDrag(bool forget);
     // Every mark off the screen (before a paint, at cancel mode and focus loss).
     void EraseFeedback();
     // ==== hints and the keyboard's context menu (DocFormHints.cpp, DocFormContextMenu.cpp): begin

@@ -175,4 +175,6 @@ void TDocForm::TrackBorderDrag(int32_t wx, int32_t wy) {
 void TDocForm::EraseFeedback() {
     if (PictureResizeState.FrameDrawn) XorPictureFrame();
     if (TableDragState.LineDrawn) XorBorderLine();
+    if (ShapeDragState.OutlineDrawn) XorShapeMoveFrames();
+    if (ShapeResizeState.OutlineDrawn) XorShapeFrames();
 }

@@ -533,7 +533,7 @@ bool LeftPressDecision(TDocForm& form, TDocHitTestRec& r, uint32_t keys, bool tr
     const bool plain = keys == MK_LBUTTON;
     const bool ctrl = keys == (MK_LBUTTON | MK_CONTROL);
     const bool shift = keys == (MK_LBUTTON | MK_SHIFT);
-    // The object gestures arm here and end without a change until the object drags are built.
+    // The wrap-polygon vertex drag arms here and ends without a change.
     if (r.WrapVertex >= 0 || r.WrapEdge >= 1) {
         if (!(r.WrapVertex >= 0 && (keys & MK_CONTROL))) form.Flags |= dmfWrapVertexDrag;
         Capture(form);
@@ -542,6 +542,7 @@ bool LeftPressDecision(TDocForm& form, TDocHitTestRec& r, uint32_t keys, bool tr
     if (r.OnAnchorMark || r.ShapeHandle != 0) {
         form.PressScreenPt = CursorScreenPoint();
         form.Flags |= r.OnAnchorMark ? dmfAnchorMove : dmfShapeResize;
+        form.ArmShapeDrag(r, CursorClientPoint(form));
         Capture(form);
         return false;
     }
@@ -571,6 +572,7 @@ bool LeftPressDecision(TDocForm& form, TDocHitTestRec& r, uint32_t keys, bool tr
             form.PressScreenPt = CursorScreenPoint();
             form.Flags |= dmfShapeMove;
             form.Flags &= ~static_cast<uint32_t>(dmfDragAnnounced);
+            form.ArmShapeDrag(r, CursorClientPoint(form));
             Capture(form);
         }
         doc.CheckActiveShape();

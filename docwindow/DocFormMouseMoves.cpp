@@ -412,6 +412,12 @@ void TDocForm::WMMouseMove(TMessage& m) {
                     TrackPictureResize(p.x, p.y);
                 else
                     TrackBorderDrag(p.x, p.y);
+            } else if (Flags & dmfShapeMove) {
+                c = TrackShapeMove(p.x, p.y, keys);
+            } else if (Flags & dmfShapeResize) {
+                c = TrackShapeResize(p.x, p.y, keys);
+            } else if (Flags & dmfAnchorMove) {
+                c = TrackAnchorMove(p.x, p.y, keys);
             } else if (Flags & dffColumnBlock) {
                 StartDragAutoScroll(keys, p.x, p.y);
                 if (InSameCell(r.Pos.ParIndex)) {
@@ -558,6 +564,10 @@ void TDocForm::WMLButtonUp(TMessage& m) {
     if (!IsUsable()) return;
     if (flags & (dmfInlineResize | dmfTableDrag)) {
         ReleaseObjectDrag(flags, p, keys);
+        if (!IsUsable()) return;
+    }
+    if (flags & (dmfShapeMove | dmfShapeResize | dmfAnchorMove)) {
+        ReleaseShapeDrag(flags);
         if (!IsUsable()) return;
     }
     if (flags & (dffUnitSelecting | dffColumnBlock)) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "document/shapes/Shape.h"
 #include "document/tables/TableGeometry.h"
 #include "document/tables/TableRow.h"
 #include "docwindow/ObjectDrags.h"
@@ -197,4 +198,16 @@ int32_t DraggedRowHeight(int32_t oldHeight, int32_t h, bool allMerged, bool down
     if (oldHeight < 0) return -h;
     if (oldHeight > 0) return h;
     return down ? h : 0;  // an automatic height dragged up stays automatic
+}
+
+// Between two equal distances the nearer-left choice wins: a shape as far from the left edge as from the centre
+// stays left unless the right edge is strictly nearer.
+uint8_t ColumnAlignment(int32_t dLeft, int32_t dCentre, int32_t dRight) {
+    if (dRight < dCentre && dRight < dLeft) return 3;
+    if (dCentre <= dRight && dCentre < dLeft) return 2;
+    return 1;
+}
+
+int32_t ResizedShapeSide(int32_t snappedTwips, int32_t oldTwips, bool moves) {
+    return moves ? std::max(kMinShapeSize, snappedTwips) : oldTwips;
 }

@@ -57,6 +57,27 @@ struct TTableDragState {
     uint8_t Edge = 0;              // TCellEdgeHit
 };
 
+// Floating shapes moved (flag dmfShapeMove); its page and anchor fields also serve the anchor move (dmfAnchorMove).
+struct TShapeDragState {
+    TShape* Shape = nullptr;           // the shape pressed on; nil for an anchor-mark press
+    int32_t X = kUnsetDragPoint, Y = 0;  // twips on the page: the dragged shape's new top-left; unset below threshold
+    uint8_t Alignment = 0;             // normal and web view: 1 left, 2 centre, 3 right
+    uint8_t OutlineDrawn = 0;
+    int32_t GrabX = 0, GrabY = 0;      // page pixels: the pointer less the shape's top-left at the press
+    int32_t Page = 0;                  // the page under the moved shape or the new anchor
+    int32_t AnchorPar = -1, AnchorChar = 0;  // the new anchor; paragraph -1 until one is chosen
+};
+
+// Floating shapes resized by a sizing handle (flag dmfShapeResize).
+struct TShapeResizeState {
+    TShape* Shape = nullptr;
+    uint8_t Handle = 0;  // 1 top-left .. 8 bottom-right
+    uint8_t OutlineDrawn = 0;
+    int32_t GrabX = 0, GrabY = 0;  // window pixels from the pointer to the edges the handle moves
+    int32_t Page = 0;
+    int32_t Width = kUnsetDragPoint, Height = 0;  // twips: the new size; unset below the threshold
+};
+
 // ---- the rules (ObjectDragRules.cpp)
 
 // The handle moves that edge.
@@ -101,6 +122,13 @@ bool IsVerticallyMerged(const TTableRowImage& row, int cell);
 // The rows (indices into table) that the vertical merge holding cell c of row r spans: from the row whose cell at
 // the same right boundary starts it through the last row continuing it.
 std::pair<int, int> MergeSpan(const std::vector<TTableRowImage>& table, int r, int c);
+
+// The alignment a shape dropped in a text column of normal or web view takes, from the distances (pixels) of its
+// left edge, centre and right edge to the column's: 3 right, 2 centre, 1 left.
+uint8_t ColumnAlignment(int32_t dLeft, int32_t dCentre, int32_t dRight);
+// The new size (twips) along one axis of a shape resize: the size the pointer gives snapped, never under the
+// shape minimum; the old size when the handle does not move that axis (pixels < 0).
+int32_t ResizedShapeSide(int32_t snappedTwips, int32_t oldTwips, bool moves);
 
 // The bottom-edge height rule: the row's new height field for a dragged height h (twips), from its old field;
 // allMerged: every cell of the row belongs to a vertical merge; down: the edge was dragged downwards.

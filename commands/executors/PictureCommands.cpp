@@ -34,6 +34,8 @@
 #include "editing/shapes/HorizontalLine.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "layout/boxes/Box.h"
+#include "layout/flow/ShapeFrame.h"
+#include "document/paragraphs/Line.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/List.h"
@@ -54,10 +56,6 @@ bool NeedsMissingNeighbour(int32_t id) {
     }
 }
 
-void SayNotAvailableYet(int32_t id) {
-    const std::string name = CommandManager().GetCommandHint(id, false, false, false);
-    MsgBoxInfo(Format("The \"%s\" command cannot do this here: it is not available yet.", {name}));
-}
 
 bool IsTightOrThrough(int32_t kind) { return kind == lkTight || kind == lkThrough; }
 
@@ -81,13 +79,38 @@ std::vector<TShape*> SelectedPictures(TDoc& doc) {
     return pictures;
 }
 
+// 15095 and 15096: the vertical reference of each floating picture becomes the paragraph or the margin, and the
+// picture stays where it is on its page: its laid-out rectangle is turned back into offsets from the new
+// reference (an aligned position becomes an offset, which alone keeps the place). A picture whose anchor is not
+// laid out only changes its reference.
+void ChangeVerticalReference(TDoc& doc, const std::vector<TShape*>& pictures, int32_t id) {
+    std::vector<std::unique_ptr<TShapeProps>> copies;
+    TList changed, props;
+    for (TShape* shape : pictures) {
+        if (shape->Props->LayoutKind == lkInline || !AnchorChangeNeeded(id, shape->Props->GetProp(kPosRelV)))
+            continue;
+        auto copy = std::make_unique<TShapeProps>();
+        copy->Assign(*shape->Props);
+        copy->SetProp(kPosRelV, id == kCmdMoveWithText ? 2 : 0);
+        TLine* line = shape->GetAnchorLine();
+        TPlacementFrame frame;
+        if (line && LineShapeFrame(*line, frame)) {
+            copy->SetProp(kPosV, 0);
+            shape->RectToRelative(shape->Rect, frame, *copy, line->Top, copy->FloatRect);
+        }
+        if (copy->Equals(*shape->Props)) continue;
+        changed.Add(shape);
+        props.Add(copy.get());
+        copies.push_back(std::move(copy));
+    }
+    if (changed.Count() == 0) return;
+    RunOperation(doc, TFormatShapesArgs{.shapes = &changed, .kind = sfkProperties, .data = &props});
+}
+
 void LayoutPictures(TDoc& doc, int32_t id) {
     const std::vector<TShape*> pictures = SelectedPictures(doc);
     if (id == kCmdMoveWithText || id == kCmdFixPositionOnPage) {
-        bool any = false;
-        for (TShape* shape : pictures)
-            any |= shape->Props->LayoutKind != lkInline && AnchorChangeNeeded(id, shape->Props->GetProp(kPosRelV));
-        if (any) SayNotAvailableYet(id);  // keeping the picture in place needs its laid-out frame
+        ChangeVerticalReference(doc, pictures, id);
         return;
     }
     std::vector<std::unique_ptr<TShapeProps>> copies;

@@ -14,6 +14,8 @@
 #include "document/HandleTable.h"
 #include "document/paragraphs/Par.h"
 #include "document/paragraphs/ParServices.h"
+#include "document/shapes/Shape.h"
+#include "foundation/List.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/format/FormatBrush.h"
@@ -130,6 +132,57 @@ void FillListState(TDoc& doc, TCommandContext& c) {
     }
 }
 
+namespace {
+
+// The value the shapes have in common: the first, or -1 once two differ.
+void Merge(int32_t& common, int32_t value, bool first) {
+    if (first) common = value;
+    else if (common != value) common = -1;
+}
+
+// The wrap command that a picture's layout answers to.
+int32_t WrapCommandOf(const TShapeProps& p) {
+    switch (p.LayoutKind) {
+        case lkInline: return kCmdFirstPictureWrap;
+        case lkSquare: return kCmdFirstPictureWrap + 1;
+        case lkTopAndBottom: return kCmdFirstPictureWrap + 2;
+        case lkNoWrap: return p.GetProp(spBehindDocument) == 1 ? kCmdFirstPictureWrap + 3 : kCmdFirstPictureWrap + 4;
+        case lkTight: return kCmdFirstPictureWrap + 5;
+        case lkThrough: return kCmdFirstPictureWrap + 6;
+        default: return 0;
+    }
+}
+
+// One of the nine positions: aligned both ways against the margins; 0 for any other placing.
+int32_t PositionCommandOf(const TShapeProps& p) {
+    const int32_t h = p.GetProp(spPosH), v = p.GetProp(spPosV);
+    if (p.LayoutKind == lkInline || h < 1 || h > 3 || v < 1 || v > 3) return 0;
+    if (p.GetProp(spPosRelH) != 0 || p.GetProp(spPosRelV) != 0) return 0;
+    return kCmdFirstPicturePosition + (h - 1) * 3 + (v - 1);
+}
+
+// The selected pictures' facts the picture commands are enabled and checked by.
+void FillPictureFacts(TDoc& doc, TCommandContext& c) {
+    TList shapes;
+    c.selectedPictures = doc.CollectSelectedShapes(&shapes, nullptr, 1);
+    bool first = true;
+    for (int i = 0; i < shapes.Count(); ++i) {
+        const auto* shape = dynamic_cast<const TShape*>(static_cast<TObject*>(shapes[i]));
+        if (!shape || shape->IsHorizontalLine()) continue;
+        const TShapeProps& p = *shape->Props;
+        const bool floating = p.LayoutKind != lkInline;
+        if (floating) ++c.floatingPictures;
+        c.ownWrapPolygon = c.ownWrapPolygon || p.HasWrapPolygon();
+        Merge(c.wrapCommand, WrapCommandOf(p), first);
+        const int32_t relV = p.GetProp(spPosRelV);
+        Merge(c.anchorCommand, !floating ? 0 : relV == 2 || relV == 3 ? kCmdMoveWithText : kCmdFixPositionOnPage, first);
+        Merge(c.positionCommand, PositionCommandOf(p), first);
+        first = false;
+    }
+}
+
+}  // namespace
+
 void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.needsSaving = doc.NeedsSaving();
     c.hasFile = !doc.FileName.empty();
@@ -144,7 +197,7 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     // Only once the spellchecker is wired in: asking builds the spellcheck service.
     c.misspeltAtCaret = !c.hasSelection && Answers<TSpellcheckServices>().checkSpan && IsWordAtCaretMisspelt(doc);
     // Pictures in line with the text count when the selection holds them, as floating ones selected do.
-    c.selectedPictures = doc.CollectSelectedShapes(nullptr, nullptr, 1);
+    FillPictureFacts(doc, c);
     const TListPaneFacts listPane = ListPaneFacts(doc);
     c.listsPane = listPane.pane;
     c.listHighlighted = listPane.highlighted;

@@ -217,6 +217,8 @@ void FormatOne(TFormatState& state, TShape& shape, uint8_t kind, const TShapePro
         if (!given) return;
         props->Assign(*given);
         if (props->LayoutKind != lkTight && props->LayoutKind != lkThrough) props->ExtraData.Clear();
+    } else if (given) {
+        props->Assign(*given);  // the window's drag placed the shape against its new anchor
     } else {
         props->Assign(*shape.Props);
         if (kind == sfkMove || kind == sfkFixPosition) AdjustPosition(doc, shape, kind, move, *props);
@@ -301,8 +303,8 @@ void FormatShapes(TDoc& doc, const TList& shapes, uint8_t kind, const void* data
     if (kind == sfkStacking) {
         ChangeStacking(doc, shapes, *static_cast<const uint8_t*>(data));
     } else {
-        const auto* lists = kind == sfkProperties ? static_cast<const TList*>(data) : nullptr;
         const auto* move = moving ? static_cast<const TShapeAnchorMove*>(data) : nullptr;
+        const auto* lists = kind == sfkProperties ? static_cast<const TList*>(data) : move ? move->Props : nullptr;
         for (int i = shapes.Count() - 1; i >= 0; --i) {
             auto* shape = dynamic_cast<TShape*>(static_cast<TObject*>(shapes[i]));
             if (!shape || (shape->Flags & shfRemoved)) continue;

@@ -23,6 +23,9 @@ struct TShapeAnchorMove {
     int32_t PosH = 0;  // the horizontal position reference kind 1 sets (normal and web view)
     int32_t AnchorPar = 0;
     int32_t AnchorChar = 0;
+    // New property lists, one per shape in list order, when the caller has placed the shapes itself (a drag in
+    // page layout view); nil: kind 1 resets the position references and kind 3 keeps the lists.
+    const TList* Props = nullptr;
 };
 
 // Code 85 on the shapes of the list; the selected shapes are recorded before and after, and kept.

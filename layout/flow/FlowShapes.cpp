@@ -193,3 +193,12 @@ bool PlacedShapeFrame(TShape& shape, TPlacementFrame& frame) {
     FillFrame(box, *page, *par, frame);
     return true;
 }
+
+bool LineShapeFrame(TLine& line, TPlacementFrame& frame) {
+    if (!line.Box || !line.Par) return false;
+    TBox& box = *line.Box;
+    TPage* page = box.IsPage() ? static_cast<TPage*>(&box) : box.Page;
+    if (!page) return false;
+    FillFrame(box, *page, *line.Par, frame);
+    return true;
+}

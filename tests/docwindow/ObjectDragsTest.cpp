@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
 #include "document/tables/TableRow.h"
 #include "docwindow/DocForm.h"
@@ -174,6 +176,32 @@ TEST(ObjectDragRules, MergeSpanRunsFromTheStartThroughTheLastContinuation) {
     EXPECT_TRUE(IsVerticallyMerged(table[1], 1));
 }
 
+TEST(ObjectDragRules, AShapeDroppedInAColumnTakesTheNearestSideOrTheCentre) {
+    struct TCase {
+        const char* name;
+        int32_t left, centre, right;
+        uint8_t expected;
+    };
+    const TCase cases[] = {
+        {"near the left edge", 5, 200, 400, 1},
+        {"near the centre", 180, 10, 190, 2},
+        {"near the right edge", 400, 200, 5, 3},
+        {"left and centre equal, right not nearer: left", 50, 50, 50, 1},
+        {"centre and right equal: centre", 300, 40, 40, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ColumnAlignment(c.left, c.centre, c.right), c.expected);
+    }
+}
+
+TEST(ObjectDragRules, AResizedShapeSideNeverGoesUnderTheMinimumAndAnUnmovedSideStays) {
+    EXPECT_EQ(ResizedShapeSide(2000, 1440, true), 2000);
+    EXPECT_EQ(ResizedShapeSide(10, 1440, true), kMinShapeSize);
+    EXPECT_EQ(ResizedShapeSide(-300, 1440, true), kMinShapeSize);
+    EXPECT_EQ(ResizedShapeSide(2000, 1440, false), 1440);
+}
+
 TEST(ObjectDragRules, AutoScrollStepIsFiveNinthsOfTheDistanceRounded) {
     const int32_t cases[][2] = {{0, 0}, {1, 1}, {2, 1}, {9, 5}, {10, 6}, {18, 10}, {100, 56}};
     for (const auto& c : cases) EXPECT_EQ(AutoScrollStep(c[0]), c[1]) << c[0];
@@ -202,6 +230,7 @@ protected:
     }
     void TearDown() override {
         SetKeys(0);
+        if (anchored_.Anchor) LinkAnchorField(anchored_.Anchor, nullptr);
         if (doc_ && FormOf(*doc_) && Form().HandleAllocated() && GetCapture() == Form().Handle()) ReleaseCapture();
         DocWindowFixture::TearDown();
     }
@@ -273,6 +302,43 @@ protected:
         ReleaseDC(Form().Handle(), dc);
         return c;
     }
+    // A floating picture an inch square, two inches in, beside the first of eight paragraphs, selected.
+    TShape* FloatingPicture() {
+        New();
+        anchored_ = NewAnchoredShape(lkSquare, TRect{2880, 0, 4320, 1440});
+        anchored_.Shape->Props->NaturalWidth = anchored_.Shape->Props->NaturalHeight = 1440;
+        Add(anchored_.Notation + "The paragraph the picture is anchored in");
+        for (int i = 1; i < 8; ++i) Add("Paragraph " + std::to_string(i) + " of the text that follows the picture");
+        Show();
+        doc_->SelectedShapes.Add(anchored_.Shape);
+        RepaintDoc(*doc_);
+        Pump();
+        return anchored_.Shape;
+    }
+    // The window point of a point (twips) on the shape's page.
+    POINT OnPage(const TShape& shape, int32_t x, int32_t y) {
+        const TPage* page = PageOfShape(*doc_, shape);
+        EXPECT_NE(page, nullptr);
+        if (!page) return POINT{};
+        int32_t wx = page->ViewBounds.left + doc_->TwipsToPixelsX(x);
+        int32_t wy = page->ViewBounds.top + doc_->TwipsToPixelsY(y);
+        Form().DocToClient(wx, wy);
+        return POINT{wx, wy};
+    }
+    POINT Centre(const TShape& shape) {
+        return OnPage(shape, (shape.Rect.left + shape.Rect.right) / 2, (shape.Rect.top + shape.Rect.bottom) / 2);
+    }
+    // The shape laid out again after an edit.
+    void Relayout() {
+        Pump();
+        doc_->PaginateToEnd();
+    }
+    std::vector<COLORREF> Row(POINT from, int count) {
+        std::vector<COLORREF> out;
+        for (int i = 0; i < count; ++i) out.push_back(Pixel(POINT{from.x + i, from.y}));
+        return out;
+    }
+    TAnchoredShape anchored_{};
     TOptionsScope options_;
 };
 
@@ -498,6 +564,175 @@ TEST_F(ObjectDragsTest, TheMoveHandleMovesEveryRowLeftAlignedTheSizeHandleScales
     EXPECT_EQ(RowAt(0)->LeftOffset, 720) << "the left edge stays";
     EXPECT_NEAR(r[1] - r[0], r[0] - 720, 4) << "the columns keep their proportions";
     EXPECT_EQ(RowAt(0)->Height, 0) << "a width-only drag leaves the heights alone";
+}
+
+// ---- floating pictures
+
+TEST_F(ObjectDragsTest, ADraggedFloatingPictureMovesAsOneStepAnchoredToTheParagraphAboveItsNewTop) {
+    TShape* shape = FloatingPicture();
+    TDocForm& form = Form();
+    const TRect start = shape->Rect;
+    const int32_t startPar = ShapeAnchorParIndex(shape);
+    const POINT grab = Centre(*shape);
+    TDocHitTestRec hit;
+    form.HitTest(grab.x, grab.y, hit, 0);
+    ASSERT_EQ(hit.Shape, shape);
+    ASSERT_EQ(hit.ShapeHandle, 0);
+    const int steps = Undo();
+    const POINT drop{grab.x + doc_->TwipsToPixelsX(1440), grab.y + doc_->TwipsToPixelsY(2880)};
+    Mouse(WM_LBUTTONDOWN, grab);
+    ASSERT_TRUE(form.Flags & dmfShapeMove);
+    Mouse(WM_MOUSEMOVE, POINT{(grab.x + drop.x) / 2, (grab.y + drop.y) / 2});
+    EXPECT_TRUE(form.ShapeDragState.OutlineDrawn) << "the outline follows the pointer";
+    Mouse(WM_MOUSEMOVE, drop);
+    Mouse(WM_LBUTTONUP, drop);
+    EXPECT_FALSE(Captured());
+    EXPECT_FALSE(form.ShapeDragState.OutlineDrawn);
+    EXPECT_EQ(doc_->ShapeDrag.State, 0u);
+    EXPECT_EQ(Undo(), steps + 1) << "one step";
+    Relayout();
+    // Snapped to the grid of the measurement unit: within its half step.
+    EXPECT_NEAR(shape->Rect.left, start.left + 1440, 100);
+    EXPECT_NEAR(shape->Rect.top, start.top + 2880, 100);
+    EXPECT_EQ(shape->Rect.right - shape->Rect.left, 1440) << "the size stays";
+    const int32_t newPar = ShapeAnchorParIndex(shape);
+    EXPECT_GT(newPar, startPar) << "the paragraph under the new place anchors it";
+    const TLine* first = doc_->GetPar(newPar)->GetLine(0);
+    ASSERT_NE(first->Box, nullptr);
+    EXPECT_LE(first->Box->TwipsPointToAncestor(TPoint32{0, first->Top}, PageOfShape(*doc_, *shape)).y,
+              shape->Rect.top)
+        << "its first line starts at or above the picture";
+    doc_->Undo(true);
+    Relayout();
+    EXPECT_EQ(ShapeAnchorParIndex(shape), startPar);
+    EXPECT_EQ(shape->Rect.left, start.left);
+    EXPECT_EQ(shape->Rect.top, start.top);
+}
+
+TEST_F(ObjectDragsTest, ASizingHandleResizesToAtLeastTheMinimumASideHandleKeepsTheOtherDimension) {
+    struct TCase {
+        const char* name;
+        uint8_t handle;
+        int32_t dx, dy;  // twips
+        int32_t width, height;
+        bool left;  // the left edge moves instead of the right one
+    };
+    const TCase cases[] = {
+        {"right side wider", 5, 720, 300, 2160, 1440, false},
+        {"bottom side far up stops at the minimum", 7, 200, -2000, 1440, kMinShapeSize, false},
+        {"left side narrower", 4, 360, 0, 1080, 1440, true},
+        {"corner both ways", 8, 720, 360, 2160, 1800, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TShape* shape = FloatingPicture();
+        TDocForm& form = Form();
+        const TRect start = shape->Rect;
+        POINT handle{};
+        const RECT around = {Centre(*shape).x - 80, Centre(*shape).y - 80, Centre(*shape).x + 80, Centre(*shape).y + 80};
+        ASSERT_TRUE(Find(around, [&](const TDocHitTestRec& r) { return r.ShapeHandle == c.handle && r.HandleShape == shape; },
+                         handle));
+        const int steps = Undo();
+        const POINT to{handle.x + doc_->TwipsToPixelsX(c.dx), handle.y + doc_->TwipsToPixelsY(c.dy)};
+        Mouse(WM_LBUTTONDOWN, handle);
+        ASSERT_TRUE(form.Flags & dmfShapeResize);
+        Mouse(WM_MOUSEMOVE, POINT{(handle.x + to.x) / 2, (handle.y + to.y) / 2});
+        EXPECT_TRUE(form.ShapeResizeState.OutlineDrawn);
+        Mouse(WM_MOUSEMOVE, to);
+        Mouse(WM_LBUTTONUP, to);
+        EXPECT_FALSE(Captured());
+        EXPECT_FALSE(form.ShapeResizeState.OutlineDrawn);
+        EXPECT_EQ(Undo(), steps + 1);
+        Relayout();
+        EXPECT_NEAR(shape->Rect.right - shape->Rect.left, c.width, 100);
+        EXPECT_NEAR(shape->Rect.bottom - shape->Rect.top, c.height, c.height == kMinShapeSize ? 0 : 100);
+        if (c.handle == 7) EXPECT_EQ(shape->Rect.right - shape->Rect.left, 1440) << "a side handle";
+        if (c.handle == 4 || c.handle == 5) EXPECT_EQ(shape->Rect.bottom - shape->Rect.top, 1440) << "a side handle";
+        EXPECT_EQ(c.left ? shape->Rect.right : shape->Rect.left, c.left ? start.right : start.left)
+            << "the opposite edge stays";
+        doc_->Undo(true);
+        Relayout();
+        EXPECT_EQ(shape->Rect.right - shape->Rect.left, 1440);
+        EXPECT_EQ(shape->Rect.bottom - shape->Rect.top, 1440);
+    }
+}
+
+TEST_F(ObjectDragsTest, AShapeDragBelowTheThresholdOrEndedByCancelEscOrFocusLossChangesNothing) {
+    struct TCase {
+        const char* name;
+        std::function<void(TDocForm&)> end;
+    };
+    const TCase cases[] = {
+        {"cancel mode", [](TDocForm& f) { PostMessageA(f.Handle(), WM_CANCELMODE, 0, 0); }},
+        {"Esc", [](TDocForm& f) { PostMessageA(f.Handle(), WM_KEYDOWN, VK_ESCAPE, 0); }},
+        {"focus loss", [](TDocForm& f) { SetFocus(GetParent(f.Handle())); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TShape* shape = FloatingPicture();
+        TDocForm& form = Form();
+        const TRect start = shape->Rect;
+        const int32_t startPar = ShapeAnchorParIndex(shape);
+        const POINT grab = Centre(*shape);
+        const int steps = Undo();
+
+        // One pixel is below the drag threshold: nothing is drawn and the release changes nothing.
+        Drag(grab, POINT{grab.x + 1, grab.y});
+        EXPECT_EQ(Undo(), steps);
+        EXPECT_EQ(shape->Rect.left, start.left);
+
+        // The outline's top edge, two inches below the picture, as the view shows it before the drag.
+        const POINT away{grab.x, grab.y + doc_->TwipsToPixelsY(2880)};
+        const POINT edge = OnPage(*shape, start.left, start.top + 2880);
+        const std::vector<COLORREF> before = Row(edge, 40);
+        Mouse(WM_LBUTTONDOWN, grab);
+        Mouse(WM_MOUSEMOVE, POINT{grab.x, grab.y + 20});
+        Mouse(WM_MOUSEMOVE, away);
+        ASSERT_TRUE(form.ShapeDragState.OutlineDrawn);
+        c.end(form);
+        Pump();
+        EXPECT_FALSE(form.ShapeDragState.OutlineDrawn);
+        EXPECT_FALSE(form.Flags & dmfShapeMove);
+        EXPECT_FALSE(Captured());
+        EXPECT_EQ(doc_->ShapeDrag.State, 0u);
+        Pump();
+        EXPECT_EQ(Row(edge, 40), before) << "no pixel of the outline is left";
+        Mouse(WM_LBUTTONUP, away);
+        EXPECT_EQ(Undo(), steps);
+        Relayout();
+        EXPECT_EQ(shape->Rect.top, start.top);
+        EXPECT_EQ(ShapeAnchorParIndex(shape), startPar);
+        SetFocus(form.Handle());
+        Pump();
+    }
+}
+
+TEST_F(ObjectDragsTest, TheAnchorMarkDraggedToAnotherParagraphMovesTheAnchorAndLeavesThePictureInPlace) {
+    TShape* shape = FloatingPicture();
+    TDocForm& form = Form();
+    const TRect start = shape->Rect;
+    POINT mark{};
+    ASSERT_TRUE(Find(Client(), [](const TDocHitTestRec& r) { return r.OnAnchorMark != 0; }, mark));
+    const TLine* target = doc_->GetPar(5)->GetLine(0);
+    ASSERT_NE(target->Box, nullptr);
+    const TPoint32 corner = target->Box->TwipsPointToAncestor(TPoint32{0, target->Top}, PageOfShape(*doc_, *shape));
+    const POINT to{mark.x, OnPage(*shape, 0, corner.y + target->Height / 2).y};
+    const int steps = Undo();
+    Mouse(WM_LBUTTONDOWN, mark);
+    ASSERT_TRUE(form.Flags & dmfAnchorMove);
+    Mouse(WM_MOUSEMOVE, POINT{mark.x, (mark.y + to.y) / 2});
+    Mouse(WM_MOUSEMOVE, to);
+    EXPECT_EQ(form.ShapeDragState.AnchorPar, 5);
+    Mouse(WM_LBUTTONUP, to);
+    EXPECT_FALSE(Captured());
+    EXPECT_EQ(Undo(), steps + 1);
+    Relayout();
+    EXPECT_EQ(ShapeAnchorParIndex(shape), 5);
+    EXPECT_NEAR(shape->Rect.left, start.left, 15);
+    EXPECT_NEAR(shape->Rect.top, start.top, 15) << "the picture stays where it is on the page";
+    doc_->Undo(true);
+    Relayout();
+    EXPECT_EQ(ShapeAnchorParIndex(shape), 0);
 }
 
 }  // namespace

@@ -93,6 +93,17 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "00c2a0f54fed610da00000006e0c2000012132cdec0000000049454e44ae426082} here\\par After\\par}";
         return true;
     }
+    // The same square as a floating picture an inch wide beside the first of six paragraphs, text wrapping round.
+    if (name == "floating.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+                "{\\shp{\\*\\shpinst\\shpleft2880\\shptop0\\shpright4320\\shpbottom1440\\shpwr2\\shplid1"
+                "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw32\\pich32 "
+                "89504e470d0a1a0a0000000d4948445200000020000000200802000000fc18eda3000000194944415478daedc131010000"
+                "00c2a0f54fed610da00000006e0c2000012132cdec0000000049454e44ae426082}}}}}Anchor line\\par "
+                "Second line\\par Third line\\par Fourth line\\par Fifth line\\par Sixth line\\par "
+                "Seventh line\\par Eighth line\\par Ninth line\\par}";
+        return true;
+    }
     if (name == "symbol-field.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
                 "{\\field{\\*\\fldinst SYMBOL 169 \\\\f \"Courier New\"}{\\fldrslt \\'a9}} Alpha beta\\par}";

@@ -40,6 +40,7 @@
 #include "document/formatting/BorderSet.h"
 #include "document/formatting/TabTable.h"
 #include "document/sections/Section.h"
+#include "document/shapes/Shape.h"
 #include "foundation/FormatRec.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
@@ -3472,6 +3473,87 @@ void DragOnScreen(TRun& run, POINT start, POINT end, const std::string& picture,
     Settle(run.program, 3);
 }
 
+// "dx dy [esc] [hold name]": the floating picture selected, then pressed at its middle and dragged by (dx, dy);
+// with "hold name" a picture is taken while the button is held, with "esc" Esc comes before the release.
+// The floating picture (the first dark square of the view at least 40 pixels wide) clicked to select it; its middle
+// on the screen, false when the view shows none.
+bool SelectFloatingPicture(TRun& run, POINT& centre) {
+    Settle(run.program);
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) {
+        run.Fail("no document window");
+        return false;
+    }
+    RECT view = ViewOnScreen(doc), frame{};
+    GetWindowRect(run.program.main, &frame);
+    IntersectRect(&view, &view, &frame);
+    const TShot shot = Capture(view);
+    RECT box{};
+    for (int y = view.top; y < view.bottom && IsRectEmpty(&box); ++y) {
+        int length = 0;
+        for (int x = view.left; x < view.right; ++x) {
+            length = IsDark(shot.At(x, y)) ? length + 1 : 0;
+            if (length >= 40 && !IsDark(shot.At(x + 1, y))) {
+                box = RECT{x - length + 1, y, x + 1, y + 1};
+                break;
+            }
+        }
+    }
+    if (IsRectEmpty(&box)) {
+        run.Fail("the view shows no picture");
+        return false;
+    }
+    while (box.bottom < view.bottom && IsDark(shot.At(box.left + 2, box.bottom))) ++box.bottom;
+    HWND desktop = GetDesktopWindow();
+    centre = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    apptest::MouseTo(desktop, centre);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, centre, MOUSEEVENTF_LEFTDOWN);
+    apptest::MouseTo(desktop, centre, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 2);
+    Sleep(GetDoubleClickTime() + 50);  // the next press is not a double click
+    return true;
+}
+
+// "[right]": the floating picture selected; with "right", then right-clicked at its middle (its context menu).
+void SelectFloatingPictureStep(TRun& run, const std::string& argument) {
+    POINT centre{};
+    if (!SelectFloatingPicture(run, centre) || argument != "right") return;
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, centre, MOUSEEVENTF_RIGHTDOWN);
+    apptest::MouseTo(desktop, centre, MOUSEEVENTF_RIGHTUP);
+    Settle(run.program, 4);
+}
+
+void DragFloatingPictureStep(TRun& run, const std::string& argument) {
+    std::istringstream in(argument);
+    int dx = 0, dy = 0;
+    std::string word, picture;
+    bool esc = false;
+    if (!(in >> dx >> dy)) return run.Fail("drag-floating-picture needs dx and dy");
+    while (in >> word) {
+        if (word == "esc") esc = true;
+        else if (word == "hold") in >> picture;
+    }
+    POINT centre{};
+    if (!SelectFloatingPicture(run, centre)) return;
+    DragOnScreen(run, centre, POINT{centre.x + dx, centre.y + dy}, picture, esc);
+}
+
+// "name word": the first picture of the file is a floating one anchored in the paragraph holding the word.
+void FilePictureAnchorStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("file-picture-anchor wants a file and a text");
+    auto doc = ReadRowFile(run, words[0]);
+    if (!doc) return;
+    if (doc->Shapes.Count() == 0) return run.Fail(words[0] + " holds no picture");
+    auto* shape = dynamic_cast<TShape*>(static_cast<TObject*>(doc->Shapes[0]));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_NE(shape->Props->LayoutKind, lkInline) << "the picture is floating";
+    const int32_t par = ParHolding(*doc, words[0], words[1]);
+    EXPECT_EQ(ShapeAnchorParIndex(shape), par) << "anchored in the paragraph holding \"" << words[1] << "\"";
+}
+
 // "from to [esc] [hold name]": a real drag of a document bar's button. from: a button's index, or "pN" for the
 // N-th button of the slot's open pop-up; to: the same, ending 4 pixels inside the button's far end (right or
 // bottom), or its near end with "<" after it; "far": 60 pixels into the document area. With "hold name" a picture
@@ -3931,6 +4013,9 @@ const TVerb kVerbs[] = {
     {"drag-word-to-docbar", DragWordToDocBarStep},
     {"drag-cell-border", DragCellBorderStep},
     {"drag-picture-corner", DragPictureCornerStep},
+    {"drag-floating-picture", DragFloatingPictureStep},
+    {"select-floating-picture", SelectFloatingPictureStep},
+    {"file-picture-anchor", FilePictureAnchorStep},
     {"dialog-shows", DialogShowsStep},
     {"no-template", NoTemplateStep},
     {"no-document", NoDocumentStep},

@@ -101,6 +101,40 @@ protected:
     std::vector<TField*> anchors_;
 };
 
+TEST_F(PictureCommandsTest, FixingThePositionOnThePageAndMovingWithTextKeepThePictureWhereItIs) {
+    TShape* shape = SelectedPicture();
+    for (int i = 0; i < 6; ++i) Add("A line of text after the picture's paragraph{0}");
+    shape->Props->SetProp(914, 2);  // relative to its paragraph
+    shape->Props->SetProp(913, 0);
+    doc->PaginateToEnd();
+    ASSERT_TRUE(shape->IsPlaced());
+    const TRect start = shape->Rect;
+    struct TStep {
+        int32_t id;
+        int32_t reference;  // 914 afterwards
+        int steps;          // undo steps so far
+    };
+    const TStep steps[] = {{15096, 0, 1}, {15096, 0, 1}, {15095, 2, 2}};
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.id);
+        doc->SelectedShapes.Clear();
+        doc->SelectedShapes.Add(shape);
+        Run(s.id);
+        doc->PaginateToEnd();
+        EXPECT_EQ(shape->Props->GetProp(914), s.reference);
+        EXPECT_EQ(Steps(), s.steps) << "one step, none when the reference is already of that kind";
+        EXPECT_EQ(shape->Rect.left, start.left);
+        EXPECT_EQ(shape->Rect.top, start.top) << "the picture stays where it is on the page";
+        InvalidateCommandContext();
+        EXPECT_EQ(CommandManager().IsCommandChecked(s.id), 1) << "the menu checks what the picture does";
+        EXPECT_EQ(CommandManager().IsCommandChecked(s.id == 15095 ? 15096 : 15095), 0);
+        EXPECT_EQ(CommandManager().IsCommandChecked(15082), 1) << "the square wrap is checked too";
+    }
+    doc->Undo(true);
+    doc->Undo(true);
+    EXPECT_EQ(shape->Props->GetProp(914), 2);
+}
+
 TEST_F(PictureCommandsTest, BehindThenInFrontLeavesKindThreeWithoutTheBehindProperty) {
     TShape* shape = SelectedPicture();
     Caret(0, 4);
