@@ -3,7 +3,11 @@
 // fills so that its own writes are not read back as the user's.
 #include "dialogs/format/FontFormatForm.h"
 
+#include <windows.h>
+#undef GetObject
+
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <cstdio>
 #include <initializer_list>
@@ -20,8 +24,12 @@
 #include "document/fonts/FontManager.h"
 #include "document/formatting/FormatOps.h"
 #include "editing/format/FormatBrush.h"
+#include "foundation/BasicColors.h"
 #include "foundation/interaction/InterfaceText.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/strings/StringList.h"
 #include "framework/base/ControlCanvas.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
@@ -29,6 +37,7 @@
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/Utf16Controls.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/own/PaintBox.h"
@@ -166,7 +175,7 @@ void TFontFormatForm::AfterFormLoad() {
     };
     PasteBtn->OnClick = [this](TObject*) {
         State.rec = FormatBrushState().CharFormat;
-        State.fontName = State.rec[cpFont] == kUndefined ? std::string() : GetFontEntryName(State.rec[cpFont]);
+        State.fontName = State.rec[cpFont] == kUndefined ? std::wstring() : GetFontEntryNameW(State.rec[cpFont]);
         Fill(nullptr);
     };
     DefBtn->SetEnabled(CanChangeDefaultTemplate());
@@ -183,7 +192,11 @@ void TFontFormatForm::AfterFormLoad() {
     };
     PreviewImg->OnPaint = [this](TObject*) { PaintPreview(); };
 
-    FontManager().FillFontNames(FontLstBx->Items());
+    TWideStringList names;
+    FontManager().FillFontNamesW(names);
+    FontLstBx->SetItemsW(names);
+    fontNames_.clear();
+    for (int i = 0; i < names.Count(); ++i) fontNames_.push_back(names[i]);
     for (int32_t halfPoints : Options().fontSizes) {
         char text[16];
         std::snprintf(text, sizeof(text), "%g", halfPoints / 2.0);
@@ -209,7 +222,7 @@ void TFontFormatForm::AfterFormLoad() {
 void TFontFormatForm::Open(const TCharFormatRec& rec, uint8_t options) {
     State.rec = rec;
     State.options = options;
-    State.fontName = rec[cpFont] == kUndefined ? std::string() : GetFontEntryName(rec[cpFont]);
+    State.fontName = rec[cpFont] == kUndefined ? std::wstring() : GetFontEntryNameW(rec[cpFont]);
     const TColorScheme& scheme = CurrentInterfaceScheme();
     ColorCmbBx->ShowSpecial(0, kPalAutoColor, scheme.GetColor(seAutoText), "Auto");
     HiliteCmbBx->ShowSpecial(0, kPalAutoColor, scheme.GetColor(sePageBackground), "(None)");
@@ -251,9 +264,8 @@ void TFontFormatForm::Open(const TCharFormatRec& rec, uint8_t options) {
 void TFontFormatForm::Fill(TObject* skip) {
     TReadyGuard guard(ready_);
     const TCharFormatRec& rec = State.rec;
-    if (skip != FontEdt) FontEdt->SetText(State.fontName);
-    if (skip != FontLstBx)
-        FontLstBx->SetItemIndex(State.fontName.empty() ? -1 : FontLstBx->Items().IndexOf(State.fontName));
+    if (skip != FontEdt) FontEdt->SetTextW(State.fontName);
+    if (skip != FontLstBx) FontLstBx->SetItemIndex(IndexOfFontName(State.fontName));
     if (skip != FontSizeEdt) ShowValue(*FontSizeEdt, SizeEditTenths(rec));
     if (skip != FontSizeLstBx) {
         const auto& sizes = Options().fontSizes;
@@ -288,17 +300,17 @@ void TFontFormatForm::ControlChange(TObject* sender) {
     if (!ready_) return;
     std::optional<int32_t> value;
     if (sender == FontEdt) {
-        State.fontName = FontEdt->GetCaption();
-        const int32_t match = State.fontName.empty() ? -1 : FontLstBx->Items().IndexOf(State.fontName);
+        State.fontName = FontEdt->GetTextW();
+        const int32_t match = IndexOfFontName(State.fontName);
         if (match >= 0) FontLstBx->SetTopIndex(match);
         if (State.fontName.empty() && State.ThreeState()) State.rec[cpFont] = kUndefined;
     } else if (sender == FontLstBx) {
         const int32_t index = FontLstBx->GetItemIndex();
-        if (index < 0) return;
-        State.fontName = FontLstBx->Items().Get(index);
+        if (index < 0 || index >= static_cast<int32_t>(fontNames_.size())) return;
+        State.fontName = fontNames_[index];
         TFontManager& fonts = FontManager();
         const int32_t charset = fonts.IsRegFont(State.rec[cpFont]) ? fonts.RegFontOf(State.rec[cpFont]).charset : 0;
-        State.rec[cpFont] = fonts.GetFontIndex(State.fontName, charset, false);
+        State.rec[cpFont] = fonts.GetFontIndexW(State.fontName, charset, false);
     } else if (sender == FontSizeEdt) {
         if (!ReadEdit(*FontSizeEdt, value)) return;
         State.SetSizeTenths(value);
@@ -349,7 +361,7 @@ void TFontFormatForm::ControlChange(TObject* sender) {
 }
 
 bool TFontFormatForm::ValidateInputs() {
-    if (!FontManager().ApplyFontName(State.rec[cpFont], State.fontName, [this] {
+    if (!FontManager().ApplyFontNameW(State.rec[cpFont], State.fontName, [this] {
             if (FontEdt->CanFocus()) FontEdt->SetFocus();
         }))
         return false;
@@ -364,11 +376,12 @@ void TFontFormatForm::PaintPreview() {
     canvas.Brush().SetColor(kColorWindow);
     canvas.FillRect(area);
     const TCharFormatRec& rec = State.rec;
-    std::string sample = State.fontName.empty() ? "Preview" : State.fontName;
-    if (rec[cpAllCaps] == 1)
-        for (char& c : sample) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::wstring sample = State.fontName.empty() ? L"Preview" : State.fontName;
+    if (rec[cpAllCaps] == 1) sample = LocaleUpperCaseW(sample);
     TFont font;
-    font.SetName(State.fontName.empty() ? "Times New Roman" : State.fontName);
+    std::string narrowFace;
+    const bool wideFace = !State.fontName.empty() && !WideToCodePageExact(State.fontName, kNoCodePage, narrowFace);
+    font.SetName(State.fontName.empty() ? std::string("Times New Roman") : wideFace ? "Arial" : narrowFace);
     const int32_t halfPoints = rec[cpSize] == kUndefined ? 24 : std::clamp(rec[cpSize], 2, 400);
     font.SetSize(std::max(1, halfPoints / 2));
     uint8_t style = 0;
@@ -377,20 +390,37 @@ void TFontFormatForm::PaintPreview() {
     if (rec[cpUnderline] != 0 && rec[cpUnderline] != kUndefined) style |= fsUnderline;
     if (rec[cpStrike] == 1 || rec[cpDoubleStrike] == 1) style |= fsStrikeOut;
     font.SetStyle(style);
+    // A face the narrow calls cannot name is made by its exact name.
+    if (wideFace) {
+        LOGFONTW lf = {};
+        if (GetObjectW(font.RequireHandle(), sizeof lf, &lf) == sizeof lf) {
+            const std::wstring face = State.fontName.substr(0, LF_FACESIZE - 1);
+            std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
+            face.copy(lf.lfFaceName, face.size());
+            if (HFONT made = CreateFontIndirectW(&lf)) font.AdoptHandle(made);
+        }
+    }
     const int32_t color = rec[cpColor];
     font.SetColor(color == kUndefined || (static_cast<uint32_t>(color) & 0xFF000000u) ? kColorWindowText : color);
     canvas.AssignFont(&font);
     const int32_t highlight = rec[cpHighlight];
     const bool highlighted = highlight != kUndefined && (static_cast<uint32_t>(highlight) & 0xFF000000u) == 0;
-    const TSize32 extent = canvas.MeasureText(sample);
+    const TSize32 extent{canvas.TextWidthW(sample), canvas.GetCharHeight()};
     const int x = (area.right - extent.cx) / 2, y = (area.bottom - extent.cy) / 2;
     if (highlighted) {
         canvas.Brush().SetColor(highlight);
         canvas.FillRect(TRect{x, y, x + extent.cx, y + extent.cy});
     }
-    canvas.TextRect(area, x, y, sample);
+    canvas.TextRectW(area, x, y, sample);
     canvas.Brush().SetColor(0x808080);
     canvas.FrameRect(area);
+}
+
+int32_t TFontFormatForm::IndexOfFontName(const std::wstring& name) const {
+    if (name.empty()) return -1;
+    for (size_t i = 0; i < fontNames_.size(); ++i)
+        if (CompareTextLocW(fontNames_[i].c_str(), name.c_str()) == 0) return static_cast<int32_t>(i);
+    return -1;
 }
 
 bool ShowFontFormatDialog(TCharFormatRec& rec, uint8_t options, int32_t helpContext) {

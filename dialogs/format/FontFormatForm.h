@@ -1,6 +1,8 @@
 // "Font Format": edits one character-format record in place; its callers decide what the record is for.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "dialogs/format/FontFormatState.h"
 #include "dialogs/format/FormatDlgForm.h"
@@ -9,10 +11,11 @@ class TButton;
 class TCheckBox;
 class TColorPalComboBox;
 class TComboBox;
-class TEdit;
+class TEditW;
 class TGroupBox;
 class TLabel;
 class TListBox;
+class TListBoxW;
 class TPageControl;
 class TPaintBox;
 class TTabSheet;
@@ -39,8 +42,8 @@ public:
     TTabSheet* FontSheet = nullptr;
     TTabSheet* SpacingSheet = nullptr;
     TLabel* FontLbl = nullptr;
-    TEdit* FontEdt = nullptr;
-    TListBox* FontLstBx = nullptr;
+    TEditW* FontEdt = nullptr;
+    TListBoxW* FontLstBx = nullptr;
     TLabel* SizeLbl = nullptr;
     TValEdit* FontSizeEdt = nullptr;
     TListBox* FontSizeLstBx = nullptr;
@@ -87,6 +90,10 @@ public:
 private:
     void Fill(TObject* skip);
     void PaintPreview();
+    // The font list's item of that name (without regard to case), -1.
+    int32_t IndexOfFontName(const std::wstring& name) const;
+
+    std::vector<std::wstring> fontNames_;  // the font list's items
 
     bool ready_ = false;
 };
