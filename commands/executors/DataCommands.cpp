@@ -211,10 +211,13 @@ void ExecuteFontData(int32_t id, void* data) {
         for (int i = 0; i < kCharPropCount; ++i) change[i] = kUndefined;
     switch (id) {
         case kCmdFont: {
-            const std::string& name = static_cast<const TFontParam*>(data)->name;
-            int32_t font = brush ? (name.empty() ? kUndefined : doc->DocDefaultCharFormat[cpFont])
-                                 : doc->CurCharFormat[cpFont];
-            if (!FontManager().ApplyFontName(font, name, [] {})) font = kUndefined;
+            const auto& param = *static_cast<const TFontParam*>(data);
+            const bool exact = !param.exactName.empty();
+            const bool empty = !exact && param.name.empty();
+            int32_t font = brush ? (empty ? kUndefined : doc->DocDefaultCharFormat[cpFont]) : doc->CurCharFormat[cpFont];
+            const bool applied = exact ? FontManager().ApplyFontNameW(font, param.exactName, [] {})
+                                       : FontManager().ApplyFontName(font, param.name, [] {});
+            if (!applied) font = kUndefined;
             change[cpFont] = font;
             break;
         }

@@ -23,6 +23,7 @@ struct TStyleParam {       // 209050 "Style": a display name or a name
 };
 struct TFontParam {        // 212100 "Font"
     std::string name;
+    std::wstring exactName;  // the name as typed into a box that holds any name; empty: name
 };
 // 209150 "Outline level" (0..8 heading levels, 9 body text), 212200 "Font size" (half points), 212300 colour, 212400 underline kind and 212500
 // underline colour (-1 undefined) take an int32_t.

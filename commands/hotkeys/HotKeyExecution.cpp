@@ -146,7 +146,7 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
     if (FindComplexCommandKey(code, kind, param) >= 0) {
         HotKeyFlags |= hfActedOn;
         if (kind == ckFont) {
-            TFontParam data{param.text};
+            TFontParam data{param.text, {}};
             CommandManager().ExecuteCommandWithData(kCmdFont, &data);
         } else if (kind == ckFontSize) {
             int32_t size = param.value;

@@ -27,6 +27,7 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::string Hint(int32_t id, bool withHotKey) {
 std::string Caption(int32_t id) {
     return CommandManager().GetCommandHint(id, false, false, false);
 }
-void Items(int32_t id, std::vector<std::string>& items) {
+void Items(int32_t id, std::vector<std::wstring>& items) {
     items = BarComboItems(id);
 }
 void FocusDocument() {
@@ -72,13 +73,20 @@ std::string HalfPointsText(int32_t halfPoints) {
     return std::to_string(halfPoints / 2) + (halfPoints % 2 ? ".5" : "");
 }
 
-std::vector<std::string> BarComboItems(int32_t command) {
+namespace {
+
+// The boxes' other texts are the program's own and the document's narrow names, which the ANSI code page holds.
+std::wstring Wide(const std::string& text) {
+    return CodePageNameToWide(text, kNoCodePage);
+}
+
+}  // namespace
+
+std::vector<std::wstring> BarComboItems(int32_t command) {
+    if (command == kCmdFont) return FontManager().FamilyNamesW();
     std::vector<std::string> items;
     TDoc* doc = CurrentDoc();
     switch (command) {
-        case kCmdFont:
-            for (int i = 0; i < FontManager().FamilyCount(); ++i) items.push_back(FontManager().Family(i).name);
-            break;
         case kCmdFontSize:
             for (int32_t size : Options().fontSizes) items.push_back(HalfPointsText(size));
             break;
@@ -101,18 +109,18 @@ std::vector<std::string> BarComboItems(int32_t command) {
             break;
         default: break;
     }
-    return items;
+    std::vector<std::wstring> wide;
+    wide.reserve(items.size());
+    for (const std::string& item : items) wide.push_back(Wide(item));
+    return wide;
 }
 
-// Empty when the selection has no one value.
-std::string BarComboText(int32_t command) {
+namespace {
+
+std::string NarrowComboText(int32_t command) {
     TDoc* doc = CurrentDoc();
     if (!doc) return {};
     switch (command) {
-        case kCmdFont: {
-            const int32_t font = doc->CurCharFormat[cpFont];
-            return font == kUndefined ? std::string() : FontManager().GetFontEntryName(font);
-        }
         case kCmdFontSize: {
             const int32_t size = doc->CurCharFormat[cpSize];
             return size == kUndefined || size <= 0 ? std::string() : HalfPointsText(size);
@@ -127,12 +135,23 @@ std::string BarComboText(int32_t command) {
     }
 }
 
-void ApplyBarCombo(int32_t command, const std::string& text) {
+}  // namespace
+
+// Empty when the selection has no one value.
+std::wstring BarComboText(int32_t command) {
+    if (command != kCmdFont) return Wide(NarrowComboText(command));
+    TDoc* doc = CurrentDoc();
+    const int32_t font = doc ? doc->CurCharFormat[cpFont] : kUndefined;
+    return font == kUndefined ? std::wstring() : FontManager().GetFontEntryNameW(font);
+}
+
+void ApplyBarCombo(int32_t command, const std::wstring& wideText) {
     if (!CurrentDoc() || !CommandManager().IsCommandEnabled(command)) return;
+    const std::string text = WideToCodePage(wideText, kNoCodePage);
     switch (command) {
         case kCmdFont: {
-            if (text.empty()) return;
-            TFontParam param{text};
+            if (wideText.empty()) return;
+            TFontParam param{text, wideText};
             CommandManager().ExecuteCommandWithData(command, &param);
             return;
         }

@@ -89,7 +89,7 @@ public:
     // The text the current document gives, unless the user is working in the box.
     void RefreshText();
     // The chosen or typed text goes to the command, and the keyboard back to the document.
-    void Apply(const std::string& text);
+    void Apply(const std::wstring& text);
 
     int32_t ListIndex = -1;
 
@@ -97,10 +97,10 @@ protected:
     void DropDown() override;
 
 private:
-    std::vector<std::string> shownItems_;
+    std::vector<std::wstring> shownItems_;
     bool listWanted_ = false;
-    std::string shownText_;     // what the last refresh put in the edit part
-    std::string pendingText_;   // typed while the list was open, applied once it has closed
+    std::wstring shownText_;    // what the last refresh put in the edit part
+    std::wstring pendingText_;  // typed while the list was open, applied once it has closed
     bool textTouched_ = true;   // the user may have changed the edit part since
 };
 

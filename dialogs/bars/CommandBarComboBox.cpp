@@ -9,6 +9,7 @@
 #include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "foundation/CommandIds.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 
@@ -34,16 +35,16 @@ TCommandBarComboBox::TCommandBarComboBox(TComponent* owner) : TAdvComboBox(owner
 void TCommandBarComboBox::RefreshItems(bool force) {
     if (force) listWanted_ = true;
     if (Command() == kCmdFont && !listWanted_) return;
-    std::vector<std::string> items;
+    std::vector<std::wstring> items;
     if (Answers<TCommandBarServices>().comboItems) Answers<TCommandBarServices>().comboItems(Command(), items);
     if (items == shownItems_) return;
     shownItems_ = items;
-    const std::string text = GetCaption();
-    Items().BeginUpdate();
-    Items().Clear();
-    for (const std::string& item : items) Items().Add(item);
-    Items().EndUpdate();
-    if (Style() == csDropDown) SetText(text);
+    const std::wstring text = GetTextW();
+    TWideStringList list;
+    list.SetCapacity(static_cast<int>(items.size()));
+    for (const std::wstring& item : items) list.Add(item);
+    SetItemsW(list);
+    if (Style() == csDropDown) SetTextW(text);
 }
 
 void TCommandBarComboBox::DropDown() {
@@ -59,8 +60,8 @@ void TCommandBarComboBox::DropDown() {
 }
 
 void TCommandBarComboBox::RefreshText() {
-    const std::string text =
-        Answers<TCommandBarServices>().comboText ? Answers<TCommandBarServices>().comboText(Command()) : std::string();
+    const std::wstring text =
+        Answers<TCommandBarServices>().comboText ? Answers<TCommandBarServices>().comboText(Command()) : std::wstring();
     if (Style() == csDropDownList) {
         int32_t index = -1;
         for (size_t i = 0; i < shownItems_.size(); ++i)
@@ -71,12 +72,12 @@ void TCommandBarComboBox::RefreshText() {
     // Reading the window's text back costs more than the whole state refresh: it is read only after the user
     // may have typed into it.
     if (!textTouched_ && text == shownText_) return;
-    if (text != GetCaption()) SetText(text);
+    if (text != GetTextW()) SetTextW(text);
     shownText_ = text;
     textTouched_ = false;
 }
 
-void TCommandBarComboBox::Apply(const std::string& text) {
+void TCommandBarComboBox::Apply(const std::wstring& text) {
     textTouched_ = true;
     if (Answers<TCommandBarServices>().applyCombo) Answers<TCommandBarServices>().applyCombo(Command(), text);
     FocusDocument();
@@ -106,7 +107,7 @@ void TCommandBarComboBox::Dispatch(TMessage& m) {
             const auto index = static_cast<size_t>(m.wParam);
             if (index < shownItems_.size()) Apply(shownItems_[index]);
         } else {
-            Apply(m.lParam == 2 ? pendingText_ : GetCaption());
+            Apply(m.lParam == 2 ? pendingText_ : GetTextW());
         }
         return;
     }
@@ -120,7 +121,7 @@ intptr_t TCommandBarComboBox::ComboWndProc(TMessage& m, HWND part, void* previou
     // With the list open, Enter takes the text as typed and Esc closes the list (which puts back the text it had
     // when it opened).
     if (m.msg == WM_KEYDOWN && (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE) && GetDroppedDown()) {
-        pendingText_ = GetCaption();
+        pendingText_ = GetTextW();
         SetDroppedDown(false);
         if (m.wParam == VK_RETURN) PostMessageA(Handle(), ApplyMessage(), 0, 2);
         return 0;

@@ -17,11 +17,12 @@ struct TCommandBarServices {
     std::string (*hint)(int32_t id, bool withHotKey) = nullptr;
     // The command's name; a button without a picture shows it; fallback: empty.
     std::string (*caption)(int32_t id) = nullptr;
-    // A combo box's list and the text its edit part shows now; fallback: none and empty.
-    void (*comboItems)(int32_t id, std::vector<std::string>& items) = nullptr;
-    std::string (*comboText)(int32_t id) = nullptr;
+    // A combo box's list and the text its edit part shows now, exactly (a font's name may lie outside the ANSI code
+    // page); fallback: none and empty.
+    void (*comboItems)(int32_t id, std::vector<std::wstring>& items) = nullptr;
+    std::wstring (*comboText)(int32_t id) = nullptr;
     // The text chosen or typed into a combo box applies to the current document; fallback: nothing.
-    void (*applyCombo)(int32_t id, const std::string& text) = nullptr;
+    void (*applyCombo)(int32_t id, const std::wstring& text) = nullptr;
     // The keyboard goes back to the active document after a combo box was used; fallback: nothing.
     void (*focusDocument)() = nullptr;
     // The drop-down of a command (a menu or the colour palette) opens below the button and returns once it has

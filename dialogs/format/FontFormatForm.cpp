@@ -3,7 +3,12 @@
 // fills so that its own writes are not read back as the user's.
 #include "dialogs/format/FontFormatForm.h"
 
+#include <windows.h>
+#undef GetObject
+
 #include <algorithm>
+#include <iterator>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -24,6 +29,8 @@
 #include "foundation/BasicColors.h"
 #include "foundation/interaction/InterfaceText.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
 #include "foundation/strings/StringList.h"
 #include "framework/base/ControlCanvas.h"
 #include "framework/components/ClassRegistry.h"
@@ -32,6 +39,7 @@
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/Utf16Controls.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/own/PaintBox.h"
@@ -83,16 +91,6 @@ bool ReadEdit(TValEdit& edit, std::optional<int32_t>& value) {
     }
     value.reset();
     return edit.GetCaption().empty();
-}
-
-// The first item that begins with the text, in any case; -1 for none or an empty text.
-int32_t FirstBeginningWith(TStrings& items, const std::string& text) {
-    if (text.empty()) return -1;
-    for (int32_t i = 0; i < items.Count(); ++i) {
-        const std::string& item = items.Get(i);
-        if (item.size() >= text.size() && _strnicmp(item.c_str(), text.c_str(), text.size()) == 0) return i;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -183,7 +181,7 @@ void TFontFormatForm::AfterFormLoad() {
     };
     PasteBtn->OnClick = [this](TObject*) {
         State.rec = FormatBrushState().CharFormat;
-        State.fontName = State.rec[cpFont] == kUndefined ? std::string() : GetFontEntryName(State.rec[cpFont]);
+        State.fontName = State.rec[cpFont] == kUndefined ? std::wstring() : GetFontEntryNameW(State.rec[cpFont]);
         Fill(nullptr);
     };
     DefBtn->SetEnabled(CanChangeDefaultTemplate());
@@ -203,7 +201,11 @@ void TFontFormatForm::AfterFormLoad() {
     };
     Pages->OnChange = [this](TObject*) { PlacePreviewPanel(); };
 
-    FontManager().FillFontNames(FontLstBx->Items());
+    TWideStringList names;
+    FontManager().FillFontNamesW(names);
+    FontLstBx->SetItemsW(names);
+    fontNames_.clear();
+    for (int i = 0; i < names.Count(); ++i) fontNames_.push_back(names[i]);
     for (int32_t halfPoints : Options().fontSizes) {
         char text[16];
         std::snprintf(text, sizeof(text), "%g", halfPoints / 2.0);
@@ -229,7 +231,7 @@ void TFontFormatForm::AfterFormLoad() {
 void TFontFormatForm::Open(const TCharFormatRec& rec, uint8_t options) {
     State.rec = rec;
     State.options = options;
-    State.fontName = rec[cpFont] == kUndefined ? std::string() : GetFontEntryName(rec[cpFont]);
+    State.fontName = rec[cpFont] == kUndefined ? std::wstring() : GetFontEntryNameW(rec[cpFont]);
     const TColorScheme& scheme = CurrentInterfaceScheme();
     ColorCmbBx->ShowSpecial(0, kPalAutoColor, scheme.GetColor(seAutoText), "Auto");
     HiliteCmbBx->ShowSpecial(0, kPalAutoColor, scheme.GetColor(sePageBackground), "(None)");
@@ -272,9 +274,8 @@ void TFontFormatForm::Open(const TCharFormatRec& rec, uint8_t options) {
 void TFontFormatForm::Fill(TObject* skip) {
     TReadyGuard guard(ready_);
     const TCharFormatRec& rec = State.rec;
-    if (skip != FontEdt) FontEdt->SetText(State.fontName);
-    if (skip != FontLstBx)
-        FontLstBx->SetItemIndex(State.fontName.empty() ? -1 : FontLstBx->Items().IndexOf(State.fontName));
+    if (skip != FontEdt) FontEdt->SetTextW(State.fontName);
+    if (skip != FontLstBx) FontLstBx->SetItemIndex(IndexOfFontName(State.fontName));
     if (skip != FontSizeEdt) ShowValue(*FontSizeEdt, SizeEditTenths(rec));
     if (skip != FontSizeLstBx) {
         const auto& sizes = Options().fontSizes;
@@ -309,17 +310,17 @@ void TFontFormatForm::ControlChange(TObject* sender) {
     if (!ready_) return;
     std::optional<int32_t> value;
     if (sender == FontEdt) {
-        State.fontName = FontEdt->GetCaption();
-        const int32_t match = FirstBeginningWith(FontLstBx->Items(), State.fontName);
+        State.fontName = FontEdt->GetTextW();
+        const int32_t match = FirstFontNameBeginningWith(State.fontName);
         if (match >= 0) FontLstBx->SetTopIndex(match);
         if (State.fontName.empty() && State.ThreeState()) State.rec[cpFont] = kUndefined;
     } else if (sender == FontLstBx) {
         const int32_t index = FontLstBx->GetItemIndex();
-        if (index < 0) return;
-        State.fontName = FontLstBx->Items().Get(index);
+        if (index < 0 || index >= static_cast<int32_t>(fontNames_.size())) return;
+        State.fontName = fontNames_[index];
         TFontManager& fonts = FontManager();
         const int32_t charset = fonts.IsRegFont(State.rec[cpFont]) ? fonts.RegFontOf(State.rec[cpFont]).charset : 0;
-        State.rec[cpFont] = fonts.GetFontIndex(State.fontName, charset, false);
+        State.rec[cpFont] = fonts.GetFontIndexW(State.fontName, charset, false);
     } else if (sender == FontSizeEdt) {
         if (!ReadEdit(*FontSizeEdt, value)) return;
         State.SetSizeTenths(value);
@@ -370,7 +371,7 @@ void TFontFormatForm::ControlChange(TObject* sender) {
 }
 
 bool TFontFormatForm::ValidateInputs() {
-    if (!FontManager().ApplyFontName(State.rec[cpFont], State.fontName, [this] {
+    if (!FontManager().ApplyFontNameW(State.rec[cpFont], State.fontName, [this] {
             if (FontEdt->CanFocus()) FontEdt->SetFocus();
         }))
         return false;
@@ -404,6 +405,22 @@ void TFontFormatForm::PlacePreviewPanel() {
         PreviewPanel->SetBounds(at.x, at.y, PreviewPanel->Width(), PreviewPanel->Height());
     }
     PreviewPanel->BringToFront();  // over the tab control that reaches under it
+}
+
+int32_t TFontFormatForm::FirstFontNameBeginningWith(const std::wstring& text) const {
+    if (text.empty()) return -1;
+    for (size_t i = 0; i < fontNames_.size(); ++i)
+        if (fontNames_[i].size() >= text.size() &&
+            CompareTextLocW(fontNames_[i].substr(0, text.size()).c_str(), text.c_str()) == 0)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t TFontFormatForm::IndexOfFontName(const std::wstring& name) const {
+    if (name.empty()) return -1;
+    for (size_t i = 0; i < fontNames_.size(); ++i)
+        if (CompareTextLocW(fontNames_[i].c_str(), name.c_str()) == 0) return static_cast<int32_t>(i);
+    return -1;
 }
 
 bool ShowFontFormatDialog(TCharFormatRec& rec, uint8_t options, int32_t helpContext) {

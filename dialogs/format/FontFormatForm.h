@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dialogs/format/FontFormatState.h"
 #include "dialogs/format/FormatDlgForm.h"
@@ -12,10 +14,11 @@ class TCheckBox;
 class TFontPreview;
 class TColorPalComboBox;
 class TComboBox;
-class TEdit;
+class TEditW;
 class TGroupBox;
 class TLabel;
 class TListBox;
+class TListBoxW;
 class TPageControl;
 class TPaintBox;
 class TTabSheet;
@@ -43,8 +46,8 @@ public:
     TTabSheet* FontSheet = nullptr;
     TTabSheet* SpacingSheet = nullptr;
     TLabel* FontLbl = nullptr;
-    TEdit* FontEdt = nullptr;
-    TListBox* FontLstBx = nullptr;
+    TEditW* FontEdt = nullptr;
+    TListBoxW* FontLstBx = nullptr;
     TLabel* SizeLbl = nullptr;
     TValEdit* FontSizeEdt = nullptr;
     TListBox* FontSizeLstBx = nullptr;
@@ -97,6 +100,12 @@ public:
 private:
     void Fill(TObject* skip);
     void DrawPreview();
+    // The font list's item of that name (without regard to case), -1.
+    int32_t IndexOfFontName(const std::wstring& name) const;
+    // The first item that begins with the text, in any case; -1 for none or an empty text.
+    int32_t FirstFontNameBeginningWith(const std::wstring& text) const;
+
+    std::vector<std::wstring> fontNames_;  // the font list's items
 
     bool ready_ = false;
 };

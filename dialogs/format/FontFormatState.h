@@ -31,7 +31,7 @@ extern const int32_t kUnderlineListOrder[kUnderlineListCount];
 struct TFontFormatState {
     TCharFormatRec rec{};
     uint8_t options = 0;
-    std::string fontName;
+    std::wstring fontName;  // exactly: a name may lie outside the ANSI code page
 
     bool ThreeState() const { return (options & kFontDlgThreeState) != 0; }
 

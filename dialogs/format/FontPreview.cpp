@@ -77,14 +77,14 @@ const std::string& FontPreviewSampleText() {
     return gSampleText;
 }
 
-std::string FontPreviewSample(const std::string& fontName) {
+std::string FontPreviewSample(const std::wstring& fontName) {
     std::string sample = gSampleText;
     if (sample.empty()) {
         const auto activeDoc = Answers<TFontPreviewServices>().activeDoc;
         if (TDoc* doc = activeDoc ? activeDoc() : nullptr) sample = SelectedText(*doc);
     }
     sample = TrimSpaces(sample);
-    if (sample.empty()) sample = WideToUtf8(CodePageToWide(fontName, CP_ACP));
+    if (sample.empty()) sample = WideToUtf8(fontName);
     if (sample.empty()) sample = "Preview";
     return sample;
 }

@@ -31,9 +31,8 @@ private:
 const std::string& FontPreviewSampleText();
 
 // The sample (UTF-8): the caller's text, else the active document's selected text as far as the first range reaches
-// in its first paragraph; spaces trimmed at both ends; when that leaves nothing, the font name (in the program's
-// code page, as the name edit holds it), else "Preview".
-std::string FontPreviewSample(const std::string& fontName);
+// in its first paragraph; spaces trimmed at both ends; when that leaves nothing, the font name, else "Preview".
+std::string FontPreviewSample(const std::wstring& fontName);
 
 // The scratch document, kept between redraws of one dialog.
 class TFontPreview {

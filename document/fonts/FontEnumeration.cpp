@@ -3,13 +3,16 @@
 //
 // The enumeration reports each face once per character set; the family list keeps one entry per outline
 // face (the first character set reported), leaves out the vertical "@" faces and OEM instances, and is sorted
-// without regard to case so that lookups can bisect it.
+// without regard to case so that lookups can bisect it. The enumeration is wide: a face whose name the ANSI code
+// page cannot hold would come out of the narrow one as question marks. Such faces make a list of their own, by
+// their exact names.
 #include <windows.h>
 
 #include <algorithm>
 #include <exception>
 
 #include "document/fonts/FontManager.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/files/FileNames.h"
 #include "foundation/files/ProgramFolders.h"
@@ -22,11 +25,15 @@ struct TEnumContext {
 };
 
 // The system calls back into C++ here: nothing may escape, so a failure is stored and the enumeration stopped.
-int CALLBACK CollectFont(const LOGFONTA* logFont, const TEXTMETRICA* metrics, DWORD, LPARAM param) {
+int CALLBACK CollectFont(const LOGFONTW* logFont, const TEXTMETRICW* metrics, DWORD, LPARAM param) {
     auto* context = reinterpret_cast<TEnumContext*>(param);
     try {
         TEnumFontEntry e;
-        e.face = logFont->lfFaceName;
+        const std::wstring face = logFont->lfFaceName;
+        if (!WideToCodePageExact(face, kNoCodePage, e.face)) {
+            e.face = WideToCodePage(face, kNoCodePage);
+            e.wideFace = face;
+        }
         e.charset = logFont->lfCharSet;
         e.pitchAndFamily = logFont->lfPitchAndFamily;
         e.outline = (metrics->tmPitchAndFamily & TMPF_VECTOR) != 0;
@@ -54,21 +61,29 @@ bool FamilyLess(const std::unique_ptr<TFontFamily>& a, const std::unique_ptr<TFo
     return CompareTextLoc(a->name, b->name) < 0;
 }
 
+bool WideLess(const std::wstring& a, const std::wstring& b) {
+    return CompareTextLocW(a.c_str(), b.c_str()) < 0;
+}
+
+bool WideSame(const std::wstring& a, const std::wstring& b) {
+    return CompareTextLocW(a.c_str(), b.c_str()) == 0;
+}
+
 }  // namespace
 
 void TGdiFontEnumerator::EnumFamilies(std::vector<TEnumFontEntry>& out) {
     TScreenDC dc;
-    LOGFONTA filter = {};
+    LOGFONTW filter = {};
     filter.lfCharSet = DEFAULT_CHARSET;
     TEnumContext context = {&out, nullptr};
-    EnumFontFamiliesExA(dc, &filter, CollectFont, reinterpret_cast<LPARAM>(&context), 0);
+    EnumFontFamiliesExW(dc, &filter, CollectFont, reinterpret_cast<LPARAM>(&context), 0);
     if (context.error) std::rethrow_exception(context.error);
 }
 
 void TGdiFontEnumerator::EnumFaces(std::vector<TEnumFontEntry>& out) {
     TScreenDC dc;
     TEnumContext context = {&out, nullptr};
-    EnumFontsA(dc, nullptr, CollectFont, reinterpret_cast<LPARAM>(&context));
+    EnumFontsW(dc, nullptr, CollectFont, reinterpret_cast<LPARAM>(&context));
     if (context.error) std::rethrow_exception(context.error);
 }
 
@@ -93,10 +108,15 @@ bool TGdiFontEnumerator::HasFace(const std::wstring& face) {
 // after sorting (the first enumerated stays), so the bisection always finds one entry per name.
 void TFontManager::ReloadFamilies() {
     families_.clear();
+    wideFamilies_.clear();
     std::vector<TEnumFontEntry> entries;
     enumerator_->EnumFamilies(entries);
     std::string previous;
     for (const TEnumFontEntry& e : entries) {
+        if (!e.wideFace.empty()) {
+            if (e.outline && e.charset != kOemCharset && e.wideFace[0] != L'@') wideFamilies_.push_back(e.wideFace);
+            continue;
+        }
         if (!e.outline || e.face == previous || e.charset == kOemCharset) continue;
         previous = e.face;
         if (e.face.empty() || e.face[0] == '@') continue;
@@ -110,6 +130,8 @@ void TFontManager::ReloadFamilies() {
     families_.erase(std::unique(families_.begin(), families_.end(),
                                 [](const auto& a, const auto& b) { return SameTextLoc(a->name, b->name); }),
                     families_.end());
+    std::stable_sort(wideFamilies_.begin(), wideFamilies_.end(), WideLess);
+    wideFamilies_.erase(std::unique(wideFamilies_.begin(), wideFamilies_.end(), WideSame), wideFamilies_.end());
     fallbackFace_ = FindFamily("Arial Unicode MS") >= 0 ? "Arial Unicode MS" : "Arial";
 }
 
@@ -132,13 +154,31 @@ int TFontManager::IndexOfFamily(const std::string& name) const {
     return FindFamily(name);
 }
 
+int TFontManager::IndexOfWideFamily(const std::wstring& name) const {
+    const auto at = std::lower_bound(wideFamilies_.begin(), wideFamilies_.end(), name, WideLess);
+    return at != wideFamilies_.end() && WideSame(*at, name) ? static_cast<int>(at - wideFamilies_.begin()) : -1;
+}
+
+std::vector<std::wstring> TFontManager::FamilyNamesW() const {
+    std::vector<std::wstring> names;
+    names.reserve(families_.size() + wideFamilies_.size());
+    for (const auto& family : families_) names.push_back(CodePageNameToWide(family->name, kNoCodePage));
+    const auto narrowEnd = static_cast<std::ptrdiff_t>(names.size());
+    names.insert(names.end(), wideFamilies_.begin(), wideFamilies_.end());
+    std::inplace_merge(names.begin(), names.begin() + narrowEnd, names.end(), WideLess);
+    return names;
+}
+
 // Vertical "@" faces are the same fonts turned for vertical writing; they would only add unmatched entries.
 void TFontManager::RegisterInstalledFaces() {
     std::vector<TEnumFontEntry> faces;
     enumerator_->EnumFaces(faces);
     for (const TEnumFontEntry& e : faces) {
-        if (!e.outline || e.face.empty() || e.face[0] == '@') continue;
-        GetFontIndex(e.face, e.charset, true);
+        if (!e.outline || e.face.empty() || (e.wideFace.empty() ? e.face[0] : e.wideFace[0]) == '@') continue;
+        if (e.wideFace.empty())
+            GetFontIndex(e.face, e.charset, true);
+        else
+            GetFontIndexW(e.wideFace, e.charset, true);
     }
 }
 

@@ -17,6 +17,7 @@
 #undef GetKerningPairs  // the manager's operation, not the system's macro
 
 #include <algorithm>
+#include <utility>
 
 #include "document/services/DocWatcher.h"
 #include "document/formatting/FormatOps.h"
@@ -262,7 +263,8 @@ uint8_t TFontManager::RegFontCharset(int32_t regFont) const {
 // Every entry is matched again by its exact name (family indexes change with the new list). Entries that
 // are no family by their name are then matched by their name less its last word, as they were matched when
 // registered with fallback; such a match does not count as the family's registration, so the family still
-// gets an entry of its own name. Every family without an entry gets one in its own character set.
+// gets an entry of its own name. Every family without an entry gets one in its own character set; a family of
+// an exact name gets one of that name.
 void TFontManager::MatchRegisteredFonts() {
     for (auto& f : families_) f->registered = false;
     for (auto& r : regFonts_) {
@@ -296,6 +298,8 @@ void TFontManager::MatchRegisteredFonts() {
         entry.charset = entry.charsetUsed = families_[f]->charset;
         AppendRegFont(entry);
     }
+    for (const std::wstring& name : wideFamilies_)
+        if (IndexOfRegFontW(name) < 0) GetFontIndexW(name, DefaultCharset(), false);
 }
 
 void TFontManager::CharFormatToLogFont(const TCharFormatRec& format, tagLOGFONTA& logFont) const {
@@ -503,6 +507,28 @@ void TFontManager::FillFontNames(TStrings& strings) const {
         if (!listed[family]) strings.AddObject(families_[family]->name, TList::FromInt(family));
 }
 
+// History names first, as in FillFontNames; then every other family, the exact-named ones among them.
+void TFontManager::FillFontNamesW(TWideStringList& strings) const {
+    strings.Clear();
+    std::vector<bool> listed(families_.size(), false);
+    for (int i = 0; i < fontHistory_.Count(); ++i) {
+        const int family = FindFamily(fontHistory_[i]);
+        if (family < 0 || listed[family]) continue;
+        listed[family] = true;
+        strings.AddObject(CodePageNameToWide(families_[family]->name, kNoCodePage), TList::FromInt(family));
+    }
+    if (listOnlyRecent_) return;
+    std::vector<std::pair<std::wstring, int>> rest;
+    for (int family = 0; family < FamilyCount(); ++family)
+        if (!listed[family]) rest.emplace_back(CodePageNameToWide(families_[family]->name, kNoCodePage), family);
+    const auto narrowEnd = static_cast<std::ptrdiff_t>(rest.size());
+    for (const std::wstring& name : wideFamilies_) rest.emplace_back(name, -1);
+    std::inplace_merge(rest.begin(), rest.begin() + narrowEnd, rest.end(), [](const auto& x, const auto& y) {
+        return CompareTextLocW(x.first.c_str(), y.first.c_str()) < 0;
+    });
+    for (const auto& [name, family] : rest) strings.AddObject(name, TList::FromInt(family));
+}
+
 // The question may be switched off by the user once the program's optional message boxes exist; until then
 // it is always asked.
 bool TFontManager::ApplyFontName(int32_t& fontProperty, const std::string& typedName,
@@ -526,6 +552,22 @@ bool TFontManager::ApplyFontName(int32_t& fontProperty, const std::string& typed
     return true;
 }
 
+bool TFontManager::ApplyFontNameW(int32_t& fontProperty, const std::wstring& typedName,
+                                  FunctionRef<void()> focusControl) {
+    std::string narrow;
+    if (typedName.empty() || WideToCodePageExact(typedName, kNoCodePage, narrow))
+        return ApplyFontName(fontProperty, narrow, focusControl);
+    if (IndexOfRegFontW(typedName) < 0 && IndexOfWideFamily(typedName) < 0) {
+        focusControl();
+        if (MsgBox(Format(kFontUnavailableText, {WideToCodePage(typedName, kNoCodePage)}), mkConfirmation,
+                   mbYes | mbNo) == mrNo)
+            return false;
+    }
+    const int32_t charset = IsRegFont(fontProperty) ? regFonts_[fontProperty]->charset : 0;
+    fontProperty = GetFontIndexW(typedName, charset, true);
+    return true;
+}
+
 void TFontManager::LoadFontHistory(TSettingsStorage& store) {
     fontHistory_.SetTextStr(DecodeLineBreaks(store.ReadString(kFontHistorySetting, kDefaultFontHistory)));
 }
@@ -540,6 +582,13 @@ const char* TFontManager::BrokenInvariant() const {
     for (size_t i = 1; i < families_.size(); ++i)
         if (CompareTextLoc(families_[i - 1]->name, families_[i]->name) >= 0)
             return "TFontManager: families_ sorted by name, case-insensitive, each name once";
+    for (size_t i = 0; i < wideFamilies_.size(); ++i) {
+        std::string narrow;
+        if (WideToCodePageExact(wideFamilies_[i], kNoCodePage, narrow))
+            return "TFontManager: wideFamilies_ holds only names the ANSI code page cannot hold";
+        if (i > 0 && CompareTextLocW(wideFamilies_[i - 1].c_str(), wideFamilies_[i].c_str()) >= 0)
+            return "TFontManager: wideFamilies_ sorted, case-insensitive, each name once";
+    }
     for (const auto& r : regFonts_) {
         if (r->matched ? r->family < 0 || r->family >= FamilyCount() : r->family != -1)
             return "TRegFont: family is the index of the matched family, else -1";

@@ -70,19 +70,20 @@ public:
 
 // One font that the system's enumeration reports.
 struct TEnumFontEntry {
-    std::string face;
+    std::string face;  // the 8-bit spelling when the ANSI code page cannot hold the name
     int32_t charset = 0;
     int32_t pitchAndFamily = 0;
     bool outline = false;  // TMPF_VECTOR in its text metrics: TrueType, OpenType or vector outlines
+    std::wstring wideFace;  // the exact name when the ANSI code page cannot hold it, else empty
 };
 
 // Where the manager learns the installed fonts: the system's enumeration, or in tests a fixed list.
 class TFontEnumerator {
 public:
     virtual ~TFontEnumerator() = default;
-    // Every face in every character set, in the system's order (EnumFontFamiliesExA, DEFAULT_CHARSET).
+    // Every face in every character set, in the system's order (EnumFontFamiliesExW, DEFAULT_CHARSET).
     virtual void EnumFamilies(std::vector<TEnumFontEntry>& out) = 0;
-    // The faces as EnumFontsA lists them.
+    // The faces as EnumFontsW lists them.
     virtual void EnumFaces(std::vector<TEnumFontEntry>& out) = 0;
     // An installed outline face of that exact name (the names the narrow enumeration cannot spell).
     virtual bool HasFace(const std::wstring& face) {
@@ -119,6 +120,13 @@ public:
     const TFontFamily& Family(int index) const { return *families_[index]; }
     // Index of the family of that name (case-insensitive), -1.
     int IndexOfFamily(const std::string& name) const;
+    // The installed families whose names the ANSI code page cannot hold, by their exact names, sorted without
+    // regard to case. They are kept out of the list above, whose names are the narrow calls' names.
+    int WideFamilyCount() const { return static_cast<int>(wideFamilies_.size()); }
+    const std::wstring& WideFamily(int index) const { return wideFamilies_[index]; }
+    int IndexOfWideFamily(const std::wstring& name) const;
+    // Every family's exact name, both lists merged in one order without regard to case.
+    std::vector<std::wstring> FamilyNamesW() const;
     // The face asked for when a face is not installed: "Arial", or "Arial Unicode MS" when installed.
     const std::string& FallbackFace() const { return fallbackFace_; }
 
@@ -208,10 +216,16 @@ public:
     // The history names that are installed families first, then (unless only those are listed) every other
     // family in sorted order; each item's object is its family index.
     void FillFontNames(TStrings& strings) const;
+    // The same by exact names, with the families of names the ANSI code page cannot hold among the others (their
+    // object is -1), for the boxes that show such names.
+    void FillFontNamesW(TWideStringList& strings) const;
     // Sets a font property from a name typed into control. A name never registered asks whether to use it
     // anyway (No: false, nothing changes); an empty name is refused with a message unless the property is
     // undefined (a mixed selection). focusControl gives the control the focus before a message.
     bool ApplyFontName(int32_t& fontProperty, const std::string& typedName, FunctionRef<void()> focusControl);
+    // The same for a name typed into a box that holds any name: a name the ANSI code page holds is ApplyFontName's;
+    // another one is the entry of its exact name, asked about unless it is registered or installed.
+    bool ApplyFontNameW(int32_t& fontProperty, const std::wstring& typedName, FunctionRef<void()> focusControl);
     // The recently used font names (the options loader fills it; kDefaultFontHistory until then).
     TStringList& FontHistory() { return fontHistory_; }
     void LoadFontHistory(TSettingsStorage& store);
@@ -247,6 +261,8 @@ private:
     std::unique_ptr<TFontEnumerator> enumerator_;
     TStringList privateFontFiles_;
     std::vector<std::unique_ptr<TFontFamily>> families_;  // invariant: sorted by name, case-insensitive
+    // invariant: sorted, case-insensitive, each name once; no name the ANSI code page holds
+    std::vector<std::wstring> wideFamilies_;
     // invariant: only appended; every matched entry's family indexes families_
     std::vector<std::unique_ptr<TRegFont>> regFonts_;
     int32_t nextFaceGroup_ = 0;

@@ -37,6 +37,7 @@
 #include "commands/toolbars/ToolbarManager.h"
 #include "commands/toolbars/ToolbarSettings.h"
 #include "document/fonts/FontManager.h"
+#include "document/RenamedFaceSupport.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/BarMetrics.h"
@@ -58,6 +59,7 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 #include "foundation/settings/Settings.h"
+#include "foundation/strings/CodePages.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
 
@@ -195,18 +197,18 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
     EXPECT_TRUE(lists("Arial"));
     EXPECT_TRUE(lists("Times New Roman"));
     EXPECT_FALSE(lists("No Such Font"));
-    size->Apply("10,5");
+    size->Apply(L"10,5");
     Refresh();
     EXPECT_EQ(doc->UndoHistory().Count(), steps + 2);
-    EXPECT_EQ(BarComboText(kCmdFontSize), "10.5");
+    EXPECT_EQ(BarComboText(kCmdFontSize), L"10.5");
     EXPECT_EQ(size->GetCaption(), "10.5");
     // Out of range: a warning, and the document stays as it was.
-    size->Apply("2001");
+    size->Apply(L"2001");
     Refresh();
     EXPECT_EQ(gQuestions, 1);
     EXPECT_EQ(doc->UndoHistory().Count(), steps + 2);
-    EXPECT_EQ(BarComboText(kCmdFontSize), "10.5");
-    font->Apply("Times New Roman");
+    EXPECT_EQ(BarComboText(kCmdFontSize), L"10.5");
+    font->Apply(L"Times New Roman");
     Refresh();
     EXPECT_EQ(font->GetCaption(), "Times New Roman");
     EXPECT_EQ(doc->UndoHistory().Count(), steps + 3);
@@ -216,10 +218,8 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
     EXPECT_EQ(size->GetCaption(), "10.5");
 }
 
-// Typed into the size box and taken with Enter, the size applies and the keyboard goes back to the document; the
-// box still shows the size it applied.
-// A font named in letters the ANSI code page lacks ("Академия", in code page 1251 in the font table): the box can
-// show only its 8-bit spelling, and that text applied back leaves the font as it is, without a question.
+// A font named in letters the ANSI code page lacks ("Академия", in code page 1251 in the font table): the box shows
+// its exact name, and that text applied back leaves the font as it is, without a question.
 TEST_F(CommandBandWiringTest, AFontNamedOutsideTheCodePageStaysWhenItsBoxTextIsAppliedBack) {
     TDoc* doc = OpenRtf("cyrillic-font.rtf",
                         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 "
@@ -233,14 +233,72 @@ TEST_F(CommandBandWiringTest, AFontNamedOutsideTheCodePageStaysWhenItsBoxTextIsA
     ASSERT_NE(band, nullptr);
     auto* font = dynamic_cast<TCommandBarComboBox*>(band->Bars[tbFont]->FindItem(kCmdFont));
     ASSERT_NE(font, nullptr);
+    font->GetHandle();
+    EXPECT_EQ(font->GetTextW(), face);
+    wchar_t shown[64] = {};
+    GetWindowTextW(font->EditHandle(), shown, 64);
+    EXPECT_EQ(std::wstring(shown), face) << "the edit part's own window holds the exact name";
     const int32_t before = doc->CurCharFormat[cpFont];
-    font->Apply(font->GetCaption());
+    font->Apply(font->GetTextW());
     Refresh();
     EXPECT_EQ(gQuestions, 0);
     EXPECT_EQ(doc->CurCharFormat[cpFont], before);
     EXPECT_EQ(GetFontEntryNameW(doc->CurCharFormat[cpFont]), face);
 }
 
+// An installed face of such a name is in the box's list by its exact name; chosen there, or typed, it applies as
+// that very font (drawn in its own face), without a question, and the box shows it.
+TEST_F(CommandBandWiringTest, AnInstalledFaceOfAnExactNameIsChosenFromTheFontBox) {
+    const std::wstring face = L"\x041C\x043E\x043D\x043E \x0422\x0435\x0441\x0442";
+    std::string narrow;
+    if (WideToCodePageExact(face, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    fonttest::TRenamedFace installed(face);
+    ASSERT_TRUE(installed.Installed());
+    FontManager().ReloadFonts();
+    struct TCase {
+        const char* what;
+        bool fromList;
+    };
+    for (const TCase c : {TCase{"chosen from the list", true}, TCase{"typed and Enter", false}}) {
+        SCOPED_TRACE(c.what);
+        TDoc* doc = OpenRtf(std::string(c.fromList ? "list" : "typed") + ".rtf",
+                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Alpha beta\\par}");
+        ASSERT_NE(doc, nullptr);
+        doc->Select(0, 0, 0, 5);
+        Refresh();
+        auto* font = dynamic_cast<TCommandBarComboBox*>(MainCommandBand()->Bars[tbFont]->FindItem(kCmdFont));
+        ASSERT_NE(font, nullptr);
+        ASSERT_EQ(font->GetTextW(), L"Arial");
+        font->RefreshItems(true);
+        const LRESULT item = SendMessageW(font->Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(face.c_str()));
+        ASSERT_GE(item, 0) << "listed by its exact name";
+        if (c.fromList) {
+            SendMessageW(font->Handle(), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+            SendMessageW(GetParent(font->Handle()), WM_COMMAND, MAKEWPARAM(0, CBN_SELENDOK),
+                         reinterpret_cast<LPARAM>(font->Handle()));
+        } else {
+            HWND edit = font->EditHandle();
+            ASSERT_NE(edit, nullptr);
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            for (wchar_t ch : face) SendMessageW(edit, WM_CHAR, ch, 1);
+            PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+        }
+        Application()->ProcessMessages();
+        Refresh();
+        EXPECT_EQ(gQuestions, 0);
+        const int32_t applied = doc->CurCharFormat[cpFont];
+        EXPECT_EQ(GetFontEntryNameW(applied), face);
+        EXPECT_TRUE(FontManager().RegFontOf(applied).wideInstalled);
+        EXPECT_EQ(font->GetTextW(), face);
+    }
+    // The face goes with the test: nothing made in it may outlive it.
+    RemoveAllDocuments();
+    FontManager().ReleaseSharedFonts();
+}
+
+// Typed into the size box and taken with Enter, the size applies and the keyboard goes back to the document; the
+// box still shows the size it applied.
 TEST_F(CommandBandWiringTest, ASizeTypedIntoItsBoxStaysShownWhenTheKeyboardGoesBackToTheDocument) {
     form_->Show();
     TDoc* doc = OpenRtf("typed.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Alpha beta\\par}");
@@ -259,7 +317,7 @@ TEST_F(CommandBandWiringTest, ASizeTypedIntoItsBoxStaysShownWhenTheKeyboardGoesB
     PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
     Application()->ProcessMessages();
     Refresh();
-    EXPECT_EQ(BarComboText(kCmdFontSize), "15");
+    EXPECT_EQ(BarComboText(kCmdFontSize), L"15");
     EXPECT_NE(GetFocus(), edit) << "the keyboard is back in the document";
     EXPECT_EQ(size->GetCaption(), "15");
     char shown[16] = {};

@@ -6,9 +6,14 @@
 #include <windows.h>
 #undef GetKerningPairs
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "FontTestSupport.h"
+#include "RenamedFaceSupport.h"
 #include "document/formatting/FormatOps.h"
 #include "document/NoticeLog.h"
 #include "document/fonts/FontManager.h"
@@ -463,6 +468,99 @@ TEST(FontManager, AnExactNameKnowsWhetherTheSystemHasIt) {
     EXPECT_TRUE(m->RegFontOf(shrift).wideInstalled);
 }
 
+// Installed faces of exact names are a family list of their own, never a narrow family of question marks, and the
+// font boxes list them by their exact names among the others, after the history; the vertical faces stay out.
+TEST(FontManager, FamiliesOfExactNamesAreListedAmongTheOthers) {
+    if (AnsiHolds(kShrift) || AnsiHolds(kMincho)) GTEST_SKIP() << "the ANSI code page holds the names";
+    ScopedFakeFontManager m(UsualFaces());
+    m.Fonts().SetWideFaces({kShrift, kMincho, L"@" + kMincho, kShrift});
+    m->FontHistory().SetTextStr("Verdana");
+    m->ReloadFonts();
+    EXPECT_STREQ(m->BrokenInvariant(), nullptr);
+    EXPECT_EQ(m->WideFamilyCount(), 2);
+    EXPECT_GE(m->IndexOfWideFamily(kShrift), 0);
+    EXPECT_GE(m->IndexOfWideFamily(L"\x0448\x0440\x0438\x0444\x0442"), 0) << "without regard to case";
+    EXPECT_EQ(m->IndexOfWideFamily(kShchrift), -1);
+    EXPECT_EQ(m->IndexOfFamily("?"), -1);
+    EXPECT_EQ(m->IndexOfFamily("?????"), -1);
+    // A reload gives each a registered entry of its exact name.
+    for (const std::wstring& face : {kShrift, kMincho}) EXPECT_GE(m->IndexOfRegFontW(face), 0) << WideToUtf8(face);
+
+    TWideStringList names;
+    m->FillFontNamesW(names);
+    ASSERT_EQ(names.Count(), 1 + 6 + 2);  // the history's name, the other six families and the two exact names
+    EXPECT_EQ(names[0], L"Verdana");
+    std::vector<std::wstring> rest;
+    for (int i = 1; i < names.Count(); ++i) {
+        rest.push_back(names[i]);
+        const auto family = static_cast<int>(reinterpret_cast<intptr_t>(names.GetObject(i)));
+        if (m->IndexOfWideFamily(names[i]) >= 0)
+            EXPECT_EQ(family, -1) << WideToUtf8(names[i]);
+        else
+            EXPECT_EQ(CodePageNameToWide(m->Family(family).name, kNoCodePage), names[i]) << WideToUtf8(names[i]);
+    }
+    EXPECT_TRUE(std::is_sorted(rest.begin(), rest.end(), [](const std::wstring& a, const std::wstring& b) {
+        return CompareTextLocW(a.c_str(), b.c_str()) < 0;
+    }));
+    for (const std::wstring& face : {kShrift, kMincho, std::wstring(L"Arial")})
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), face), 1) << WideToUtf8(face);
+    // The bar's list: every family once, the history not first.
+    const std::vector<std::wstring> all = m->FamilyNamesW();
+    EXPECT_EQ(all.size(), 9u);
+    EXPECT_EQ(all.front(), L"Arial");
+    EXPECT_EQ(std::count(all.begin(), all.end(), L"Verdana"), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), kMincho), 1);
+}
+
+// A name typed into a box that holds any name: one the ANSI code page holds is the narrow rule's, another one is
+// the entry of its exact name, asked about only when it is neither registered nor installed.
+TEST(FontManager, ApplyFontNameWKeepsTheExactName) {
+    if (AnsiHolds(kShrift) || AnsiHolds(kMincho)) GTEST_SKIP() << "the ANSI code page holds the names";
+    ScopedFakeFontManager m(UsualFaces());
+    m.Fonts().SetWideFaces({kMincho});
+    m->ReloadFonts();
+    const int32_t shrift = m->GetFontIndexW(kShrift, 204, true);
+    const int32_t arialGreek = m->GetFontIndex("Arial", 161, false);
+    const std::wstring unheard = L"\x041D\x0435\x0442";
+    struct Case {
+        const char* what;
+        int32_t property;
+        std::wstring typed;
+        int answer;
+        bool result;
+        std::wstring shown;  // the entry's exact name afterwards
+        bool asked;
+    } const cases[] = {
+        {"an installed exact name", m->ArialFont(), kMincho, mrNone, true, kMincho, false},
+        {"a registered exact name", m->ArialFont(), kShrift, mrNone, true, kShrift, false},
+        {"the property's own name", shrift, kShrift, mrNone, true, kShrift, false},
+        {"a new exact name, used anyway", m->ArialFont(), unheard, mrYes, true, unheard, true},
+        {"a new exact name, refused", arialGreek, L"\x0414\x0430", mrNo, false, L"Arial", true},
+        {"a name the code page holds", shrift, L"Verdana", mrNone, true, L"Verdana", false},
+        {"an empty name", shrift, L"", mrNone, false, kShrift, true},
+    };
+    static int asked;
+    static int answer;
+    const auto box = [](const std::string&, TMsgKind, uint16_t) {
+        ++asked;
+        return answer;
+    };
+    for (const Case& c : cases) {
+        asked = 0;
+        answer = c.answer;
+        int32_t property = c.property;
+        const TAskUserServices old = Install<TAskUserServices>({box});
+        const bool result = m->ApplyFontNameW(property, c.typed, [] {});
+        Install<TAskUserServices>(old);
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(asked, c.asked ? 1 : 0) << c.what;
+        EXPECT_EQ(m->GetFontEntryNameW(property), c.shown) << c.what;
+        if (result) EXPECT_EQ(m->RegFontOf(property).charset, m->RegFontOf(c.property).charset) << c.what;
+    }
+    EXPECT_TRUE(m->RegFontOf(m->IndexOfRegFontW(kMincho)).wideInstalled);
+    EXPECT_EQ(m->IndexOfRegFontW(L"\x0414\x0430"), -1);
+}
+
 // ---------------------------------------------------------------- reloads
 
 TEST(FontManager, AReloadKeepsEveryEntryAndMatchesItAgain) {
@@ -590,6 +688,42 @@ TEST(FontManagerSystem, TheRealEnumeration) {
         EXPECT_FALSE(m.RegFontOf(m.WingdingsFont()).matched);
         EXPECT_EQ(m.RegFontOf(m.WingdingsFont()).charset, kDefault);
     }
+}
+
+// A face of a name the ANSI code page cannot hold, installed after the manager was made: a reload lists it by its
+// exact name and registers it so; neither the family list nor the registered fonts get its 8-bit spelling. A
+// manager made while it is installed registers it from the first.
+TEST(FontManagerSystem, AnInstalledFaceOfAnExactNameIsListedByIt) {
+    const std::wstring face = L"\x041C\x043E\x043D\x043E \x0422\x0435\x0441\x0442";
+    if (AnsiHolds(face)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    const std::string spelled = WideToCodePage(face, kNoCodePage);
+    auto previous = ReplaceFontManager(std::make_unique<TFontManager>());
+    TFontManager& m = FontManager();
+    EXPECT_EQ(m.IndexOfWideFamily(face), -1);
+    {
+        TRenamedFace installed(face);
+        ASSERT_TRUE(installed.Installed());
+        m.ReloadFonts();
+        EXPECT_GE(m.IndexOfWideFamily(face), 0);
+        EXPECT_EQ(m.IndexOfFamily(spelled), -1);
+        const int32_t entry = m.IndexOfRegFontW(face);
+        ASSERT_GE(entry, 0);
+        EXPECT_TRUE(m.RegFontOf(entry).wideInstalled);
+        EXPECT_EQ(m.IndexOfRegFont(spelled), -1);
+        const std::vector<std::wstring> names = m.FamilyNamesW();
+        EXPECT_EQ(std::count(names.begin(), names.end(), face), 1);
+        EXPECT_EQ(std::count(names.begin(), names.end(), L"Courier New"), 1);
+        EXPECT_STREQ(m.BrokenInvariant(), nullptr);
+
+        TFontManager fresh;
+        EXPECT_GE(fresh.IndexOfWideFamily(face), 0);
+        EXPECT_GE(fresh.IndexOfRegFontW(face), 0);
+        EXPECT_EQ(fresh.IndexOfRegFont(spelled), -1);
+    }
+    m.ReloadFonts();
+    EXPECT_EQ(m.IndexOfWideFamily(face), -1);
+    EXPECT_FALSE(m.RegFontOf(m.IndexOfRegFontW(face)).wideInstalled);
+    ReplaceFontManager(std::move(previous));
 }
 
 TEST(FontManagerSystem, GlyphTestsReadTheFontsMap) {

@@ -17,10 +17,11 @@ public:
     explicit FakeFonts(std::vector<std::pair<std::string, int32_t>> faces) : faces_(std::move(faces)) {}
     void EnumFamilies(std::vector<TEnumFontEntry>& out) override {
         for (const auto& [face, charset] : faces_) out.push_back({face, charset, 0, true});
+        for (const std::wstring& face : wideFaces_) out.push_back({"?", 0, 0, true, face});
     }
     void EnumFaces(std::vector<TEnumFontEntry>& out) override { EnumFamilies(out); }
     void SetFaces(std::vector<std::pair<std::string, int32_t>> faces) { faces_ = std::move(faces); }
-    // Installed faces that only their exact name can name (the narrow enumeration would not list them).
+    // Installed faces that only their exact name can name, reported as the wide enumeration does.
     bool HasFace(const std::wstring& face) override {
         for (const std::wstring& w : wideFaces_)
             if (w == face) return true;

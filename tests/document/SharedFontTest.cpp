@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FontTestSupport.h"
+#include "RenamedFaceSupport.h"
 #include "document/formatting/FormatOps.h"
 #include "document/fonts/FontManager.h"
 #include "document/fonts/SharedFont.h"
@@ -43,62 +44,6 @@ protected:
 private:
     std::unique_ptr<TFontManager> previous_;
 };
-
-uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
-}
-
-void PutBe(std::vector<uint8_t>& b, size_t at, uint32_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i, value >>= 8) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value);
-}
-
-// The installed monospaced face (Courier New's file) renamed: its 'name' table replaced by one whose family
-// and full name are the given name, so the system has a face that only the exact name can name.
-std::vector<uint8_t> RenamedFontFile(const std::wstring& family) {
-    const HDC dc = MeasuringDC();
-    TGdiObject<HFONT> font(CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New"));
-    TSelection selected(dc, font);
-    const DWORD size = GetFontData(dc, 0, 0, nullptr, 0);
-    if (size == GDI_ERROR) return {};
-    std::vector<uint8_t> file(size);
-    if (GetFontData(dc, 0, 0, file.data(), size) != size) return {};
-    const struct {
-        uint16_t id;
-        std::wstring text;
-    } names[] = {{1, family}, {2, L"Regular"}, {3, L"Velmoran test face"}, {4, family}, {6, L"VelmoranTestFace"}};
-    const size_t count = std::size(names);
-    std::vector<uint8_t> table(6 + 12 * count);
-    PutBe(table, 2, static_cast<uint32_t>(count), 2);
-    PutBe(table, 4, static_cast<uint32_t>(table.size()), 2);
-    size_t offset = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t record = 6 + 12 * i;
-        PutBe(table, record, 3, 2);           // Windows
-        PutBe(table, record + 2, 1, 2);       // Unicode BMP
-        PutBe(table, record + 4, 0x409, 2);   // English
-        PutBe(table, record + 6, names[i].id, 2);
-        PutBe(table, record + 8, static_cast<uint32_t>(2 * names[i].text.size()), 2);
-        PutBe(table, record + 10, static_cast<uint32_t>(offset), 2);
-        offset += 2 * names[i].text.size();
-    }
-    for (const auto& n : names)
-        for (wchar_t c : n.text) {
-            table.push_back(static_cast<uint8_t>(c >> 8));
-            table.push_back(static_cast<uint8_t>(c & 0xFF));
-        }
-    const size_t tables = (size_t{file[4]} << 8) | file[5];
-    for (size_t i = 0; i < tables; ++i) {
-        const size_t entry = 12 + 16 * i;
-        if (Be32(file, entry) != 0x6E616D65) continue;  // 'name'
-        file.resize((file.size() + 3) & ~size_t{3});
-        PutBe(file, entry + 8, static_cast<uint32_t>(file.size()), 4);
-        PutBe(file, entry + 12, static_cast<uint32_t>(table.size()), 4);
-        file.insert(file.end(), table.begin(), table.end());
-        file.resize((file.size() + 3) & ~size_t{3});
-        return file;
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -331,18 +276,8 @@ TEST_F(SharedFonts, AnInstalledFaceOfAWideNameIsMadeByItsExactName) {
     const std::wstring face = L"\x041C\x043E\x043D\x043E \x0422\x0435\x0441\x0442";  // "Моно Тест"
     std::string narrow;
     if (WideToCodePageExact(face, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
-    const std::vector<uint8_t> file = RenamedFontFile(face);
-    ASSERT_FALSE(file.empty());
-    TestFolder folder;
-    const std::wstring path = Utf8ToWide(folder.Path("mono.ttf"));
-    {
-        HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(h, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
-        CloseHandle(h);
-    }
-    ASSERT_GT(AddFontResourceExW(path.c_str(), FR_PRIVATE, nullptr), 0);
+    TRenamedFace installedFace(face);
+    ASSERT_TRUE(installedFace.Installed());
     TCharFormatRec installed = DefaultCharFormat;
     installed[cpFont] = m().GetFontIndexW(face, DefaultCharset(), true);
     TCharFormatRec missing = DefaultCharFormat;
@@ -359,5 +294,4 @@ TEST_F(SharedFonts, AnInstalledFaceOfAWideNameIsMadeByItsExactName) {
     const TSharedFont* fallback = m().SelectSharedFont(missing, -20, nullptr, true, false);
     EXPECT_NE(fallback->CharWidth('i'), fallback->CharWidth('W'));
     m().ReleaseSharedFonts();
-    RemoveFontResourceExW(path.c_str(), FR_PRIVATE, nullptr);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <cwctype>
 #include <cstdio>
 #include <map>
@@ -43,6 +44,7 @@
 #include "document/shapes/Shape.h"
 #include "foundation/FormatRec.h"
 #include "foundation/files/Files.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/program/ProductName.h"
 #include "foundation/zip/Zip.h"
@@ -2223,7 +2225,7 @@ void BarComboStep(TRun& run, const std::string& argument) {
     Settle(run.program, 4);
 }
 
-// "command text": the command's box on a shown bar shows the text in its edit part.
+// "command text": the command's box on a shown bar shows the text (UTF-8 in the row) exactly in its edit part.
 void BarComboShowsStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
     if (space == std::string::npos) return run.Fail("bar-combo-shows wants a command and a text");
@@ -2231,11 +2233,10 @@ void BarComboShowsStep(TRun& run, const std::string& argument) {
     if (!BarItemOnScreen(run, argument.substr(0, space), at)) return;
     at.x -= 8;
     HWND part = WindowFromPoint(at);
-    HWND box = part && ClassOf(part) == "Edit" ? GetParent(part) : part;
-    char text[256] = {};
-    if (box) SendMessageTimeoutA(box, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                                 nullptr);
-    EXPECT_EQ(std::string(text), argument.substr(space + 1)) << "the box of command " << argument.substr(0, space);
+    wchar_t text[256] = {};
+    if (part) SendMessageTimeoutW(part, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                  5000, nullptr);
+    EXPECT_EQ(WideToUtf8(text), argument.substr(space + 1)) << "the box of command " << argument.substr(0, space);
 }
 
 // "top", "left" or "right": the band stands along that edge of the main window's client area.

@@ -36,7 +36,7 @@ bool gStartingUp = false;
 TCommandBarServices PlayedServices() {
     TCommandBarServices s;
     s.hint = [](int32_t id, bool) { return "Command " + std::to_string(id); };
-    s.comboText = [](int32_t) { return std::string("Arial"); };
+    s.comboText = [](int32_t) { return std::wstring(L"Arial"); };
     // Bold and the font box load the brush; Italic and the zoom box do not.
     s.brushFramed = [](int32_t id) { return gBrushOn && (id == kCmdBold || id == kCmdFont); };
     s.colorMark = [](int32_t id) { return id == kCmdFontColor ? gFontMark : gHighlightMark; };

@@ -30,9 +30,9 @@ namespace {
 std::map<int32_t, bool> gDisabled;
 std::map<int32_t, uint8_t> gChecked;
 std::vector<int32_t> gRan;
-std::vector<std::pair<int32_t, std::string>> gApplied;
-std::vector<std::string> gItems;
-std::string gText;
+std::vector<std::pair<int32_t, std::wstring>> gApplied;
+std::vector<std::wstring> gItems;
+std::wstring gText;
 int gFocused = 0;
 
 TCommandBarServices PlayedServices() {
@@ -42,9 +42,9 @@ TCommandBarServices PlayedServices() {
     s.execute = [](int32_t id) { gRan.push_back(id); };
     s.hint = [](int32_t id, bool key) { return "hint " + std::to_string(id) + (key ? " key" : ""); };
     s.caption = [](int32_t id) { return id == kCmdBold ? std::string("Bold") : "Command " + std::to_string(id); };
-    s.comboItems = [](int32_t, std::vector<std::string>& items) { items = gItems; };
+    s.comboItems = [](int32_t, std::vector<std::wstring>& items) { items = gItems; };
     s.comboText = [](int32_t) { return gText; };
-    s.applyCombo = [](int32_t id, const std::string& text) { gApplied.emplace_back(id, text); };
+    s.applyCombo = [](int32_t id, const std::wstring& text) { gApplied.emplace_back(id, text); };
     s.focusDocument = [] { ++gFocused; };
     return s;
 }
@@ -201,10 +201,10 @@ TEST_F(CommandBarTest, WhileCustomisingEveryItemIsAvailableAndUpAndTheRowEndsSho
     } restore;
     struct TCase {
         bool customising;
-        const char* given;  // the document's zoom
+        const wchar_t* given;  // the document's zoom
         const char* shown;
     };
-    for (const TCase c : {TCase{false, "75%", "75%"}, TCase{true, "50%", "75%"}, TCase{false, "50%", "50%"}}) {
+    for (const TCase c : {TCase{false, L"75%", "75%"}, TCase{true, L"50%", "75%"}, TCase{false, L"50%", "50%"}}) {
         SCOPED_TRACE(c.customising ? "customising" : "not customising");
         SetToolbarsCustomizing(c.customising);
         gText = c.given;
@@ -267,8 +267,8 @@ TEST_F(CommandBarTest, TheBarAnswersWhereAnItemIs) {
 }
 
 TEST_F(CommandBarTest, AComboShowsTheDocumentsValueAndAppliesWhatIsChosenOrTyped) {
-    gItems = {"8", "10", "12"};
-    gText = "10";
+    gItems = {L"8", L"10", L"12"};
+    gText = L"10";
     bar_->ComboWidth = [](int32_t) { return 60; };
     Build({kCmdFontSize, kCmdBold});
     TCommandBarComboBox* box = Combo();
@@ -280,7 +280,7 @@ TEST_F(CommandBarTest, AComboShowsTheDocumentsValueAndAppliesWhatIsChosenOrTyped
     // The Bold button follows the box and its gaps.
     EXPECT_EQ(Button(kCmdBold)->Left(), box->Left() + 60 + BarMetrics().buttonGap);
 
-    gText = "12";
+    gText = L"12";
     bar_->UpdateCommandStates();
     EXPECT_EQ(box->GetCaption(), "12");
 
@@ -289,7 +289,7 @@ TEST_F(CommandBarTest, AComboShowsTheDocumentsValueAndAppliesWhatIsChosenOrTyped
     SendMessageA(bar_->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELENDOK), reinterpret_cast<LPARAM>(box->Handle()));
     Pump();
     ASSERT_EQ(gApplied.size(), 1u);
-    EXPECT_EQ(gApplied[0], std::make_pair(kCmdFontSize, std::string("8")));
+    EXPECT_EQ(gApplied[0], std::make_pair(kCmdFontSize, std::wstring(L"8")));
     EXPECT_EQ(gFocused, 1);
 
     // Typed and Enter.
@@ -299,7 +299,7 @@ TEST_F(CommandBarTest, AComboShowsTheDocumentsValueAndAppliesWhatIsChosenOrTyped
     SendMessageA(box->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
     Pump();
     ASSERT_EQ(gApplied.size(), 1u);
-    EXPECT_EQ(gApplied[0].second, "10,5");
+    EXPECT_EQ(gApplied[0].second, L"10,5");
 
     // Esc: the document's value comes back, nothing applies.
     gApplied.clear();

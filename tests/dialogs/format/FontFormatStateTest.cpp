@@ -100,10 +100,10 @@ TEST(FontFormatState, ChangeRulesGiveTheRecordTheDialogHandsBack) {
 
 TEST(FontFormatState, ClearingTheFontEmptiesItsName) {
     TFontFormatState s = Plain(kFontDlgThreeState);
-    s.fontName = "Arial";
+    s.fontName = L"Arial";
     s.Clear(cpFont);
     EXPECT_EQ(s.rec[cpFont], kUndefined);
-    EXPECT_EQ(s.fontName, "");
+    EXPECT_EQ(s.fontName, L"");
 }
 
 TEST(FontFormatState, ControlsShowUndefinedAsEmptyOrGrayed) {

@@ -150,7 +150,7 @@ TEST_F(FontPreviewTest, SampleIsTheCallersTextTheSelectionTheFontNameOrPreview) 
         doc.Selection->SetSingleRange(c.startPar, c.startChar, c.endPar, c.endChar);
         gActive = c.active ? &doc : nullptr;
         const TFontPreviewSampleScope caller(c.callerText);
-        EXPECT_EQ(c.expected, FontPreviewSample(c.fontName)) << c.name;
+        EXPECT_EQ(c.expected, FontPreviewSample(Utf8ToWide(c.fontName))) << c.name;
     }
     EXPECT_EQ("", FontPreviewSampleText()) << "the caller's text ends with its scope";
 }
