@@ -3446,6 +3446,51 @@ void DocBarEdgeDragStep(TRun& run, const std::string& argument) {
     DragOnScreen(run, edge, end, picture, esc);
 }
 
+// The Control Board's width before its inner edge was last dragged; -1 before any drag.
+int gBoardWidthBefore = -1;
+
+// "pixels [esc] [hold name]": the first Control Board's inner edge (the one facing the document area) dragged that
+// many pixels towards the document area; with "esc", Esc is pressed before the release.
+void BoardEdgeDragStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    std::istringstream in(argument);
+    int by = 0;
+    bool esc = false;
+    std::string word, picture;
+    in >> by;
+    while (in >> word) {
+        if (word == "hold") in >> picture;
+        if (word == "esc") esc = true;
+    }
+    const std::vector<HWND> boards = Children(run.program.main, "TControlBoard");
+    if (boards.empty()) return run.Fail("no Control Board shows");
+    RECT r{}, client{};
+    GetWindowRect(boards.front(), &r);
+    GetWindowRect(run.program.client, &client);
+    gBoardWidthBefore = r.right - r.left;
+    const int y = (r.top + r.bottom) / 2;
+    const bool left = r.right <= client.left + 1;
+    const POINT edge = left ? POINT{r.right - 1, y} : POINT{r.left, y};
+    DragOnScreen(run, edge, POINT{edge.x + (left ? by : -by), y}, picture, esc);
+}
+
+// "pixels": the first Control Board is that many pixels wider than before its edge was dragged (0: as wide).
+void BoardWidthChangeStep(TRun& run, const std::string& argument) {
+    if (gBoardWidthBefore < 0) return run.Fail("no board edge was dragged");
+    const int wanted = gBoardWidthBefore + std::atoi(argument.c_str());
+    int width = 0;
+    WaitFor(2000, [&] {
+        Settle(run.program);
+        const std::vector<HWND> boards = Children(run.program.main, "TControlBoard");
+        if (boards.empty()) return false;
+        RECT r{};
+        GetWindowRect(boards.front(), &r);
+        width = r.right - r.left;
+        return width == wanted;
+    });
+    EXPECT_EQ(width, wanted) << "the Control Board's width";
+}
+
 // "rows": the document bar is rows rows thick (rows × 26 + 5 pixels at 96 dpi): high at the top or bottom, wide at
 // a side.
 void DocBarThicknessStep(TRun& run, const std::string& argument) {
@@ -3811,6 +3856,8 @@ const TVerb kVerbs[] = {
     {"docbar-close", DocBarCloseStep},
     {"docbar-drag", DocBarDragStep},
     {"docbar-edge-drag", DocBarEdgeDragStep},
+    {"board-edge-drag", BoardEdgeDragStep},
+    {"board-width-change", BoardWidthChangeStep},
     {"docbar-thickness", DocBarThicknessStep},
     {"folder-holds", FolderHoldsStep},
     {"status-link", StatusLinkStep},
