@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Par.h"
+#include "graphics/DrawUtils.h"
 
 namespace {
 
@@ -38,6 +39,22 @@ TMapHeadingStamp TakeMapHeadingStamp(TPar& par) {
 // normalisation takes a new serial: a normalised paragraph with the stamp's serials has not changed since.
 bool MapHeadingStampHolds(const TPar& par, const TMapHeadingStamp& stamp) {
     return Normalized(par) && StampOf(par) == stamp;
+}
+
+int32_t DocMapIndent() {
+    return ScaleToScreenDpi(kDocMapIndent);
+}
+
+int32_t DocMapTextMargin() {
+    return ScaleToScreenDpi(7);
+}
+
+int32_t DocMapTopMargin() {
+    return ScaleToScreenDpi(5);
+}
+
+int32_t DocMapBoxSize() {
+    return ScaleToScreenDpi(9) | 1;
 }
 
 const wchar_t* const kDocMapNoHeadings = L"<No heading in document>";
@@ -311,7 +328,8 @@ std::wstring MapOutlineText(const TDocMapItems& list, const std::vector<int32_t>
 }
 
 int32_t LevelShiftOf(int32_t dx) {
-    const int32_t whole = (std::abs(dx) + kDocMapIndent / 2) / kDocMapIndent * kDocMapIndent;
+    const int32_t indent = DocMapIndent();
+    const int32_t whole = (std::abs(dx) + indent / 2) / indent * indent;
     return dx < 0 ? -whole : whole;
 }
 

@@ -54,7 +54,13 @@ struct TDocMapItems {
 };
 
 constexpr int32_t kDocMapTextLimit = 128;
-constexpr int32_t kDocMapIndent = 22;
+constexpr int32_t kDocMapIndent = 22;  // at 96 dpi, as the metrics below
+// The map's pixel metrics scaled to the screen's dots per inch; the expand box stays odd, so that its sign has a
+// middle row and column.
+int32_t DocMapIndent();
+int32_t DocMapTextMargin();  // 7 at 96 dpi
+int32_t DocMapTopMargin();   // 5
+int32_t DocMapBoxSize();     // 9
 extern const wchar_t* const kDocMapNoHeadings;
 extern const wchar_t* const kDocMapTextless;
 

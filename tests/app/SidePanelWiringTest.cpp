@@ -736,7 +736,9 @@ TEST_F(SidePanelWiring, EveryPanelDragEndedByCancelOrEscChangesNothingAndFreesTh
             EXPECT_EQ(bar->Width(), barPixels);
             EXPECT_EQ(Options().view.cbCx, boardExtra);
             EXPECT_EQ(board->Width(), boardPixels);
-            if (const TEdgeSizing* sizing = control->EdgeSizingRecord()) EXPECT_FALSE(sizing->tracking);
+            if (const TEdgeSizing* sizing = control->EdgeSizingRecord()) {
+                EXPECT_FALSE(sizing->tracking);
+            }
             if (drag == pdSideBarEdge) Run(kCmdFirstDocumentBarPosition + barAlign);
         }
 }

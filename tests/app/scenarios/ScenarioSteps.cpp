@@ -2907,6 +2907,28 @@ void MapClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// The map's first row holds a heading with a sub-heading: its expand box, the row's first ink, is 9 pixels square at
+// 96 dpi, scaled to the screen's and kept odd.
+void MapBoxStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    const std::vector<HWND> maps = Children(run.program.main, "TDocMap");
+    if (maps.empty()) return run.Fail("no headings map shows");
+    RECT map{};
+    GetWindowRect(maps.front(), &map);
+    InflateRect(&map, -2, -2);
+    const TShot shot = Capture(map);
+    const std::vector<RECT> lines = InkLines(shot, map);
+    if (lines.empty()) return run.Fail("the map shows no ink");
+    const std::vector<RECT> blobs = InkBlobs(shot, lines.front());
+    if (blobs.empty()) return run.Fail("the map's first row shows no ink");
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const int side = (9 * dpi / 96) | 1;
+    EXPECT_EQ(blobs.front().right - blobs.front().left, side) << "the expand box's width at " << dpi << " dpi";
+    EXPECT_EQ(blobs.front().bottom - blobs.front().top, side) << "the expand box's height at " << dpi << " dpi";
+}
+
 // The client point on a shown row's text of the headings map, false when it shows no such row.
 bool MapRowPoint(HWND map, int32_t row, POINT& at) {
     DWORD_PTR answer = 0;
@@ -3857,6 +3879,7 @@ const TVerb kVerbs[] = {
     {"docbar-drag", DocBarDragStep},
     {"docbar-edge-drag", DocBarEdgeDragStep},
     {"board-edge-drag", BoardEdgeDragStep},
+    {"map-box", MapBoxStep},
     {"board-width-change", BoardWidthChangeStep},
     {"docbar-thickness", DocBarThicknessStep},
     {"folder-holds", FolderHoldsStep},
