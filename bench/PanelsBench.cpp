@@ -54,9 +54,9 @@ void RunPanelsBenchmarks() {
         for (int32_t p = 0; p < doc.GetParCount(); ++p) headings += doc.GetPar(p)->Format.OutlineLevel < 9;
         gBenchSink += headings;
     });
-    // A heading's own text changed: the old list no longer matches it.
+    // A heading was written to: its text is read again.
     Bench("map refresh and rows, one heading changed", 1, [&] {
-        list.items[1000].RawText += "x";
+        doc.GetPar(list.items[1000].ParIndex)->ContentChanged();
         gBenchSink += RefreshMapHeadings(doc, list);
         RebuildMapRows(list, 1000, 8, rows);
         gBenchSink += rows.size();

@@ -4,7 +4,8 @@
 # "plain": no window manager; "openbox": under the openbox window manager. Each shard of a run has a Wine prefix
 # of its own beside the build (with its own shell folders, as every prefix scripts/wineprefix.sh makes). Further
 # arguments go to the runner (--gtest_filter='*caret*'). Pictures of each row's end state:
-# <build>/scenarios/<run>/<row>.png.
+# <build>/scenarios/<run>/<row>.png. VELMORAN_SCENARIO_DPI=120 runs the rows on a screen of that many dots per inch
+# (the prefix's LogPixels, in a prefix of its own), their pictures in <build>/scenarios/<run>-120dpi/.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VELMORAN_BUILD_DIR:-$here/build}
@@ -22,10 +23,29 @@ esac
 # The rows spend most of their time waiting for the program (a dialog closing, a blink), not computing: shards
 # of the table run side by side, each with its own display and prefix, so that two cores finish the run sooner.
 shards=${VELMORAN_SCENARIO_SHARDS:-3}
-base=$build_dir/scenarios/prefix-$run
+dpi=${VELMORAN_SCENARIO_DPI:-96}
+case $dpi in
+'' | *[!0-9]*)
+    echo "VELMORAN_SCENARIO_DPI must be a number of dots per inch" >&2
+    exit 2
+    ;;
+esac
+name=$run
+[ "$dpi" = 96 ] || name=$run-${dpi}dpi
+base=$build_dir/scenarios/prefix-$name
 if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
     mkdir -p "$build_dir/scenarios"
     "$here/scripts/wineprefix.sh" "$base"
+    if [ "$dpi" != 96 ]; then
+        # Wine takes the screen's dots per inch from the user's desktop settings, else from the machine's fonts key.
+        (
+            . "$here/scripts/wine-env.sh" "$base"
+            wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+            wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+                /t REG_DWORD /d "$dpi" /f >/dev/null
+            wineserver -w
+        )
+    fi
     # Misspellings are marked and checked with the dictionaries a user's machine has.
     . "$here/scripts/spellcheckers.sh"
     install_spellcheckers "$base"
@@ -82,7 +102,7 @@ if [ -n "${VELMORAN_SCENARIO_SHARD:-}" ]; then
     done
 fi
 . "$here/scripts/wine-env.sh" "$prefix"
-export VELMORAN_SCENARIO_RUN=$run
+export VELMORAN_SCENARIO_RUN=$name
 
 wm=
 finish() {

@@ -23,6 +23,7 @@
 #include "framework/FrameworkMessages.h"
 #include "framework/application/Hints.h"
 #include "framework/dialogs/DialogHelp.h"
+#include "framework/interaction/EdgeSizing.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Brush.h"
 #include "graphics/DrawUtils.h"
@@ -137,6 +138,13 @@ void TControlBoard::LayoutPanes() {
             pane->Control().SetColor(Color());
             pane->ApplyColorScheme();
         }
+    // The inner edge sizes the board from one toolbar row to half the screen (the width lands in WM_SIZE, which
+    // stores it); a double click on it closes the board.
+    TEdgeSizing& sizing = GetEdgeSizing();
+    sizing.enabled = 1;
+    sizing.minWidth = ToolbarRowWidth(m);
+    sizing.maxWidth = std::max(sizing.minWidth, ScreenWidth() / 2);
+    if (!sizing.onDoubleClick) sizing.onDoubleClick = [this](TControl*) { RunBarCommand(Tag()); };
     laidOut_ = true;
     Invalidate();
 }

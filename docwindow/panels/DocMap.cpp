@@ -43,8 +43,6 @@ namespace {
 
 TDocMap* gMap = nullptr;
 
-constexpr int32_t kTopMargin = 5;
-constexpr int32_t kBoxSize = 9;
 constexpr int32_t kMapDragDistance = 5;
 constexpr UINT_PTR kMapScrollTimer = 7;
 constexpr int32_t kCursorShiftHor = 41;
@@ -150,7 +148,7 @@ TDocMap::TDocMap(TComponent* owner) : TCustomControl(owner) {
     horzBar_ = new TScrollBarEx(this);
     horzBar_->SetVisible(false);
     horzBar_->SetParent(this);
-    horzBar_->SmallChange = kDocMapIndent;
+    horzBar_->SmallChange = DocMapIndent();
     horzBar_->OnChange = [this](TObject*) {
         if (scrollSync_ || !items_) return;
         items_->HorzPos = std::clamp(horzBar_->Position, 0, std::max(0, contentWidth_ - horzBar_->PageSize));
@@ -161,7 +159,7 @@ TDocMap::TDocMap(TComponent* owner) : TCustomControl(owner) {
 // The widest shown row, from its text's left edge to the end of its highlight, with the margins. Widths are kept
 // with the items, so a caret move through a long outline measures nothing again.
 int32_t TDocMap::ContentWidth() {
-    if (!items_ || rows_.empty()) return TextWidthOf(kDocMapNoHeadings) + 4 + 7 + 2;
+    if (!items_ || rows_.empty()) return TextWidthOf(kDocMapNoHeadings) + 4 + DocMapTextMargin() + 2;
     const int size = Options().view.docMapFntSize;
     if (items_->WidthFontSize != size) {
         for (TDocMapItem& item : items_->items) item.Width = -1;
@@ -171,9 +169,9 @@ int32_t TDocMap::ContentWidth() {
     for (const int32_t k : rows_) {
         TDocMapItem& item = items_->items[static_cast<size_t>(k)];
         if (item.Width < 0) item.Width = TextWidthOf(item.Text);
-        widest = std::max(widest, (item.Level + 1) * kDocMapIndent - 11 + item.Width + 4);
+        widest = std::max(widest, (item.Level + 1) * DocMapIndent() - DocMapIndent() / 2 + item.Width + 4);
     }
-    return widest + 7 + 2;
+    return widest + DocMapTextMargin() + 2;
 }
 
 // Which bars the rows need: the horizontal one when the widest row is wider than the map, the vertical one when
@@ -191,7 +189,7 @@ void TDocMap::LayoutScrollBar() {
     const int32_t cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
     contentWidth_ = ContentWidth();
     bool horz = w < contentWidth_;
-    int32_t listHeight = h - (horz ? cy : 0) - 2 * kTopMargin;
+    int32_t listHeight = h - (horz ? cy : 0) - 2 * DocMapTopMargin();
     const bool vert = listHeight < rows * rowHeight_;
     if (vert && !horz && w - cx < contentWidth_) {
         horz = true;
@@ -257,7 +255,7 @@ void TDocMap::MeasureRows() {
     fontSize_ = size;
     Canvas().Font().SetName("Arial");
     Canvas().Font().SetSize(DocMapFontPoints(size));
-    rowHeight_ = std::max<int32_t>(kBoxSize + 2, HandleAllocated() ? Canvas().TextHeight("A") : DocMapFontPoints(size) * 4 / 3);
+    rowHeight_ = std::max<int32_t>(DocMapBoxSize() + 2, HandleAllocated() ? Canvas().TextHeight("A") : DocMapFontPoints(size) * 4 / 3);
 }
 
 int32_t TDocMap::TextWidthOf(const std::wstring& text) {
@@ -268,7 +266,7 @@ int32_t TDocMap::TextWidthOf(const std::wstring& text) {
 
 int32_t TDocMap::PageRows() const {
     const int32_t bar = horzShown_ ? GetSystemMetrics(SM_CYHSCROLL) : 0;
-    return std::max<int32_t>(1, (Height() - bar - 2 * kTopMargin) / std::max<int32_t>(1, rowHeight_));
+    return std::max<int32_t>(1, (Height() - bar - 2 * DocMapTopMargin()) / std::max<int32_t>(1, rowHeight_));
 }
 
 void TDocMap::Refresh(TDoc* doc) {
@@ -316,8 +314,8 @@ void TDocMap::Rebuild(int32_t k) {
 }
 
 int32_t TDocMap::RowAt(int32_t y) const {
-    if (!items_ || y < kTopMargin) return -1;
-    const int32_t row = (y - kTopMargin) / std::max<int32_t>(1, rowHeight_) + items_->TopIndex;
+    if (!items_ || y < DocMapTopMargin()) return -1;
+    const int32_t row = (y - DocMapTopMargin()) / std::max<int32_t>(1, rowHeight_) + items_->TopIndex;
     return row < static_cast<int32_t>(rows_.size()) ? row : -1;
 }
 
@@ -357,7 +355,7 @@ void TDocMap::ClickAt(int32_t x, int32_t y, bool doubleClick, TShiftState shift)
             Answers<TCommandBarServices>().focusDocument();
         return;
     }
-    if (!doubleClick && x >= textX - kBoxSize - 2 && x < textX - 2 && k + 1 < items_->Count() &&
+    if (!doubleClick && x >= textX - DocMapBoxSize() - 2 && x < textX - 2 && k + 1 < items_->Count() &&
         items_->items[static_cast<size_t>(k + 1)].Level > item.Level) {
         item.Collapsed = !item.Collapsed;
         Rebuild(items_->Current);
@@ -624,8 +622,8 @@ void TDocMap::StartDrag(bool level) {
     ::ClientToScreen(Handle(), &p);
     POINT pointer{};
     GetCursorPos(&pointer);
-    const LONG left = p.x - lowest * kDocMapIndent;
-    const RECT clip{left, pointer.y, left + std::max<LONG>(1, (lowest + room) * kDocMapIndent + 1), pointer.y + 1};
+    const LONG left = p.x - lowest * DocMapIndent();
+    const RECT clip{left, pointer.y, left + std::max<LONG>(1, (lowest + room) * DocMapIndent() + 1), pointer.y + 1};
     confined_ = ClipCursor(&clip) != 0;
     SetControlCursor(this, kCursorShiftHor);
 }
@@ -637,7 +635,7 @@ void TDocMap::LevelDragMove(int32_t x) {
     for (TDocMapItem& item : items_->items) item.NewLevel = item.Level;
     for (int32_t i : SelectedHeadings(*items_)) {
         TDocMapItem& item = items_->items[static_cast<size_t>(i)];
-        item.NewLevel = std::clamp(item.Level + shift / kDocMapIndent, 0, 8);
+        item.NewLevel = std::clamp(item.Level + shift / DocMapIndent(), 0, 8);
     }
     if (sameLevelDrag_) ShowLevelTip();
     Invalidate();
@@ -656,7 +654,7 @@ void TDocMap::ShowLevelTip() {
     std::wstring shown = levelTipText_;
     const TRect size = levelTip_->CalcHintRect(GetSystemMetrics(SM_CXSCREEN), shown, nullptr);
     const int32_t row = RowAt(downPos_.y);
-    const int32_t bottom = (std::max(row, 0) - items_->TopIndex + 1) * rowHeight_ + kTopMargin + 3;
+    const int32_t bottom = (std::max(row, 0) - items_->TopIndex + 1) * rowHeight_ + DocMapTopMargin() + 3;
     POINT at{TextLeft(level) - items_->HorzPos, bottom};
     ::ClientToScreen(Handle(), &at);
     at.x = std::max<LONG>(at.x, 0);
@@ -672,7 +670,7 @@ void TDocMap::MoveDragMove(int32_t y) {
     }
     StopAutoScroll();
     const int32_t rows = static_cast<int32_t>(rows_.size());
-    const double boundary = static_cast<double>(y - kTopMargin) / std::max<int32_t>(1, rowHeight_);
+    const double boundary = static_cast<double>(y - DocMapTopMargin()) / std::max<int32_t>(1, rowHeight_);
     const int32_t drop = std::clamp(static_cast<int32_t>(std::floor(boundary + 0.5)) + items_->TopIndex, 0, rows);
     if (drop == dropIndex_) return;
     dropIndex_ = drop;
@@ -794,7 +792,7 @@ void TDocMap::Dispatch(TMessage& m) {
             const TDocMapItem& item = items_->items[static_cast<size_t>(rows_[static_cast<size_t>(row)])];
             // A text scrolled partly out of sight is pointed at where it shows.
             m.result = MAKELONG(std::max(TextLeft(item.Level) - items_->HorzPos + 6, 6),
-                                (row - items_->TopIndex) * rowHeight_ + kTopMargin + rowHeight_ / 2);
+                                (row - items_->TopIndex) * rowHeight_ + DocMapTopMargin() + rowHeight_ / 2);
         }
         return;
     }
@@ -863,13 +861,13 @@ void TDocMap::HintShow(TMessage& m) {
     const int32_t vertWidth = vertBar_->Visible() ? vertBar_->Width() : 0;
     const int32_t horzHeight = horzShown_ ? horzBar_->Height() : 0;
     const TPoint32 p = info->CursorPos;
-    if (p.x <= 2 || p.x >= w - 2 || p.y <= kTopMargin || p.y >= h - 2) return;
+    if (p.x <= 2 || p.x >= w - 2 || p.y <= DocMapTopMargin() || p.y >= h - 2) return;
     if (p.x >= w - vertWidth - 2 || p.y >= h - horzHeight - 2) return;
     const int32_t scroll = items_ ? items_->HorzPos : 0;
     const int32_t top = items_ ? items_->TopIndex : 0;
     int32_t row = RowAt(p.y);
     std::wstring text;
-    int32_t textX = 7 - scroll;
+    int32_t textX = DocMapTextMargin() - scroll;
     void* data = nullptr;
     if (items_ && !rows_.empty()) {
         if (row < 0) return;
@@ -878,7 +876,7 @@ void TDocMap::HintShow(TMessage& m) {
         textX = TextLeft(item.Level) - scroll;
         data = &item;
     } else {
-        row = (p.y - kTopMargin) / std::max<int32_t>(1, rowHeight_);
+        row = (p.y - DocMapTopMargin()) / std::max<int32_t>(1, rowHeight_);
         if (row != 0) return;
         text = kDocMapNoHeadings;
         static int emptyMapHint;
@@ -886,7 +884,7 @@ void TDocMap::HintShow(TMessage& m) {
     }
     const int32_t width = TextWidthOf(text);
     if (p.x < textX + 2 || p.x > textX + width + 2) return;
-    const int32_t listHeight = h - horzHeight - 2 * kTopMargin;
+    const int32_t listHeight = h - horzHeight - 2 * DocMapTopMargin();
     const bool endsInside = textX + 2 + width < w - vertWidth - 2;
     const bool rowWhole = (row - top + 1) * rowHeight_ <= listHeight + rowHeight_ / 3;
     const bool startHidden = textX < 2 && ClientToScreen(TPoint32{0, 0}).x > 10;
@@ -919,28 +917,28 @@ void TDocMap::Paint() {
     if (!items_ || rows_.empty()) {
         c.Brush().SetStyle(bsClear);
         c.Font().SetColor(colors.grey);
-        c.TextOutW(7 - scroll, kTopMargin, kDocMapNoHeadings);
+        c.TextOutW(DocMapTextMargin() - scroll, DocMapTopMargin(), kDocMapNoHeadings);
         return;
     }
     const int32_t maxLevel = MaxLevel();
     const int32_t count = static_cast<int32_t>(rows_.size());
     const bool anyMarked = items_->CountMarked() > 0;
     for (int32_t row = items_->TopIndex; row < count; ++row) {
-        const int32_t y = (row - items_->TopIndex) * rowHeight_ + kTopMargin;
+        const int32_t y = (row - items_->TopIndex) * rowHeight_ + DocMapTopMargin();
         if (y > Height()) break;
         const int32_t k = rows_[static_cast<size_t>(row)];
         const TDocMapItem& item = items_->items[static_cast<size_t>(k)];
         const int32_t x = TextLeft(dragging_ && levelDrag_ ? item.NewLevel : item.Level) - scroll;
         const int32_t width = c.TextWidthW(item.Text);
         if (HasShownChild(*items_, k, maxLevel)) {
-            const int32_t bx = x - kBoxSize - 2, by = y + (rowHeight_ - kBoxSize) / 2;
+            const int32_t bx = x - DocMapBoxSize() - 2, by = y + (rowHeight_ - DocMapBoxSize()) / 2;
             c.Brush().SetStyle(bsSolid);
             c.Brush().SetColor(back);
-            c.FillRect({bx, by, bx + kBoxSize, by + kBoxSize});
+            c.FillRect({bx, by, bx + DocMapBoxSize(), by + DocMapBoxSize()});
             c.Brush().SetColor(colors.text);
-            c.FrameRect({bx, by, bx + kBoxSize, by + kBoxSize});
-            c.FillRect({bx + 2, by + kBoxSize / 2, bx + 7, by + kBoxSize / 2 + 1});
-            if (item.Collapsed) c.FillRect({bx + kBoxSize / 2, by + 2, bx + kBoxSize / 2 + 1, by + 7});
+            c.FrameRect({bx, by, bx + DocMapBoxSize(), by + DocMapBoxSize()});
+            c.FillRect({bx + 2, by + DocMapBoxSize() / 2, bx + DocMapBoxSize() - 2, by + DocMapBoxSize() / 2 + 1});
+            if (item.Collapsed) c.FillRect({bx + DocMapBoxSize() / 2, by + 2, bx + DocMapBoxSize() / 2 + 1, by + DocMapBoxSize() - 2});
         }
         const bool selected = item.Marked || (!anyMarked && k == items_->Current);
         c.Brush().SetStyle(bsSolid);
@@ -954,7 +952,7 @@ void TDocMap::Paint() {
     }
     // A move drag's drop place: a band across the map at the boundary before the drop row.
     if (dragging_ && !levelDrag_ && dropIndex_ != kNoMapDrop) {
-        const int32_t y = (dropIndex_ - items_->TopIndex) * rowHeight_ + kTopMargin - 1;
+        const int32_t y = (dropIndex_ - items_->TopIndex) * rowHeight_ + DocMapTopMargin() - 1;
         const int32_t right = Width() - 2 - (vertBar_->Visible() ? vertBar_->Width() : 0);
         const RECT band{2, y, right, y + 2};
         InvertRect(c.Handle(), &band);

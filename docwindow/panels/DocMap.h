@@ -86,7 +86,9 @@ public:
     TScrollBarEx* VertBar() const { return vertBar_; }
     TScrollBarEx* HorzBar() const { return horzBar_; }
     // Where row j's text starts in client coordinates at level (without scrolling).
-    static int32_t TextLeft(int32_t level) { return (level + 1) * kDocMapIndent + 7 - 11; }
+    static int32_t TextLeft(int32_t level) {
+        return (level + 1) * DocMapIndent() + DocMapTextMargin() - DocMapIndent() / 2;
+    }
     // The row under a client y, -1 none.
     int32_t RowAt(int32_t y) const;
 

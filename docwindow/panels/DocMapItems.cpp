@@ -10,6 +10,52 @@
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Par.h"
+#include "graphics/DrawUtils.h"
+
+namespace {
+
+TMapHeadingStamp StampOf(const TPar& par) {
+    TMapHeadingStamp stamp;
+    stamp.serial = par.ContentSerial;
+    if (par.ListLabel) stamp.labelSerial = par.ListLabel->ContentSerial;
+    stamp.autoList = par.Format.AutoList;
+    stamp.listLevel = par.Format.ListLevel;
+    return stamp;
+}
+
+bool Normalized(const TPar& par) {
+    return (par.Flags & pfNormalized) && (!par.ListLabel || (par.ListLabel->Flags & pfNormalized));
+}
+
+}  // namespace
+
+TMapHeadingStamp TakeMapHeadingStamp(TPar& par) {
+    par.NormalizeContent();
+    if (par.ListLabel) par.ListLabel->NormalizeContent();
+    return StampOf(par);
+}
+
+// Every change of a paragraph's bytes ends in ContentChanged or DropLayout, which clear pfNormalized, and the next
+// normalisation takes a new serial: a normalised paragraph with the stamp's serials has not changed since.
+bool MapHeadingStampHolds(const TPar& par, const TMapHeadingStamp& stamp) {
+    return Normalized(par) && StampOf(par) == stamp;
+}
+
+int32_t DocMapIndent() {
+    return ScaleToScreenDpi(kDocMapIndent);
+}
+
+int32_t DocMapTextMargin() {
+    return ScaleToScreenDpi(7);
+}
+
+int32_t DocMapTopMargin() {
+    return ScaleToScreenDpi(5);
+}
+
+int32_t DocMapBoxSize() {
+    return ScaleToScreenDpi(9) | 1;
+}
 
 const wchar_t* const kDocMapNoHeadings = L"<No heading in document>";
 const wchar_t* const kDocMapTextless = L"_textless heading_";
@@ -96,21 +142,29 @@ TDocMapItems CollectHeadings(TDoc& doc, const TDocMapItems* previous) {
     const int32_t last = doc.GetStoryLastPar(stMain);
     std::wstring text, label;
     for (int32_t p = doc.GetStoryFirstPar(stMain); p <= last; ++p) {
-        const TPar* par = doc.GetPar(p);
+        TPar* par = doc.GetPar(p);
         const int32_t level = par->Format.OutlineLevel;
         if (level < 0 || level >= kBodyTextLevel) continue;
-        par->GetListLabelText(label);
-        if (!label.empty() && label.back() != L' ') label += L' ';
         TDocMapItem item;
         const int32_t was = matcher ? matcher->Find(par) : -1;
         const TDocMapItem* old = was >= 0 ? &previous->items[static_cast<size_t>(was)] : nullptr;
-        if (old && old->Label == label && SameBytes(old->RawText, par)) {
+        const bool held = old && MapHeadingStampHolds(*par, old->Stamp);
+        // Normalised before its bytes are compared, as the old item's bytes were.
+        item.Stamp = TakeMapHeadingStamp(*par);
+        if (held) {
+            label = old->Label;
+        } else {
+            par->GetListLabelText(label);
+            if (!label.empty() && label.back() != L' ') label += L' ';
+        }
+        if (old && old->Label == label && (held || SameBytes(old->RawText, par))) {
             item.Text = old->Text;
             item.RawText = old->RawText;
             item.Width = old->Width;
         } else {
+            // The paragraph's text has its list label in front already.
             doc.GetParTextW(p, text);
-            item.Text = DocMapItemText(label, text);
+            item.Text = DocMapItemText(std::wstring(), text);
             item.RawText.assign(reinterpret_cast<const char*>(par->Content.Data()),
                                 static_cast<size_t>(par->Content.Length()));
         }
@@ -126,10 +180,10 @@ TDocMapItems CollectHeadings(TDoc& doc, const TDocMapItems* previous) {
 
 namespace {
 
+// The stamp stands for the text: no byte of a heading is read while nothing changed it.
 bool HeadingUnchanged(const TDocMapItem& item, const TPar* par, int32_t index) {
     return item.Par == par && item.ParIndex == index && item.Level == par->Format.OutlineLevel &&
-           item.RawText.size() == static_cast<size_t>(par->Content.Length()) &&
-           std::equal(item.RawText.begin(), item.RawText.end(), reinterpret_cast<const char*>(par->Content.Data()));
+           MapHeadingStampHolds(*par, item.Stamp);
 }
 
 bool HeadingsUnchanged(TDoc& doc, const TDocMapItems& list) {
@@ -151,10 +205,12 @@ bool RefreshMapHeadings(TDoc& doc, TDocMapItems& list) {
     if (HeadingsUnchanged(doc, list)) return false;
     TDocMapItems fresh = CollectHeadings(doc, &list);
     if (SameHeadings(fresh, list)) {
-        // Same texts under other bytes (a format change): the new bytes recognise the headings from now on.
+        // Same texts under other bytes or stamps (a format change): the new ones recognise the headings from now on.
         for (size_t i = 0; i < fresh.items.size(); ++i) {
             list.items[i].Par = fresh.items[i].Par;
             list.items[i].RawText = std::move(fresh.items[i].RawText);
+            list.items[i].Stamp = fresh.items[i].Stamp;
+            list.items[i].Label = std::move(fresh.items[i].Label);
         }
         return false;
     }
@@ -272,7 +328,8 @@ std::wstring MapOutlineText(const TDocMapItems& list, const std::vector<int32_t>
 }
 
 int32_t LevelShiftOf(int32_t dx) {
-    const int32_t whole = (std::abs(dx) + kDocMapIndent / 2) / kDocMapIndent * kDocMapIndent;
+    const int32_t indent = DocMapIndent();
+    const int32_t whole = (std::abs(dx) + indent / 2) / indent * indent;
     return dx < 0 ? -whole : whole;
 }
 

@@ -9,12 +9,26 @@
 class TDoc;
 class TPar;
 
+// What a heading's shown text was made from, known without reading the text: the content serials of the
+// paragraph and of its list label, which normalising renews after every change, and the list it is numbered in.
+struct TMapHeadingStamp {
+    uint64_t serial = 0, labelSerial = 0;
+    int32_t autoList = 0;
+    int32_t listLevel = 0;
+    bool operator==(const TMapHeadingStamp&) const = default;
+};
+// The stamp of a paragraph normalised first (with its label), so that an equal stamp later means equal text.
+TMapHeadingStamp TakeMapHeadingStamp(TPar& par);
+// Whether the paragraph still stands where the stamp was taken: false as soon as it or its label changed since.
+bool MapHeadingStampHolds(const TPar& par, const TMapHeadingStamp& stamp);
+
 struct TDocMapItem {
     std::wstring Text;     // with its list label, at most 128 characters; "_textless heading_" when empty
     int32_t ParIndex = 0;
     const TPar* Par = nullptr;
     std::string RawText;   // the paragraph's own text, which recognises the heading after a rebuild
     std::wstring Label;    // the list label Text was made with
+    TMapHeadingStamp Stamp;  // taken once Text was read
     int32_t Level = 0;     // 0..8, 0 being level 1
     bool Collapsed = false;
     bool Marked = false;
@@ -40,7 +54,13 @@ struct TDocMapItems {
 };
 
 constexpr int32_t kDocMapTextLimit = 128;
-constexpr int32_t kDocMapIndent = 22;
+constexpr int32_t kDocMapIndent = 22;  // at 96 dpi, as the metrics below
+// The map's pixel metrics scaled to the screen's dots per inch; the expand box stays odd, so that its sign has a
+// middle row and column.
+int32_t DocMapIndent();
+int32_t DocMapTextMargin();  // 7 at 96 dpi
+int32_t DocMapTopMargin();   // 5
+int32_t DocMapBoxSize();     // 9
 extern const wchar_t* const kDocMapNoHeadings;
 extern const wchar_t* const kDocMapTextless;
 
@@ -50,8 +70,8 @@ std::wstring DocMapItemText(const std::wstring& label, const std::wstring& text)
 // the same own text and label lends its text and measured width, so a change to one heading reads one heading.
 TDocMapItems CollectHeadings(TDoc& doc, const TDocMapItems* previous = nullptr);
 // Brings a document's list up to date and tells whether it changed. A list whose headings kept their paragraphs,
-// levels and own texts stays as it is, without a new list being made, so a keystroke in body text costs one walk
-// over the paragraphs' outline levels.
+// levels and stamps stays as it is, without a new list being made or a text read, so a keystroke in body text
+// costs one walk over the paragraphs' outline levels.
 bool RefreshMapHeadings(TDoc& doc, TDocMapItems& list);
 // Whether two lists show the same headings (count, paragraph, level and text of each).
 bool SameHeadings(const TDocMapItems& a, const TDocMapItems& b);

@@ -402,4 +402,68 @@ TEST_F(EmbeddedDocBarWiring, AButtonDraggedOntoTheOtherBarOfThePairMovesItsDocum
     slot->CloseOverflow();
 }
 
+// A drag from one bar of the pair onto the other, ended by WM_CANCELMODE (another window taking the mouse) or by
+// Esc (the main window's hot key during a capture) before the release, moves no document, leaves no mark and gives
+// the capture and the pointer back.
+TEST_F(EmbeddedDocBarWiring, ADragAcrossThePairEndedByCancelOrEscMovesNothing) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    settings.CommandRows = 1;
+    settings.BarWidths[kDocumentBarSlot] = ScaleToScreenDpi(130);
+    RebuildCommandBarsForTest();
+    OpenMany(3);
+    TCommandBar* slot = MainCommandBand()->Bars[kDocumentBarSlot];
+    TDocBar* bar = DocBar();
+    ASSERT_TRUE(bar->Embedded());
+    RECT slotRect{};
+    GetWindowRect(slot->Handle(), &slotRect);
+    gPointer = {(slotRect.left + slotRect.right) / 2, (slotRect.top + slotRect.bottom) / 2};
+    SetBarPointerSampler(PointerOnSlot);
+    const std::vector<TDoc*> order = Shown(*bar);
+    auto across = [](TDocBar& from, TDocBar& to, POINT p) {
+        ClientToScreen(from.Handle(), &p);
+        ScreenToClient(to.Handle(), &p);
+        return p;
+    };
+    auto send = [](TDocBar& b, UINT msg, POINT p, WPARAM keys) {
+        SendMessageA(b.Handle(), msg, keys, MAKELPARAM(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)));
+    };
+    for (const bool fromPopup : {false, true})
+        for (const bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(fromPopup ? "from the pop-up onto the band's bar" : "from the band onto the pop-up") +
+                         (escape ? ", ended by Esc" : ", ended by WM_CANCELMODE"));
+            if (!slot->OverflowShown()) slot->ShowOverflow();
+            ASSERT_TRUE(slot->OverflowShown());
+            TDocBar* popup = bar->PartnerBar();
+            ASSERT_TRUE(popup && popup->Entries().size() == 2u);
+            TDocBar& source = fromPopup ? *popup : *bar;
+            TDocBar& target = fromPopup ? *bar : *popup;
+            const TDocBarPlace start = source.Arrangement().buttons[fromPopup ? 1 : 0];
+            const POINT press{start.x + start.width / 2, start.y + start.height / 2};
+            const TDocBarPlace onto = target.Arrangement().buttons[fromPopup ? 0 : 1];
+            const POINT drop = across(target, source, {onto.x + 4, onto.y + onto.height / 2});
+            send(source, WM_LBUTTONDOWN, press, MK_LBUTTON);
+            send(source, WM_MOUSEMOVE, {press.x, press.y + (fromPopup ? -8 : 8)}, MK_LBUTTON);
+            send(source, WM_MOUSEMOVE, drop, MK_LBUTTON);
+            EXPECT_NE(target.DropMark().index, -1) << "the drag shows its mark on the other bar";
+            EXPECT_EQ(GetCapture(), source.Handle());
+            if (escape)
+                SendMessageA(form_->Handle(), WM_HOTKEY, kEscHotKey, 0);
+            else
+                SendMessageA(GetCapture() ? GetCapture() : source.Handle(), WM_CANCELMODE, 0, 0);
+            send(source, WM_LBUTTONUP, drop, 0);
+            Refresh();
+            EXPECT_EQ(GetCapture(), nullptr);
+            RECT clip{};
+            GetClipCursor(&clip);
+            EXPECT_GE(clip.right - clip.left, GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1) << "the pointer is free";
+            EXPECT_EQ(std::vector<TDoc*>({DocDispatcher()->Doc(0), DocDispatcher()->Doc(1), DocDispatcher()->Doc(2)}),
+                      docs_);
+            if (!slot->OverflowShown()) slot->ShowOverflow();
+            EXPECT_EQ(Shown(*bar), order);
+            EXPECT_EQ(bar->DropMark().index, -1);
+            if (TDocBar* shown = bar->PartnerBar()) EXPECT_EQ(shown->DropMark().index, -1);
+        }
+    slot->CloseOverflow();
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 #include "commands/help/HelpManager.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/state/CommandContext.h"
+#include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/insert/IndexPanel.h"
@@ -57,6 +58,7 @@
 #include "framework/base/WndProcObject.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
+#include "framework/interaction/EdgeSizing.h"
 #include "framework/menus/Menu.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/ScrollBarEx.h"
@@ -560,9 +562,53 @@ TEST_F(SidePanelWiring, TheSmallButtonsNameThemselvesHelpOpensTheBoardsPageAndCl
     EXPECT_FALSE(board->Visible());
 }
 
+// The board's inner edge sizes it: the width follows the pointer and is kept as the extra width beyond one toolbar
+// row, it stops at one row and at half the screen, and a double click on the edge closes the board.
+TEST_F(SidePanelWiring, TheBoardsInnerEdgeSizesItBetweenOneToolbarRowAndHalfTheScreen) {
+    Open("map.rtf", kHeadings);
+    TControlBoard* board = ControlBoard();
+    ASSERT_TRUE(board && board->Visible());
+    const int32_t row = ToolbarRowWidth(BarMetrics());
+    const int32_t half = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const auto drag = [&](int32_t dx) {
+        const int32_t edge = board->Width() - 1, y = board->Height() / 2;
+        SendMessageA(board->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(edge, y));
+        SendMessageA(board->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(edge, y));
+        const LPARAM to = MAKELPARAM(static_cast<int16_t>(edge + dx), y);
+        SendMessageA(board->Handle(), WM_MOUSEMOVE, MK_LBUTTON, to);
+        SendMessageA(board->Handle(), WM_LBUTTONUP, 0, to);
+        Refresh();
+    };
+    const int32_t before = board->Width();
+    struct TCase {
+        const char* name;
+        int32_t dx;
+        int32_t width;
+    };
+    const TCase cases[] = {
+        {"60 pixels wider", 60, before + 60},
+        {"back", -60, before},
+        {"past half the screen", 2 * half, half},
+        {"narrower than one row", -2 * half, row},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drag(c.dx);
+        EXPECT_EQ(board->Width(), c.width);
+        EXPECT_EQ(static_cast<int32_t>(Options().view.cbCx & 0xFFFF), c.width - row);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+    const LPARAM edge = MAKELPARAM(board->Width() - 1, board->Height() / 2);
+    SendMessageA(board->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, edge);
+    SendMessageA(board->Handle(), WM_LBUTTONUP, 0, edge);
+    Refresh();
+    EXPECT_FALSE(Options().view.controlBoard);
+    EXPECT_FALSE(board->Visible());
+}
+
 namespace {
 
-enum TPanelDrag { pdMapMove, pdMapLevel, pdBarReorder, pdBarRows };
+enum TPanelDrag { pdMapMove, pdMapLevel, pdBarReorder, pdBarRows, pdBoardEdge, pdSideBarEdge };
 enum TDragEnding { deCancelMode, deEscape };
 
 std::string OutlineOf(TDoc& doc) {
@@ -584,9 +630,9 @@ bool PointerFree() {
 
 }  // namespace
 
-// Every drag of the map and the document bar, ended by WM_CANCELMODE (another window taking the mouse) or by Esc
-// (the hot key the main window holds during a capture), leaves the document, the bar's order and rows as they
-// were, and gives the capture and the pointer back.
+// Every drag of the map, the document bar and the board's edge, ended by WM_CANCELMODE (another window taking the
+// mouse) or by Esc (the hot key the main window holds during a capture), leaves the document, the bar's order,
+// rows and width and the board's width as they were, and gives the capture and the pointer back.
 TEST_F(SidePanelWiring, EveryPanelDragEndedByCancelOrEscChangesNothingAndFreesTheMouse) {
     TDoc* other = Open("other.rtf", "{\\rtf1\\ansi Other\\par}");
     TDoc* doc = Open("map.rtf", kHeadings);
@@ -603,9 +649,14 @@ TEST_F(SidePanelWiring, EveryPanelDragEndedByCancelOrEscChangesNothingAndFreesTh
     const auto send = [](TWinControl* to, UINT msg, WPARAM keys, POINT p) {
         SendMessageA(to->Handle(), msg, keys, MAKELPARAM(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)));
     };
-    for (const TPanelDrag drag : {pdMapMove, pdMapLevel, pdBarReorder, pdBarRows})
+    TControlBoard* board = ControlBoard();
+    ASSERT_TRUE(board && board->Visible());
+    const uint8_t barAlign = Options().view.docBarAlign;
+    for (const TPanelDrag drag : {pdMapMove, pdMapLevel, pdBarReorder, pdBarRows, pdBoardEdge, pdSideBarEdge})
         for (const TDragEnding ending : {deCancelMode, deEscape}) {
             SCOPED_TRACE(std::to_string(drag) + (ending == deEscape ? " ended by Esc" : " ended by WM_CANCELMODE"));
+            // The board stands at the left edge: the bar's side is the right one.
+            if (drag == pdSideBarEdge) Run(kCmdFirstDocumentBarPosition + 4);
             Refresh();
             ASSERT_EQ(ActiveDocument(), doc);
             const std::string outline = OutlineOf(*doc);
@@ -613,7 +664,12 @@ TEST_F(SidePanelWiring, EveryPanelDragEndedByCancelOrEscChangesNothingAndFreesTh
             std::vector<std::string> order;
             for (const auto& entry : bar->Entries()) order.push_back(entry.caption);
             const int32_t rows = Options().view.docBarRows;
-            TWinControl* control = drag == pdMapMove || drag == pdMapLevel ? static_cast<TWinControl*>(map) : bar;
+            const int32_t barWidth = Options().view.docBarWidth, barPixels = bar->Width();
+            const uint32_t boardExtra = Options().view.cbCx;
+            const int32_t boardPixels = board->Width();
+            TWinControl* control = drag == pdMapMove || drag == pdMapLevel ? static_cast<TWinControl*>(map)
+                                   : drag == pdBoardEdge                  ? static_cast<TWinControl*>(board)
+                                                                          : bar;
             POINT from{}, to{};
             std::vector<POINT> path;
             if (drag == pdMapMove) {
@@ -630,6 +686,15 @@ TEST_F(SidePanelWiring, EveryPanelDragEndedByCancelOrEscChangesNothingAndFreesTh
                 from = {first.x + first.width / 2, first.y + first.height / 2};
                 to = {last.x + last.width - 3, last.y + last.height / 2};
                 path = {{from.x + 8, from.y}, to};
+            } else if (drag == pdBoardEdge) {
+                from = {board->Width() - 1, board->Height() / 2};  // its inner edge
+                to = {from.x + 60, from.y};
+                path = {{from.x + 10, from.y}, to};
+            } else if (drag == pdSideBarEdge) {
+                ASSERT_EQ(bar->Align(), alRight);
+                from = {0, bar->Height() / 2};  // its inner edge
+                to = {-60, from.y};
+                path = {{-10, from.y}, to};
             } else {
                 ASSERT_TRUE(bar->Align() == alTop || bar->Align() == alBottom);
                 const bool top = bar->Align() == alTop;
@@ -647,6 +712,8 @@ TEST_F(SidePanelWiring, EveryPanelDragEndedByCancelOrEscChangesNothingAndFreesTh
                 EXPECT_FALSE(PointerFree()) << "the pointer is held to the reachable levels";
             }
             if (drag == pdBarRows) EXPECT_TRUE(bar->RowDragging());
+            if (drag == pdBoardEdge || drag == pdSideBarEdge)
+                EXPECT_TRUE(control->EdgeSizingRecord() && control->EdgeSizingRecord()->tracking) << "the edge is sized";
             if (ending == deCancelMode)
                 SendMessageA(GetCapture() ? GetCapture() : control->Handle(), WM_CANCELMODE, 0, 0);
             else
@@ -665,5 +732,13 @@ TEST_F(SidePanelWiring, EveryPanelDragEndedByCancelOrEscChangesNothingAndFreesTh
             for (const auto& entry : bar->Entries()) now.push_back(entry.caption);
             EXPECT_EQ(now, order);
             EXPECT_EQ(Options().view.docBarRows, rows);
+            EXPECT_EQ(Options().view.docBarWidth, barWidth);
+            EXPECT_EQ(bar->Width(), barPixels);
+            EXPECT_EQ(Options().view.cbCx, boardExtra);
+            EXPECT_EQ(board->Width(), boardPixels);
+            if (const TEdgeSizing* sizing = control->EdgeSizingRecord()) {
+                EXPECT_FALSE(sizing->tracking);
+            }
+            if (drag == pdSideBarEdge) Run(kCmdFirstDocumentBarPosition + barAlign);
         }
 }

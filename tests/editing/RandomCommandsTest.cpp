@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -177,6 +178,34 @@ std::string Quoted(const std::string& text) {
         }
     }
     return out + "\"";
+}
+
+// The bytes of every normalised paragraph and list label, by content serial. Caches of a paragraph's text (the
+// document map's headings, the spelling of nearby words) trust a normalised paragraph whose serial they saw: every
+// change must clear pfNormalized (ContentChanged, DropLayout), so that normalising takes a new serial.
+std::map<uint64_t, std::string> NormalisedContents(TDoc& doc) {
+    std::map<uint64_t, std::string> contents;
+    const auto add = [&](const TPar* par) {
+        if (par && (par->Flags & pfNormalized))
+            contents[par->ContentSerial].assign(reinterpret_cast<const char*>(par->Content.Data()),
+                                                static_cast<size_t>(par->Content.Length()));
+    };
+    for (int32_t p = 0; p < doc.GetParCount(); ++p) {
+        add(doc.GetPar(p));
+        add(doc.GetPar(p)->ListLabel);
+    }
+    return contents;
+}
+
+// "" when no paragraph or label changed its bytes under a serial it had before.
+std::string ChangedUnderOldSerial(TDoc& doc, const std::map<uint64_t, std::string>& before) {
+    for (const auto& [serial, bytes] : NormalisedContents(doc)) {
+        const auto it = before.find(serial);
+        if (it != before.end() && it->second != bytes)
+            return "a paragraph's bytes changed and it still counts as normalised under its old serial (" +
+                   Quoted(it->second) + " became " + Quoted(bytes) + ")";
+    }
+    return "";
 }
 
 // The caret and selection a command starts from.
@@ -1562,6 +1591,7 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
     if (const std::string broken = mixeddoc::BrokenStructure(*doc); !broken.empty()) Fail("the fixture: " + broken);
 
     for (step_ = 0; step_ < steps && !failed_; ++step_) {
+        const std::map<uint64_t, std::string> contents = NormalisedContents(*doc);
         const int r = Pick(100);
         std::string what;
         if (r < 12 && doc->UndoHistory().CanUndo()) {
@@ -1589,6 +1619,7 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
         std::string broken = mixeddoc::BrokenStructure(*doc);
         if (broken.empty()) broken = layouttest::BrokenLayoutInvariants(*doc);
         if (const char* history = doc->UndoHistory().BrokenInvariant(); broken.empty() && history) broken = history;
+        if (broken.empty()) broken = ChangedUnderOldSerial(*doc, contents);
         if (!broken.empty()) return Fail("after [" + what + "]: " + broken);
     }
 

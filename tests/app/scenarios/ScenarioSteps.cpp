@@ -3000,6 +3000,28 @@ void MapClickStep(TRun& run, const std::string& argument) {
     ClickScreen(run, at);
 }
 
+// The map's first row holds a heading with a sub-heading: its expand box, the row's first ink, is 9 pixels square at
+// 96 dpi, scaled to the screen's and kept odd.
+void MapBoxStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    const std::vector<HWND> maps = Children(run.program.main, "TDocMap");
+    if (maps.empty()) return run.Fail("no headings map shows");
+    RECT map{};
+    GetWindowRect(maps.front(), &map);
+    InflateRect(&map, -2, -2);
+    const TShot shot = Capture(map);
+    const std::vector<RECT> lines = InkLines(shot, map);
+    if (lines.empty()) return run.Fail("the map shows no ink");
+    const std::vector<RECT> blobs = InkBlobs(shot, lines.front());
+    if (blobs.empty()) return run.Fail("the map's first row shows no ink");
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const int side = (9 * dpi / 96) | 1;
+    EXPECT_EQ(blobs.front().right - blobs.front().left, side) << "the expand box's width at " << dpi << " dpi";
+    EXPECT_EQ(blobs.front().bottom - blobs.front().top, side) << "the expand box's height at " << dpi << " dpi";
+}
+
 // The client point on a shown row's text of the headings map, false when it shows no such row.
 bool MapRowPoint(HWND map, int32_t row, POINT& at) {
     DWORD_PTR answer = 0;
@@ -3620,6 +3642,51 @@ void DocBarEdgeDragStep(TRun& run, const std::string& argument) {
     DragOnScreen(run, edge, end, picture, esc);
 }
 
+// The Control Board's width before its inner edge was last dragged; -1 before any drag.
+int gBoardWidthBefore = -1;
+
+// "pixels [esc] [hold name]": the first Control Board's inner edge (the one facing the document area) dragged that
+// many pixels towards the document area; with "esc", Esc is pressed before the release.
+void BoardEdgeDragStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    std::istringstream in(argument);
+    int by = 0;
+    bool esc = false;
+    std::string word, picture;
+    in >> by;
+    while (in >> word) {
+        if (word == "hold") in >> picture;
+        if (word == "esc") esc = true;
+    }
+    const std::vector<HWND> boards = Children(run.program.main, "TControlBoard");
+    if (boards.empty()) return run.Fail("no Control Board shows");
+    RECT r{}, client{};
+    GetWindowRect(boards.front(), &r);
+    GetWindowRect(run.program.client, &client);
+    gBoardWidthBefore = r.right - r.left;
+    const int y = (r.top + r.bottom) / 2;
+    const bool left = r.right <= client.left + 1;
+    const POINT edge = left ? POINT{r.right - 1, y} : POINT{r.left, y};
+    DragOnScreen(run, edge, POINT{edge.x + (left ? by : -by), y}, picture, esc);
+}
+
+// "pixels": the first Control Board is that many pixels wider than before its edge was dragged (0: as wide).
+void BoardWidthChangeStep(TRun& run, const std::string& argument) {
+    if (gBoardWidthBefore < 0) return run.Fail("no board edge was dragged");
+    const int wanted = gBoardWidthBefore + std::atoi(argument.c_str());
+    int width = 0;
+    WaitFor(2000, [&] {
+        Settle(run.program);
+        const std::vector<HWND> boards = Children(run.program.main, "TControlBoard");
+        if (boards.empty()) return false;
+        RECT r{};
+        GetWindowRect(boards.front(), &r);
+        width = r.right - r.left;
+        return width == wanted;
+    });
+    EXPECT_EQ(width, wanted) << "the Control Board's width";
+}
+
 // "rows": the document bar is rows rows thick (rows × 26 + 5 pixels at 96 dpi): high at the top or bottom, wide at
 // a side.
 void DocBarThicknessStep(TRun& run, const std::string& argument) {
@@ -3985,6 +4052,9 @@ const TVerb kVerbs[] = {
     {"docbar-close", DocBarCloseStep},
     {"docbar-drag", DocBarDragStep},
     {"docbar-edge-drag", DocBarEdgeDragStep},
+    {"board-edge-drag", BoardEdgeDragStep},
+    {"map-box", MapBoxStep},
+    {"board-width-change", BoardWidthChangeStep},
     {"docbar-thickness", DocBarThicknessStep},
     {"folder-holds", FolderHoldsStep},
     {"status-link", StatusLinkStep},

@@ -7,8 +7,12 @@
 
 #include "docwindow/panels/DocMapItems.h"
 #include "document/Doc.h"
+#include "document/lists/AutoList.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Par.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/OperationArgs.h"
+#include "foundation/runtime/Memory.h"
 #include "layout/PaginationTestSupport.h"
 
 namespace {
@@ -311,6 +315,65 @@ TEST_F(DocMapDocTest, RefreshKeepsTheListUntilAHeadingChanges) {
     EXPECT_TRUE(RefreshMapHeadings(*doc, list));
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(RefreshMapHeadings(*doc, list));
+}
+
+// The map trusts a heading it read while nothing wrote to it since, and reads no text to know that; each way a
+// heading's text or number changes must still reach the map: typing, its undo and redo, and a renumbering that
+// leaves the heading's own text alone.
+TEST_F(DocMapDocTest, EveryWayAHeadingChangesReachesTheRefreshedMap) {
+    doc->SetStateFlag(sfHeadless, false);  // a headless document keeps no undo list
+    auto* numbers = new TAutoList;
+    numbers->Levels[0].LevelText = std::wstring(1, L'\0') + L".";
+    numbers->Levels[0].Follow = 1;
+    doc->AutoLists.Add(numbers);
+    TParFormatRec numbered = Heading(0);
+    numbered.AutoList = static_cast<int32_t>(numbers->Handle());
+    Add("Alpha{2}", stMain, numbered);
+    Add("body{2}");
+    Add("Beta{2}", stMain, Heading(1));
+    doc->RenumberLists();
+    const auto type = [&](int32_t par, int32_t at, const std::string& typed) {
+        doc->MoveCaretTo(par, at, 0, 0);
+        TMemory text;
+        text.AppendString(typed);
+        int32_t flags = 0;
+        void* const items[] = {&text, &flags};
+        doc->ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    };
+    struct TCase {
+        const char* name;
+        std::function<void()> edit;
+        const wchar_t* first;
+        const wchar_t* second;
+    };
+    const TCase cases[] = {
+        {"typing into a heading", [&] { type(2, 2, "zz"); }, L"1. Alpha", L"Bezzta"},
+        {"its undo", [&] { doc->Undo(true); }, L"1. Alpha", L"Beta"},
+        {"its redo", [&] { doc->Redo(); }, L"1. Alpha", L"Bezzta"},
+        {"undone, then a letter typed at its start", [&] { doc->Undo(true); type(2, 0, "Z"); }, L"1. Alpha", L"ZBeta"},
+        {"the list renumbered from 5",
+         [&] {
+             numbers->Levels[0].StartNumber = 5;
+             doc->RenumberLists();
+         },
+         L"5. Alpha", L"ZBeta"},
+    };
+    TDocMapItems list;
+    RefreshMapHeadings(*doc, list);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.items[0].Text, L"1. Alpha");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        EXPECT_TRUE(RefreshMapHeadings(*doc, list));
+        ASSERT_EQ(list.Count(), 2);
+        EXPECT_EQ(list.items[0].Text, c.first);
+        EXPECT_EQ(list.items[1].Text, c.second);
+        const TDocMapItems fresh = CollectHeadings(*doc);
+        EXPECT_EQ(fresh.items[0].Text, c.first);
+        EXPECT_EQ(fresh.items[1].Text, c.second);
+        EXPECT_FALSE(RefreshMapHeadings(*doc, list)) << "nothing more to read";
+    }
 }
 
 }  // namespace
