@@ -12,6 +12,7 @@
 #include "document/TextDocSupport.h"
 #include "document/words/FindSymbols.h"
 #include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
 #include "document/Doc.h"
 #include "framework/controls/Buttons.h"
@@ -39,6 +40,7 @@ protected:
         form.reset();
         gDoc = nullptr;
     }
+    TOptionsScope options_;
     TFindSession session;
     std::unique_ptr<TFindReplaceForm> form;
 };

@@ -13,6 +13,7 @@
 #include "document/paragraphs/Par.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
 #include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentSpelling.h"
@@ -153,7 +154,7 @@ TEST_F(EnglishPhraseCheckTest, CliticsAndEndingsInParentheses) {
 // With doubled words reported, a word repeated at the caret is offered as the pair, unless the dictionary holds
 // the pair as a phrase.
 TEST_F(EnglishPhraseCheckTest, ARepeatedWordIsDoubledUnlessThePairIsAnEntry) {
-    const uint16_t flags = Options().misc.spellFlags;
+    const TOptionsScope options;
     Options().misc.spellFlags |= 0x40;
     const struct {
         const char* text;
@@ -176,5 +177,4 @@ TEST_F(EnglishPhraseCheckTest, ARepeatedWordIsDoubledUnlessThePairIsAnEntry) {
         EXPECT_EQ(w.misspelt, c.doubled);
         ForgetCaretWord();
     }
-    Options().misc.spellFlags = flags;
 }
