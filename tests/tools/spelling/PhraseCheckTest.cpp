@@ -146,7 +146,9 @@ TEST_F(EnglishPhraseCheckTest, CliticsAndEndingsInParentheses) {
         for (size_t i = 0; i < marked.size(); ++i) {
             EXPECT_EQ(marked[i].first, c.marked[i].first);
             // Only the suffix rule's own answer is fixed; the other words keep whatever the edits found.
-            if (!c.marked[i].second.empty()) EXPECT_EQ(marked[i].second, c.marked[i].second);
+            if (!c.marked[i].second.empty()) {
+                EXPECT_EQ(marked[i].second, c.marked[i].second);
+            }
         }
     }
 }
