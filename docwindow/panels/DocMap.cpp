@@ -478,10 +478,9 @@ bool TDocMap::DeleteHeadings(bool withBody) {
     TPooledFragment ranges;
     SelectedRanges(withBody, *ranges);
     if (ranges->GetCount() == 0) return false;
-    TDocPosRec start{}, end{};
-    int32_t flags = dfFinalParRules;
-    void* const items[] = {ranges.operator->(), &start, &end, &flags};
-    doc_->ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    const TDocPosRec start{}, end{};
+    RunOperation(*doc_, TDeleteTextArgs{.ranges = ranges.operator->(), .start = &start, .end = &end,
+                                        .flags = dfFinalParRules});
     Refresh(doc_);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "document/TextDocSupport.h"
 #include "foundation/settings/Options.h"
 #include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
 #include "tools/find/FindSession.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST(FindSeams, SettingsTakenAtStartAndKeptAtExit) {
 // Browse object "Find" as the seams wire it: Ctrl+PgDn and Ctrl+PgUp select the next and the previous match of
 // the window's pattern, the window's own direction kept; without a pattern the window opens on its Find tab.
 TEST(FindSeams, BrowseObjectFind) {
-    const uint8_t objectBefore = Options().internal.navObjType;
+    const TOptionsScope options;
     Options().internal.navObjType = 0;  // "Find"
     EXPECT_FALSE(BrowseObjectBuilt(0));
     {
@@ -167,5 +168,4 @@ TEST(FindSeams, BrowseObjectFind) {
         session.optionFlags = flagsBefore;
         session.Forget(*doc);
     }
-    Options().internal.navObjType = objectBefore;
 }

@@ -111,27 +111,27 @@ TEST_F(StartupWiringTest, TheStartUpsWiringAnswersTheStatesRecentFilesCaretAndRt
         EXPECT_EQ(0, Checked(kCmdFind4230));
         EXPECT_EQ("Previous page", Name(kCmdPreviousBrowseObject));
         EXPECT_EQ("Next page", Name(kCmdNextBrowseObject));
-        EXPECT_EQ(1, Checked(825));  // "Flags2" 496: spellcheck as you type
-        EXPECT_EQ(1, Checked(828));  // and underline misspellings
+        EXPECT_EQ(1, Checked(kCmdSpellcheckAsYouType));  // "Flags2" 496
+        EXPECT_EQ(1, Checked(kCmdUnderlineMisspellings));
         EXPECT_EQ(1, Checked(kCmdControlBoard));
-        for (int32_t id : {6505, 6506, 6507}) EXPECT_TRUE(CommandManager().IsCommandEnabled(id)) << id;
-        EXPECT_EQ(1, Checked(6505));  // "CBAlign" 0
-        EXPECT_EQ(1, Checked(6528));  // "DocMap_Lvls" 8: all levels
-        CommandManager().DisabledReason[0] = 61;
+        for (int32_t id : {kCmdBoardsLeft, kCmdBoardsRight, kCmdBoardsLeftAndRight}) EXPECT_TRUE(CommandManager().IsCommandEnabled(id)) << id;
+        EXPECT_EQ(1, Checked(kCmdBoardsLeft));  // "CBAlign" 0
+        EXPECT_EQ(1, Checked(kCmdLastDocMapLevels));  // "DocMap_Lvls" 8: all levels
+        CommandManager().DisabledReason[0] = kReasonNoHeadingUpToLevel;
         EXPECT_NE(std::string::npos, CommandManager().GetDisabledReasonText().find("\"Heading 1\"..\"Heading 9\""));
         CommandManager().DisabledReason[0] = 0;
-        doc->SetStateFlag(106, true);  // as the Derodi Zori, whose Save tooltip names the safeguard
+        doc->SetStateFlag(sfDerodiZori, true);  // as the Derodi Zori, whose Save tooltip names the safeguard
         InvalidateCommandContext();
         int32_t topic = 0;
         EXPECT_NE(std::string::npos,
                   CommandManager().GetCommandTooltip(kCmdSaveDocument, topic).find("every 3 minute(s)"));
-        doc->SetStateFlag(106, false);
+        doc->SetStateFlag(sfDerodiZori, false);
         InvalidateCommandContext();
     }
     {
         SCOPED_TRACE("an option a command switches");
-        EXPECT_TRUE(RunShellCommand(4231));
-        EXPECT_EQ(1, Checked(4231));
+        EXPECT_TRUE(RunShellCommand(kCmdGraphic));
+        EXPECT_EQ(1, Checked(kCmdGraphic));
         EXPECT_EQ(0, Checked(kCmdPage));
         EXPECT_EQ("Next graphic", Name(kCmdNextBrowseObject));
     }

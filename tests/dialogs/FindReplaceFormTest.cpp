@@ -12,6 +12,7 @@
 #include "document/TextDocSupport.h"
 #include "document/words/FindSymbols.h"
 #include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
 #include "document/Doc.h"
 #include "framework/controls/Buttons.h"
@@ -39,6 +40,7 @@ protected:
         form.reset();
         gDoc = nullptr;
     }
+    TOptionsScope options_;
     TFindSession session;
     std::unique_ptr<TFindReplaceForm> form;
 };
@@ -274,9 +276,11 @@ TEST_F(FindReplaceFormTest, FormatBarsFollowTheFormatBoxesAndNameTheCriteria) {
     EXPECT_EQ(form->FindFmtBar->Left() + form->FindFmtBar->Width(), form->FindSymBtn->Left() + form->FindSymBtn->Width());
     // Every control the tab shows stands inside the tab control, on either tab.
     auto allInside = [&] {
-        for (TWinControl* c : form->TabAreaControls())
-            if (c->Visible())
+        for (TWinControl* c : form->TabAreaControls()) {
+            if (c->Visible()) {
                 EXPECT_LE(c->Top() + c->Height(), form->PageControl->Height()) << c->ClassName();
+            }
+        }
     };
     allInside();
     form->tab = ftFind;

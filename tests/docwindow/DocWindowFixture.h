@@ -22,6 +22,7 @@
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/OptionsScope.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
 #include "framework/themes/Themes.h"
@@ -36,6 +37,8 @@ inline int AnswerNo(const std::string&, TMsgKind, uint16_t) {
 
 class DocWindowFixture : public testing::Test {
 protected:
+    TOptionsScope optionsScope_;  // the options a test changes come back when it ends, also on a failed assertion
+
     static void SetUpTestSuite() {
         InitGraphics();
         InitThemes();

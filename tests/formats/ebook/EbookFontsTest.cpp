@@ -8,6 +8,7 @@
 #include "formats/RtfReaderSupport.h"
 #include "formats/ebook/EbookExport.h"
 #include "foundation/files/TempFiles.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
 
 using namespace ebooktest;
@@ -47,7 +48,7 @@ TEST(EbookFonts, SaveAndEmbedCopiesTheFilesOfTheUsedFamiliesAndStyles) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TLoadSaveOptions saved = Options().loadSave;
+        const TOptionsScope options;  // back however the case ends
         Options().loadSave.ebookFntSave = c.fontSave;
         Options().loadSave.ebookFntEmbedEx = c.exceptions;
         rtftest::TReadResult r = rtftest::ReadRtfText(rtf);
@@ -56,7 +57,6 @@ TEST(EbookFonts, SaveAndEmbedCopiesTheFilesOfTheUsedFamiliesAndStyles) {
         meta[TSaveDocAsEbook_Options::Title] = L"Fonts";
         const std::string path = GetUniqueTempFileName(".epub");
         const bool ok = ExportEbook(*r.Doc, path, meta);
-        Options().loadSave = saved;
         ASSERT_TRUE(ok);
         const std::string book = ReadBytes(path);
         DeleteFileA(path.c_str());

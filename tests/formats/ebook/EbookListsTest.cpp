@@ -8,6 +8,7 @@
 #include "formats/RtfReaderSupport.h"
 #include "formats/ebook/EbookExport.h"
 #include "foundation/files/TempFiles.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
 
 using namespace ebooktest;
@@ -56,7 +57,7 @@ TEST(EbookLists, ListsThatReadTheSameAsHtmlListsAreWrittenAsThem) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TLoadSaveOptions saved = Options().loadSave;
+        const TOptionsScope options;  // back however the case ends
         Options().loadSave.ebookForceManualLists = c.forceManual;
         rtftest::TReadResult r = rtftest::ReadRtfText(c.rtf);
         ASSERT_TRUE(r.Ok);
@@ -64,7 +65,6 @@ TEST(EbookLists, ListsThatReadTheSameAsHtmlListsAreWrittenAsThem) {
         meta[TSaveDocAsEbook_Options::Title] = L"Lists";
         const std::string path = GetUniqueTempFileName(".epub");
         const bool ok = ExportEbook(*r.Doc, path, meta);
-        Options().loadSave = saved;
         ASSERT_TRUE(ok);
         const std::string book = ReadBytes(path);
         DeleteFileA(path.c_str());

@@ -13,6 +13,7 @@
 #include "document/paragraphs/Par.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
 #include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentSpelling.h"
@@ -145,7 +146,9 @@ TEST_F(EnglishPhraseCheckTest, CliticsAndEndingsInParentheses) {
         for (size_t i = 0; i < marked.size(); ++i) {
             EXPECT_EQ(marked[i].first, c.marked[i].first);
             // Only the suffix rule's own answer is fixed; the other words keep whatever the edits found.
-            if (!c.marked[i].second.empty()) EXPECT_EQ(marked[i].second, c.marked[i].second);
+            if (!c.marked[i].second.empty()) {
+                EXPECT_EQ(marked[i].second, c.marked[i].second);
+            }
         }
     }
 }
@@ -153,7 +156,7 @@ TEST_F(EnglishPhraseCheckTest, CliticsAndEndingsInParentheses) {
 // With doubled words reported, a word repeated at the caret is offered as the pair, unless the dictionary holds
 // the pair as a phrase.
 TEST_F(EnglishPhraseCheckTest, ARepeatedWordIsDoubledUnlessThePairIsAnEntry) {
-    const uint16_t flags = Options().misc.spellFlags;
+    const TOptionsScope options;
     Options().misc.spellFlags |= 0x40;
     const struct {
         const char* text;
@@ -176,5 +179,4 @@ TEST_F(EnglishPhraseCheckTest, ARepeatedWordIsDoubledUnlessThePairIsAnEntry) {
         EXPECT_EQ(w.misspelt, c.doubled);
         ForgetCaretWord();
     }
-    Options().misc.spellFlags = flags;
 }
