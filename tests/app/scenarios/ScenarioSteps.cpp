@@ -2968,14 +2968,28 @@ void BarsHiddenStep(TRun& run, const std::string&) {
 
 // ==== side panels
 // The Control Board shows beside the document area, not over it, with the headings map.
-void BoardShownStep(TRun& run, const std::string&) {
+// "" or "2": one board showing the headings map, or a board at each side of the document area.
+void BoardShownStep(TRun& run, const std::string& argument) {
     Settle(run.program);
     const std::vector<HWND> boards = Children(run.program.main, "TControlBoard");
     if (boards.empty()) return run.Fail("no Control Board shows");
-    EXPECT_FALSE(Children(boards.front(), "TDocMap").empty()) << "the board shows no headings map";
-    RECT board{}, area{};
-    GetWindowRect(boards.front(), &board);
+    RECT area{};
     GetWindowRect(run.program.client, &area);
+    if (argument == "2") {
+        if (boards.size() != 2) return run.Fail("expected a board at each side, found " + std::to_string(boards.size()));
+        int left = 0, right = 0;
+        for (HWND board : boards) {
+            RECT r{};
+            GetWindowRect(board, &r);
+            left += r.right <= area.left;
+            right += r.left >= area.right;
+        }
+        EXPECT_TRUE(left == 1 && right == 1) << "the boards are not one at each side of the document area";
+        return;
+    }
+    EXPECT_FALSE(Children(boards.front(), "TDocMap").empty()) << "the board shows no headings map";
+    RECT board{};
+    GetWindowRect(boards.front(), &board);
     EXPECT_TRUE(board.right <= area.left || board.left >= area.right) << "the board overlaps the document area";
 }
 
