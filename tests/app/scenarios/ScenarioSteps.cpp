@@ -3626,20 +3626,31 @@ void DocBarDragStep(TRun& run, const std::string& argument) {
     DragOnScreen(run, start, end, picture, esc);
 }
 
+// The arguments of the edge drags: "pixels [esc] [hold name]".
+struct TEdgeDragArgs {
+    int by = 0;
+    bool esc = false;
+    std::string picture;
+};
+
+TEdgeDragArgs ParseEdgeDrag(const std::string& argument) {
+    TEdgeDragArgs a;
+    std::istringstream in(argument);
+    std::string word;
+    in >> a.by;
+    while (in >> word) {
+        if (word == "hold") in >> a.picture;
+        if (word == "esc") a.esc = true;
+    }
+    return a;
+}
+
 // "pixels [esc] [hold name]": the document bar's edge that faces the document area (the outer strip of a top or
 // bottom bar, the inner edge of a side bar) dragged that many pixels towards the document area; with "esc", Esc is
 // pressed before the release.
 void DocBarEdgeDragStep(TRun& run, const std::string& argument) {
     Settle(run.program);
-    std::istringstream in(argument);
-    int by = 0;
-    bool esc = false;
-    std::string word, picture;
-    in >> by;
-    while (in >> word) {
-        if (word == "hold") in >> picture;
-        if (word == "esc") esc = true;
-    }
+    const auto [by, esc, picture] = ParseEdgeDrag(argument);
     const std::vector<HWND> bars = Children(run.program.main, "TDocBar");
     if (bars.empty()) return run.Fail("no document bar");
     RECT r{}, client{};
@@ -3663,15 +3674,7 @@ int gBoardWidthBefore = -1;
 // many pixels towards the document area; with "esc", Esc is pressed before the release.
 void BoardEdgeDragStep(TRun& run, const std::string& argument) {
     Settle(run.program);
-    std::istringstream in(argument);
-    int by = 0;
-    bool esc = false;
-    std::string word, picture;
-    in >> by;
-    while (in >> word) {
-        if (word == "hold") in >> picture;
-        if (word == "esc") esc = true;
-    }
+    const auto [by, esc, picture] = ParseEdgeDrag(argument);
     const std::vector<HWND> boards = Children(run.program.main, "TControlBoard");
     if (boards.empty()) return run.Fail("no Control Board shows");
     RECT r{}, client{};
