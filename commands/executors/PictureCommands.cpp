@@ -79,13 +79,31 @@ std::vector<TShape*> SelectedPictures(TDoc& doc) {
     return pictures;
 }
 
+// The new property lists of the shapes whose lists change, applied as one step.
+class TShapePropsBatch {
+public:
+    void Add(TShape* shape, std::unique_ptr<TShapeProps> copy) {
+        if (copy->Equals(*shape->Props)) return;
+        changed_.Add(shape);
+        props_.Add(copy.get());
+        copies_.push_back(std::move(copy));
+    }
+    void Run(TDoc& doc) {
+        if (changed_.Count() == 0) return;
+        RunOperation(doc, TFormatShapesArgs{.shapes = &changed_, .kind = sfkProperties, .data = &props_});
+    }
+
+private:
+    std::vector<std::unique_ptr<TShapeProps>> copies_;
+    TList changed_, props_;
+};
+
 // 15095 and 15096: the vertical reference of each floating picture becomes the paragraph or the margin, and the
 // picture stays where it is on its page: its laid-out rectangle is turned back into offsets from the new
 // reference (an aligned position becomes an offset, which alone keeps the place). A picture whose anchor is not
 // laid out only changes its reference.
 void ChangeVerticalReference(TDoc& doc, const std::vector<TShape*>& pictures, int32_t id) {
-    std::vector<std::unique_ptr<TShapeProps>> copies;
-    TList changed, props;
+    TShapePropsBatch batch;
     for (TShape* shape : pictures) {
         if (shape->Props->LayoutKind == lkInline || !AnchorChangeNeeded(id, shape->Props->GetProp(kPosRelV)))
             continue;
@@ -98,13 +116,9 @@ void ChangeVerticalReference(TDoc& doc, const std::vector<TShape*>& pictures, in
             copy->SetProp(kPosV, 0);
             shape->RectToRelative(shape->Rect, frame, *copy, line->Top, copy->FloatRect);
         }
-        if (copy->Equals(*shape->Props)) continue;
-        changed.Add(shape);
-        props.Add(copy.get());
-        copies.push_back(std::move(copy));
+        batch.Add(shape, std::move(copy));
     }
-    if (changed.Count() == 0) return;
-    RunOperation(doc, TFormatShapesArgs{.shapes = &changed, .kind = sfkProperties, .data = &props});
+    batch.Run(doc);
 }
 
 void LayoutPictures(TDoc& doc, int32_t id) {
@@ -113,8 +127,7 @@ void LayoutPictures(TDoc& doc, int32_t id) {
         ChangeVerticalReference(doc, pictures, id);
         return;
     }
-    std::vector<std::unique_ptr<TShapeProps>> copies;
-    TList changed, props;
+    TShapePropsBatch batch;
     for (TShape* shape : pictures) {
         auto copy = std::make_unique<TShapeProps>();
         copy->Assign(*shape->Props);
@@ -129,13 +142,9 @@ void LayoutPictures(TDoc& doc, int32_t id) {
         copy->LayoutKind = shape->Props->LayoutKind;
         copy->ConvertLayout(*shape, kind != lkInline);
         copy->LayoutKind = kind;
-        if (copy->Equals(*shape->Props)) continue;
-        changed.Add(shape);
-        props.Add(copy.get());
-        copies.push_back(std::move(copy));
+        batch.Add(shape, std::move(copy));
     }
-    if (changed.Count() == 0) return;
-    RunOperation(doc, TFormatShapesArgs{.shapes = &changed, .kind = sfkProperties, .data = &props});
+    batch.Run(doc);
 }
 
 // 15000: the selected pictures, the one at the caret first, edited as copies; OK formats those whose copy
