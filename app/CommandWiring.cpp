@@ -17,7 +17,6 @@
 #include "app/DocProjects.h"
 #include "app/FileCommandWiring.h"
 #include "app/HyperlinkTargets.h"
-#include "app/InterfaceRefresh.h"
 #include "app/MainForm.h"
 #include "app/MainFormBand.h"
 #include "app/ShellState.h"
@@ -238,10 +237,6 @@ void StatusExecuteWithData(int32_t id, int32_t data) {
 bool CommandEnabled(int32_t id) {
     return CommandManager().IsCommandEnabled(id);
 }
-// The window shows the panes the engine split its view into; the split bar's toolbar follows.
-bool WindowSplit(const TDoc& doc) {
-    return doc.View().SplitOn != 0;
-}
 
 // ---- the dispatcher: a command it runs
 bool DispatcherCommand(int32_t id) {
@@ -263,7 +258,6 @@ TDocSetServices gOldDocSet;
 TDispatchServices gOldDispatch;
 TFieldCommandServices gOldFields;
 TStatusBarServices gOldStatus;
-TRefreshServices gOldRefresh;
 TCommandExecutor gOldAbout;
 bool gInstalled = false;
 
@@ -409,10 +403,6 @@ void InstallCommandWiring() {
     status.executeCommandWithData = StatusExecuteWithData;
     status.commandEnabled = CommandEnabled;
     gOldStatus = Install<TStatusBarServices>(status);
-    TRefreshServices refresh = Answers<TRefreshServices>();
-    refresh.commandEnabled = CommandEnabled;
-    refresh.windowSplit = WindowSplit;
-    gOldRefresh = Install<TRefreshServices>(refresh);
 
     TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = DispatcherCommand;
@@ -449,7 +439,6 @@ void RemoveCommandWiring() {
     docs.executeCommand = nullptr;
     docs.updateDocCaptions = nullptr;
     Install<TDispatcherServices>(docs);
-    Install<TRefreshServices>(gOldRefresh);
     Install<TStatusBarServices>(gOldStatus);
     Install<TDocSetServices>(gOldDocSet);
     TDispatchServices dispatch = Answers<TDispatchServices>();

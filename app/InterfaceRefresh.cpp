@@ -2,6 +2,8 @@
 // refresh computes it cheaply and tests need no windows.
 #include "app/InterfaceRefresh.h"
 
+#include "app/SideBySideView.h"
+#include "commands/CommandManager.h"
 #include "foundation/CommandIds.h"
 #include "document/lists/AutoList.h"
 #include "document/Doc.h"
@@ -10,13 +12,14 @@
 #include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
 #include "editing/DispatchFlags.h"
+#include "layout/view/DocView.h"
 
 namespace {
 
 bool gInUpdateUI = false;
 
 bool Enabled(int32_t id) {
-    return Answers<TRefreshServices>().commandEnabled && Answers<TRefreshServices>().commandEnabled(id);
+    return CommandManager().IsCommandEnabled(id);
 }
 
 }  // namespace
@@ -61,7 +64,7 @@ uint32_t ContextualBars(const TBarContext& c) {
 TBarContext BarContextOf(TDoc* doc, bool projectOpen) {
     TBarContext c;
     c.projectOpen = projectOpen;
-    c.sideBySide = Answers<TRefreshServices>().sideBySide && Answers<TRefreshServices>().sideBySide();
+    c.sideBySide = SideBySideShown();
     if (!doc) return c;
     c.backOrForwardEnabled = Enabled(kCmdBack) || Enabled(kCmdForward);
     c.sectionBreakTypeEnabled = Enabled(kCmdChangeSectionBreakType);
@@ -89,7 +92,8 @@ TBarContext BarContextOf(TDoc* doc, bool projectOpen) {
         (shape->IsHorizontalLine() ? c.horizontalLines : c.pictures) = true;
     }
     c.spotlight = doc->IsSpotlightActive();
-    c.split = Answers<TRefreshServices>().windowSplit && Answers<TRefreshServices>().windowSplit(*doc);
+    // The window shows the panes the engine split its view into; the split bar's toolbar follows.
+    c.split = doc->View().SplitOn != 0;
     c.printPreview = doc->PrintPreview != 0;
     return c;
 }

@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/Seam.h"
-
 class TDoc;
 
 // Bars 10 to 29 come and go with the state of the selection.
@@ -38,13 +36,6 @@ struct TBarContext {
 
 // The contextual bars' bits for the snapshot.
 uint32_t ContextualBars(const TBarContext& context);
-
-// What the refresh asks of the parts not built yet (command states, the document window); null answers no.
-struct TRefreshServices {
-    bool (*commandEnabled)(int32_t id) = nullptr;
-    bool (*sideBySide)() = nullptr;
-    bool (*windowSplit)(const TDoc& doc) = nullptr;
-};
 
 // The snapshot of a document (nil: none): its selection's fields, the caret's list, notes, shapes and views.
 TBarContext BarContextOf(TDoc* doc, bool projectOpen);

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/DocDispatcher.h"
-#include "app/InterfaceRefresh.h"
 #include "app/WindowCommandSeamsInternal.h"
 #include "commands/DocSetServices.h"
 #include "commands/executors/DataCommands.h"
@@ -170,19 +169,18 @@ void StoreZoom(TDoc& doc, int32_t percent, uint8_t kind) {
     Options().internal.sideBySideZoomKind = kind;
 }
 
-bool SideBySideShown() {
-    TDocDispatcher* d = DocDispatcher();
-    return d && (d->Flags & dfSideBySide) != 0;
-}
-
 TWindowCommandServices gOldWindows;
 TViewModeServices gOldModes;
 TDataCommandHooks gOldData;
-TRefreshServices gOldRefresh;
 TDocViewServices gOldView;
 bool gSideBySideInstalled = false;
 
 }  // namespace
+
+bool SideBySideShown() {
+    TDocDispatcher* d = DocDispatcher();
+    return d && (d->Flags & dfSideBySide) != 0;
+}
 
 void TDocDispatcher::SetSideBySide(TDoc* first, TDoc* second) {
     TWindowAnimationOff animation;
@@ -292,11 +290,6 @@ void InstallSideBySideSeams() {
     data.storeSideBySideZoom = StoreZoom;
     Install<TDataCommandHooks>(data);
 
-    TRefreshServices refresh = Answers<TRefreshServices>();
-    gOldRefresh = refresh;
-    refresh.sideBySide = SideBySideShown;
-    Install<TRefreshServices>(refresh);
-
     TDocViewServices view = Answers<TDocViewServices>();
     gOldView = view;
     view.syncScrollPartner = ScrollPartner;
@@ -324,9 +317,6 @@ void RemoveSideBySideSeams() {
     data.setSideBySideMirroring = gOldData.setSideBySideMirroring;
     data.storeSideBySideZoom = gOldData.storeSideBySideZoom;
     Install<TDataCommandHooks>(data);
-    TRefreshServices refresh = Answers<TRefreshServices>();
-    refresh.sideBySide = gOldRefresh.sideBySide;
-    Install<TRefreshServices>(refresh);
     TDocViewServices view = Answers<TDocViewServices>();
     view.syncScrollPartner = gOldView.syncScrollPartner;
     Install<TDocViewServices>(view);

@@ -8,5 +8,7 @@ class TDocDispatcher;
 void EndSideBySideFor(TDocDispatcher& d, TDoc* doc);
 // The idle step: a view put aside (by full screen) or to be arranged anew is shown again.
 void SideBySideIdleStep();
+// Two documents are shown side by side.
+bool SideBySideShown();
 void InstallSideBySideSeams();
 void RemoveSideBySideSeams();

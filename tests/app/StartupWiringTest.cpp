@@ -356,20 +356,6 @@ const TWiredEntry kWiredEntries[] = {
     {VEL_ENTRY(TKeyboardLayoutServices, confirm), nullptr},  // KeyboardLayoutWiringTest
     {VEL_ENTRY(TSoundSettingsServices, choices),
      [](TDoc&) { EXPECT_NE(nullptr, Answers<TSoundSettingsServices>().choices()) << "the sound manager's own"; }},
-    {VEL_ENTRY(TRefreshServices, windowSplit),
-     [](TDoc& doc) {
-         // Split: the split bar's toolbar shows and the panes can swap; closed: neither.
-         EXPECT_FALSE(BarContextOf(&doc, false).split);
-         CommandManager().ExecuteCommand(kCmdSplit);
-         InvalidateCommandContext();
-         EXPECT_TRUE(BarContextOf(&doc, false).split);
-         EXPECT_TRUE(ContextualBars(BarContextOf(&doc, false)) & (1u << 27)) << "the split bar";
-         EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdSwapPanes));
-         CommandManager().ExecuteCommand(kCmdCloseSplit);
-         InvalidateCommandContext();
-         EXPECT_FALSE(BarContextOf(&doc, false).split);
-         EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdSwapPanes));
-     }},
 };
 #undef VEL_ENTRY
 
@@ -383,6 +369,22 @@ TEST_F(StartupWiringTest, EveryQuestionWithABuiltProviderIsAnsweredAsTheProvider
         SetActiveDoc(doc);
         entry.check(*doc);
     }
+}
+
+// Split: the split bar's toolbar shows and the panes can swap; closed: neither.
+TEST_F(StartupWiringTest, TheSplitBarFollowsTheWindowsPanes) {
+    TDoc* doc = OpenRtf("split.rtf", "{\\rtf1\\ansi Split.\\par}");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(BarContextOf(doc, false).split);
+    CommandManager().ExecuteCommand(kCmdSplit);
+    InvalidateCommandContext();
+    EXPECT_TRUE(BarContextOf(doc, false).split);
+    EXPECT_TRUE(ContextualBars(BarContextOf(doc, false)) & (1u << 27)) << "the split bar";
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdSwapPanes));
+    CommandManager().ExecuteCommand(kCmdCloseSplit);
+    InvalidateCommandContext();
+    EXPECT_FALSE(BarContextOf(doc, false).split);
+    EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdSwapPanes));
 }
 
 std::string ClipboardText() {
