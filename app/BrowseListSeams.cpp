@@ -1,6 +1,5 @@
 #include "app/BrowseListSeams.h"
 
-#include "app/StatusBar.h"
 #include "commands/CommandManager.h"
 #include "commands/menus/MenuBinding.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -24,14 +23,14 @@ bool ShowBookmarksAt(TPoint32 at) {
     return true;
 }
 
-// The status bar's position sections: not while a header or footer is edited in place.
+}  // namespace
+
+// Not while a header or footer is edited in place.
 bool ShowBookmarkListAtPointer(int32_t x, int32_t y) {
     const TDoc* doc = CurrentDoc();
     if (!doc || doc->EditedHeaderFooter) return false;
     return ShowBookmarksAt(TPoint32{x, y});
 }
-
-}  // namespace
 
 void RunShowBookmarksCommand(int32_t) {
     ShowBookmarksAt(TPoint32{kBrowseListCentred, 0});
@@ -39,15 +38,9 @@ void RunShowBookmarksCommand(int32_t) {
 
 void InstallBrowseListSeams() {
     SetCommandHook(kCmdShowBookmarks, RunShowBookmarksCommand);
-    TStatusBarServices status = Answers<TStatusBarServices>();
-    status.showBookmarkList = ShowBookmarkListAtPointer;
-    Install<TStatusBarServices>(status);
 }
 
 void RemoveBrowseListSeams() {
     if (CommandHook(kCmdShowBookmarks) == RunShowBookmarksCommand) SetCommandHook(kCmdShowBookmarks, nullptr);
-    TStatusBarServices status = Answers<TStatusBarServices>();
-    if (status.showBookmarkList == ShowBookmarkListAtPointer) status.showBookmarkList = nullptr;
-    Install<TStatusBarServices>(status);
     if (TBrowseStrListForm* open = OpenBrowseList()) delete open;
 }

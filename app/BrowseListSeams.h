@@ -7,3 +7,6 @@
 void InstallBrowseListSeams();
 void RemoveBrowseListSeams();
 void RunShowBookmarksCommand(int32_t id);
+// The status bar's position sections: the list at the screen point, true when shown; false when the document
+// has no bookmarks or a header or footer is edited in place (the right click then goes on as usual).
+bool ShowBookmarkListAtPointer(int32_t x, int32_t y);

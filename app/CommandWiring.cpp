@@ -226,18 +226,6 @@ void ActivateEditedDocument(TDoc& doc) {
     ActivateDocument(&doc);
 }
 
-// ---- the status bar and the refresh
-
-void StatusExecute(int32_t id) {
-    CommandManager().ExecuteCommand(id);
-}
-void StatusExecuteWithData(int32_t id, int32_t data) {
-    CommandManager().ExecuteCommandWithData(id, &data);
-}
-bool CommandEnabled(int32_t id) {
-    return CommandManager().IsCommandEnabled(id);
-}
-
 // ---- the dispatcher: a command it runs
 bool DispatcherCommand(int32_t id) {
     return RunShellCommand(id);
@@ -257,7 +245,6 @@ THelpServices gOldHelp;
 TDocSetServices gOldDocSet;
 TDispatchServices gOldDispatch;
 TFieldCommandServices gOldFields;
-TStatusBarServices gOldStatus;
 TCommandExecutor gOldAbout;
 bool gInstalled = false;
 
@@ -398,11 +385,6 @@ void InstallCommandWiring() {
     fields.activateOpenDocument = ActivateOpenDocument;  // a hyperlink to a bookmark of another open document
     gOldFields = Install<TFieldCommandServices>(fields);
 
-    TStatusBarServices status = Answers<TStatusBarServices>();
-    status.executeCommand = StatusExecute;
-    status.executeCommandWithData = StatusExecuteWithData;
-    status.commandEnabled = CommandEnabled;
-    gOldStatus = Install<TStatusBarServices>(status);
 
     TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = DispatcherCommand;
@@ -439,7 +421,6 @@ void RemoveCommandWiring() {
     docs.executeCommand = nullptr;
     docs.updateDocCaptions = nullptr;
     Install<TDispatcherServices>(docs);
-    Install<TStatusBarServices>(gOldStatus);
     Install<TDocSetServices>(gOldDocSet);
     TDispatchServices dispatch = Answers<TDispatchServices>();
     dispatch.activateDoc = gOldDispatch.activateDoc;

@@ -88,7 +88,6 @@
 #include "app/StatusBarItemsSeams.h"
 #include "app/ShellOptionsSeams.h"
 #include "app/ApplyTemplateSeams.h"
-#include "app/WritingTargetSeams.h"
 #include "app/KeyboardLayoutSeams.h"
 #include "app/SoundSettingsSeams.h"
 #include "app/DocProjects.h"
@@ -256,7 +255,6 @@ void InstallSeams() {
     InstallCustomizeSeams();  // Customize Toolbars and Quick Personalization over the live bars and options
     InstallShellOptionsSeams();  // File Associations and Factory Settings
     InstallApplyTemplateSeams();  // Format > Apply Document Template
-    InstallWritingTargetSeams();  // the status bar's writing-target section opens its dialog
     InstallDocProjectSeams();  // ".vdpr" files open as projects; File > Document Project
     InstallBatchConversionSeams();  // File > Save Special > Batch Conversion; opening and saving quiet meanwhile
     InstallDocListSeams();  // the window commands' list of open documents
@@ -307,7 +305,6 @@ void RemoveSeams() {
     RemoveCustomizeSeams();
     RemoveShellOptionsSeams();
     RemoveApplyTemplateSeams();
-    RemoveWritingTargetSeams();
     RemoveDocProjectSeams();
     RemoveBatchConversionSeams();
     RemoveDocListSeams();

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 
+#include "app/BrowseListSeams.h"
 #include "app/ContextPanel.h"
 #include "app/DocDispatcher.h"
 #include "app/IdleWork.h"
 #include "app/OvertypeMode.h"
+#include "app/WritingTargetOpening.h"
+#include "commands/CommandManager.h"
 #include "dialogs/browse/BrowseStrListForm.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
@@ -21,6 +24,7 @@
 #include "foundation/settings/Options.h"
 #include "foundation/interaction/Progress.h"
 #include "foundation/program/TickClock.h"
+#include "foundation/Seam.h"
 #include "foundation/numbers/Units.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/application/Hints.h"
@@ -62,12 +66,11 @@ constexpr int32_t kClickCommands[kStatusSectionCount] = {0,
                                                          kCmdShowZoomDialog};
 
 void Execute(int32_t id) {
-    if (Answers<TStatusBarServices>().executeCommand) Answers<TStatusBarServices>().executeCommand(id);
+    CommandManager().ExecuteCommand(id);
 }
 
 bool CommandEnabled(int32_t id) {
-    if (Answers<TStatusBarServices>().commandEnabled) return Answers<TStatusBarServices>().commandEnabled(id);
-    return id == kCmdSaveDocument && ActiveDoc() && ActiveDoc()->Modified;
+    return CommandManager().IsCommandEnabled(id);
 }
 
 void BeginProgressAnswer(int64_t maximum, const std::string& message) {
@@ -197,16 +200,12 @@ void TStatusBar::EndProgress(bool showFull) {
     Invalidate();
 }
 
-// Through the command system when it is there (206100 with the zoom as data); otherwise the active document's
-// zoom is set directly.
+// Through the command system (206100 with the zoom as data), as the zoom commands of the menus go.
 void TStatusBar::ApplyZoom(int32_t zoom) {
     TDoc* doc = ActiveDoc();
     if (!doc || zoom == doc->zoom) return;
     Zoom = zoom;
-    if (Answers<TStatusBarServices>().executeCommandWithData)
-        Answers<TStatusBarServices>().executeCommandWithData(kCmdZoom, zoom);
-    else
-        doc->SetZoom(zoom);
+    CommandManager().ExecuteCommandWithData(kCmdZoom, &zoom);
     Invalidate();
 }
 
@@ -316,7 +315,7 @@ void TStatusBar::ClickSection(uint8_t section, int32_t) {
             ClearReachedWritingTarget(*doc);
             RequestDispatcherUIUpdate();
         }
-        if (Answers<TStatusBarServices>().openWritingTarget) Answers<TStatusBarServices>().openWritingTarget();
+        OpenWritingTarget();
         return;
     }
     if (section == ssSpellcheck) {
@@ -502,10 +501,9 @@ void TStatusBar::WindowProcedure(TMessage& message) {
             // The position sections' right click lists the bookmarks where the pointer is.
             const int32_t x = static_cast<int16_t>(LOWORD(message.lParam)), y = static_cast<int16_t>(HIWORD(message.lParam));
             const uint8_t section = HitSection(x, y);
-            const auto list = Answers<TStatusBarServices>().showBookmarkList;
-            if ((section == ssPagePosition || section == ssLinePosition) && list) {
+            if (section == ssPagePosition || section == ssLinePosition) {
                 const TPoint32 at = ClientToScreen(TPoint32{x, y});
-                if (list(at.x, at.y)) return;
+                if (ShowBookmarkListAtPointer(at.x, at.y)) return;
             }
             break;
         }

@@ -6,26 +6,10 @@
 #include <string>
 
 #include "app/StatusBarLayout.h"
-#include "foundation/Seam.h"
 #include "framework/base/CustomControl.h"
 
 class TDoc;
 class TContextPanel;
-
-// What the status bar asks of the command system and the main window; null: the fallback named.
-struct TStatusBarServices {
-    // Runs a command; fallback: nothing runs.
-    void (*executeCommand)(int32_t id) = nullptr;
-    // Runs a command with a number as its data (206100 applies a zoom); fallback: the active document's SetZoom.
-    void (*executeCommandWithData)(int32_t id, int32_t data) = nullptr;
-    // Whether a command is enabled (section 2 is clickable only while 180 is); fallback: 180 when modified.
-    bool (*commandEnabled)(int32_t id) = nullptr;
-    // Opens the Writing Target dialog on the active document; fallback: nothing opens.
-    void (*openWritingTarget)() = nullptr;
-    // Lists the active document's bookmarks at the screen point and answers true; false when it has none or a
-    // header or footer is being edited (the right click then goes on as usual); fallback: false.
-    bool (*showBookmarkList)(int32_t x, int32_t y) = nullptr;
-};
 
 // The shared glyph of section 6: 22 plus the document's spelling state (0 while checking as you type is off),
 // plus the animation frame while the check runs.

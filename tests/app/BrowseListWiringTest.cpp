@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BrowseListSeams.h"
 #include "app/DocDispatcher.h"
 #include "app/IdleWork.h"
 #include "app/ShellState.h"
@@ -73,8 +74,7 @@ TEST_F(BrowseListWiring, ShowBookmarksListsThemAndTheChosenOneTakesTheCaret) {
 // then goes on to the bar's own menu).
 TEST_F(BrowseListWiring, TheStatusBarsRightClickListsTheBookmarksAtThePointer) {
     InstallSeams();
-    const auto list = Answers<TStatusBarServices>().showBookmarkList;
-    ASSERT_NE(list, nullptr);
+    const auto list = ShowBookmarkListAtPointer;
     TField* mark = NewField(fkBookmark);
     mark->Instruction = L"only";
     Add("start [" + H(mark) + "word]" + H(mark) + " end{2}");
@@ -108,7 +108,6 @@ TEST_F(BrowseListWiring, TheStatusBarsRightClickListsTheBookmarksAtThePointer) {
     }
     doc->EditedHeaderFooter = nullptr;
     RemoveSeams();
-    EXPECT_EQ(Answers<TStatusBarServices>().showBookmarkList, nullptr);
 }
 
 // The hint of the position sections offers the right click's list exactly when it would open: the document has

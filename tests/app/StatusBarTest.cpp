@@ -1,5 +1,6 @@
 // The status bar control without a window: sections hidden as it narrows, clicks, the zoom slider's buttons,
-// thumb and repeat, the progress position.
+// thumb and repeat, the progress position. The commands a click runs are seen where the program's own command
+// system runs them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +10,10 @@
 
 #include "app/DocDispatcher.h"
 #include "app/StatusBar.h"
+#include "commands/CommandExecution.h"
+#include "commands/state/CommandContext.h"
+#include "dialogs/format/ModalDriver.h"
+#include "CommandWiringStartup.h"
 #include "dialogs/browse/BrowseStrListForm.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
@@ -30,25 +35,41 @@ namespace {
 std::vector<int32_t> gRan;
 std::vector<int32_t> gZooms;
 uint32_t gClock = 1000;
-bool gSaveEnabled = false;
+TCommandExecute gProgramZoom = nullptr;
+
+// Served before the program's executors: notes what ran; the zoom goes on to the program's own.
+void RecordCommand(int32_t id, void* data) {
+    gRan.push_back(id);
+    if (id != kCmdZoom) return;
+    gZooms.push_back(*static_cast<const int32_t*>(data));
+    if (gProgramZoom) gProgramZoom(id, data);
+}
 
 class StatusBarTest : public testing::Test {
 protected:
+    static void SetUpTestSuite() { apptest::StartCommandWiring(); }
+    static void TearDownTestSuite() { RemoveCommandWiring(); }
+
     void SetUp() override {
         gRan.clear();
         gZooms.clear();
         gClock = 1000;
-        gSaveEnabled = false;
         Options().view.sbarPanels = (1 << kStatusSectionCount) - 1;
-        services_ = Install<TStatusBarServices>({[](int32_t id) { gRan.push_back(id); },
-                                                 [](int32_t id, int32_t data) {
-                                                     gRan.push_back(id);
-                                                     gZooms.push_back(data);
-                                                     ActiveDoc()->zoom = data;
-                                                 },
-                                                 [](int32_t) { return gSaveEnabled; }});
+        executors_ = RegisteredCommandExecutors();
+        const TCommandExecutor* zoom = FindCommandExecutor(kCmdZoom);
+        gProgramZoom = zoom ? zoom->execute : nullptr;
+        std::vector<TCommandExecutor> recorders;
+        for (int32_t id : {kCmdSaveDocument, kCmdShowZoomDialog, kCmdZoom}) {
+            TCommandExecutor recorder;
+            recorder.first = recorder.last = id;
+            recorder.execute = RecordCommand;
+            recorders.push_back(recorder);
+        }
+        recorders.insert(recorders.end(), executors_.begin(), executors_.end());
+        RestoreCommandExecutors(recorders);
         doc_ = std::make_unique<TDoc>(true);
         SetActiveDoc(doc_.get());
+        InvalidateCommandContext();
         bar_ = std::make_unique<TStatusBar>(nullptr);
         bar_->SetBounds(0, 0, 873, 22);
         bar_->UpdateLayout();
@@ -57,7 +78,13 @@ protected:
         bar_.reset();
         SetActiveDoc(nullptr);
         doc_.reset();
-        Install<TStatusBarServices>(services_);
+        RestoreCommandExecutors(executors_);
+        InvalidateCommandContext();
+    }
+    // Save is enabled while the document needs saving.
+    void Modify() {
+        doc_->SetModified(true);
+        InvalidateCommandContext();
     }
     void Click(int32_t x, int32_t y) {
         bar_->HandleButtonDown(x, y);
@@ -66,7 +93,7 @@ protected:
     TPoint32 Middle(const TRect& r) const { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
     TOptionsScope options_;
-    TStatusBarServices services_;
+    std::vector<TCommandExecutor> executors_;
     TSeamScope<TTickClockTestHooks> clock_{{[] { return gClock; }}};
     std::unique_ptr<TDoc> doc_;
     std::unique_ptr<TStatusBar> bar_;
@@ -149,7 +176,7 @@ TEST_F(StatusBarTest, TheModifiedSectionRunsSaveOnlyWhileSaveIsEnabled) {
     const TPoint32 modified = Middle(bar_->SectionRect(ssModified));
     Click(modified.x, modified.y);
     EXPECT_TRUE(gRan.empty());
-    gSaveEnabled = true;
+    Modify();
     Click(modified.x, modified.y);
     const TPoint32 zoom = Middle(bar_->SectionRect(ssZoom));
     Click(zoom.x, zoom.y);
@@ -163,7 +190,7 @@ TEST_F(StatusBarTest, TheModifiedSectionRunsSaveOnlyWhileSaveIsEnabled) {
 
 // While the bookmark list is open over the bar no section lights up or takes a click; once it has closed they do.
 TEST_F(StatusBarTest, WhileTheBookmarkListIsOpenNoSectionReactsToTheMouse) {
-    gSaveEnabled = true;
+    Modify();
     const TPoint32 modified = Middle(bar_->SectionRect(ssModified));
     TStringList marks;
     marks.Add("first");
@@ -276,15 +303,18 @@ TEST_F(StatusBarTest, HintsBySectionAndSliderPart) {
 // removed than added; a click clears a reached target before the dialog opens; a reached target blinks at most
 // every 500 ms and only while the section shows.
 TEST_F(StatusBarTest, TheWritingTargetSection) {
-    static int opened = 0;
-    static bool targetWhenOpened = false;
-    opened = 0;
-    TStatusBarServices services = Answers<TStatusBarServices>();
-    services.openWritingTarget = [] {
-        ++opened;
-        targetWhenOpened = HasWritingTarget(*ActiveDoc());
+    // The click opens the dialog; its box tells whether the document had a target then.
+    bool targetWhenOpened = false;
+    const auto clickOpens = [&](TPoint32 at) {
+        TModalDriver driver("Writing Target",
+                            {[&](HWND d) {
+                                 targetWhenOpened = SendMessageA(TModalDriver::Control(d, "ChkBx"), BM_GETCHECK, 0,
+                                                                 0) == BST_CHECKED;
+                             },
+                             TModalDriver::ClickOn("Cancel")});
+        Click(at.x, at.y);
+        return driver.Finished();
     };
-    TSeamScope<TStatusBarServices> scope(services);
     EXPECT_EQ("", StatusSectionText(*doc_, ssWritingTarget));
     doc_->WritingTargetValue = 500;
     doc_->WritingTargetKind = tuWords;
@@ -301,8 +331,7 @@ TEST_F(StatusBarTest, TheWritingTargetSection) {
     EXPECT_EQ(hint, bar_->HintAt(at.x, at.y));
 
     // Not reached: the click opens the dialog on the target as it is.
-    Click(at.x, at.y);
-    EXPECT_EQ(1, opened);
+    EXPECT_TRUE(clickOpens(at));
     EXPECT_TRUE(targetWhenOpened);
 
     // Reached: blinking while shown, at most every 500 ms.
@@ -322,8 +351,7 @@ TEST_F(StatusBarTest, TheWritingTargetSection) {
     bar_->UpdateLayout();
 
     // The click clears the reached target, then opens the dialog.
-    Click(at.x, at.y);
-    EXPECT_EQ(2, opened);
+    EXPECT_TRUE(clickOpens(at));
     EXPECT_FALSE(targetWhenOpened);
     EXPECT_FALSE(bar_->BlinkWritingTarget()) << "nothing reached any more";
 }

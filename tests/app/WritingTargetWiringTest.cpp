@@ -12,7 +12,7 @@
 
 #include "app/DocDispatcher.h"
 #include "app/Seams.h"
-#include "app/StatusBar.h"
+#include "app/WritingTargetOpening.h"
 #include "dialogs/format/ModalDriver.h"
 #include "document/Doc.h"
 #include "document/statistics/WritingTarget.h"
@@ -75,10 +75,8 @@ protected:
         RemoveSeams();
     }
     void Open(std::vector<D::TStep> steps) {
-        const auto open = Answers<TStatusBarServices>().openWritingTarget;
-        ASSERT_NE(nullptr, open);
         D driver("Writing Target", std::move(steps));
-        open();
+        OpenWritingTarget();
         EXPECT_TRUE(driver.Finished());
     }
     TOptionsScope options_;
