@@ -10,7 +10,7 @@ public:
     void SetUp() override { InitDocumentEngine(); }
 };
 
-[[maybe_unused]] testing::Environment* const gEnvironment =
+[[maybe_unused]] testing::Environment* const gDocumentEnvironment =
     testing::AddGlobalTestEnvironment(new TDocumentEngineEnvironment);
 
 }  // namespace

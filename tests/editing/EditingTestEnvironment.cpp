@@ -10,7 +10,7 @@ public:
     void SetUp() override { InitEditingEngine(); }
 };
 
-[[maybe_unused]] testing::Environment* const gEnvironment =
+[[maybe_unused]] testing::Environment* const gEditingEnvironment =
     testing::AddGlobalTestEnvironment(new TEditingEngineEnvironment);
 
 }  // namespace

@@ -13,7 +13,7 @@ using namespace docxtest;
 
 namespace {
 
-std::string P(const std::string& text) {
+std::string Para(const std::string& text) {
     return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>";
 }
 
@@ -40,7 +40,7 @@ bool HasOpenMessage(const std::vector<std::string>& messages) {
 }  // namespace
 
 TEST(DocxHostile, DeclaredSizesEndInTheMessage) {
-    const std::string doc = Document(P("x"));
+    const std::string doc = Document(Para("x"));
     const std::string hdrRels = Rels(Rel("rId1", "header", "header1.xml"));
     std::string refs;
     for (int i = 0; i < 6; ++i) refs += "<w:headerReference w:type=\"default\" r:id=\"rId1\"/>";
@@ -51,7 +51,7 @@ TEST(DocxHostile, DeclaredSizesEndInTheMessage) {
         {"main part at 3 GiB", WithDeclaredEntry({}, "word/document.xml", 0xC0000000u, 4096)},
         {"main part at 300 MiB", WithDeclaredEntry({}, "word/document.xml", 300u << 20, (300u << 20) / 1000)},
         {"a header read past 1 GiB",
-         WithDeclaredEntry({{"word/document.xml", Document(P("x") + "<w:sectPr>" + refs + "</w:sectPr>")},
+         WithDeclaredEntry({{"word/document.xml", Document(Para("x") + "<w:sectPr>" + refs + "</w:sectPr>")},
                             {"word/_rels/document.xml.rels", hdrRels}},
                            "word/header1.xml", 200u << 20, (200u << 20) / 1000)},
     };
@@ -71,15 +71,15 @@ TEST(DocxHostile, DamagedPackagesStillOpenWhatTheyHold) {
         std::map<std::string, std::string> parts;
         const char* text;
     } cases[] = {
-        {"entry climbing out", {{"../x", "outside"}, {"word/document.xml", Document(P("kept"))}}, "kept|"},
-        {"nested 100000 deep", {{"word/document.xml", Document(P("before") + deep + P("lost"))}}, "before|"},
+        {"entry climbing out", {{"../x", "outside"}, {"word/document.xml", Document(Para("kept"))}}, "kept|"},
+        {"nested 100000 deep", {{"word/document.xml", Document(Para("before") + deep + Para("lost"))}}, "before|"},
         {"missing optional parts",
-         {{"word/document.xml", Document(P("a"))},
+         {{"word/document.xml", Document(Para("a"))},
           {"word/_rels/document.xml.rels", Rels(Rel("rId1", "styles", "nothere.xml") + Rel("rId2", "header", "../../up.xml"))}},
          "a|"},
-        {"broken styles", {{"word/document.xml", Document(P("a"))}, {"word/styles.xml", "<w:styles><w:style"}}, "a|"},
+        {"broken styles", {{"word/document.xml", Document(Para("a"))}, {"word/styles.xml", "<w:styles><w:style"}}, "a|"},
         {"relationships not XML",
-         {{"word/document.xml", Document(P("a"))}, {"word/_rels/document.xml.rels", "\x01\x02 not xml"}}, "a|"},
+         {{"word/document.xml", Document(Para("a"))}, {"word/_rels/document.xml.rels", "\x01\x02 not xml"}}, "a|"},
     };
     for (const auto& c : cases) {
         const auto r = OpenDocx(Package(c.parts));
@@ -92,7 +92,7 @@ TEST(DocxHostile, DamagedPackagesStillOpenWhatTheyHold) {
 // Work that grows with the input only: a note repeated by its references is read once, and bookmarks ended in
 // the order they began are matched without searching them all.
 TEST(DocxHostile, RepetitionDoesNotMultiplyTheWork) {
-    const std::string notes = std::string("<w:footnotes ") + kW + "><w:footnote w:id=\"1\">" + P("note") +
+    const std::string notes = std::string("<w:footnotes ") + kW + "><w:footnote w:id=\"1\">" + Para("note") +
                               "</w:footnote></w:footnotes>";
     std::string refs;
     for (int i = 0; i < 3; ++i) refs += "<w:r><w:footnoteReference w:id=\"1\"/></w:r>";

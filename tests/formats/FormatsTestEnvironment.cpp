@@ -10,7 +10,7 @@ public:
     void SetUp() override { InitFormatsEngine(); }
 };
 
-[[maybe_unused]] testing::Environment* const gEnvironment =
+[[maybe_unused]] testing::Environment* const gFormatsEnvironment =
     testing::AddGlobalTestEnvironment(new TFormatsEngineEnvironment);
 
 }  // namespace

@@ -19,7 +19,7 @@ public:
     void TearDown() override { DoneGraphics(); }
 };
 
-const testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new TGraphicsEnvironment);
+const testing::Environment* const gGraphicsEnvironment = testing::AddGlobalTestEnvironment(new TGraphicsEnvironment);
 
 }  // namespace
 

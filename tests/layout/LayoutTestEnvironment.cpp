@@ -10,7 +10,7 @@ public:
     void SetUp() override { InitLayoutEngine(); }
 };
 
-[[maybe_unused]] testing::Environment* const gEnvironment =
+[[maybe_unused]] testing::Environment* const gLayoutEnvironment =
     testing::AddGlobalTestEnvironment(new TLayoutEngineEnvironment);
 
 }  // namespace
