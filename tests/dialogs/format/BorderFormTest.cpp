@@ -309,47 +309,53 @@ TEST_F(BorderFormTest, TheHoverEndsWhenThePointerLeavesThePreview) {
 
 // A side without a line shows a dotted guide where its line would go; a side with a 1-pixel line shows the line
 // unbroken along its band, never dotted over by a guide (the text boundaries on the margins' edges among them).
+// Both with the view's gridlines and text boundaries shown, as the program starts, and with both hidden.
 TEST_F(BorderFormTest, GuidesOfUnsetSidesLeaveTheLinesOfSetSidesWhole) {
-    struct Case {
-        const char* name;
-        std::vector<int> sides;
-    } cases[] = {{"outside", {bdLeft, bdTop, bdRight, bdBottom}},
-                 {"top and right", {bdTop, bdRight}},
-                 {"left, bottom and between", {bdLeft, bdBottom, bdInside}}};
-    const COLORREF line = ColorManager().CurrentPalette().Color(seAutoText);
-    const COLORREF background = ColorManager().CurrentPalette().Color(sePageBackground);
-    for (const Case& c : cases) {
-        TBorderSetRec set;
-        InitBorderSet(set);
-        for (int side : c.sides) set.Borders[side] = TBorderRec{10, kSingleBorderLine, kAutoColorValue, 20};
-        TBorderPreview preview;
-        preview.Draw(set, kAutoColorValue, 180, 150);
-        preview.Finish(kNoBorderSide);
-        for (int side = 0; side < kBorderSideCount; ++side) {
-            const TRect core = BandCore(preview, side);
-            const bool vertical = side == bdLeft || side == bdRight;
-            // Per row (or column) across the band: its pixels along the band in the line's colour, and in
-            // neither the line's nor the background's.
-            int bestLine = 0, bestGuide = 0;
-            const int length = vertical ? core.bottom - core.top + 1 : core.right - core.left + 1;
-            for (int across = vertical ? core.left : core.top; across <= (vertical ? core.right : core.bottom);
-                 ++across) {
-                int lined = 0, other = 0;
-                for (int along = 0; along < length; ++along) {
-                    const COLORREF p = vertical ? preview.Pixel(across, core.top + along)
-                                                : preview.Pixel(core.left + along, across);
-                    lined += p == line;
-                    other += p != line && p != background;
+    for (const uint32_t view : {uint32_t{vfGridlines | vfTextBoundaries}, uint32_t{0}}) {
+        Options().viewFlags = view;
+        struct Case {
+            const char* name;
+            std::vector<int> sides;
+        } cases[] = {{"outside", {bdLeft, bdTop, bdRight, bdBottom}},
+                     {"top and right", {bdTop, bdRight}},
+                     {"left, bottom and between", {bdLeft, bdBottom, bdInside}}};
+        const COLORREF line = ColorManager().CurrentPalette().Color(seAutoText);
+        const COLORREF background = ColorManager().CurrentPalette().Color(sePageBackground);
+        for (const Case& c : cases) {
+            TBorderSetRec set;
+            InitBorderSet(set);
+            for (int side : c.sides) set.Borders[side] = TBorderRec{10, kSingleBorderLine, kAutoColorValue, 20};
+            TBorderPreview preview;
+            preview.Draw(set, kAutoColorValue, 180, 150);
+            preview.Finish(kNoBorderSide);
+            for (int side = 0; side < kBorderSideCount; ++side) {
+                const std::string where = std::string(c.name) + ", view " + std::to_string(view) + ": side " +
+                                          std::to_string(side);
+                const TRect core = BandCore(preview, side);
+                const bool vertical = side == bdLeft || side == bdRight;
+                // Per row (or column) across the band: its pixels along the band in the line's colour, and in
+                // neither the line's nor the background's.
+                int bestLine = 0, bestGuide = 0;
+                const int length = vertical ? core.bottom - core.top + 1 : core.right - core.left + 1;
+                for (int across = vertical ? core.left : core.top; across <= (vertical ? core.right : core.bottom);
+                     ++across) {
+                    int lined = 0, other = 0;
+                    for (int along = 0; along < length; ++along) {
+                        const COLORREF p = vertical ? preview.Pixel(across, core.top + along)
+                                                    : preview.Pixel(core.left + along, across);
+                        lined += p == line;
+                        other += p != line && p != background;
+                    }
+                    bestLine = std::max(bestLine, lined);
+                    bestGuide = std::max(bestGuide, other);
                 }
-                bestLine = std::max(bestLine, lined);
-                bestGuide = std::max(bestGuide, other);
-            }
-            const bool isSet = std::find(c.sides.begin(), c.sides.end(), side) != c.sides.end();
-            if (isSet) {
-                EXPECT_EQ(length, bestLine) << c.name << ": side " << side << "'s line is broken";
-            } else {
-                EXPECT_GE(bestGuide, length / 6) << c.name << ": side " << side << " shows no guide";
-                EXPECT_LT(bestLine, length / 2) << c.name << ": side " << side << " shows a line";
+                const bool isSet = std::find(c.sides.begin(), c.sides.end(), side) != c.sides.end();
+                if (isSet) {
+                    EXPECT_EQ(length, bestLine) << where << ": the line is broken";
+                } else {
+                    EXPECT_GE(bestGuide, length / 6) << where << ": no guide";
+                    EXPECT_LT(bestLine, length / 2) << where << ": a line";
+                }
             }
         }
     }
