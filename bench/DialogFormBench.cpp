@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,6 +59,7 @@
 #include "framework/controls/DriveLists.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/TabControls.h"
+#include "framework/base/WinControl.h"
 #include "framework/dialogs/FormEx.h"
 
 namespace {
@@ -101,6 +103,62 @@ double TimeDialog(TApp& app, const std::function<TForm*()>& make) {
         app.ProcessMessages();
     }
     return best;
+}
+
+// Makes the control's window and then its children's, each one's time added to its class's (a window made with
+// its parent's counts for the parent).
+void MakeWindows(TWinControl& control, std::map<std::string, double>& byClass) {
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    control.GetHandle();
+    QueryPerformanceCounter(&end);
+    byClass[control.ClassName()] += Milliseconds(start, end);
+    for (int i = 0; i < control.ControlCount(); ++i)
+        if (auto* child = dynamic_cast<TWinControl*>(control.GetControl(i))) MakeWindows(*child, byClass);
+}
+
+// Where an opening's time goes: the form read and built from its resource (its lists filled), opened on its
+// record (the controls and any preview filled), its windows made, shown, and painted. Each step's best of five
+// rounds after a warm-up, and the step's share of their sum; then the windows' time by class, slowest first.
+void SplitDialog(TApp& app, const char* name, const std::function<TForm*()>& build,
+                 const std::function<void(TForm&)>& open) {
+    constexpr int kSteps = 5;
+    static const char* const kNames[kSteps] = {"read and built", "opened", "windows made", "shown", "painted"};
+    double best[kSteps] = {1e9, 1e9, 1e9, 1e9, 1e9};
+    std::map<std::string, double> bestByClass;
+    for (int round = 0; round < 6; ++round) {
+        LARGE_INTEGER t[kSteps + 1];
+        std::map<std::string, double> byClass;
+        QueryPerformanceCounter(&t[0]);
+        TForm* form = build();
+        QueryPerformanceCounter(&t[1]);
+        open(*form);
+        QueryPerformanceCounter(&t[2]);
+        MakeWindows(*form, byClass);
+        QueryPerformanceCounter(&t[3]);
+        form->Show();
+        QueryPerformanceCounter(&t[4]);
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        QueryPerformanceCounter(&t[5]);
+        if (round > 0) {
+            for (int k = 0; k < kSteps; ++k) best[k] = std::min(best[k], Milliseconds(t[k], t[k + 1]));
+            for (const auto& [cls, ms] : byClass)
+                bestByClass[cls] = bestByClass.count(cls) ? std::min(bestByClass[cls], ms) : ms;
+        }
+        delete form;
+        app.ProcessMessages();
+    }
+    double sum = 0;
+    for (double ms : best) sum += ms;
+    std::printf("format dialog: %s split (%.1f ms):", name, sum);
+    for (int k = 0; k < kSteps; ++k) std::printf(" %s %.1f ms (%.0f%%);", kNames[k], best[k], 100 * best[k] / sum);
+    std::vector<std::pair<double, std::string>> classes;
+    for (const auto& [cls, ms] : bestByClass) classes.push_back({ms, cls});
+    std::sort(classes.rbegin(), classes.rend());
+    std::printf("\n    windows by class:");
+    for (size_t i = 0; i < classes.size() && i < 6; ++i)
+        std::printf(" %s %.1f ms;", classes[i].second.c_str(), classes[i].first);
+    std::printf("\n");
 }
 
 TCharFormatRec PlainCharFormat() {
@@ -249,6 +307,19 @@ void RunFormatDialogBenchmarks(TApp& app) {
         std::printf("%-60s %8.1f ms  (target 50 ms: %s)\n", label.c_str(), times[i].first,
                     times[i].first < 50 ? "met" : "MISSED");
     }
+    SplitDialog(
+        app, "Font Format", [] { return NewForm<TFontFormatForm>(nullptr); },
+        [](TForm& f) { static_cast<TFontFormatForm&>(f).Open(PlainCharFormat(), 0); });
+    SplitDialog(
+        app, "Paragraph Format", [] { return NewForm<TParFormatForm>(nullptr); },
+        [&par](TForm& f) { static_cast<TParFormatForm&>(f).Open(par, 0); });
+    SplitDialog(
+        app, "Page Settings", [] { return NewForm<TPageFormatForm>(nullptr); },
+        [&doc](TForm& f) {
+            TPageParamsRec page{};
+            InitPageParams(page);
+            static_cast<TPageFormatForm&>(f).Open(&doc, page, atFirstOffered, false);
+        });
     // The preview after a click on Bold: the change rules, the controls filled again, the sample painted.
     std::unique_ptr<TFontFormatForm> font(NewForm<TFontFormatForm>(nullptr));
     font->Open(PlainCharFormat(), 0);

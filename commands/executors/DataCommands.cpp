@@ -10,7 +10,6 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
-#include "commands/executors/FontCommands.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/services/DocViewServices.h"

@@ -215,13 +215,6 @@ void ExecuteFontCommand(int32_t id, void*) {
 bool HandlesFontCommand(int32_t id) { return !NeedsMissingNeighbour(id) || CommandHook(id) != nullptr; }
 }  // namespace
 
-void SetBrushCharFormat(const TCharFormatRec& format) {
-    FormatBrushState().CharFormat = format;
-    FormatBrushState().FontCopied = true;
-    FormatBrushState().StyleName.clear();
-    TypingModeState().brushCharFormat = format;
-}
-
 int FontToggleProperty(int32_t id) {
     if (IsUnderlineCommand(id)) return cpUnderline;
     const TToggleRow* row = FindToggle(id);

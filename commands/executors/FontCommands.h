@@ -14,9 +14,5 @@ int32_t VerticalPositionToggle(int32_t current, int32_t kind, bool brush);
 // The property and step of the stepping commands (sizes, spacing, offset); false for other identifiers.
 bool FontStepOfCommand(int32_t id, int& prop, int32_t& step);
 
-// The Format Brush takes the character format (also the copied font format; typed text follows it while the
-// brush is on) and forgets the style it had.
-void SetBrushCharFormat(const TCharFormatRec& format);
-
 // Registers the executor of the character-formatting identifiers.
 void InstallFontFormatCommands();

@@ -6,7 +6,6 @@
 
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
-#include "commands/executors/FontCommands.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/state/CommandContext.h"

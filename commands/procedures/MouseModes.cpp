@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "commands/executors/FontCommands.h"
 #include "commands/procedures/Procedures.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"

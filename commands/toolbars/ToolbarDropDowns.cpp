@@ -13,7 +13,6 @@
 
 #include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
-#include "commands/executors/FontCommands.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/hotkeys/HotKeyServices.h"
@@ -29,6 +28,7 @@
 #include "document/Doc.h"
 #include "document/fields/DateTimeLocale.h"
 #include "document/formatting/FormatQueries.h"
+#include "editing/format/FormatBrush.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
 #include "foundation/numbers/DateTime.h"

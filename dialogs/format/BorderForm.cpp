@@ -20,6 +20,7 @@
 #include "foundation/FormatRec.h"
 #include "foundation/HelpTopics.h"
 #include "foundation/numbers/Units.h"
+#include "framework/FrameworkMessages.h"
 #include "framework/base/ControlCanvas.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
@@ -145,6 +146,11 @@ void TBorderForm::AfterFormLoad() {
     PaintBox->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
         mouse_ = TPoint32{x, y};
         SetHover(SideAt(x, y));
+        // Leaving for another program's window sends this program nothing: the system is asked to tell.
+        if (hover_ != kNoBorderSide && HandleAllocated()) {
+            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, Handle(), 0};
+            TrackMouseEvent(&track);
+        }
     };
     PaintBox->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
         PreviewMouseDown(button, x, y);
@@ -166,10 +172,10 @@ void TBorderForm::AfterFormLoad() {
         BorderMenu->Items()->Add(item);
         if (field) this->*field = item;
     }
-    CopyBorderItem->OnClick = [this](TObject*) { State.CopyBorder(hover_); };
+    CopyBorderItem->OnClick = [this](TObject*) { State.CopyBorder(menuSide_); };
     CopyAllItem->OnClick = [this](TObject*) { State.CopyAllBorders(); };
     PasteBorderItem->OnClick = [this](TObject*) {
-        State.PasteBorder(hover_);
+        State.PasteBorder(menuSide_);
         Changed();
     };
     PasteAllItem->OnClick = [this](TObject*) {
@@ -219,8 +225,8 @@ void TBorderForm::PlacePresetButtons() {
 }
 
 void TBorderForm::EnableMenuItems() {
-    CopyBorderItem->SetEnabled(State.CanCopyBorder(hover_));
-    PasteBorderItem->SetEnabled(State.CanPasteBorder(hover_) && hover_ != kNoBorderSide);
+    CopyBorderItem->SetEnabled(State.CanCopyBorder(menuSide_));
+    PasteBorderItem->SetEnabled(State.CanPasteBorder(menuSide_) && menuSide_ != kNoBorderSide);
     PasteAllItem->SetEnabled(State.CanPasteAllBorders());
 }
 
@@ -245,6 +251,19 @@ void TBorderForm::SetHover(int side) {
     RedrawPreview(false);
 }
 
+void TBorderForm::EndHover() {
+    mouse_ = TPoint32{-1000, -1000};
+    if (preview_ && PaintBox) SetHover(kNoBorderSide);
+}
+
+// The pointer can leave the preview without a mouse message over it: for another control (the framework's leave
+// notice, passed on by the paint box) or for another program's window (the system's, asked for over a side).
+void TBorderForm::Dispatch(TMessage& m) {
+    const auto* sender = reinterpret_cast<const TControl*>(m.lParam);
+    if (m.msg == WM_MOUSELEAVE || (m.msg == FM_MOUSELEAVE && sender && sender == PaintBox)) EndHover();
+    TFormatDlgForm::Dispatch(m);
+}
+
 void TBorderForm::PreviewMouseDown(int button, int x, int y) {
     mouse_ = TPoint32{x, y};
     SetHover(SideAt(x, y));
@@ -255,6 +274,8 @@ void TBorderForm::PreviewMouseUp(int button, int x, int y) {
     mouse_ = TPoint32{x, y};
     SetHover(SideAt(x, y));
     if (button == mbRight) {
+        // The menu covers the pointer, which ends the hover before an item is chosen.
+        menuSide_ = hover_;
         POINT p{PaintBox->Left() + x, PaintBox->Top() + y};
         ::ClientToScreen(Handle(), &p);
         BorderMenu->Popup(p.x, p.y);

@@ -27,6 +27,7 @@ public:
     ~TBorderForm() override;
 
     void AfterFormLoad() override;
+    void Dispatch(TMessage& message) override;
     void Open(int32_t setIndex, int32_t shading, bool threeState);
 
     // The side under a point of the preview (kNoBorderSide for none); the current side keeps its place
@@ -38,6 +39,8 @@ public:
     // The side the mouse is over, as the context menu's items use it.
     int HoverSide() const { return hover_; }
     void SetHover(int side);
+    // The pointer left the preview: no side is under it, and none is found again until it moves over it.
+    void EndHover();
     // The drawn preview (cells, bands, bitmap), which the paint box copies.
     const TBorderPreview& Preview() const { return *preview_; }
 
@@ -76,6 +79,7 @@ private:
 
     std::unique_ptr<TBorderPreview> preview_;
     int hover_ = kNoBorderSide;
+    int menuSide_ = kNoBorderSide;  // the side the context menu was opened on
     TPoint32 mouse_{-1000, -1000};  // the last mouse position over the preview, paint-box pixels
     uint32_t pressTick_ = 0;
     bool ready_ = false;

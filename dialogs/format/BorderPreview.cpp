@@ -34,16 +34,24 @@ constexpr int32_t kBandBefore = 5;      // a side's band reaches this far before
 constexpr int32_t kBandAfter = 4;       // ...and this far after it
 constexpr int32_t kBetweenBand = 9;     // the between border's band, centred between the rows
 
-// Hidden white space would pull the page's top margin away; the preview is laid out and painted with it shown.
-class TWhiteSpaceShownScope {
+// Hidden white space would pull the page's top margin away, and the text boundaries would dot over the lines
+// drawn on the margins' edges: the preview is laid out and painted with the one shown and the others hidden.
+class TPreviewViewScope {
 public:
-    TWhiteSpaceShownScope() : saved_(Options().displayFlags) { Options().displayFlags &= ~dfHideWhiteSpace; }
-    ~TWhiteSpaceShownScope() { Options().displayFlags = saved_; }
-    TWhiteSpaceShownScope(const TWhiteSpaceShownScope&) = delete;
-    TWhiteSpaceShownScope& operator=(const TWhiteSpaceShownScope&) = delete;
+    TPreviewViewScope() : savedDisplay_(Options().displayFlags), savedView_(Options().viewFlags) {
+        Options().displayFlags &= ~dfHideWhiteSpace;
+        Options().viewFlags &= ~vfTextBoundaries;
+    }
+    ~TPreviewViewScope() {
+        Options().displayFlags = savedDisplay_;
+        Options().viewFlags = savedView_;
+    }
+    TPreviewViewScope(const TPreviewViewScope&) = delete;
+    TPreviewViewScope& operator=(const TPreviewViewScope&) = delete;
 
 private:
-    uint32_t saved_;
+    uint32_t savedDisplay_;
+    uint32_t savedView_;
 };
 
 // Two rows of one cell, each exactly half the height inside the margins, each cell four spaces and a pilcrow.
@@ -113,6 +121,9 @@ bool TBorderPreview::Build(int32_t width, int32_t height) {
     if (!doc_->Open(open)) return false;
     doc_->SetStateFlag(sfCaretFollowsView, false);
     doc_->SetStateFlag(sfKeepClientSize, true);
+    // Each side without a line shows where it would go as a dotted gridline, which the table painter draws under
+    // the lines, whatever the view option says.
+    doc_->ForceGridlines = 1;
     doc_->ViewMode = vmPageLayout;
     doc_->ZoomMode = 0;
     doc_->SetZoom(100);
@@ -140,7 +151,7 @@ void TBorderPreview::Draw(const TBorderSetRec& set, int32_t shading, int32_t wid
     std::fill(std::begin(cells_), std::end(cells_), TRect{});
     std::fill(std::begin(sides_), std::end(sides_), TRect{});
 
-    TWhiteSpaceShownScope shown;
+    TPreviewViewScope view;
     if (!Build(width, height)) return;
     const TBorderRec* b = set.Borders;
     const uint32_t fill = shading == kUndefined ? static_cast<uint32_t>(kAutoColorValue) : static_cast<uint32_t>(shading);

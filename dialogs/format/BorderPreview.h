@@ -21,7 +21,7 @@ public:
 
     // Paints the set and the shading (undefined: none) into a bitmap of width x height pixels, on the window
     // background, and takes the sides' bands from the cells as laid out. Sides without a line (or undefined)
-    // draw none.
+    // draw a dotted gridline, never over another side's line.
     void Draw(const TBorderSetRec& set, int32_t shading, int32_t width, int32_t height);
     // Tints the side's band (edges included) towards the light highlight colour and frames the bitmap; a side
     // out of range tints nothing.

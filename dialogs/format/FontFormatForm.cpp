@@ -25,6 +25,7 @@
 #include "editing/EditOperationArgs.h"
 #include "document/fonts/FontManager.h"
 #include "document/formatting/FormatOps.h"
+#include "document/services/DocWatcher.h"
 #include "editing/format/FormatBrush.h"
 #include "foundation/BasicColors.h"
 #include "foundation/interaction/InterfaceText.h"
@@ -176,7 +177,8 @@ void TFontFormatForm::AfterFormLoad() {
     FontSizeLstBx->OnDblClick = accept;
     CopyBtn->OnClick = [this](TObject*) {
         if (!ValidateInputs()) return;
-        FormatBrushState().CharFormat = State.rec;
+        SetBrushCharFormat(State.rec);
+        Tell(&TDocWatcher::InterfaceStale, false);  // Paste Font Format becomes available
         Fill(nullptr);
     };
     PasteBtn->OnClick = [this](TObject*) {

@@ -25,6 +25,7 @@
 #include "framework/controls/ListBox.h"
 #include "framework/controls/ScrollBar.h"
 #include "framework/controls/TabControls.h"
+#include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/own/PaintBox.h"
 
@@ -37,8 +38,8 @@ void RegisterFormatFormClasses() {
                        &TPgnFmtForm::StaticClass(), &TLineNumForm::StaticClass(),
                        &TDropCapForm::StaticClass(), &THRForm::StaticClass(), &TColorPalComboBox::StaticClass(),
                        &TScrollBar::StaticClass(), &TPageControl::StaticClass(),
-                       &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
-                       &TListBox::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
+                       &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(), &TEditW::StaticClass(),
+                       &TListBox::StaticClass(), &TListBoxW::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
                        &TComboBox::StaticClass(), &TGroupBox::StaticClass(), &TCheckBox::StaticClass(),
                        &TRadioButton::StaticClass(), &TButton::StaticClass(), &TGlyphButton::StaticClass(),
                        &TPaintBox::StaticClass()});

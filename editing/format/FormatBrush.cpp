@@ -7,6 +7,7 @@
 
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
+#include "document/formatting/FormatQueries.h"
 #include "document/paragraphs/Par.h"
 #include "document/styles/StyleList.h"
 #include "editing/format/FormatCommandsInternal.h"
@@ -25,6 +26,13 @@ void TFormatBrushState::Clear() {
 TFormatBrushState& FormatBrushState() {
     static TFormatBrushState state;
     return state;
+}
+
+void SetBrushCharFormat(const TCharFormatRec& format) {
+    FormatBrushState().CharFormat = format;
+    FormatBrushState().FontCopied = true;
+    FormatBrushState().StyleName.clear();
+    TypingModeState().brushCharFormat = format;
 }
 
 namespace {

@@ -33,3 +33,7 @@ struct TFormatBrushState {
 
 // The one process-wide brush (main thread only).
 TFormatBrushState& FormatBrushState();
+
+// The brush takes the character format (also the copied font format; typed text follows it while the brush is
+// on) and forgets the style it had.
+void SetBrushCharFormat(const TCharFormatRec& format);

@@ -1,11 +1,13 @@
 // Copy Font Format and Copy Paragraph Format through the program's own start-up wiring: the paste commands are
-// offered only once something was copied, and then they are.
+// offered only once something was copied, and then they are; the font dialog's Copy button copies as well.
 #include <gtest/gtest.h>
 
 #include "StartedProgram.h"
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
+#include "dialogs/format/ModalDriver.h"
 #include "document/Doc.h"
+#include "document/DocPos.h"
 #include "editing/format/FormatBrush.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
@@ -61,4 +63,18 @@ TEST_F(CopiedFormatsWiring, APasteCommandIsOfferedOnceItsFormatWasCopied) {
         EXPECT_TRUE(CommandManager().IsCommandEnabled(c.paste)) << c.copy << " then " << c.paste;
         RemoveAllDocuments();
     }
+}
+
+TEST_F(CopiedFormatsWiring, TheFontDialogsCopyButtonOffersPasteFontFormat) {
+    TDoc* doc = OpenRtf("copied.rtf", "{\\rtf1 {\\b bold} words\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Selection->SetSingleRange(0, 0, 0, 4);
+    ASSERT_FALSE(Enabled(kCmdPasteFontFormat));
+    TModalDriver driver("Font Format", {TModalDriver::ClickOn("Copy"), TModalDriver::ClickOn("Cancel")});
+    CommandManager().ExecuteCommand(kCmdFontFormat);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(1, FormatBrushState().CharFormat[cpBold]) << "the selection's bold, copied";
+    // No invalidation here: the refresh the button asks for is what updates the paste command's state.
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdPasteFontFormat));
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdPasteAllFormatting));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "framework/FrameworkMessages.h"
 #include "framework/controls/GlyphButton.h"
 #include "framework/menus/Menu.h"
 #include "framework/own/PaintBox.h"
@@ -258,6 +260,105 @@ TEST_F(BorderFormTest, TheSideUnderTheMouseIsTintedFromPaletteEntryOne) {
     EXPECT_EQ(plain, after);
     EXPECT_EQ("Width: 3 pt\rColor: Auto", hint);
     EXPECT_EQ("", hintAway);
+}
+
+// The pointer can leave a side's band without a mouse message over the preview: for another program's window (the
+// system's leave message to the dialog) or for another control (the framework's leave notice, which the paint box
+// passes on). Either ends the hover: no side is current, the tint and the hint go, and a preset clicked afterwards
+// does not find the side again where the pointer last was.
+TEST_F(BorderFormTest, TheHoverEndsWhenThePointerLeavesThePreview) {
+    struct Case {
+        const char* name;
+        std::function<void(TBorderForm&)> leave;
+    };
+    const Case cases[] = {
+        {"the system's leave message", [](TBorderForm& f) { SendMessageA(f.Handle(), WM_MOUSELEAVE, 0, 0); }},
+        {"the framework's leave notice", [](TBorderForm& f) { f.PaintBox->Perform(FM_MOUSELEAVE, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        int32_t index = 0, shading = kAutoColorValue;
+        int hovered = kNoBorderSide, afterLeave = -1, afterPreset = -1;
+        std::string hint, hintAfter = "(unread)";
+        COLORREF plain = CLR_INVALID, tinted = CLR_INVALID, left = CLR_INVALID;
+        EXPECT_FALSE(Run(index, shading,
+                         {Check([&](TBorderForm& f) {
+                              const TRect r = f.SideRect(bdTop);
+                              const int x = (r.left + r.right) / 2;
+                              plain = f.Preview().Pixel(x, r.top);
+                              MouseOnPreview(f.Handle(), x, r.top + 1);
+                              hovered = f.HoverSide();
+                              hint = f.PaintBox->Hint();
+                              tinted = f.Preview().Pixel(x, r.top);
+                              c.leave(f);
+                              afterLeave = f.HoverSide();
+                              hintAfter = f.PaintBox->Hint();
+                              left = f.Preview().Pixel(x, r.top);
+                          }),
+                          ClickPreset("AllBtn"), Check([&](TBorderForm& f) { afterPreset = f.HoverSide(); }),
+                          D::ClickOn("Cancel")}))
+            << c.name;
+        EXPECT_EQ(bdTop, hovered) << c.name;
+        EXPECT_EQ("No border", hint) << c.name;
+        EXPECT_NE(plain, tinted) << c.name;
+        EXPECT_EQ(kNoBorderSide, afterLeave) << c.name;
+        EXPECT_EQ("", hintAfter) << c.name;
+        EXPECT_EQ(plain, left) << c.name;
+        EXPECT_EQ(kNoBorderSide, afterPreset) << c.name;
+    }
+}
+
+// A side without a line shows a dotted guide where its line would go; a side with a 1-pixel line shows the line
+// unbroken along its band, never dotted over by a guide (the text boundaries on the margins' edges among them).
+// Both with the view's gridlines and text boundaries shown, as the program starts, and with both hidden.
+TEST_F(BorderFormTest, GuidesOfUnsetSidesLeaveTheLinesOfSetSidesWhole) {
+    for (const uint32_t view : {uint32_t{vfGridlines | vfTextBoundaries}, uint32_t{0}}) {
+        Options().viewFlags = view;
+        struct Case {
+            const char* name;
+            std::vector<int> sides;
+        } cases[] = {{"outside", {bdLeft, bdTop, bdRight, bdBottom}},
+                     {"top and right", {bdTop, bdRight}},
+                     {"left, bottom and between", {bdLeft, bdBottom, bdInside}}};
+        const COLORREF line = ColorManager().CurrentPalette().Color(seAutoText);
+        const COLORREF background = ColorManager().CurrentPalette().Color(sePageBackground);
+        for (const Case& c : cases) {
+            TBorderSetRec set;
+            InitBorderSet(set);
+            for (int side : c.sides) set.Borders[side] = TBorderRec{10, kSingleBorderLine, kAutoColorValue, 20};
+            TBorderPreview preview;
+            preview.Draw(set, kAutoColorValue, 180, 150);
+            preview.Finish(kNoBorderSide);
+            for (int side = 0; side < kBorderSideCount; ++side) {
+                const std::string where = std::string(c.name) + ", view " + std::to_string(view) + ": side " +
+                                          std::to_string(side);
+                const TRect core = BandCore(preview, side);
+                const bool vertical = side == bdLeft || side == bdRight;
+                // Per row (or column) across the band: its pixels along the band in the line's colour, and in
+                // neither the line's nor the background's.
+                int bestLine = 0, bestGuide = 0;
+                const int length = vertical ? core.bottom - core.top + 1 : core.right - core.left + 1;
+                for (int across = vertical ? core.left : core.top; across <= (vertical ? core.right : core.bottom);
+                     ++across) {
+                    int lined = 0, other = 0;
+                    for (int along = 0; along < length; ++along) {
+                        const COLORREF p = vertical ? preview.Pixel(across, core.top + along)
+                                                    : preview.Pixel(core.left + along, across);
+                        lined += p == line;
+                        other += p != line && p != background;
+                    }
+                    bestLine = std::max(bestLine, lined);
+                    bestGuide = std::max(bestGuide, other);
+                }
+                const bool isSet = std::find(c.sides.begin(), c.sides.end(), side) != c.sides.end();
+                if (isSet) {
+                    EXPECT_EQ(length, bestLine) << where << ": the line is broken";
+                } else {
+                    EXPECT_GE(bestGuide, length / 6) << where << ": no guide";
+                    EXPECT_LT(bestLine, length / 2) << where << ": a line";
+                }
+            }
+        }
+    }
 }
 
 // The four presets are picture buttons with hints, square, one every other button width in a row under the

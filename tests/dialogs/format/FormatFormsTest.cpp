@@ -28,7 +28,10 @@
 #include "foundation/Seam.h"
 #include "foundation/HelpTopics.h"
 #include "foundation/interaction/AskUser.h"
+#include "framework/base/WinControl.h"
 #include "framework/components/ClassRegistry.h"
+#include "framework/controls/RangeControls.h"
+#include "framework/controls/ValEdit.h"
 
 namespace {
 
@@ -59,11 +62,9 @@ TCharFormatRec PlainFormat() {
     return f;
 }
 
-}  // namespace
-
-TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
-    RegisterFormatFormClasses();
-    const TFormCase cases[] = {
+// Every formatting form, and the controls its code names.
+const std::vector<TFormCase>& FormCases() {
+    static const std::vector<TFormCase> cases = {
         {"TPAGEFORMATFORM",
          [] { return NewForm<TPageFormatForm>(nullptr); },
          {{"TMEdt", "TUpDownEdit"}, {"BMEdt", "TUpDownEdit"}, {"LMLbl", "TLabel"}, {"LMEdt", "TUpDownEdit"},
@@ -218,6 +219,14 @@ TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
          [] { return NewForm<TEditTabStopForm>(nullptr); },
          {{"TabStopUpDnEdt", "TUpDownEdit"}}},
     };
+    return cases;
+}
+
+}  // namespace
+
+TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
+    RegisterFormatFormClasses();
+    const std::vector<TFormCase>& cases = FormCases();
     for (const TFormCase& c : cases) {
         std::unique_ptr<TComponent> form(c.make());
         ASSERT_NE(form, nullptr) << c.resource;
@@ -225,6 +234,37 @@ TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
             TComponent* control = form->FindOwnedByName(name);
             ASSERT_NE(control, nullptr) << c.resource << " " << name;
             EXPECT_EQ(control->ClassName(), cls) << c.resource << " " << name;
+        }
+    }
+}
+
+// A spin box's arrows stand outside its edit, on the right: they cover no other control beside it (a label
+// after the edit among them).
+TEST(FormatForms, NoSpinBoxArrowsCoverAnotherControl) {
+    RegisterFormatFormClasses();
+    const auto overlap = [](const TControl& a, const TControl& b) {
+        return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() && a.Top() < b.Top() + b.Height() &&
+               b.Top() < a.Top() + a.Height();
+    };
+    for (const TFormCase& c : FormCases()) {
+        std::unique_ptr<TComponent> form(c.make());
+        ASSERT_NE(form, nullptr) << c.resource;
+        std::vector<TWinControl*> parents{dynamic_cast<TWinControl*>(form.get())};
+        for (size_t i = 0; i < parents.size(); ++i) {
+            if (!parents[i]) continue;
+            for (int k = 0; k < parents[i]->ControlCount(); ++k) {
+                TControl* control = parents[i]->GetControl(k);
+                if (auto* box = dynamic_cast<TWinControl*>(control)) parents.push_back(box);
+                auto* edit = dynamic_cast<TUpDownEdit*>(control);
+                const TControl* arrows = edit ? edit->UpDown() : nullptr;
+                if (!arrows || !edit->Visible()) continue;
+                for (int j = 0; j < parents[i]->ControlCount(); ++j) {
+                    const TControl* other = parents[i]->GetControl(j);
+                    if (other == edit || other == arrows || !other->Visible()) continue;
+                    EXPECT_FALSE(overlap(*arrows, *other))
+                        << c.resource << ": the arrows of " << edit->Name() << " cover " << other->Name();
+                }
+            }
         }
     }
 }
@@ -279,6 +319,33 @@ TEST(FontFormatForm, ClicksTypedValuesAndChoicesGiveTheRecordBack) {
         EXPECT_EQ(rec[c.prop], c.expected) << c.name;
         EXPECT_TRUE(gBoxes.empty()) << c.name << ": " << (gBoxes.empty() ? "" : gBoxes[0]);
     }
+}
+
+// Down in the closed underline style list moves its choice to the next style, as in any drop-down list, and leaves
+// the list closed; the keys go through the dialog's loop as typed keys would.
+TEST(FontFormatForm, DownInTheUnderlineStyleListChoosesTheNextStyle) {
+    TSeamScope<TAskUserServices> boxes({&RecordBox});
+    TCharFormatRec rec = PlainFormat();
+    LRESULT dropped = -1, index = -1;
+    D driver("Font Format",
+             {[](HWND d) {
+                  HWND list = D::Control(d, "UStyleCmbBx");
+                  SetFocus(list);
+                  PostMessageA(list, WM_KEYDOWN, VK_DOWN, 0x00500001);
+                  PostMessageA(list, WM_KEYUP, VK_DOWN, 0xC0500001);
+              },
+              [&](HWND d) {
+                  HWND list = D::Control(d, "UStyleCmbBx");
+                  dropped = SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0);
+                  index = SendMessageA(list, CB_GETCURSEL, 0, 0);
+                  SendMessageA(list, CB_SHOWDROPDOWN, FALSE, 0);
+              },
+              D::ClickOn("OK")});
+    EXPECT_TRUE(ShowFontFormatDialog(rec, 0, kHelpFontFormat));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(0, dropped);
+    EXPECT_EQ(1, index);
+    EXPECT_EQ(2, rec[cpUnderline]);  // the second style of the list: words only
 }
 
 TEST(FontFormatForm, BadInputKeepsTheDialogOpenWithItsMessage) {
