@@ -1,6 +1,7 @@
 // The floating shapes' gestures: the selected shapes moved by dragging one of them, resized by a sizing handle,
 // and their anchor moved by dragging its mark. Each waits for the drag threshold, draws its outlines by XOR while
 // it runs and ends in at most one undoable format-shapes operation; a release that changes nothing runs none.
+// A vertex of the active shape's wrap polygon follows the pointer from the press, and every release stores it.
 //
 // A moved shape takes the paragraph under its new top as its anchor. In page layout view the window places the
 // shapes itself: each new property list holds the rectangle the drop gives, turned into offsets against the new
