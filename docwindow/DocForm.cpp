@@ -315,7 +315,7 @@ void TDocForm::WMKillFocus(TMessage& m) {
     Flags &= ~dffCaretPending;
     if (!(Flags & dffOleDragFromHere)) {
         EraseFeedback();
-        const bool shapeGesture = (Flags & (dmfShapeMove | dmfShapeResize | dmfAnchorMove)) != 0;
+        const bool shapeGesture = (Flags & kShapeGestureFlags) != 0;
         Flags &= ~kFocusLossFlags;
         if (shapeGesture) EndShapeDrag(false);
     }
@@ -503,7 +503,7 @@ void TDocForm::WMCancelMode(TMessage& m) {
     if (Flags & dffVazuVero) PlayDocWindowSound(10060);
     EraseFeedback();
     if (Flags & dmfInlineResize) ShowDocWindowStatus("");  // the picture size goes with its frame
-    const bool shapeGesture = (Flags & (dmfShapeMove | dmfShapeResize | dmfAnchorMove)) != 0;
+    const bool shapeGesture = (Flags & kShapeGestureFlags) != 0;
     Flags &= ~kCancelModeFlags;
     if (shapeGesture) EndShapeDrag(false);
     // A drag that told the status bar where it goes takes its message away when it ends.

@@ -279,6 +279,7 @@ public:
     TTableDragState TableDragState;
     TShapeDragState ShapeDragState;
     TShapeResizeState ShapeResizeState;
+    TWrapVertexState WrapVertexState;
     // Arming at the press (r: its hit, p: window point): the picture resize always arms; a table drag only when a
     // handle was hit or a row to change was found (false: nothing armed).
     void ArmPictureResize(const TDocHitTestRec& r, const TPoint32& p);
@@ -300,6 +301,11 @@ public:
     int32_t TrackAnchorMove(int32_t wx, int32_t wy, uint32_t keys);
     int32_t TrackShapeResize(int32_t wx, int32_t wy, uint32_t keys);
     void ReleaseShapeDrag(uint32_t flags);
+    // The active shape's wrap polygon: a vertex or an edge pressed (hit r) arms the drag, a step moves the dragged
+    // vertex (window point), a Ctrl press on a vertex deletes it.
+    void ArmWrapVertexDrag(const TDocHitTestRec& r);
+    int32_t TrackWrapVertex(int32_t wx, int32_t wy);
+    void DeleteWrapVertexAt(int32_t vertex);
     // Ends a shape gesture (release, cancel mode, focus loss): no outline left, the handles and the anchor mark
     // back at the shapes.
     void EndShapeDrag(bool forget);

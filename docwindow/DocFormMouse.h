@@ -38,6 +38,8 @@ constexpr uint32_t kAnyGestureFlags = 0x1E000D42;
 constexpr uint32_t kNoTextGestureFlags = 0x1E000C02;
 constexpr uint32_t kScrollOnlyGestureFlags = 0xE000D42;
 constexpr uint32_t kObjectGestureFlags = 0x1E000C00;  // resize, table and the floating-shape drags
+// The floating shapes' gestures, which draw the shapes differently while they run.
+constexpr uint32_t kShapeGestureFlags = dmfShapeMove | dmfShapeResize | dmfAnchorMove | dmfWrapVertexDrag;
 
 constexpr uint32_t kAutoScrollTimer = 3;
 // Pixels a drag auto-scroll tick moves for a pointer that far past the inner view: distance x 5 / 9, rounded.

@@ -533,9 +533,13 @@ bool LeftPressDecision(TDocForm& form, TDocHitTestRec& r, uint32_t keys, bool tr
     const bool plain = keys == MK_LBUTTON;
     const bool ctrl = keys == (MK_LBUTTON | MK_CONTROL);
     const bool shift = keys == (MK_LBUTTON | MK_SHIFT);
-    // The wrap-polygon vertex drag arms here and ends without a change.
+    if (r.WrapVertex >= 0 && (keys & MK_CONTROL)) {
+        form.DeleteWrapVertexAt(r.WrapVertex);
+        return false;
+    }
     if (r.WrapVertex >= 0 || r.WrapEdge >= 1) {
-        if (!(r.WrapVertex >= 0 && (keys & MK_CONTROL))) form.Flags |= dmfWrapVertexDrag;
+        form.Flags |= dmfWrapVertexDrag;
+        form.ArmWrapVertexDrag(r);
         Capture(form);
         return false;
     }

@@ -418,6 +418,8 @@ void TDocForm::WMMouseMove(TMessage& m) {
                 c = TrackShapeResize(p.x, p.y, keys);
             } else if (Flags & dmfAnchorMove) {
                 c = TrackAnchorMove(p.x, p.y, keys);
+            } else if (Flags & dmfWrapVertexDrag) {
+                c = TrackWrapVertex(p.x, p.y);
             } else if (Flags & dffColumnBlock) {
                 StartDragAutoScroll(keys, p.x, p.y);
                 if (InSameCell(r.Pos.ParIndex)) {
@@ -566,7 +568,7 @@ void TDocForm::WMLButtonUp(TMessage& m) {
         ReleaseObjectDrag(flags, p, keys);
         if (!IsUsable()) return;
     }
-    if (flags & (dmfShapeMove | dmfShapeResize | dmfAnchorMove)) {
+    if (flags & (dmfShapeMove | dmfShapeResize | dmfAnchorMove | dmfWrapVertexDrag)) {
         ReleaseShapeDrag(flags);
         if (!IsUsable()) return;
     }

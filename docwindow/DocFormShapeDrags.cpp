@@ -1,6 +1,7 @@
 // The floating shapes' gestures: the selected shapes moved by dragging one of them, resized by a sizing handle,
 // and their anchor moved by dragging its mark. Each waits for the drag threshold, draws its outlines by XOR while
 // it runs and ends in at most one undoable format-shapes operation; a release that changes nothing runs none.
+// A vertex of the active shape's wrap polygon follows the pointer from the press, and every release stores it.
 //
 // A moved shape takes the paragraph under its new top as its anchor. In page layout view the window places the
 // shapes itself: each new property list holds the rectangle the drop gives, turned into offsets against the new
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int32_t kCursorMovePic = 59;
 constexpr int32_t kCursorMoveAnchor = 60;
+constexpr int32_t kCursorMoveWrapPoint = 63;
 // TDoc::ShapeDrag.State: the painter hides the handles and shows the anchor mark where the drag puts it.
 constexpr uint32_t kDragStateMove = dmfShapeMove >> 24;
 constexpr uint32_t kDragStateAnchor = dmfAnchorMove >> 24;
@@ -118,6 +120,19 @@ TLine* BestAnchorLine(TDoc& doc, const std::vector<TLine*>& lines, int32_t px, i
     return best;
 }
 
+// The anchor line for a point (page pixels): first among the lines of the box that holds lines at the point, so
+// a shape dropped in a cell or a column takes a line of it; then, when that box gives none, among all of them.
+TLine* AnchorLineAt(TDoc& doc, TPage& page, uint8_t story, int32_t px, int32_t py, bool levelLoses) {
+    const std::vector<TLine*> lines = PageLines(doc, page, story);
+    if (const TBox* box = page.FindLineAtPoint(px, py, false, StorySetOf(story))) {
+        std::vector<TLine*> own;
+        for (TLine* line : lines)
+            if (line->Box == box) own.push_back(line);
+        if (TLine* best = BestAnchorLine(doc, own, px, py, levelLoses)) return best;
+    }
+    return BestAnchorLine(doc, lines, px, py, levelLoses);
+}
+
 // The anchor character a chosen line gives: in page layout view the paragraph's start when its first line lies
 // in the same box, else the line's first character; in normal and web view the shape's own character when the
 // line is in its anchor paragraph, else 0.
@@ -141,6 +156,13 @@ TLine* LineOfChar(TDoc& doc, int32_t parIndex, int32_t charIndex) {
         found = line;
     }
     return found && found->Box ? found : nullptr;
+}
+
+// The edges of the page's boxes a moved shape's sides snap to, as the snapping takes them.
+std::unique_ptr<TList> SnapEdgeList(const TPage& page, int32_t size, bool vertical) {
+    auto list = std::make_unique<TList>();
+    for (const int32_t edge : CollectSnapEdges(page, size, vertical)) list->AddInt(edge);
+    return list;
 }
 
 TRect Moved(const TRect& r, int32_t dx, int32_t dy) {
@@ -348,15 +370,15 @@ int32_t TDocForm::TrackShapeMove(int32_t wx, int32_t wy, uint32_t keys) {
     }
     TPage* page = doc.GetPage(s.Page);
     if (!page) return kCursorMovePic;
-    const int32_t width = shape->Rect.right - shape->Rect.left;
-    int32_t x = SnapToTabOrGrid(doc.PixelsToTwipsY(vx - page->ViewBounds.left - s.GrabX), shape->Rect.left, nullptr,
-                                true);
-    int32_t y = SnapToTabOrGrid(doc.PixelsToTwipsY(vy - page->ViewBounds.top - s.GrabY), shape->Rect.top, nullptr,
-                                true);
+    const int32_t width = shape->Rect.right - shape->Rect.left, height = shape->Rect.bottom - shape->Rect.top;
+    int32_t x = SnapToTabOrGrid(doc.PixelsToTwipsY(vx - page->ViewBounds.left - s.GrabX), shape->Rect.left,
+                                SnapEdgeList(*page, width, false).get(), true);
+    int32_t y = SnapToTabOrGrid(doc.PixelsToTwipsY(vy - page->ViewBounds.top - s.GrabY), shape->Rect.top,
+                                SnapEdgeList(*page, height, true).get(), true);
     const int32_t px = doc.TwipsToPixelsX(x), py = doc.TwipsToPixelsY(y);
     int32_t anchorPar = s.AnchorPar, anchorChar = s.AnchorChar;
     uint8_t alignment = s.Alignment;
-    if (TLine* line = BestAnchorLine(doc, PageLines(doc, *page, story), px, py, false)) {
+    if (TLine* line = AnchorLineAt(doc, *page, story, px, py, false)) {
         anchorPar = line->Par->Index;
         anchorChar = AnchorCharOf(doc, *line, shape);
         if (doc.ViewMode != vmPageLayout) {
@@ -419,8 +441,7 @@ int32_t TDocForm::TrackAnchorMove(int32_t wx, int32_t wy, uint32_t keys) {
     }
     TPage* page = doc.GetPage(pageIndex);
     if (!page) return kCursorMoveAnchor;
-    TLine* line = BestAnchorLine(doc, PageLines(doc, *page, story), vx - page->ViewBounds.left,
-                                 vy - page->ViewBounds.top, true);
+    TLine* line = AnchorLineAt(doc, *page, story, vx - page->ViewBounds.left, vy - page->ViewBounds.top, true);
     if (!line) return kCursorMoveAnchor;
     const int32_t par = line->Par->Index, chr = AnchorCharOf(doc, *line, first);
     if (pageIndex != s.Page || par != s.AnchorPar || chr != s.AnchorChar) {
@@ -474,6 +495,64 @@ int32_t TDocForm::TrackShapeResize(int32_t wx, int32_t wy, uint32_t keys) {
         XorShapeFrames();
     }
     return 0;
+}
+
+// ---- the wrap polygon of the active shape
+
+namespace {
+
+TShape* ActiveShapeOf(const TDoc& doc) {
+    return dynamic_cast<TShape*>(doc.ActiveShape);
+}
+
+// One property change of the shape: its new polygon.
+void RunWrapPolygonChange(TDoc& doc, TShape& shape, const std::vector<TPoint32>& polygon) {
+    TShapeProps copy;
+    copy.Assign(*shape.Props);
+    if (!copy.SetWrapPolygon(polygon.data(), static_cast<int>(polygon.size()))) return;
+    TList props;
+    props.Add(&copy);
+    RunShapeOperation(doc, {&shape}, sfkProperties, &props);
+}
+
+}  // namespace
+
+// A press on a vertex drags that vertex from the point the hit found; one on an edge drags a new vertex out of it.
+// The shape draws its polygon with the dragged vertex while the gesture runs.
+void TDocForm::ArmWrapVertexDrag(const TDocHitTestRec& r) {
+    TDoc& doc = *Doc;
+    WrapVertexState = TWrapVertexState{r.WrapVertex >= 0 ? r.WrapVertex : -r.WrapEdge, r.WrapPoint};
+    TShape* shape = ActiveShapeOf(doc);
+    if (!shape) return;
+    doc.ShapeDrag.VertexShape = shape;
+    doc.ShapeDrag.Vertex = WrapVertexState.Vertex;
+    doc.ShapeDrag.VertexX = r.WrapPoint.x;
+    doc.ShapeDrag.VertexY = r.WrapPoint.y;
+    ScheduleDocRepaint(doc, 0);
+}
+
+// No threshold: the vertex follows the pointer from the first step.
+int32_t TDocForm::TrackWrapVertex(int32_t wx, int32_t wy) {
+    TDoc& doc = *Doc;
+    const TPoint32 p = PointToShapeUnits(wx, wy);
+    TWrapVertexState& w = WrapVertexState;
+    if (p.x != w.Point.x || p.y != w.Point.y) {
+        w.Point = p;
+        doc.ShapeDrag.VertexX = p.x;
+        doc.ShapeDrag.VertexY = p.y;
+        ScheduleDocRepaint(doc, 0);
+    }
+    return kCursorMoveWrapPoint;
+}
+
+// A shape without a polygon of its own gives up a corner of the default square; one of its own keeps three.
+void TDocForm::DeleteWrapVertexAt(int32_t vertex) {
+    TDoc& doc = *Doc;
+    TShape* shape = ActiveShapeOf(doc);
+    if (!shape) return;
+    std::vector<TPoint32> polygon;
+    shape->Props->GetWrapPolygon(polygon);
+    if (DeleteWrapVertex(polygon, shape->Props->HasWrapPolygon(), vertex)) RunWrapPolygonChange(doc, *shape, polygon);
 }
 
 // ---- the outlines
@@ -539,6 +618,15 @@ void TDocForm::ReleaseShapeDrag(uint32_t flags) {
     } else if (flags & dmfAnchorMove) {
         doc.ShapeDrag.State &= ~kDragStateAnchor;
         ReleaseAnchorMove(*this);
+    } else if (flags & dmfWrapVertexDrag) {
+        // Every release stores the polygon, also one whose vertex never moved.
+        doc.ShapeDrag.VertexShape = nullptr;
+        if (TShape* shape = ActiveShapeOf(doc)) {
+            std::vector<TPoint32> polygon;
+            shape->Props->GetWrapPolygon(polygon);
+            RunWrapPolygonChange(doc, *shape,
+                                 DragWrapVertex(std::move(polygon), WrapVertexState.Vertex, WrapVertexState.Point));
+        }
     }
     EndShapeDrag(true);
 }
@@ -550,8 +638,10 @@ void TDocForm::EndShapeDrag(bool forget) {
     TDoc& doc = *Doc;
     EraseFeedback();
     const bool shown = (doc.ShapeDrag.State & (kDragStateMove | kDragStateAnchor)) != 0 ||
-                       ShapeDragState.X != kUnsetDragPoint || ShapeDragState.AnchorPar >= 0 || ShapeResizeState.Width != kUnsetDragPoint;
+                       ShapeDragState.X != kUnsetDragPoint || ShapeDragState.AnchorPar >= 0 ||
+                       ShapeResizeState.Width != kUnsetDragPoint || doc.ShapeDrag.VertexShape;
     doc.ShapeDrag.State &= ~(kDragStateMove | kDragStateAnchor);
+    doc.ShapeDrag.VertexShape = nullptr;
     doc.ShapeDrag.Handle = 0;
     doc.ShapeDrag.HandleDx = doc.ShapeDrag.HandleDy = 0;
     if (!forget) {
@@ -562,5 +652,6 @@ void TDocForm::EndShapeDrag(bool forget) {
     ShapeDragState = TShapeDragState{};
     ShapeDragState.Alignment = alignment;
     ShapeResizeState = TShapeResizeState{};
+    WrapVertexState = TWrapVertexState{};
     if (shown) RepaintDoc(doc);  // the handles and the anchor mark go back to the shapes
 }

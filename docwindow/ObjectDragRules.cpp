@@ -10,6 +10,7 @@
 #include "document/tables/TableGeometry.h"
 #include "document/tables/TableRow.h"
 #include "docwindow/ObjectDrags.h"
+#include "layout/boxes/Box.h"
 
 bool HandleMovesLeft(int handle) {
     return handle == 1 || handle == 4 || handle == 6;
@@ -210,4 +211,57 @@ uint8_t ColumnAlignment(int32_t dLeft, int32_t dCentre, int32_t dRight) {
 
 int32_t ResizedShapeSide(int32_t snappedTwips, int32_t oldTwips, bool moves) {
     return moves ? std::max(kMinShapeSize, snappedTwips) : oldTwips;
+}
+
+namespace {
+
+void AddSnapEdges(const TBox& box, int32_t start, int32_t end, int32_t size, bool vertical,
+                  std::vector<int32_t>& out) {
+    const int32_t innerStart = start + (vertical ? box.Insets.top : box.Insets.left);
+    const int32_t innerEnd = end - (vertical ? box.Insets.bottom : box.Insets.right);
+    for (const int32_t edge : {start, end, innerStart, innerEnd})
+        for (const int32_t at : {edge, edge - size})
+            if (std::find(out.begin(), out.end(), at) == out.end()) out.push_back(at);
+}
+
+// origin: the box's top-left (twips) on the page.
+void WalkSnapEdges(const TBox& box, TPoint32 origin, int32_t size, bool vertical, std::vector<int32_t>& out) {
+    const int32_t start = vertical ? origin.y : origin.x;
+    AddSnapEdges(box, start, start + (vertical ? box.Height() : box.Width()), size, vertical, out);
+    for (int i = 0; i < box.ChildCount(); ++i) {
+        const TBox* child = box.Child(i);
+        if (!child) continue;
+        WalkSnapEdges(*child, TPoint32{origin.x + child->Bounds.left, origin.y + child->Bounds.top}, size, vertical,
+                      out);
+    }
+}
+
+}  // namespace
+
+// The page's own rectangle starts at its corner, whatever its bounds say about where it lies in the document.
+std::vector<int32_t> CollectSnapEdges(const TBox& page, int32_t size, bool vertical) {
+    std::vector<int32_t> out;
+    WalkSnapEdges(page, TPoint32{0, 0}, size, vertical, out);
+    return out;
+}
+
+// A point dragged far outside the shape stays where a stored polygon may reach, so the release always stores it.
+std::vector<TPoint32> DragWrapVertex(std::vector<TPoint32> polygon, int32_t vertex, TPoint32 point) {
+    point.x = std::clamp(point.x, -kWrapCoordLimit, kWrapCoordLimit);
+    point.y = std::clamp(point.y, -kWrapCoordLimit, kWrapCoordLimit);
+    const auto n = static_cast<int64_t>(polygon.size());
+    if (vertex >= 0) {
+        if (vertex < n) polygon[static_cast<size_t>(vertex)] = point;
+    } else {
+        const int64_t at = std::min<int64_t>(-static_cast<int64_t>(vertex), n);
+        polygon.insert(polygon.begin() + at, point);
+    }
+    return polygon;
+}
+
+bool DeleteWrapVertex(std::vector<TPoint32>& polygon, bool own, int32_t vertex) {
+    if (vertex < 0 || vertex >= static_cast<int64_t>(polygon.size())) return false;
+    if (own && polygon.size() <= 3) return false;
+    polygon.erase(polygon.begin() + vertex);
+    return true;
 }

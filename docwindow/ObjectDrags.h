@@ -11,8 +11,10 @@
 
 #include "document/DocPos.h"
 #include "foundation/numbers/Units.h"
+#include "foundation/program/WinAdditions.h"
 #include "graphics/GraphicsTypes.h"
 
+class TBox;
 class TCellBox;
 class TShape;
 class TTableBox;
@@ -78,6 +80,13 @@ struct TShapeResizeState {
     int32_t Width = kUnsetDragPoint, Height = 0;  // twips: the new size; unset below the threshold
 };
 
+// A vertex of the active shape's wrap polygon dragged, or a new one dragged out of an edge (flag
+// dmfWrapVertexDrag).
+struct TWrapVertexState {
+    int32_t Vertex = 0;  // the dragged vertex; -n for a press on edge n: a new vertex goes in at index n
+    TPoint32 Point{};    // shape units: the vertex's new position
+};
+
 // ---- the rules (ObjectDragRules.cpp)
 
 // The handle moves that edge.
@@ -126,6 +135,18 @@ std::pair<int, int> MergeSpan(const std::vector<TTableRowImage>& table, int r, i
 // The alignment a shape dropped in a text column of normal or web view takes, from the distances (pixels) of its
 // left edge, centre and right edge to the column's: 3 right, 2 centre, 1 left.
 uint8_t ColumnAlignment(int32_t dLeft, int32_t dCentre, int32_t dRight);
+// The positions (twips on the page, each once, in the order found) a moved shape of the size snaps to along one
+// axis: for every box of the page's tree, depth first, its outer and inner start and end edges, each as it is and
+// less the size, so either side of the shape can meet it.
+std::vector<int32_t> CollectSnapEdges(const TBox& page, int32_t size, bool vertical);
+
+// The polygon a vertex release stores: the vertex moved to the point, or for a negative vertex the point inserted
+// at index -vertex (an index past the end appends); the point is held within the coordinates a polygon may use.
+std::vector<TPoint32> DragWrapVertex(std::vector<TPoint32> polygon, int32_t vertex, TPoint32 point);
+// The polygon without the vertex. A polygon of the shape's own keeps at least three vertices (false, and nothing
+// removed, when it holds three); the default square of a shape without one loses the corner.
+bool DeleteWrapVertex(std::vector<TPoint32>& polygon, bool own, int32_t vertex);
+
 // The new size (twips) along one axis of a shape resize: the size the pointer gives snapped, never under the
 // shape minimum; the old size when the handle does not move that axis (pixels < 0).
 int32_t ResizedShapeSide(int32_t snappedTwips, int32_t oldTwips, bool moves);

@@ -25,6 +25,7 @@
 #include "document/fields/FieldIndex.h"
 #include "document/formatting/DropCapRecord.h"
 #include "document/sections/Section.h"
+#include "document/services/ModelLayoutServices.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -121,6 +122,18 @@ void ChangeVerticalReference(TDoc& doc, const std::vector<TShape*>& pictures, in
     batch.Run(doc);
 }
 
+// 15088: the picture's wrap points become editable, or stop being so when they already are; the window's press
+// on a vertex or an edge of the polygon then drags it.
+void ToggleWrapPointEditing(TDoc& doc, TShape& picture) {
+    if (doc.ActiveShape == &picture) {
+        doc.ActiveShape = nullptr;
+    } else {
+        CommandManager().ExecuteCommand(kCmdSelectPicture);
+        doc.ActiveShape = &picture;
+    }
+    if (const auto schedule = Answers<TModelLayoutServices>().scheduleRepaint) schedule(doc, 0);
+}
+
 void LayoutPictures(TDoc& doc, int32_t id) {
     const std::vector<TShape*> pictures = SelectedPictures(doc);
     if (id == kCmdMoveWithText || id == kCmdFixPositionOnPage) {
@@ -145,6 +158,7 @@ void LayoutPictures(TDoc& doc, int32_t id) {
         batch.Add(shape, std::move(copy));
     }
     batch.Run(doc);
+    if (id == kCmdEditWrapPoints && pictures.size() == 1) ToggleWrapPointEditing(doc, *pictures.front());
 }
 
 // 15000: the selected pictures, the one at the caret first, edited as copies; OK formats those whose copy

@@ -1,5 +1,8 @@
 // Filling the state snapshot from the current document and the shell, and keeping it fresh.
 #include "commands/state/CommandContext.h"
+
+#include <algorithm>
+
 #include "dialogs/lists/ListPaneCommands.h"
 #include "dialogs/panes/SectionsReport.h"
 
@@ -14,6 +17,7 @@
 #include "document/HandleTable.h"
 #include "document/paragraphs/Par.h"
 #include "document/paragraphs/ParServices.h"
+#include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "foundation/List.h"
 #include "document/styles/Style.h"
@@ -177,6 +181,9 @@ void FillPictureFacts(TDoc& doc, TCommandContext& c) {
         const int32_t relV = p.GetProp(spPosRelV);
         Merge(c.anchorCommand, !floating ? 0 : relV == 2 || relV == 3 ? kCmdMoveWithText : kCmdFixPositionOnPage, first);
         Merge(c.positionCommand, PositionCommandOf(p), first);
+        // Counted once per picture and kept on it, not at every refresh.
+        if (shape->Picture && shape->Picture->GetKind() != pkNone)
+            c.pictureColours = std::max(c.pictureColours, shape->Picture->GetColorCount());
         first = false;
     }
 }
@@ -198,6 +205,7 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.misspeltAtCaret = !c.hasSelection && Answers<TSpellcheckServices>().checkSpan && IsWordAtCaretMisspelt(doc);
     // Pictures in line with the text count when the selection holds them, as floating ones selected do.
     FillPictureFacts(doc, c);
+    c.docWrapPointsEditing = doc.ActiveShape != nullptr;
     const TListPaneFacts listPane = ListPaneFacts(doc);
     c.listsPane = listPane.pane;
     c.listHighlighted = listPane.highlighted;

@@ -1,6 +1,8 @@
 // The picture holder's conversions: the metafile as PNG bytes, any picture as a bitmap, the count of colours.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "foundation/List.h"
@@ -61,18 +63,23 @@ std::unique_ptr<TBitmap> TDocGraphic::GetBitmap() {
     }
 }
 
+// The count is kept, and so is a picture that cannot be counted (ColorCount -1), so the interface refresh that
+// asks for it decodes a picture once; a picture that cannot be loaded now (memory) is tried again later.
 int32_t TDocGraphic::GetColorCount() {
-    if (ColorCount > 0) return ColorCount;
+    if (ColorCount != 0) return std::max(ColorCount, 0);
     TPictureUse use(*this);
     if (!use.Loaded()) return 0;
     std::unique_ptr<TBitmap> bitmap = GetBitmap();
-    if (!bitmap) return 0;
+    if (!bitmap) {
+        ColorCount = -1;
+        return 0;
+    }
     try {
         TList colors;
         CollectBitmapColors(*bitmap, colors);
         ColorCount = colors.Count();
     } catch (...) {
-        ColorCount = 0;
+        ColorCount = -1;
     }
-    return ColorCount;
+    return std::max(ColorCount, 0);
 }

@@ -17,7 +17,7 @@ namespace docpaint {
 
 // The shape answers in pixels of the document area; the bitmap holds the whole window.
 void DrawWrapPolygon(TDoc& doc, TServiceBitmap& bitmap, const TPaintFrame& frame) {
-    TShape* shape = doc.View().WrapEditShape;
+    auto* shape = dynamic_cast<TShape*>(doc.ActiveShape);
     if (!shape || doc.PrintPreview || doc.SelectedShapes.Count() != 1 || doc.SelectedShapes[0] != shape) return;
     std::vector<TPoint32> points;
     shape->GetWrapPolygonPoints(points);

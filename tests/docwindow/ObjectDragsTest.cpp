@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,6 +201,80 @@ TEST(ObjectDragRules, AResizedShapeSideNeverGoesUnderTheMinimumAndAnUnmovedSideS
     EXPECT_EQ(ResizedShapeSide(10, 1440, true), kMinShapeSize);
     EXPECT_EQ(ResizedShapeSide(-300, 1440, true), kMinShapeSize);
     EXPECT_EQ(ResizedShapeSide(2000, 1440, false), 1440);
+}
+
+// A page with margins, a text column with side insets and a box inside it; where the page lies in the document
+// does not count.
+TEST(ObjectDragRules, SnapEdgesAreEveryBoxsOuterAndInnerEdgesAsTheyAreAndLessTheSize) {
+    TPage page(nullptr);
+    page.Bounds = TRect{0, 20000, 12240, 35840};
+    page.Insets = TRect{0, 1440, 0, 1440};
+    auto* column = new TBox(&page);
+    column->Bounds = TRect{0, 1440, 12240, 14400};
+    column->Insets = TRect{1800, 0, 1800, 0};
+    page.Add(column);
+    auto* inner = new TBox(column);
+    inner->Bounds = TRect{1800, 720, 4000, 1720};
+    column->Add(inner);
+    struct TCase {
+        const char* name;
+        bool vertical;
+        int32_t size;
+        std::vector<int32_t> expected;
+    };
+    const TCase cases[] = {
+        {"across: the page, the column's margins, the inner box",
+         false,
+         1000,
+         {0, -1000, 12240, 11240, 1800, 800, 10440, 9440, 4000, 3000}},
+        {"down: the page and its margins, the column adds none of its own, the inner box",
+         true,
+         500,
+         {0, -500, 15840, 15340, 1440, 940, 14400, 13900, 2160, 1660, 3160, 2660}},
+        {"a shape as wide as an inset: each position once", false, 1800, {0, -1800, 12240, 10440, 1800, 8640, 4000, 2200}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CollectSnapEdges(page, c.size, c.vertical), c.expected);
+    }
+}
+
+TEST(ObjectDragRules, AWrapVertexIsMovedInsertedOrDeleted) {
+    const std::vector<TPoint32> square(std::begin(kDefaultWrapPolygon), std::end(kDefaultWrapPolygon));
+    const TPoint32 p{100, 200};
+    auto same = [](const std::vector<TPoint32>& a, const std::vector<TPoint32>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+        return true;
+    };
+    struct TCase {
+        const char* name;
+        int32_t vertex;
+        TPoint32 point;
+        std::vector<TPoint32> expected;
+    };
+    const TCase cases[] = {
+        {"vertex 1 moved", 1, p, {square[0], p, square[2], square[3]}},
+        {"edge 1 pressed: the new vertex follows vertex 0", -1, p, {square[0], p, square[1], square[2], square[3]}},
+        {"past the last edge: appended", -9, p, {square[0], square[1], square[2], square[3], p}},
+        {"far outside: held at the limit", 0, TPoint32{50 * kWrapUnits, -50 * kWrapUnits},
+         {{kWrapCoordLimit, -kWrapCoordLimit}, square[1], square[2], square[3]}},
+        {"no such vertex: unchanged", 7, p, square},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(same(DragWrapVertex(square, c.vertex, c.point), c.expected));
+    }
+    std::vector<TPoint32> polygon = square;
+    EXPECT_TRUE(DeleteWrapVertex(polygon, false, 0)) << "the default square gives up a corner";
+    EXPECT_TRUE(same(polygon, {square[1], square[2], square[3]}));
+    EXPECT_FALSE(DeleteWrapVertex(polygon, true, 0)) << "an own polygon keeps three";
+    EXPECT_EQ(polygon.size(), 3u);
+    polygon = square;
+    EXPECT_TRUE(DeleteWrapVertex(polygon, true, 3));
+    EXPECT_FALSE(DeleteWrapVertex(polygon, true, -1));
+    EXPECT_FALSE(DeleteWrapVertex(polygon, false, 5));
 }
 
 TEST(ObjectDragRules, AutoScrollStepIsFiveNinthsOfTheDistanceRounded) {
@@ -609,6 +684,145 @@ TEST_F(ObjectDragsTest, ADraggedFloatingPictureMovesAsOneStepAnchoredToTheParagr
     EXPECT_EQ(shape->Rect.top, start.top);
 }
 
+// Dropped a little right of the text column's left edge, the picture's left side meets that edge rather than the
+// nearest point of the measurement grid.
+TEST_F(ObjectDragsTest, AMovedPictureSnapsToTheMarginItIsDroppedNear) {
+    TShape* shape = FloatingPicture();
+    const TPage* page = PageOfShape(*doc_, *shape);
+    ASSERT_NE(page, nullptr);
+    const TLine* line = doc_->GetPar(1)->GetLine(0);
+    ASSERT_NE(line->Box, nullptr);
+    const int32_t margin = line->Box->TwipsPointToAncestor(TPoint32{line->Box->Insets.left, 0}, page).x;
+    const std::vector<int32_t> edges = CollectSnapEdges(*page, 1440, false);
+    EXPECT_NE(std::find(edges.begin(), edges.end(), margin), edges.end());
+    const int steps = Undo();
+    const POINT grab = Centre(*shape);
+    const POINT drop{grab.x + doc_->TwipsToPixelsX(margin + 50 - shape->Rect.left), grab.y};
+    Drag(grab, drop);
+    EXPECT_EQ(Undo(), steps + 1);
+    Relayout();
+    EXPECT_EQ(shape->Rect.left, margin);
+}
+
+// The active shape's wrap polygon in a real window: a vertex dragged, an edge dragged out into a new vertex, a
+// vertex only clicked, a vertex Ctrl-clicked away; each press one step, undone in one.
+TEST_F(ObjectDragsTest, AWrapPolygonVertexDraggedInsertedOrDeletedIsOneStep) {
+    struct TCase {
+        const char* name;
+        bool edge;  // the middle of edge 1 rather than vertex 1
+        int32_t dx, dy;  // pixels
+        UINT keys;
+        size_t count;  // vertices after
+    };
+    const TCase cases[] = {
+        {"a vertex dragged", false, 12, 6, 0, 4},
+        {"an edge dragged out", true, 15, 0, 0, 5},
+        {"a vertex clicked", false, 0, 0, 0, 4},
+        {"a vertex Ctrl-clicked", false, 0, 0, MK_CONTROL, 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        New();
+        anchored_ = NewAnchoredShape(lkTight, TRect{2880, 0, 4320, 1440});
+        Add(anchored_.Notation + "The paragraph the picture is anchored in");
+        for (int i = 1; i < 8; ++i) Add("Paragraph " + std::to_string(i) + " of the text that wraps round the picture");
+        TDocForm& form = Show();
+        TShape* shape = anchored_.Shape;
+        doc_->SelectedShapes.Add(shape);
+        doc_->ActiveShape = shape;
+        RepaintDoc(*doc_);
+        Pump();
+        std::vector<TPoint32> points;
+        shape->GetWrapPolygonPoints(points);
+        ASSERT_EQ(points.size(), 5u) << "the default square, closed";
+        const TPoint32 a = points[1], b = points[2];
+        const POINT from = c.edge ? POINT{(a.x + b.x) / 2 + form.ViewRect.left, (a.y + b.y) / 2 + form.ViewRect.top}
+                                  : POINT{a.x + form.ViewRect.left, a.y + form.ViewRect.top};
+        TDocHitTestRec hit;
+        form.HitTest(from.x, from.y, hit, 0);
+        ASSERT_EQ(hit.WrapVertex, c.edge ? -1 : 1);
+        if (c.edge) {
+            ASSERT_EQ(hit.WrapEdge, 2);
+        }
+        const POINT to{from.x + c.dx, from.y + c.dy};
+        const TPoint32 units = form.PointToShapeUnits(to.x, to.y);
+        const int steps = Undo();
+        Mouse(WM_LBUTTONDOWN, from, c.keys);
+        EXPECT_EQ((form.Flags & dmfWrapVertexDrag) != 0, c.keys == 0);
+        if (c.dx || c.dy) {
+            Mouse(WM_MOUSEMOVE, POINT{from.x + c.dx / 2, from.y + c.dy / 2}, c.keys);
+            Mouse(WM_MOUSEMOVE, to, c.keys);
+            EXPECT_EQ(doc_->ShapeDrag.VertexShape, shape) << "the polygon is drawn with the dragged vertex";
+            EXPECT_EQ(doc_->ShapeDrag.VertexX, units.x);
+        }
+        Mouse(WM_LBUTTONUP, to, c.keys);
+        EXPECT_FALSE(Captured());
+        EXPECT_EQ(doc_->ShapeDrag.VertexShape, nullptr);
+        EXPECT_EQ(Undo(), steps + 1) << "one step";
+        std::vector<TPoint32> polygon;
+        shape->Props->GetWrapPolygon(polygon);
+        ASSERT_EQ(polygon.size(), c.count);
+        if (c.keys == 0) {
+            EXPECT_EQ(polygon[c.edge ? 2 : 1].x, units.x);
+            EXPECT_EQ(polygon[c.edge ? 2 : 1].y, units.y);
+        } else {
+            EXPECT_EQ(polygon[1].x, kDefaultWrapPolygon[2].x) << "the vertex after the deleted one moved up";
+        }
+        doc_->Undo(true);
+        Pump();
+        EXPECT_FALSE(shape->Props->HasWrapPolygon()) << "undone in one step";
+        doc_->ActiveShape = nullptr;
+    }
+}
+
+// The anchor line is looked for first among the lines of the box under the picture's new corner: dropped in the
+// second cell of a row, level with the third line of the first cell, the picture takes the second cell's
+// paragraph rather than the nearer line beside it.
+TEST_F(ObjectDragsTest, APictureDroppedInACellTakesTheCellsParagraphAsItsAnchor) {
+    New();
+    anchored_ = NewAnchoredShape(lkSquare, TRect{7200, 0, 7920, 720});
+    Add(anchored_.Notation + "Before the table");
+    AddRow({"A first cell with enough words in it to run over several lines of its narrow column", "b0", "c0"}, 2000);
+    for (int i = 0; i < 4; ++i) Add("After the table " + std::to_string(i));
+    doc_->ClearTableCache();
+    doc_->InvalidateAllPars();
+    TDocForm& form = Show();
+    TShape* shape = anchored_.Shape;
+    doc_->SelectedShapes.Add(shape);
+    RepaintDoc(*doc_);
+    Relayout();
+    const TPage* page = PageOfShape(*doc_, *shape);
+    ASSERT_NE(page, nullptr);
+    const TPar* first = doc_->GetPar(1);
+    const TPar* second = doc_->GetPar(2);
+    std::string pars;
+    for (int i = 0; i < doc_->GetParCount(); ++i)
+        pars += std::to_string(i) + ": " + std::to_string(doc_->GetPar(i)->GetCharCount()) + " chars, " +
+                std::to_string(doc_->GetPar(i)->GetLineCount()) + " lines, in table " +
+                std::to_string(doc_->GetPar(i)->Format.InTable) + "\n";
+    ASSERT_GE(first->GetLineCount(), 3) << pars;
+    ASSERT_GE(second->GetLineCount(), 1) << pars;
+    const TLine* third = first->GetLine(2);
+    const TLine* beside = second->GetLine(0);
+    ASSERT_TRUE(third->Box && beside->Box);
+    const int32_t cellLeft = beside->Box->TwipsPointToAncestor(TPoint32{beside->Box->Insets.left, 0}, page).x;
+    const int32_t thirdMiddle = third->Box->TwipsPointToAncestor(TPoint32{0, third->Top + third->Height / 2}, page).y;
+    const POINT grab = Centre(*shape);
+    const POINT corner = OnPage(*shape, shape->Rect.left, shape->Rect.top);
+    const POINT target = OnPage(*shape, cellLeft + 300, thirdMiddle);
+    const POINT drop{grab.x + target.x - corner.x, grab.y + target.y - corner.y};
+    const int steps = Undo();
+    Mouse(WM_LBUTTONDOWN, grab);
+    ASSERT_TRUE(form.Flags & dmfShapeMove);
+    Mouse(WM_MOUSEMOVE, POINT{(grab.x + drop.x) / 2, (grab.y + drop.y) / 2});
+    Mouse(WM_MOUSEMOVE, drop);
+    EXPECT_EQ(form.ShapeDragState.AnchorPar, second->Index) << "the second cell's paragraph";
+    PostMessageA(form.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    Mouse(WM_LBUTTONUP, drop);
+    EXPECT_EQ(Undo(), steps);
+}
+
 TEST_F(ObjectDragsTest, ASizingHandleResizesToAtLeastTheMinimumASideHandleKeepsTheOtherDimension) {
     struct TCase {
         const char* name;
@@ -646,8 +860,12 @@ TEST_F(ObjectDragsTest, ASizingHandleResizesToAtLeastTheMinimumASideHandleKeepsT
         Relayout();
         EXPECT_NEAR(shape->Rect.right - shape->Rect.left, c.width, 100);
         EXPECT_NEAR(shape->Rect.bottom - shape->Rect.top, c.height, c.height == kMinShapeSize ? 0 : 100);
-        if (c.handle == 7) EXPECT_EQ(shape->Rect.right - shape->Rect.left, 1440) << "a side handle";
-        if (c.handle == 4 || c.handle == 5) EXPECT_EQ(shape->Rect.bottom - shape->Rect.top, 1440) << "a side handle";
+        if (c.handle == 7) {
+            EXPECT_EQ(shape->Rect.right - shape->Rect.left, 1440) << "a side handle";
+        }
+        if (c.handle == 4 || c.handle == 5) {
+            EXPECT_EQ(shape->Rect.bottom - shape->Rect.top, 1440) << "a side handle";
+        }
         EXPECT_EQ(c.left ? shape->Rect.right : shape->Rect.left, c.left ? start.right : start.left)
             << "the opposite edge stays";
         doc_->Undo(true);

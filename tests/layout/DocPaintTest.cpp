@@ -384,7 +384,7 @@ TEST_F(DocPaintTest, TheEditedWrapPolygonOfTheSelectedShapeShowsItsVertices) {
         doc->SelectedShapes.Clear();
         doc->SelectedShapes.Add(shape);
         if (!c.alone) doc->SelectedShapes.Add(other);
-        doc->View().WrapEditShape = c.edited ? shape : nullptr;
+        doc->ActiveShape = c.edited ? shape : nullptr;
         Paint();
         // A handle of 8 pixels on each vertex but the closing one: one frame in the page colour, then the fill.
         for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -398,7 +398,7 @@ TEST_F(DocPaintTest, TheEditedWrapPolygonOfTheSelectedShapeShowsItsVertices) {
         }
     }
     doc->SelectedShapes.Clear();
-    doc->View().WrapEditShape = nullptr;
+    doc->ActiveShape = nullptr;
 }
 
 TEST_F(DocPaintTest, TheBitmapReachesTheTargetWithinTheInvalidRegion) {
