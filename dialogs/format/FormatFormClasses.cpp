@@ -39,7 +39,8 @@ void RegisterFormatFormClasses() {
                        &TScrollBar::StaticClass(), &TPageControl::StaticClass(),
                        &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
                        &TListBox::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
-                       &TComboBox::StaticClass(), &TGroupBox::StaticClass(), &TCheckBox::StaticClass(),
+                       &TComboBox::StaticClass(), &TComboBoxW::StaticClass(), &TGroupBox::StaticClass(),
+                       &TCheckBox::StaticClass(),
                        &TRadioButton::StaticClass(), &TButton::StaticClass(), &TGlyphButton::StaticClass(),
                        &TPaintBox::StaticClass()});
 }
