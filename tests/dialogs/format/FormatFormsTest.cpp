@@ -199,7 +199,7 @@ TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
           {"MarginBx", "TPaintBox"},
           {"LineEdt", "TUpDownEdit"},
           {"DistEdt", "TUpDownEdit"},
-          {"FntBx", "TComboBox"}}},
+          {"FntBx", "TComboBoxW"}}},
         {"THRFORM",
          [] { return NewForm<THRForm>(nullptr); },
          {{"WEdt", "TUpDownEdit"},
