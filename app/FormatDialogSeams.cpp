@@ -31,6 +31,7 @@
 #include "foundation/numbers/Format.h"
 #include "foundation/Seam.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 
@@ -96,17 +97,18 @@ void RunInsertDropCapCommand(int32_t) {
     TInternalOptions& stored = Options().internal;
     TDropCapParams params{stored.dropCapProps[0], stored.dropCapProps[1],
                           static_cast<int16_t>(stored.dropCapProps[2] | (stored.dropCapProps[3] << 8))};
-    std::string font = stored.dropCapFont;
+    // The name is kept as UTF-8, so a name the ANSI code page cannot hold is remembered and applied exactly.
+    std::wstring font = Utf8ToWide(stored.dropCapFont);
     if (!ShowDropCapDialog(params, font)) return;
     stored.dropCapProps[0] = params.Position;
     stored.dropCapProps[1] = params.Lines;
     stored.dropCapProps[2] = static_cast<uint8_t>(params.Distance & 0xFF);
     stored.dropCapProps[3] = static_cast<uint8_t>((params.Distance >> 8) & 0xFF);
-    stored.dropCapFont = font;
+    stored.dropCapFont = WideToUtf8(font);
     if (params.Position == dpNone)
         CommandManager().ExecuteCommand(kCmdRemoveDropCap);
     else
-        RunOperation(*doc, TDropCapArgs{.params = &params, .fontName = &font});
+        RunOperation(*doc, TDropCapArgs{.params = &params, .fontName = &stored.dropCapFont});
 }
 
 // Insert > Horizontal Line starts from the stored default; the option bit skips the dialog.

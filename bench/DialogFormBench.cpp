@@ -258,7 +258,7 @@ void RunFormatDialogBenchmarks(TApp& app) {
          }},
         {"Drop Cap", [] {
              auto* f = NewForm<TDropCapForm>(nullptr);
-             f->Open(TDropCapParams{1, 3, 0}, "");
+             f->Open(TDropCapParams{1, 3, 0}, L"");
              return f;
          }},
         {"Horizontal Line", [] {

@@ -10,6 +10,7 @@
 #include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
 #include "foundation/CommandIds.h"
+#include "foundation/strings/CodePages.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/executors/FormatPaletteCommands.h"
@@ -277,12 +278,13 @@ void EditDropCaps(TDoc& doc) {
         if (common.Lines != r.Lines) common.Lines = TDropCapParams{}.Lines;
         if (common.Distance != r.Distance) common.Distance = TDropCapParams{}.Distance;
     }
-    std::string font;
+    std::wstring font;
     if (!ShowDropCapDialog(common, font)) return;
+    const std::string fontName = WideToUtf8(font);  // the operation takes the exact name as UTF-8
     if (common.Position == dpNone)
         RunOperation(doc, TDropCapArgs{});
     else
-        RunOperation(doc, TDropCapArgs{.dropCaps = &caps, .params = &common, .fontName = &font});
+        RunOperation(doc, TDropCapArgs{.dropCaps = &caps, .params = &common, .fontName = &fontName});
 }
 
 // 15110: the dialog edits the first selected line (the caret's first); OK gives all of them its values.

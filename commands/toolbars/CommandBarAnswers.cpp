@@ -20,6 +20,7 @@
 #include "document/Doc.h"
 #include "document/colors/ColorScheme.h"
 #include "document/fonts/FontManager.h"
+#include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "foundation/BasicColors.h"
 #include "foundation/CommandIds.h"
@@ -28,6 +29,7 @@
 #include "foundation/numbers/Format.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ std::string HalfPointsText(int32_t halfPoints) {
 
 namespace {
 
-// The boxes' other texts are the program's own and the document's narrow names, which the ANSI code page holds.
+// The boxes' other texts are the program's own, which the ANSI code page holds.
 std::wstring Wide(const std::string& text) {
     return CodePageNameToWide(text, kNoCodePage);
 }
@@ -84,8 +86,17 @@ std::wstring Wide(const std::string& text) {
 
 std::vector<std::wstring> BarComboItems(int32_t command) {
     if (command == kCmdFont) return FontManager().FamilyNamesW();
-    std::vector<std::string> items;
     TDoc* doc = CurrentDoc();
+    if (command == kCmdStyle209050) {
+        // A style read from a file may hold its names in another code page: they show by their own letters.
+        std::vector<std::wstring> names;
+        if (doc)
+            for (int i = 0; i < doc->GetStyles().Count(); ++i)
+                names.push_back(doc->GetStyles().GetStyle(i)->WideDisplayName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> items;
     switch (command) {
         case kCmdFontSize:
             for (int32_t size : Options().fontSizes) items.push_back(HalfPointsText(size));
@@ -97,11 +108,6 @@ std::vector<std::wstring> BarComboItems(int32_t command) {
                 items.insert(items.end(), std::begin(kFitNames), std::end(kFitNames));
             else if (doc->ViewMode == vmNormal)
                 items.push_back(kFitNames[1]);
-            break;
-        case kCmdStyle209050:
-            if (!doc) break;
-            for (int i = 0; i < doc->GetStyles().Count(); ++i) items.push_back(doc->GetStyles().DisplayNameOf(i));
-            std::sort(items.begin(), items.end());
             break;
         case kCmdOutlineLevel:
             items.push_back(kBodyText);
@@ -126,7 +132,6 @@ std::string NarrowComboText(int32_t command) {
             return size == kUndefined || size <= 0 ? std::string() : HalfPointsText(size);
         }
         case kCmdZoom: return std::to_string(doc->zoom) + "%";
-        case kCmdStyle209050: return doc->GetStyles().DisplayNameOf(doc->CurParFormat.StyleIndex);
         case kCmdOutlineLevel: {
             const int32_t level = doc->CurParFormat.OutlineLevel;
             return level >= 0 && level <= kBodyTextLevel ? LevelName(level) : std::string();
@@ -137,10 +142,33 @@ std::string NarrowComboText(int32_t command) {
 
 }  // namespace
 
+namespace {
+
+// A style read from a file may hold its names in another code page: the name shown finds it by its letters, and the
+// style command gets the name as the style holds it.
+std::string StyleNameToApply(const std::wstring& shown, const std::string& narrow) {
+    TDoc* doc = CurrentDoc();
+    if (!doc) return narrow;
+    const TStyleList& styles = doc->GetStyles();
+    for (int i = styles.Count() - 1; i >= 0; --i)
+        if (CompareTextLocW(styles.GetStyle(i)->WideDisplayName().c_str(), shown.c_str()) == 0)
+            return styles.GetStyle(i)->DisplayName;
+    for (int i = styles.Count() - 1; i >= 0; --i)
+        if (CompareTextLocW(styles.GetStyle(i)->WideName().c_str(), shown.c_str()) == 0)
+            return styles.GetStyle(i)->Name;
+    return narrow;
+}
+
+}  // namespace
+
 // Empty when the selection has no one value.
 std::wstring BarComboText(int32_t command) {
-    if (command != kCmdFont) return Wide(NarrowComboText(command));
     TDoc* doc = CurrentDoc();
+    if (command == kCmdStyle209050) {
+        const TStyle* style = doc ? doc->GetStyles().StyleAt(doc->CurParFormat.StyleIndex) : nullptr;
+        return style ? style->WideDisplayName() : std::wstring();
+    }
+    if (command != kCmdFont) return Wide(NarrowComboText(command));
     const int32_t font = doc ? doc->CurCharFormat[cpFont] : kUndefined;
     return font == kUndefined ? std::wstring() : FontManager().GetFontEntryNameW(font);
 }
@@ -176,7 +204,7 @@ void ApplyBarCombo(int32_t command, const std::wstring& wideText) {
         }
         case kCmdStyle209050: {
             if (text.empty()) return;
-            TStyleParam param{text};
+            TStyleParam param{StyleNameToApply(wideText, text)};
             CommandManager().ExecuteCommandWithData(command, &param);
             return;
         }

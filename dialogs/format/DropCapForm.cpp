@@ -21,10 +21,12 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/own/PaintBox.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 
-const char* const kCurrentFont = "(current font)";
+const wchar_t* const kCurrentFont = L"(current font)";
 constexpr uint8_t kUndefinedByte = 0x80;
 constexpr int16_t kUndefinedDistance = static_cast<int16_t>(0x8000);
 
@@ -57,9 +59,13 @@ void TDropCapForm::AfterFormLoad() {
     DistEdt->SetTailString(GetUnitSuffix());
     DistEdt->SetMin(0);
     DistEdt->SetMax(TwipsToCurrentUnit(kMaxDropCapDistance));
-    FntBx->Items().Clear();
-    FontManager().FillFontNames(FntBx->Items());
-    FntBx->Items().InsertObject(0, kCurrentFont, reinterpret_cast<void*>(static_cast<intptr_t>(-1)));
+    TWideStringList names;
+    FontManager().FillFontNamesW(names);
+    names.Insert(0, kCurrentFont);
+    names.PutObject(0, reinterpret_cast<void*>(static_cast<intptr_t>(-1)));
+    FntBx->SetItemsW(names);
+    fontNames_.clear();
+    for (int i = 0; i < names.Count(); ++i) fontNames_.push_back(names[i]);
     FntBx->SetDropDownCount(std::max(8, GetSystemMetrics(SM_CYSCREEN) / 3 / 16));
     const struct {
         TPaintBox* box;
@@ -89,10 +95,12 @@ void TDropCapForm::AfterFormLoad() {
     };
 }
 
-void TDropCapForm::Open(const TDropCapParams& rec, const std::string& font) {
+void TDropCapForm::Open(const TDropCapParams& rec, const std::wstring& font) {
     Rec = rec;
-    const int index = font.empty() ? 0 : FntBx->Items().IndexOf(font);
-    FntBx->SetItemIndex(index < 0 ? 0 : index);
+    int index = 0;
+    for (size_t i = 1; i < fontNames_.size() && !font.empty() && index == 0; ++i)
+        if (CompareTextLocW(fontNames_[i].c_str(), font.c_str()) == 0) index = static_cast<int>(i);
+    FntBx->SetItemIndex(index);
     Fill();
     ready_ = true;
 }
@@ -173,12 +181,12 @@ bool TDropCapForm::ValidateInputs() {
     return true;
 }
 
-std::string TDropCapForm::ChosenFont() const {
+std::wstring TDropCapForm::ChosenFont() const {
     const int index = FntBx->GetItemIndex();
-    return index <= 0 ? std::string() : FntBx->Items().Get(index);
+    return index <= 0 || index >= static_cast<int>(fontNames_.size()) ? std::wstring() : fontNames_[index];
 }
 
-bool ShowDropCapDialog(TDropCapParams& rec, std::string& font) {
+bool ShowDropCapDialog(TDropCapParams& rec, std::wstring& font) {
     RegisterFormatFormClasses();
     std::unique_ptr<TDropCapForm> form(NewForm<TDropCapForm>(nullptr));
     form->Open(rec, font);

@@ -2,11 +2,12 @@
 // the text and its font; edited in place.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "dialogs/format/FormatDlgForm.h"
 #include "editing/fields/DropCaps.h"
 
-class TComboBox;
+class TComboBoxW;
 class TLabel;
 class TPaintBox;
 class TRadioButton;
@@ -18,11 +19,11 @@ public:
     explicit TDropCapForm(TComponent* owner);
 
     void AfterFormLoad() override;
-    void Open(const TDropCapParams& rec, const std::string& font);
+    void Open(const TDropCapParams& rec, const std::wstring& font);
     // An edit shown empty for an undefined value is not checked; with the kind "none" nothing is.
     bool ValidateInputs() override;
-    // The chosen font, empty for "(current font)".
-    std::string ChosenFont() const;
+    // The chosen font by its exact name, empty for "(current font)".
+    std::wstring ChosenFont() const;
 
     TDropCapParams Rec{};
 
@@ -37,7 +38,7 @@ public:
     TLabel* DistLbl = nullptr;
     TUpDownEdit* DistEdt = nullptr;
     TLabel* FntLbl = nullptr;
-    TComboBox* FntBx = nullptr;
+    TComboBoxW* FntBx = nullptr;
 
 private:
     void Fill();
@@ -45,7 +46,8 @@ private:
     void PaintKind(TPaintBox& box, uint8_t kind);
 
     bool ready_ = false;
+    std::vector<std::wstring> fontNames_;  // the list's items, "(current font)" first
 };
 
 // OK writes the record and the font name back (the name empty for "(current font)"); Cancel leaves both.
-bool ShowDropCapDialog(TDropCapParams& rec, std::string& font);
+bool ShowDropCapDialog(TDropCapParams& rec, std::wstring& font);

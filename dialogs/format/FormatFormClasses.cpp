@@ -40,7 +40,8 @@ void RegisterFormatFormClasses() {
                        &TScrollBar::StaticClass(), &TPageControl::StaticClass(),
                        &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(), &TEditW::StaticClass(),
                        &TListBox::StaticClass(), &TListBoxW::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
-                       &TComboBox::StaticClass(), &TGroupBox::StaticClass(), &TCheckBox::StaticClass(),
+                       &TComboBox::StaticClass(), &TComboBoxW::StaticClass(), &TGroupBox::StaticClass(),
+                       &TCheckBox::StaticClass(),
                        &TRadioButton::StaticClass(), &TButton::StaticClass(), &TGlyphButton::StaticClass(),
                        &TPaintBox::StaticClass()});
 }

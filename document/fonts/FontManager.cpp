@@ -24,6 +24,7 @@
 #include "document/fonts/FontQueries.h"
 #include "document/fonts/SharedFont.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/AskUserExact.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/numbers/Format.h"
@@ -559,9 +560,9 @@ bool TFontManager::ApplyFontNameW(int32_t& fontProperty, const std::wstring& typ
         return ApplyFontName(fontProperty, narrow, focusControl);
     if (IndexOfRegFontW(typedName) < 0 && IndexOfWideFamily(typedName) < 0) {
         focusControl();
-        if (MsgBox(Format(kFontUnavailableText, {WideToCodePage(typedName, kNoCodePage)}), mkConfirmation,
-                   mbYes | mbNo) == mrNo)
-            return false;
+        std::wstring question = Utf8ToWide(kFontUnavailableText);
+        question.replace(question.find(L"%s"), 2, typedName);
+        if (MsgBoxW(question, mkConfirmation, mbYes | mbNo) == mrNo) return false;
     }
     const int32_t charset = IsRegFont(fontProperty) ? regFonts_[fontProperty]->charset : 0;
     fontProperty = GetFontIndexW(typedName, charset, true);

@@ -115,7 +115,8 @@ bool GlyphExtent(HDC dc, const std::string& face, uint8_t charset, int32_t halfP
     return any;
 }
 
-// A new drop cap (or the existing one again) at the paragraph, sized to its lines.
+// A new drop cap (or the existing one again) at the paragraph, sized to its lines. The font's name comes as UTF-8, so
+// that a name the ANSI code page cannot hold is the font of that exact name.
 void ApplyDropCap(TDoc& doc, int32_t par, const TDropCapParams& params, const std::string& fontName) {
     TField* existing = doc.GetDropCapField(par);
     int32_t length = 1;
@@ -132,7 +133,7 @@ void ApplyDropCap(TDoc& doc, int32_t par, const TDropCapParams& params, const st
         format[cpFont] = start[cpFont];
     }
     Override(rec, params);
-    if (!fontName.empty()) format[cpFont] = FontManager().GetFontIndex(fontName, DefaultCharset(), true);
+    if (!fontName.empty()) format[cpFont] = FontManager().GetFontIndexW(Utf8ToWide(fontName), DefaultCharset(), true);
     if (!IsPlainParagraph(doc, par)) return;
     TPar* p = doc.GetPar(par);
     if (p->GetCharCount() <= length) return;

@@ -1,10 +1,12 @@
 // Message boxes: through the installed answer (the framework's own box), else the system's box.
 #include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/AskUserExact.h"
 
 #include <windows.h>
 
 #include "foundation/numbers/Format.h"
 #include "foundation/program/ProductName.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ UINT SystemButtons(uint16_t b) {
     if ((b & (mbOK | mbCancel)) == (mbOK | mbCancel)) return MB_OKCANCEL;
     return MB_OK;
 }
+
+// The exact text of the box MsgBoxW is asking, beside its narrow spelling.
+const std::wstring* gExactText = nullptr;
 
 }  // namespace
 
@@ -54,4 +59,23 @@ void MsgBoxInfoFmt(const char* fmt, const std::string& text) {
 
 void MsgBoxErrorFmt(const char* fmt, const std::string& text) {
     MsgBox(Format(fmt, {text}), mkError, mbOK);
+}
+
+int MsgBoxW(const std::wstring& text, TMsgKind kind, uint16_t buttons) {
+    std::string narrow;
+    if (WideToCodePageExact(text, kNoCodePage, narrow)) return MsgBox(narrow, kind, buttons);
+    struct TRestore {
+        const std::wstring* outer;
+        ~TRestore() { gExactText = outer; }
+    } restore{gExactText};
+    gExactText = &text;
+    if (Answers<TAskUserServices>().msgBox) return MsgBox(WideToCodePage(text, kNoCodePage), kind, buttons);
+    const TKindInfo& k = kKinds[kind <= mkPlain ? kind : mkWarning];
+    const std::wstring caption = Utf8ToWide(k.caption);
+    return MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(),
+                       SystemButtons(buttons) | k.icon | MB_TASKMODAL);
+}
+
+const std::wstring* ExactMsgText() {
+    return gExactText;
 }

@@ -13,6 +13,7 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
+#include "framework/controls/Utf16Controls.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
@@ -100,14 +101,18 @@ TMessageDlgForm::TMessageDlgForm(TComponent* owner) : TForm(owner) {
     for (int i = 0; i < kMsgButtonCount; ++i) count += (buttonSet_ >> i) & 1;
     const int rowWidth = (w + s) * (count - 1) + w;
 
+    const std::wstring exactText = MessageDlgExactText();
     RECT text{0, 0, std::min<LONG>(ScaleForLargeFont(450), ScreenWidth() / 2), 0};
     {
         // Measured where the label paints, on the screen: a memory DC may give the letters other widths.
         HDC dc = GetDC(nullptr);
         HGDIOBJ old = SelectObject(dc, Font().RequireHandle());
         const auto measure = [&](RECT& r) {
-            DrawTextA(dc, info.Text.c_str(), static_cast<int>(info.Text.size()), &r,
-                      DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK);
+            constexpr UINT flags = DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK;
+            if (exactText.empty())
+                DrawTextA(dc, info.Text.c_str(), static_cast<int>(info.Text.size()), &r, flags);
+            else
+                DrawTextW(dc, exactText.c_str(), static_cast<int>(exactText.size()), &r, flags);
         };
         measure(text);
         // A letter's ink may reach a pixel or two past the advance the measuring counts: a label exactly as wide as
@@ -166,11 +171,14 @@ TMessageDlgForm::TMessageDlgForm(TComponent* owner) : TForm(owner) {
     SetBounds(origin.x + ScreenWidth() / 2 - Width() / 2, origin.y + ScreenHeight() / 2 - Height() / 2, Width(),
               Height());
 
-    label_ = new TLabel(this);
+    // A text the ANSI code page cannot hold shows in a UTF-16 label.
+    auto* exactLabel = exactText.empty() ? nullptr : new TLabelW(this);
+    label_ = exactLabel ? exactLabel : new TLabel(this);
     label_->SetParent(this);
     label_->SetAutoSize(false);
     label_->SetCaption(info.Text);
     label_->SetBounds(text.left, text.top, text.right - text.left, text.bottom - text.top);
+    if (exactLabel) exactLabel->SetTextW(exactText);
 
     // The default: the caller's, else OK, Yes, Retry, Cancel. Escape: Cancel, else No, OK, Abort.
     int defaultIndex = info.DefaultButton;

@@ -1,6 +1,7 @@
 // TMessageDlgForm: the message box's dialog, built from TMessageDlgInfo without a form resource.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "framework/forms/Form.h"
 
@@ -46,3 +47,7 @@ private:
     uintptr_t dialogKey_ = 0;  // the dialog key being handled (Escape presses the cancel button)
     bool escaped_ = false;
 };
+
+// The exact text of the box being built when its 8-bit text lost characters (every "&" doubled, as that text);
+// otherwise empty. Set by the message box's entry point around the dialog.
+std::wstring& MessageDlgExactText();

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "foundation/program/ProductName.h"
+#include "foundation/interaction/AskUserExact.h"
 #include "foundation/interaction/SoundEvents.h"
+#include "foundation/strings/CodePages.h"
 #include "framework/application/App.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/msgbox/MessageBox.h"
@@ -40,15 +42,23 @@ uint16_t EffectiveButtons(uint16_t buttons) {
 }
 
 // Doubles every "&" so that the label shows it; a lone "-" would draw a separator line, so it gets a space.
-std::string ShownText(const std::string& text) {
-    if (text == "-") return "- ";
-    std::string out;
+template <class S>
+S ShownText(const S& text) {
+    using C = typename S::value_type;
+    if (text.size() == 1 && text[0] == C('-')) return S{C('-'), C(' ')};
+    S out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (C c : text) {
         out += c;
-        if (c == '&') out += '&';
+        if (c == C('&')) out += c;
     }
     return out;
+}
+
+// The exact text a wide question carries beside this narrow one, when it is this box's.
+std::wstring ExactTextOf(const std::string& text) {
+    const std::wstring* exact = ExactMsgText();
+    return exact && WideToCodePage(*exact, kNoCodePage) == text ? ShownText(*exact) : std::wstring();
 }
 
 // The system's box, owned by the application window, with OK alone.
@@ -65,6 +75,11 @@ void SystemBox(const std::string& text) {
 TMessageDlgInfo& MessageDlgInfo() {
     static TMessageDlgInfo info;
     return info;
+}
+
+std::wstring& MessageDlgExactText() {
+    static std::wstring text;
+    return text;
 }
 
 std::string& MsgDlgButtonCaption(int index) {
@@ -118,6 +133,7 @@ int ShowMessageBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
         SystemBox(text);
     } else {
         info.Text = ShownText(text);
+        MessageDlgExactText() = ExactTextOf(text);
         info.Kind = kind;
         info.Buttons = buttons;
         try {
@@ -126,6 +142,7 @@ int ShowMessageBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
             SystemBox(text);
             answer = mrCancel;
         }
+        MessageDlgExactText().clear();
     }
     if (app && app->Handle() && !appVisible && IsWindowVisible(app->Handle())) ShowWindow(app->Handle(), SW_HIDE);
     if (Answers<TMessageBoxServices>().boxShowing) Answers<TMessageBoxServices>().boxShowing(false);

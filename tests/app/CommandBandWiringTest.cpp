@@ -47,6 +47,9 @@
 #include "framework/themes/ToolbarLook.h"
 #include "docwindow/DocForm.h"
 #include "document/Doc.h"
+#include "document/paragraphs/Par.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "layout/pagination/Pagination.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
@@ -295,6 +298,43 @@ TEST_F(CommandBandWiringTest, AnInstalledFaceOfAnExactNameIsChosenFromTheFontBox
     // The face goes with the test: nothing made in it may outlive it.
     RemoveAllDocuments();
     FontManager().ReleaseSharedFonts();
+}
+
+// A style read from a file with a name in letters the ANSI code page lacks ("Цитата", as LibreOffice writes it):
+// the style box shows and lists it by its exact name, and that name applied to another paragraph gives it the
+// style, without a question.
+TEST_F(CommandBandWiringTest, AStyleNamedOutsideTheCodePageShowsAndAppliesFromTheStyleBox) {
+    const std::wstring quote = L"\x0426\x0438\x0442\x0430\x0442\x0430";
+    std::string narrow;
+    if (WideToCodePageExact(quote, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    TDoc* doc = OpenRtf("cyrillic-style.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}{\\s1\\li720 "
+                        "\\u1062\\'3f\\u1080\\'3f\\u1090\\'3f\\u1072\\'3f\\u1090\\'3f\\u1072\\'3f;}}"
+                        "\\pard\\s1\\li720\\f0\\fs24 Quoted\\par\\pard\\s0 Plain\\par}");
+    ASSERT_NE(doc, nullptr);
+    const int styleIndex = doc->GetPar(0)->Format.StyleIndex;
+    ASSERT_EQ(doc->GetStyles().StyleAt(styleIndex)->WideDisplayName(), quote) << "the reader keeps the name";
+    doc->Select(0, 0, 0, 3);
+    Refresh();
+    TCommandBarComboBox* box = nullptr;
+    for (TCommandBar* bar : MainCommandBand()->Bars)
+        if (!box && bar) box = dynamic_cast<TCommandBarComboBox*>(bar->FindItem(kCmdStyle209050));
+    ASSERT_NE(box, nullptr);
+    box->GetHandle();
+    EXPECT_EQ(box->GetTextW(), quote);
+    box->RefreshItems(true);
+    EXPECT_GE(SendMessageW(box->Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(quote.c_str())),
+              0)
+        << "listed by its exact name";
+    doc->Select(1, 0, 1, 3);
+    Refresh();
+    ASSERT_NE(doc->GetPar(1)->Format.StyleIndex, styleIndex);
+    box->Apply(quote);
+    Refresh();
+    EXPECT_EQ(gQuestions, 0);
+    EXPECT_EQ(doc->GetPar(1)->Format.StyleIndex, styleIndex);
+    EXPECT_EQ(box->GetTextW(), quote);
 }
 
 // Typed into the size box and taken with Enter, the size applies and the keyboard goes back to the document; the

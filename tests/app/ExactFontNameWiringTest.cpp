@@ -1,6 +1,7 @@
 // The Font dialog as the Format menu's command opens it, with a font whose name the ANSI code page cannot hold: its
 // name box shows the document's exact name, and an installed face of such a name, picked from the list or typed,
-// applies as that very font.
+// applies as that very font; a name of no font is asked about by its exact name. The Drop Cap dialog's font list
+// shows, keeps and applies such a name the same way.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,8 +15,11 @@
 #include "document/Doc.h"
 #include "document/RenamedFaceSupport.h"
 #include "document/fonts/FontManager.h"
+#include "document/paragraphs/Par.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
+#include "foundation/interaction/AskUserExact.h"
+#include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
 
 namespace {
@@ -23,13 +27,16 @@ namespace {
 using D = TModalDriver;
 
 int gQuestions = 0;
+std::wstring gExactQuestion;  // the exact text of the last question
 int CountQuestion(const std::string&, TMsgKind, uint16_t) {
     ++gQuestions;
+    gExactQuestion = ExactMsgText() ? *ExactMsgText() : std::wstring();
     return mrOK;
 }
 
 const std::wstring kInstalledFace = L"\x041C\x043E\x043D\x043E \x0422\x0435\x0441\x0442";  // "Моно Тест"
 const std::wstring kDocumentFace = L"\x0410\x043A\x0430\x0434\x0435\x043C\x0438\x044F";    // "Академия"
+const std::wstring kNoFace = L"\x041D\x0435\x0442 \x0422\x0430\x043A\x043E\x0433\x043E";       // "Нет Такого"
 
 std::wstring WindowTextW(HWND window) {
     wchar_t text[128] = {};
@@ -83,6 +90,8 @@ TEST_F(ExactFontNameWiringTest, TheFontDialogShowsAndAppliesExactNames) {
         {"picked from the list", "{\\f1 Arial;}", [](HWND d) { PickInList(d, kInstalledFace); }, kInstalledFace, true},
         {"typed into the name box", "{\\f1 Arial;}", [](HWND d) { TypeIntoName(d, kInstalledFace); }, kInstalledFace,
          true},
+        {"a name of no font, asked about and taken", "{\\f1 Arial;}", [](HWND d) { TypeIntoName(d, kNoFace); }, kNoFace,
+         false},
     };
     int n = 0;
     for (const TCase& c : cases) {
@@ -116,13 +125,82 @@ TEST_F(ExactFontNameWiringTest, TheFontDialogShowsAndAppliesExactNames) {
         EXPECT_EQ(shownOnOpening, c.font == academia ? kDocumentFace : L"Arial");
         EXPECT_EQ(nameAfterChange, c.applied);
         EXPECT_EQ(listAfterChange, c.installedFace ? c.applied : L"") << "the list selects an installed name";
-        EXPECT_EQ(gQuestions, 0);
+        if (c.applied == kNoFace) {
+            EXPECT_EQ(gQuestions, 1);
+            EXPECT_EQ(gExactQuestion,
+                      L"The \"" + kNoFace + L"\" font is unavailable on this system. Use this font anyway?");
+        } else {
+            EXPECT_EQ(gQuestions, 0);
+        }
         TCharFormatRec format;
         doc->GetCharFormatAtPos(TDocPosRec{0, 2, 0, 0}, format);
         EXPECT_EQ(GetFontEntryNameW(format[cpFont]), c.applied);
         EXPECT_EQ(FontManager().RegFontOf(format[cpFont]).wideInstalled, c.installedFace);
     }
     // The face goes with the test: nothing made in it may outlive it.
+    RemoveAllDocuments();
+    FontManager().ReleaseSharedFonts();
+}
+
+// Insert > Drop Cap: the remembered exact name is the list's choice when the dialog opens, and the name chosen,
+// remembered or picked, is the drop capital's font and is remembered exactly.
+TEST_F(ExactFontNameWiringTest, TheDropCapListShowsKeepsAndAppliesExactNames) {
+    std::string narrow;
+    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    fonttest::TRenamedFace installed(kInstalledFace);
+    ASSERT_TRUE(installed.Installed());
+    FontManager().ReloadFonts();
+    struct TCase {
+        const char* what;
+        std::wstring remembered;
+        bool pick;  // chosen from the list
+        std::wstring shownOnOpening;
+    };
+    const TCase cases[] = {
+        {"remembered", kInstalledFace, false, kInstalledFace},
+        {"picked from the list", L"", true, L"(current font)"},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDoc* doc = OpenRtf("cap" + std::to_string(n++) + ".rtf",
+                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 Alpha beta gamma\\par}");
+        ASSERT_NE(doc, nullptr);
+        doc->Select(0, 0, 0, 0);
+        InvalidateCommandContext();
+        Options().internal.dropCapProps[0] = 1;
+        Options().internal.dropCapFont = WideToUtf8(c.remembered);
+        std::wstring shown;
+        std::vector<D::TStep> steps = {[&](HWND d) {
+            HWND box = D::Control(d, "FntBx");
+            const LRESULT item = SendMessageW(box, CB_GETCURSEL, 0, 0);
+            wchar_t text[128] = {};
+            if (item >= 0 && SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0) < 128)
+                SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+            shown = text;
+        }};
+        if (c.pick)
+            steps.push_back([](HWND d) {
+                HWND box = D::Control(d, "FntBx");
+                const LRESULT item = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                  reinterpret_cast<LPARAM>(kInstalledFace.c_str()));
+                if (item >= 0) SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+            });
+        steps.push_back(D::ClickOn("OK"));
+        {
+            D driver("Drop Cap", steps);
+            ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdInsertDropCap));
+            CommandManager().ExecuteCommand(kCmdInsertDropCap);
+            EXPECT_TRUE(driver.Finished());
+        }
+        EXPECT_EQ(shown, c.shownOnOpening);
+        ASSERT_NE(doc->GetDropCapField(0), nullptr);
+        TCharFormatRec format;
+        doc->GetPar(0)->GetFormatOfChar(0, format);
+        EXPECT_EQ(GetFontEntryNameW(format[cpFont]), kInstalledFace);
+        EXPECT_TRUE(FontManager().RegFontOf(format[cpFont]).wideInstalled);
+        EXPECT_EQ(Utf8ToWide(Options().internal.dropCapFont), kInstalledFace);
+    }
     RemoveAllDocuments();
     FontManager().ReleaseSharedFonts();
 }

@@ -13,12 +13,15 @@
 
 #include "FormTestSupport.h"
 #include "foundation/Seam.h"
+#include "foundation/interaction/AskUserExact.h"
 #include "foundation/interaction/SoundEvents.h"
+#include "foundation/strings/CodePages.h"
 #include "framework/application/App.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/application/SystemBeep.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
+#include "framework/controls/Utf16Controls.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/msgbox/MessageDlgForm.h"
 #include "framework/own/RichViewer.h"
@@ -273,6 +276,35 @@ TEST_F(MessageBoxTest, AnOkAloneOptionalMessageRecordsOkAndTellsHowToUndoIt) {
     EXPECT_EQ(FrameworkSettings().optMsgs[26], 0x80 | 2);
     EXPECT_EQ(hint.rfind("You have just disabled an optional message.", 0), 0u);
     EXPECT_EQ(gSounds, (std::vector<int>{1002, 1002}));
+}
+
+// A text the ANSI code page cannot hold shows exactly in a UTF-16 label, its ampersands doubled as in any box; a
+// text the code page holds shows in the usual label.
+TEST_F(MessageBoxTest, AWideTextShowsExactly) {
+    // "Шрифт & цвет?"
+    const std::wstring text = L"\x0428\x0440\x0438\x0444\x0442 & \x0446\x0432\x0435\x0442?";
+    std::string narrow;
+    if (WideToCodePageExact(text, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    std::wstring shown;
+    std::string plainShown;
+    bool plainExact = true;
+    Script({[&] {
+        auto* label = dynamic_cast<TLabelW*>(gBox->MessageLabel());
+        if (label) shown = label->GetTextW();
+        Key(VK_RETURN);
+    }});
+    EXPECT_EQ(MsgBoxW(text, mkConfirmation, mbYes | mbNo), mrYes);
+    EXPECT_EQ(shown, L"\x0428\x0440\x0438\x0444\x0442 && \x0446\x0432\x0435\x0442?");
+    EXPECT_EQ(ExactMsgText(), nullptr);
+    // A narrow text the code page holds goes as it is.
+    Script({[&] {
+        plainShown = gBox->MessageLabel()->GetCaption();
+        plainExact = dynamic_cast<TLabelW*>(gBox->MessageLabel()) != nullptr;
+        Key(VK_RETURN);
+    }});
+    EXPECT_EQ(MsgBoxW(L"Plain text", mkInformation, mbOK), mrOK);
+    EXPECT_EQ(plainShown, "Plain text");
+    EXPECT_FALSE(plainExact);
 }
 
 TEST_F(MessageBoxTest, TheTextShowsItsAmpersandsAndPlainBoxesAreSilentWithoutIcon) {

@@ -74,7 +74,7 @@ TEST_F(DropCapFormTest, TheRecordComesBackAsTheControlsLeaveIt) {
     for (const Case& c : cases) {
         gBoxes.clear();
         TDropCapParams rec = c.start;
-        std::string font = "Arial";
+        std::wstring font = L"Arial";
         D driver("Drop Cap", c.steps);
         EXPECT_EQ(c.ok, ShowDropCapDialog(rec, font)) << c.name;
         EXPECT_TRUE(driver.Finished()) << c.name;
@@ -88,7 +88,7 @@ TEST_F(DropCapFormTest, TheRecordComesBackAsTheControlsLeaveIt) {
 
 TEST_F(DropCapFormTest, KindNoneDisablesTheRestAndTheFontListStartsWithTheCurrentFont) {
     TDropCapParams rec{dpNone, 3, 0};
-    std::string font = "No Such Font";
+    std::wstring font = L"No Such Font";
     bool linesEnabled = true, fontEnabled = true, linesEnabledAfter = false;
     std::string first;
     LRESULT chosen = -1;
@@ -111,5 +111,5 @@ TEST_F(DropCapFormTest, KindNoneDisablesTheRestAndTheFontListStartsWithTheCurren
     EXPECT_EQ("(current font)", first);
     EXPECT_EQ(0, chosen);  // a font that is not installed shows as the current font
     EXPECT_EQ(dpDropped, rec.Position);
-    EXPECT_EQ("", font);
+    EXPECT_EQ(L"", font);
 }

@@ -200,7 +200,7 @@ const std::vector<TFormCase>& FormCases() {
           {"MarginBx", "TPaintBox"},
           {"LineEdt", "TUpDownEdit"},
           {"DistEdt", "TUpDownEdit"},
-          {"FntBx", "TComboBox"}}},
+          {"FntBx", "TComboBoxW"}}},
         {"THRFORM",
          [] { return NewForm<THRForm>(nullptr); },
          {{"WEdt", "TUpDownEdit"},
