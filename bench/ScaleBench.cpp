@@ -54,8 +54,8 @@ void PrintHeapByKind(TDoc& doc, int64_t whole) {
             const auto* line = static_cast<const TLine*>(par->Lines->Items()[k]);
             ++lineCount;
             lineObjects.bytes += sizeof(TLine);
-            if (line->Positions) positions.bytes += 4 + line->Positions[0];
-            positionsUsed += 4 * (line->CharCount + 2);
+            positions.bytes += line->PositionBytes();
+            positionsUsed += line->IsPacked() ? 8 + 2 * (line->CharCount + 1) : 4 * (line->CharCount + 2);
         }
     }
     int64_t counted = 0;

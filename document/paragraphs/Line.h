@@ -53,12 +53,25 @@ public:
     // Lays out one line from the cursor, which advances by StreamLength; band: the free segments beside floating
     // shapes (ShapeBands.h), or nil. Sets CharCount, StreamLength, Positions, the metrics, flags and note refs.
     void Build(TStreamCursor& cursor, TBandContext* band);
-    // Room for at least bytes of positions (above 320 bytes in 32-byte steps); raises std::bad_alloc.
+    // Room for at least bytes of positions (above 512 bytes in 32-byte steps); raises std::bad_alloc.
     void SetCapacity(int32_t bytes);
     // Entry k of the positions: the x after k characters (entry 0: where the first character starts).
-    int32_t X(int32_t k) const { return Positions[k + 1]; }
-    int32_t* Xs() { return Positions + 1; }
-    const int32_t* Xs() const { return Positions + 1; }
+    int32_t X(int32_t k) const {
+        return Positions[0] >= 0 ? Positions[k + 1]
+                                 : Positions[1] + reinterpret_cast<const uint16_t*>(Positions + 2)[k];
+    }
+    // The positions to write, as 32-bit values (a packed line is unpacked first); raises std::bad_alloc.
+    int32_t* Xs() {
+        if (Positions[0] < 0) Unpack();
+        return Positions + 1;
+    }
+    bool IsPacked() const { return Positions && Positions[0] < 0; }
+    // A finished line keeps its positions in a block of their exact size: 16-bit offsets from the smallest when
+    // they span less than 64K units and the line is no wider than the widest page, else 32-bit values.
+    void Pack();
+    void Unpack();
+    // The size of the positions block in bytes (0 without one).
+    int32_t PositionBytes() const;
     // The number of lines directly above in the paragraph that end at a hyphenation point (LineHyphenation.cpp).
     int CountHyphenatedAbove() const;
 
@@ -121,8 +134,10 @@ public:
     int32_t LineNumber = 0;  // 0 = not numbered
     TField* FootnoteRef = nullptr;
     TField* EndnoteRef = nullptr;
-    // Owned heap block: Positions[0] the room in bytes for positions, then CharCount + 1 x positions (X, Xs).
-    // invariant: Positions[0] >= 4 * (CharCount + 1) once built
+    // Owned heap block, read through X. Built: Positions[0] the room in bytes, then CharCount + 1 x positions as
+    // 32-bit values. Packed: -Positions[0] the room in bytes, Positions[1] the smallest x, then CharCount + 1
+    // 16-bit offsets from it.
+    // invariant: Positions[0] >= 4 * (CharCount + 1), or -Positions[0] >= 2 * (CharCount + 1) when packed
     int32_t* Positions = nullptr;
 };
 

@@ -71,8 +71,10 @@ const char* BrokenLineChainInvariant(const TPar& par) {
             return "TLine chain: each line lies within the content stream";
         if (line->CharCount != CountStreamChars(par.Content.Data() + offset, line->StreamLength))
             return "TLine chain: CharCount counts the characters of the line's stream";
-        if (line->Positions && line->Positions[0] < 4 * (line->CharCount + 1))
+        if (line->Positions && line->Positions[0] >= 0 && line->Positions[0] < 4 * (line->CharCount + 1))
             return "TLine chain: Positions[0] >= 4 * (CharCount + 1) once built";
+        if (line->IsPacked() && -line->Positions[0] < 2 * (line->CharCount + 1))
+            return "TLine chain: -Positions[0] >= 2 * (CharCount + 1) when packed";
         offset += line->StreamLength;
         firstChar += line->CharCount;
     }

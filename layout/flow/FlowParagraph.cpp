@@ -154,6 +154,7 @@ void AttachSectionMark(TBox& b, TPar& par, TLine& line) {
         const int32_t from = prev->X(prev->CharCount);
         line.Xs()[0] = from;
         line.Xs()[line.CharCount] = std::max(line.X(line.CharCount), from + 150);
+        line.Pack();
     }
     line.Flags &= ~static_cast<uint32_t>(lfDisplayWidthsValid);
     b.AddLine(&line);

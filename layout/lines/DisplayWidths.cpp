@@ -169,13 +169,12 @@ void TLine::CalcDisplayWidths() {
     // Without a document there is no zoom: the widths are the layout's columns.
     const int32_t measured = doc ? MeasureForDisplay(*this, *doc) : 0;
     const std::vector<int32_t>& d = ScratchWidths();
-    const int32_t* xs = Xs();
-    Left = MulDiv(xs[0], scale, zoom) / 16;
+    Left = MulDiv(X(0), scale, zoom) / 16;
 
     uint16_t* widths = CacheWidths(par.WidthCache) + FirstChar;
     int32_t f = 0;
     for (int32_t i = 0; i <= CharCount; ++i) {
-        const int64_t product = static_cast<int64_t>(xs[i]) * scale;
+        const int64_t product = static_cast<int64_t>(X(i)) * scale;
         int32_t c = static_cast<int32_t>(product / 1600);
         const bool afterTab = i > 0 && FirstChar + i - 1 < count && par.GetCharClass(FirstChar + i - 1) == scTab;
         if (i == 0 || afterTab) {

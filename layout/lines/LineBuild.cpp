@@ -51,7 +51,7 @@ namespace line_internal {
 
 namespace {
 
-constexpr int32_t kInitialPositionBytes = 320;
+constexpr int32_t kInitialPositionBytes = 512;  // a line of 127 characters: a finished line is packed
 constexpr int32_t kPositionStep = 32;
 constexpr uint8_t kParMarkGlyph = 182;   // shown for a paragraph mark
 constexpr uint8_t kCellMarkGlyph = 164;  // shown for cell and row ends
@@ -327,6 +327,10 @@ void TLineBuilderRun::Begin() {
     line.FootnoteRef = line.EndnoteRef = nullptr;
     line.Flags &= ~static_cast<uint32_t>(lfHyphenated | lfFittedPicture | lfHorizontalLine | lfSectionBreak |
                                          lfHighlight | lfBreakBeforeMark | lfDisplayWidthsValid);
+    if (line.IsPacked()) {  // built again: the old positions are not read, so not unpacked
+        MemFree(line.Positions);
+        line.Positions = nullptr;
+    }
     line.SetCapacity(std::min(4 * std::max(par.GetCharCount() - line.FirstChar, 1), kInitialPositionBytes));
 
     if (line.Index > 0 && line.Index <= par.GetLineCount() && !dropCap &&
@@ -839,10 +843,11 @@ void TLine::Build(TStreamCursor& cursor, TBandContext* band) {
     run.Run();
 }
 
-// Above the first 320 bytes the block grows by half at least, in 32-byte steps, so a long line reallocates a few
+// Above the first 512 bytes the block grows by half at least, in 32-byte steps, so a long line reallocates a few
 // times rather than every eight characters.
 void TLine::SetCapacity(int32_t bytes) {
     bytes = std::max(bytes, 8);
+    if (IsPacked()) Unpack();
     const int32_t have = Positions ? Positions[0] : 0;
     if (have >= bytes) return;
     if (bytes > kInitialPositionBytes) {
@@ -856,7 +861,10 @@ void TLine::SetCapacity(int32_t bytes) {
 void InstallLineBuilder() {
     TLineBuilderServices builder;
     builder.build = [](TLine& line, TStreamCursor& cursor, TBandContext* band) { line.Build(cursor, band); };
-    builder.calcHeight = [](TLine& line) { line.CalcHeight(); };
+    builder.calcHeight = [](TLine& line) {
+        line.CalcHeight();
+        line.Pack();  // the line is finished: aligned and measured
+    };
     Install<TLineBuilderServices>(builder);
 }
 

@@ -58,6 +58,7 @@ void LayOutLabel(TPar& label) {
         for (int32_t k = 0; k < n; ++k) xs[k] -= shift;
         xs[n] = xs[n - 1] + tabWidth;
     }
+    line.Pack();
     label.LabelShift = shift;
 }
 

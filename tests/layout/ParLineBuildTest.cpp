@@ -158,6 +158,14 @@ TEST_F(LineBuilderFixture, TheLineChainCheckReportsWhatIsBroken) {
              line.Positions[0] = 4;
          },
          "TLine chain: Positions[0] >= 4 * (CharCount + 1) once built"},
+        {"too little room for the packed positions",
+         [](TPar& par) {
+             TLine& line = *par.GetLine(0);
+             line.Positions = static_cast<int32_t*>(MemAlloc(12));
+             line.Positions[0] = -4;  // two 16-bit offsets for three characters and the end
+             line.Positions[1] = 0;
+         },
+         "TLine chain: -Positions[0] >= 2 * (CharCount + 1) when packed"},
         {"a nil entry", [](TPar& par) { par.Lines->Add(nullptr); }, "TLine chain: every entry of Lines is a line"},
     };
     for (const Case& c : cases) {

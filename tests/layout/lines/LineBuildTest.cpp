@@ -2,10 +2,14 @@
 // inline objects, kerning, small capitals and the measuring state.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "layout/LineTestSupport.h"
 #include "document/paragraphs/ContentStream.h"
 #include "document/fields/Field.h"
 #include "document/paragraphs/LineServices.h"
+#include "document/paragraphs/ParInvariants.h"
 #include "document/services/ModelLayoutServices.h"
 #include "document/fonts/FontManager.h"
 #include "document/fonts/SharedFont.h"
@@ -489,6 +493,54 @@ TEST_F(LineBuild, ThePositionBlockGrowsForLongLines) {
     EXPECT_GE(line->Positions[0], 302 * 4);
     EXPECT_EQ(line->Positions[0] % 32, 0);
     EXPECT_EQ(line->X(300), 300 * Widths()['i']);
+}
+
+// A finished line keeps its positions in a block of their size: 16-bit offsets from the smallest x where they
+// fit, 32-bit values where they span more (spaces hang past the edge without limit), each read back unchanged.
+TEST_F(LineBuild, AFinishedLineKeepsItsPositionsInABlockOfTheirSize) {
+    const int32_t space = Widths()[' '];
+    const int32_t manySpaces = 0x10000 / space + 8;
+    struct Case {
+        const char* name;
+        std::string text;
+        int16_t leftIndent;
+        bool packed;
+    };
+    const Case cases[] = {
+        {"an ordinary line", "Wave to the shore{2}", 0, true},
+        {"a line starting left of the margin", "Wave to the shore{2}", -720, true},
+        {"spaces hanging 64K units past the start", "Wave" + std::string(static_cast<size_t>(manySpaces), ' ') + "{2}",
+         0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->ViewMode = c.leftIndent < 0 ? vmPageLayout : vmNormal;  // normal view starts no text left of the margin
+        TPar* par = AddPar(c.text);
+        par->Format.LeftIndent = c.leftIndent;
+        LayOut(par, 9000);
+        doc->ViewMode = vmNormal;
+        ASSERT_EQ(par->GetLineCount(), 1);
+        TLine* line = par->GetLine(0);
+        EXPECT_EQ(line->IsPacked(), c.packed);
+        const int32_t n = line->CharCount + 1;
+        EXPECT_LE(line->PositionBytes(), c.packed ? 8 + 2 * n + 2 : 4 + (4 * n + 31) / 32 * 32);
+        EXPECT_EQ(line->X(0), Units(c.leftIndent));
+        int32_t x = line->X(0);
+        for (int32_t k = 0; k < 4; ++k) x += Widths()[static_cast<uint8_t>(c.text[static_cast<size_t>(k)])];
+        EXPECT_EQ(line->X(4), x);
+        if (!c.packed) EXPECT_EQ(line->X(line->CharCount - 1), x + manySpaces * space);
+
+        // Written again as 32-bit values and packed once more, the positions stay the same.
+        std::vector<int32_t> before;
+        for (int32_t k = 0; k < n; ++k) before.push_back(line->X(k));
+        const int32_t* xs = line->Xs();
+        EXPECT_FALSE(line->IsPacked());
+        for (int32_t k = 0; k < n; ++k) EXPECT_EQ(xs[k], before[static_cast<size_t>(k)]) << k;
+        line->Pack();
+        EXPECT_EQ(line->IsPacked(), c.packed);
+        for (int32_t k = 0; k < n; ++k) EXPECT_EQ(line->X(k), before[static_cast<size_t>(k)]) << k;
+        EXPECT_STREQ(BrokenLineChainInvariant(*par), nullptr);
+    }
 }
 
 // A line leaving for the pool, or destroyed, clears its entry in its box's line list.
