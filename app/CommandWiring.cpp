@@ -128,12 +128,6 @@ uint32_t ClipboardSequence() {
     return GetClipboardSequenceNumber();
 }
 
-void RequestRefresh() {
-    if (MainForm()) MainForm()->RequestUIUpdate();
-}
-void RefreshNow() {
-    if (MainForm()) MainForm()->UpdateUI();
-}
 bool RunsPortable() {
     return ShellState().runsFromRemovableDrive;
 }
@@ -256,7 +250,7 @@ void ActivateDocument(TDoc* doc) {
     if (!DocIsOpen(doc)) return;
     SetActiveDoc(doc);
     if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*doc);
-    RequestRefresh();
+    RequestInterfaceRefresh();
 }
 
 // A link to a bookmark of another document goes on in that document when it is open.
@@ -270,7 +264,7 @@ TDoc* ActivateOpenDocument(const std::wstring& path) {
 // Opening, closing and renaming change the menus' recent and window lists.
 void DocCaptionsChanged() {
     CommandManager().Flags |= cfRecentStale | cfWindowListStale;
-    RequestRefresh();
+    RequestInterfaceRefresh();
 }
 
 bool RunShellCommand(int32_t id) {
@@ -324,8 +318,8 @@ void InstallCommandWiring() {
     commands.fillContext = FillWindowContext;
     commands.readClipboard = ReadClipboardState;
     commands.clipboardSequence = ClipboardSequence;
-    commands.requestUIUpdate = RequestRefresh;
-    commands.updateUI = RefreshNow;
+    commands.requestUIUpdate = RequestInterfaceRefresh;
+    commands.updateUI = RefreshInterfaceNow;
     commands.runsPortable = RunsPortable;
     gOldCommands = Install<TCommandServices>(commands);
     InstallFloatingToolbar();

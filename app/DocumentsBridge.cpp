@@ -93,12 +93,6 @@ bool StartingUpNow() {
 bool RefreshPending() {
     return MainForm() && (MainForm()->UIUpdatePending() || CommandBandVisibilityStale());
 }
-void RefreshNow() {
-    if (MainForm()) MainForm()->UpdateUI();
-}
-void RequestRefresh() {
-    if (MainForm()) MainForm()->RequestUIUpdate();
-}
 bool MainWindowEnabled() {
     return MainForm() && MainForm()->Enabled();
 }
@@ -124,7 +118,7 @@ void InstallMainWindowServices() {
     TIdleServices idle = Answers<TIdleServices>();
     idle.startingUp = StartingUpNow;
     idle.refreshPending = RefreshPending;
-    idle.updateUI = RefreshNow;
+    idle.updateUI = RefreshInterfaceNow;
     idle.mainWindowEnabled = MainWindowEnabled;
     idle.hasMainWindow = HasMainWindow;
     idle.terminating = ProgramEnding;
@@ -132,11 +126,11 @@ void InstallMainWindowServices() {
     idle.restoreMainWindow = RestoreMainWindow;
     Install<TIdleServices>(idle);
     TDispatcherServices docs = Answers<TDispatcherServices>();
-    docs.requestUIUpdate = RequestRefresh;
+    docs.requestUIUpdate = RequestInterfaceRefresh;
     Install<TDispatcherServices>(docs);
     // What a message box's answer changed shows in the menus and bars.
     TMessageBoxServices boxes = Answers<TMessageBoxServices>();
-    boxes.afterBox = RequestRefresh;
+    boxes.afterBox = RequestInterfaceRefresh;
     Install<TMessageBoxServices>(boxes);
 }
 

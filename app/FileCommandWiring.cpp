@@ -66,7 +66,7 @@ void SetSelectedDocs(const std::vector<TDoc*>& docs) {
     TDocDispatcher* d = DocDispatcher();
     if (!d) return;
     d->SelectedDocs = docs.size() == 1 ? std::vector<TDoc*>{} : docs;
-    if (MainForm()) MainForm()->RequestUIUpdate();
+    RequestInterfaceRefresh();
 }
 
 void SetOpenReadOnly(bool on) {

@@ -55,10 +55,6 @@ void PaneActivateDoc(TDoc& doc) {
     if (const auto focus = Answers<TViewCommandHooks>().focusActiveDoc) focus();
 }
 
-void PaneRefresh() {
-    if (MainForm()) MainForm()->RequestUIUpdate();
-}
-
 void ShowFindPanelMenu(int32_t x, int32_t y) {
     TMainForm* main = MainForm();
     if (!main) return;
@@ -158,7 +154,7 @@ bool UseFindPane(int tab) {
                                                    : GetWindow(pane->FindCmbBx->Handle(), GW_CHILD);
         if (edit) SendMessageW(edit, EM_SETSEL, 0, -1);
     }
-    PaneRefresh();
+    RequestInterfaceRefresh();
     return true;
 }
 
@@ -174,7 +170,7 @@ void FindPaneIdleStep() {
             if (shows != (doc.View().FindHighlightShown != 0)) {
                 doc.View().FindHighlightShown = shows ? 1 : 0;
                 ScheduleDocRepaint(doc, 100);
-                PaneRefresh();
+                RequestInterfaceRefresh();
             }
             if (RepaintIfDue(doc, now)) break;
         }
@@ -189,7 +185,7 @@ void InstallFindPanelSeams() {
     panel.activeDoc = ActiveDoc;
     panel.selectedDocs = PaneSelectedDocs;
     panel.activateDoc = PaneActivateDoc;
-    panel.requestRefresh = PaneRefresh;
+    panel.requestRefresh = RequestInterfaceRefresh;
     panel.showOptionsMenu = ShowFindPanelMenu;
     panel.findNext = FindNextFromPane;
     panel.escPressed = PaneEscPressed;

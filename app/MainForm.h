@@ -161,5 +161,8 @@ struct TDriveWatchTestHooks {
 
 // The main window; nil before it is made and after it is freed.
 TMainForm* MainForm();
+// The main window's interface refresh, asked for (runs at the next idle) or run now; nothing without the window.
+void RequestInterfaceRefresh();
+void RefreshInterfaceNow();
 // Registers the main window's class and the classes its form resource names.
 void RegisterMainFormClasses();

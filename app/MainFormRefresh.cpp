@@ -122,3 +122,11 @@ void TMainForm::UpdateUI() {
     }
     RefreshGoToWindow();  // a shown Go To window follows the active document
 }
+
+void RequestInterfaceRefresh() {
+    if (MainForm()) MainForm()->RequestUIUpdate();
+}
+
+void RefreshInterfaceNow() {
+    if (MainForm()) MainForm()->UpdateUI();
+}

@@ -13,25 +13,20 @@
 
 namespace {
 
-void RequestRefresh() {
-    if (MainForm()) MainForm()->RequestUIUpdate();
-}
-
 class TShellWatcher final : public TDocWatcher {
 public:
-    void ModifiedChanged(TDoc&) override { RequestRefresh(); }
+    void ModifiedChanged(TDoc&) override { RequestInterfaceRefresh(); }
 
     void InterfaceStale(bool now) override {
-        if (!MainForm()) return;
         if (now) {
-            MainForm()->UpdateUI();
+            RefreshInterfaceNow();
         } else {
-            MainForm()->RequestUIUpdate();
+            RequestInterfaceRefresh();
         }
     }
 
     // The status bar's texts are read by the refresh.
-    void StatusChanged() override { RequestRefresh(); }
+    void StatusChanged() override { RequestInterfaceRefresh(); }
 
     void ColorsChanged() override {
         FreePreviewPictures();  // drawn in the palette's colours
@@ -48,12 +43,12 @@ public:
         const auto folder = Answers<TDocFileServices>().clipLibraryFolder;
         if (!ClipLibraryExists() || !ClipLibrary().root || !folder) return;
         ClipLibrary().Rescan(folder());
-        RequestRefresh();
+        RequestInterfaceRefresh();
     }
 
     void DocListChanged() override {
         CommandManager().Flags |= cfWindowListStale;
-        RequestRefresh();
+        RequestInterfaceRefresh();
     }
 };
 

@@ -93,10 +93,6 @@ bool FormatPickerOn() {
     return CurrentCommandContext().mouseTool == mtPickFormat;
 }
 
-void RequestRefresh() {
-    if (MainForm()) MainForm()->RequestUIUpdate();
-}
-
 void ListDocs(std::vector<TDocBarEntry>& entries, TDoc*& active) {
     entries.clear();
     active = ActiveDoc();
@@ -122,7 +118,7 @@ std::vector<TDoc*> SelectedDocs() {
 
 void SetSelectedDocs(const std::vector<TDoc*>& docs) {
     if (TDocDispatcher* d = DocDispatcher()) d->SelectedDocs = docs;
-    RequestRefresh();
+    RequestInterfaceRefresh();
 }
 
 void MoveDoc(int32_t from, int32_t to) {
@@ -152,7 +148,7 @@ public:
     }
     void DocListChanged() override {
         gBarStale = true;
-        RequestRefresh();
+        RequestInterfaceRefresh();
     }
 };
 
@@ -246,14 +242,14 @@ void FitEmbeddedDocumentBar() {
 
 void LayoutControlBoard(int board, int activateTab) {
     if (board < 0 || board > 1 || !gBoards[board]) {
-        RequestRefresh();
+        RequestInterfaceRefresh();
         return;
     }
     TControlBoard& b = *gBoards[board];
     b.LayoutPanes();
     if (activateTab >= 0) b.ActivateTab(activateTab);
     b.EnsureShownTab();
-    RequestRefresh();
+    RequestInterfaceRefresh();
 }
 
 void RebuildDocumentBar() {
@@ -268,7 +264,7 @@ void InstallSidePanelWiring() {
     TControlBoardServices board;
     board.showBoardMenu = ShowBoardMenu;
     board.formatPickerOn = FormatPickerOn;
-    board.requestRefresh = RequestRefresh;
+    board.requestRefresh = RequestInterfaceRefresh;
     gOldBoard = Install<TControlBoardServices>(board);
     TDocBarServices bar;
     bar.listDocs = ListDocs;

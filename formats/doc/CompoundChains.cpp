@@ -13,6 +13,7 @@
 
 #include "formats/doc/CompoundGuard.h"
 #include "foundation/files/FileNames.h"
+#include "foundation/streams/ByteReader.h"
 
 namespace {
 
@@ -24,14 +25,13 @@ constexpr uint32_t kMiniCutoff = 4096;
 constexpr uint32_t kMiniSectorSize = 64;
 constexpr size_t kEntrySize = 128;
 
+// Past the end reads as 0.
 uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
-    return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | b[at + 1] << 8) : 0;
+    return TByteReader(b.data(), b.size()).U16At(at);
 }
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    if (at + 4 > b.size()) return 0;
-    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    return TByteReader(b.data(), b.size()).U32At(at);
 }
 
 class TChainWalk {

@@ -231,11 +231,12 @@ void ParShd6(TWordReader&, TWordParState& s, const TOperand& o, bool) {
 }
 // HugePapx: the operand addresses paragraph modifiers in "Data"; they are read there only, never nested.
 void ParHuge(TWordReader& r, TWordParState& s, const TOperand& o, bool styleMode) {
-    const uint32_t at = o.U32();
-    if (r.data_.size() < 2 || at > r.data_.size() - 2) return;
-    const size_t n = static_cast<size_t>(r.data_[at] | r.data_[at + 1] << 8);
-    if (n > r.data_.size() - at - 2) return;
-    r.ApplyParSprm(r.data_.data() + at + 2, n, s, styleMode, 1);
+    TByteReader data(r.data_.data(), r.data_.size());
+    data.Seek(o.U32());
+    const size_t n = data.U16();
+    const uint8_t* sprms = data.Bytes(n);
+    if (!sprms) return;
+    r.ApplyParSprm(sprms, n, s, styleMode, 1);
 }
 
 // ---- tables

@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <vector>
 
+#include "foundation/streams/ByteReader.h"
+
 namespace {
 const char* const kTags[TSaveDocAsEbook_Options::kFieldCount] = {"TTL", "AUT", "SUB", "DSC", "PBL",
                                                                   "IDN", "CVR", "RHT", "PRC", "DAT"};
@@ -34,21 +36,21 @@ std::string EbookMetaToBuffer(const TSaveDocAsEbook_Options& meta) {
 
 int EbookMetaFromBuffer(const std::string& buffer, TSaveDocAsEbook_Options& meta) {
     int set = 0;
-    size_t at = 0;
-    const auto* b = reinterpret_cast<const unsigned char*>(buffer.data());
-    while (buffer.size() - at >= 7) {
-        const uint32_t n = b[at + 3] | (b[at + 4] << 8) | (b[at + 5] << 16) | (static_cast<uint32_t>(b[at + 6]) << 24);
-        if (n > buffer.size() - at - 7 || n % 2 != 0) break;  // damaged: nothing after it can be trusted
-        const std::string tag = buffer.substr(at, 3);
+    TByteReader r(reinterpret_cast<const uint8_t*>(buffer.data()), buffer.size());
+    while (r.Remaining() >= 7) {
+        const std::string tag(reinterpret_cast<const char*>(r.Bytes(3)), 3);
+        const uint32_t n = r.U32();
+        if (n > r.Remaining() || n % 2 != 0) break;  // damaged: nothing after it can be trusted
+        const size_t value = r.Pos();
+        r.Skip(n);
         for (int i = 0; i < TSaveDocAsEbook_Options::kFieldCount; ++i) {
             if (tag != kTags[i]) continue;
             std::wstring v(n / 2, L'\0');
-            for (uint32_t k = 0; k < n / 2; ++k) v[k] = static_cast<wchar_t>(b[at + 7 + 2 * k] | (b[at + 8 + 2 * k] << 8));
+            for (uint32_t k = 0; k < n / 2; ++k) v[k] = static_cast<wchar_t>(r.U16At(value + 2 * size_t{k}));
             meta[i] = std::move(v);
             ++set;
             break;
         }
-        at += 7 + n;
     }
     return set;
 }

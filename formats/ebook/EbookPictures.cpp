@@ -12,6 +12,7 @@
 #include "foundation/Constants.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/streams/ByteReader.h"
 #include "foundation/streams/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
@@ -33,8 +34,11 @@ uint64_t Fnv1a(const TBytes& bytes) {
     return h;
 }
 
-uint32_t BigEndian(const TBytes& b, size_t at) {
-    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
+// The width and height in a PNG's header.
+void PngSize(const TBytes& b, int32_t& width, int32_t& height) {
+    TByteReader header(b.data(), b.size());
+    width = static_cast<int32_t>(header.U32BEAt(16));
+    height = static_cast<int32_t>(header.U32BEAt(20));
 }
 
 bool IsPng(const TBytes& b) {
@@ -98,14 +102,12 @@ TBytes PictureBytes(TShape& shape, bool jpeg, int32_t& width, int32_t& height) {
         // A PNG goes in as it is, except a 16-colour one, which some readers cannot show.
         if (!picture.ReadFileBytes(bytes) || !IsPng(bytes)) bytes.clear();
         if (!bytes.empty() && bytes[24] != 4) {
-            width = static_cast<int32_t>(BigEndian(bytes, 16));
-            height = static_cast<int32_t>(BigEndian(bytes, 20));
+            PngSize(bytes, width, height);
             return bytes;
         }
     } else if (!jpeg && picture.GetKind() == pkMetafile) {
         if (picture.EnsurePngData() && IsPng(picture.PngData)) {
-            width = static_cast<int32_t>(BigEndian(picture.PngData, 16));
-            height = static_cast<int32_t>(BigEndian(picture.PngData, 20));
+            PngSize(picture.PngData, width, height);
             return picture.PngData;
         }
     }

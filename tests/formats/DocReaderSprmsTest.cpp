@@ -173,6 +173,25 @@ TEST(DocReaderSprmsTest, HugePapxIsReadOnlyOnceFromData) {
     EXPECT_EQ(2, Par(r, {0x46, 0x66, 0, 0, 0, 0}).par.Alignment);
 }
 
+TEST(DocReaderSprmsTest, HugePapxReachingPastDataIsPassedOver) {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+        uint8_t at;
+    } cases[] = {
+        {"modifiers cut short", {3, 0, 0x61, 0x24}, 0},
+        {"the length cut in half", {0x61, 0x24, 2, 3}, 3},
+        {"an offset past the end", {2, 0, 0x61, 0x24}, 9},
+        {"no data", {}, 0},
+    };
+    for (const auto& c : cases) {
+        TReaderFixture f;
+        TWordReader& r = *f.reader;
+        r.data_ = c.data;
+        EXPECT_EQ(UndefinedParFormat.Alignment, Par(r, {0x46, 0x66, c.at, 0, 0, 0}).par.Alignment) << c.what;
+    }
+}
+
 TEST(DocReaderSprmsTest, SectionColumnsAreClamped) {
     struct TCase {
         std::vector<uint8_t> sepx;

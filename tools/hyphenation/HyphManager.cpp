@@ -9,6 +9,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/runtime/Errors.h"
 #include "foundation/settings/Settings.h"
+#include "foundation/streams/ByteReader.h"
 #include "foundation/streams/Stream.h"
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/strings/TextCodecs.h"
@@ -65,20 +66,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool ReadInt32(const std::string& block, size_t& pos, int32_t& value) {
-    if (block.size() - pos < 4) return false;
-    uint32_t v = 0;
-    for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<uint8_t>(block[pos + static_cast<size_t>(k)]);
-    value = static_cast<int32_t>(v);
-    pos += 4;
-    return true;
-}
-
-bool ReadText(const std::string& block, size_t& pos, std::string& text) {
-    int32_t length = 0;
-    if (!ReadInt32(block, pos, length) || length < 0 || static_cast<size_t>(length) > block.size() - pos) return false;
-    text = block.substr(pos, static_cast<size_t>(length));
-    pos += static_cast<size_t>(length);
+bool ReadText(TByteReader& block, std::string& text) {
+    const auto length = static_cast<int32_t>(block.U32());
+    if (!block.Ok() || length < 0) return false;
+    const uint8_t* p = block.Bytes(static_cast<size_t>(length));
+    if (!p) return false;
+    text.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(length));
     return true;
 }
 
@@ -132,10 +125,11 @@ TLangHyphData::TLangHyphData(int32_t language, TFileStream* data, int64_t offset
 bool TLangHyphData::LoadBlock(const std::string& block) {
     Patterns = THyphPatterns();
     Exceptions.clear();
-    size_t pos = 0;
+    TByteReader reader(reinterpret_cast<const uint8_t*>(block.data()), block.size());
     std::string patterns, exceptions;
-    int32_t reserved = 0;
-    bool sound = ReadText(block, pos, patterns) && ReadText(block, pos, exceptions) && ReadInt32(block, pos, reserved);
+    bool sound = ReadText(reader, patterns) && ReadText(reader, exceptions);
+    reader.Skip(4);  // reserved
+    sound = sound && reader.Ok();
     std::vector<std::pair<std::string, uint32_t>> words;
     if (sound) {
         std::string previous;
@@ -149,13 +143,13 @@ bool TLangHyphData::LoadBlock(const std::string& block) {
                 word = line;
             }
             const int width = MaskWidth(word.size());
-            if (block.size() - pos < static_cast<size_t>(width)) {
+            const uint8_t* bytes = reader.Bytes(static_cast<size_t>(width));
+            if (!bytes) {
                 sound = false;
                 break;
             }
             uint32_t mask = 0;
-            for (int k = width - 1; k >= 0; --k) mask = (mask << 8) | static_cast<uint8_t>(block[pos + static_cast<size_t>(k)]);
-            pos += static_cast<size_t>(width);
+            for (int k = width - 1; k >= 0; --k) mask = (mask << 8) | bytes[k];
             words.emplace_back(word, mask);
             previous = word;
         }
@@ -226,8 +220,7 @@ THyphManager::THyphManager(const std::string& fileName, TSettingsStorage& (*load
         uint8_t magic[4] = {};
         const int64_t fileSize = dataFile_->Seek(0, TStream::soEnd);
         dataFile_->Seek(0, TStream::soBeginning);
-        if (fileSize < 8 || dataFile_->Read(magic, 4) != 4 ||
-            (magic[0] | magic[1] << 8 | magic[2] << 16 | static_cast<uint32_t>(magic[3]) << 24) != kHyphDataMagic) {
+        if (fileSize < 8 || dataFile_->Read(magic, 4) != 4 || TByteReader(magic, 4).U32() != kHyphDataMagic) {
             dataFile_.reset();
             Report(Filled("The current hyphenation module (\"%s\") is of a wrong version, or is corrupted. Please use "
                           "the setup of Velmoran to re-install the hyphenation module.",

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/streams/ByteReader.h"
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/zip/Compression.h"
 #include "foundation/streams/Stream.h"
 
 namespace {
-
-uint32_t ReadLe32(const std::string& b, size_t at) {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-           static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
-}
 
 constexpr uint8_t kEntryEnd = 0x7F;
 constexpr uint8_t kLastPrefixByte = 0x3F;
@@ -57,12 +53,15 @@ bool TSpellcheckLexicon::FindEntry(std::string_view word, int32_t& index) const 
 }
 
 TSpellcheckLexicon::TReadResult TSpellcheckLexicon::ReadCompressed(const std::string& bytes) {
-    if (bytes.size() < kHeaderSize || ReadLe32(bytes, 0) != kLexiconMagic) return TReadResult::notCompressed;
-    const uint32_t count = ReadLe32(bytes, 4);
-    const uint32_t streamLength = ReadLe32(bytes, 8);
-    const uint32_t dataSize = ReadLe32(bytes, 12);
-    const LCID32 locale = ReadLe32(bytes, 16);
-    const bool tabs = bytes[20] != 0;
+    TByteReader header(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const uint32_t magic = header.U32();
+    const uint32_t count = header.U32();
+    const uint32_t streamLength = header.U32();
+    const uint32_t dataSize = header.U32();
+    const LCID32 locale = header.U32();
+    const bool tabs = header.U8() != 0;
+    header.Seek(kHeaderSize);
+    if (!header.Ok() || magic != kLexiconMagic) return TReadResult::notCompressed;
     // The header is untrusted: nothing is sized from it; the expansion must meet it exactly.
     const std::unique_ptr<TMemoryStream> inflated = InflateToStream(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize);
     if (!inflated || static_cast<uint64_t>(inflated->Size()) != streamLength || count > 0x7FFFFFFF ||

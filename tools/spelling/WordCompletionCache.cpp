@@ -4,15 +4,15 @@
 #undef GetObject  // the string lists' GetObject, not the GDI call
 
 #include "foundation/runtime/Errors.h"
+#include "foundation/streams/ByteReader.h"
 #include "foundation/streams/Stream.h"
 #include "foundation/strings/StringList.h"
 #include "foundation/zip/Compression.h"
 
 namespace {
 
-uint32_t CacheLe32(const char* p) {
-    return static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8 | static_cast<uint8_t>(p[2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(p[3])) << 24;
+TByteReader BytesOf(const char* p, size_t n) {
+    return TByteReader(reinterpret_cast<const uint8_t*>(p), n);
 }
 
 void AppendLe32(std::string& out, uint32_t v) {
@@ -35,9 +35,10 @@ bool ReadCacheList(const char* text, uint32_t textLength, const char* counts, ui
         }
     }
     if (countLength != 4 * lines.size()) return false;
+    TByteReader countReader = BytesOf(counts, countLength);
     list.SetSorted(false);
     for (size_t i = 0; i < lines.size(); ++i)
-        list.AddObject(lines[i], reinterpret_cast<void*>(static_cast<intptr_t>(static_cast<int32_t>(CacheLe32(counts + 4 * i)))));
+        list.AddObject(lines[i], reinterpret_cast<void*>(static_cast<intptr_t>(static_cast<int32_t>(countReader.U32()))));
     // Stored in the list's order: marking it sorted needs no sort.
     list.SetSorted(true);
     return true;
@@ -65,9 +66,13 @@ std::string CacheCounts(const TStringList& list) {
 bool ReadWordCompletionCache(const std::string& bytes, TStringList& dictionaryWords, TStringList& collectedWords) {
     dictionaryWords.Clear();
     collectedWords.Clear();
-    if (bytes.size() <= kWordCompletionHeaderSize || CacheLe32(bytes.data()) != kWordCompletionCacheMagic) return false;
-    const uint64_t t1 = CacheLe32(bytes.data() + 4), c1 = CacheLe32(bytes.data() + 8);
-    const uint64_t t2 = CacheLe32(bytes.data() + 12), c2 = CacheLe32(bytes.data() + 16);
+    TByteReader header = BytesOf(bytes.data(), bytes.size());
+    const uint32_t magic = header.U32();
+    const uint64_t t1 = header.U32(), c1 = header.U32();
+    const uint64_t t2 = header.U32(), c2 = header.U32();
+    header.Seek(kWordCompletionHeaderSize);
+    // A header without a packed body is no cache either.
+    if (!header.Ok() || header.Remaining() == 0 || magic != kWordCompletionCacheMagic) return false;
     const auto inflated = InflateToStream(bytes.data() + kWordCompletionHeaderSize, bytes.size() - kWordCompletionHeaderSize);
     if (!inflated || static_cast<uint64_t>(inflated->Size()) != t1 + c1 + t2 + c2) return false;
     const char* p = static_cast<const char*>(inflated->Memory());
@@ -102,7 +107,7 @@ bool IsWordCompletionCacheFile(const std::string& path) {
     char magic[4] = {};
     DWORD n = 0;
     const bool ok = GetFileSizeEx(h, &size) && size.QuadPart > static_cast<LONGLONG>(kWordCompletionHeaderSize) &&
-                    ReadFile(h, magic, 4, &n, nullptr) && n == 4 && CacheLe32(magic) == kWordCompletionCacheMagic;
+                    ReadFile(h, magic, 4, &n, nullptr) && BytesOf(magic, n).U32At(0) == kWordCompletionCacheMagic;
     CloseHandle(h);
     return ok;
 }

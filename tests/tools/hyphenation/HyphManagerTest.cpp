@@ -158,6 +158,7 @@ TEST_F(HyphManagerTest, UnsoundBlocksLeaveTheLanguageWithoutData) {
         {std::string("\x04\0\0\0m2p\n\xFF\xFF\xFF\x7F", 12), "exception text longer than the block"},
         {std::string("\xFE\xFF\xFF\xFF", 4), "a negative length"},
         {std::string("\x01", 1), "no room for a length"},
+        {Block("m2p\n", "", "").substr(0, 14), "the reserved word cut short"},
     };
     for (const auto& c : cases) {
         THyphManager manager(Write(DataFile({{9, Deflated(c.block)}})), nullptr);

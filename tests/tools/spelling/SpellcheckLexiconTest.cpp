@@ -71,6 +71,9 @@ TEST(SpellcheckLexicon, UntrustedHeadersAreRefused) {
         {"prefix longer than the previous entry", CompressedLexicon(2, noPrefixSource.size(), 6, kEnglish, noPrefixSource), TRead::damaged},
         {"unterminated entry", CompressedLexicon(1, 3, 4, kEnglish, "abc"), TRead::damaged},
         {"20 bytes", std::string("\x02\x4C\xE5\xBF", 4) + std::string(16, '\0'), TRead::notCompressed},
+        {"nothing", "", TRead::notCompressed},
+        {"the magic alone", std::string("\x02\x4C\xE5\xBF", 4), TRead::notCompressed},
+        {"a header one byte short", CompressedLexicon(3, n, 22, kEnglish, kThreeEntries).substr(0, 23), TRead::notCompressed},
         {"text", "hello\r\nworld\r\n", TRead::notCompressed},
     };
     for (const TCase& c : cases) {

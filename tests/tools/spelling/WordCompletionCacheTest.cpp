@@ -95,6 +95,8 @@ TEST(WordCompletionCache, LyingHeadersLeaveBothListsEmpty) {
         {"text block without its NUL", Image(2, 4, 1, 0, std::string("ab\x05\0\0\0", 6) + empty), false},
         {"truncated stream", truncated, false},
         {"20 bytes", Image(3, 4, 1, 0, "").substr(0, 20), false},
+        {"nothing", "", false},
+        {"a header cut in its third length", Image(3, 4, 1, 0, one + empty).substr(0, 10), false},
     };
     for (const TCase& c : cases) {
         TStringList a, b;
