@@ -204,3 +204,44 @@ TEST_F(ExactFontNameWiringTest, TheDropCapListShowsKeepsAndAppliesExactNames) {
     RemoveAllDocuments();
     FontManager().ReleaseSharedFonts();
 }
+
+// A drop cap font remembered by an earlier version is in the ANSI code page, not UTF-8: it is still the list's choice
+// and the drop capital's font, and is remembered as UTF-8 from then on.
+TEST_F(ExactFontNameWiringTest, ADropCapFontRememberedInTheAnsiCodePageKeepsItsName) {
+    const std::wstring face = L"Velmoran Caf\u00e9";
+    std::string ansi;
+    if (!WideToCodePageExact(face, kNoCodePage, ansi)) GTEST_SKIP() << "the ANSI code page lacks the accented letter";
+    ASSERT_NE(WideToUtf8(face), ansi);
+    fonttest::TRenamedFace installed(face);
+    ASSERT_TRUE(installed.Installed());
+    FontManager().ReloadFonts();
+    TDoc* doc =
+        OpenRtf("cap-ansi.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 Alpha beta\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 0);
+    InvalidateCommandContext();
+    Options().internal.dropCapProps[0] = 1;
+    Options().internal.dropCapFont = ansi;
+    std::wstring shown;
+    {
+        const D::TStep readChoice = [&](HWND d) {
+            HWND box = D::Control(d, "FntBx");
+            const LRESULT item = SendMessageW(box, CB_GETCURSEL, 0, 0);
+            wchar_t text[128] = {};
+            if (item >= 0 && SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0) < 128)
+                SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+            shown = text;
+        };
+        D driver("Drop Cap", {readChoice, D::ClickOn("OK")});
+        CommandManager().ExecuteCommand(kCmdInsertDropCap);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(shown, face);
+    ASSERT_NE(doc->GetDropCapField(0), nullptr);
+    TCharFormatRec format;
+    doc->GetPar(0)->GetFormatOfChar(0, format);
+    EXPECT_EQ(GetFontEntryNameW(format[cpFont]), face);
+    EXPECT_EQ(Options().internal.dropCapFont, WideToUtf8(face));
+    RemoveAllDocuments();
+    FontManager().ReleaseSharedFonts();
+}
