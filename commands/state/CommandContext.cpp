@@ -172,6 +172,7 @@ void FillPictureFacts(TDoc& doc, TCommandContext& c) {
     bool first = true;
     for (int i = 0; i < shapes.Count(); ++i) {
         const auto* shape = dynamic_cast<const TShape*>(static_cast<TObject*>(shapes[i]));
+        if (shape && shape->IsHorizontalLine()) ++c.selectedHorizontalLines;
         if (!shape || shape->IsHorizontalLine()) continue;
         const TShapeProps& p = *shape->Props;
         const bool floating = p.LayoutKind != lkInline;

@@ -31,6 +31,7 @@ struct TCommandContext {
     bool multiPar = false;          // the selection spans more than one paragraph
     bool shapesSelected = false;
     int32_t selectedPictures = 0;
+    int32_t selectedHorizontalLines = 0;  // of the selected pictures, those that are horizontal lines
     int32_t floatingPictures = 0;   // of the selected ones, those not in line with text
     bool atRowEnd = false;          // caret on a row-end mark, or the selection holds only row ends
     bool inNoteStory = false;       // the caret, or the start of a selected range, is in a footnote or endnote

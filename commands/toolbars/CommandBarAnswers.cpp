@@ -266,6 +266,7 @@ enum TCountedBar : int32_t {
     kBarBullets = 16,
     kBarNumbering = 17,
     kBarPictures = 20,
+    kBarHorizontalLines = 21,
     kBarFootnotes = 22,
     kBarEndnotes = 23,
     kBarNotes = 24,
@@ -285,6 +286,7 @@ std::string BarBannerAnswer(int32_t bar) {
     switch (bar) {
         case kBarHyperlinks: return counted("Hyperlinks (%d)", c.hyperlinks);
         case kBarPictures: return counted("Pictures (%d)", c.selectedPictures);
+        case kBarHorizontalLines: return counted("Horizontal\rLines (%d)", c.selectedHorizontalLines);
         case kBarFootnotes: return counted("Footnotes (%d)", c.footnotes);
         case kBarEndnotes: return counted("Endnotes (%d)", c.endnotes);
         case kBarDropCaps: return counted("Drop Caps (%d)", c.dropCaps);

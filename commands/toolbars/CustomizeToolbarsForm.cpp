@@ -33,6 +33,7 @@
 #include "framework/controls/ValEdit.h"
 #include "framework/dialogs/DlgButtons.h"
 #include "framework/forms/CurrentScreen.h"
+#include "framework/interaction/EdgeSizing.h"
 
 namespace {
 
@@ -77,6 +78,16 @@ void FilterMessage(tagMSG& message, bool& handled) {
         gOpen->BeginDragAt(message.pt.x, message.pt.y);
     else if (message.message == WM_LBUTTONUP)
         gOpen->EndDragAt(message.pt.x, message.pt.y);
+}
+
+// The press is on a sizing edge (a combo box's right edge on the edited bar): it sizes the box and moves nothing.
+bool OnSizingEdge(int32_t x, int32_t y) {
+    for (TControl* control = FindControlAtPos(TPoint32{x, y}, true); control; control = control->Parent()) {
+        const TEdgeSizing* sizing = control->EdgeSizingRecord();
+        if (sizing && sizing->enabled && InSizingGrip(control, *sizing, control->ScreenToClient(TPoint32{x, y}).x))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -262,10 +273,7 @@ void TCustomizeToolbarsForm::Refresh() {
     CatLbl->SetVisible(custom);
     CatCmbBx->SetVisible(custom);
     FillPalette();
-    // A finished resize has rebuilt the bars; the dialog shows the layout's new state.
-    SetBarResizeHandles(true, [this] { Refresh(); }, [this] {
-        if (HandleAllocated()) PostMessageA(Handle(), kFollowMessage, 0, 0);
-    });
+    SetMarks();
     CustomizeContextChkBx->SetChecked(settings.CustomizeContextBars);
     BtnSizeCmbBx->SetItemIndex(std::min<int32_t>(settings.ButtonSize, 2));
     CompactChkBx->SetChecked(settings.CompactSpacing);
@@ -278,6 +286,17 @@ void TCustomizeToolbarsForm::Refresh() {
     ColorCmbBx->Invalidate();  // Cancel and Restore Default change the colour under it
     DefBtn->SetEnabled(settings.Customized);
     ready_ = wasReady;
+}
+
+void TCustomizeToolbarsForm::SetMarks() {
+    MarkCustomizedBar();
+    // A finished resize has rebuilt the bars; the dialog shows the layout's new state. A combo box is sized from
+    // inside its own mouse handling, which a rebuild would free: the dialog catches up from its idle work.
+    SetBarResizeHandles(true, [this] { Refresh(); }, [this](bool stored) {
+        marksPending_ = true;
+        if (stored) rebuildPending_ = true;
+        if (HandleAllocated()) PostMessageA(Handle(), kFollowMessage, 0, 0);
+    });
 }
 
 void TCustomizeToolbarsForm::ListChange() {
@@ -361,7 +380,12 @@ void TCustomizeToolbarsForm::FollowClickedButton() {
         }
     }
     ClickedBar = -1;
-    if (TakePendingBarRebuild()) {
+    if (marksPending_) {
+        marksPending_ = false;
+        SetMarks();
+    }
+    if (rebuildPending_) {
+        rebuildPending_ = false;
         RebuildToolbars();
         Refresh();
     }
@@ -426,7 +450,7 @@ bool TCustomizeToolbarsForm::BeginDragAt(int32_t x, int32_t y) {
         ClickedBar = bar;
         if (HandleAllocated()) PostMessageA(Handle(), kFollowMessage, 0, 0);
     }
-    if (index < 0 || command == 0) return false;
+    if (index < 0 || command == 0 || OnSizingEdge(x, y)) return false;
     // The Help category's commands stay where they are.
     if (bar < 0 && IsCustomBar(SelectedBar) && CatCmbBx->Items().GetObject(CatCmbBx->GetItemIndex()) ==
                                                    reinterpret_cast<void*>(static_cast<intptr_t>(tbHelp)))

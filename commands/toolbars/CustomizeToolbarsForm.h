@@ -82,6 +82,8 @@ public:
 private:
     void FillBarList();
     void FillPalette();
+    // The bar being customised shows it (its edges in colour, its boxes by name, its sizing handles).
+    void SetMarks();
     int ListedBar(int32_t index);
     void ListChange();
     void DefaultClick();
@@ -95,6 +97,9 @@ private:
     bool ready_ = false;
     bool accepted_ = false;
     bool finished_ = false;
+    // Left by a bar's own mouse handling for the idle work: the marks to set again, the bars to rebuild.
+    bool marksPending_ = false;
+    bool rebuildPending_ = false;
     std::vector<int32_t> listedBars_;
     std::vector<bool> listedChecks_;
     TCommandBar* palette_ = nullptr;

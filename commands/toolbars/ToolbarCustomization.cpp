@@ -182,8 +182,7 @@ constexpr int32_t kGripWidth = 3;
 // What runs after the bars were sized while the dialog is open (it fills itself again).
 std::function<void()> gAfterResize;
 // A combo box was sized: the bars are rebuilt once its own mouse handling is over, since the rebuild frees it.
-bool gPendingRebuild = false;
-std::function<void()> gAfterComboResize;
+std::function<void(bool stored)> gAfterComboResize;
 
 // After a resize: a bar that ended up out of view becomes the band's active one, so that the band scrolls to it.
 void BringBarIntoView(int bar) {
@@ -204,7 +203,7 @@ void ApplyBarWidth(int bar, int32_t width, const std::function<void()>& afterRes
 
 // Every combo box of the bar and of its pop-up's bar: the selected bar's take a handle on their right edge, whose
 // width is stored for the box on that bar; the others have none.
-void SetComboResizeHandles(TCommandBar* bar, int n, bool on, const std::function<void()>& afterComboResize) {
+void SetComboResizeHandles(TCommandBar* bar, int n, bool on, const std::function<void(bool)>& afterComboResize) {
     for (TCommandBar* holder : {bar, bar->OverflowBar()}) {
         if (!holder) continue;
         for (TControl* item : holder->Items()) {
@@ -228,16 +227,12 @@ void SetComboResizeHandles(TCommandBar* bar, int n, bool on, const std::function
             sizing.onSizeText = [](int32_t width, std::wstring& text) { text = BarSizeText(width); };
             const int32_t command = box->Command();
             sizing.onApplyWidth = [n, command, afterComboResize](TControl*, int32_t& width) {
-                if (StoreComboWidth(n, command, width) && afterComboResize) {
-                    gPendingRebuild = true;
-                    afterComboResize();
-                }
+                const bool stored = StoreComboWidth(n, command, width);
+                if (afterComboResize) afterComboResize(stored);
             };
             sizing.onDoubleClick = [n, command, afterComboResize](TControl*) {
-                if (StoreComboWidth(n, command, 0) && afterComboResize) {
-                    gPendingRebuild = true;
-                    afterComboResize();
-                }
+                const bool stored = StoreComboWidth(n, command, 0);
+                if (afterComboResize) afterComboResize(stored);
             };
         }
     }
@@ -265,10 +260,11 @@ bool StoreComboWidth(int bar, int32_t command, int32_t width) {
     return true;
 }
 
-bool TakePendingBarRebuild() {
-    const bool pending = gPendingRebuild;
-    gPendingRebuild = false;
-    return pending;
+void MarkCustomizedBar() {
+    TCommandBarBand* band = MainCommandBand();
+    if (!band) return;
+    for (int n = 0; n < kBandBarCount; ++n)
+        if (band->Bars[n]) band->Bars[n]->FollowCustomizedBar();
 }
 
 void ApplySideBarRows(int bar, int32_t rows) {
@@ -280,10 +276,9 @@ void ApplySideBarRows(int bar, int32_t rows) {
     if (const std::function<void()> after = gAfterResize) after();
 }
 
-void SetBarResizeHandles(bool on, std::function<void()> afterResize, std::function<void()> afterComboResize) {
+void SetBarResizeHandles(bool on, std::function<void()> afterResize, std::function<void(bool)> afterComboResize) {
     gAfterResize = on ? afterResize : nullptr;
     gAfterComboResize = on ? afterComboResize : nullptr;
-    if (!on) gPendingRebuild = false;
     TCommandBarBand* band = MainCommandBand();
     if (!band) return;
     const TToolbarSettings& settings = Current();

@@ -43,14 +43,17 @@ void ApplySideBarRows(int bar, int32_t rows);
 // The resize handles of the band's bars: only the bar being edited can be sized, by dragging its red edge (a
 // double click there gives back the default width); at a side that sizes the whole band. A finished resize is
 // stored, the bars are rebuilt and then afterResize runs. Off: no bar keeps a handle.
-// The edited bar's combo boxes take handles on their right edges too: a finished resize stores the box's width,
-// marks a rebuild pending (TakePendingBarRebuild) and runs afterComboResize, which must rebuild later, not at once.
-void SetBarResizeHandles(bool on, std::function<void()> afterResize, std::function<void()> afterComboResize = nullptr);
+// The edited bar's combo boxes take handles on their right edges too: a finished resize stores the box's width and
+// runs afterComboResize (stored: the width changed), which must rebuild later, not at once, as the box is in its
+// own mouse handling.
+void SetBarResizeHandles(bool on, std::function<void()> afterResize,
+                         std::function<void(bool stored)> afterComboResize = nullptr);
 // The width of a combo box on a bar; a width equal to the default is stored as 0 and at the top the bar's stored
 // width is raised to what its items need. False when it stays as it was.
 bool StoreComboWidth(int bar, int32_t command, int32_t width);
-// A combo box was sized since the last call: the bars are to be rebuilt.
-bool TakePendingBarRebuild();
+// The band's bars follow the bar being customised: it shows its combo boxes by name and its split buttons whole,
+// the others as usual.
+void MarkCustomizedBar();
 // The size hint shown while a bar's edge is dragged.
 std::wstring BarSizeText(int32_t width);
 

@@ -24,6 +24,7 @@
 #include "framework/interaction/EdgeSizing.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/DrawUtils.h"
+#include "graphics/Font.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr int32_t kCursorVerticalSize = 3;  // the application's north-south siz
 constexpr COLORREF kHighlightStripColor = RGB(128, 128, 144);
 constexpr int kHighlightStripDepth = 3;
 constexpr COLORREF kBrushFrameColor = 0x0000FF;  // red
+constexpr int32_t kNameOnlyComboMargin = 10;  // beside the name and the arrow of a box that shows its name
 
 UINT RunCommandMessage() {
     static const UINT message = RegisterWindowMessageA("VelmoranCommandBarRun");
@@ -182,6 +184,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     SetTag(barNumber);
     const TBarMetrics& m = BarMetrics();
     const TBarLayoutRequest request = LayoutRequest(rows, width);
+    builtNameOnly_ = request.nameOnly;
     const TBarLayout layout = LayoutBarItems(request, m);
     const bool withKey = !RichTooltips;
     TCommandBarButton* mainPart = nullptr;
@@ -258,7 +261,7 @@ TBarLayoutRequest TCommandBar::LayoutRequest(int32_t rows, int32_t width) const 
     TBarLayoutRequest request;
     request.list = &list_;
     request.start = start_;
-    request.nameOnly = (flags_ & cbfNameOnly) != 0;
+    request.nameOnly = NameOnly();
     request.offered = (flags_ & cbfOffered) != 0;
     request.rows = rows;
     request.width = width;
@@ -267,7 +270,35 @@ TBarLayoutRequest TCommandBar::LayoutRequest(int32_t rows, int32_t width) const 
     request.bandAtTop = BandAtTop;
     request.customisable = Customisable;
     request.comboWidth = ComboWidth;
+    // A box that shows only its name is as wide as the name and its arrow.
+    if (request.nameOnly) {
+        TFont* font = GetFont();
+        request.comboWidth = [font](int32_t command) {
+            const std::string name = BarCommandCaption(command);
+            SIZE size{};
+            if (HDC dc = GetDC(nullptr)) {
+                HGDIOBJ old = font ? SelectObject(dc, font->RequireHandle()) : nullptr;
+                GetTextExtentPoint32A(dc, name.c_str(), static_cast<int>(name.size()), &size);
+                if (old) SelectObject(dc, old);
+                ReleaseDC(nullptr, dc);
+            }
+            return static_cast<int32_t>(size.cx) + GetSystemMetrics(SM_CXVSCROLL) + kNameOnlyComboMargin;
+        };
+    }
     return request;
+}
+
+bool TCommandBar::NameOnly() const {
+    if (flags_ & cbfNameOnly) return true;
+    if (!Customisable || BarNumber() < 0 || !ToolbarsCustomizing()) return false;
+    const auto customized = Answers<TCommandBarServices>().customizedBar;
+    return customized && customized() == BarNumber();
+}
+
+bool TCommandBar::FollowCustomizedBar() {
+    if (builtWidth_ < 0 || NameOnly() == builtNameOnly_) return false;
+    BuildButtons(list_, start_, flags_, BarNumber(), rows_, builtWidth_);
+    return true;
 }
 
 int32_t TCommandBar::RowsForContent() const {

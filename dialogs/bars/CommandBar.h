@@ -166,6 +166,11 @@ public:
     int32_t BarNumber() const { return Tag(); }
     // The bar is the one the toolbar customisation edits: it shows its edges in colour.
     bool BeingCustomized() const;
+    // Its combo boxes show only their command's name and no button is split: asked by the build's flags, or
+    // this bar (or its pop-up's) is the one being customised.
+    bool NameOnly() const;
+    // Builds the items again when the bar is (or no longer is) the one being customised; true when it did.
+    bool FollowCustomizedBar();
     // Row grip: at a side, the edited bar's bottom strip is dragged to give it more or fewer rows, and a double
     // click there fits the rows to what the bar holds.
     bool RowGripActive() const;
@@ -224,6 +229,7 @@ private:
     uint8_t flags_ = 0;
     int32_t rows_ = 1;
     int32_t builtWidth_ = -1;
+    bool builtNameOnly_ = false;
     int32_t itemShift_ = 0;
     TExtCommandBarForm* overflowForm_ = nullptr;  // owned by the bar
     bool overflowShown_ = false;

@@ -136,7 +136,9 @@ void StartBarHover(TCommandBar* bar, TControl* control) {
     if (!bar || !bar->RichTooltips || !control) return;
     const TBarPointer p = SampleBarPointer();
     if (p.captured) return;
-    if (auto* button = dynamic_cast<TCommandBarButton*>(control); button && button->IsSeparator) return;
+    // A separator has something to say only while the toolbars are customised.
+    if (auto* button = dynamic_cast<TCommandBarButton*>(control); button && button->IsSeparator && !ToolbarsCustomizing())
+        return;
     bar->HoveredControl = control;
     bar->HoveredCommand = control->Tag();
     bar->HoverStart = std::max<uint32_t>(p.now, 1);

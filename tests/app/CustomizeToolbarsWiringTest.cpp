@@ -589,8 +589,9 @@ TEST_F(CustomizeToolbarsWiringTest, OnlyTheEditedBarsRedEdgeSizesItAndCancelTake
 
 // The edited bar's combo boxes take handles on their right edges: a drag there sizes the box within twice the
 // scroll bar's width and a quarter of the screen, stores the width for that box on that bar (the default as no
-// record) and rebuilds the bars once the drag is over; a drag cancelled (by the system or by Esc) changes nothing; the other bars' boxes have
-// no handle; Cancel takes the stored widths back.
+// record) and rebuilds the bars once the drag is over; a drag cancelled (by the system or by Esc) changes nothing;
+// the other bars' boxes have no handle; Cancel takes the stored widths back. While its bar is edited the box shows
+// only its name, so it keeps its name's width; the stored width shows once the bar is no longer edited.
 TEST_F(CustomizeToolbarsWiringTest, TheEditedBarsComboBoxesAreSizedByTheirRightEdge) {
     TCustomizeToolbarsForm* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
@@ -604,9 +605,11 @@ TEST_F(CustomizeToolbarsWiringTest, TheEditedBarsComboBoxesAreSizedByTheirRightE
     for (int bar = 0; bar < kBandBarCount && edited < 0; ++bar)
         if (bar != tbHelp && bar != tbDocumentBar && firstBox(bar)) edited = bar;
     ASSERT_GE(edited, 0) << "no bar in the band shows a combo box";
+    const int32_t standard = firstBox(edited)->Width();
     SelectListed(dialog, edited);
     ASSERT_EQ(SelectedBar, edited);
     const int32_t command = firstBox(edited)->Command();
+    const int32_t named = firstBox(edited)->Width();  // the box shows its name
     const auto handled = [](TCommandBarComboBox* box) {
         const TEdgeSizing* sizing = box->EdgeSizingRecord();
         return sizing && sizing->enabled != 0;
@@ -625,7 +628,6 @@ TEST_F(CustomizeToolbarsWiringTest, TheEditedBarsComboBoxesAreSizedByTheirRightE
             if (r.command == command) width = r.width;
         return width;
     };
-    const int32_t standard = firstBox(edited)->Width();
     const int32_t least = 2 * GetSystemMetrics(SM_CXVSCROLL), most = ScreenWidth() / 4;
     ASSERT_EQ(stored(), 0);
     const auto send = [](TCommandBarComboBox* box, UINT msg, int x, WPARAM keys) {
@@ -656,6 +658,8 @@ TEST_F(CustomizeToolbarsWiringTest, TheEditedBarsComboBoxesAreSizedByTheirRightE
             send(box, WM_LBUTTONUP, to, 0);
         } else {
             send(box, WM_LBUTTONUP, to, 0);
+            // The box is in its own mouse handling: the bars are rebuilt afterwards, from the dialog's idle work.
+            EXPECT_EQ(firstBox(edited), box) << "the bars were rebuilt inside the box's release";
         }
         Application()->ProcessMessages();
     };
@@ -663,32 +667,136 @@ TEST_F(CustomizeToolbarsWiringTest, TheEditedBarsComboBoxesAreSizedByTheirRightE
         const char* what;
         int32_t wanted;
         int cancel;
-        int32_t width;   // the box's width then
         int32_t stored;  // its record, 0 none
     };
     const TCase cases[] = {
-        {"wider", standard + 40, kNoCancel, standard + 40, standard + 40},
-        {"cancelled", standard + 90, kCancelMode, standard + 40, standard + 40},
-        {"Esc", standard + 70, kEsc, standard + 40, standard + 40},
-        {"below the least", 4, kNoCancel, least, least},
-        {"past the most", most + 200, kNoCancel, most, most},
-        {"back to the standard", standard, kNoCancel, standard, 0},
+        {"wider", standard + 40, kNoCancel, standard + 40},
+        {"cancelled", standard + 90, kCancelMode, standard + 40},
+        {"Esc", standard + 70, kEsc, standard + 40},
+        {"below the least", 4, kNoCancel, least},
+        {"past the most", most + 200, kNoCancel, most},
+        {"back to the standard", standard, kNoCancel, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         drag(c.wanted, c.cancel);
         EXPECT_EQ(stored(), c.stored);
         ASSERT_NE(firstBox(edited), nullptr);
-        EXPECT_EQ(firstBox(edited)->Width(), c.width);
+        EXPECT_EQ(firstBox(edited)->Width(), named);
         EXPECT_TRUE(handled(firstBox(edited))) << "the rebuild lost the handle";
     }
     drag(standard + 30, kNoCancel);
     ASSERT_EQ(stored(), standard + 30);
     EXPECT_TRUE(dialog->DefBtn->Enabled());  // the layout is customised
+    // Another bar edited: the box shows the stored width.
+    SelectListed(dialog, edited == tbFile ? tbEdit : tbFile);
+    ASSERT_NE(firstBox(edited), nullptr);
+    EXPECT_EQ(firstBox(edited)->Width(), standard + 30);
+    EXPECT_FALSE(handled(firstBox(edited)));
     Close(dialog, false);
     EXPECT_EQ(stored(), 0) << "Cancel kept the box's width";
     EXPECT_EQ(firstBox(edited)->Width(), standard);
     EXPECT_FALSE(handled(firstBox(edited)));
+}
+
+// The press on a box's sizing edge comes through the program's message loop, where the dialog also watches for
+// buttons being dragged: it sizes the box, and the release further right moves no button of the bar.
+TEST_F(CustomizeToolbarsWiringTest, AnEdgeDragOfABoxThroughTheMessageLoopSizesItAndMovesNothing) {
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    SelectListed(dialog, tbFont);
+    ASSERT_EQ(SelectedBar, tbFont);
+    const auto sizeBox = [] { return dynamic_cast<TCommandBarComboBox*>(Bar(tbFont)->FindItem(kCmdFontSize)); };
+    TCommandBarComboBox* box = sizeBox();
+    ASSERT_NE(box, nullptr);
+    const std::vector<int32_t> before = ToolbarManager().CurrentSettings().EffectiveCommands(tbFont);
+    const int32_t index = box->ListIndex;
+    const int32_t wanted = box->Width() + 40;
+    const int y = box->Height() / 2;
+    const TPoint32 from = box->ClientToScreen({box->Width() - 2, y});
+    // Posted with the pointer where a real press would be, so that the messages pass the loop's filter.
+    const auto post = [](TCommandBarComboBox* target, UINT msg, TPoint32 at, WPARAM keys) {
+        SetCursorPos(at.x, at.y);
+        const TPoint32 client = target->ScreenToClient(at);
+        PostMessageA(target->Handle(), msg, keys, PointParam(client.x, client.y));
+        Application()->ProcessMessages();
+    };
+    post(box, WM_LBUTTONDOWN, from, MK_LBUTTON);
+    ASSERT_EQ(sizeBox(), box);
+    EXPECT_EQ(box->EdgeSizingRecord()->tracking, 1) << "the press did not start sizing";
+    for (int step = 1; step <= 4; ++step) post(box, WM_MOUSEMOVE, {from.x + 10 * step, from.y}, MK_LBUTTON);
+    ASSERT_EQ(sizeBox(), box) << "the bar was rebuilt while the box was being sized";
+    post(box, WM_LBUTTONUP, {from.x + 40, from.y}, 0);
+    Application()->ProcessMessages();
+    ReleaseCapture();
+    EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFont), before) << "a button moved";
+    ASSERT_NE(sizeBox(), nullptr);
+    EXPECT_EQ(sizeBox()->ListIndex, index);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().GetComboWidth(tbFont, kCmdFontSize, BarMetrics(), ScreenWidth()),
+              wanted);
+    Close(dialog, true);
+    ASSERT_NE(sizeBox(), nullptr);
+    EXPECT_EQ(sizeBox()->Width(), wanted);
+}
+
+// The bar being edited shows its combo boxes by name only (a list of that one name, as wide as it and the arrow) and
+// its split buttons whole, on the bar and in its pop-up; selecting another bar gives it back its boxes and arrows,
+// and after OK no bar shows names.
+TEST_F(CustomizeToolbarsWiringTest, TheEditedBarShowsItsBoxesByNameAndItsSplitButtonsWhole) {
+    const auto dropPart = [](int bar, int32_t command) -> TCommandBarButton* {
+        if (TCommandBarButton* part = Bar(bar)->FindDropPart(command)) return part;
+        return Bar(bar)->OverflowBar() ? Bar(bar)->OverflowBar()->FindDropPart(command) : nullptr;
+    };
+    const auto box = [](int bar, int32_t command) -> TCommandBarComboBox* {
+        TControl* item = Bar(bar)->FindItem(command);
+        if (!item && Bar(bar)->OverflowBar()) item = Bar(bar)->OverflowBar()->FindItem(command);
+        return dynamic_cast<TCommandBarComboBox*>(item);
+    };
+    ASSERT_NE(Bar(tbFont), nullptr);
+    ASSERT_NE(box(tbFont, kCmdFont), nullptr);
+    ASSERT_NE(dropPart(tbFont, kCmdFontColor), nullptr);
+    ASSERT_NE(dropPart(tbFile, kCmdCreateANewDocument), nullptr);
+    const int32_t standard = box(tbFont, kCmdFont)->Width();
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    SelectListed(dialog, tbFont);
+    ASSERT_EQ(SelectedBar, tbFont);
+    for (int32_t command : {kCmdFont, kCmdFontSize}) {
+        SCOPED_TRACE(command);
+        TCommandBarComboBox* named = box(tbFont, command);
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->Style(), csDropDownList);
+        ASSERT_EQ(named->Items().Count(), 1);
+        EXPECT_EQ(named->Items()[0], BarCommandCaption(command));
+        EXPECT_EQ(named->GetItemIndex(), 0);
+        // As wide as the name in the box's font, the arrow and a margin.
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, named->Font().RequireHandle());
+        SIZE size{};
+        const std::string name = BarCommandCaption(command);
+        GetTextExtentPoint32A(dc, name.c_str(), static_cast<int>(name.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        EXPECT_EQ(named->Width(), size.cx + GetSystemMetrics(SM_CXVSCROLL) + 10);
+    }
+    EXPECT_EQ(dropPart(tbFont, kCmdFontColor), nullptr) << "the edited bar kept a split button";
+    EXPECT_NE(Bar(tbFont)->FindItem(kCmdFontColor) ? Bar(tbFont)->FindItem(kCmdFontColor)
+                                                   : Bar(tbFont)->OverflowBar()->FindItem(kCmdFontColor),
+              nullptr);
+    EXPECT_NE(dropPart(tbFile, kCmdCreateANewDocument), nullptr) << "a bar not edited lost its split button";
+
+    // Another bar edited: the Font bar is itself again, the File bar whole.
+    SelectListed(dialog, tbFile);
+    ASSERT_NE(box(tbFont, kCmdFont), nullptr);
+    EXPECT_EQ(box(tbFont, kCmdFont)->Style(), csDropDown);
+    EXPECT_EQ(box(tbFont, kCmdFont)->Width(), standard);
+    EXPECT_NE(dropPart(tbFont, kCmdFontColor), nullptr);
+    EXPECT_EQ(dropPart(tbFile, kCmdCreateANewDocument), nullptr);
+
+    Close(dialog, true);
+    EXPECT_NE(dropPart(tbFile, kCmdCreateANewDocument), nullptr);
+    ASSERT_NE(box(tbFont, kCmdFont), nullptr);
+    EXPECT_EQ(box(tbFont, kCmdFont)->Style(), csDropDown);
 }
 
 // Docked at a side every bar has the band's width: the edited bar's red edge (towards the documents) sizes the

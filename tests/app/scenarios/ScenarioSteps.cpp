@@ -2853,6 +2853,67 @@ void BarWidthBackStep(TRun& run, const std::string& argument) {
     EXPECT_TRUE(back) << "the bar is " << now << " pixels wide, not " << before->second << " as before";
 }
 
+// The width of the command's combo box on the main window's bars, 0 when no shown bar has it (yet).
+int BarComboWidth(TRun& run, const std::string& command) {
+    const auto id = static_cast<WPARAM>(std::atoi(command.c_str()));
+    DWORD_PTR centre = 0, edges = 0;
+    HWND holder = FirstBarWithItem(Children(run.program.main, "TCommandBar"), static_cast<int32_t>(id), true, centre);
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    if (!holder || !SendMessageTimeoutA(holder, query, id, 3, SMTO_ABORTIFHUNG, 5000, &edges) ||
+        static_cast<LRESULT>(edges) == -1)
+        return 0;
+    return static_cast<short>(HIWORD(edges)) - static_cast<short>(LOWORD(edges));
+}
+
+// The combo box widths noted by bar-combo-width and bar-combo-edge-drag, by command.
+std::map<std::string, int> gComboWidths, gComboWidthsAtDrag;
+
+// "command dx": a real press on the right edge of the command's combo box on the main window's bars (its sizing
+// handle while the toolbars are customised), moved dx pixels in steps and released there.
+void BarComboEdgeDragStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("bar-combo-edge-drag wants a command and a distance");
+    HWND holder = nullptr;
+    DWORD_PTR centre = 0, edges = 0;
+    if (!BarItemGeometry(run, words[0], holder, centre, edges)) return;
+    const int right = static_cast<short>(HIWORD(edges));
+    gComboWidthsAtDrag[words[0]] = right - static_cast<short>(LOWORD(edges));
+    POINT at{right - 2, static_cast<short>(HIWORD(centre))};
+    ClientToScreen(holder, &at);
+    const int dx = std::atoi(words[1].c_str());
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 6; ++step) apptest::MouseTo(desktop, POINT{at.x + dx * step / 6, at.y});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, POINT{at.x + dx, at.y}, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 2);
+}
+
+// "command note|back|+dx": notes the width of the command's combo box on the main window's bars, finds it as
+// noted, or dx pixels wider than when its edge was last dragged (within 3 s, as the bars are rebuilt after idle).
+void BarComboWidthStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("bar-combo-width wants a command and note, back or +dx");
+    if (words[1] == "note") {
+        Settle(run.program, 2);
+        gComboWidths[words[0]] = BarComboWidth(run, words[0]);
+        return;
+    }
+    const std::map<std::string, int>& from = words[1] == "back" ? gComboWidths : gComboWidthsAtDrag;
+    const auto noted = from.find(words[0]);
+    if (noted == from.end()) return run.Fail("no width of the box of " + words[0] + " was noted");
+    const int want = noted->second + (words[1] == "back" ? 0 : std::atoi(words[1].c_str()));
+    int now = 0;
+    const bool found = WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        now = BarComboWidth(run, words[0]);
+        return now == want;
+    });
+    EXPECT_TRUE(found) << "the box of " << words[0] << " is " << now << " pixels wide, not " << want;
+}
+
 // The lightness of the face of the command's button on the main window's bars: the sum of its pixels' channels,
 // inside its frame.
 int64_t BarFaceLightness(TRun& run, const std::string& command, bool& ok) {
@@ -4128,6 +4189,8 @@ const TVerb kVerbs[] = {
     {"bar-right-click", BarRightClickStep},
     {"bar-width-back", BarWidthBackStep},
     {"bar-face", BarFaceStep},
+    {"bar-combo-edge-drag", BarComboEdgeDragStep},
+    {"bar-combo-width", BarComboWidthStep},
     {"bar-has", BarHasStep},
     {"bar-drop", BarDropStep},
     {"main-size", MainSizeStep},

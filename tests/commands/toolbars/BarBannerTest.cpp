@@ -23,6 +23,9 @@ TEST_F(BarBannerTest, TheBannerCountsWhatTheSelectionHoldsOrNamesTheCategory) {
     const TCase cases[] = {
         {"five pictures", 20, [](TCommandContext& c) { c.selectedPictures = 5; }, "Pictures (5)"},
         {"one picture", 20, [](TCommandContext& c) { c.selectedPictures = 1; }, "Picture"},
+        {"two horizontal lines", 21, [](TCommandContext& c) { c.selectedHorizontalLines = 2; },
+         "Horizontal\rLines (2)"},
+        {"one horizontal line", 21, [](TCommandContext& c) { c.selectedHorizontalLines = 1; }, "Horizontal\rLine"},
         {"three hyperlinks", 11, [](TCommandContext& c) { c.hyperlinks = 3; }, "Hyperlinks (3)"},
         {"two drop caps", 28, [](TCommandContext& c) { c.dropCaps = 2; }, "Drop Caps (2)"},
         {"notes, always counted", 24,

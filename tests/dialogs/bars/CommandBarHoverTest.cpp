@@ -185,6 +185,30 @@ TEST_F(CommandBarHoverTest, NoRichTooltipWhileInactiveCapturedOrWithoutRichToolt
     }
 }
 
+// Resting on a separator starts no hover, except while the toolbars are customised, when it is an item to drag.
+TEST_F(CommandBarHoverTest, ASeparatorStartsTheHoverOnlyWhileCustomising) {
+    struct TRestore {
+        ~TRestore() { SetToolbarsCustomizing(false); }
+    } restore;
+    bar_->OverflowAllowed = false;
+    bar_->RichTooltips = true;
+    for (const bool customising : {false, true}) {
+        SCOPED_TRACE(customising ? "customising" : "not customising");
+        SetToolbarsCustomizing(customising);
+        bar_->BuildButtons({kCmdBold, kCmdToolbarSeparator, kCmdItalic}, 0, 0, 0, 1, 300);
+        TCommandBarButton* separator = Button(bar_, kCmdToolbarSeparator);
+        ASSERT_NE(separator, nullptr);
+        gPointer = TBarPointer{};
+        gPointer.now = 1000;
+        gPointer.cursor = CentreOf(separator);
+        StartBarHover(bar_, separator);
+        EXPECT_EQ(bar_->HoverStart, customising ? 1000u : 0u);
+        EXPECT_EQ(bar_->HoveredCommand, customising ? kCmdToolbarSeparator : 0);
+        ClearBarHotState(bar_);
+        bar_->HoveredCommand = 0;
+    }
+}
+
 TEST_F(CommandBarHoverTest, ATooltipThatWouldPassTheRightEdgeGoesLeftOfTheBar) {
     const TRect work = GetWorkArea();
     form_->SetBounds(work.right - 160, 40, 160, 200);

@@ -137,6 +137,62 @@ TEST_F(CommandBarTest, ItemsFollowTheRowLayoutWithSplitButtonsAndSeparators) {
     EXPECT_EQ(Combo()->Items().Get(0), "Command " + std::to_string(kCmdFontSize));
 }
 
+// While the toolbars are customised the edited bar shows its boxes by name and its split buttons whole, without the
+// flag; a bar that takes no part in customisation, another bar, or the end of customising shows them as usual, and
+// the bar follows when it becomes (or stops being) the edited one.
+TEST_F(CommandBarTest, TheEditedBarShowsItsBoxesByNameWhileCustomising) {
+    static int32_t customized = -1;
+    TCommandBarServices s = PlayedServices();
+    s.customizedBar = [] { return customized; };
+    TSeamScope<TCommandBarServices> scope(s);
+    struct TRestore {
+        ~TRestore() {
+            SetToolbarsCustomizing(false);
+            customized = -1;
+        }
+    } restore;
+    struct TCase {
+        const char* what;
+        bool customising;
+        int32_t edited;
+        bool customisable;
+        bool nameOnly;
+    };
+    const TCase cases[] = {
+        {"edited", true, 0, true, true},
+        {"another bar edited", true, 5, true, false},
+        {"not customisable", true, 0, false, false},
+        {"not customising", false, 0, true, false},
+    };
+    const auto named = [this] {
+        return Combo() && Combo()->Style() == csDropDownList && Combo()->Items().GetCount() == 1 &&
+               Button(kCmdUnderline, true) == nullptr;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetToolbarsCustomizing(c.customising);
+        customized = c.edited;
+        bar_->Customisable = c.customisable;
+        Build({kCmdUnderline, kCmdFontSize});
+        EXPECT_EQ(bar_->NameOnly(), c.nameOnly);
+        EXPECT_EQ(named(), c.nameOnly);
+        if (!c.nameOnly) {
+            EXPECT_NE(Button(kCmdUnderline, true), nullptr);
+        }
+    }
+    bar_->Customisable = true;
+    SetToolbarsCustomizing(true);
+    customized = 5;
+    Build({kCmdUnderline, kCmdFontSize});
+    EXPECT_FALSE(bar_->FollowCustomizedBar()) << "rebuilt with nothing changed";
+    customized = 0;
+    EXPECT_TRUE(bar_->FollowCustomizedBar());
+    EXPECT_TRUE(named());
+    SetToolbarsCustomizing(false);
+    EXPECT_TRUE(bar_->FollowCustomizedBar());
+    EXPECT_FALSE(named());
+}
+
 TEST_F(CommandBarTest, ARebuildReplacesEveryItemAndARowBreakStartsARow) {
     const TBarMetrics& m = BarMetrics();
     Build({kCmdBold, kCmdItalic});
