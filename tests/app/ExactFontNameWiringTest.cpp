@@ -64,6 +64,15 @@ void TypeIntoName(HWND dialog, const std::wstring& name) {
     for (wchar_t c : name) SendMessageW(edit, WM_CHAR, c, 0);
 }
 
+// The text of a UTF-16 combo box's chosen item, empty when none is chosen.
+std::wstring ChosenItemText(HWND box) {
+    const LRESULT item = SendMessageW(box, CB_GETCURSEL, 0, 0);
+    wchar_t text[128] = {};
+    if (item >= 0 && SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0) < 128)
+        SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
 class ExactFontNameWiringTest : public apptest::TStartedProgram {
 protected:
     ExactFontNameWiringTest() : TStartedProgram(CountQuestion) {}
@@ -171,14 +180,7 @@ TEST_F(ExactFontNameWiringTest, TheDropCapListShowsKeepsAndAppliesExactNames) {
         Options().internal.dropCapProps[0] = 1;
         Options().internal.dropCapFont = WideToUtf8(c.remembered);
         std::wstring shown;
-        std::vector<D::TStep> steps = {[&](HWND d) {
-            HWND box = D::Control(d, "FntBx");
-            const LRESULT item = SendMessageW(box, CB_GETCURSEL, 0, 0);
-            wchar_t text[128] = {};
-            if (item >= 0 && SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0) < 128)
-                SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
-            shown = text;
-        }};
+        std::vector<D::TStep> steps = {[&](HWND d) { shown = ChosenItemText(D::Control(d, "FntBx")); }};
         if (c.pick)
             steps.push_back([](HWND d) {
                 HWND box = D::Control(d, "FntBx");
@@ -224,15 +226,7 @@ TEST_F(ExactFontNameWiringTest, ADropCapFontRememberedInTheAnsiCodePageKeepsItsN
     Options().internal.dropCapFont = ansi;
     std::wstring shown;
     {
-        const D::TStep readChoice = [&](HWND d) {
-            HWND box = D::Control(d, "FntBx");
-            const LRESULT item = SendMessageW(box, CB_GETCURSEL, 0, 0);
-            wchar_t text[128] = {};
-            if (item >= 0 && SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0) < 128)
-                SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
-            shown = text;
-        };
-        D driver("Drop Cap", {readChoice, D::ClickOn("OK")});
+        D driver("Drop Cap", {[&](HWND d) { shown = ChosenItemText(D::Control(d, "FntBx")); }, D::ClickOn("OK")});
         CommandManager().ExecuteCommand(kCmdInsertDropCap);
         EXPECT_TRUE(driver.Finished());
     }

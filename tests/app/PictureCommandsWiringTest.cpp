@@ -27,16 +27,6 @@ namespace {
 
 using namespace picturetest;
 
-std::string Hex(const TBytes& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-
 class PictureCommandsWiringTest : public apptest::TStartedProgram {};
 
 bool Enabled(int32_t id) {

@@ -41,16 +41,6 @@ namespace {
 
 using namespace picturetest;
 
-std::string Hex(const TBytes& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-
 TShpFormatForm* FormOf(HWND d) { return dynamic_cast<TShpFormatForm*>(FindControl(d)); }
 
 void ClickStyleButton(TShpFormatForm& form, int style) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "document/shapes/DocGraphic.h"
@@ -21,6 +22,18 @@
 namespace picturetest {
 
 using TBytes = std::vector<uint8_t>;
+
+// Bytes as the lower-case hex digits an RTF picture group holds.
+inline std::string Hex(const TBytes& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) {
+        out += kDigits[b >> 4];
+        out += kDigits[b & 15];
+    }
+    return out;
+}
 
 // A 24-bit bitmap of the background colour (COLORREF) with the rectangles filled in the ink colour.
 inline std::unique_ptr<TBitmap> MakeBitmap(int w, int h, uint32_t background = 0xFFFFFF,

@@ -17,22 +17,12 @@
 
 namespace {
 
-std::string Hex(const picturetest::TBytes& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
-
 // A PNG of w x h pixels shown at its own size (15 twips a pixel).
 std::string Pict(int w, int h) {
     auto bitmap = picturetest::MakeBitmap(w, h, 0xFFFFFF, {TRect{1, 1, w / 2, h / 2}}, 0x3060A0);
     return "{\\pict\\pngblip\\picw" + std::to_string(w) + "\\pich" + std::to_string(h) + "\\picwgoal" +
            std::to_string(w * 15) + "\\pichgoal" + std::to_string(h * 15) + " " +
-           Hex(picturetest::PngBytesOf(*bitmap)) + "}";
+           picturetest::Hex(picturetest::PngBytesOf(*bitmap)) + "}";
 }
 
 // The picture in a paragraph of its own, or after some text.

@@ -2809,6 +2809,17 @@ int WindowWidth(HWND window) {
 // The widths the bars had before their edge was dragged, by command.
 std::map<int32_t, int> gBarWidthsBefore;
 
+// A real press at the screen point, moved dx pixels sideways in six steps as a hand does, and released there.
+void DragAcross(TRun& run, POINT at, int dx) {
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 6; ++step) apptest::MouseTo(desktop, POINT{at.x + dx * step / 6, at.y});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, POINT{at.x + dx, at.y}, MOUSEEVENTF_LEFTUP);
+}
+
 // "command dx": a real press on the right edge of the bar holding the command (the customised bar's red edge),
 // moved dx pixels in steps and released; the bar is then that much wider.
 void BarEdgeDragStep(TRun& run, const std::string& argument) {
@@ -2822,13 +2833,7 @@ void BarEdgeDragStep(TRun& run, const std::string& argument) {
     GetWindowRect(bar, &r);
     gBarWidthsBefore[command] = r.right - r.left;
     const POINT at{r.right - 2, (r.top + r.bottom) / 2};
-    HWND desktop = GetDesktopWindow();
-    apptest::MouseTo(desktop, at);
-    Settle(run.program, 1);
-    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
-    for (int step = 1; step <= 6; ++step) apptest::MouseTo(desktop, POINT{at.x + dx * step / 6, at.y});
-    Settle(run.program, 1);
-    apptest::MouseTo(desktop, POINT{at.x + dx, at.y}, MOUSEEVENTF_LEFTUP);
+    DragAcross(run, at, dx);
     int now = 0;
     const bool sized = WaitFor(3000, [&] {
         Settle(run.program, 1);
@@ -2881,13 +2886,7 @@ void BarComboEdgeDragStep(TRun& run, const std::string& argument) {
     POINT at{right - 2, static_cast<short>(HIWORD(centre))};
     ClientToScreen(holder, &at);
     const int dx = std::atoi(words[1].c_str());
-    HWND desktop = GetDesktopWindow();
-    apptest::MouseTo(desktop, at);
-    Settle(run.program, 1);
-    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
-    for (int step = 1; step <= 6; ++step) apptest::MouseTo(desktop, POINT{at.x + dx * step / 6, at.y});
-    Settle(run.program, 1);
-    apptest::MouseTo(desktop, POINT{at.x + dx, at.y}, MOUSEEVENTF_LEFTUP);
+    DragAcross(run, at, dx);
     Settle(run.program, 2);
 }
 
@@ -3310,6 +3309,17 @@ void ListRowClickStep(TRun& run, const std::string& argument) {
     int row = 0;
     HWND list = ShownListRow(run, argument, row);
     if (!list) return;
+    // A pane that has just opened may still be placed by its board: a person clicks where the list has come to rest.
+    RECT was{};
+    GetWindowRect(list, &was);
+    WaitFor(3000, [&] {
+        Sleep(150);
+        RECT now{};
+        GetWindowRect(list, &now);
+        const bool still = EqualRect(&now, &was);
+        was = now;
+        return still;
+    });
     const std::string className = argument.substr(0, argument.find(' '));
     DWORD_PTR height = 0, top = 0;
     SendMessageTimeoutA(list, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, 5000, &height);

@@ -19,20 +19,10 @@ namespace {
 
 using F = TSaveDocAsEbook_Options;
 
-std::string Hex(const picturetest::TBytes& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
-
 // A picture group of w x h pixels shown at goal twips.
 std::string Pict(const char* blip, const picturetest::TBytes& bytes, int w, int h, int goalW, int goalH) {
     return std::string("{\\pict\\") + blip + "\\picw" + std::to_string(w) + "\\pich" + std::to_string(h) +
-           "\\picwgoal" + std::to_string(goalW) + "\\pichgoal" + std::to_string(goalH) + " " + Hex(bytes) + "}";
+           "\\picwgoal" + std::to_string(goalW) + "\\pichgoal" + std::to_string(goalH) + " " + picturetest::Hex(bytes) + "}";
 }
 
 picturetest::TBytes Png(int w, int h, uint32_t ink = 0x2040C0) {

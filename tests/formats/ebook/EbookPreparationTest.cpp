@@ -25,21 +25,11 @@ namespace {
 
 using F = TSaveDocAsEbook_Options;
 
-std::string Hex(const picturetest::TBytes& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
-
 // A 20 x 20 PNG shown at the given twips; extra control words go into the group (such as "\zoomtofitpage").
 std::string Pict(int goal, const std::string& extra = "") {
     auto bitmap = picturetest::MakeBitmap(20, 20, 0xFFFFFF, {TRect{2, 2, 10, 10}}, 0x2040C0);
     return "{\\pict\\pngblip\\picw20\\pich20\\picwgoal" + std::to_string(goal) + "\\pichgoal" +
-           std::to_string(goal) + extra + " " + Hex(picturetest::PngBytesOf(*bitmap)) + "}";
+           std::to_string(goal) + extra + " " + picturetest::Hex(picturetest::PngBytesOf(*bitmap)) + "}";
 }
 
 rtftest::TReadResult Read(const std::string& body) {
