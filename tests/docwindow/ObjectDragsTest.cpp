@@ -795,13 +795,10 @@ TEST_F(ObjectDragsTest, APictureDroppedInACellTakesTheCellsParagraphAsItsAnchor)
     ASSERT_NE(page, nullptr);
     const TPar* first = doc_->GetPar(1);
     const TPar* second = doc_->GetPar(2);
-    std::string pars;
-    for (int i = 0; i < doc_->GetParCount(); ++i)
-        pars += std::to_string(i) + ": " + std::to_string(doc_->GetPar(i)->GetCharCount()) + " chars, " +
-                std::to_string(doc_->GetPar(i)->GetLineCount()) + " lines, in table " +
-                std::to_string(doc_->GetPar(i)->Format.InTable) + "\n";
-    ASSERT_GE(first->GetLineCount(), 3) << pars;
-    ASSERT_GE(second->GetLineCount(), 1) << pars;
+    // The fixture's shape: the first cell's words run over three lines beside the second cell's one.
+    ASSERT_TRUE(first->Format.InTable && second->Format.InTable);
+    ASSERT_GE(first->GetLineCount(), 3) << "the first cell wraps";
+    ASSERT_EQ(second->GetLineCount(), 1) << "the second cell holds one line";
     const TLine* third = first->GetLine(2);
     const TLine* beside = second->GetLine(0);
     ASSERT_TRUE(third->Box && beside->Box);

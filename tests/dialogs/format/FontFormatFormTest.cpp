@@ -190,7 +190,8 @@ TEST(FontFormatForm, TypedNameScrollsTheListToTheFirstNameBeginningWithIt) {
                   TFontFormatForm* form = FontFormOf(d);
                   ASSERT_NE(form, nullptr);
                   TStrings& items = form->FontLstBx->Items();
-                  ASSERT_GT(items.Count(), 0);
+                  // The list offers the installed families, which the set-up's fonts guarantee.
+                  ASSERT_GE(items.IndexOf("Courier New"), 0);
                   // A name from the list's middle, cut short and in lower case.
                   const std::string name = items.Get(items.Count() / 2);
                   typed = name.substr(0, std::min<size_t>(3, name.size()));
