@@ -109,7 +109,7 @@ uint8_t ClipboardTableKind(TClipboardManager& m) {
     return kind;
 }
 
-bool ReadClipboardState(bool& pasteAvailable, uint8_t& tableKind) {
+bool ReadClipboardState(bool& pasteAvailable, uint8_t& tableKind, uint32_t waitMs) {
     TClipboardManager* m = ClipboardManager();
     if (!m) {
         // No manager reads the clipboard (tests): nothing to paste, and nothing to read again.
@@ -117,7 +117,7 @@ bool ReadClipboardState(bool& pasteAvailable, uint8_t& tableKind) {
         tableKind = 255;
         return true;
     }
-    TClipboardOpenScope scope(*m, 0);
+    TClipboardOpenScope scope(*m, waitMs);
     if (!scope.Opened()) return false;
     pasteAvailable = m->CanPaste();
     tableKind = ClipboardTableKind(*m);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "commands/state/CommandContext.h"
+#include "commands/state/CommandState.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
@@ -101,11 +102,16 @@ void RestoreCommandExecutors(const std::vector<TCommandExecutor>& executors) {
 }
 
 namespace {
-// Steps 1 and 2 of both entries: the typing pop-ups close and a side panel's temporary preview ends.
-void PrepareCommand() {
+// Steps 1 and 2 of both entries: the typing pop-ups close and a side panel's temporary preview ends. A paste's
+// state is then read from a changed clipboard, waiting as long as the paste itself would while another program
+// holds it: the refreshes try only once, and a paste asked for right after a copy must not meet the answer from
+// before the copy.
+void PrepareCommand(int32_t id) {
+    constexpr uint32_t kClipboardStateWaitMs = 10000;
     const TCommandServices& services = Answers<TCommandServices>();
     if (services.closeTypingPopups) services.closeTypingPopups();
     if (TDoc* doc = CurrentDoc()) CancelHighlightMode(*doc);
+    if (StateReadsClipboard(id)) SettleClipboardState(kClipboardStateWaitMs);
 }
 
 // An executor may switch an option, which moves no stamp of the snapshot: the states are read anew after it,
@@ -129,13 +135,13 @@ void RunExecutor(int32_t id, void* data) {
 // A disabled or unknown command does nothing beyond the preparation and the activity mark. An exception from
 // an executor passes to the caller and skips the activity mark.
 void TCommandManager::ExecuteCommand(int32_t id) {
-    PrepareCommand();
+    PrepareCommand(id);
     if (IsCommandEnabled(id) && IsPlainCommandId(id)) RunExecutor(id, nullptr);
     MarkUserActivity();
 }
 
 void TCommandManager::ExecuteCommandWithData(int32_t id, void* data) {
-    PrepareCommand();
+    PrepareCommand(id);
     if (IsCommandEnabled(id) && IsDataCommandId(id)) RunExecutor(id, data);
     MarkUserActivity();
 }

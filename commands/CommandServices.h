@@ -16,9 +16,9 @@ struct TCommandServices {
     // Fills the window-level part of a state context (mouse tool, full screen, documents, panels, options).
     // Fallback: the defaults of TCommandContext.
     void (*fillContext)(TCommandContext& context) = nullptr;
-    // Reads the clipboard for the paste state: pastable content and the "Table Selection Type" byte (255 none).
-    // False when the clipboard could not be opened. Fallback: nothing pastable.
-    bool (*readClipboard)(bool& pasteAvailable, uint8_t& tableKind) = nullptr;
+    // Reads the clipboard for the paste state: pastable content and the "Table Selection Type" byte (255 none),
+    // trying to open it for up to waitMs. False when the clipboard could not be opened. Fallback: nothing pastable.
+    bool (*readClipboard)(bool& pasteAvailable, uint8_t& tableKind, uint32_t waitMs) = nullptr;
     // The clipboard's sequence number, which moves with every change. Fallback: 0.
     uint32_t (*clipboardSequence)() = nullptr;
     // Asks for an interface refresh at the next idle time. Fallback: nothing.

@@ -299,24 +299,25 @@ void FillFromOptions(const TOptions& o, TCommandContext& c) {
 
 // The clipboard is opened only after it changed; when another program holds it, the cached answer stays and a
 // later refresh tries again.
-void ReadClipboardIfChanged(const TCommandServices& services) {
+bool ReadClipboardIfChanged(const TCommandServices& services, uint32_t waitMs) {
     TCommandManager& manager = CommandManager();
-    if (!(manager.Flags & cfClipboardChanged)) return;
+    if (!(manager.Flags & cfClipboardChanged)) return false;
     bool available = false;
     uint8_t tableKind = 255;
     if (!services.readClipboard) {
         manager.PasteAvailable = false;
         manager.ClipboardTableKind = 255;
         manager.Flags &= ~cfClipboardChanged;
-        return;
+        return true;
     }
-    if (services.readClipboard(available, tableKind)) {
+    if (services.readClipboard(available, tableKind, waitMs)) {
         manager.PasteAvailable = available;
         manager.ClipboardTableKind = tableKind;
         manager.Flags &= ~cfClipboardChanged;
-    } else if (services.requestUIUpdate) {
-        services.requestUIUpdate();
+        return true;
     }
+    if (services.requestUIUpdate) services.requestUIUpdate();
+    return false;
 }
 }  // namespace
 
@@ -331,7 +332,7 @@ void FillCommandContext(TCommandContext& context) {
     }
     context.clipboardSequence = ClipboardSequence();
     const TCommandServices& services = Answers<TCommandServices>();
-    ReadClipboardIfChanged(services);
+    ReadClipboardIfChanged(services, 0);
     context.pasteAvailable = CommandManager().PasteAvailable;
     context.dragOffered = (CommandManager().Flags & cfPasteFromDrop) != 0;
     context.pastingHistoryItem = PastingItem() != nullptr;
@@ -363,5 +364,9 @@ const TCommandContext& CurrentCommandContext() {
 }
 
 void InvalidateCommandContext() { gSnapshot.filled = false; }
+
+void SettleClipboardState(uint32_t waitMs) {
+    if (ReadClipboardIfChanged(Answers<TCommandServices>(), waitMs)) InvalidateCommandContext();
+}
 
 void SetCommandContextOverride(const TCommandContext* context) { gOverride = context; }

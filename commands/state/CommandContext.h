@@ -162,5 +162,7 @@ const TCommandContext& CurrentCommandContext();
 void FillCommandContext(TCommandContext& context);
 // Marks the snapshot stale (the next query refills it).
 void InvalidateCommandContext();
+// Reads a clipboard that changed since it was last read, waiting up to waitMs while another program holds it.
+void SettleClipboardState(uint32_t waitMs);
 // Tests and the benchmark hold a context of their own: non-nil replaces the snapshot until reset with nil.
 void SetCommandContextOverride(const TCommandContext* context);

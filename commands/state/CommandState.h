@@ -13,6 +13,8 @@ extern int32_t CommandStateDepth;
 // Nested queries (a rule asking about a second command) go through TCommandManager::IsCommandEnabled.
 bool GetPlainCommandState(int32_t id, const TCommandContext& context, uint8_t& reason);
 bool GetDataCommandState(int32_t id, const TCommandContext& context, uint8_t& reason);
+// The commands whose state follows what the clipboard holds.
+bool StateReadsClipboard(int32_t id);
 // The range halves.
 bool GetFileCommandState(int32_t id, const TCommandContext& context, uint8_t& reason);
 bool GetEditCommandState(int32_t id, const TCommandContext& context, uint8_t& reason);

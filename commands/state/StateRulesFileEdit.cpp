@@ -120,11 +120,25 @@ bool PasteRule(int32_t id, const TCommandContext& c, uint8_t& r) {
 }
 }  // namespace
 
+bool StateReadsClipboard(int32_t id) {
+    switch (id) {
+        case kCmdPaste:
+        case kCmdPasteAsEnvironment:
+        case kCmdPasteAsNewRows:
+        case kCmdPasteAsNewColumns:
+        case kCmdPasteCells:
+        case kCmdPasteAsCellContents:
+        case kCmdPasteSpecial: return true;
+        default: return false;
+    }
+}
+
 bool GetEditCommandState(int32_t id, const TCommandContext& c, uint8_t& r) {
     bool answered = false;
     bool result = EditNoDocRule(id, c, r, answered);
     if (answered) return result;
     if (!NeedDoc(c, r)) return false;
+    if (StateReadsClipboard(id)) return PasteRule(id, c, r);
     switch (id) {
         case kCmdInsertPageBreak:
         case kCmdInsertColumnBreak:
@@ -144,13 +158,6 @@ bool GetEditCommandState(int32_t id, const TCommandContext& c, uint8_t& r) {
         case kCmdCut:
         case kCmdSaveSelectionAs:
         case kCmdAddDocumentSelectionToClipLibrary: return CopyRule(c, r);
-        case kCmdPaste:
-        case kCmdPasteAsEnvironment:
-        case kCmdPasteAsNewRows:
-        case kCmdPasteAsNewColumns:
-        case kCmdPasteCells:
-        case kCmdPasteAsCellContents:
-        case kCmdPasteSpecial: return PasteRule(id, c, r);
         case kCmdAppendToDerodiZori:
         case kCmdCutToDerodiZori: return (!c.isDerodiZori || Fail(r, kReasonDerodiZoriActive)) && CopyRule(c, r);
         case kCmdPasteFromDerodiZori:

@@ -11,6 +11,9 @@
 #include "app/IdleWork.h"
 #include "app/MainForm.h"
 #include "app/ShellState.h"
+#include "commands/CommandManager.h"
+#include "document/Doc.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/program/TickClock.h"
 #include "foundation/settings/Options.h"
@@ -84,6 +87,32 @@ TEST_F(ClipboardChainWiring, ACopyHiddenByABrokenChainArrivesOnceTheWindowHasJoi
     IdleFor(200);
     ASSERT_EQ(ClipHistory().items.size(), 2u);
     EXPECT_EQ(ClipHistory().items[0]->Caption, L"\"announced copy\"");
+}
+
+// Another program copies, and its clipboard thread still holds the clipboard when the notice comes and when the
+// user presses Ctrl+V at once: the refresh's single try fails, and the paste waits for the clipboard rather than
+// being refused on what the clipboard held before the copy.
+TEST_F(ClipboardChainWiring, APasteRightAfterAnotherProgramsCopyWaitsWhileTheClipboardIsHeld) {
+    TDoc* doc = OpenRtf("paste.rtf", "{\\rtf1\\ansi Start.\\par}");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    IdleFor(200);
+    ASSERT_FALSE(CommandManager().IsCommandEnabled(kCmdPaste)) << "nothing to paste before the copy";
+    CopyHere(L"held words");
+    {
+        cliptest::TClipboardHolder holder;
+        ASSERT_TRUE(holder.Holding());
+        IdleFor(200);  // the notice arrives and the refresh finds the clipboard busy
+        ASSERT_TRUE(CommandManager().Flags & cfClipboardChanged);
+        holder.Release();  // it lets go a moment later, while the paste waits
+        doc->Select(0, 0, 0, 0);
+        CommandManager().ExecuteCommand(kCmdPaste);
+    }
+    std::wstring text;
+    doc->GetParTextW(0, text);
+    EXPECT_EQ(text.rfind(L"held words", 0), 0u) << std::string(text.begin(), text.end());
 }
 
 }  // namespace

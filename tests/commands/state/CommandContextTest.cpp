@@ -1,6 +1,7 @@
 // The snapshot: filled from the current document, refilled when it goes stale, the clipboard read only after a
 // change.
 #include <functional>
+#include <vector>
 
 #include "commands/CommandTestSupport.h"
 #include "document/paragraphs/Par.h"
@@ -14,6 +15,8 @@ int gReads = 0;
 bool gClipboardOpens = true;
 uint32_t gSequence = 1;
 int gRefreshRequests = 0;
+std::vector<uint32_t> gWaits;
+bool gFreeWithinAWait = false;  // the other program lets go of a busy clipboard while a reader waits
 }  // namespace
 
 class CommandContextTest : public CommandFixture {
@@ -22,9 +25,10 @@ protected:
         CommandFixture::SetUp();
         SetCommandContextOverride(nullptr);
         TCommandServices services = Answers<TCommandServices>();
-        services.readClipboard = [](bool& available, uint8_t& kind) {
+        services.readClipboard = [](bool& available, uint8_t& kind, uint32_t waitMs) {
             ++gReads;
-            if (!gClipboardOpens) return false;
+            gWaits.push_back(waitMs);
+            if (!gClipboardOpens && (waitMs == 0 || !gFreeWithinAWait)) return false;
             available = true;
             kind = 2;
             return true;
@@ -33,7 +37,9 @@ protected:
         services.requestUIUpdate = [] { ++gRefreshRequests; };
         Install<TCommandServices>(services);
         gReads = gRefreshRequests = 0;
+        gWaits.clear();
         gClipboardOpens = true;
+        gFreeWithinAWait = false;
         InvalidateCommandContext();
     }
     void TearDown() override {
@@ -61,6 +67,50 @@ TEST_F(CommandContextTest, TheClipboardIsReadOnlyAfterItChanged) {
     EXPECT_EQ(2, gReads);
     EXPECT_TRUE(CommandManager().Flags & cfClipboardChanged);
     EXPECT_EQ(1, gRefreshRequests);
+}
+
+// Right after another program's copy its clipboard thread may still hold the clipboard: the refresh's one try
+// fails and keeps the answer from before the copy, and a paste asked for then waits for the clipboard instead of
+// being refused on that answer. Other commands never wait.
+TEST_F(CommandContextTest, APasteAskedForWhileTheChangedClipboardIsBusyWaitsForIt) {
+    CommandManager().Flags |= cfClipboardChanged;
+    gClipboardOpens = false;
+    gFreeWithinAWait = true;
+    ++gSequence;
+    ASSERT_FALSE(CurrentCommandContext().pasteAvailable);
+    ASSERT_FALSE(CommandManager().IsCommandEnabled(kCmdPaste));
+    CommandManager().ExecuteCommand(kCmdSelectAll);
+    EXPECT_EQ(gWaits, std::vector<uint32_t>(gWaits.size(), 0u)) << "only a paste waits";
+    gWaits.clear();
+    gLog->executed.clear();
+    CommandManager().ExecuteCommand(kCmdPaste);
+    ASSERT_FALSE(gWaits.empty());
+    EXPECT_GT(gWaits.front(), 0u);
+    EXPECT_EQ(gLog->executed, std::vector<int32_t>{kCmdPaste});
+    EXPECT_FALSE(CommandManager().Flags & cfClipboardChanged);
+    // Read once, the clipboard is not waited for again until it changes.
+    gWaits.clear();
+    CommandManager().ExecuteCommand(kCmdPaste);
+    EXPECT_TRUE(gWaits.empty());
+}
+
+// Every command whose state follows the clipboard is one the execution reads the clipboard for before asking.
+TEST_F(CommandContextTest, TheCommandsThatReadTheClipboardAreThoseWhoseStateFollowsIt) {
+    TCommandContext with;
+    with.doc = doc.get();
+    with.pasteAvailable = true;
+    with.clipboardTableKind = 1;
+    with.inTable = true;
+    TCommandContext without = with;
+    without.pasteAvailable = false;
+    without.clipboardTableKind = 255;
+    for (int32_t id = kCmdFirstEdit; id <= kCmdLastEdit; ++id) {
+        uint8_t reason = 0;
+        const bool differs = GetEditCommandState(id, with, reason) != GetEditCommandState(id, without, reason);
+        if (differs) EXPECT_TRUE(StateReadsClipboard(id)) << id;
+    }
+    EXPECT_TRUE(StateReadsClipboard(kCmdPaste));
+    EXPECT_FALSE(StateReadsClipboard(kCmdCopy));
 }
 
 TEST_F(CommandContextTest, TheSnapshotFollowsTheDocumentItsStampsAndTheClipboard) {
