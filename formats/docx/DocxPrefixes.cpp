@@ -86,22 +86,10 @@ void Rename(TXML& e, const TScope& scope) {
 
 }  // namespace
 
-bool NeedsConventionalPrefixes(std::string_view xml) {
-    for (size_t at = xml.find("xmlns"); at != std::string_view::npos; at = xml.find("xmlns", at + 5)) {
-        size_t k = at + 5;
-        std::string_view prefix;
-        if (k < xml.size() && xml[k] == ':') {
-            const size_t end = xml.find_first_of("= \t\r\n", k + 1);
-            if (end == std::string_view::npos) return false;
-            prefix = xml.substr(k + 1, end - k - 1);
-            k = end;
-        }
-        while (k < xml.size() && (xml[k] == ' ' || xml[k] == '=' || xml[k] == '\t' || xml[k] == '\r' || xml[k] == '\n'))
-            ++k;
-        if (k >= xml.size() || (xml[k] != '"' && xml[k] != '\'')) continue;
-        const size_t close = xml.find(xml[k], k + 1);
-        if (close == std::string_view::npos) return false;
-        const char* to = ConventionalPrefix(xml.substr(k + 1, close - k - 1));
+bool NeedsConventionalPrefixes(const std::vector<std::pair<std::string, std::wstring>>& declared) {
+    for (const auto& [prefix, value] : declared) {
+        const std::string uri(value.begin(), value.end());  // the URIs matched are ASCII
+        const char* to = ConventionalPrefix(uri);
         if (to && prefix != to) return true;
     }
     return false;

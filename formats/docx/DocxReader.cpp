@@ -122,15 +122,15 @@ TXML* TDocxReader::LoadPart(const std::string& path, bool content) {
     std::string bytes;
     if (!ExtractEntry(path, bytes, kDocxMaxXmlPart)) return XMLEmpty();
     TXML* root;
+    TXMLParseResult parsed;
     {
         TXMLSwitchesScope switches;
         XMLSwitches().trimText = content;
-        root = ParseXML(bytes);
+        root = ParseXML(bytes, &parsed);
     }
-    const bool otherPrefixes = NeedsConventionalPrefixes(bytes);
     std::string().swap(bytes);
     if (root->IsEmpty()) return root;
-    if (otherPrefixes) UseConventionalPrefixes(*root);
+    if (NeedsConventionalPrefixes(parsed.namespaces)) UseConventionalPrefixes(*root);
     LoadedTrees.Add(root);
     TPartInfo info;
     info.Path = path;

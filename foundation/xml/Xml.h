@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/List.h"
 
@@ -153,6 +155,9 @@ struct TXMLParseResult {
     enum Status { ok, noElement, unclosed, tooDeep, fileError };
     Status status = ok;
     size_t offset = 0;  // where the problem was found
+    // Every namespace declaration read, in order: the prefix ("" for the default namespace) and the URI. Readers
+    // that map prefixes ask this instead of searching the bytes again.
+    std::vector<std::pair<std::string, std::wstring>> namespaces;
 };
 
 // The first top-level element of UTF-8 bytes, or the shared empty element.

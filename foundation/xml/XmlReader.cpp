@@ -139,11 +139,14 @@ private:
     std::vector<TXML*> kids_;
     std::wstring scratch_;     // an attribute value or run of text being decoded, kept to reuse its memory
     TXML* root_ = nullptr;
+    std::vector<std::pair<std::string, std::wstring>>* namespaces_ = nullptr;  // the result's list
     TXMLParseResult::Status status_ = TXMLParseResult::ok;
     size_t statusOffset_ = 0;
 };
 
 TXML* TParser::Run(TXMLParseResult& result) {
+    namespaces_ = &result.namespaces;
+    namespaces_->clear();
     while (i_ < n_) {
         if (open_.empty()) {
             if (root_) break;  // only the first top-level element is read
@@ -331,6 +334,8 @@ void TParser::Attributes(TXML& e) {
         i_ = std::min(close + 1, n_);
         if (name.empty()) continue;
         if (name == "xml:space" && !sw_.openDocument) e.SetSpacePreserve(value != L"default");
+        if (name[0] == 'x' && name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':'))
+            namespaces_->emplace_back(name.size() > 5 ? name.substr(6) : std::string_view(), value);
         e.AddAttrView(name, value);
     }
 }

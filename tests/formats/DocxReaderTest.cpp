@@ -529,6 +529,11 @@ TEST(DocxNamespaces, OtherPrefixesAndTheDefaultNamespaceReadThroughTheirUris) {
          "<q:document xmlns:q=\"" + wUri + "\"><q:body><w:p xmlns:w=\"" + wUri + "\"><w:pPr>"
          "<w:pStyle q:val=\"Loud\"/><q:jc w:val=\"center\"/></w:pPr><q:r><w:rPr><q:b/></w:rPr>"
          "<q:t>Bold centred</q:t></q:r></w:p></q:body></q:document>"},
+        // The usual prefix at the root, another declared only on a paragraph deep inside.
+        {"another prefix declared inside",
+         "<w:document xmlns:w=\"" + wUri + "\"><w:body><n5:p xmlns:n5=\"" + wUri + "\"><n5:pPr>"
+         "<n5:pStyle n5:val=\"Loud\"/><w:jc n5:val=\"center\"/></n5:pPr><w:r><n5:rPr><w:b/></n5:rPr>"
+         "<n5:t>Bold centred</n5:t></w:r></n5:p></w:body></w:document>"},
     };
     for (const Case& c : cases) {
         const auto r = OpenDocx(Package({{"word/document.xml", c.document}, {"word/styles.xml", styles}}));

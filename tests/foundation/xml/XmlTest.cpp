@@ -719,6 +719,24 @@ TEST(XmlReadBlock, ChangesToAReadTreeReadBackAndGoWithItsRoot) {
     EXPECT_EQ(HeapAllocatedBytes(), before);
 }
 
+// The declarations come back as read, on any element, with their references decoded; look-alikes in text, in
+// other names or in a comment are none.
+TEST(XmlNamespaces, EveryDeclarationIsListedWithItsPrefix) {
+    TXMLParseResult r;
+    TXML* root = ParseXML("<a:root xmlns:a=\"urn:a\" xmlns=\"urn:d&amp;x\" xmlnsfoo=\"urn:no\"><!-- xmlns:c=\"urn:c\" -->"
+                          "<b xmlns:b='urn:b'>xmlns:t=\"urn:t\"</b><c xml:space=\"preserve\"/></a:root>",
+                          &r);
+    ASSERT_FALSE(root->IsEmpty());
+    const std::vector<std::pair<std::string, std::wstring>> expected = {
+        {"a", L"urn:a"}, {"", L"urn:d&x"}, {"b", L"urn:b"}};
+    EXPECT_EQ(r.namespaces, expected);
+    ReleaseXMLTree(root);
+    // A second read into the same result lists only its own.
+    root = ParseXML("<plain/>", &r);
+    EXPECT_TRUE(r.namespaces.empty());
+    ReleaseXMLTree(root);
+}
+
 // A read tree added to a built one goes with it; a read that finds no element holds nothing.
 TEST(XmlReadBlock, AReadTreeInsideABuiltOneGoesWithIt) {
     auto graft = [] {
