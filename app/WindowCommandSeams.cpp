@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/DocDispatcher.h"
+#include "app/MainForm.h"
 #include "app/MainFormBand.h"
 #include "app/OptionsHolder.h"
 #include "app/SidePanelWiring.h"
 #include "app/WindowCommandSeamsInternal.h"
 #include "commands/state/CommandContext.h"
+#include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/executors/ViewModeCommands.h"
@@ -20,6 +22,7 @@
 #include "framework/forms/CurrentScreen.h"
 #include "layout/pagination/Pagination.h"
 #include "layout/paint/Painting.h"
+#include "layout/view/ViewFeatures.h"
 
 namespace {
 
@@ -146,6 +149,19 @@ int32_t DocToolbarOverlap(TDoc& doc) {
     return CommandBandOverlap(ShellWindowOfDoc(&doc));
 }
 
+// The view's own switches (the special symbols of the highlight mode, leaving preview for a split) run as the
+// commands the user would give, against the document they concern.
+void ExecuteForDoc(TDoc& doc, int command) {
+    TCurrentDocScope current(&doc);
+    CommandManager().ExecuteCommand(command);
+}
+
+// No interface refresh while a document renders its other pane.
+void SetMainWindowBusy(bool busy) {
+    if (TMainForm* main = MainForm()) main->SetRefreshBlocked(busy);
+}
+
+TViewFeatureServices gOldFeatures;
 bool gInstalled = false;
 
 }  // namespace
@@ -204,6 +220,12 @@ void InstallWindowCommandSeams() {
     view.toolbarOverlap = DocToolbarOverlap;
     Install<TViewServices>(view);
 
+    TViewFeatureServices features = Answers<TViewFeatureServices>();
+    gOldFeatures = features;
+    features.executeCommand = ExecuteForDoc;
+    features.setBusy = SetMainWindowBusy;
+    Install<TViewFeatureServices>(features);
+
     TCommandServices commands = Answers<TCommandServices>();
     gOuterFill = commands.fillContext;
     commands.fillContext = FillWindowStates;
@@ -229,6 +251,10 @@ void RemoveWindowCommandSeams() {
     view.displayFlags = gOldDisplayFlags;
     view.toolbarOverlap = gOldToolbarOverlap;
     Install<TViewServices>(view);
+    TViewFeatureServices features = Answers<TViewFeatureServices>();
+    if (features.executeCommand == ExecuteForDoc) features.executeCommand = gOldFeatures.executeCommand;
+    if (features.setBusy == SetMainWindowBusy) features.setBusy = gOldFeatures.setBusy;
+    Install<TViewFeatureServices>(features);
     Install<TViewCommandHooks>(gOldHooks);
     Install<TViewModeServices>(gOldViewModes);
     Install<TWindowCommandServices>(gOldWindows);

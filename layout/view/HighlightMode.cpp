@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/CommandIds.h"
+#include "foundation/settings/Options.h"
 #include "document/Doc.h"
 #include "layout/view/DocView.h"
 #include "layout/pagination/Pagination.h"
@@ -23,8 +24,9 @@ void ReleaseList(TCompoundFragment*& list) {
     list = nullptr;
 }
 
+// The option the special-symbols command switches and the painters read.
 bool SymbolsShown() {
-    return (DisplayFlags() & dfSpecialSymbols) != 0;
+    return (Options().viewFlags & vfFormattingMarks) != 0;
 }
 
 void ToggleSymbols(TDoc& doc) {

@@ -22,6 +22,8 @@
 #include "app/InterfaceRefresh.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "layout/view/HighlightMode.h"
+#include "layout/view/ViewFeatures.h"
 #include "app/Startup.h"
 #include "print/PrintJob.h"
 #include "commands/state/CommandContext.h"
@@ -354,6 +356,30 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ(before, (DisplayFlags() & dfHideWhiteSpace) != 0);
      }},
     {VEL_ENTRY(TKeyboardLayoutServices, confirm), nullptr},  // KeyboardLayoutWiringTest
+    {VEL_ENTRY(TViewFeatureServices, executeCommand),
+     [](TDoc& doc) {
+         // A highlight that shows the special symbols switches them on as the command does, and off at its end.
+         ASSERT_FALSE(Options().viewFlags & vfFormattingMarks);
+         const TDocRangeRec range{{0, 0, 0, kLineToLookUp}, {0, 5, 0, kLineToLookUp}};
+         BeginHighlightMode(doc, nullptr, &range, true);
+         StepHighlightMode(doc);
+         EXPECT_TRUE(Options().viewFlags & vfFormattingMarks);
+         EndHighlightMode(doc, false);
+         EXPECT_FALSE(Options().viewFlags & vfFormattingMarks);
+     }},
+    {VEL_ENTRY(TViewFeatureServices, setBusy),
+     [](TDoc&) {
+         // Busy, the main window's refresh waits; no longer busy, it runs.
+         TMainForm* main = MainForm();
+         ASSERT_NE(main, nullptr);
+         const int before = main->UpdateCount();
+         Answers<TViewFeatureServices>().setBusy(true);
+         main->UpdateUI();
+         EXPECT_EQ(before, main->UpdateCount());
+         Answers<TViewFeatureServices>().setBusy(false);
+         main->UpdateUI();
+         EXPECT_EQ(before + 1, main->UpdateCount());
+     }},
     {VEL_ENTRY(TSoundSettingsServices, choices),
      [](TDoc&) { EXPECT_NE(nullptr, Answers<TSoundSettingsServices>().choices()) << "the sound manager's own"; }},
 };

@@ -6,6 +6,7 @@
 #include "document/ViewDocSupport.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/view/HighlightMode.h"
+#include "foundation/OptionsScope.h"
 
 using namespace featuretest;
 using viewtest::Range;
@@ -92,13 +93,16 @@ TEST_F(HighlightMode, SpecialSymbolsFollowTheRequestAndComeBack) {
         {true, false, true},  // shown by the user before: left shown
     };
     const TDocRangeRec far = Range(50, 0, 50, 2);
+    TOptionsScope options;
+    // The display flags' bit of the same value is another setting: it must not be taken for the marks.
+    gDisplayFlags = dfSpecialSymbols;
     for (const Case& c : cases) {
-        gDisplayFlags = c.shownAtStart ? uint32_t{dfSpecialSymbols} : 0u;
+        Options().viewFlags = c.shownAtStart ? uint32_t{vfFormattingMarks} : 0u;
         BeginHighlightMode(*doc, nullptr, &far, c.requested);
         StepHighlightMode(*doc);
-        EXPECT_EQ((gDisplayFlags & dfSpecialSymbols) != 0, c.shownWhileRunning) << c.shownAtStart << c.requested;
+        EXPECT_EQ((Options().viewFlags & vfFormattingMarks) != 0, c.shownWhileRunning) << c.shownAtStart << c.requested;
         CancelHighlightMode(*doc);
-        EXPECT_EQ((gDisplayFlags & dfSpecialSymbols) != 0, c.shownAtStart) << c.shownAtStart << c.requested;
+        EXPECT_EQ((Options().viewFlags & vfFormattingMarks) != 0, c.shownAtStart) << c.shownAtStart << c.requested;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/program/TickClock.h"
+#include "foundation/settings/Options.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/view/ViewFeatures.h"
 
@@ -32,10 +33,10 @@ inline uint32_t FakeDisplayFlags() {
 inline uint32_t FakeTick() {
     return gTick;
 }
-// Command 6000 switches the special symbols; every command is recorded.
+// The special-symbols command switches the formatting marks, as the program's does; every command is recorded.
 inline void FakeCommand(TDoc&, int command) {
     gCommands.push_back(command);
-    if (command == kCmdSpecialSymbols) gDisplayFlags ^= dfSpecialSymbols;
+    if (command == kCmdSpecialSymbols) Options().viewFlags ^= vfFormattingMarks;
 }
 inline void CountNextItem(TDoc&) {
     ++gNextItemShown;
