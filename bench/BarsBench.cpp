@@ -322,6 +322,29 @@ void RunRebuildToolbarsBenchmark() {
             std::printf("  (bar %d: %zu items, built in %.2f ms, its states %.2f ms)\n", n, bar->Items().size(), built,
                         states);
         }
+        // A combo box on its own: made with its window (and the edit and list windows the system gives it), filled,
+        // given its text and freed.
+        {
+            TCommandBar* host = MainCommandBand()->Bars[0];
+            for (int32_t id : {kCmdZoom, kCmdFontSize, kCmdFont}) {
+                double create = 0, handle = 0, items = 0, text = 0, gone = 0;
+                for (int i = 0; i < 5; ++i) {
+                    auto* box = new TCommandBarComboBox(host);
+                    create += TimeOnce([&] {
+                        box->SetTag(id);
+                        box->SetStyle(csDropDown);
+                        box->SetParent(host);
+                        box->SetWidth(60);
+                    });
+                    handle += TimeOnce([&] { box->GetHandle(); });
+                    items += TimeOnce([&] { box->RefreshItems(); });
+                    text += TimeOnce([&] { box->RefreshText(); });
+                    gone += TimeOnce([&] { delete box; });
+                }
+                std::printf("  (box %d: made %.2f, window %.2f, items %.2f, text %.2f, freed %.2f ms)\n", id,
+                            create / 5, handle / 5, items / 5, text / 5, gone / 5);
+            }
+        }
         RECT corner{0, 0, 4, 4};
         HWND bar = MainCommandBand()->Bars[0]->Handle();
         const double trips = TimeOnce([&] {
