@@ -42,6 +42,7 @@
 #include "dialogs/personalize/PersonalizeServices.h"
 #include "document/Doc.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/panels/ControlBoard.h"
 #include "docwindow/rulers/Ruler.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/view/DocView.h"
@@ -845,6 +846,32 @@ TEST_F(CustomizeToolbarsWiringTest, ARealPressOnANamedBoxDragsItAndOpensNoList) 
     EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFont), after);
     Close(dialog, false);
     EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFont), before) << "Cancel kept the move";
+}
+
+// The button size chosen in the dialog reaches the Control Board's header too: its tab buttons take the new size at
+// once, and Cancel gives them back the old one.
+TEST_F(CustomizeToolbarsWiringTest, TheButtonSizeReachesTheControlBoardsTabButtons) {
+    TControlBoard* board = ControlBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->HeaderBar(), nullptr);
+    const auto tabButtonSize = [board]() -> int32_t {
+        for (TControl* item : board->HeaderBar()->Items())
+            if (dynamic_cast<TCommandBarButton*>(item) && item->Visible()) return item->Width();
+        return -1;
+    };
+    const int32_t before = BarMetrics().buttonSize;
+    ASSERT_EQ(tabButtonSize(), before);
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const int32_t other = ToolbarManager().CurrentSettings().ButtonSize == bbsLarge ? bbsSmall : bbsLarge;
+    dialog->BtnSizeCmbBx->SetItemIndex(other);
+    dialog->ControlChange(dialog->BtnSizeCmbBx);
+    Application()->ProcessMessages();
+    ASSERT_NE(BarMetrics().buttonSize, before);
+    EXPECT_EQ(tabButtonSize(), BarMetrics().buttonSize) << "the board's tab buttons kept their size";
+    Close(dialog, false);
+    EXPECT_EQ(BarMetrics().buttonSize, before);
+    EXPECT_EQ(tabButtonSize(), before);
 }
 
 // The bar being edited shows its combo boxes by name only (a list of that one name, as wide as it and the arrow) and
