@@ -1,10 +1,36 @@
 // Benchmarks of the command bars' geometry and layouts: the layout part of rebuilding every bar of the tool
-// bands with the band's arrangement, and a customised layout read from and written to its stored value.
+// bands with the band's arrangement, and a customised layout read from and written to its stored value; the
+// pictures loaded at 120 dpi and the whole rebuild of the main window's toolbars.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "DocumentBuilder.h"
+#include "app/DocDispatcher.h"
+#include "app/DocumentsBridge.h"
+#include "app/MainForm.h"
+#include "app/MainFormBand.h"
+#include "app/OptionsHolder.h"
+#include "app/Startup.h"
+#include "commands/toolbars/ToolbarCustomization.h"
+#include "commands/toolbars/ToolbarManager.h"
+#include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/ToolbarImages.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+#include "foundation/settings/Settings.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/forms/CurrentScreen.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/state/CommandContext.h"
@@ -136,9 +162,230 @@ void RunBarStateBenchmarks() {
     gBarsDoc = nullptr;
 }
 
+// The calling thread's processor time so far (user and kernel), in milliseconds: what the work itself costs, apart
+// from waiting for the Wine server and for the processor on a loaded machine.
+double ThreadCpuMs() {
+    FILETIME created, ended, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto ms = [](FILETIME t) { return static_cast<double>(static_cast<int64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e4; };
+    return ms(kernel) + ms(user);
+}
+
+void Report(const char* name, std::vector<double> ms, double target) {
+    const double worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    const double median = Median(ms);
+    std::printf("%-72s median %7.2f ms  worst %7.2f ms  (%zu rounds; target %.0f ms)\n", name, median, worst,
+                ms.size(), target);
+    NoteFigure(name, median);
+}
+
+// Every tile of the loaded strip drawn over white and over black, folded into one number: the same pictures give
+// the same number, so a faster load can be checked against the slower one.
+uint64_t StripFingerprint(int32_t size) {
+    const int32_t count = 480;  // more than the strip holds: tiles past its end draw nothing
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* raw = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const auto* bits = static_cast<const uint32_t*>(raw);
+    uint64_t hash = 1469598103934665603ull;
+    for (int32_t i = 1; i < count; ++i)
+        for (COLORREF under : {RGB(255, 255, 255), RGB(0, 0, 0)}) {
+            RECT all{0, 0, size, size};
+            HBRUSH brush = CreateSolidBrush(under);
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+            DrawToolbarImageTile(dc, i, 0, 0);
+            GdiFlush();
+            for (int32_t p = 0; p < size * size; ++p) hash = (hash ^ (bits[p] & 0xFFFFFF)) * 1099511628211ull;
+        }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return hash;
+}
+
+// The pictures at 120 dpi in the normal button size (30 pixels a tile): each round starts from nothing, as a
+// change of the button size in the customisation dialog does.
+void RunToolbarImagesBenchmark() {
+    const int savedDpi = ScreenDpi();
+    SetScreenDpi(120);
+    const TBarMetrics m = ComputeBarMetrics(bbsNormal, false, ScreenDpi());
+    FreeToolbarImages();
+    const double first = TimeOnce([&] { LoadToolbarImages(m.imageSize); });
+    std::vector<double> rounds;
+    const double cpu0 = ThreadCpuMs();
+    for (int round = 0; round < 15; ++round) {
+        FreeToolbarImages();
+        rounds.push_back(TimeOnce([&] { LoadToolbarImages(m.imageSize); }));
+    }
+    const double cpu = (ThreadCpuMs() - cpu0) / 15;
+    std::printf("  (the first load, resource and all: %.2f ms; tiles of %d pixels)\n", first, ToolbarImagesSize());
+    Report("Bars: LoadToolbarImages at 120 dpi, normal size", rounds, 30);
+    std::printf("  (processor time of the thread per load: %.1f ms)\n", cpu);
+    std::vector<double> own;
+    for (int round = 0; round < 9; ++round) {
+        FreeToolbarImages();
+        own.push_back(TimeOnce([&] { LoadToolbarImages(24); }));
+    }
+    std::printf("  (the pictures at their own size, nothing scaled: median %.2f ms)\n", Median(own));
+    // Each size a button size and resolution gives: the same pictures whatever way they are made.
+    for (int32_t size : {20, 25, 28, 30, 35, 40}) {
+        FreeToolbarImages();
+        LoadToolbarImages(size);
+        std::printf("  (the pictures' fingerprint at %d: %016llx)\n", size,
+                    static_cast<unsigned long long>(StripFingerprint(ToolbarImagesSize())));
+    }
+    FreeToolbarImages();
+    SetScreenDpi(savedDpi);
+}
+
+// The program as its start-up leaves it (the options of a first run), its main window shown with one document:
+// RebuildToolbars as the customisation dialog calls it after each change, with the paint that follows.
+void RunRebuildToolbarsBenchmark() {
+    TOptionsScope options;
+    const std::string folder = CreateTempSubfolder();
+    SetTemplatesFolderForTest(folder + "Templates\\");
+    InitApplication();
+    CreateSharedServices();
+    auto* form = NewForm<TMainForm>(nullptr);
+    Application()->SetMainForm(form);
+    form->LoadMenus();
+    CreateDocumentServices();
+    {
+        TOptionsHolder holder;
+        TFrameworkSettings framework;
+        TSettingsStorage none;
+        holder.ReadOptions(Options(), framework, none);
+    }
+    ToolbarManager().Settings(tsToolBands).ResetToDefaults();
+    form->SetBounds(0, 0, 1200, 800);
+    form->Show();
+    NewDocument();
+    Application()->ProcessMessages();
+    InvalidateCommandContext();
+    form->UpdateUI();
+    Application()->ProcessMessages();
+    const TCommandBarBand* band = MainCommandBand();
+    int shown = 0;
+    for (int n = 0; band && n < kBandBarCount; ++n) shown += band->Bars[n] && band->Bars[n]->Visible();
+    std::printf("  (%d bars shown, dpi %d)\n", shown, ScreenDpi());
+    const auto paint = [form] {
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        GdiFlush();
+    };
+    RebuildToolbars();
+    paint();
+    std::vector<double> call, withPaint;
+    const double cpu0 = ThreadCpuMs();
+    for (int round = 0; round < 15; ++round) {
+        const double t0 = Seconds();
+        RebuildToolbars();
+        const double t1 = Seconds();
+        paint();
+        const double t2 = Seconds();
+        call.push_back((t1 - t0) * 1e3);
+        withPaint.push_back((t2 - t0) * 1e3);
+        Application()->ProcessMessages();
+    }
+    const double cpu = (ThreadCpuMs() - cpu0) / 15;
+    Report("Bars: RebuildToolbars, one document (the call)", call, 20);
+    std::printf("  (processor time of the thread per round, the paint included: %.1f ms)\n", cpu);
+    // Where the time goes: the bars built again, the refresh after them, each bar on its own, and what one round trip
+    // to the Wine server costs at the moment (every invalidation is one).
+    {
+        std::vector<double> bars, refresh;
+        for (int round = 0; round < 5; ++round) {
+            bars.push_back(TimeOnce([] { RebuildCommandBars(); }));
+            refresh.push_back(TimeOnce([form] { form->UpdateUI(); }));
+            Application()->ProcessMessages();
+        }
+        std::printf("  (median: the bars built again %.2f ms, the refresh after them %.2f ms)\n", Median(bars),
+                    Median(refresh));
+        TToolbarSettings& s = ToolbarManager().CurrentSettings();
+        for (int n = 0; n < kBandBarCount; ++n) {
+            TCommandBar* bar = MainCommandBand()->Bars[n];
+            if (!bar || !bar->Visible()) continue;
+            const std::vector<int32_t> list = s.EffectiveCommands(n);
+            const double built = TimeOnce([&] {
+                bar->BuildButtons(list, 0, 0, n, s.CommandRows, s.GetBarWidth(n, BarMetrics(), ScreenWidth()));
+            });
+            const double states = TimeOnce([&] { bar->UpdateCommandStates(); });
+            std::printf("  (bar %d: %zu items, built in %.2f ms, its states %.2f ms)\n", n, bar->Items().size(), built,
+                        states);
+        }
+        // A combo box on its own: made with its window (and the edit and list windows the system gives it), filled,
+        // given its text and freed.
+        {
+            TCommandBar* host = MainCommandBand()->Bars[0];
+            for (int32_t id : {kCmdZoom, kCmdFontSize, kCmdFont}) {
+                double create = 0, handle = 0, items = 0, text = 0, gone = 0;
+                for (int i = 0; i < 5; ++i) {
+                    auto* box = new TCommandBarComboBox(host);
+                    create += TimeOnce([&] {
+                        box->SetTag(id);
+                        box->SetStyle(csDropDown);
+                        box->SetParent(host);
+                        box->SetWidth(60);
+                    });
+                    handle += TimeOnce([&] { box->GetHandle(); });
+                    items += TimeOnce([&] { box->RefreshItems(); });
+                    text += TimeOnce([&] { box->RefreshText(); });
+                    gone += TimeOnce([&] { delete box; });
+                }
+                std::printf("  (box %d: made %.2f, window %.2f, items %.2f, text %.2f, freed %.2f ms)\n", id,
+                            create / 5, handle / 5, items / 5, text / 5, gone / 5);
+            }
+        }
+        RECT corner{0, 0, 4, 4};
+        HWND bar = MainCommandBand()->Bars[0]->Handle();
+        const double trips = TimeOnce([&] {
+            for (int i = 0; i < 200; ++i) InvalidateRect(bar, &corner, FALSE);
+        });
+        std::printf("  (one InvalidateRect, a round trip to the server: %.3f ms)\n", trips / 200);
+        RebuildToolbars();
+        Application()->ProcessMessages();
+    }
+    Report("Bars: RebuildToolbars with the paint that follows", withPaint, 20);
+    // The button size changed in the dialog: the pictures are loaded again as well.
+    std::vector<double> resized;
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    for (int round = 0; round < 10; ++round) {
+        settings.ButtonSize = round % 2 == 0 ? bbsLarge : bbsNormal;
+        resized.push_back(TimeOnce([&] {
+            RebuildToolbars();
+            paint();
+        }));
+        Application()->ProcessMessages();
+    }
+    settings.ButtonSize = bbsNormal;
+    RebuildToolbars();
+    Report("Bars: RebuildToolbars after a change of the button size, with the paint", resized, 20);
+
+    RemoveAllDocuments();
+    FreeDocumentServices();
+    Application()->SetMainForm(nullptr);
+    delete form;
+    FreeSharedServices();
+    FreeToolbarImages();
+    SetTemplatesFolderForTest({});
+    DeleteFolderTree(folder);
+    InvalidateCommandContext();
+}
+
 void RunAllBarsBenchmarks() {
     RunBarsBenchmarks();
     RunBarStateBenchmarks();
+    RunToolbarImagesBenchmark();
+    RunRebuildToolbarsBenchmark();
 }
 
 }  // namespace

@@ -42,6 +42,15 @@ TRect GetWorkArea() {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+TRect GetWorkAreaOf(const TRect& screen) {
+    const RECT r{screen.left, screen.top, screen.right, screen.bottom};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info))
+        return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    return GetWorkArea();
+}
+
 void AllowForAutoHideTaskbar(int32_t& left, int32_t& top, int32_t& width, int32_t& height) {
     uint32_t edge = 0;
     if (!(Answers<TTaskbarTestHooks>().autoHideEdge ? Answers<TTaskbarTestHooks>().autoHideEdge

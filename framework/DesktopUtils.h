@@ -11,6 +11,8 @@
 
 // The work area of the monitor that holds the main window; the primary one without a main window.
 TRect GetWorkArea();
+// The work area of the monitor that holds most of the screen rectangle (the nearest one when none does).
+TRect GetWorkAreaOf(const TRect& screen);
 
 // With an auto-hiding task bar, a window sized to the screen leaves its edge one pixel free so that
 // the bar can appear: left edge: left + 1 and width - 1; top: top + 1 and height - 1; right: width - 1;

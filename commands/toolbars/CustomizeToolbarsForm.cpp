@@ -24,6 +24,7 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
+#include "framework/base/WndProcObject.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -71,13 +72,26 @@ std::string BarName(int bar) {
 }
 
 // The presses and releases of the left button anywhere in the program: the dialog sees them before the bars do.
+// A press the dialog takes from a combo box, and what follows it while the button is held, never reach the box.
 void FilterMessage(tagMSG& message, bool& handled) {
     if (gOuterFilter) gOuterFilter(message, handled);
     if (handled || !gOpen) return;
-    if (message.message == WM_LBUTTONDOWN)
-        gOpen->BeginDragAt(message.pt.x, message.pt.y);
-    else if (message.message == WM_LBUTTONUP)
-        gOpen->EndDragAt(message.pt.x, message.pt.y);
+    const int32_t x = message.pt.x, y = message.pt.y;
+    switch (message.message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (gOpen->TakeBoxPress(message.hwnd, x, y))
+                handled = true;
+            else if (message.message == WM_LBUTTONDOWN)
+                gOpen->BeginDragAt(x, y);
+            break;
+        case WM_LBUTTONUP:
+            handled = gOpen->EndBoxPress();
+            gOpen->EndDragAt(x, y);
+            break;
+        case WM_MOUSEMOVE: handled = gOpen->HoldsBoxPress(); break;
+        default: break;
+    }
 }
 
 // The press is on a sizing edge (a combo box's right edge on the edited bar): it sizes the box and moves nothing.
@@ -461,6 +475,35 @@ bool TCustomizeToolbarsForm::BeginDragAt(int32_t x, int32_t y) {
     return true;
 }
 
+// A press on a bar's combo box is what a press on a button is while the toolbars are customised: its bar becomes
+// the one edited and the box is dragged. The box never sees it, so its list stays closed and it takes no focus;
+// the mouse is held for it so that the release comes back wherever it happens. Its sizing edge is left to the box.
+bool TCustomizeToolbarsForm::TakeBoxPress(HWND target, int32_t x, int32_t y) {
+    TCommandBarComboBox* box = nullptr;
+    for (HWND window = target; window && !box; window = GetParent(window))
+        box = dynamic_cast<TCommandBarComboBox*>(FindControl(window));
+    if (!box || !box->HandleAllocated() || OnSizingEdge(x, y)) return false;
+    int32_t bar = -1, position = -1, index = -1, command = 0;
+    if (!BarAt(x, y, bar, position, index, command)) return false;
+    BeginDragAt(x, y);
+    boxPress_ = box->Handle();
+    SetCapture(boxPress_);
+    return true;
+}
+
+bool TCustomizeToolbarsForm::HoldsBoxPress() {
+    if (boxPress_ && GetCapture() != boxPress_) boxPress_ = nullptr;  // the capture went elsewhere
+    return boxPress_ != nullptr;
+}
+
+bool TCustomizeToolbarsForm::EndBoxPress() {
+    if (!boxPress_) return false;
+    HWND held = boxPress_;
+    boxPress_ = nullptr;
+    if (GetCapture() == held) ReleaseCapture();
+    return true;
+}
+
 bool TCustomizeToolbarsForm::EndDragAt(int32_t x, int32_t y) {
     const TBarDragSource source = drag_;
     drag_ = {};
@@ -510,6 +553,7 @@ void TCustomizeToolbarsForm::Finish() {
     finished_ = true;
     // The colour pop-up may still apply a slider's last move when it goes, after this dialog: that only rebuilds.
     if (ColorCmbBx) ColorCmbBx->PopupForm()->Palette->OnChange = nullptr;
+    EndBoxPress();
     if (Application() && gOpen == this) Application()->OnMessage = gOuterFilter;
     gOuterFilter = nullptr;
     gOpen = nullptr;

@@ -18,6 +18,7 @@ class TLabel;
 class TRadioButton;
 class TTrackBar;
 class TUpDownEdit;
+struct HWND__;
 
 // Where a drag of a button began: the bar (-1 the palette) and the item's place in its list.
 struct TBarDragSource {
@@ -49,6 +50,11 @@ public:
     // bar: added or moved; elsewhere: a bar's button is removed). Screen coordinates; false when not a drag.
     bool BeginDragAt(int32_t x, int32_t y);
     bool EndDragAt(int32_t x, int32_t y);
+    // A press on a bar's combo box (its window or a child of it) away from its sizing edge starts the drag in the
+    // box's place, which never sees the press: true when taken. The release ends it (true when one was held).
+    bool TakeBoxPress(HWND__* target, int32_t x, int32_t y);
+    bool HoldsBoxPress();
+    bool EndBoxPress();
     // Closes as OK (accepted when the row count is valid) or Cancel.
     void CloseWith(bool ok);
     TCommandBar* Palette() const { return palette_; }
@@ -105,6 +111,7 @@ private:
     TCommandBar* palette_ = nullptr;
     TBarDragSource drag_;
     int32_t dragX_ = 0, dragY_ = 0;
+    HWND__* boxPress_ = nullptr;  // the combo box whose press the dialog took, holding the mouse
 };
 
 // The one open dialog, nil when none.

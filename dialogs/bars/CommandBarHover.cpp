@@ -12,6 +12,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/TooltipPlacement.h"
 #include "framework/DesktopUtils.h"
 #include "framework/application/App.h"
 #include "framework/base/WndProcObject.h"
@@ -228,42 +229,28 @@ void TCommandBar::ShowTooltip(const TBarPointer& p) {
     if (tip->Bar && tip->Bar != this) ClearBarHotState(tip->Bar);
     tip->Bar = this;
     tip->SetTooltipText(tooltip);
-    const int32_t width = tip->Viewer->Width() + 2, height = tip->Viewer->Height() + 2;
-
-    const TRect work = GetWorkArea();
+    TTooltipPlacement place;
+    place.width = tip->Viewer->Width() + 2;  // and the border
+    place.height = tip->Viewer->Height() + 2;
     const RECT bar = ScreenRectOf(this);
-    TCommandBar* overflow = OverflowBar();
-    const bool banners = BannersOn();
+    place.bar = TRect{bar.left, bar.top, bar.right, bar.bottom};
+    place.work = GetWorkAreaOf(place.bar);
+    place.cursor = p.cursor;
+    place.sideBand = !BandAtTop;
+    place.rightBand = Mirrored;
+    place.overflowAllowed = OverflowAllowed;
+    place.tooltipAtTop = TooltipAtTop;
+    place.categoryBanner = HasCategoryBanner();
+    place.bannersOn = BannersOn();
+    place.overflowHoldsItems = HoldsItems(OverflowBar());
+    place.popupShown = overflowShown_ && WindowShown(overflowForm_);
+    const RECT popup = ScreenRectOf(overflowForm_);
+    place.popup = TRect{popup.left, popup.top, popup.right, popup.bottom};
     TCommandBarCatHintWindow* banner = BarBannerWindow(false);
-    const bool bannerHere = banner && banner->Bar == this && WindowShown(banner);
-    int32_t x = 0, y = 0;
-    if (!BandAtTop && OverflowAllowed && !TooltipAtTop) {
-        x = Mirrored ? bar.left - width - 3 : bar.right + 3;
-        const RECT popup = ScreenRectOf(overflowForm_);
-        if ((banners && bannerHere) || (overflowShown_ && HoldsItems(overflow))) {
-            y = bannerHere ? banner->Rect.bottom + 3 : popup.bottom + 3;
-            if (y + height > work.bottom - kWorkBottomRoom) y = popup.top - height - 3;
-        } else {
-            y = std::min<int32_t>(p.cursor.y, work.bottom - height - kWorkBottomRoom);
-        }
-    } else {
-        if (!HasCategoryBanner() || (OverflowAllowed && !banners && !HoldsItems(overflow))) {
-            x = p.cursor.x;
-        } else {
-            int32_t span = bar.right - bar.left;
-            if (bannerHere && overflowShown_) span = std::max<int32_t>(span, banner->Rect.right - banner->Rect.left);
-            x = bar.left + 2 + span;
-        }
-        if (x + width > work.right) x = bar.left - width - 2;
-        x = std::max<int32_t>(x, work.left);
-        y = bar.top + (TooltipAtTop ? 0 : bar.bottom - bar.top + 3);
-        if (!HasCategoryBanner() && overflowShown_) {
-            const RECT popup = ScreenRectOf(overflowForm_);
-            y += popup.bottom - popup.top;
-        }
-        if (y + height > work.bottom - kWorkBottomRoom) y = bar.top - height - 3;
-    }
-    tip->ShowAt(x, y);
+    place.bannerShown = place.bannersOn && banner && banner->Bar == this && WindowShown(banner);
+    if (place.bannerShown) place.banner = banner->Rect;
+    const TPoint32 at = PlaceBarTooltip(place);
+    tip->ShowAt(at.x, at.y);
     if (const auto shown = Answers<TCommandBarServices>().tooltipShown) shown(HoveredCommand);
 }
 
@@ -341,7 +328,7 @@ void TCommandBar::ShowOverflow() {
     if (BandAtTop) RepaintBottomLine();
 
     const RECT bar = ScreenRectOf(this);
-    const TRect work = GetWorkArea();
+    const TRect work = GetWorkAreaOf(TRect{bar.left, bar.top, bar.right, bar.bottom});
     int32_t width = bar.right - bar.left;
     if (!BandAtTop && !HoldsItems(overflow) && banners && banner) {
         banner->Bar = this;

@@ -128,7 +128,7 @@ TComponent* BarContextMenu(TControl* bar) {
 
 void TCommandBarCatHintWindow::Place(const TRect& popup) {
     Text = Bar ? BarBannerText(*Bar) : std::string();
-    const TRect work = GetWorkArea();
+    const TRect work = GetWorkAreaOf(popup);
     const std::string shown = WithLineBreaks(Text);
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, BannerFont());

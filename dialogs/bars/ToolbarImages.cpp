@@ -112,7 +112,9 @@ bool LoadOwnSize(TStrip& strip) {
     return strip.mask != nullptr;
 }
 
-// Each tile stretched on its own, so no tile bleeds into its neighbour.
+// The colours tile by tile: the smoothing filter would mix a tile's edge with its neighbour's. The mask takes the
+// nearest pixel, and the tiles' edges fall on whole pixels at every size (tile i, from i * 24 to (i + 1) * 24,
+// becomes i * size to (i + 1) * size), so the whole strip goes in one call, which gives the same bits as one a tile.
 void ScaleStrip(TStrip& strip, int32_t size) {
     uint32_t* bits = nullptr;
     TGdiObject<HBITMAP> color(NewPixelSection(strip.count * size, size, &bits));
@@ -129,8 +131,7 @@ void ScaleStrip(TStrip& strip, int32_t size) {
     {
         TSelection source(from, strip.mask), target(to, mask);
         SetStretchBltMode(to, COLORONCOLOR);
-        for (int i = 0; i < strip.count; ++i)
-            StretchBlt(to, i * size, 0, size, size, from, i * kTile, 0, kTile, kTile, SRCCOPY);
+        StretchBlt(to, 0, 0, strip.count * size, size, from, 0, 0, strip.count * kTile, kTile, SRCCOPY);
     }
     strip.color.reset(color.release());
     strip.mask.reset(mask.release());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramDriver.h"
 #include "StartedProgram.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
@@ -41,6 +42,7 @@
 #include "dialogs/personalize/PersonalizeServices.h"
 #include "document/Doc.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/panels/ControlBoard.h"
 #include "docwindow/rulers/Ruler.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/view/DocView.h"
@@ -737,6 +739,139 @@ TEST_F(CustomizeToolbarsWiringTest, AnEdgeDragOfABoxThroughTheMessageLoopSizesIt
     Close(dialog, true);
     ASSERT_NE(sizeBox(), nullptr);
     EXPECT_EQ(sizeBox()->Width(), wanted);
+}
+
+namespace {
+
+// The real pointer at a screen point, with the button pressed or released there, the program's loop then run for a
+// while so that the input has arrived and been handled.
+void RealMouse(TPoint32 at, DWORD button = 0) {
+    apptest::MouseTo(GetDesktopWindow(), POINT{at.x, at.y}, button);
+    for (int i = 0; i < 8; ++i) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
+        Application()->ProcessMessages();
+    }
+}
+
+// Whatever a test left: the button up, no list of a bar's box open, no capture.
+struct TMouseReleased {
+    TPoint32 at;
+    ~TMouseReleased() {
+        RealMouse(at, MOUSEEVENTF_LEFTUP);
+        if (TCommandBarBand* band = MainCommandBand())
+            for (TCommandBar* bar : band->Bars)
+                for (TControl* item : bar ? bar->Items() : std::vector<TControl*>{})
+                    if (auto* box = dynamic_cast<TCommandBarComboBox*>(item); box && box->HandleAllocated())
+                        SendMessageA(box->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+        ReleaseCapture();
+        Application()->ProcessMessages();
+    }
+};
+
+// A combo box's list shows: a window of the list class, shown, of this thread.
+bool AnyListOpen() {
+    bool open = false;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            char name[32] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) == "ComboLBox" && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&open));
+    return open;
+}
+
+int32_t IndexIn(const std::vector<int32_t>& list, int32_t command) {
+    const auto at = std::find(list.begin(), list.end(), command);
+    return at == list.end() ? -1 : static_cast<int32_t>(at - list.begin());
+}
+
+}  // namespace
+
+// With the Font bar edited, a real press in the middle of its size box (shown by name) is the start of a drag, as on
+// a button: the box's list stays closed and the box takes no focus; released on the left part of the font name box,
+// the size box moves in front of it. A real click on a box of a bar not edited selects that bar and opens nothing.
+TEST_F(CustomizeToolbarsWiringTest, ARealPressOnANamedBoxDragsItAndOpensNoList) {
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    SelectListed(dialog, tbFont);
+    ASSERT_EQ(SelectedBar, tbFont);
+    const auto boxOf = [](int bar, int32_t command) {
+        return dynamic_cast<TCommandBarComboBox*>(Bar(bar)->FindItem(command));
+    };
+    TCommandBarComboBox* size = boxOf(tbFont, kCmdFontSize);
+    TCommandBarComboBox* font = boxOf(tbFont, kCmdFont);
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(size->Style(), csDropDownList) << "the edited bar does not show its box by name";
+    const std::vector<int32_t> before = ToolbarManager().CurrentSettings().EffectiveCommands(tbFont);
+    ASSERT_LT(IndexIn(before, kCmdFont), IndexIn(before, kCmdFontSize));
+
+    const TPoint32 from = size->ClientToScreen({size->Width() / 2, size->Height() / 2});
+    const TPoint32 to = font->ClientToScreen({4, font->Height() / 2});
+    TMouseReleased release{to};
+    RealMouse(from);
+    RealMouse(from, MOUSEEVENTF_LEFTDOWN);
+    EXPECT_FALSE(AnyListOpen()) << "the press opened the box's list";
+    EXPECT_NE(GetFocus(), size->Handle()) << "the press gave the box the keyboard";
+    for (int step = 1; step <= 6; ++step)
+        RealMouse({from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6}, 0);
+    RealMouse(to, MOUSEEVENTF_LEFTUP);
+    const std::vector<int32_t> after = ToolbarManager().CurrentSettings().EffectiveCommands(tbFont);
+    EXPECT_EQ(IndexIn(after, kCmdFontSize), IndexIn(before, kCmdFont)) << "the size box did not move";
+    EXPECT_EQ(IndexIn(after, kCmdFont), IndexIn(before, kCmdFont) + 1);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // A plain click on a box of another bar: that bar is edited next, and no list opens.
+    TCommandBarComboBox* other = nullptr;
+    int otherBar = -1;
+    for (int bar = 0; bar < kBandBarCount && !other; ++bar)
+        for (TControl* item : bar == tbFont || !Bar(bar)->Visible() ? std::vector<TControl*>{} : Bar(bar)->Items())
+            if (auto* box = dynamic_cast<TCommandBarComboBox*>(item); box && box->Visible()) {
+                other = box;
+                otherBar = bar;
+                break;
+            }
+    ASSERT_NE(other, nullptr) << "no other bar of the band shows a box";
+    const TPoint32 centre = other->ClientToScreen({other->Width() / 2, other->Height() / 2});
+    release.at = centre;
+    RealMouse(centre);
+    RealMouse(centre, MOUSEEVENTF_LEFTDOWN);  // the bar is rebuilt for its selection meanwhile: other is gone
+    EXPECT_FALSE(AnyListOpen()) << "the press opened the list of a box on a bar not edited";
+    RealMouse(centre, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(SelectedBar, otherBar);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFont), after);
+    Close(dialog, false);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFont), before) << "Cancel kept the move";
+}
+
+// The button size chosen in the dialog reaches the Control Board's header too: its tab buttons take the new size at
+// once, and Cancel gives them back the old one.
+TEST_F(CustomizeToolbarsWiringTest, TheButtonSizeReachesTheControlBoardsTabButtons) {
+    TControlBoard* board = ControlBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->HeaderBar(), nullptr);
+    const auto tabButtonSize = [board]() -> int32_t {
+        for (TControl* item : board->HeaderBar()->Items())
+            if (dynamic_cast<TCommandBarButton*>(item) && item->Visible()) return item->Width();
+        return -1;
+    };
+    const int32_t before = BarMetrics().buttonSize;
+    ASSERT_EQ(tabButtonSize(), before);
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const int32_t other = ToolbarManager().CurrentSettings().ButtonSize == bbsLarge ? bbsSmall : bbsLarge;
+    dialog->BtnSizeCmbBx->SetItemIndex(other);
+    dialog->ControlChange(dialog->BtnSizeCmbBx);
+    Application()->ProcessMessages();
+    ASSERT_NE(BarMetrics().buttonSize, before);
+    EXPECT_EQ(tabButtonSize(), BarMetrics().buttonSize) << "the board's tab buttons kept their size";
+    Close(dialog, false);
+    EXPECT_EQ(BarMetrics().buttonSize, before);
+    EXPECT_EQ(tabButtonSize(), before);
 }
 
 // The bar being edited shows its combo boxes by name only (a list of that one name, as wide as it and the arrow) and

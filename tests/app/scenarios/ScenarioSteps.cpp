@@ -2890,6 +2890,79 @@ void BarComboEdgeDragStep(TRun& run, const std::string& argument) {
     Settle(run.program, 2);
 }
 
+// A combo box's list of the program shows.
+bool ProgramListOpen(TRun& run) {
+    bool open = false;
+    EnumThreadWindows(
+        run.program.Thread(),
+        [](HWND window, LPARAM found) {
+            char name[32] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) == "ComboLBox" && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&open));
+    return open;
+}
+
+// "command onto": a real press in the middle of the command's combo box on the main window's bars, which must open
+// no list, moved in steps onto the left part of the item of the command onto and released there.
+void BarComboDragStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("bar-combo-drag wants a command and the command it goes onto");
+    HWND holder = nullptr, target = nullptr;
+    DWORD_PTR centre = 0, edges = 0, targetCentre = 0, targetEdges = 0;
+    if (!BarItemGeometry(run, words[0], holder, centre, edges)) return;
+    if (!BarItemGeometry(run, words[1], target, targetCentre, targetEdges)) return;
+    POINT at{static_cast<short>(LOWORD(centre)), static_cast<short>(HIWORD(centre))};
+    ClientToScreen(holder, &at);
+    POINT to{static_cast<short>(LOWORD(targetEdges)) + 4, static_cast<short>(HIWORD(targetCentre))};
+    ClientToScreen(target, &to);
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    Settle(run.program, 2);
+    Sleep(300);  // a list would be showing by now
+    const bool opened = ProgramListOpen(run);
+    for (int step = 1; step <= 6; ++step)
+        apptest::MouseTo(desktop, POINT{at.x + (to.x - at.x) * step / 6, at.y + (to.y - at.y) * step / 6});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, to, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 2);
+    EXPECT_FALSE(opened) << "the press on the box of " << words[0] << " opened its list";
+    if (ProgramListOpen(run)) {
+        run.Fail("a box's list is still open after the drag");
+        Press(run.program, VK_ESCAPE);
+    }
+}
+
+// "first second": the main window's bar holding both commands shows the first's item before the second's, on an
+// earlier row or further left on the same one (within 3 s, as the bars are rebuilt after idle).
+void BarBeforeStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("bar-before wants two commands");
+    int first = 0, second = 0, firstY = 0, secondY = 0;
+    const bool before = WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        DWORD_PTR a = 0, b = 0;
+        HWND holder = BarHolding(run, std::atoi(words[0].c_str()), a);
+        const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+        if (!holder || !SendMessageTimeoutA(holder, query, static_cast<WPARAM>(std::atoi(words[1].c_str())), 0,
+                                            SMTO_ABORTIFHUNG, 5000, &b) ||
+            static_cast<LRESULT>(b) == -1)
+            return false;
+        // In reading order: an earlier row first (centres of one row differ by a few pixels), then further left.
+        first = static_cast<short>(LOWORD(a));
+        second = static_cast<short>(LOWORD(b));
+        firstY = static_cast<short>(HIWORD(a));
+        secondY = static_cast<short>(HIWORD(b));
+        return std::abs(firstY - secondY) < 8 ? first < second : firstY < secondY;
+    });
+    EXPECT_TRUE(before) << words[0] << " is at " << first << ", " << firstY << ", " << words[1] << " at " << second
+                        << ", " << secondY << " on their bar (or they are not on one bar)";
+}
+
 // "command note|back|+dx": notes the width of the command's combo box on the main window's bars, finds it as
 // noted, or dx pixels wider than when its edge was last dragged (within 3 s, as the bars are rebuilt after idle).
 void BarComboWidthStep(TRun& run, const std::string& argument) {
@@ -4201,6 +4274,8 @@ const TVerb kVerbs[] = {
     {"bar-face", BarFaceStep},
     {"bar-combo-edge-drag", BarComboEdgeDragStep},
     {"bar-combo-width", BarComboWidthStep},
+    {"bar-combo-drag", BarComboDragStep},
+    {"bar-before", BarBeforeStep},
     {"bar-has", BarHasStep},
     {"bar-drop", BarDropStep},
     {"main-size", MainSizeStep},
