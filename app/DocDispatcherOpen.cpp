@@ -9,6 +9,7 @@
 #include "app/SoundManager.h"
 #include "editing/commands/PictureShapes.h"
 #include "app/SafeCopies.h"
+#include "app/StartupTiming.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
@@ -162,6 +163,7 @@ bool TDocDispatcher::NewDocument(const std::string& templateName, int32_t format
         const std::string name = templateKind == 0 ? GetDefaultTemplateName(format) : templateName;
         TDoc* tmpl = GetTemplateDoc(name);
         if (!tmpl) return false;
+        NoteStartupPhase("new document: template read");
         struct TRelease {
             TDocDispatcher& d;
             TDoc*& t;
@@ -194,7 +196,9 @@ bool TDocDispatcher::NewDocument(const std::string& templateName, int32_t format
         doc.ClearUndo();
         doc.UndoHistory().SetMarker(umSaved);
         doc.SetModified(false);
+        NoteStartupPhase("new document: text copied");
         Adopt(guard.Release(), wasActive);
+        NoteStartupPhase("new document: window");
     } catch (const EAbort&) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
 #include "app/SafeCopies.h"
+#include "app/StartupTiming.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
@@ -85,6 +86,7 @@ void TDocDispatcher::LoadStartupDocuments() {
         const std::string folder = GetTemplatesFolder();
         if (FolderExists(folder)) WriteMissing(folder + kDerodiZoriFileName, "NORMAL");
     }
+    NoteStartupPhase("start-up documents: templates");
 
     if (!SafeCopies.empty()) {
         RequestDispatcherUIUpdate();
@@ -143,6 +145,7 @@ void TDocDispatcher::LoadStartupDocuments() {
         }
     }
 
+    NoteStartupPhase("start-up documents: reopened and named");
     if (!Options().internal.initDir.empty()) SetCurrentDirectoryW(WideFileName(Options().internal.initDir).c_str());
     if (s.updateDocCaptions) s.updateDocCaptions();
 

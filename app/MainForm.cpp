@@ -118,7 +118,7 @@ void TMainForm::AfterFormLoad() {
 // Idle: the shell's idle work, then the refresh that requests asked for. Nothing while starting up.
 void TMainForm::OnAppIdle(TObject*) {
     if (ShellState().startingUp) return;
-    NoteStartupPhase("idle pass");
+    NoteIdleStart();
     MainFormIdle();
     NoteStartupPhase("idle work");
     UpdateUIIfPending();

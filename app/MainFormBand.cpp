@@ -15,6 +15,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
+#include "app/StartupTiming.h"
 #include "app/StatusBar.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/BarMetrics.h"
@@ -203,6 +204,7 @@ void RebuildCommandBars() {
     const TBarMetrics metrics = ComputeBarMetrics(settings.ButtonSize, settings.CompactSpacing, ScreenDpi());
     SetBarMetrics(metrics);
     LoadToolbarImages(metrics.imageSize);
+    NoteStartupPhase("bars: images");
     for (int n = 0; n < kBandBarCount; ++n) gBarBuilt[n] = false;
     TMainForm* form = MainForm();
     PlaceBand(*band, CurrentSide(), form && ToolbarsAutoHide(AutoHideInputOf(*form)));
@@ -225,7 +227,10 @@ void ArrangeCommandBars() {
     TBandRequest request;
     bool any = false;
     for (int n = 0; n < kBandBarCount; ++n) {
-        if ((mask >> n & 1) != 0 && !gBarBuilt[n]) BuildBar(*band, n);
+        if ((mask >> n & 1) != 0 && !gBarBuilt[n]) {
+            BuildBar(*band, n);
+            NoteStartupPhase("bars: a bar built");
+        }
         // The document bar's slot is empty of items: the mask alone says whether it shows.
         request.enabled[n] = (mask >> n & 1) != 0 && (n == kDocumentBarSlot || !band->Bars[n]->Items().empty());
         request.length[n] =
@@ -237,7 +242,9 @@ void ArrangeCommandBars() {
     request.inset = BandInset(band->Side, form->FullScreen(), options.fsGui, GetSystemMetrics(SM_CXFRAME));
     const bool show = any && BandShouldShow(*form, *band);
     band->SetVisible(show);
+    NoteStartupPhase("bars: band shown");
     if (show) band->ArrangeBars(request);
+    NoteStartupPhase("bars: arranged");
 }
 
 void UpdateCommandBars(uint32_t bandMask) {
@@ -252,6 +259,7 @@ void UpdateCommandBars(uint32_t bandMask) {
         ArrangeCommandBars();
     if (band->Visible()) {
         band->UpdateBars();
+        NoteStartupPhase("bars: states");
         band->RefreshCategoryHint();  // the banner counts what the selection holds
     }
     gForcedVisible = false;

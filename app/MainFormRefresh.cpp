@@ -12,6 +12,7 @@
 #include "app/MainFormBand.h"
 #include "app/ShellState.h"
 #include "app/SidePanelWiring.h"
+#include "app/StartupTiming.h"
 #include "app/StatusBar.h"
 #include "commands/menus/DynamicMenus.h"
 #include "commands/toolbars/ToolbarCustomization.h"
@@ -90,6 +91,7 @@ void TMainForm::UpdateUI() {
     ++updateCount_;
     // The side panels first: the command states below read what the headings map lists.
     RefreshSidePanels(doc);
+    NoteStartupPhase("refresh: side panels");
     // The band shows the bars of the mask; the menu bar is redrawn for changed states.
     const TOptions& o = Options();
     TBandMaskInput in;
@@ -106,11 +108,13 @@ void TMainForm::UpdateUI() {
     bandMask_ = ::BandMask(in);
     UpdateCommandBars(bandMask_);
     FitEmbeddedDocumentBar();
+    NoteStartupPhase("refresh: command bars");
     // The active window's caption follows its document's name (Save As renames it).
     if (doc)
         if (TDocForm* form = FormOf(*doc)) form->UpdateCaption();
     RefreshMenus();
     if (HandleAllocated() && mainMenu_) DrawMenuBar(Handle());
+    NoteStartupPhase("refresh: menus");
     // The status bar: shown by the option (in full screen also by "FS_GUI" 0x40), with the active document's texts.
     if (TStatusBar* bar = MainStatusBar()) {
         const bool show = o.view.statusBar && (!fullScreen_ || (o.view.fsGui & kFsStatusBar));
@@ -120,6 +124,7 @@ void TMainForm::UpdateUI() {
             bar->UpdateLayout();
         }
     }
+    NoteStartupPhase("refresh: status bar");
     RefreshGoToWindow();  // a shown Go To window follows the active document
 }
 

@@ -29,6 +29,7 @@
 #include "app/SoundManager.h"
 #include "app/ShellState.h"
 #include "app/StartupTiming.h"
+#include "document/services/ModelLayoutServices.h"
 #include "editing/EditingEngine.h"
 #include "editing/autocorrect/AutocorrectManager.h"
 #include "formats/FormatsEngine.h"
@@ -65,6 +66,27 @@ void ReportStartupException(const std::exception& error) {
 bool WindowMinimised() {
     return MainForm() && MainForm()->HandleAllocated() && IsIconic(MainForm()->Handle());
 }
+
+// While the main window is still hidden, a document shown in its window would be painted where nobody sees it,
+// and painted again when the window shows: its paint waits for that.
+class TPaintWhenShown {
+public:
+    TPaintWhenShown() {
+        const TMainForm* form = MainForm();
+        const auto hold = Answers<TModelLayoutServices>().setPaintingHeld;
+        held_ = hold && form && form->HandleAllocated() && !IsWindowVisible(form->Handle());
+        if (held_) hold(true);
+    }
+    ~TPaintWhenShown() {
+        const auto hold = Answers<TModelLayoutServices>().setPaintingHeld;
+        if (held_ && hold) hold(false);
+    }
+    TPaintWhenShown(const TPaintWhenShown&) = delete;
+    TPaintWhenShown& operator=(const TPaintWhenShown&) = delete;
+
+private:
+    bool held_ = false;
+};
 
 // Steps 9 to 31 and the shut-down. Returns true when the protected part ended with documents still open.
 void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
@@ -116,7 +138,7 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     if (HasCmdLineSwitch(swFullScreen)) RunShellCommand(kCmdFullScreen);
 
     // In print mode the start-up documents are printed and the program quits when they are done.
-    LoadStartupDocuments();
+    OpenStartupDocuments();
     documentsOpen = true;
     NoteStartupPhase("start-up documents");
     PostMessageA(form->GetHandle(), kStartupDoneMessage, 0, 0);
@@ -208,6 +230,11 @@ void FreeDocumentServices() {
     RemoveCrashRescue();
     FreeDocDispatcher();
     RemoveDispatcherDocServices();
+}
+
+void OpenStartupDocuments() {
+    const TPaintWhenShown paintWhenShown;
+    LoadStartupDocuments();
 }
 
 int RunMainBlock() {

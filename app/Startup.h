@@ -18,6 +18,10 @@ void FreeWritingToolsManagers();
 void CreateDocumentServices();
 void FreeDocumentServices();
 
+// The start-up documents (the dispatcher's), opened before the main window shows in the usual start: while it is
+// hidden their windows are not painted, each paints once when the main window shows it.
+void OpenStartupDocuments();
+
 // What the steps after the protected part do, so tests can watch them; the defaults act for real.
 struct TAfterExitActions {
     void (*runPendingProgram)() = nullptr;

@@ -19,9 +19,11 @@ struct TTiming {
     LARGE_INTEGER entry{}, frequency{};
     bool paintSeen = false;
     double firstPaintMs = -1;
+    double paintsDoneMs = -1;  // the first message after the paints began that comes with no paint pending
     int idlePasses = 0;
     std::string reportFile;
-    std::vector<std::pair<const char*, double>> phases;
+    std::vector<std::pair<std::string, double>> phases;
+    std::string loopStep;  // the message the loop is handling, a step of its own until the next one comes
 };
 
 TTiming& Timing() {
@@ -54,16 +56,48 @@ void NoteStartupPhase(const char* name) {
     if (t.active && t.firstPaintMs < 0) t.phases.emplace_back(name, ElapsedMs());
 }
 
+namespace {
+
+// "loop WM_PAINT TDocForm": the message and the class of its window, so the report shows which window's paint
+// or which timer took the time.
+std::string LoopStepName(const MSG& msg) {
+    char name[64];
+    switch (msg.message) {
+        case WM_PAINT: std::snprintf(name, sizeof name, "WM_PAINT"); break;
+        case WM_TIMER: std::snprintf(name, sizeof name, "WM_TIMER %u", static_cast<unsigned>(msg.wParam)); break;
+        case WM_NULL: std::snprintf(name, sizeof name, "WM_NULL"); break;
+        case kStartupDoneMessage: std::snprintf(name, sizeof name, "start-up done message"); break;
+        default: std::snprintf(name, sizeof name, "message 0x%04X", msg.message); break;
+    }
+    char windowClass[64] = "";
+    if (msg.hwnd) GetClassNameA(msg.hwnd, windowClass, sizeof windowClass);
+    return std::string("loop ") + name + (windowClass[0] ? " " : "") + windowClass;
+}
+
+}  // namespace
+
 void NoteLoopMessage(const void* message) {
     TTiming& t = Timing();
-    if (!t.active || t.paintSeen || !MainForm() || !MainForm()->HandleAllocated()) return;
+    if (!t.active || t.firstPaintMs >= 0 || !MainForm() || !MainForm()->HandleAllocated()) return;
     const auto* msg = static_cast<const MSG*>(message);
-    if (msg->message != WM_PAINT) return;
+    if (!t.loopStep.empty()) t.phases.emplace_back(t.loopStep, ElapsedMs());
+    else NoteStartupPhase("loop wait");
+    t.loopStep = LoopStepName(*msg);
+    // Paints go before timers and idle, so the first other message with none pending ends the first paint;
+    // the idle pass may come much later behind a loaded machine's timers.
+    if (t.paintSeen && t.paintsDoneMs < 0 && msg->message != WM_PAINT && !(GetQueueStatus(QS_PAINT) & QS_PAINT))
+        t.paintsDoneMs = ElapsedMs();
+    if (t.paintSeen || msg->message != WM_PAINT) return;
     const HWND main = MainForm()->Handle();
-    if (msg->hwnd == main || IsChild(main, msg->hwnd)) {
-        t.paintSeen = true;
-        NoteStartupPhase("first paint message");
-    }
+    if (msg->hwnd == main || IsChild(main, msg->hwnd)) t.paintSeen = true;
+}
+
+void NoteIdleStart() {
+    TTiming& t = Timing();
+    if (!t.active || t.firstPaintMs >= 0) return;
+    if (t.loopStep.empty()) return NoteStartupPhase("loop wait");
+    t.phases.emplace_back(t.loopStep, ElapsedMs());
+    t.loopStep.clear();
 }
 
 // The first idle pass after the paint message means the paint is done; a few passes later the program is idle.
@@ -73,6 +107,7 @@ void NoteIdlePass() {
     if (t.firstPaintMs < 0) {
         NoteStartupPhase("painted");
         t.firstPaintMs = ElapsedMs();
+        if (t.paintsDoneMs < 0) t.paintsDoneMs = t.firstPaintMs;
     }
     if (++t.idlePasses < 3) {
         if (MainForm() && MainForm()->HandleAllocated()) PostMessageA(MainForm()->Handle(), WM_NULL, 0, 0);
@@ -84,7 +119,11 @@ void NoteIdlePass() {
     if (FILE* f = std::fopen(t.reportFile.c_str(), "w")) {
         std::fprintf(f, "first_paint_ms %.1f\nworking_set_kb %llu\n", t.firstPaintMs,
                      static_cast<unsigned long long>(counters.WorkingSetSize / 1024));
-        for (const auto& [name, ms] : t.phases) std::fprintf(f, "phase %.1f %s\n", ms, name);
+        std::fprintf(f, "paints_done_ms %.1f\n", t.paintsDoneMs);
+        for (const auto& [name, ms] : t.phases) std::fprintf(f, "phase %.1f %s\n", ms, name.c_str());
+        // The entry on the performance counter, so a profile taken meanwhile can be cut into the steps.
+        std::fprintf(f, "entry_counter %lld %lld\n", static_cast<long long>(t.entry.QuadPart),
+                     static_cast<long long>(t.frequency.QuadPart));
         std::fclose(f);
     }
     t.active = false;

@@ -7,6 +7,8 @@ void NoteProgramEntry();
 void NoteStartupPhase(const char* name);
 // Each message the loop takes; a paint of the main window or one of its children arms the first-paint figure.
 void NoteLoopMessage(const void* msg);
+// The loop went idle: the message it was handling is done.
+void NoteIdleStart();
 // Each idle pass after start-up: the first after a paint takes the figure; a later one writes the report and
 // closes the program.
 void NoteIdlePass();

@@ -90,9 +90,12 @@ void BenchKeystroke(TDoc& doc, TDocForm& form) {
     RunUntilIdle(doc);
 }
 
+// Forty page downs are timed (and forty page ups between them, not timed), after one that warms up.
+constexpr int kPageRounds = 81;
+
 void BenchPageDownKey(TDoc& doc, TDocForm& form) {
     std::vector<double> ms;
-    for (int round = 0; round < 41; ++round) {
+    for (int round = 0; round < kPageRounds; ++round) {
         const bool down = round % 2 == 0;  // down and back up: the view stays near page 500
         const double t0 = Seconds();
         PostMessageA(form.Handle(), WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 1);
@@ -112,7 +115,7 @@ void BenchPageDownBar(TDoc& doc, TDocForm& form) {
         return;
     }
     std::vector<double> ms;
-    for (int round = 0; round < 41; ++round) {
+    for (int round = 0; round < kPageRounds; ++round) {
         const bool down = round % 2 == 0;
         const TRect& thumb = bar->PartRect(2);
         const TRect& track = bar->PartRect(1);

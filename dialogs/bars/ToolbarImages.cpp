@@ -113,29 +113,36 @@ bool LoadOwnSize(TStrip& strip) {
 }
 
 // The colours tile by tile: the smoothing filter would mix a tile's edge with its neighbour's. The mask takes the
-// nearest pixel, and the tiles' edges fall on whole pixels at every size (tile i, from i * 24 to (i + 1) * 24,
-// becomes i * size to (i + 1) * size), so the whole strip goes in one call, which gives the same bits as one a tile.
-void ScaleStrip(TStrip& strip, int32_t size) {
+// nearest pixel, and the tiles' edges fall on whole pixels at every size (tile i, from i * fromSize to
+// (i + 1) * fromSize, becomes i * size to (i + 1) * size), so the whole strip goes in one call, which gives the same
+// bits as one a tile. `into` may be `from` itself.
+void ScaleStripInto(const TStrip& from, int32_t size, TStrip& into) {
     uint32_t* bits = nullptr;
-    TGdiObject<HBITMAP> color(NewPixelSection(strip.count * size, size, &bits));
-    TGdiObject<HBITMAP> mask(CreateBitmap(strip.count * size, size, 1, 1, nullptr));
+    TGdiObject<HBITMAP> color(NewPixelSection(from.count * size, size, &bits));
+    TGdiObject<HBITMAP> mask(CreateBitmap(from.count * size, size, 1, 1, nullptr));
     if (!color || !mask) return;
-    TMemoryDC from(nullptr), to(nullptr);
+    const int32_t count = from.count, fromSize = from.size;
+    TMemoryDC source(nullptr), target(nullptr);
     {
-        TSelection source(from, strip.color), target(to, color);
-        SetStretchBltMode(to, HALFTONE);
-        SetBrushOrgEx(to, 0, 0, nullptr);
-        for (int i = 0; i < strip.count; ++i)
-            StretchBlt(to, i * size, 0, size, size, from, i * kTile, 0, kTile, kTile, SRCCOPY);
+        TSelection in(source, from.color), out(target, color);
+        SetStretchBltMode(target, HALFTONE);
+        SetBrushOrgEx(target, 0, 0, nullptr);
+        for (int i = 0; i < count; ++i)
+            StretchBlt(target, i * size, 0, size, size, source, i * fromSize, 0, fromSize, fromSize, SRCCOPY);
     }
     {
-        TSelection source(from, strip.mask), target(to, mask);
-        SetStretchBltMode(to, COLORONCOLOR);
-        StretchBlt(to, 0, 0, strip.count * size, size, from, 0, 0, strip.count * kTile, kTile, SRCCOPY);
+        TSelection in(source, from.mask), out(target, mask);
+        SetStretchBltMode(target, COLORONCOLOR);
+        StretchBlt(target, 0, 0, count * size, size, source, 0, 0, count * fromSize, fromSize, SRCCOPY);
     }
-    strip.color.reset(color.release());
-    strip.mask.reset(mask.release());
-    strip.size = size;
+    into.color.reset(color.release());
+    into.mask.reset(mask.release());
+    into.size = size;
+    into.count = count;
+}
+
+void ScaleStrip(TStrip& strip, int32_t size) {
+    ScaleStripInto(strip, size, strip);
 }
 
 }  // namespace
@@ -200,7 +207,9 @@ const TStrip* StripOfSize(int32_t size) {
     for (const TStrip& strip : gSizedStrips)
         if (strip.size == size) return &strip;
     TStrip& strip = gSizedStrips.emplace_back();
-    if (LoadOwnSize(strip) && size != kTile) ScaleStrip(strip, size);
+    // The bars' strip at the pictures' own size is scaled as it is: the resource is not decoded a second time.
+    if (gStrip.size == kTile && gStrip.count > 0) ScaleStripInto(gStrip, size, strip);
+    else if (LoadOwnSize(strip) && size != kTile) ScaleStrip(strip, size);
     if (strip.size == size) return &strip;
     gSizedStrips.pop_back();
     return nullptr;

@@ -385,6 +385,37 @@ const TWiredEntry kWiredEntries[] = {
 };
 #undef VEL_ENTRY
 
+// The usual start: the blank document opens while the main window is still hidden, so its whole window is not
+// painted where nobody sees it. It is laid out for the refresh before the show, it paints when the main window
+// shows, and painting is not left held: a repaint asked for after the start paints at once.
+TEST_F(StartupWiringTest, TheStartUpDocumentPaintsOnceTheMainWindowShows) {
+    form_->ApplyPlacement(OptionsHolder().mainWindow);  // the window made where the start makes it, not shown yet
+    ASSERT_NE(form_->GetHandle(), nullptr);
+    ASSERT_FALSE(IsWindowVisible(form_->Handle()));
+    OpenStartupDocuments();
+    TDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(FormOf(*doc), nullptr);
+    EXPECT_GE(doc->GetPageCount(), 1) << "the first page is laid out for the refresh before the show";
+    doc->View().PaintedOnce = 0;
+    form_->Show();
+    for (int i = 0; i < 20 && !doc->View().PaintedOnce; ++i) Pump();
+    EXPECT_TRUE(doc->View().PaintedOnce) << "not painted when the main window showed";
+    doc->View().PaintedOnce = 0;
+    RepaintDoc(*doc);
+    EXPECT_TRUE(doc->View().PaintedOnce) << "painting left held after the start";
+}
+
+// Shown before the documents (safe copies to ask about, files to reopen), the main window paints them at once.
+TEST_F(StartupWiringTest, AStartUpDocumentPaintsAtOnceWhenTheMainWindowShowsAlready) {
+    form_->Show();
+    Pump();
+    OpenStartupDocuments();
+    TDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->View().PaintedOnce);
+}
+
 TEST_F(StartupWiringTest, EveryQuestionWithABuiltProviderIsAnsweredAsTheProviderAnswers) {
     TDoc* doc = OpenRtf("wired.rtf", "{\\rtf1\\ansi Wired.\\par}");
     ASSERT_NE(doc, nullptr);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 
@@ -101,6 +103,38 @@ TEST(ToolbarImagesTest, ASizedTileFillsItsOwnSquareOnly) {
         EXPECT_EQ(outside, 0) << size;
     }
     EXPECT_EQ(ToolbarImagesSize(), 24) << "the bars keep their own size";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    FreeToolbarImages();
+}
+
+// A picture at a size of its own is the same whichever size the bars load: scaled from the bars' strip when that
+// has the pictures' own size, from the pictures themselves otherwise, never from a strip scaled already.
+TEST(ToolbarImagesTest, ASizedTileIsTheSameWhateverSizeTheBarsUse) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const auto pixels = [&](int32_t barSize, int32_t size) {
+        FreeToolbarImages();
+        LoadToolbarImages(barSize);
+        HBRUSH brush = CreateSolidBrush(RGB(10, 200, 30));
+        const RECT all{0, 0, 32, 32};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        DrawToolbarImageTileSized(dc, ImageIndexOfCommand(kCmdBold), 4, 4, size);
+        std::vector<COLORREF> square;
+        for (int y = 4; y < 4 + size; ++y)
+            for (int x = 4; x < 4 + size; ++x) square.push_back(GetPixel(dc, x, y));
+        return square;
+    };
+    for (const int32_t size : {12, 16, 20}) {
+        const std::vector<COLORREF> fromBars = pixels(24, size);
+        EXPECT_EQ(fromBars, pixels(size == 20 ? 16 : 20, size)) << size;
+        EXPECT_EQ(fromBars, pixels(32, size)) << size;
+    }
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
