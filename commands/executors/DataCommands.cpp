@@ -27,7 +27,9 @@
 #include "editing/undo/RecordedChange.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/AskUserExact.h"
 #include "foundation/numbers/Format.h"
+#include "foundation/strings/CodePages.h"
 #include "layout/LayoutWindowServices.h"
 
 namespace {
@@ -103,28 +105,43 @@ int FindStyle(TStyleList& styles, const std::string& name) {
     return index >= 0 ? index : styles.IndexOfName(name);
 }
 
-void ApplyStyleByName(TDoc& doc, const std::string& name) {
+// The same by the names' letters: a style read from a file may hold its names in another code page, and a name the
+// ANSI code page cannot hold must not find one whose letters were lost to "?".
+int FindStyleW(TStyleList& styles, const std::wstring& name) {
+    for (int i = styles.Count() - 1; i >= 0; --i)
+        if (CompareTextLocW(styles.GetStyle(i)->WideDisplayName().c_str(), name.c_str()) == 0) return i;
+    for (int i = styles.Count() - 1; i >= 0; --i)
+        if (CompareTextLocW(styles.GetStyle(i)->WideName().c_str(), name.c_str()) == 0) return i;
+    return -1;
+}
+
+void ApplyStyleByName(TDoc& doc, const std::string& name, const std::wstring& exactName) {
     TStyleList& styles = doc.GetStyles();
     int32_t current = doc.CurParFormat.StyleIndex;
     bool brush = CurrentCommandContext().mouseTool == mtFormatBrush;
+    const bool exact = !exactName.empty();
     int index = -1;
-    if (!(brush && name.empty())) {
-        index = FindStyle(styles, name);
-        if (index < 0 && name.empty()) {
+    if (!(brush && name.empty() && !exact)) {
+        index = exact ? FindStyleW(styles, exactName) : FindStyle(styles, name);
+        if (index < 0 && name.empty() && !exact) {
             MsgBoxInfo("Style name cannot be blank.");
             return;
         }
         if (index < 0) {
-            std::string question = Format(
+            const std::wstring shown = exact ? exactName : CodePageNameToWide(name, kNoCodePage);
+            std::wstring question = Utf8ToWide(
                 "Style with name \"%s\" is absent from the document style list.\rAdd as new style to the document "
-                "style list using the formatting of the selected text?",
-                {name});
-            if (MsgBox(question, mkConfirmation, mbYes | mbNo) != mrYes) return;
+                "style list using the formatting of the selected text?");
+            question.replace(question.find(L"%s"), 2, shown);
+            if (MsgBoxW(question, mkConfirmation, mbYes | mbNo) != mrYes) return;
             auto info = std::make_unique<TFormatStyleListInfo>();
             auto* copy = new TStyleList(&doc);
             copy->AssignStyles(styles);
             auto* style = new TStyle(copy);
-            style->Name = style->DisplayName = name;
+            if (exact)
+                style->SetNames(exactName, exactName);
+            else
+                style->Name = style->DisplayName = name;
             style->CharFormat = doc.CurCharFormat;
             style->ParFormat = doc.CurParFormat;
             bool defined = current >= 0 && current < styles.Count();
@@ -190,7 +207,10 @@ void ExecuteParagraphData(int32_t id, void* data) {
     TDoc* doc = CurrentDoc();
     if (!doc || !data) return;
     PrepareChange(*doc);
-    if (id == kCmdStyle209050) ApplyStyleByName(*doc, static_cast<const TStyleParam*>(data)->name);
+    if (id == kCmdStyle209050) {
+        const auto& param = *static_cast<const TStyleParam*>(data);
+        ApplyStyleByName(*doc, param.name, param.exactName);
+    }
     if (id == kCmdOutlineLevel) ApplyOutlineLevel(*doc, *static_cast<const int32_t*>(data));
 }
 

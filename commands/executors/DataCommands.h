@@ -20,6 +20,7 @@ struct TZoomStepParam {    // 206200
 };
 struct TStyleParam {       // 209050 "Style": a display name or a name
     std::string name;
+    std::wstring exactName;  // the name as typed into a box that holds any name; empty: name
 };
 struct TFontParam {        // 212100 "Font"
     std::string name;

@@ -142,25 +142,6 @@ std::string NarrowComboText(int32_t command) {
 
 }  // namespace
 
-namespace {
-
-// A style read from a file may hold its names in another code page: the name shown finds it by its letters, and the
-// style command gets the name as the style holds it.
-std::string StyleNameToApply(const std::wstring& shown, const std::string& narrow) {
-    TDoc* doc = CurrentDoc();
-    if (!doc) return narrow;
-    const TStyleList& styles = doc->GetStyles();
-    for (int i = styles.Count() - 1; i >= 0; --i)
-        if (CompareTextLocW(styles.GetStyle(i)->WideDisplayName().c_str(), shown.c_str()) == 0)
-            return styles.GetStyle(i)->DisplayName;
-    for (int i = styles.Count() - 1; i >= 0; --i)
-        if (CompareTextLocW(styles.GetStyle(i)->WideName().c_str(), shown.c_str()) == 0)
-            return styles.GetStyle(i)->Name;
-    return narrow;
-}
-
-}  // namespace
-
 // Empty when the selection has no one value.
 std::wstring BarComboText(int32_t command) {
     TDoc* doc = CurrentDoc();
@@ -203,8 +184,8 @@ void ApplyBarCombo(int32_t command, const std::wstring& wideText) {
             return;
         }
         case kCmdStyle209050: {
-            if (text.empty()) return;
-            TStyleParam param{StyleNameToApply(wideText, text)};
+            if (wideText.empty()) return;
+            TStyleParam param{text, wideText};
             CommandManager().ExecuteCommandWithData(command, &param);
             return;
         }

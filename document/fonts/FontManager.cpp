@@ -494,40 +494,38 @@ bool TFontManager::RegFontCovers(int32_t regFont, int32_t code) {
 
 // ---------------------------------------------------------------- font boxes
 
-void TFontManager::FillFontNames(TStrings& strings) const {
-    strings.Clear();
+// History names first; then every other family, the exact-named ones among them (family -1).
+std::vector<std::pair<std::wstring, int>> TFontManager::FontBoxEntries() const {
+    std::vector<std::pair<std::wstring, int>> entries;
     std::vector<bool> listed(families_.size(), false);
     for (int i = 0; i < fontHistory_.Count(); ++i) {
         const int family = FindFamily(fontHistory_[i]);
         if (family < 0 || listed[family]) continue;
         listed[family] = true;
-        strings.AddObject(families_[family]->name, TList::FromInt(family));
+        entries.emplace_back(CodePageNameToWide(families_[family]->name, kNoCodePage), family);
     }
-    if (listOnlyRecent_) return;
+    if (listOnlyRecent_) return entries;
+    const auto restBegin = static_cast<std::ptrdiff_t>(entries.size());
     for (int family = 0; family < FamilyCount(); ++family)
-        if (!listed[family]) strings.AddObject(families_[family]->name, TList::FromInt(family));
+        if (!listed[family]) entries.emplace_back(CodePageNameToWide(families_[family]->name, kNoCodePage), family);
+    const auto narrowEnd = static_cast<std::ptrdiff_t>(entries.size());
+    for (const std::wstring& name : wideFamilies_) entries.emplace_back(name, -1);
+    std::inplace_merge(entries.begin() + restBegin, entries.begin() + narrowEnd, entries.end(),
+                       [](const auto& x, const auto& y) {
+                           return CompareTextLocW(x.first.c_str(), y.first.c_str()) < 0;
+                       });
+    return entries;
 }
 
-// History names first, as in FillFontNames; then every other family, the exact-named ones among them.
 void TFontManager::FillFontNamesW(TWideStringList& strings) const {
     strings.Clear();
-    std::vector<bool> listed(families_.size(), false);
-    for (int i = 0; i < fontHistory_.Count(); ++i) {
-        const int family = FindFamily(fontHistory_[i]);
-        if (family < 0 || listed[family]) continue;
-        listed[family] = true;
-        strings.AddObject(CodePageNameToWide(families_[family]->name, kNoCodePage), TList::FromInt(family));
-    }
-    if (listOnlyRecent_) return;
-    std::vector<std::pair<std::wstring, int>> rest;
-    for (int family = 0; family < FamilyCount(); ++family)
-        if (!listed[family]) rest.emplace_back(CodePageNameToWide(families_[family]->name, kNoCodePage), family);
-    const auto narrowEnd = static_cast<std::ptrdiff_t>(rest.size());
-    for (const std::wstring& name : wideFamilies_) rest.emplace_back(name, -1);
-    std::inplace_merge(rest.begin(), rest.begin() + narrowEnd, rest.end(), [](const auto& x, const auto& y) {
-        return CompareTextLocW(x.first.c_str(), y.first.c_str()) < 0;
-    });
-    for (const auto& [name, family] : rest) strings.AddObject(name, TList::FromInt(family));
+    for (const auto& [name, family] : FontBoxEntries()) strings.AddObject(name, TList::FromInt(family));
+}
+
+void TFontManager::FillFontNames(TStrings& strings) const {
+    strings.Clear();
+    for (const auto& [name, family] : FontBoxEntries())
+        if (family >= 0) strings.AddObject(families_[family]->name, TList::FromInt(family));
 }
 
 // The question may be switched off by the user once the program's optional message boxes exist; until then

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/fonts/FontFiles.h"
@@ -214,11 +215,11 @@ public:
 
     // ---- font boxes
     // The history names that are installed families first, then (unless only those are listed) every other
-    // family in sorted order; each item's object is its family index.
-    void FillFontNames(TStrings& strings) const;
-    // The same by exact names, with the families of names the ANSI code page cannot hold among the others (their
-    // object is -1), for the boxes that show such names.
+    // family in sorted order, by exact names: the families of names the ANSI code page cannot hold among the others
+    // (their object is -1), every other item's object its family index.
     void FillFontNamesW(TWideStringList& strings) const;
+    // The same without the names the ANSI code page cannot hold, for a box that shows narrow names only.
+    void FillFontNames(TStrings& strings) const;
     // Sets a font property from a name typed into control. A name never registered asks whether to use it
     // anyway (No: false, nothing changes); an empty name is refused with a message unless the property is
     // undefined (a mixed selection). focusControl gives the control the focus before a message.
@@ -251,6 +252,8 @@ public:
 private:
     friend struct TInvariantProbe<TFontManager>;
     int FindFamily(const std::string& name) const;
+    // The font boxes' names with their family indices, as FillFontNamesW lists them.
+    std::vector<std::pair<std::wstring, int>> FontBoxEntries() const;
     int32_t AppendRegFont(const TRegFont& entry);
     void FreeSharedFonts();
     void FreeKerningTables();

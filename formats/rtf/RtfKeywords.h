@@ -10,7 +10,7 @@ enum TRtfWord : int16_t {
 #undef RTF_WORD
     kRtfWordCount
 };
-static_assert(kRtfWordCount == 496);
+static_assert(kRtfWordCount == 497);
 constexpr int kRtfNoWord = -1;
 
 // Builds the lookup structures; idempotent, and every lookup below runs it on first use.

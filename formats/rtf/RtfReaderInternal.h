@@ -149,7 +149,10 @@ public:
     void AppendBytes(const uint8_t* p, size_t n);  // decoded text: plain runs, specials, control bytes dropped
     void AppendPlainRun(const uint8_t* p, size_t n);
     uint32_t CurrentFontCodePage() const;
-    uint32_t NameCodePage = 0;  // while a font's name is read: the code page of its charset
+    uint32_t NameCodePage = 0;  // while a font's or style's name is read: the code page its bytes are in
+    uint32_t AnsiCodePage = 0;  // the file's \ansicpg, when it names one the system knows
+    // The code page of a name's bytes in a font of the charset: the file's own for a charset it leaves open.
+    uint32_t NameCodePageOf(int32_t charset) const;
     void HandleWord(const TRtfTokenRec& token, int index);
     static bool IsNestingWord(const TRtfTokenRec& token, std::string_view word);
     void HandleNestingWord(const TRtfTokenRec& token);  // a word outside the table: nested-table cell ends

@@ -201,16 +201,18 @@ void TRtfReader::ReadFontTable() {
     Par->AppendCharProp(cpFont, current);
 }
 
+uint32_t TRtfReader::NameCodePageOf(int32_t charset) const {
+    if (charset == kUndefined || charset == kDefaultGdiCharset) return AnsiCodePage ? AnsiCodePage : DefaultCodePage();
+    return charset == kSymbolCharset ? 1252 : CharsetToCodePage(static_cast<uint8_t>(charset));
+}
+
 // The name's bytes are in the code page of the font's own charset (a file's \'xx for a Cyrillic or Japanese
 // name), its \uN characters exact.
 void TRtfReader::ReadFontEntry(std::vector<TRtfFontEntry>& fonts) {
     TRtfFontEntry entry;
     int nesting = 0;
     bool done = false;
-    auto nameCodePage = [&]() -> uint32_t {
-        if (entry.Charset == kUndefined || entry.Charset == kDefaultGdiCharset) return DefaultCodePage();
-        return entry.Charset == kSymbolCharset ? 1252 : CharsetToCodePage(static_cast<uint8_t>(entry.Charset));
-    };
+    auto nameCodePage = [&] { return NameCodePageOf(entry.Charset); };
     std::string bytes;  // plain bytes not yet decoded
     auto flushBytes = [&] {
         entry.WideName += CodePageNameToWide(bytes, nameCodePage());
@@ -389,7 +391,7 @@ void TRtfReader::ReadStyle() {
     TStyle* saved = Style;
     Style = style.get();
     bool drop = false, named = false;
-    int32_t charStyle = -1;
+    int32_t charStyle = -1, fontNumber = kUndefined;
     std::string name;
     while (Ensure(1)) {
         const uint8_t c = *In.Cur;
@@ -406,6 +408,10 @@ void TRtfReader::ReadStyle() {
             const int index = ScanControlWord(token);
             const int32_t n = RtfTokenParam(token);
             if (index == rw_cs) charStyle = n;
+            else if (index == rw_f) {
+                fontNumber = n;
+                HandleWord(token, index);
+            }
             else if (index == rw_ds) drop = true;
             else if (index == rw_sbasedon) style->Base = n;
             else if (index == rw_snext) style->Next = n;
@@ -454,9 +460,12 @@ void TRtfReader::ReadStyle() {
                 SkipGroup();
             }
         } else {
-            // In the code page of the style's font, which a name in another script than the document's needs.
+            // The bytes are in the code page of the style's own font, else in the file's.
             std::wstring text;
+            NameCodePage =
+                NameCodePageOf(fontNumber == kUndefined ? kUndefined : Fonts[FindFontEntry(fontNumber)].Charset);
             ReadGroupText(nullptr, &text, 0);
+            NameCodePage = 0;
             Skip(1);
             if (!text.empty() && text.back() == L';') text.pop_back();
             if (text.size() > 255) text.resize(255);

@@ -18,6 +18,7 @@
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
 #include "formats/rtf/RtfReaderInternal.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
 
 namespace {
@@ -376,6 +377,9 @@ bool TRtfReader::HandleDocWord(const TRtfTokenRec& token, int index) {
             if (Shape && n > 0) Shape->Props->ShapeId = static_cast<uint32_t>(n);
             return true;
         case rw_mac: Flags |= rfMac; return true;
+        case rw_ansicpg:
+            if (IsKnownCodePage(static_cast<uint32_t>(n))) AnsiCodePage = static_cast<uint32_t>(n);
+            return true;
         case rw_listid:
             if (Flags & rfListOverride) OverrideListId = n;
             else if (List) List->ListNumber = n;

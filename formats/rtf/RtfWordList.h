@@ -496,3 +496,4 @@ RTF_WORD(yr)
 RTF_WORD(yxe)
 RTF_WORD(zoomtofitpage)
 RTF_WORD(shplid)  // after the alphabetical run: the indices above stay where they were
+RTF_WORD(ansicpg)

@@ -267,6 +267,10 @@ TCodePage CharsetToCodePage(uint8_t charset) {
     return DefaultCodePage();
 }
 
+bool IsKnownCodePage(TCodePage codePage) {
+    return codePage > 0 && codePage <= 0xFFFF && IsValidCodePage(codePage);
+}
+
 uint8_t CodePageToCharset(TCodePage codePage) {
     CHARSETINFO info;
     if (codePage != kNoCodePage &&

@@ -36,6 +36,8 @@ TCodePage GetLocaleAnsiCodePage(LCID32 lcid);
 uint8_t GetLocaleCharset(LCID32 lcid, bool fallback);
 std::string GetLocaleLanguageName(LCID32 lcid);
 TCodePage CharsetToCodePage(uint8_t charset);
+// True when the system converts text of the code page (a file may name any number).
+bool IsKnownCodePage(TCodePage codePage);
 uint8_t CodePageToCharset(TCodePage codePage);
 void SetFontCharsetForLocale(tagLOGFONTA& font, LCID32 lcid);
 

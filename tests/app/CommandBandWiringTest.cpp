@@ -60,6 +60,8 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/AskUserExact.h"
+#include "foundation/program/Resources.h"
 #include "foundation/settings/Options.h"
 #include "foundation/settings/Settings.h"
 #include "foundation/strings/CodePages.h"
@@ -335,6 +337,92 @@ TEST_F(CommandBandWiringTest, AStyleNamedOutsideTheCodePageShowsAndAppliesFromTh
     EXPECT_EQ(gQuestions, 0);
     EXPECT_EQ(doc->GetPar(1)->Format.StyleIndex, styleIndex);
     EXPECT_EQ(box->GetTextW(), quote);
+}
+
+// A new name typed into the style box makes the selection's style under that exact name, asked about by it; a style
+// whose letters a file lost to "?" is not taken for it, and the name finds the new style afterwards.
+TEST_F(CommandBandWiringTest, ANewStyleNameTypedIntoTheStyleBoxKeepsItsExactName) {
+    const std::wstring name = L"\x0426\x0438\x0442\x0430\x0442\x0430";  // "Цитата"
+    std::string narrow;
+    if (WideToCodePageExact(name, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    static int questions;
+    static std::wstring asked;
+    questions = 0;
+    asked.clear();
+    Install<TAskUserServices>({[](const std::string&, TMsgKind, uint16_t) {
+        ++questions;
+        asked = ExactMsgText() ? *ExactMsgText() : std::wstring();
+        return static_cast<int>(mrYes);
+    }});
+    TDoc* doc = OpenRtf("new-style.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}"
+                                         "{\\s1\\qc ??????;}}\\pard\\f0\\fs24\\b Quoted\\par\\pard Plain\\par}");
+    ASSERT_NE(doc, nullptr);
+    const int lost = doc->GetStyles().IndexOfName("??????");
+    ASSERT_GE(lost, 0);
+    doc->Select(0, 0, 0, 3);
+    Refresh();
+    TCommandBarComboBox* box = nullptr;
+    for (TCommandBar* bar : MainCommandBand()->Bars)
+        if (!box && bar) box = dynamic_cast<TCommandBarComboBox*>(bar->FindItem(kCmdStyle209050));
+    ASSERT_NE(box, nullptr);
+    box->GetHandle();
+    box->Apply(name);
+    Refresh();
+    EXPECT_EQ(questions, 1);
+    EXPECT_NE(asked.find(L"\"" + name + L"\""), std::wstring::npos) << "asked by the exact name";
+    const int made = doc->GetPar(0)->Format.StyleIndex;
+    ASSERT_NE(made, lost);
+    const TStyle* style = doc->GetStyles().StyleAt(made);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->WideName(), name);
+    EXPECT_EQ(style->WideDisplayName(), name);
+    TCharFormatRec format;
+    style->GetEffectiveFormats(&format, nullptr, 0);
+    EXPECT_EQ(format[cpBold], 1) << "made from the selection";
+    EXPECT_EQ(box->GetTextW(), name);
+    doc->Select(1, 0, 1, 3);
+    Refresh();
+    box->Apply(name);
+    Refresh();
+    EXPECT_EQ(questions, 1) << "the name finds the style it made";
+    EXPECT_EQ(doc->GetPar(1)->Format.StyleIndex, made);
+}
+
+// Style names written as bytes, in the file's code page or in that of the style's own font, are listed in the style
+// box as LibreOffice reads them (the fixture's .txt); the font name of no charset is read in the file's code page.
+TEST_F(CommandBandWiringTest, StyleNamesWrittenAsBytesAreListedAsLibreOfficeReadsThem) {
+    const auto resource = [](const char* name) {
+        const TResourceBlock block = LoadRawResource(name, "RTFFIX");
+        EXPECT_TRUE(block.Found()) << name;
+        return block.Found() ? std::string(reinterpret_cast<const char*>(block.data), block.size) : std::string();
+    };
+    std::vector<std::wstring> expected;
+    std::wstring all = Utf8ToWide(resource("CRAFTED_STYLE_NAME_BYTES_TXT"));
+    for (size_t start = 0, end; start < all.size(); start = end + 1) {
+        end = all.find(L'\n', start);
+        if (end == std::wstring::npos) end = all.size();
+        if (end > start) expected.push_back(all.substr(start, end - start));
+    }
+    ASSERT_EQ(expected.size(), 4u);
+    TDoc* doc = OpenRtf("style-bytes.rtf", resource("CRAFTED_STYLE_NAME_BYTES"));
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 3);
+    Refresh();
+    TCommandBarComboBox* box = nullptr;
+    for (TCommandBar* bar : MainCommandBand()->Bars)
+        if (!box && bar) box = dynamic_cast<TCommandBarComboBox*>(bar->FindItem(kCmdStyle209050));
+    ASSERT_NE(box, nullptr);
+    box->GetHandle();
+    EXPECT_EQ(box->GetTextW(), expected[0]) << "the first paragraph's style";
+    box->RefreshItems(true);
+    for (const std::wstring& name : expected)
+        EXPECT_GE(SendMessageW(box->Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(name.c_str())),
+                  0)
+            << WideToUtf8(name);
+    TCharFormatRec format;
+    doc->GetPar(1)->GetFormatOfChar(0, format);
+    EXPECT_EQ(GetFontEntryNameW(format[cpFont]), L"\x0410\x043A\x0430\x0434\x0435\x043C\x0438\x044F");
 }
 
 // Typed into the size box and taken with Enter, the size applies and the keyboard goes back to the document; the

@@ -12,6 +12,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/FormatRec.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/strings/CodePages.h"
 
 namespace apptest {
 
@@ -117,12 +118,13 @@ void TypeUnicode(const TProgram& p, wchar_t c) {
     Settle(p, 1);
 }
 
-// Each character as the key that makes it on the display's layout, with Shift where the layout needs it.
+// Each character (the text is UTF-8) as the key that makes it on the display's layout, with Shift where the layout
+// needs it; a letter beyond ASCII as the system's typed-character input.
 void Type(const TProgram& p, const std::string& text) {
-    for (char c : text) {
-        const SHORT key = VkKeyScanA(c);
+    for (wchar_t c : Utf8ToWide(text)) {
+        const SHORT key = c < 0x80 ? VkKeyScanA(static_cast<char>(c)) : -1;
         if (key == -1) {
-            TypeUnicode(p, static_cast<wchar_t>(static_cast<unsigned char>(c)));
+            TypeUnicode(p, c);
             continue;
         }
         const WORD vk = LOBYTE(key);

@@ -504,6 +504,14 @@ TEST(FontManager, FamiliesOfExactNamesAreListedAmongTheOthers) {
     }));
     for (const std::wstring& face : {kShrift, kMincho, std::wstring(L"Arial")})
         EXPECT_EQ(std::count(rest.begin(), rest.end(), face), 1) << WideToUtf8(face);
+    // A narrow box's list is the same without the two exact names, nothing in their place.
+    TStringList narrow;
+    m->FillFontNames(narrow);
+    std::vector<std::wstring> narrowNames, exactWithoutWide;
+    for (int i = 0; i < narrow.Count(); ++i) narrowNames.push_back(CodePageNameToWide(narrow[i], kNoCodePage));
+    for (int i = 0; i < names.Count(); ++i)
+        if (m->IndexOfWideFamily(names[i]) < 0) exactWithoutWide.push_back(names[i]);
+    EXPECT_EQ(narrowNames, exactWithoutWide);
     // The bar's list: every family once, the history not first.
     const std::vector<std::wstring> all = m->FamilyNamesW();
     EXPECT_EQ(all.size(), 9u);

@@ -74,7 +74,7 @@ TEST(RtfKeywordsTest, EveryWordIsFoundAtItsIndex) {
     for (const char* one : {"a", "c", "q", "z"}) EXPECT_EQ(kRtfNoWord, LookupRtfControlWord(one, 1));
     for (const char* none : {"pa", "parx", "vavireban", "zz", "listoverridestartatx"})
         EXPECT_EQ(kRtfNoWord, LookupRtfControlWord(none, std::strlen(none))) << none;
-    EXPECT_EQ(nullptr, RtfWordText(496));
+    EXPECT_EQ(nullptr, RtfWordText(kRtfWordCount));
     EXPECT_EQ(nullptr, RtfWordText(-1));
 }
 

@@ -1411,7 +1411,8 @@ void FileStyleStep(TRun& run, const std::string& argument) {
     auto doc = ReadRowFile(run, words[0]);
     if (!doc) return;
     const int32_t par = ParHolding(*doc, words[0], words[1]);
-    if (par >= 0) EXPECT_EQ(doc->GetStyles().DisplayNameOf(doc->GetPar(par)->Format.StyleIndex), words[2]);
+    const TStyle* style = par >= 0 ? doc->GetStyles().StyleAt(doc->GetPar(par)->Format.StyleIndex) : nullptr;
+    if (par >= 0) EXPECT_EQ(style ? WideToUtf8(style->WideDisplayName()) : std::string(), words[2]);
 }
 
 // "name style": the file's style list has no style of that display name.
