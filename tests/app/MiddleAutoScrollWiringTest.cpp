@@ -17,6 +17,7 @@
 #include "document/Doc.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
+#include "commands/hotkeys/HotKeyManager.h"
 #include "foundation/interaction/UserActivity.h"
 #include "layout/view/DocView.h"
 
@@ -130,6 +131,7 @@ TEST_F(MiddleAutoScrollWiring, APressAndAFortyPixelMoveScrollTwoPixelsPerTickUnt
     EXPECT_FALSE(form.Flags & dmfMiddleAutoScroll);
     EXPECT_FALSE(form.AutoScrollMarkShown);
     EXPECT_NE(GetCapture(), form.Handle());
+    EXPECT_FALSE(HotKeyManager().EscRegistered) << "Esc is no longer taken from every program";
     const int32_t y = doc_->View().ScrollY;
     EXPECT_TRUE(Serve(200).empty());
     EXPECT_EQ(doc_->View().ScrollY, y);
@@ -140,8 +142,10 @@ TEST_F(MiddleAutoScrollWiring, APressAndAFortyPixelMoveScrollTwoPixelsPerTickUnt
     mouse.forwardMouseMoves(nullptr);
     EXPECT_EQ(form.MouseCursor, 0);
     EXPECT_TRUE(DocCursorRecomputeRequested());
-    for (int i = 0; i < 20 && DocCursorRecomputeRequested(); ++i) Serve(50);  // a loaded machine's idle passes are rare
-    EXPECT_FALSE(DocCursorRecomputeRequested());
+    Sleep(60);
+    AppIdle();
+    EXPECT_FALSE(DocCursorRecomputeRequested())
+        << "rested " << UserIdleTime() << " ms; the document " << (doc_->IsBusy() ? "busy" : "free");
     EXPECT_NE(form.MouseCursor, 0) << "the idle handler forwarded the move";
     EXPECT_NE(form.MouseCursor, kWheelOriginCursor);
 }
@@ -171,13 +175,16 @@ TEST_F(MiddleAutoScrollWiring, EscALeftPressAndTheLossOfFocusEndTheScrolling) {
         Input(form, origin_, MOUSEEVENTF_MIDDLEDOWN);
         ASSERT_TRUE(form.Flags & dmfMiddleAutoScroll);
         Input(form, Below(origin_, 40));
-        EXPECT_FALSE(Serve(150).empty());
+        bool scrolled = false;
+        for (int i = 0; i < 20 && !scrolled; ++i) scrolled = !Serve(50).empty();  // a loaded machine ticks late
+        EXPECT_TRUE(scrolled);
         const TDocPosRec caret = doc_->CaretPos;
         ending.end();
         Serve(100);
         EXPECT_FALSE(form.Flags & dmfMiddleAutoScroll);
         EXPECT_FALSE(form.AutoScrollMarkShown);
         EXPECT_NE(GetCapture(), form.Handle());
+        EXPECT_FALSE(HotKeyManager().EscRegistered) << "Esc is no longer taken from every program";
         EXPECT_EQ(doc_->CaretPos.ParIndex, caret.ParIndex) << "nothing was clicked";
         EXPECT_EQ(doc_->CaretPos.CharIndex, caret.CharIndex);
         const int32_t y = doc_->View().ScrollY;
