@@ -12,6 +12,7 @@
 
 #include "app/BookmarkPanelSeams.h"
 #include "app/DocDispatcher.h"
+#include "app/DocMouseForwarding.h"
 #include "app/FindPanelSeams.h"
 #include "app/FullListPreview.h"
 #include "app/IndexPanelSeams.h"
@@ -247,6 +248,7 @@ void MainWindowTimer(uintptr_t id) {
                 if ((!state || state->State == scsChecking) && MainStatusBar()) MainStatusBar()->Invalidate();
             }
             break;
+        case 11: MiddleAutoScrollTick(); break;
         case 12: RunHoverTick(); break;
         case 100:
             UpdatePrintDialogCollate();  // the system's print dialog re-enables Collate when copies change
@@ -291,6 +293,8 @@ void AppIdle() {
     if (Answers<TIdleServices>().refreshPending && Answers<TIdleServices>().refreshPending() && !PrintingInProgress() &&
         Answers<TIdleServices>().updateUI)
         Answers<TIdleServices>().updateUI();
+    // Step 5: a cursor to be chosen anew over the document window under the pointer.
+    DocCursorRecomputeStep();
     // Step 6: a side-by-side view to be shown again.
     SideBySideIdleStep();
     // Step 9: the first queued message box.

@@ -8,6 +8,7 @@
 #include "app/CommandWiring.h"
 #include "commands/CommandManager.h"
 #include "commands/hotkeys/HotKeyInstall.h"
+#include "commands/hotkeys/HotKeyManager.h"
 #include "app/DocumentsBridge.h"
 #include "app/IdleWork.h"
 #include "app/InstanceHandOver.h"
@@ -356,7 +357,7 @@ void TMainForm::WMHotKey(TMessage& m) {
     if (((state.commandFlags | flags) & kLongOperation) && Application() && Application()->Active()) {
         if (state.commandFlags & kLongOperation) state.commandFlags |= kCancelRequest;
         if (flags & kLongOperation) flags |= kCancelRequest;
-        UnregisterHotKey(Handle(), kEscHotKey);
+        HotKeyManager().UnregisterEscKey();
         return;
     }
     HWND capture = GetCapture();
@@ -367,7 +368,7 @@ void TMainForm::WMHotKey(TMessage& m) {
             control->Perform(WM_CANCELMODE, 0, 0);
         }
     }
-    UnregisterHotKey(Handle(), kEscHotKey);
+    HotKeyManager().UnregisterEscKey();  // the manager's record follows, so the next capture takes Esc again
     if (!capture) {
         keybd_event(VK_ESCAPE, 0, 0, 0);
         keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);

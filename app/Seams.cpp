@@ -3,6 +3,7 @@
 // Each lower folder declares what it asks and keeps a fallback until an answer is installed; only the top of
 // the program knows both sides, so the wiring lives here, in one place.
 #include "app/DocDropSeams.h"
+#include "app/DocMouseForwarding.h"
 #include "app/Seams.h"
 
 #include "app/ClipPaneSeams.h"
@@ -236,6 +237,7 @@ void InstallSeams() {
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
     InstallContextMenuSeams();  // the document window's context menus from the main window's menu cache
+    InstallDocMouseForwarding();  // the cursor recomputed at rest and the middle button's auto-scroll
     InstallDocDropSeams();  // drops on document windows paste; a selection dragged out moves or copies
     InstallDerodiZoriSeams();  // the Derodi Zori's window, commands and states
     InstallTypingPopupSeams();  // commands close the typing pop-ups; fast navigation's dialog sees the slots
@@ -328,6 +330,7 @@ void RemoveSeams() {
     RemoveSpellingSeams();
     RemoveSpellcheckServices();
     RemoveContextMenuSeams();
+    RemoveDocMouseForwarding();
     RemoveTypingPopupSeams();
     RemoveDerodiZoriSeams();
     RemoveDocWindowSeams();

@@ -14,7 +14,6 @@ constexpr int32_t kFntClrNormCar = 25, kFntClrNormArr = 27, kFntClrSelLine = 28,
 constexpr int32_t kWheelFirst = 30, kSelBul = 42, kSelectTableCell = 46, kSelectTableCol = 50;
 constexpr int32_t kHSplit = 54, kVSplit = 55, kMoveTable = 56, kSelectPic = 58, kAddWrapPoint = 61;
 constexpr int32_t kDelWrapPoint = 62, kMoveWrapPoint = 63;
-constexpr int32_t kWheelDeadZone = 16;  // pixels from the origin in which the view does not scroll that way
 
 // 0 for the normal pointer, 1 Format Brush, 2 Highlight, 3 Font color: the variant of a selecting cursor.
 int ColourToolVariant(uint8_t tool) {

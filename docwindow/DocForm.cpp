@@ -319,7 +319,7 @@ void TDocForm::WMKillFocus(TMessage& m) {
         Flags &= ~kFocusLossFlags;
         if (shapeGesture) EndShapeDrag(false);
     }
-    if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+    ReleaseMouseCapture();  // and the Esc key the capture took from every program
     TypingPopupsFocusLost(reinterpret_cast<void*>(m.wParam));
 }
 
@@ -512,7 +512,7 @@ void TDocForm::WMCancelMode(TMessage& m) {
         ShowDocWindowStatus("");
     }
     CloseTypingPopups();
-    if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+    ReleaseMouseCapture();  // and the Esc key the capture took from every program
     ClipCursor(nullptr);
     if (blocked) RebuildCaret();
     for (TRuler* ruler : {Ruler, VerRuler})

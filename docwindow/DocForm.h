@@ -243,6 +243,7 @@ public:
     TPoint32 LastDblClickPt{};      // screen point of the last double click
     TPoint32 LinkPressPt{};         // window point of a press on a link, followed if released there
     TPoint32 AutoScrollOrigin{};    // where middle-button auto-scroll began
+    uint8_t AutoScrollMarkShown = 0;  // the origin mark is on the screen
     TDocPosRec RightClickPos{};
     TCellBox* DragCell = nullptr;   // where a cell, row or column drag began; valid during the drag only
     TDocRangeRec DragCellRange{};   // that cell's paragraphs and, for rows, its row
@@ -272,6 +273,12 @@ public:
     // The status bar tells where a dragged selection or drop goes; the first call of a drag in the window sounds.
     void ShowDragStatus();
     void SetMouseCursor(int32_t index);
+    // The middle button's origin mark, drawn over the view; erased by invalidating its square (DocFormMiddleScroll.cpp).
+    void DrawAutoScrollMark();
+    void EraseAutoScrollMark();
+    // One tick of the main window's middle-button auto-scroll: the view moves by the pointer's distance from the
+    // origin; true when it moved.
+    bool StepMiddleAutoScroll();
     // ==== mouse clicks, moves, cursors and text drags: end
     // ==== object gestures and their feedback (DocFormObjectDrags.cpp, DocFormDragFeedback.cpp, ObjectDrags.h)
 public:

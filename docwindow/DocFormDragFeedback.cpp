@@ -177,4 +177,5 @@ void TDocForm::EraseFeedback() {
     if (TableDragState.LineDrawn) XorBorderLine();
     if (ShapeDragState.OutlineDrawn) XorShapeMoveFrames();
     if (ShapeResizeState.OutlineDrawn) XorShapeFrames();
+    EraseAutoScrollMark();
 }

@@ -126,8 +126,12 @@ int32_t ToolTextCursor(uint8_t tool, bool italic);
 int32_t HandleCursor(int handle);
 // Over an object with no gesture running; 0 when the record names no object.
 int32_t ObjectHoverCursor(const TDocHitTestRec& r, uint8_t tool, bool ctrl, bool vertexDeletable);
+// Pixels from the middle button's origin within which the view does not scroll that way.
+constexpr int32_t kWheelDeadZone = 16;
 // The middle button's auto-scroll cursor for the pointer's offset from the origin.
 int32_t WheelScrollCursor(int32_t dx, int32_t dy, bool fixedWidth);
+// Pixels the view moves per tick of middle-button auto-scroll for the pointer's distance from the origin on one axis.
+int32_t MiddleScrollStep(int32_t distance);
 // The cursor of a column block under the tool.
 int32_t ColumnBlockCursor(uint8_t tool);
 // Left of the text: the tool's selection-line cursor, the list label's, the collapse marker's.
@@ -147,7 +151,8 @@ struct TDocMouseServices {
     bool (*startOleDrag)(TDocForm& form) = nullptr;
     // Follows the link field (a hyperlink, a page or note reference). Fallback: the document's own following.
     void (*followLink)(TDoc& doc, TField& field) = nullptr;
-    // The main window forwards mouse moves to the document during middle-button auto-scroll.
+    // The middle button's press (the form) and release (nil): the main window forwards a mouse move to the
+    // document window under the pointer once the user rests, so the cursor follows with the pointer at rest.
     void (*forwardMouseMoves)(TDocForm* form) = nullptr;
     // The hot-key manager's pending chord is forgotten.
     void (*clearKeyChord)() = nullptr;
@@ -155,6 +160,9 @@ struct TDocMouseServices {
 
 uint8_t CurrentMouseTool();
 uint32_t EditOptionFlags();
+
+// A left or right press while the middle button scrolls ends the scrolling and does nothing else; true then.
+bool PressEndsMiddleAutoScroll(TDocForm& form);
 
 // The header or footer whose box holds the box, with its page; false for a box of the body.
 bool HeaderFooterOfBox(TBox* box, TField*& anchor, int32_t& page);

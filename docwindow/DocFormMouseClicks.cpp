@@ -160,6 +160,7 @@ bool PressPrologue(TDocForm& form, TMessage& m) {
     GetEncryptionManager().AddEntropy(static_cast<uint8_t>(p.x + p.y));
     ClearKeyChord();
     form.TCommandForm::Dispatch(m);
+    if (PressEndsMiddleAutoScroll(form)) return false;
     return !ToolbarsCustomizing() && form.IsUsable();
 }
 
@@ -792,6 +793,14 @@ void TDocForm::WMLButtonDblClk(TMessage& m) {
 
 // ---- the middle button
 
+// The press is the user's way out of the scrolling, not a click at wherever the view has come to.
+bool PressEndsMiddleAutoScroll(TDocForm& form) {
+    if (!(form.Flags & dmfMiddleAutoScroll)) return false;
+    form.Perform(WM_CANCELMODE, 0, 0);
+    if (Answers<TDocMouseServices>().forwardMouseMoves) Answers<TDocMouseServices>().forwardMouseMoves(nullptr);
+    return true;
+}
+
 void TDocForm::WMMButtonDown(TMessage& m) {
     ClearKeyChord();
     if (IsUsable()) Doc->DeactivateOvertypeMulSelection();
@@ -801,6 +810,7 @@ void TDocForm::WMMButtonDown(TMessage& m) {
         Flags |= dmfMiddleAutoScroll;
         AutoScrollOrigin = MessagePoint(m);
         Capture(*this);
+        DrawAutoScrollMark();
         if (Answers<TDocMouseServices>().forwardMouseMoves) Answers<TDocMouseServices>().forwardMouseMoves(this);
     }
     TCommandForm::Dispatch(m);

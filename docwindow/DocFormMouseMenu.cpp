@@ -103,7 +103,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
     GetEncryptionManager().AddEntropy(static_cast<uint8_t>(p.x + p.y));
     if (Answers<TDocMouseServices>().clearKeyChord) Answers<TDocMouseServices>().clearKeyChord();
     TCommandForm::Dispatch(m);
-    if (ToolbarsCustomizing() || !IsUsable()) return;
+    if (PressEndsMiddleAutoScroll(*this) || ToolbarsCustomizing() || !IsUsable()) return;
     TDoc& doc = *Doc;
     doc.DeactivateOvertypeMulSelection();
     if (Answers<TSpellcheckServices>().checkTypedWord) Answers<TSpellcheckServices>().checkTypedWord(doc);

@@ -14,7 +14,6 @@
 
 class TBox;
 class TCompoundFragment;
-class TShape;  // the document window's paint
 class TField;
 class TServiceBitmap;
 class TSplitView_PaneData;
@@ -150,7 +149,6 @@ public:
     uint8_t SpotlightFollowsCaret = 0;  // the last spotlight band was taken from the caret's body box
     uint8_t ShowsSinglePage = 0;        // only the first visible page is painted
     uint8_t KeepRulers = 0;             // Repaint leaves the rulers alone
-    TShape* WrapEditShape = nullptr;    // the shape whose wrap polygon the window edits; not owned
     // ==== the document window's paint: end
 
     // ==== split view, highlight mode, instances and collapsed outline: begin

@@ -691,6 +691,103 @@ TEST_F(DocMouseTest, MiddleButtonShowsTheScrollOriginCursorsUntilReleased) {
     EXPECT_FALSE(Captured());
 }
 
+TEST(DocMouseRules, MiddleScrollMovesATwentiethOfTheDistanceBeyondTheDeadZone) {
+    const int32_t cases[][2] = {{0, 0},  {16, 0},   {-16, 0}, {17, 1},  {-17, -1},
+                                {40, 2}, {-40, -2}, {69, 3},  {100, 5}, {-300, -15}};
+    for (const auto& c : cases) EXPECT_EQ(MiddleScrollStep(c[0]), c[1]) << c[0];
+}
+
+// The mark stands at the origin while the timer's steps move the view, and once the scrolling ends the window
+// looks as a fresh paint of it does: no copy of the mark was carried along by the scrolled pixels.
+TEST_F(DocMouseTest, TheMiddleButtonsMarkStaysAtTheOriginWhileStepsScrollAndLeavesNoTrail) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 120; ++i) lines.push_back("Line " + std::to_string(i) + " of the long text");
+    TDocForm& form = Open(lines);
+    const POINT p{form.ViewRect.left + 150, form.ViewRect.top + form.ViewRect.height / 2};
+    const RECT square{p.x - 15, p.y - 15, p.x + 17, p.y + 17};
+    const auto pixels = [&](const RECT& r) {
+        std::vector<COLORREF> out;
+        HDC dc = GetDC(form.Handle());
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (LONG x = r.left; x < r.right; ++x) out.push_back(GetPixel(dc, x, y));
+        ReleaseDC(form.Handle(), dc);
+        return out;
+    };
+    const auto repainted = [&] {
+        RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump();
+    };
+    const auto screenAt = [&](int dx, int dy) {
+        POINT s{p.x + dx, p.y + dy};
+        ClientToScreen(form.Handle(), &s);
+        SetCursorPos(s.x, s.y);
+    };
+    const std::vector<COLORREF> plain = pixels(square);
+    Mouse(WM_MBUTTONDOWN, p, MK_MBUTTON);
+    ASSERT_TRUE(form.Flags & dmfMiddleAutoScroll);
+    EXPECT_TRUE(form.AutoScrollMarkShown);
+    EXPECT_NE(pixels(square), plain) << "the mark is drawn at the press";
+
+    struct TStep {
+        const char* name;
+        int dx, dy;
+        int32_t moved;  // vertically, per step
+    };
+    const TStep steps[] = {{"within the dead zone", 12, 16, 0},
+                           {"40 pixels down", 0, 40, 2},
+                           {"100 pixels down", 0, 100, 5},
+                           {"40 pixels up", 0, -40, -2}};
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        screenAt(step.dx, step.dy);
+        const int32_t x0 = doc_->View().ScrollX, y0 = doc_->View().ScrollY;
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(form.StepMiddleAutoScroll(), step.moved != 0);
+            EXPECT_EQ(doc_->View().ScrollY, y0 + i * step.moved);
+            EXPECT_EQ(doc_->View().ScrollX, x0);
+        }
+        EXPECT_TRUE(form.AutoScrollMarkShown);
+    }
+    const std::vector<COLORREF> marked = pixels(square);
+    Mouse(WM_MBUTTONUP, p);
+    EXPECT_FALSE(form.Flags & dmfMiddleAutoScroll);
+    EXPECT_FALSE(form.AutoScrollMarkShown);
+    SetFocus(GetParent(form.Handle()));  // no caret blinks between the two looks
+    Pump();
+    const RECT view{form.ViewRect.left, form.ViewRect.top, form.ViewRect.left + form.ViewRect.width,
+                    form.ViewRect.top + form.ViewRect.height};
+    const std::vector<COLORREF> after = pixels(view);
+    repainted();
+    EXPECT_EQ(after, pixels(view)) << "nothing of the mark stays anywhere in the view";
+    EXPECT_NE(marked, pixels(square)) << "the mark was over the text at the origin while the view scrolled";
+    // Without the button the timer's step does nothing.
+    const int32_t y = doc_->View().ScrollY;
+    screenAt(0, 60);
+    EXPECT_FALSE(form.StepMiddleAutoScroll());
+    EXPECT_EQ(doc_->View().ScrollY, y);
+}
+
+// A left or right press is the way out of the scrolling: it ends it and does nothing at the point.
+TEST_F(DocMouseTest, ALeftOrRightPressEndsMiddleScrollingAndDoesNothingElse) {
+    TDocForm& form = Open({"alpha beta gamma", "delta epsilon"});
+    const POINT p = At(0, 3);
+    for (UINT press : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+        SCOPED_TRACE(press);
+        doc_->MoveCaretTo(1, 2, 0, 0);
+        gMenusShown = 0;
+        Mouse(WM_MBUTTONDOWN, p, MK_MBUTTON);
+        ASSERT_TRUE(form.Flags & dmfMiddleAutoScroll);
+        Mouse(press, p, MK_MBUTTON);
+        EXPECT_FALSE(form.Flags & dmfMiddleAutoScroll);
+        EXPECT_FALSE(form.AutoScrollMarkShown);
+        EXPECT_FALSE(Captured());
+        EXPECT_EQ(Caret(), "1:2") << "the press did not place the caret";
+        EXPECT_EQ(gMenusShown, 0);
+        Mouse(press == WM_LBUTTONDOWN ? WM_LBUTTONUP : WM_RBUTTONUP, p);
+        Mouse(WM_MBUTTONUP, p);
+    }
+}
+
 TEST_F(DocMouseTest, DoubleClicksEnterAndLeaveHeaderEditing) {
     Open({"Body one", "Body two"});
     TDocPosRec none{};

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "docwindow/DocWindowFixture.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/ObjectDrags.h"
+#include "document/PictureTestSupport.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/OptionsScope.h"
 #include "layout/boxes/Box.h"
@@ -283,6 +286,18 @@ TEST(ObjectDragRules, AutoScrollStepIsFiveNinthsOfTheDistanceRounded) {
 }
 
 // ---- in a real window
+
+// The pointer moved for real to the window's client point, with a button change or not.
+void RealMouse(HWND window, POINT client, DWORD buttons = 0) {
+    POINT screen = client;
+    ClientToScreen(window, &screen);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    in.mi.dy = static_cast<LONG>(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+    SendInput(1, &in, sizeof in);
+}
 
 std::vector<std::string> gStatus;
 
@@ -920,6 +935,80 @@ TEST_F(ObjectDragsTest, AShapeDragBelowTheThresholdOrEndedByCancelEscOrFocusLoss
         SetFocus(form.Handle());
         Pump();
     }
+}
+
+// With the header edited in place, a floating picture of the header dragged with the real mouse lands where the
+// pointer put it on the page, and a handle's drag sizes it by the pointer's distance: the header's own place on the
+// page enters neither.
+TEST_F(ObjectDragsTest, AHeaderPictureMovedOrSizedWhileTheHeaderIsEditedFollowsThePointer) {
+    std::string hex;
+    char digits[3];
+    for (uint8_t b : picturetest::PngBytesOf(*picturetest::MakeBitmap(20, 20, 0x202020))) {
+        std::snprintf(digits, sizeof digits, "%02x", b);
+        hex += digits;
+    }
+    const std::string picture = "{\\shp{\\*\\shpinst\\shpleft2880\\shptop0\\shpright4320\\shpbottom1440\\shpwr3\\shpwrk0"
+                                "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw20\\pich20 " +
+                                hex + "}}}}}";
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 {\\header \\pard " + picture +
+                      "Header line\\par}";
+    for (int i = 0; i < 12; ++i) rtf += "\\pard Body paragraph " + std::to_string(i) + "\\par ";
+    rtf += "}";
+    OpenRtf(rtf);
+    TDocForm& form = Form();
+    TDocPosRec none{};
+    none.ParIndex = kNoHeaderFooterPosition;
+    SwitchHeaderFooterMode(*doc_, nullptr, 0, none);
+    ASSERT_NE(doc_->EditedHeaderFooter, nullptr);
+    Relayout();
+    TShape* shape = nullptr;
+    for (int i = 0; i < doc_->Shapes.Count() && !shape; ++i) {
+        auto* s = dynamic_cast<TShape*>(static_cast<TObject*>(doc_->Shapes[i]));
+        if (s && s->Props && s->Props->LayoutKind != lkInline) shape = s;
+    }
+    ASSERT_NE(shape, nullptr);
+    doc_->SelectedShapes.Add(shape);
+    RepaintDoc(*doc_);
+    Pump();
+    const auto realDrag = [&](POINT from, POINT to) {
+        RealMouse(form.Handle(), from);
+        Pump();
+        RealMouse(form.Handle(), from, MOUSEEVENTF_LEFTDOWN);
+        Pump();
+        for (int step = 1; step <= 4; ++step) {
+            RealMouse(form.Handle(), POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+            Pump();
+        }
+        RealMouse(form.Handle(), to, MOUSEEVENTF_LEFTUP);
+        Pump();
+        Relayout();
+    };
+    const TRect start = shape->Rect;
+    const int steps = Undo();
+    const POINT grab = Centre(*shape);
+    TDocHitTestRec hit;
+    form.HitTest(grab.x, grab.y, hit, 0);
+    ASSERT_EQ(hit.Shape, shape) << "the header's picture is under the pointer";
+    realDrag(grab, POINT{grab.x + doc_->TwipsToPixelsX(1440), grab.y + doc_->TwipsToPixelsY(720)});
+    EXPECT_EQ(Undo(), steps + 1);
+    // Snapped to the measurement grid or an edge: within its reach.
+    EXPECT_NEAR(shape->Rect.left, start.left + 1440, 100);
+    EXPECT_NEAR(shape->Rect.top, start.top + 720, 100);
+    EXPECT_EQ(shape->Rect.right - shape->Rect.left, 1440) << "the size stays";
+    EXPECT_EQ(doc_->GetStoryOfPar(ShapeAnchorParIndex(shape)), doc_->GetStoryOfPar(doc_->CaretPos.ParIndex))
+        << "anchored in the header it is edited in";
+
+    // The bottom-right handle dragged half an inch right and down.
+    const TRect moved = shape->Rect;
+    const POINT corner = OnPage(*shape, moved.right - 2, moved.bottom - 2);
+    form.HitTest(corner.x, corner.y, hit, 0);
+    ASSERT_EQ(hit.ShapeHandle, 8);
+    realDrag(corner, POINT{corner.x + doc_->TwipsToPixelsX(720), corner.y + doc_->TwipsToPixelsY(720)});
+    EXPECT_EQ(Undo(), steps + 2);
+    EXPECT_EQ(shape->Rect.left, moved.left);
+    EXPECT_EQ(shape->Rect.top, moved.top);
+    EXPECT_NEAR(shape->Rect.right, moved.right + 720, 100);
+    EXPECT_NEAR(shape->Rect.bottom, moved.bottom + 720, 100);
 }
 
 TEST_F(ObjectDragsTest, TheAnchorMarkDraggedToAnotherParagraphMovesTheAnchorAndLeavesThePictureInPlace) {

@@ -3655,6 +3655,59 @@ void DragOnScreen(TRun& run, POINT start, POINT end, const std::string& picture,
     Settle(run.program, 3);
 }
 
+// "dy [esc] [hold name]": the middle button pressed in the middle of the view and held while the pointer goes dy
+// pixels down from there (up when negative); with "hold name" a picture is taken while it is held, with "esc" Esc
+// comes right after the press. While held beyond the dead zone the view scrolls on; after Esc the view stays as it
+// was; after the release it rests.
+void MiddleScrollStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    std::istringstream in(argument);
+    int dy = 0;
+    in >> dy;
+    bool esc = false;
+    std::string word, picture;
+    while (in >> word) {
+        if (word == "esc") esc = true;
+        else if (word == "hold") in >> picture;
+    }
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    const POINT origin{(view.left + view.right) / 2, (view.top + view.bottom) / 2 - dy / 2};
+    const POINT end{origin.x, origin.y + dy};
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, origin);
+    Settle(run.program, 2);
+    const TShot before = Capture(view);
+    apptest::MouseTo(desktop, origin, MOUSEEVENTF_MIDDLEDOWN);
+    Settle(run.program, 1);
+    if (esc && !PressChord(run, "Esc")) return;
+    for (int step = 1; step <= 6; ++step) {
+        apptest::MouseTo(desktop, POINT{origin.x, origin.y + dy * step / 6});
+        Sleep(30);
+    }
+    Sleep(600);
+    Settle(run.program, 2);
+    if (!picture.empty()) PictureStep(run, picture);
+    const TShot held = Capture(view);
+    Sleep(300);
+    Settle(run.program, 1);
+    const bool moving = Differences(held, Capture(view)) > 0;
+    apptest::MouseTo(desktop, end, MOUSEEVENTF_MIDDLEUP);
+    Settle(run.program, 3);
+    const TShot released = Capture(view);
+    Sleep(300);
+    Settle(run.program, 1);
+    EXPECT_EQ(Differences(released, Capture(view)), 0) << "the view moves on after the release";
+    if (esc) {
+        EXPECT_FALSE(moving) << "the view moves after Esc";
+        EXPECT_EQ(Differences(before, released), 0) << "Esc did not leave the view as it was";
+    } else {
+        EXPECT_TRUE(moving) << "the view does not scroll while the button is held";
+        EXPECT_GT(Differences(before, released), 0) << "the view did not move";
+    }
+}
+
 // "dx dy [esc] [hold name]": the floating picture selected, then pressed at its middle and dragged by (dx, dy);
 // with "hold name" a picture is taken while the button is held, with "esc" Esc comes before the release.
 // The floating picture (the first dark square of the view at least 40 pixels wide) clicked to select it; its middle
@@ -4247,6 +4300,7 @@ const TVerb kVerbs[] = {
     {"drag-cell-border", DragCellBorderStep},
     {"drag-picture-corner", DragPictureCornerStep},
     {"drag-floating-picture", DragFloatingPictureStep},
+    {"middle-scroll", MiddleScrollStep},
     {"select-floating-picture", SelectFloatingPictureStep},
     {"file-picture-anchor", FilePictureAnchorStep},
     {"dialog-shows", DialogShowsStep},
