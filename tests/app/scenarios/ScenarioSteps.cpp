@@ -2233,11 +2233,19 @@ void BarComboShowsStep(TRun& run, const std::string& argument) {
     POINT at;
     if (!BarItemOnScreen(run, argument.substr(0, space), at)) return;
     at.x -= 8;
-    HWND part = WindowFromPoint(at);
-    wchar_t text[256] = {};
-    if (part) SendMessageTimeoutW(part, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                                  5000, nullptr);
-    EXPECT_EQ(WideToUtf8(text), argument.substr(space + 1)) << "the box of command " << argument.substr(0, space);
+    // The box follows the caret at the next interface refresh, an idle moment after the key: read it as a person
+    // looks at it, until it shows the text or a loaded machine has had ample time.
+    const std::string expected = argument.substr(space + 1);
+    std::string shown;
+    WaitFor(5000, [&] {
+        wchar_t text[256] = {};
+        if (HWND part = WindowFromPoint(at))
+            SendMessageTimeoutW(part, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                5000, nullptr);
+        shown = WideToUtf8(text);
+        return shown == expected;
+    });
+    EXPECT_EQ(shown, expected) << "the box of command " << argument.substr(0, space);
 }
 
 // "top", "left" or "right": the band stands along that edge of the main window's client area.
