@@ -38,8 +38,8 @@ protected:
 // Step 1 selects the range far below and scrolls it into view; steps 2 to 6 animate, 6 going back to 2 with
 // the next item.
 TEST_F(HighlightMode, StepsSelectAndShowTheRanges) {
-    const TDocRangeRec far = Range(50, 0, 50, 2);
-    BeginHighlightMode(*doc, nullptr, &far, false);
+    const TDocRangeRec farRange = Range(50, 0, 50, 2);
+    BeginHighlightMode(*doc, nullptr, &farRange, false);
     EXPECT_EQ(doc->View().HighlightStep, 1);
     EXPECT_EQ(Str(*doc->Selection), "2:0-2:2");  // nothing moves before the first step
     StepHighlightMode(*doc);
@@ -47,7 +47,7 @@ TEST_F(HighlightMode, StepsSelectAndShowTheRanges) {
     EXPECT_EQ(Str(*doc->Selection), "50:0-50:2");
     EXPECT_EQ(PosStr(doc->CaretPos), "50:2");
     EXPECT_NE(doc->View().ScrollY, 30);
-    EXPECT_TRUE(doc->IsRangeVisible(far));
+    EXPECT_TRUE(doc->IsRangeVisible(farRange));
     const int32_t steps[] = {3, 4, 5, 6, 2};
     for (int32_t step : steps) {
         StepHighlightMode(*doc);
@@ -68,8 +68,8 @@ TEST_F(HighlightMode, CancellingRestoresSelectionCaretAndScroll) {
 }
 
 TEST_F(HighlightMode, EndingKeepsTheViewAndMayCollapseTheSelection) {
-    const TDocRangeRec far = Range(50, 1, 50, 3);
-    BeginHighlightMode(*doc, nullptr, &far, false);
+    const TDocRangeRec farRange = Range(50, 1, 50, 3);
+    BeginHighlightMode(*doc, nullptr, &farRange, false);
     StepHighlightMode(*doc);
     const int32_t scrolled = doc->View().ScrollY;
     EndHighlightMode(*doc, true);
@@ -91,10 +91,10 @@ TEST_F(HighlightMode, SpecialSymbolsFollowTheRequestAndComeBack) {
         {true, true, true},
         {true, false, true},  // shown by the user before: left shown
     };
-    const TDocRangeRec far = Range(50, 0, 50, 2);
+    const TDocRangeRec farRange = Range(50, 0, 50, 2);
     for (const Case& c : cases) {
         gDisplayFlags = c.shownAtStart ? uint32_t{dfSpecialSymbols} : 0u;
-        BeginHighlightMode(*doc, nullptr, &far, c.requested);
+        BeginHighlightMode(*doc, nullptr, &farRange, c.requested);
         StepHighlightMode(*doc);
         EXPECT_EQ((gDisplayFlags & dfSpecialSymbols) != 0, c.shownWhileRunning) << c.shownAtStart << c.requested;
         CancelHighlightMode(*doc);
@@ -103,9 +103,9 @@ TEST_F(HighlightMode, SpecialSymbolsFollowTheRequestAndComeBack) {
 }
 
 TEST_F(HighlightMode, StepsFallDueEvery500Milliseconds) {
-    const TDocRangeRec far = Range(50, 0, 50, 2);
+    const TDocRangeRec farRange = Range(50, 0, 50, 2);
     EXPECT_FALSE(HighlightStepDue(*doc, gTick + 10000));  // off
-    BeginHighlightMode(*doc, nullptr, &far, false);
+    BeginHighlightMode(*doc, nullptr, &farRange, false);
     EXPECT_FALSE(HighlightStepDue(*doc, gTick + kHighlightStepMs - 1));
     EXPECT_TRUE(HighlightStepDue(*doc, gTick + kHighlightStepMs));
 }
