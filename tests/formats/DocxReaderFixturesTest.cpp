@@ -20,7 +20,7 @@ using namespace docxtest;
 
 namespace {
 
-std::string Fixture(const char* name) {
+std::string DocxFixture(const char* name) {
     return formatstest::ResourceBytes(name, "DOCXFIX");
 }
 
@@ -61,9 +61,9 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 TEST(DocxFixtures, TextAndStructureAsThePackagesHoldThem) {
     for (const TFixtureCase& c : kFixtures) {
         SCOPED_TRACE(c.name);
-        const auto r = OpenDocx(Fixture(c.name));
+        const auto r = OpenDocx(DocxFixture(c.name));
         ASSERT_TRUE(r.Ok);
-        formatstest::ExpectWordsInOrder(Fixture(c.plain),
+        formatstest::ExpectWordsInOrder(DocxFixture(c.plain),
                                         rtftest::MainText(*r.Doc) + " " + StoryText(*r.Doc, stFootnotes));
         EXPECT_EQ(c.rows, r.Doc->TableRows.Count());
         ExpectStructure(*r.Doc, c.structure);
@@ -71,7 +71,7 @@ TEST(DocxFixtures, TextAndStructureAsThePackagesHoldThem) {
 }
 
 TEST(DocxFixtures, HeadersListsAndStylesOfTheFeaturesDocument) {
-    const auto r = OpenDocx(Fixture("LO_FEATURES"));
+    const auto r = OpenDocx(DocxFixture("LO_FEATURES"));
     ASSERT_TRUE(r.Ok);
     const auto* first = static_cast<const TSection*>(r.Doc->Sections[0]);
     const auto* second = static_cast<const TSection*>(r.Doc->Sections[1]);
@@ -83,7 +83,7 @@ TEST(DocxFixtures, HeadersListsAndStylesOfTheFeaturesDocument) {
     const std::string hf = StoryText(*r.Doc, stHeadersFooters);
     for (const char* text : {"Even head", "Odd head", "First head", "Page "}) EXPECT_NE(std::string::npos, hf.find(text)) << text;
     EXPECT_GE(r.Doc->GetStyles().IndexOfName("heading 1"), 0);
-    const auto basic = OpenDocx(Fixture("PANDOC_BASIC"));
+    const auto basic = OpenDocx(DocxFixture("PANDOC_BASIC"));
     ASSERT_TRUE(basic.Ok);
     EXPECT_EQ(3, basic.Doc->AutoLists.Count());
     int listed = 0;
@@ -94,7 +94,7 @@ TEST(DocxFixtures, HeadersListsAndStylesOfTheFeaturesDocument) {
 // Mutated parts, re-zipped so that they pass the checksums: a document or a refusal, never a crash or a hang.
 TEST(DocxFixtures, MutatedPartsAndPackages) {
     for (const TFixtureCase& c : kFixtures) {
-        const std::string package = Fixture(c.name);
+        const std::string package = DocxFixture(c.name);
         const std::vector<std::pair<std::string, std::string>> parts = Parts(package);
         ASSERT_GT(parts.size(), 3u) << c.name;
         uint32_t seed = 1;
@@ -121,7 +121,7 @@ TEST(DocxFixtures, AnotherPrefixForTheMainNamespaceReadsAlike) {
     for (const TFixtureCase& c : kFixtures) {
         SCOPED_TRACE(c.name);
         TZipBuilder renamed;
-        for (auto [name, bytes] : Parts(Fixture(c.name))) {
+        for (auto [name, bytes] : Parts(DocxFixture(c.name))) {
             if (name.starts_with("word/") && name.ends_with(".xml")) {
                 ReplaceAll(bytes, "<w:", "<ns0:");
                 ReplaceAll(bytes, "</w:", "</ns0:");
@@ -131,7 +131,7 @@ TEST(DocxFixtures, AnotherPrefixForTheMainNamespaceReadsAlike) {
             }
             renamed.Deflated(name, bytes);
         }
-        const auto original = OpenDocx(Fixture(c.name));
+        const auto original = OpenDocx(DocxFixture(c.name));
         const auto other = OpenDocx(renamed.Build());
         ASSERT_TRUE(original.Ok);
         ASSERT_TRUE(other.Ok);
@@ -146,7 +146,7 @@ TEST(DocxFixtures, AnotherPrefixForTheMainNamespaceReadsAlike) {
 // LibreOffice's macro-enabled package (without macros) is detected and read as a document, with no message.
 TEST(DocxFixtures, LibreOfficeMacroEnabledPackageOpensAsADocument) {
     std::vector<std::string> messages;
-    const auto r = OpenDocx(Fixture("LO_MACRO_ENABLED"), true, &messages);
+    const auto r = OpenDocx(DocxFixture("LO_MACRO_ENABLED"), true, &messages);
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(ffWordXml, r.Doc->FormatId);
     EXPECT_EQ("Macro text|Two|", rtftest::MainText(*r.Doc));
@@ -156,10 +156,10 @@ TEST(DocxFixtures, LibreOfficeMacroEnabledPackageOpensAsADocument) {
 // Ruby (w:ruby): the base stays in the line and the reading set above it is left out, so the text reads as
 // LibreOffice reads the package ("Capital: 東京 is large.", not the reading before its base).
 TEST(DocxFixtures, RubyKeepsItsBaseAndLeavesOutItsReading) {
-    const auto r = OpenDocx(Fixture("LO_RUBY"));
+    const auto r = OpenDocx(DocxFixture("LO_RUBY"));
     ASSERT_TRUE(r.Ok);
     std::vector<std::wstring> theirs(1);
-    for (const wchar_t ch : Utf8ToWide(Fixture("LO_RUBY_TXT"))) {
+    for (const wchar_t ch : Utf8ToWide(DocxFixture("LO_RUBY_TXT"))) {
         if (ch == L'\n') theirs.emplace_back();
         else if (ch != L'\r') theirs.back() += ch;
     }

@@ -113,7 +113,7 @@ uint8_t SaveEncrypted(TDoc& doc, const std::string& path, const std::string& pas
     return doc.Save(options);
 }
 
-std::string FileBytes(const std::string& path) {
+std::string EncryptedFileBytes(const std::string& path) {
     TMemory m;
     m.LoadFromFile(path);
     return std::string(reinterpret_cast<const char*>(m.Data()), m.Length());
@@ -259,7 +259,7 @@ TEST(EncryptedDocument, SavedDocumentReopensWithItsPassword) {
     auto owned = DocWithText("Private minutes of the board");
     TDoc& doc = *owned;
     ASSERT_EQ(SaveEncrypted(doc, cod.Path(), "open sesame"), 0);
-    const std::string bytes = FileBytes(cod.Path());
+    const std::string bytes = EncryptedFileBytes(cod.Path());
     ASSERT_GT(bytes.size(), 58u);
     EXPECT_EQ(bytes.substr(0, 10), "987D Divar");
     EXPECT_EQ(bytes.find("{\\rtf"), std::string::npos);
@@ -286,7 +286,7 @@ TEST(EncryptedDocument, FirstFlushLeavesTheHeaderPlain) {
     auto owned = DocWithText(std::string(50000, 'q'));
     TDoc& doc = *owned;
     ASSERT_EQ(SaveEncrypted(doc, cod.Path(), "pw"), 0);
-    const std::string bytes = FileBytes(cod.Path());
+    const std::string bytes = EncryptedFileBytes(cod.Path());
     TEncryptionManager m;
     m.BeginDecryption(reinterpret_cast<const uint8_t*>(bytes.data()), "pw");
     std::string body = bytes.substr(kEncryptedHeaderSize);
@@ -360,5 +360,5 @@ TEST(EncryptedDocument, SaveWithoutPasswordWritesNothing) {
     doc.GetWholeRange(options.Range);
     TMessageCapture messages(mrOK);
     EXPECT_EQ(doc.Save(options), 2);
-    EXPECT_EQ(FileBytes(cod.Path()), "old contents");
+    EXPECT_EQ(EncryptedFileBytes(cod.Path()), "old contents");
 }

@@ -26,7 +26,7 @@ inline std::string CfHtml(const std::string& html) {
 }
 
 inline rtftest::TReadResult ReadCf(const std::string& bytes, std::initializer_list<uint8_t> stateFlags = {}) {
-    formatstest::TReaderScope reader(kFormatHtml, ReadHtml);
+    formatstest::TReaderScope reader(kFormatHtml, ::ReadHtml);
     formatstest::TMessageCapture messages(mrOK);
     return rtftest::OpenThroughFrame(bytes, kFormatHtml, nullptr, stateFlags);
 }

@@ -14,7 +14,7 @@ using namespace htmlwtest;
 namespace {
 
 // The page as the clipboard carries it, read through the open frame as a paste reads it.
-rtftest::TReadResult ReadClip(const std::string& html) {
+rtftest::TReadResult ReadPastedPage(const std::string& html) {
     char header[128];
     std::snprintf(header, sizeof header,
                   "Version:0.9\r\nStartHTML:%010d\r\nEndHTML:%010d\r\nStartFragment:%010d\r\nEndFragment:%010d\r\n",
@@ -33,7 +33,7 @@ int ParContaining(TDoc& doc, const std::wstring& text) {
     return -1;
 }
 
-TCharFormatRec FormatOf(const TDoc& doc, int par, int c) {
+TCharFormatRec CharFormatAt(const TDoc& doc, int par, int c) {
     TCharFormatRec f;
     doc.GetPar(par)->GetFormatOfChar(c, f);
     return f;
@@ -58,15 +58,15 @@ TEST(HtmlWriterRoundTrip, APastedPageKeepsTextFormattingLinksListsAndCells) {
     ASSERT_TRUE(source.Ok);
     TPageFolder folder;
     const std::string page = WritePage(*source.Doc, folder.Path(), true);
-    rtftest::TReadResult back = ReadClip(page);
+    rtftest::TReadResult back = ReadPastedPage(page);
     ASSERT_TRUE(back.Ok);
     TDoc& doc = *back.Doc;
 
     const int first = ParContaining(doc, L"First paragraph with bold and italic words.");
     ASSERT_GE(first, 0) << page;
-    EXPECT_NE(FormatOf(doc, first, 22)[cpBold], 0);   // "bold"
-    EXPECT_NE(FormatOf(doc, first, 31)[cpItalic], 0); // "italic"
-    EXPECT_EQ(FormatOf(doc, first, 2)[cpBold] > 0, false);
+    EXPECT_NE(CharFormatAt(doc, first, 22)[cpBold], 0);   // "bold"
+    EXPECT_NE(CharFormatAt(doc, first, 31)[cpItalic], 0); // "italic"
+    EXPECT_EQ(CharFormatAt(doc, first, 2)[cpBold] > 0, false);
     EXPECT_GE(ParContaining(doc, L"Last paragraph."), 0);
 
     bool link = false;

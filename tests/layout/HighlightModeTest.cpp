@@ -39,8 +39,8 @@ protected:
 // Step 1 selects the range far below and scrolls it into view; steps 2 to 6 animate, 6 going back to 2 with
 // the next item.
 TEST_F(HighlightMode, StepsSelectAndShowTheRanges) {
-    const TDocRangeRec far = Range(50, 0, 50, 2);
-    BeginHighlightMode(*doc, nullptr, &far, false);
+    const TDocRangeRec farRange = Range(50, 0, 50, 2);
+    BeginHighlightMode(*doc, nullptr, &farRange, false);
     EXPECT_EQ(doc->View().HighlightStep, 1);
     EXPECT_EQ(Str(*doc->Selection), "2:0-2:2");  // nothing moves before the first step
     StepHighlightMode(*doc);
@@ -48,7 +48,7 @@ TEST_F(HighlightMode, StepsSelectAndShowTheRanges) {
     EXPECT_EQ(Str(*doc->Selection), "50:0-50:2");
     EXPECT_EQ(PosStr(doc->CaretPos), "50:2");
     EXPECT_NE(doc->View().ScrollY, 30);
-    EXPECT_TRUE(doc->IsRangeVisible(far));
+    EXPECT_TRUE(doc->IsRangeVisible(farRange));
     const int32_t steps[] = {3, 4, 5, 6, 2};
     for (int32_t step : steps) {
         StepHighlightMode(*doc);
@@ -69,8 +69,8 @@ TEST_F(HighlightMode, CancellingRestoresSelectionCaretAndScroll) {
 }
 
 TEST_F(HighlightMode, EndingKeepsTheViewAndMayCollapseTheSelection) {
-    const TDocRangeRec far = Range(50, 1, 50, 3);
-    BeginHighlightMode(*doc, nullptr, &far, false);
+    const TDocRangeRec farRange = Range(50, 1, 50, 3);
+    BeginHighlightMode(*doc, nullptr, &farRange, false);
     StepHighlightMode(*doc);
     const int32_t scrolled = doc->View().ScrollY;
     EndHighlightMode(*doc, true);
@@ -92,13 +92,13 @@ TEST_F(HighlightMode, SpecialSymbolsFollowTheRequestAndComeBack) {
         {true, true, true},
         {true, false, true},  // shown by the user before: left shown
     };
-    const TDocRangeRec far = Range(50, 0, 50, 2);
+    const TDocRangeRec farRange = Range(50, 0, 50, 2);
     TOptionsScope options;
     // The display flags' bit of the same value is another setting: it must not be taken for the marks.
     gDisplayFlags = dfSpecialSymbols;
     for (const Case& c : cases) {
         Options().viewFlags = c.shownAtStart ? uint32_t{vfFormattingMarks} : 0u;
-        BeginHighlightMode(*doc, nullptr, &far, c.requested);
+        BeginHighlightMode(*doc, nullptr, &farRange, c.requested);
         StepHighlightMode(*doc);
         EXPECT_EQ((Options().viewFlags & vfFormattingMarks) != 0, c.shownWhileRunning) << c.shownAtStart << c.requested;
         CancelHighlightMode(*doc);
@@ -107,9 +107,9 @@ TEST_F(HighlightMode, SpecialSymbolsFollowTheRequestAndComeBack) {
 }
 
 TEST_F(HighlightMode, StepsFallDueEvery500Milliseconds) {
-    const TDocRangeRec far = Range(50, 0, 50, 2);
+    const TDocRangeRec farRange = Range(50, 0, 50, 2);
     EXPECT_FALSE(HighlightStepDue(*doc, gTick + 10000));  // off
-    BeginHighlightMode(*doc, nullptr, &far, false);
+    BeginHighlightMode(*doc, nullptr, &farRange, false);
     EXPECT_FALSE(HighlightStepDue(*doc, gTick + kHighlightStepMs - 1));
     EXPECT_TRUE(HighlightStepDue(*doc, gTick + kHighlightStepMs));
 }

@@ -77,7 +77,7 @@ int NilEntries(const TBox& box) {
     return n;
 }
 
-TLineSet LinesOf(const TPar& par) {
+TLineSet LineSetOf(const TPar& par) {
     TLineSet lines;
     for (int i = 0; i < par.GetLineCount(); ++i) lines.insert(par.GetLine(i));
     return lines;
@@ -223,7 +223,7 @@ TEST_F(StaleLinesTest, EditedParagraphsLeaveNoStaleLinesBeforePaginationRuns) {
         entries.clear();
         SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        const TLineSet old = LinesOf(*edited);
+        const TLineSet old = LineSetOf(*edited);
         TPostActions& post = *doc->PostActions[0];
         post.Reset();
         switch (c.edit) {
@@ -270,7 +270,7 @@ TEST_F(StaleLinesTest, EditedParagraphsLeaveNoStaleLinesBeforePaginationRuns) {
 
 // Trimming the pools frees the lines a released paragraph gave back; no box may still list them.
 TEST_F(StaleLinesTest, TrimmingThePoolsLeavesNoFreedLineListed) {
-    const TLineSet old = LinesOf(*edited);
+    const TLineSet old = LineSetOf(*edited);
     doc->PostActions[0]->Reset();
     MarkParDirty(*doc, edited->Index);
     edited->ResetLayout(false, 0);

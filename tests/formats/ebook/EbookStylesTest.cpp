@@ -19,7 +19,7 @@ struct TStyledBook {
     std::string chapter, css;
 };
 
-TStyledBook ExportRtf(const std::string& rtf, const std::string& keep) {
+TStyledBook ExportStyled(const std::string& rtf, const std::string& keep) {
     rtftest::TReadResult r = rtftest::ReadRtfText(rtf);
     EXPECT_TRUE(r.Ok);
     if (!r.Ok) return {};
@@ -47,7 +47,7 @@ std::string Rule(const std::string& css, const std::string& selector) {
 
 TEST(EbookStyles, SmallCapitalsAreCapitalsWithTheLowerCaseOnesAtEightyPercent) {
     const TStyledBook book =
-        ExportRtf(std::string(kHead) + "\\pard\\plain\\fs24 Normal words, then {\\scaps Small Caps}.\\par}",
+        ExportStyled(std::string(kHead) + "\\pard\\plain\\fs24 Normal words, then {\\scaps Small Caps}.\\par}",
                   "styles-small-caps");
     // 24 half-points at 80 % are 19: 190 twips as em of the 12-point base.
     EXPECT_NE(book.chapter.find("then S<span class=\"t0\">MALL</span> C<span class=\"t0\">APS</span>."),
@@ -59,7 +59,7 @@ TEST(EbookStyles, SmallCapitalsAreCapitalsWithTheLowerCaseOnesAtEightyPercent) {
 TEST(EbookStyles, TheLowerCaseSizeOfSmallCapitalsCountsForTheElementRule) {
     // 5 characters at 9.5 points and 7 in small capitals at 12 points (as many at 9.5 points) outweigh 10 at 10
     // points: the body text is 9.5-point text, 86 % of 11 points.
-    const TStyledBook book = ExportRtf(std::string(kHead) +
+    const TStyledBook book = ExportStyled(std::string(kHead) +
                                            "\\pard\\plain\\fs19 abcd\\par\\pard\\plain\\fs24\\scaps abcdef\\par"
                                            "\\pard\\plain\\fs20 abcdefghi\\par}",
                                        "styles-small-caps-count");
@@ -77,7 +77,7 @@ std::string LabelledList() {
 }
 
 TEST(EbookStyles, ListLabelsWrittenAsTextAreCountedWithTheirFormats) {
-    const TStyledBook book = ExportRtf(LabelledList(), "styles-label-count");
+    const TStyledBook book = ExportStyled(LabelledList(), "styles-label-count");
     // The labels' 16 points are the body text's size (145 % of 11 points), the items' 12 points a class.
     EXPECT_NE(Rule(book.css, "p").find("font-size:145%"), std::string::npos) << book.css;
     EXPECT_NE(book.chapter.find(">(1) <span class=\"t"), std::string::npos) << book.chapter;
@@ -86,7 +86,7 @@ TEST(EbookStyles, ListLabelsWrittenAsTextAreCountedWithTheirFormats) {
 }
 
 TEST(EbookStyles, ParagraphClassesSayOnlyWhatDiffersFromTheDefaultParagraph) {
-    const TStyledBook book = ExportRtf(
+    const TStyledBook book = ExportStyled(
         std::string(kHead) +
             "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
             "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
@@ -131,7 +131,7 @@ TEST(EbookStyles, AutomaticTextOnADarkShadingIsWrittenInAContrastingColour) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         const TStyledBook book =
-            ExportRtf(head + "\\pard\\plain\\fs24 Plain text that sets the base.\\par" + c.body + "}",
+            ExportStyled(head + "\\pard\\plain\\fs24 Plain text that sets the base.\\par" + c.body + "}",
                       std::string("styles-contrast-") + c.name);
         const std::string rule = Rule(book.css, ".t0");
         if (c.contrasting) {
@@ -145,7 +145,7 @@ TEST(EbookStyles, AutomaticTextOnADarkShadingIsWrittenInAContrastingColour) {
 
 TEST(EbookStyles, FontsOfOneFaceGroupCountAsOne) {
     // Arial in two character sets outweighs Times New Roman only when they count together.
-    const TStyledBook book = ExportRtf(
+    const TStyledBook book = ExportStyled(
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}"
         "{\\f2\\fswiss\\fcharset238 Arial;}}"
         "\\pard\\plain\\fs24 Times text\\par\\pard\\plain\\f1\\fs24 Arial\\par\\pard\\plain\\f2\\fs24 Arial\\par}",
@@ -166,7 +166,7 @@ TEST(EbookStyles, RunsOfAnotherSizeKeepTheirParagraphsMultipleLineSpacing) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TStyledBook book = ExportRtf(std::string(kHead) + "\\pard\\plain\\fs24 Body text sets the base.\\par\\pard\\plain" +
+        const TStyledBook book = ExportStyled(std::string(kHead) + "\\pard\\plain\\fs24 Body text sets the base.\\par\\pard\\plain" +
                                                c.spacing + "\\fs24 Then {\\fs36 big} words.\\par}",
                                            std::string("styles-line-height-") + c.name);
         EXPECT_NE(book.chapter.find("<span class=\"t0\">big</span>"), std::string::npos) << book.chapter;
