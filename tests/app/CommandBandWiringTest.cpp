@@ -66,6 +66,8 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
 
+namespace commandbandwiringtest {
+
 namespace {
 
 int gQuestions = 0;
@@ -1016,3 +1018,5 @@ TEST(CellAlignmentMenuTest, TheNineCellAlignmentsShowTheirPicturesInMenus) {
 }
 
 }  // namespace
+
+}  // namespace commandbandwiringtest

@@ -69,6 +69,8 @@
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/navigate/GoToForm.h"
 
+namespace customizetoolbarswiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -1349,3 +1351,5 @@ TEST_F(CustomizeToolbarsWiringTest, ClosingForTheDrivesRemovalEndsTheWizardWitho
     EXPECT_NE(chosen, colour);
     EXPECT_EQ(ToolbarManager().CurrentSettings().BackgroundColor, chosen);
 }
+
+}  // namespace customizetoolbarswiringtest
