@@ -81,7 +81,9 @@ TTableBorderPreview TableBorderPreview(const TRowImages& images, const std::vect
         columns = columns || among[i].Has(csLeft) || among[i].Has(csRight);
         const int32_t inAll = IndexOfCell(all, cell);
         for (int side = 0; side < 4; ++side) {
-            const int slot = !among[i].Has(side) ? side : (side == csTop || side == csBottom) ? bsInsideH : bsInsideV;
+            const int slot = !among[i].Has(side)                       ? side
+                             : (side == csTop || side == csBottom) ? slotInsideH
+                                                                   : slotInsideV;
             TCellBorderImage shown = images[cell.row].Cells[cell.cell].Borders[side];
             if (inAll >= 0)
                 for (const TCellRef& n : across[static_cast<size_t>(inAll)].cells[side]) {
@@ -178,7 +180,7 @@ void ApplyTableBorders(TRowImages& images, const std::vector<TCellRef>& targetCe
             if (slot < 4) {
                 if (!among[i].Has(slot)) set(cell, slot, fresh);
             } else {
-                const int first = slot == bsInsideH ? csTop : csLeft;
+                const int first = slot == slotInsideH ? csTop : csLeft;
                 for (int side : {first, first + 2})
                     if (among[i].Has(side)) set(cell, side, fresh);
             }

@@ -8,7 +8,7 @@
 #include "dialogs/tables/TableColumns.h"
 
 // The preview's edges, and the bits of a set of them.
-enum TBorderSlot : int { bsLeft = 0, bsTop, bsRight, bsBottom, bsInsideH, bsInsideV, kBorderSlotCount };
+enum TBorderSlot : int { slotLeft = 0, slotTop, slotRight, slotBottom, slotInsideH, slotInsideV, kBorderSlotCount };
 constexpr uint8_t SlotBit(int slot) { return static_cast<uint8_t>(1u << slot); }
 constexpr uint8_t kOuterSlots = 0x0F, kInnerSlots = 0x30, kAllSlots = 0x3F;
 

@@ -157,13 +157,13 @@ void TTablePropsForm::LoadBorders(TObject* sender) {
     // The edges' hot rectangles, from the first cell's top left to the last cell's bottom right.
     const int x = kBordersPreviewInset, y = kBordersPreviewInset;
     const int X = BorderPaintBox->Width() - kBordersPreviewInset, Y = BorderPaintBox->Height() - kBordersPreviewInset;
-    sideRects_[bsLeft] = TRect{x - 5, y, x + 4, Y};
-    sideRects_[bsTop] = TRect{x, y - 5, X, y + 4};
-    sideRects_[bsRight] = TRect{X - 5, y, X + 4, Y};
-    sideRects_[bsBottom] = TRect{x, Y - 5, X, Y + 4};
+    sideRects_[slotLeft] = TRect{x - 5, y, x + 4, Y};
+    sideRects_[slotTop] = TRect{x, y - 5, X, y + 4};
+    sideRects_[slotRight] = TRect{X - 5, y, X + 4, Y};
+    sideRects_[slotBottom] = TRect{x, Y - 5, X, Y + 4};
     const int middleY = (y + Y - 9) / 2, middleX = (x - 5 + X - 5) / 2;
-    sideRects_[bsInsideH] = (borderPreview_.shape & psTwoRows) ? TRect{x - 1, middleY, X, middleY + 9} : TRect{};
-    sideRects_[bsInsideV] = (borderPreview_.shape & psTwoColumns) ? TRect{middleX, y, middleX + 9, Y} : TRect{};
+    sideRects_[slotInsideH] = (borderPreview_.shape & psTwoRows) ? TRect{x - 1, middleY, X, middleY + 9} : TRect{};
+    sideRects_[slotInsideV] = (borderPreview_.shape & psTwoColumns) ? TRect{middleX, y, middleX + 9, Y} : TRect{};
     if (hotSide_ != kNoHotSide && sideRects_[hotSide_].right <= sideRects_[hotSide_].left) hotSide_ = kNoHotSide;
     BorderPaintBox->SetHint(BorderHint(hotSide_));
     BorderPaintBox->Invalidate();
@@ -294,12 +294,12 @@ void TTablePropsForm::PaintBorderPreview() {
         int slot;
         bool vertical;
         int at, from, to;
-    } edges[] = {{bsLeft, true, x, y, Y},          {bsTop, false, y, x, X},
-                 {bsRight, true, X, y, Y},         {bsBottom, false, Y, x, X},
-                 {bsInsideH, false, middleY, x, X}, {bsInsideV, true, middleX, y, Y}};
+    } edges[] = {{slotLeft, true, x, y, Y},           {slotTop, false, y, x, X},
+                 {slotRight, true, X, y, Y},          {slotBottom, false, Y, x, X},
+                 {slotInsideH, false, middleY, x, X}, {slotInsideV, true, middleX, y, Y}};
     for (const auto& e : edges) {
-        if (e.slot == bsInsideH && !(borderPreview_.shape & psTwoRows)) continue;
-        if (e.slot == bsInsideV && !(borderPreview_.shape & psTwoColumns)) continue;
+        if (e.slot == slotInsideH && !(borderPreview_.shape & psTwoRows)) continue;
+        if (e.slot == slotInsideV && !(borderPreview_.shape & psTwoColumns)) continue;
         const TCellBorderImage& b = borderPreview_.slots[e.slot];
         const bool line = IsRealBorder(b);
         const int thick = line ? std::max(1, static_cast<int>(TwipsToPixels(b.Width))) : 1;

@@ -56,10 +56,6 @@ void SplitLines(const Str& text, AddFn add) {
 
 // ---------------------------------------------------------------- TStrings
 
-void* TStrings::GetObject(int) const {
-    return nullptr;
-}
-
 std::string TStrings::GetTextStr() const {
     const int n = GetCount();
     size_t total = n > 0 ? 2 * static_cast<size_t>(n - 1) : 0;

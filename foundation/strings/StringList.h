@@ -9,11 +9,18 @@
 
 class TStream;
 
+// <windows.h> defines GetObject as GetObjectA. Where it arrives before this header or after it (files compiled
+// in one batch meet it anywhere), the lists still declare GetObject under its own name, and GetObjectA takes the
+// calls written where the macro is on.
+#pragma push_macro("GetObject")
+#undef GetObject
+
 class TStrings : public TPersistent {
 public:
     virtual const std::string& Get(int index) const = 0;
     virtual int GetCount() const = 0;
-    virtual void* GetObject(int index) const;
+    virtual void* GetObject(int) const { return nullptr; }
+    void* GetObjectA(int index) const { return GetObject(index); }
     virtual std::string GetTextStr() const;
     virtual void Put(int index, const std::string& s);
     virtual void PutObject(int index, void* obj);
@@ -116,6 +123,7 @@ class TWideStringList : public TObject {
 public:
     const std::wstring& Get(int i) const { return items_.S(i); }
     void* GetObject(int i) const { return items_.Obj(i); }
+    void* GetObjectA(int i) const { return GetObject(i); }
     void Put(int i, const std::wstring& s) { items_.S(i) = s; }
     void PutObject(int i, void* obj) { items_.SetObj(i, obj); }
     int Count() const { return items_.Count(); }
@@ -149,6 +157,8 @@ private:
     uint32_t locale_ = 0;
     bool caseSensitive_ = false;
 };
+
+#pragma pop_macro("GetObject")
 
 // Type-ahead lookup: the index of the first item beginning with key; with shrink (sorted
 // lists only), the item nearest to the longest prefix of key that some item has.

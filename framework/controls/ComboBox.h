@@ -24,6 +24,9 @@ enum TComboBoxStyle : uint8_t {
     csOwnerDrawVariable = 4,
 };
 
+// GetObject under its own name whatever <windows.h> did before (StringList.h says why).
+#pragma push_macro("GetObject")
+#undef GetObject
 class TComboBoxStrings : public TStrings {
 public:
     explicit TComboBoxStrings(TComboBox* comboBox) : comboBox_(comboBox) {}
@@ -42,6 +45,7 @@ private:
     TComboBox* comboBox_;
     mutable std::string item_;
 };
+#pragma pop_macro("GetObject")
 
 class TComboBox : public TWinControl {
     VELMORAN_COMPONENT_CLASS()

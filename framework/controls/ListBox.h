@@ -40,6 +40,9 @@ const TTypeInfo* MeasureItemEventType();
 // an index the window does not have.
 std::string ReadWindowItem(HWND window, uint32_t lengthMessage, uint32_t textMessage, int32_t index);
 
+// GetObject under its own name whatever <windows.h> did before (StringList.h says why).
+#pragma push_macro("GetObject")
+#undef GetObject
 class TListBoxStrings : public TStrings {
 public:
     explicit TListBoxStrings(TListBox* listBox) : listBox_(listBox) {}
@@ -60,6 +63,7 @@ private:
     TListBox* listBox_;
     mutable std::string item_;  // the last item read
 };
+#pragma pop_macro("GetObject")
 
 class TListBox : public TWinControl, public ICompanionItems {
     VELMORAN_COMPONENT_CLASS()

@@ -2,6 +2,7 @@
 // list across recreation; every change except an item's object recomputes the tab rows.
 #include <windows.h>
 #include <commctrl.h>
+#undef GetObject  // the tab strings' own GetObject, declared below
 
 #include <vector>
 
@@ -11,8 +12,7 @@
 
 // ---------------------------------------------------------------- TTabStrings
 
-// Declared here, not in the header: its overrides must see the same GetObject as TStrings, which the
-// system's headers rename when they come first.
+// Declared here, not in the header: only the tab control makes them.
 class TTabStrings : public TStrings {
 public:
     explicit TTabStrings(TTabControl* control) : control_(control) {}

@@ -15,6 +15,8 @@
 #include "foundation/strings/CharTables.h"
 #include "tools/LanguageManager.h"
 
+namespace autocorrectoptionswiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -62,3 +64,5 @@ TEST_F(AutocorrectOptionsWiringTest, TheCommandsPairIsUsedAndSaved) {
     FreeWritingToolsManagers();
     EXPECT_EQ(nullptr, CommandHook(kCmdAutoCorrectOptions));
 }
+
+}  // namespace autocorrectoptionswiringtest

@@ -22,6 +22,8 @@
 #include "foundation/strings/CharTables.h"
 #include "tools/LanguageManager.h"
 
+namespace autocorrectwiringtest {
+
 namespace {
 
 constexpr char kRoot[] = "\\Software\\Velmoran Word Processor\\";
@@ -114,3 +116,5 @@ TEST_F(AutocorrectWiringTest, TheStartUpsManagerAnswersAndTravelsWithTheOptions)
 }
 
 }  // namespace
+
+}  // namespace autocorrectwiringtest

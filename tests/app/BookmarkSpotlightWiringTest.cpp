@@ -32,6 +32,8 @@
 #include "framework/base/CustomControl.h"
 #include "layout/paint/Painting.h"
 
+namespace bookmarkspotlightwiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -156,3 +158,5 @@ TEST_F(BookmarkSpotlightWiringTest, SpotlightSettingsHoldTheWindowsPlainAndTheFi
     EXPECT_FALSE(Options().spotlightCurrentLine);
     EXPECT_EQ(1u, gBoxes.size()) << "only the first showing explained itself";
 }
+
+}  // namespace bookmarkspotlightwiringtest

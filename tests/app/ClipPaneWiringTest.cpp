@@ -38,6 +38,8 @@
 #include "framework/application/App.h"
 #include "tools/clips/ClipLibrary.h"
 
+namespace clippanewiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -218,3 +220,5 @@ TEST(ClipCommands, TheNextClipAfterADeletion) {
     } cases[] = {{0, 3, 0}, {1, 3, 1}, {2, 3, 1}, {0, 1, -1}, {5, 3, -1}};
     for (const Case& c : cases) EXPECT_EQ(ClipIndexAfterDelete(c.index, c.count), c.next) << c.index << "/" << c.count;
 }
+
+}  // namespace clippanewiringtest

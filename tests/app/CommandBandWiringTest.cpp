@@ -68,6 +68,8 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
 
+namespace commandbandwiringtest {
+
 namespace {
 
 int gQuestions = 0;
@@ -1104,3 +1106,5 @@ TEST(CellAlignmentMenuTest, TheNineCellAlignmentsShowTheirPicturesInMenus) {
 }
 
 }  // namespace
+
+}  // namespace commandbandwiringtest

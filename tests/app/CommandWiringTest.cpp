@@ -39,6 +39,8 @@
 #include "graphics/GraphicsUnit.h"
 #include "layout/LayoutEngine.h"
 
+namespace commandwiringtest {
+
 namespace {
 
 std::vector<std::string> gAsked;
@@ -293,3 +295,5 @@ TEST_F(CommandWiringTest, AboutShowsItsBox) {
 }
 
 }  // namespace
+
+}  // namespace commandwiringtest

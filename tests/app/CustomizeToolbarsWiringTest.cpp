@@ -71,6 +71,8 @@
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/navigate/GoToForm.h"
 
+namespace customizetoolbarswiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -1484,3 +1486,5 @@ TEST_F(CustomizeToolbarsWiringTest, ClosingForTheDrivesRemovalEndsTheWizardWitho
     EXPECT_NE(chosen, colour);
     EXPECT_EQ(ToolbarManager().CurrentSettings().BackgroundColor, chosen);
 }
+
+}  // namespace customizetoolbarswiringtest

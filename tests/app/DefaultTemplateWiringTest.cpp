@@ -19,6 +19,8 @@
 #include "foundation/files/Files.h"
 #include "foundation/numbers/Units.h"
 
+namespace defaulttemplatewiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -117,3 +119,5 @@ TEST_F(DefaultTemplateWiring, ParagraphDefaultWritesTheIndentIntoTheTemplatesTex
 }
 
 }  // namespace
+
+}  // namespace defaulttemplatewiringtest

@@ -35,6 +35,8 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/msgbox/MessageBox.h"
 
+namespace docdispatchertest {
+
 namespace {
 
 std::vector<std::string> gAsked;
@@ -439,3 +441,5 @@ TEST_F(DocDispatcherTest, APlainTextFileTakesItsPageFromThePlainTextTemplate) {
     ASSERT_TRUE(D().OpenDocument(WriteDoc("own.rtf", "own"), 7, odOrdinary));
     EXPECT_NE(2880, static_cast<TSection*>(ActiveDoc()->Sections[0])->PageParams.TopMargin);
 }
+
+}  // namespace docdispatchertest

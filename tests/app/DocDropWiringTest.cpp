@@ -30,6 +30,8 @@
 #include "foundation/settings/Options.h"
 #include "tools/clipboard/ClipboardManager.h"
 
+namespace docdropwiringtest {
+
 namespace {
 
 int AnswerOk(const std::string&, TMsgKind, uint16_t) {
@@ -317,3 +319,5 @@ TEST(DocDrop, TheEffectFollowsCtrlAndWhatTheSourceAllows) {
 }
 
 }  // namespace
+
+}  // namespace docdropwiringtest

@@ -23,6 +23,8 @@
 #include "foundation/files/TempFiles.h"
 #include "foundation/interaction/AskUser.h"
 
+namespace docprojectwiringtest {
+
 namespace {
 
 std::vector<std::string> gBoxes;
@@ -169,3 +171,5 @@ TEST_F(DocProjectWiringTest, NewSaveAsAndCloseButLeaveDocumentsOpen) {
     EXPECT_EQ(nullptr, CurrentDocProject());
     EXPECT_EQ((std::vector<std::string>{"a.rtf", "b.rtf"}), OpenNames());
 }
+
+}  // namespace docprojectwiringtest

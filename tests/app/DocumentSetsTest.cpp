@@ -40,6 +40,8 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
 
+namespace documentsetstest {
+
 namespace {
 
 std::vector<std::string> gAsked;
@@ -201,3 +203,5 @@ TEST(DocumentSetNames, RepeatedMailNamesAreNumberedBeforeTheExtension) {
     const std::vector<std::string> expected{"x.rtf", "x (1).rtf", "X (2).RTF", "y", "y (1)", "a.b.doc", "a.b (1).doc"};
     EXPECT_EQ(expected, UniqueMailNames(names));
 }
+
+}  // namespace documentsetstest

@@ -35,6 +35,8 @@
 #include "foundation/files/Files.h"
 #include "foundation/files/TempFiles.h"
 
+namespace ebookdialogwiringtest {
+
 using namespace savetest;
 using D = TModalDriver;
 
@@ -380,3 +382,5 @@ TEST_F(EbookDialogWiring, ACoverLoadedFromAFileBecomesANewFirstParagraph) {
     EXPECT_FALSE(BookWritten());
     EXPECT_EQ(doc_->GetParCount(), pars);
 }
+
+}  // namespace ebookdialogwiringtest

@@ -43,6 +43,8 @@
 #include "framework/forms/CurrentScreen.h"
 #include "graphics/DrawUtils.h"
 
+namespace embeddeddocbarwiringtest {
+
 namespace {
 
 constexpr uint32_t kHideLoneDocBar = 0x100;
@@ -467,3 +469,5 @@ TEST_F(EmbeddedDocBarWiring, ADragAcrossThePairEndedByCancelOrEscMovesNothing) {
 }
 
 }  // namespace
+
+}  // namespace embeddeddocbarwiringtest

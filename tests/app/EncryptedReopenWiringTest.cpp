@@ -21,6 +21,8 @@
 #include "foundation/streams/EncryptionManager.h"
 #include "layout/view/DocView.h"
 
+namespace encryptedreopenwiringtest {
+
 namespace {
 
 constexpr char kPassword[] = "Secret99";
@@ -108,3 +110,5 @@ TEST_F(EncryptedReopenWiringTest, ReopensAsSavedWhileTheProgramRunsDuringThePass
 }
 
 }  // namespace
+
+}  // namespace encryptedreopenwiringtest

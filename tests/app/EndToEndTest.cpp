@@ -18,6 +18,8 @@
 #include "foundation/files/ProgramFolders.h"
 #include "graphics/GraphicsUnit.h"
 
+namespace endtoendtest {
+
 namespace {
 
 using namespace apptest;
@@ -187,3 +189,5 @@ TEST_F(EndToEndTest, AutoCorrectAsYouTypeInTheDocumentWindow) {
 }
 
 }  // namespace
+
+}  // namespace endtoendtest

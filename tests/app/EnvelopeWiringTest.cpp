@@ -37,6 +37,8 @@
 #include "print/FormSteps.h"
 #include "print/PrintJob.h"
 
+namespace envelopewiringtest {
+
 namespace {
 
 std::vector<std::string> gAsked;
@@ -202,3 +204,5 @@ TEST_F(EnvelopeWiringTest, PreviewShowsTheEnvelopePageAtFullSize) {
 }
 
 }  // namespace
+
+}  // namespace envelopewiringtest

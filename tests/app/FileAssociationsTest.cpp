@@ -19,6 +19,8 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
 
+namespace fileassociationstest {
+
 namespace {
 
 constexpr const char* kAbsent = "<absent>";
@@ -356,3 +358,5 @@ TEST(Uninstall, TheBatchDeletesTheProgramAndEnds) {
     EXPECT_FALSE(FileExists(prog + "Velmoran.exe"));
     EXPECT_FALSE(PathExists(prog));
 }
+
+}  // namespace fileassociationstest

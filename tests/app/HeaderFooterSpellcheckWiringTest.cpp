@@ -18,6 +18,8 @@
 #include "foundation/files/ProgramFolders.h"
 #include "tools/spelling/DocumentCheck.h"
 
+namespace headerfooterspellcheckwiringtest {
+
 namespace {
 
 constexpr char kBodyDone[] =
@@ -192,3 +194,5 @@ TEST_F(HeaderFooterSpellcheckWiringTest, TheQuestionAfterASelectionNamesTheStory
         RemoveAllDocuments();
     }
 }
+
+}  // namespace headerfooterspellcheckwiringtest

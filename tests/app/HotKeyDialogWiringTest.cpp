@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#undef GetObject
 
 #include <algorithm>
 #include <functional>
@@ -29,6 +28,8 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/HotKey.h"
 #include "framework/controls/ListBox.h"
+
+namespace hotkeydialogwiringtest {
 
 namespace {
 
@@ -300,3 +301,5 @@ TEST_F(HotKeyDialogWiring, APaletteItemsKeyIsAskedForAndCancelGivesItBack) {
         EXPECT_EQ(FormatPalette().IndexOfHotKey(static_cast<int32_t>(key)), c.itemKey ? 1 : -1) << c.close;
     }
 }
+
+}  // namespace hotkeydialogwiringtest

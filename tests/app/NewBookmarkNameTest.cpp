@@ -13,6 +13,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 
+namespace newbookmarknametest {
+
 namespace {
 
 using D = TModalDriver;
@@ -58,3 +60,5 @@ TEST(StrEditForm, NewBookmarkNamesAreCheckedBeforeTheDialogCloses) {
 }
 
 }  // namespace
+
+}  // namespace newbookmarknametest

@@ -31,6 +31,8 @@
 #include "framework/controls/TabControls.h"
 #include "framework/msgbox/MessageBox.h"
 
+namespace optionsubdialogswiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -250,3 +252,5 @@ TEST_F(OptionSubDialogsWiringTest, FormatsAndTemplatesInOptionsWaitForOk) {
                 D::ClickOn("OK")});
     EXPECT_EQ(2, Options().general.templates.defDocFmt);
 }
+
+}  // namespace optionsubdialogswiringtest

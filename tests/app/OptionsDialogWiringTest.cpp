@@ -43,6 +43,8 @@
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/TabControls.h"
 
+namespace optionsdialogwiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -774,3 +776,5 @@ TEST_F(OptionsDialogWiringTest, ColourItemsShowTheirColoursAndSystemColorItsDefa
         EXPECT_GE(inSystemColor, 25);
     }
 }
+
+}  // namespace optionsdialogwiringtest

@@ -29,6 +29,8 @@
 #include "framework/controls/TabControls.h"
 #include "layout/view/SelInstances.h"
 
+namespace optionsokwiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -240,3 +242,5 @@ TEST_F(OptionsOkWiringTest, ShowingTheConversionDialogAsksAtTheNextPlainTextOpen
     EXPECT_EQ(L"Caf", text.substr(0, 3));
     EXPECT_EQ(16u, text.size());
 }
+
+}  // namespace optionsokwiringtest

@@ -16,6 +16,8 @@
 #include "foundation/files/HttpDownload.h"
 #include "foundation/interaction/AskUser.h"
 
+namespace portableinstalltest {
+
 namespace {
 
 bool RemovableEF(const std::string& drive) {
@@ -162,3 +164,5 @@ TEST(PortableInstall, TheInstallLogListsEachPathOnce) {
     EXPECT_EQ(again, (std::vector<std::string>{"Made Dir: C:\\A", "File Copy: C:\\A\\Velmoran.exe",
                                                 "File Copy: C:\\A\\x.lnk", "File Copy: C:\\A\\Hyphenation.dat"}));
 }
+
+}  // namespace portableinstalltest

@@ -17,6 +17,8 @@
 #include "foundation/Seam.h"
 #include "foundation/streams/EncryptionManager.h"
 
+namespace previewpasswordwiringtest {
+
 namespace {
 
 constexpr char kPassword[] = "Sesame 7";
@@ -97,3 +99,5 @@ TEST_F(PreviewPasswordWiringTest, AnEncryptedFilePreviewedThenOpenedAsksForItsPa
     ASSERT_NE(ActiveDocument(), nullptr);
     EXPECT_EQ(FirstLine(*ActiveDocument()), "Other plan");
 }
+
+}  // namespace previewpasswordwiringtest

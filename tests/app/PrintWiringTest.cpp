@@ -29,6 +29,8 @@
 #include "print/PrintState.h"
 #include "print/SheetOutput.h"
 
+namespace printwiringtest {
+
 namespace {
 
 class TRecorder : public TPrintSink {
@@ -192,3 +194,5 @@ TEST_F(PrintWiringTest, PrintingUpdatesTheFieldsAndStampsThePrintTime) {
 }
 
 }  // namespace
+
+}  // namespace printwiringtest

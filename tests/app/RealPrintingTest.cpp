@@ -38,6 +38,8 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/TabControls.h"
 
+namespace realprintingtest {
+
 namespace {
 
 // One marker word a page, big enough for pdftotext to find it alone.
@@ -677,3 +679,5 @@ TEST_F(RealPrinting, TheDefaultPrintersMinimumMarginsAreItsPrintableArea) {
 }
 
 }  // namespace
+
+}  // namespace realprintingtest

@@ -30,6 +30,8 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
 
+namespace safecopiestest {
+
 namespace {
 
 constexpr char kChildMode[] = "VELMORAN_SAFE_COPY_CHILD";
@@ -341,3 +343,5 @@ TEST(SafeCopies, ACrashWritesTheSafeCopiesBeforeTheProcessGoes) {
     EXPECT_FALSE(FileExists(made[0]));
     DeleteFolderTree(folder);
 }
+
+}  // namespace safecopiestest

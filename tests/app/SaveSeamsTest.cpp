@@ -17,6 +17,8 @@
 #include "foundation/CommandIds.h"
 #include "framework/FrameworkSettings.h"
 
+namespace saveseamstest {
+
 using namespace formatstest;
 using namespace savetest;
 
@@ -131,3 +133,5 @@ TEST(SaveSeams, SaveAsEbookWritesTheBookTheDialogNames) {
     EXPECT_EQ(book.substr(30, 28), "mimetypeapplication/epub+zip");
     EXPECT_NE(book.find("Ops/001.html"), std::string::npos);
 }
+
+}  // namespace saveseamstest

@@ -31,6 +31,8 @@
 #include "framework/application/App.h"
 #include "framework/application/SystemBeep.h"
 
+namespace soundmanagertest {
+
 namespace {
 
 // A RIFF WAVE image: PCM, the given channels and bits, n sample frames of silence.
@@ -403,3 +405,5 @@ TEST_F(SoundManagerTest, TheStartUpsWiringPlaysEventSoundsThroughTheManager) {
     PlayEventSound(2300);
     EXPECT_EQ(1u, gPlayed.voices.size());
 }
+
+}  // namespace soundmanagertest

@@ -41,6 +41,8 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
 
+namespace soundsettingswiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -283,3 +285,5 @@ TEST_F(SoundSettingsWiringTest, ASoundThatCannotBePlayedSaysSo) {
     EXPECT_EQ(std::vector<std::string>{"Unable to play sound."}, gBoxes);
     EXPECT_TRUE(gVoices.empty());
 }
+
+}  // namespace soundsettingswiringtest

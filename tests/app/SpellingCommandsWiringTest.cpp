@@ -29,6 +29,8 @@
 #include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/UserDictionaries.h"
 
+namespace spellingcommandswiringtest {
+
 namespace {
 
 std::vector<std::string> gBoxes;
@@ -329,3 +331,5 @@ TEST_F(SpellingCommandsWiringTest, TheSpellingIconGivesEscBackBeforeItMovesToThe
 }
 
 }  // namespace
+
+}  // namespace spellingcommandswiringtest

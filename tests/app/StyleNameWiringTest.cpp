@@ -11,6 +11,8 @@
 #include "foundation/CommandIds.h"
 #include "tools/find/FindSession.h"
 
+namespace stylenamewiringtest {
+
 namespace {
 
 TDoc* gStyleDoc = nullptr;
@@ -91,3 +93,5 @@ TEST_F(StyleNameWiringTest, TheStyleCriteriaCommandsSetTheFindSessionsStyles) {
     session.replaceFormat.styleName.clear();
     gStyleDoc = nullptr;
 }
+
+}  // namespace stylenamewiringtest

@@ -17,6 +17,8 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
 
+namespace symbolwiringtest {
+
 namespace {
 
 TDoc* gDoc = nullptr;
@@ -111,3 +113,5 @@ TEST(SymbolWiring, ALetterOfAnotherAlphabetKeepsItselfInTheFontChosen) {
     window.CloseBtn->Click();
     gDoc = nullptr;
 }
+
+}  // namespace symbolwiringtest

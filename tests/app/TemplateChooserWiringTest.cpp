@@ -18,6 +18,8 @@
 #include "foundation/Seam.h"
 #include "foundation/files/FileNames.h"
 
+namespace templatechooserwiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -126,3 +128,5 @@ TEST_F(TemplateChooserWiring, TheDialogOpensInTheTemplatesFolderAndRefusesAFileO
 }
 
 }  // namespace
+
+}  // namespace templatechooserwiringtest

@@ -30,6 +30,8 @@
 #include "graphics/Picture.h"
 #include "framework/base/WndProcObject.h"
 
+namespace updatecheckwiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -183,3 +185,5 @@ TEST_F(UpdateCheckWiringTest, WithoutANewerReleaseTheDialogSaysSoOrOffersTheBeta
         UpdateServer().host = server_.Host();
     }
 }
+
+}  // namespace updatecheckwiringtest

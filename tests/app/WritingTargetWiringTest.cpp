@@ -22,6 +22,8 @@
 #include "foundation/settings/Options.h"
 #include "tests/formats/RtfReaderSupport.h"
 
+namespace writingtargetwiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -126,3 +128,5 @@ TEST_F(WritingTargetWiringTest, AnAmountOutOfRangeKeepsTheDialogOpen) {
         EXPECT_FALSE(HasWritingTarget(*doc)) << typed;
     }
 }
+
+}  // namespace writingtargetwiringtest

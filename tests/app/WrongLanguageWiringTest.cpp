@@ -29,6 +29,8 @@
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/SpellcheckManager.h"
 
+namespace wronglanguagewiringtest {
+
 namespace {
 
 uint32_t gClock = 1000000;
@@ -270,3 +272,5 @@ TEST(WrongLanguageCheck, ArmsOnlyOnEnoughFindingsWithEnoughSpellcheckers) {
         EXPECT_EQ(LanguageCheckWanted(doc, state, c.installed), c.wanted);
     }
 }
+
+}  // namespace wronglanguagewiringtest

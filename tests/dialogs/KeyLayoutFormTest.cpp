@@ -13,6 +13,8 @@
 #include "dialogs/format/ModalDriver.h"
 #include "tools/KeyboardLayouts.h"
 
+namespace keylayoutformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -115,3 +117,5 @@ TEST(KeyLayoutForm, TheListsNameTheLayoutsLanguages) {
     EXPECT_FALSE(ChooseKeyboardLayouts(*layouts, source, destination));
     EXPECT_EQ(layouts->Layout(1)->name, shown.sourceName);
 }
+
+}  // namespace keylayoutformtest

@@ -16,6 +16,8 @@
 #include "foundation/settings/Settings.h"
 #include "tools/LanguageManager.h"
 
+namespace languagedialogstest {
+
 namespace {
 
 using D = TModalDriver;
@@ -141,3 +143,5 @@ TEST_F(DefaultLanguageDialogTest, OkSetsTheLanguageForNewTextAndNoneWithTheBoxOf
         EXPECT_EQ(NewestRecent(), c.historyLeadsWithIt ? c.after : 1033);
     }
 }
+
+}  // namespace languagedialogstest

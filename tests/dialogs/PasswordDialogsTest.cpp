@@ -17,6 +17,8 @@
 #include "framework/controls/Edit.h"
 #include "framework/dialogs/DlgButtons.h"
 
+namespace passworddialogstest {
+
 namespace {
 
 std::vector<std::string> gBoxes;
@@ -191,3 +193,5 @@ TEST(PasswordDialogs, EachFormComesFromItsFormTextWithMaskedLimitedEdits) {
         }
     }
 }
+
+}  // namespace passworddialogstest

@@ -30,6 +30,8 @@
 #include "tools/spelling/UserDictionaries.h"
 #include "tools/spelling/SpellingTestSupport.h"
 
+namespace spellcheckformtest {
+
 namespace {
 
 std::vector<std::string> gBoxes;
@@ -279,3 +281,5 @@ TEST_F(SpellcheckFormTest, ChangeAllTeachesAutoCorrectWhenTheOptionIsOn) {
     }
     if (made) FreeAutocorrectManager();
 }
+
+}  // namespace spellcheckformtest

@@ -16,6 +16,8 @@
 #include "framework/controls/Utf16Controls.h"
 #include "graphics/Font.h"
 
+namespace strlsteditformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -190,3 +192,5 @@ TEST(StrLstEditFormTest, AnOfferedTextStandsReadyToBeAdded) {
     EXPECT_EQ((std::vector<std::string>{"a.", "new."}), list);
     EXPECT_TRUE(gAsked.empty());
 }
+
+}  // namespace strlsteditformtest

@@ -39,6 +39,8 @@
 #include "layout/view/DocView.h"
 #include "layout/paint/DisplayFreeze.h"
 
+namespace docformtest {
+
 namespace {
 
 int gAnswer = mrNo;
@@ -639,3 +641,5 @@ TEST_F(DocFormTest, TypedWordSeparators) {
 }
 
 }  // namespace
+
+}  // namespace docformtest

@@ -42,6 +42,8 @@
 #include "layout/boxes/Box.h"
 #include "layout/view/DocView.h"
 
+namespace docmousetest {
+
 namespace {
 
 uint16_t gShownGroups = 0;
@@ -1000,3 +1002,5 @@ TEST_F(DocMouseTest, DoubleClickOnASymbolFieldOpensTheSymbolsWindowOnIt) {
     EXPECT_EQ(Selected(), "0:4-0:5") << "the field";
     FreeSymbolsWindow();
 }
+
+}  // namespace docmousetest

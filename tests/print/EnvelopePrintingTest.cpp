@@ -20,6 +20,8 @@
 #include "print/PrintState.h"
 #include "print/SheetOutput.h"
 
+namespace envelopeprintingtest {
+
 namespace {
 
 TEST(EnvelopeSizes, ListItemsFollowTheEnvelopeEntriesEitherWayRound) {
@@ -294,3 +296,5 @@ TEST(PrintJobEnvelopes, AfterThePagesTheAttachedEnvelopesAreOffered) {
 }
 
 }  // namespace
+
+}  // namespace envelopeprintingtest

@@ -12,6 +12,8 @@
 #include "print/PagePrinter.h"
 #include "print/PaperForms.h"
 
+namespace pageprintertest {
+
 namespace {
 
 class PagePrinter : public pagetest::PageFixture {
@@ -160,3 +162,5 @@ TEST_F(PagePrinter, EachSheetTellsTheDriverHowToPrintItsBackSide) {
 }
 
 }  // namespace
+
+}  // namespace pageprintertest

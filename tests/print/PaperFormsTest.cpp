@@ -10,6 +10,8 @@
 #include "print/PaperForms.h"
 #include "print/SheetPaper.h"
 
+namespace paperformstest {
+
 namespace {
 
 // A printer's form list; Add and Delete change it as the spooler would.
@@ -147,3 +149,5 @@ TEST(SheetPaper, A4AndLetterGoByCodeAndEveryOtherPaperByItsMeasuresAndAForm) {
 }
 
 }  // namespace
+
+}  // namespace paperformstest

@@ -27,6 +27,8 @@
 #include "print/PrintState.h"
 #include "print/TwoSidedPrompt.h"
 
+namespace printjobtest {
+
 namespace {
 
 // Pages as 1-based numbers, "(" ")" a printer page, "[" "]" a job.
@@ -494,3 +496,5 @@ TEST_F(PrintJob, ALandscapePageAmongPortraitOnesPrintsTurned) {
 }
 
 }  // namespace
+
+}  // namespace printjobtest

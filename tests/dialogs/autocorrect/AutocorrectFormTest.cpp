@@ -18,6 +18,8 @@
 #include "framework/own/SpeedButton.h"
 #include "tools/LanguageManager.h"
 
+namespace autocorrectformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -144,3 +146,5 @@ TEST_F(AutocorrectFormTest, TheWordAddedToTheExceptionsIsRejected) {
     english.OtherEx = kept;
     if (made) FreeAutocorrectManager();
 }
+
+}  // namespace autocorrectformtest

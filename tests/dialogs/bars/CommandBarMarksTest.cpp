@@ -22,6 +22,8 @@
 #include "framework/themes/Themes.h"
 #include "graphics/GraphicsUnit.h"
 
+namespace commandbarmarkstest {
+
 namespace {
 
 constexpr COLORREF kStrip = RGB(128, 128, 144);
@@ -307,3 +309,5 @@ TEST_F(CommandBarMarksTest, TheHotFrameWantsThePointerOverTheButtonAndTheProgram
     bold->Hot = bold->Pressed = false;
     SetProgramActive(true);
 }
+
+}  // namespace commandbarmarkstest

@@ -25,6 +25,8 @@
 #include "framework/themes/Themes.h"
 #include "graphics/GraphicsUnit.h"
 
+namespace commandbartest {
+
 namespace {
 
 std::map<int32_t, bool> gDisabled;
@@ -499,3 +501,5 @@ TEST_F(CommandBarTest, AButtonsHintGoesBesideItInTheBandAndOnAPopUp) {
         EXPECT_EQ(info.PlaceBeside, c.beside);
     }
 }
+
+}  // namespace commandbartest

@@ -12,6 +12,8 @@
 #include "framework/application/HoverTick.h"
 #include "framework/forms/CurrentScreen.h"
 
+namespace browsestrlistformtest {
+
 namespace {
 
 std::vector<int32_t> gChosen;
@@ -205,3 +207,5 @@ TEST_F(BrowseStrListForm, AHeldScrollButtonRepeatsOnTheHoverTick) {
     }
     RunHoverTick();  // nothing is left to call
 }
+
+}  // namespace browsestrlistformtest

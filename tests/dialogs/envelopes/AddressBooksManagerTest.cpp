@@ -21,6 +21,8 @@
 #include "framework/controls/ListBox.h"
 #include "print/FormSteps.h"
 
+namespace addressbooksmanagertest {
+
 namespace {
 
 std::vector<std::string> gAsked;
@@ -136,3 +138,5 @@ TEST_F(AddressBooksManager, NoBookOffersTheManagerAndAnswersFalse) {
 }
 
 }  // namespace
+
+}  // namespace addressbooksmanagertest

@@ -26,6 +26,8 @@
 #include "framework/dialogs/DlgButtons.h"
 #include "print/FormSteps.h"
 
+namespace addresseditortest {
+
 namespace {
 
 using TSteps = printtest::TFormSteps<TEditAddrForm>;
@@ -255,3 +257,5 @@ TEST_F(AddressEditor, ABadCsvFileOrNoOtherBookImportsNothing) {
 }
 
 }  // namespace
+
+}  // namespace addresseditortest

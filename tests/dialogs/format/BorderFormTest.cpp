@@ -33,6 +33,8 @@
 #include "framework/menus/Menu.h"
 #include "framework/own/PaintBox.h"
 
+namespace borderformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -467,3 +469,5 @@ TEST_F(BorderFormTest, TheParagraphDialogsMoreItemsEditTabStopsAndBorders) {
     EXPECT_EQ("10101010-", Styles(GetParProp(rec, ppBorderSet)));
     EXPECT_TRUE(gBoxes.empty());
 }
+
+}  // namespace borderformtest

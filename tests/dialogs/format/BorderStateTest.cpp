@@ -9,6 +9,8 @@
 #include "document/formatting/FormatOps.h"
 #include "foundation/FormatRec.h"
 
+namespace borderstatetest {
+
 namespace {
 
 constexpr int32_t kRed = 0x0000FF;
@@ -172,3 +174,5 @@ TEST_F(BorderStateTest, OkHandsBackOnlyWhatIsDefined) {
     EXPECT_EQ(10, odd.width);
     EXPECT_EQ(kGreen, odd.color);
 }
+
+}  // namespace borderstatetest

@@ -16,6 +16,8 @@
 #include "foundation/settings/Options.h"
 #include "framework/own/PaintBox.h"
 
+namespace dropcapformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -113,3 +115,5 @@ TEST_F(DropCapFormTest, KindNoneDisablesTheRestAndTheFontListStartsWithTheCurren
     EXPECT_EQ(dpDropped, rec.Position);
     EXPECT_EQ(L"", font);
 }
+
+}  // namespace dropcapformtest

@@ -16,6 +16,8 @@
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 
+namespace edittabsformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -195,3 +197,5 @@ TEST_F(EditTabsFormTest, HiddenIntervalIsNeitherShownNorChanged) {
     EXPECT_FALSE(visible);
     EXPECT_EQ(rec.defaultTab, 500);
 }
+
+}  // namespace edittabsformtest

@@ -1,7 +1,6 @@
 // The font dialog from its resource: its three colour boxes each drop the colour palette with its own first
 // button, hand the chosen colour back and show a mixed colour as none chosen; "&Clear" in three-state editing.
 #include <windows.h>
-#undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include <gtest/gtest.h>
 
@@ -24,6 +23,8 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/strings/StringList.h"
 #include "framework/controls/ListBox.h"
+
+namespace fontformatformtest {
 
 namespace {
 
@@ -213,3 +214,5 @@ TEST(FontFormatForm, TypedNameScrollsTheListToTheFirstNameBeginningWithIt) {
     EXPECT_GE(expected, 0) << typed;
     EXPECT_EQ(expected, top) << typed;
 }
+
+}  // namespace fontformatformtest

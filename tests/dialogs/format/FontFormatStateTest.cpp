@@ -7,6 +7,8 @@
 #include "dialogs/format/FontFormatState.h"
 #include "document/formatting/FormatOps.h"
 
+namespace fontformatstatetest {
+
 namespace {
 
 constexpr int32_t kRed = 0x0000FF;
@@ -152,3 +154,5 @@ TEST(ReadyGuard, SuppressesChangesUntilEveryExitPath) {
     }
     EXPECT_TRUE(ready);
 }
+
+}  // namespace fontformatstatetest

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <commctrl.h>  // after windows.h, which it needs
-#undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include <gtest/gtest.h>
 
@@ -35,6 +34,8 @@
 #include "framework/controls/TabControls.h"
 #include "framework/themes/Themes.h"
 #include "graphics/Bitmap.h"
+
+namespace fontpreviewtest {
 
 namespace {
 
@@ -325,3 +326,5 @@ TEST_F(FontPreviewTest, WithVisualStylesThePreviewFollowsTheActiveSheet) {
         EXPECT_GT(first.onScreen.bottom - first.onScreen.top, 40) << "the panel keeps its size";
     }
 }
+
+}  // namespace fontpreviewtest

@@ -33,6 +33,8 @@
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/ValEdit.h"
 
+namespace formatformstest {
+
 namespace {
 
 using D = TModalDriver;
@@ -371,3 +373,5 @@ TEST(FontFormatForm, BadInputKeepsTheDialogOpenWithItsMessage) {
         EXPECT_EQ(rec[cpSize], 24) << c.name;
     }
 }
+
+}  // namespace formatformstest

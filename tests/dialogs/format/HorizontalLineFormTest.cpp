@@ -18,6 +18,8 @@
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 
+namespace horizontallineformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -191,3 +193,5 @@ TEST_F(HorizontalLineFormTest, TheOptionBoxAndTheDefaultButtonStoreTheirOptions)
     EXPECT_FALSE(Options().internal.flags & kNoHorizontalLineDialogFlag);
     EXPECT_EQ(1u, gBoxes.size());
 }
+
+}  // namespace horizontallineformtest

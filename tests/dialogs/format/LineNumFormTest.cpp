@@ -14,6 +14,8 @@
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 
+namespace linenumformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -93,3 +95,5 @@ TEST_F(LineNumFormTest, ADistanceOfZeroReadsAutoAndOffDisablesTheEdits) {
     EXPECT_TRUE(enabledOn);
     EXPECT_EQ(0, rec.Step);
 }
+
+}  // namespace linenumformtest

@@ -27,6 +27,8 @@
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
 
+namespace pageformatformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -213,3 +215,5 @@ TEST_F(PageFormatFormTest, MarginsOutsideThePrintableAreaAskFirst) {
     EXPECT_TRUE(Run({D::TypeInto("TMEdt", "0.1"), D::ClickOn("OK"), D::ClickOn("OK")}));
     EXPECT_EQ(360, rec_.TopMargin) << "Yes, then OK keeps the raised margin";
 }
+
+}  // namespace pageformatformtest

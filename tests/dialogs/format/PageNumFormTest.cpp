@@ -14,6 +14,8 @@
 #include "document/sections/Section.h"
 #include "foundation/OptionsScope.h"
 
+namespace pagenumformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -120,3 +122,5 @@ TEST_F(PageNumFormTest, TheFormatDialogsStylesAndStart) {
         EXPECT_EQ(c.ok ? 0u : 1u, gBoxes.size()) << c.name;
     }
 }
+
+}  // namespace pagenumformtest

@@ -8,6 +8,8 @@
 #include "foundation/Seam.h"
 #include "foundation/numbers/PaperSizes.h"
 
+namespace pagesetupstatetest {
+
 namespace {
 
 constexpr int kUsLetter = 0, kA4 = 9;
@@ -80,3 +82,5 @@ TEST(PageSetupState, MarginsOutsideThePrinterMinimumAreRaised) {
     EXPECT_EQ(s.rec.FooterDistance, 720);
     EXPECT_TRUE(MarginsPrintable(s.rec, true));
 }
+
+}  // namespace pagesetupstatetest

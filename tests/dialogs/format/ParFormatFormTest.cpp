@@ -17,6 +17,8 @@
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 
+namespace parformatformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -160,3 +162,5 @@ TEST_F(ParFormatFormTest, ClearMakesItsControlsPropertyUndefined) {
         EXPECT_TRUE(gBoxes.empty()) << c.control;
     }
 }
+
+}  // namespace parformatformtest

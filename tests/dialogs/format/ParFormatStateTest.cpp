@@ -5,6 +5,8 @@
 #include "dialogs/format/ParFormatState.h"
 #include "foundation/numbers/Units.h"
 
+namespace parformatstatetest {
+
 namespace {
 
 TParFormatState Plain() {
@@ -77,13 +79,13 @@ TEST(ParFormatState, TheLeftRangeKeepsTheStoredIndentWithinItsLimit) {
     EXPECT_EQ(LeftShownTwips(s.rec), max);
 
     // The outdent's own edit and its default are held the same way.
-    TParFormatState far = Plain();
-    SetParProp(far.rec, ppLeftIndent, kIndentLimit - 100);
-    EXPECT_EQ(FirstLineMaxTwips(far.rec, true), 100);
-    EXPECT_EQ(FirstLineMaxTwips(far.rec, false), kIndentLimit);
-    far.ChooseFirstLine(flOutdent, std::nullopt);
-    EXPECT_EQ(Prop(far, ppFirstIndent), -100);
-    EXPECT_EQ(Prop(far, ppLeftIndent), kIndentLimit);
+    TParFormatState outdented = Plain();
+    SetParProp(outdented.rec, ppLeftIndent, kIndentLimit - 100);
+    EXPECT_EQ(FirstLineMaxTwips(outdented.rec, true), 100);
+    EXPECT_EQ(FirstLineMaxTwips(outdented.rec, false), kIndentLimit);
+    outdented.ChooseFirstLine(flOutdent, std::nullopt);
+    EXPECT_EQ(Prop(outdented, ppFirstIndent), -100);
+    EXPECT_EQ(Prop(outdented, ppLeftIndent), kIndentLimit);
 }
 
 TEST(ParFormatState, SpacingBelowZeroIsAuto) {
@@ -156,3 +158,5 @@ TEST(ParFormatState, BrushAndTemplateLeaveStyleListAndTableAlone) {
     EXPECT_EQ(Prop(target, ppAlignment), 2);
     EXPECT_EQ(Prop(target, ppSpaceAfter), 240);
 }
+
+}  // namespace parformatstatetest

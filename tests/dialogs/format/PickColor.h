@@ -7,7 +7,6 @@
 #include <string>
 
 #include "dialogs/format/ModalDriver.h"
-#undef GetObject  // the item lists' own GetObject, not the GDI one
 #include "dialogs/colors/ColorPal.h"
 
 inline TModalDriver::TStep PickColorIn(std::string control, uint32_t color) {

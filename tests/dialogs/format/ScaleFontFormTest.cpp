@@ -14,6 +14,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 
+namespace scalefontformtest {
+
 namespace {
 
 std::vector<std::string> gBoxes;
@@ -81,3 +83,5 @@ TEST(ScaleFontForm, TypedPercentagesAreCheckedAndRemembered) {
         EXPECT_EQ(gBoxes, c.boxes) << c.name;
     }
 }
+
+}  // namespace scalefontformtest

@@ -18,6 +18,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 
+namespace zoomformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -155,3 +157,5 @@ TEST(DefZoomForm, TheBoxSwitchesBetweenOffAndAChoice) {
         EXPECT_TRUE(gBoxes.empty()) << c.name;
     }
 }
+
+}  // namespace zoomformtest

@@ -23,6 +23,8 @@
 #include "tools/LanguageManager.h"
 #include "tools/hyphenation/HyphManager.h"
 
+namespace hyphenationdialogstest {
+
 namespace {
 
 using D = TModalDriver;
@@ -192,3 +194,5 @@ TEST(CustomizeHyphFormCharset, ThePatternsTakeTheCharacterSetOfTheLanguage) {
         EXPECT_EQ(c.charset, form->PatternLstBx->Font().GetCharset()) << c.language;
     }
 }
+
+}  // namespace hyphenationdialogstest

@@ -12,6 +12,8 @@
 #include "editing/UndoTestSupport.h"
 #include "foundation/strings/StringList.h"
 
+namespace fieldentriestest {
+
 using undotest::Snapshot;
 
 namespace {
@@ -168,3 +170,5 @@ TEST_F(FieldEntriesTest, AChosenNoteGetsABookmarkOnceAsAnUndoableStep) {
 }
 
 }  // namespace
+
+}  // namespace fieldentriestest

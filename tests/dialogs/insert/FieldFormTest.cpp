@@ -14,6 +14,8 @@
 #include "editing/UndoTestSupport.h"
 #include "foundation/OptionsScope.h"
 
+namespace fieldformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -162,3 +164,5 @@ TEST_F(FieldFormTest, AnExistingFieldReopensAsItsSwitchesSay) {
     EXPECT_EQ(3, numberRow);
     EXPECT_EQ(std::vector<std::wstring>{L"\\* Lower \\* roman \\* MERGEFORMAT"}, instructions);
 }
+
+}  // namespace fieldformtest

@@ -18,6 +18,8 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/interaction/AskUser.h"
 
+namespace hyperlinkformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -176,3 +178,5 @@ TEST_F(HyperlinkFormTest, TheParagraphMarkStaysOutOfTheLink) {
     EXPECT_EQ("Beta{2}", Text(1));
     EXPECT_NE(std::string::npos, Text(0).find("Alpha]" + H(link))) << Text(0);
 }
+
+}  // namespace hyperlinkformtest

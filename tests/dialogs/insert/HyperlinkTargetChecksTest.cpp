@@ -9,6 +9,8 @@
 #include "editing/UndoTestSupport.h"
 #include "foundation/interaction/AskUser.h"
 
+namespace hyperlinktargetcheckstest {
+
 namespace {
 
 std::vector<std::string> gAsked;
@@ -98,3 +100,5 @@ TEST_F(HyperlinkTargetChecksTest, AnEmptyDisplayTextTakesTheTarget) {
 }
 
 }  // namespace
+
+}  // namespace hyperlinktargetcheckstest

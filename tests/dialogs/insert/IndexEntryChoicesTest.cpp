@@ -9,6 +9,8 @@
 #include "editing/UndoTestSupport.h"
 #include "foundation/interaction/AskUser.h"
 
+namespace indexentrychoicestest {
+
 namespace {
 
 std::vector<std::string> gMessages;
@@ -110,3 +112,5 @@ TEST_F(IndexEntryChecksTest, ConfirmingChecksInOrder) {
 }
 
 }  // namespace
+
+}  // namespace indexentrychoicestest

@@ -26,6 +26,8 @@
 #include "graphics/Bitmap.h"
 #include "graphics/GraphicsTestSupport.h"
 
+namespace indexformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -160,3 +162,5 @@ TEST(IndexForm, RunInDisablesAlignmentAndTheLeaderFollowsIt) {
     EXPECT_FALSE(form->AlignNumChkBx->Enabled());
     EXPECT_FALSE(form->TabLeaderCmbBx->Enabled());
 }
+
+}  // namespace indexformtest

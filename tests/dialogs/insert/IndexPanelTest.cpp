@@ -22,6 +22,8 @@
 #include "foundation/settings/Options.h"
 #include "framework/base/CustomControl.h"
 
+namespace indexpaneltest {
+
 namespace {
 
 using D = TModalDriver;
@@ -339,3 +341,5 @@ TEST_F(IndexPanelTest, TheHintFollowsTheRowUnderThePointerAfterAShortPause) {
         if (r.after) EXPECT_EQ(r.text, panel->Hint()->Text());
     }
 }
+
+}  // namespace indexpaneltest

@@ -19,6 +19,8 @@
 #include "framework/controls/Edit.h"
 #include "framework/controls/ValEdit.h"
 
+namespace instableformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -125,3 +127,5 @@ TEST_F(InsTableFormTest, ANewTablesSizeIsCheckedAndRememberedButCancelKeepsTheLa
     EXPECT_EQ(3, form->ColEdt->Value()) << "the next dialog starts from the last table";
     EXPECT_EQ(2, form->RowEdt->Value());
 }
+
+}  // namespace instableformtest

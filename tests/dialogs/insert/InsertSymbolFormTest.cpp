@@ -23,6 +23,8 @@
 #include "framework/controls/Edit.h"
 #include "framework/controls/TabControls.h"
 
+namespace insertsymbolformtest {
+
 namespace {
 
 TDoc* gDoc = nullptr;
@@ -360,3 +362,5 @@ TEST_F(InsertSymbolFormTest, ChoosingWithAllowedCharactersOffersOnlyThemAndResto
     EXPECT_EQ(form->Height(), height);
     EXPECT_GT(form->CharMap->Grid().Count(), 300);
 }
+
+}  // namespace insertsymbolformtest

@@ -24,6 +24,8 @@
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
 
+namespace shpformatformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -191,3 +193,5 @@ TEST_F(ShpFormatFormTest, OnlyFloatingPicturesDisableTheZoomAndShowTheirSharedOf
     D::Choose(form->HorAlignBox->Handle(), 2);
     EXPECT_EQ(3, Copy(1).GetProp(spPosH)) << "Right";
 }
+
+}  // namespace shpformatformtest

@@ -23,6 +23,8 @@
 #include "graphics/Bitmap.h"
 #include "graphics/GraphicsTestSupport.h"
 
+namespace tocformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -200,3 +202,5 @@ TEST(TOCForm, RememberedSettingsRoundTrip) {
     EXPECT_EQ(back.tabLeader, -1);
     EXPECT_EQ(back.levels, 9);
 }
+
+}  // namespace tocformtest

@@ -14,6 +14,8 @@
 #include "foundation/Seam.h"
 #include "foundation/interaction/AskUser.h"
 
+namespace xeformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -86,3 +88,5 @@ TEST(XEForm, ModifyKeepsTheSwitchesItDoesNotShow) {
     EXPECT_TRUE(markAll == nullptr || !IsWindowVisible(markAll));
     EXPECT_EQ(instruction, L"XE \"brown bears\" \\y \"x\"");
 }
+
+}  // namespace xeformtest

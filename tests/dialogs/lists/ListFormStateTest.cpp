@@ -12,6 +12,8 @@
 #include "document/fields/NumberFormats.h"
 #include "foundation/OptionsScope.h"
 
+namespace listformstatetest {
+
 namespace {
 
 std::string NoStoredGallery() {
@@ -156,3 +158,5 @@ TEST_F(ListFormStateTest, AnOutlineLevelSwitchedToBulletsAndBackIsWhatItWas) {
 }
 
 }  // namespace
+
+}  // namespace listformstatetest

@@ -28,6 +28,8 @@
 #include "tests/formats/RtfReaderSupport.h"
 #include "tools/clipboard/ClipboardManager.h"
 
+namespace listformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -381,3 +383,5 @@ TEST_F(ListFormTest, ApplyChangesToFollowsTheSelection) {
         EXPECT_EQ(c.shown, call.applyTo);
     }
 }
+
+}  // namespace listformtest

@@ -23,6 +23,8 @@
 #include "framework/own/Panel.h"
 #include "tests/formats/RtfReaderSupport.h"
 
+namespace listmanagertest {
+
 namespace {
 
 std::vector<std::string> gBoxes;
@@ -158,3 +160,5 @@ TEST_F(ListManagerTest, ItemsPaintTheirThumbnails) {
     ReleaseDC(box, screen);
     EXPECT_GT(ink, 50) << "the first item's thumbnail";
 }
+
+}  // namespace listmanagertest

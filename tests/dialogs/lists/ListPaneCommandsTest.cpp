@@ -23,6 +23,8 @@
 #include "framework/own/Panel.h"
 #include "tests/formats/RtfReaderSupport.h"
 
+namespace listpanecommandstest {
+
 namespace {
 
 std::vector<std::string> gBoxes;
@@ -151,3 +153,5 @@ TEST_F(ListPaneCommandsTest, AStylesListRefusesTheSelectionAndEditingCanBeCancel
     }
     EXPECT_TRUE(SameAutoLists(before, *pane_->Highlighted(), 0)) << "Esc changes nothing";
 }
+
+}  // namespace listpanecommandstest

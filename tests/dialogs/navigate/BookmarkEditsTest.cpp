@@ -15,6 +15,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/strings/StringList.h"
 
+namespace bookmarkeditstest {
+
 using undotest::Snapshot;
 
 namespace {
@@ -174,3 +176,5 @@ TEST_F(BookmarkEditsTest, TheSelectionBecomesALinkToTheBookmarkReplacingItsLinks
 }
 
 }  // namespace
+
+}  // namespace bookmarkeditstest

@@ -14,6 +14,8 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/interaction/AskUser.h"
 
+namespace bookmarkformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -155,3 +157,5 @@ TEST_F(BookmarkFormTest, ADoubleClickChoosesTheItem) {
     EXPECT_TRUE(accepted);
     EXPECT_EQ("second", name);
 }
+
+}  // namespace bookmarkformtest

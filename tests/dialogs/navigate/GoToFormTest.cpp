@@ -19,6 +19,8 @@
 #include "framework/controls/ListBox.h"
 #include "framework/controls/ValEdit.h"
 
+namespace gotoformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -174,3 +176,5 @@ TEST_F(GoToFormTest, BookmarksAreListedInDocumentOrderAndGoSelectsTheChosenOne) 
     EXPECT_EQ(span.StartPos.CharIndex, 5);
     EXPECT_EQ(span.EndPos.CharIndex, 9);
 }
+
+}  // namespace gotoformtest

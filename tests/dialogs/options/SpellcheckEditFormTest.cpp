@@ -25,6 +25,8 @@
 #include "tools/spelling/SpellcheckerBackup.h"
 #include "tools/spelling/UserDictionaries.h"
 
+namespace spellcheckeditformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -228,3 +230,5 @@ TEST_F(SpellcheckEditFormTest, CancelPutsBackEveryFileAndOkKeepsTheChanges) {
     EXPECT_TRUE(FileExists(folder_ / "Fresh.tlx"));
     EXPECT_NE(std::string::npos, folder_.Read("Ru.vqc").find("Lexicon3=Fresh.tlx"));
 }
+
+}  // namespace spellcheckeditformtest

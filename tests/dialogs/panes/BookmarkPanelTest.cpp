@@ -24,6 +24,8 @@
 #include "framework/base/CustomControl.h"
 #include "layout/view/DocView.h"
 
+namespace bookmarkpaneltest {
+
 namespace {
 
 using D = TModalDriver;
@@ -331,3 +333,5 @@ TEST_F(BookmarkPanelTest, HoveringARowHighlightsItsBookmarkUntilTheMouseLeaves) 
     SendMessageA(panel->Handle(), WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(0, doc->View().HighlightStep);
 }
+
+}  // namespace bookmarkpaneltest

@@ -48,6 +48,8 @@
 #include "framework/panels/ListBoxEx.h"
 #include "layout/view/DocView.h"
 
+namespace paneswindowtest {
+
 using panetest::Plain;
 
 namespace {
@@ -966,3 +968,5 @@ TEST_F(PanesWindowTest, ViewingAHeaderNoPageShowsOffersAPreviewOfItsText) {
         }
     }
 }
+
+}  // namespace paneswindowtest

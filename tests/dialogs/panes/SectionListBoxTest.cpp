@@ -22,6 +22,8 @@
 #include "framework/panels/HyperBox.h"
 #include "framework/themes/ToolbarLook.h"
 
+namespace sectionlistboxtest {
+
 namespace {
 
 // Colours no system scheme uses, so that a row painted in the system's colours fails.
@@ -232,3 +234,5 @@ TEST_F(SectionRowsTest, ARowPaintedSelectedBecomesTheHighlightedSectionAndTheTop
     EXPECT_EQ(top, static_cast<int32_t>(SendMessageA(list.Handle(), LB_GETTOPINDEX, 0, 0)));
     EXPECT_EQ(top, list.GetItemIndex());
 }
+
+}  // namespace sectionlistboxtest

@@ -45,6 +45,8 @@
 #include "framework/panels/TreeViewEx.h"
 #include "layout/paint/LinePaint.h"
 
+namespace stylepaneltest {
+
 namespace {
 
 using D = TModalDriver;
@@ -721,3 +723,5 @@ TEST_F(StylePanelTest, ARowShowsItsListsPictureBulletAndGivesItBack) {
     EXPECT_EQ(scratch.GetPar(0)->Format.AutoList, 0);
     FreeFormatPalette();
 }
+
+}  // namespace stylepaneltest

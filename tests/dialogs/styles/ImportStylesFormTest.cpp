@@ -24,6 +24,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 
+namespace importstylesformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -256,3 +258,5 @@ TEST_F(ImportStylesFormTest, ChoosingAnotherEntryReleasesThePreviousSource) {
     EXPECT_EQ(info.Requested.IntAt(0), 1);
     EXPECT_EQ(Options().internal.importStylesLastUsedFile, kLetter);
 }
+
+}  // namespace importstylesformtest

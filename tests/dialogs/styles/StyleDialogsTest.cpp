@@ -21,6 +21,8 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 
+namespace styledialogstest {
+
 namespace {
 
 using D = TModalDriver;
@@ -160,3 +162,5 @@ TEST_F(StyleDialogsTest, DraggingAStyleOntoAnotherInTheTreeRebasesItInTheWorking
     doc->Undo(true);
     EXPECT_EQ(Styles().GetStyle(kC)->Base, kA);
 }
+
+}  // namespace styledialogstest

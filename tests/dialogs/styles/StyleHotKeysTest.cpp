@@ -9,6 +9,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 
+namespace stylehotkeystest {
+
 namespace {
 
 constexpr int32_t kReserved = 0x1000;
@@ -82,3 +84,5 @@ TEST_F(StyleHotKeys, ACommandsKeyIsReassignedOnlyOnYes) {
     EXPECT_TRUE(Accept(kOfCommand, mrYes));
     EXPECT_EQ(gReleased, std::vector<int32_t>{kOfCommand});
 }
+
+}  // namespace stylehotkeystest

@@ -17,6 +17,8 @@
 #include "foundation/Seam.h"
 #include "foundation/strings/CompareLocale.h"
 
+namespace stylelistedittest {
+
 namespace {
 
 std::vector<std::string> gAsked;
@@ -309,3 +311,5 @@ TEST_F(StyleListEditTest, AListFromTheListDialogJoinsTheDocumentWithTheChange) {
     EXPECT_EQ(doc->AutoLists.Count(), lists);
     EXPECT_NE(doc->GetPar(kB)->Format.AutoList, fresh);
 }
+
+}  // namespace stylelistedittest

@@ -20,6 +20,8 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 
+namespace stylenameformtest {
+
 namespace {
 
 std::vector<std::string> gBoxes;
@@ -89,3 +91,5 @@ TEST_F(StyleNameFormTest, AClickInTheListCopiesTheNameIntoTheBox) {
     form->LstBx->OnClick(form->LstBx);
     EXPECT_EQ(form->Edt->GetCaption(), form->LstBx->Items()[1]);
 }
+
+}  // namespace stylenameformtest

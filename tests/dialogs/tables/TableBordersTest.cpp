@@ -87,8 +87,8 @@ TEST(TableBorderPreviewTest, ShapeAndSlotsFollowTheTargetCells) {
         uint8_t unset;  // slots no cell shows
     } cases[] = {
         {"one cell", {{0, 0}}, psOneCell, kInnerSlots},
-        {"a column", {{0, 0}, {1, 0}}, psTwoRows, SlotBit(bsInsideV)},
-        {"a row", {{0, 0}, {0, 1}}, psTwoColumns, SlotBit(bsInsideH)},
+        {"a column", {{0, 0}, {1, 0}}, psTwoRows, SlotBit(slotInsideV)},
+        {"a row", {{0, 0}, {0, 1}}, psTwoColumns, SlotBit(slotInsideH)},
         {"all", {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, psGrid, 0},
     };
     for (const auto& c : cases) {
@@ -103,11 +103,11 @@ TEST(TableBorderPreviewTest, ShapeAndSlotsFollowTheTargetCells) {
     grid[0].Cells[1].Borders[csLeft] = SingleBorder(30, 0xFF);
     grid[0].Cells[0].Borders[csTop] = SingleBorder(10, 0);
     TTableBorderPreview one = TableBorderPreview(grid, {{0, 0}});
-    EXPECT_TRUE(IsSingle(one.slots[bsRight], 30));
-    EXPECT_EQ(0xFF, one.slots[bsRight].Color);
+    EXPECT_TRUE(IsSingle(one.slots[slotRight], 30));
+    EXPECT_EQ(0xFF, one.slots[slotRight].Color);
     TTableBorderPreview row = TableBorderPreview(grid, {{0, 0}, {0, 1}});
-    EXPECT_EQ(kMixedBorderStyle, row.slots[bsTop].Style);
-    EXPECT_TRUE(IsSingle(row.slots[bsInsideV], 30));
+    EXPECT_EQ(kMixedBorderStyle, row.slots[slotTop].Style);
+    EXPECT_TRUE(IsSingle(row.slots[slotInsideV], 30));
 }
 
 TEST(ApplyTableBordersTest, PresetsOnTheWholeTwoByTwo) {
@@ -131,8 +131,8 @@ TEST(ApplyTableBordersTest, PresetsOnTheWholeTwoByTwo) {
     EXPECT_EQ(kNoBorderStyle, Side(grid, 1, 1, csTop).Style);
     EXPECT_TRUE(IsSingle(Side(grid, 1, 1, csBottom), 20));
     const TTableBorderPreview p = TableBorderPreview(grid, AllCells(grid));
-    EXPECT_TRUE(IsSingle(p.slots[bsBottom], 20));
-    EXPECT_EQ(kNoBorderStyle, p.slots[bsInsideH].Style);
+    EXPECT_TRUE(IsSingle(p.slots[slotBottom], 20));
+    EXPECT_EQ(kNoBorderStyle, p.slots[slotInsideH].Style);
 }
 
 // An edge of one cell: the cell across takes it when the targets cover its whole edge; a longer cell across
@@ -141,7 +141,7 @@ TEST(ApplyTableBordersTest, PresetsOnTheWholeTwoByTwo) {
 TEST(ApplyTableBordersTest, TheCellsAcrossAnEdgeFollowTheNeighbourRule) {
     TRowImages grid = TwoByTwo();
     TBorderApplication right;
-    right.applySet = SlotBit(bsRight);
+    right.applySet = SlotBit(slotRight);
     ApplyTableBorders(grid, {{0, 0}}, right);
     EXPECT_TRUE(IsSingle(Side(grid, 0, 0, csRight)));
     EXPECT_TRUE(IsSingle(Side(grid, 0, 1, csLeft)));
@@ -150,14 +150,14 @@ TEST(ApplyTableBordersTest, TheCellsAcrossAnEdgeFollowTheNeighbourRule) {
     // Row 1 is one wide cell under the two of row 0.
     TRowImages wide = Table({{2000, 4000}, {4000}});
     TBorderApplication bottom;
-    bottom.applySet = SlotBit(bsBottom);
+    bottom.applySet = SlotBit(slotBottom);
     ApplyTableBorders(wide, {{0, 0}}, bottom);
     EXPECT_TRUE(IsSingle(Side(wide, 0, 0, csBottom)));
     EXPECT_EQ(kNoBorderStyle, Side(wide, 1, 0, csTop).Style);
     ApplyTableBorders(wide, {{0, 0}, {0, 1}}, bottom);
     EXPECT_TRUE(IsSingle(Side(wide, 1, 0, csTop)));
     TBorderApplication remove;
-    remove.removeSet = SlotBit(bsBottom);
+    remove.removeSet = SlotBit(slotBottom);
     ApplyTableBorders(wide, {{0, 0}}, remove);
     EXPECT_EQ(kNoBorderStyle, Side(wide, 0, 0, csBottom).Style);
     EXPECT_TRUE(IsSingle(Side(wide, 0, 1, csBottom)));
@@ -202,21 +202,21 @@ TEST_F(TableBordersPageTest, OneCellOffersOnlyRemoveAndSetAll) {
     EXPECT_TRUE(form.AllBtn->Visible());
     EXPECT_FALSE(form.InsideBtn->Visible());
     EXPECT_FALSE(form.OutsideBtn->Visible());
-    const TRect inside = form.BorderSideRect(bsInsideH);
+    const TRect inside = form.BorderSideRect(slotInsideH);
     EXPECT_LE(inside.right, inside.left);
     EXPECT_EQ(1, form.BorderWidthCmbBx->GetItemIndex());  // ½ pt without a border to take
-    EXPECT_EQ("No border", form.BorderHint(bsTop));
+    EXPECT_EQ("No border", form.BorderHint(slotTop));
 }
 
 TEST_F(TableBordersPageTest, ClickTogglesAnEdgeAndAHeldPressPicksItsBorderUp) {
     TTablePropsForm& form = Open(TwoByTwo(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
     EXPECT_EQ(psGrid, form.BorderPreview().shape);
-    form.BorderSideClick(bsInsideV, 0);
-    EXPECT_TRUE(IsSingle(form.BorderPreview().slots[bsInsideV]));
+    form.BorderSideClick(slotInsideV, 0);
+    EXPECT_TRUE(IsSingle(form.BorderPreview().slots[slotInsideV]));
     EXPECT_TRUE(IsSingle(Side(form.Images(), 1, 0, csRight)));
-    EXPECT_EQ(0u, form.BorderHint(bsInsideV).find("Width: 1/2 pt\rColor: "));
-    form.BorderSideClick(bsInsideV, 0);
-    EXPECT_EQ(kNoBorderStyle, form.BorderPreview().slots[bsInsideV].Style);
+    EXPECT_EQ(0u, form.BorderHint(slotInsideV).find("Width: 1/2 pt\rColor: "));
+    form.BorderSideClick(slotInsideV, 0);
+    EXPECT_EQ(kNoBorderStyle, form.BorderPreview().slots[slotInsideV].Style);
     EXPECT_EQ(kNoBorderStyle, Side(form.Images(), 1, 0, csRight).Style);
 
     // A 3 pt border held for more than a second gives the combos its width; nothing changes.
@@ -225,22 +225,22 @@ TEST_F(TableBordersPageTest, ClickTogglesAnEdgeAndAHeldPressPicksItsBorderUp) {
     TTablePropsForm& again = Open(thick, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
     again.BorderWidthCmbBx->SetItemIndex(0);
     again.BorderColorCmbBx->SetColor(kPalAutoColor);
-    again.BorderSideClick(bsLeft, 1500);
+    again.BorderSideClick(slotLeft, 1500);
     EXPECT_EQ(BorderWidthIndex(60), again.BorderWidthCmbBx->GetItemIndex());
     EXPECT_EQ(0xFFu, again.BorderColorCmbBx->Color());
     EXPECT_TRUE(IsSingle(Side(again.Images(), 0, 0, csLeft), 60));
-    EXPECT_EQ("Width: 3 pt\rColor: Red", again.BorderHint(bsLeft));
+    EXPECT_EQ("Width: 3 pt\rColor: Red", again.BorderHint(slotLeft));
 }
 
 TEST_F(TableBordersPageTest, CopyAndPasteBetweenEdges) {
     TRowImages grid = TwoByTwo();
     for (int r = 0; r < 2; ++r) grid[static_cast<size_t>(r)].Cells[0].Borders[csLeft] = SingleBorder(30, 0xFF);
     TTablePropsForm& form = Open(grid, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
-    form.SetHotSide(bsLeft);
+    form.SetHotSide(slotLeft);
     ASSERT_TRUE(form.CanCopyBorder());
     form.CopyBorder();
     EXPECT_FALSE(form.CanPasteAllBorders());  // one border copied
-    form.SetHotSide(bsTop);
+    form.SetHotSide(slotTop);
     ASSERT_TRUE(form.CanPasteBorder());
     form.PasteBorder();
     EXPECT_TRUE(IsSingle(Side(form.Images(), 0, 0, csTop), 30));
@@ -286,7 +286,7 @@ TEST_F(TableBordersPageTest, TheColourPaletteChoosesTheColourAClickApplies) {
                                          [&](const TColorPalButton* b) { return b->Value == c.button; });
         ASSERT_NE(button, buttons.end()) << c.name;
         (*button)->Click();
-        form.BorderSideClick(bsTop, 0);
+        form.BorderSideClick(slotTop, 0);
         const TCellBorderImage& top = Side(form.Images(), 0, 1, csTop);
         EXPECT_TRUE(IsSingle(top)) << c.name;
         EXPECT_EQ(c.expected, static_cast<uint32_t>(top.Color)) << c.name;

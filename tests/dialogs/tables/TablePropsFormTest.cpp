@@ -21,6 +21,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 
+namespace tablepropsformtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -450,3 +452,5 @@ TEST(TablePropsFormTest, AShortPaletteShadesFromTheGridALongOneFromTheComboBox) 
     EXPECT_EQ(0xFF000000u, images[0].Cells[0].BackColor);
     EXPECT_EQ(0x123456u, images[0].Cells[1].BackColor);
 }
+
+}  // namespace tablepropsformtest

@@ -16,6 +16,8 @@
 #include "foundation/program/Resources.h"
 #include "foundation/files/TempFiles.h"
 
+namespace pastehtmltest {
+
 using namespace cliptest;
 
 namespace {
@@ -243,3 +245,5 @@ TEST_F(PasteHtmlTest, ABrowsersCopyFromAnotherProcessIsPasted) {
 }
 
 }  // namespace
+
+}  // namespace pastehtmltest

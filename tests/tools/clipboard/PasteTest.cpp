@@ -16,6 +16,8 @@
 
 #include <stdexcept>
 
+namespace pastetest {
+
 using namespace cliptest;
 
 namespace {
@@ -311,3 +313,5 @@ TEST_F(PasteTest, ATextFileArrivesWholeWithOrWithoutAFinalLineBreak) {
     }
     DeleteFolderTree(folder);
 }
+
+}  // namespace pastetest

@@ -22,6 +22,8 @@
 #include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/SpellingTestSupport.h"
 
+namespace documentspellingtest {
+
 namespace {
 
 std::unique_ptr<TEnglishInSpellFolder> gEnglish;
@@ -641,3 +643,5 @@ TEST_F(DocumentSpellingTest, TheWordWithoutSpellcheckerIsSelectedForItsWarning) 
     for (const std::string& box : gBoxes) told += box.find("No spellchecker is installed") == 0;
     EXPECT_EQ(told, 1);
 }
+
+}  // namespace documentspellingtest

@@ -15,7 +15,7 @@
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/SpellcheckManager.h"
 
-#undef GetObject  // the string list's, not the GDI call
+namespace radedezavtest {
 
 namespace {
 
@@ -220,3 +220,5 @@ TEST_F(RadedEzavInDocument, CaretCandidatesFollowTheRules) {
         TearDown();
     }
 }
+
+}  // namespace radedezavtest

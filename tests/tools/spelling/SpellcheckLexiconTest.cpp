@@ -5,6 +5,8 @@
 #include "tests/tools/spelling/SpellingTestSupport.h"
 #include "tools/spelling/SpellcheckLexicon.h"
 
+namespace spellchecklexicontest {
+
 namespace {
 
 constexpr uint32_t kEnglish = 1033;
@@ -99,3 +101,5 @@ TEST(SpellcheckLexicon, TextLexiconDropsCommentsAndBlankLinesAndIsRewrittenSorte
 }
 
 }  // namespace
+
+}  // namespace spellchecklexicontest

@@ -11,6 +11,8 @@
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/SpellcheckManager.h"
 
+namespace spellcheckmanagertest {
+
 namespace {
 
 std::vector<std::string> gBoxes;
@@ -215,3 +217,5 @@ TEST_F(SpellcheckManagerTest, UserWordsAreWrittenThroughTheNewDictionaryAndPhras
 }
 
 }  // namespace
+
+}  // namespace spellcheckmanagertest

@@ -14,6 +14,8 @@
 #include "tools/spelling/SpellcheckerBackup.h"
 #include "tools/spelling/UserDictionaries.h"
 
+namespace userdictionariestest {
+
 namespace {
 
 std::vector<std::string> gBoxes;
@@ -292,3 +294,5 @@ TEST_F(UserDictionariesTest, NestedBackupUndoesOnlyItsOwnChanges) {
     EXPECT_FALSE(FileExists(fresh));
     EXPECT_EQ((Names{"Own.tlx"}), Listed("En.vqc", true));
 }
+
+}  // namespace userdictionariestest

@@ -15,6 +15,8 @@
 #include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/Spellchecker.h"
 
+namespace wildcardsearchtest {
+
 namespace {
 
 constexpr int kEnglish = 1033;
@@ -149,3 +151,5 @@ TEST_F(WildcardSearchTest, SuggestionsTakeTheEditsItFinds) {
         EXPECT_NE(std::find(list.begin(), list.end(), c.offered), list.end()) << c.word;
     }
 }
+
+}  // namespace wildcardsearchtest

@@ -10,8 +10,6 @@
 #include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/WordCompletionCache.h"
 
-#undef GetObject  // the string list's, not the GDI call
-
 namespace {
 
 intptr_t CountOf(const TStringList& list, const std::string& word) {

@@ -15,6 +15,8 @@
 #include "tools/words/RepetitionSearch.h"
 #include "tools/words/WordForms.h"
 
+namespace frequencylisttest {
+
 using doctest::DocOf;
 
 namespace {
@@ -465,3 +467,5 @@ TEST(FrequencyList, AFixturesCollectionAndListsStayAsTheyWere) {
         EXPECT_EQ(Digest(entries), c.expected) << "re-sorted " << int(c.options);
     }
 }
+
+}  // namespace frequencylisttest

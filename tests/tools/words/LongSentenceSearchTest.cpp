@@ -4,6 +4,8 @@
 #include "document/TextDocSupport.h"
 #include "tools/words/LongSentenceSearch.h"
 
+namespace longsentencesearchtest {
+
 using doctest::DocOf;
 
 namespace {
@@ -54,3 +56,5 @@ TEST(LongSentenceSearch, StepsAcrossParagraphsBothWays) {
     Place(*doc, 0, 3);
     EXPECT_EQ(FindLongSentence(*doc, false, 2), 0);
 }
+
+}  // namespace longsentencesearchtest

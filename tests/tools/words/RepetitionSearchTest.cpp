@@ -10,6 +10,8 @@
 #include "tools/words/OverusedWordsServices.h"
 #include "tools/words/RepetitionSearch.h"
 
+namespace repetitionsearchtest {
+
 using doctest::DocOf;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(RepetitionSearch, BothOccurrencesOfAShownPairArePainted) {
                r.StartPos.CharIndex >= 10;
     })) << "no paint reached the second \"red\"";
 }
+
+}  // namespace repetitionsearchtest

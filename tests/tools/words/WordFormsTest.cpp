@@ -6,6 +6,8 @@
 #include "foundation/strings/OverusedWordsData.h"
 #include "tools/words/WordForms.h"
 
+namespace wordformstest {
+
 namespace {
 
 constexpr int32_t kEnglishUS = 1033;
@@ -104,3 +106,5 @@ TEST(WordForms, CaseClasses) {
     } cases[] = {{"walk", 0}, {"NASA", 3}, {"Paris", 1}, {"Jean-Paul", 1}, {"iPhone", 2}, {"McDonald", 2}, {"42", 0}};
     for (const auto& c : cases) EXPECT_EQ(CaseClass(c.word, kEnglishUS), c.expected) << c.word;
 }
+
+}  // namespace wordformstest
