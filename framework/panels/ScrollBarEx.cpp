@@ -178,11 +178,10 @@ void TScrollBarEx::Move(int32_t x, int32_t y) {
     }
     const int32_t coordinate = Along(x, y);
     if (PressedPart == 2 && coordinate != DragStart) {
-        const int32_t p = Min + MulDiv(coordinate - PartStart(1) - DragOffset, Max - Min - PageSize, ThumbTravel);
-        if (p != Position) {
-            SetPosition(p);
-            if (OnTrack) OnTrack(this);
-        }
+        // Past either end of the track the position stays put: a track only for a position that changed.
+        const int32_t before = Position;
+        SetPosition(Min + MulDiv(coordinate - PartStart(1) - DragOffset, Max - Min - PageSize, ThumbTravel));
+        if (Position != before && OnTrack) OnTrack(this);
     }
 }
 

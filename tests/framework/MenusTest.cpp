@@ -501,7 +501,7 @@ TEST_F(MenusTest, FormResourcesNestItems) {
 
 // ---------------------------------------------------------------- menus from resources
 
-std::vector<uint8_t> Record(const std::string& caption, int32_t command) {
+std::vector<uint8_t> ItemRecord(const std::string& caption, int32_t command) {
     std::vector<uint8_t> bytes;
     bytes.reserve(caption.size() + 5);
     bytes.push_back(static_cast<uint8_t>(caption.size()));
@@ -538,18 +538,19 @@ TEST(MenuResources, RecordsBuildTheTreeAndBadBytesBuildWhatWasRead) {
         std::vector<uint8_t> bytes;
         const char* shape;
     };
-    const std::vector<uint8_t> full = Bytes({Record("A", 1), kOpen, Record("B", 2), Record("C", 3), kClose, Record("D", 4)});
+    const std::vector<uint8_t> full =
+        Bytes({ItemRecord("A", 1), kOpen, ItemRecord("B", 2), ItemRecord("C", 3), kClose, ItemRecord("D", 4)});
     std::vector<uint8_t> deep;
-    for (int i = 0; i < 40; ++i) deep = Bytes({deep, Record("N", i + 1), kOpen});
+    for (int i = 0; i < 40; ++i) deep = Bytes({deep, ItemRecord("N", i + 1), kOpen});
     const TCase cases[] = {
         {"nested", full, "A:1{B:2, C:3}, D:4"},
-        {"flat", Bytes({Record("&Uppercase", 3980), Record("-", 0)}), "&Uppercase:3980, -"},
+        {"flat", Bytes({ItemRecord("&Uppercase", 3980), ItemRecord("-", 0)}), "&Uppercase:3980, -"},
         {"cut in the command", std::vector<uint8_t>(full.begin(), full.end() - 2), "A:1{B:2, C:3}"},
-        {"cut in the caption", Bytes({Record("A", 1), {5, 'x', 'y'}}), "A:1"},
-        {"open with no item", Bytes({kOpen, Record("A", 1)}), "A:1"},
-        {"open at the end", Bytes({Record("A", 1), kOpen}), "A:1"},
-        {"close at the top ends", Bytes({Record("A", 1), kClose, Record("B", 2)}), "A:1"},
-        {"sub-list never closed", Bytes({Record("A", 1), kOpen, Record("B", 2)}), "A:1{B:2}"},
+        {"cut in the caption", Bytes({ItemRecord("A", 1), {5, 'x', 'y'}}), "A:1"},
+        {"open with no item", Bytes({kOpen, ItemRecord("A", 1)}), "A:1"},
+        {"open at the end", Bytes({ItemRecord("A", 1), kOpen}), "A:1"},
+        {"close at the top ends", Bytes({ItemRecord("A", 1), kClose, ItemRecord("B", 2)}), "A:1"},
+        {"sub-list never closed", Bytes({ItemRecord("A", 1), kOpen, ItemRecord("B", 2)}), "A:1{B:2}"},
         {"empty", {}, ""},
     };
     for (const TCase& c : cases) {
@@ -576,13 +577,13 @@ std::string ResourceShape(const char* name) {
 
 TEST(MenuResources, PasteOptionsReplaceTheListedSubItems) {
     const std::vector<uint8_t> bytes =
-        Bytes({Record("Whatever", 3370), kOpen, Record("Dropped", 9), kClose, Record("After", 5)});
+        Bytes({ItemRecord("Whatever", 3370), kOpen, ItemRecord("Dropped", 9), kClose, ItemRecord("After", 5)});
     TPopupMenu menu(nullptr);
     EXPECT_TRUE(LoadMenuFromBytes(menu, bytes.data(), static_cast<uint32_t>(bytes.size())));
     EXPECT_EQ(Shape(*menu.Items()), "Pa&ste Options:3370{" + ResourceShape("PASTEOPTIONS") + "}, After:5");
     EXPECT_EQ(menu.Items()->GetItem(0)->GetCount(), 6);
 
-    const std::vector<uint8_t> cell = Bytes({Record("?", 16119)});
+    const std::vector<uint8_t> cell = Bytes({ItemRecord("?", 16119)});
     TPopupMenu cellMenu(nullptr);
     EXPECT_FALSE(LoadMenuFromBytes(cellMenu, cell.data(), static_cast<uint32_t>(cell.size())));
     EXPECT_EQ(Shape(*cellMenu.Items()), "Cell Alignment:16119{" + ResourceShape("CELLALIGN") + "}");

@@ -23,7 +23,7 @@ namespace {
 
 std::vector<std::string>* gShown = nullptr;
 
-int RecordBox(const std::string& text, TMsgKind kind, uint16_t) {
+int RecordValidationBox(const std::string& text, TMsgKind kind, uint16_t) {
     if (gShown) gShown->push_back((kind == mkWarning ? "warning: " : "other: ") + text);
     return mrOK;
 }
@@ -63,7 +63,7 @@ protected:
         PostMessageA(control->Handle(), WM_KEYDOWN, key, 1);
         app->ProcessMessages();
     }
-    TSeamScope<TAskUserServices> boxes{TAskUserServices{&RecordBox}};
+    TSeamScope<TAskUserServices> boxes{TAskUserServices{&RecordValidationBox}};
     std::vector<std::string> shown;
     std::unique_ptr<TForm> form;
 };

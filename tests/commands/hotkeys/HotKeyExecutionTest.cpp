@@ -196,6 +196,7 @@ TEST_F(HotKeyExecutionTest, FastNavigationSlotsAndTheTooltipsHelpTopicComeFirst)
     EXPECT_EQ(2u, hk.slots.size());
     log.executed.clear();
     log.tick += 10000;
+    HelpManager().LastOpening = static_cast<int32_t>(log.tick) - 100000;  // whoever opened help last
     m.TooltipHelpTopic = 24000;
     EXPECT_TRUE(m.ExecuteHotKey(0x7000));
     EXPECT_TRUE(log.executed.empty());

@@ -375,13 +375,13 @@ TEST_F(FocusKeyboardTest, AControlKeepsOnlyTheSpecialKeysItAsksFor) {
 
 namespace {
 
-int gThemeHandle = 0;
+int gFocusThemeHandle = 0;
 
 // Theme entries that say a theme is on and open every class.
-TThemeApi ActiveThemeApi() {
+TThemeApi ActiveFocusThemeApi() {
     TThemeApi api;
-    api.module = &gThemeHandle;
-    api.OpenThemeData = [](void*, const wchar_t*) -> void* { return &gThemeHandle; };
+    api.module = &gFocusThemeHandle;
+    api.OpenThemeData = [](void*, const wchar_t*) -> void* { return &gFocusThemeHandle; };
     api.CloseThemeData = [](void*) -> int32_t { return 0; };
     api.IsThemeActive = []() -> int32_t { return 1; };
     return api;
@@ -407,7 +407,7 @@ TEST_F(FocusKeyboardTest, TabAndArrowsShowTheFocusRectanglesAndAltTheUnderlines)
         {true, 0, {}},
     };
     for (const Case& c : cases) {
-        TThemeServices services(c.themed ? ActiveThemeApi() : TThemeApi(), true);
+        TThemeServices services(c.themed ? ActiveFocusThemeApi() : TThemeApi(), true);
         TThemeServicesOverride themes(services);
         ASSERT_EQ(ThemeServices().IsEnabled(), c.themed);
         std::vector<uintptr_t> changes;

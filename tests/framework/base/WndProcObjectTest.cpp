@@ -194,6 +194,8 @@ TEST(TaskWindows, AWindowDestroyedWhileDisabledIsSkipped) {
 }
 
 TEST(TaskWindows, TheWindowToActivatePrefersOnesThatAreNotTopmost) {
+    // Windows that earlier tests keep on this thread (a suite's shared host) would be candidates too.
+    TTaskWindowsDisabled others(nullptr);
     TWindows windows;
     HWND topmost = windows.Make(WS_EX_TOPMOST);
     HWND hidden = windows.Make(0, false);

@@ -360,7 +360,7 @@ bool WalkRecord(TByteReader& r, std::vector<TRecordInfo>& out, int depth) {
     }
 }
 
-BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR data) {
+BOOL CALLBACK CollectFormName(HMODULE, LPCSTR, LPSTR name, LONG_PTR data) {
     if (!IS_INTRESOURCE(name)) reinterpret_cast<std::vector<std::string>*>(data)->push_back(name);
     return TRUE;
 }
@@ -372,7 +372,7 @@ BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR data) {
 // every record it holds, of the class the record names.
 TEST_F(FormReaderTest, EveryCompiledTestFormReadsBackInFull) {
     std::vector<std::string> names;
-    EnumResourceNamesA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(10), &CollectName,
+    EnumResourceNamesA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(10), &CollectFormName,
                        reinterpret_cast<LONG_PTR>(&names));
     int forms = 0;
     for (const std::string& name : names) {

@@ -238,17 +238,17 @@ TEST_F(EdgeSizingTest, FreeingThePaneWhileTrackingLeavesNothingBehind) {
 
 namespace {
 
-bool gEscRegistered = false;
+bool gSizingEscRegistered = false;
 int gEscRegistrations = 0;
 
 // Esc is a hot key only while the tracking holds the mouse, whichever way the tracking ends.
 TEST_F(EdgeSizingTest, EscIsAHotKeyOnlyWhileTracking) {
     TControlServices services = Answers<TControlServices>();
     services.registerEscKey = [] {
-        gEscRegistered = true;
+        gSizingEscRegistered = true;
         ++gEscRegistrations;
     };
-    services.unregisterEscKey = [] { gEscRegistered = false; };
+    services.unregisterEscKey = [] { gSizingEscRegistered = false; };
     const TControlServices saved = Install<TControlServices>(services);
     const std::function<void()> ends[] = {
         [&] { Release(230); },
@@ -259,11 +259,11 @@ TEST_F(EdgeSizingTest, EscIsAHotKeyOnlyWhileTracking) {
     for (const auto& end : ends) {
         gEscRegistrations = 0;
         Press(195);
-        EXPECT_TRUE(gEscRegistered);
+        EXPECT_TRUE(gSizingEscRegistered);
         EXPECT_GT(gEscRegistrations, 0);
         Move(230);
         end();
-        EXPECT_FALSE(gEscRegistered);
+        EXPECT_FALSE(gSizingEscRegistered);
         EXPECT_EQ(Sizing().tracking, 0);
         pane->SetWidth(200);
     }

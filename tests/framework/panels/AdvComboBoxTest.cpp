@@ -14,7 +14,7 @@
 
 namespace {
 
-int gSounds = 0;
+int gComboSounds = 0;
 int gLastSound = 0;
 
 class AdvComboBoxTest : public PanelTest {
@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         previous_ = Install<TSoundServices>({[](int32_t id) {
-            ++gSounds;
+            ++gComboSounds;
             gLastSound = id;
         }});
-        gSounds = 0;
+        gComboSounds = 0;
         gLastSound = 0;
         savedIdle_ = app->OnIdle;
         // Keys only: the pointer rests away from the form, where an open list cannot follow it.
@@ -81,7 +81,7 @@ TEST_F(AdvComboBoxTest, DownOnAClosedListOpensItKeepingTheSelectionAndSoundsOnce
         EXPECT_TRUE(combo->GetDroppedDown()) << int(style);
         EXPECT_EQ(combo->GetItemIndex(), 2);
         EXPECT_EQ(changes, 0);
-        EXPECT_EQ(gSounds, 1);
+        EXPECT_EQ(gComboSounds, 1);
         EXPECT_EQ(gLastSound, 410);
         combo->SetDroppedDown(false);
         app->ProcessMessages();
@@ -92,7 +92,7 @@ TEST_F(AdvComboBoxTest, DownOnAClosedListOpensItKeepingTheSelectionAndSoundsOnce
         combo->SetDroppedDown(false);
         app->ProcessMessages();
         delete combo;
-        gSounds = 0;
+        gComboSounds = 0;
         changes = 0;
     }
 }

@@ -171,6 +171,22 @@ TEST_F(ScrollBarExTest, ThePageStepsTowardsTheCursorAndTheThumbDrags) {
     Mouse(window, WM_LBUTTONUP, g / 2, -30 * g);
 }
 
+TEST_F(ScrollBarExTest, ADragPastEitherEndTracksOnlyWhileThePositionChanges) {
+    const int g = G();
+    auto* bar = VerticalBar(12 * g);
+    Show();
+    bar->Max = 99;
+    bar->PageSize = 10;
+    bar->Layout();
+    const HWND window = bar->Handle();
+    std::vector<int32_t> tracked;
+    bar->OnTrack = [&](TObject*) { tracked.push_back(bar->Position); };
+    Mouse(window, WM_LBUTTONDOWN, g / 2, bar->PartRect(2).top + 2);
+    for (int y : {30 * g, 31 * g, 40 * g, -30 * g, -31 * g, 30 * g}) Mouse(window, WM_MOUSEMOVE, g / 2, y);
+    Mouse(window, WM_LBUTTONUP, g / 2, 30 * g);
+    EXPECT_EQ(tracked, (std::vector<int32_t>{0, 90, 0, 90}));
+}
+
 TEST_F(ScrollBarExTest, AnExtraButtonClicksOnlyWhenReleasedOverItself) {
     const int g = G();
     auto* bar = VerticalBar(10 * g);
