@@ -360,7 +360,9 @@ TEST_F(PrintJob, TheFirstPromptCountsTheSheetsOfEveryCopy) {
     Options().print.prnDuplexInfoEx = "Laser||000";
     std::string asked;
     printtest::TFormSteps<TTwoSidePrintFrm> driver({[&asked](TTwoSidePrintFrm& p) {
-        asked = p.Step1Lbl->GetCaption();
+        char text[256] = {};
+        GetWindowTextA(p.Step1Lbl->Handle(), text, sizeof text);
+        asked = text;
         printtest::Click(p.DlgButtons()->Button(dbCancel));
     }});
     PrintDocument(*doc);

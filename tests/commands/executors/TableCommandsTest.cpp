@@ -290,7 +290,9 @@ TEST_F(TableCommandsTest, TablePropertiesNextRowSelectsItInTheDocument) {
                          },
                          [](HWND d) { TModalDriver::Click(TModalDriver::Control(d, "NextRowBtn")); },
                          [&](HWND d) {
-                             label = TModalDriver::Caption(d, "RowLbl");
+                             char text[32] = {};
+                             GetWindowTextA(TModalDriver::Control(d, "RowLbl"), text, sizeof text);
+                             label = text;
                          },
                          [](HWND d) { TModalDriver::PressEscape(d); }});
     Run(kCmdTableProperties);

@@ -106,7 +106,9 @@ TEST(TablePropsFormTest, MixedValuesShowGrayedAndStayUnlessSet) {
     D driver("Table Properties", {[&](HWND d) {
                                       heightState = static_cast<int>(SendMessageA(D::Control(d, "RowHeightChkBx"), BM_GETCHECK, 0, 0));
                                       splitState = static_cast<int>(SendMessageA(D::Control(d, "CantSplitChkBx"), BM_GETCHECK, 0, 0));
-                                      label = D::Caption(d, "RowLbl");
+                                      char text[32] = {};
+                                      GetWindowTextA(D::Control(d, "RowLbl"), text, sizeof text);
+                                      label = text;
                                   },
                                   ClickBox("CantSplitChkBx"), D::ClickOn("OK")});
     ASSERT_TRUE(Show(images, {0, 1}, true));
@@ -184,7 +186,9 @@ D::TStep ChooseInPalette(int special) {
 }
 
 std::string TextOf(HWND d, const char* control) {
-    return D::Caption(d, control);
+    char text[64] = {};
+    GetWindowTextA(D::Control(d, control), text, sizeof text);
+    return text;
 }
 
 std::vector<std::string> gBoxes;
