@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/RunningInstance.h"
+#include "framework/RealMouse.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/paragraphs/Par.h"
@@ -205,14 +206,7 @@ bool WaitForFocus(const TProgram& p, HWND window) {
 
 // Moves the pointer for real to the window's client point, with the button held or not.
 void MouseTo(HWND window, POINT client, DWORD extra) {
-    POINT screen = client;
-    ClientToScreen(window, &screen);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = static_cast<LONG>(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    in.mi.dy = static_cast<LONG>(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | extra;
-    SendInput(1, &in, sizeof in);
+    RealMouseTo(window, client, extra);
 }
 
 void ClickAt(const TProgram& p, HWND window, POINT client) {

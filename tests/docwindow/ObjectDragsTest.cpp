@@ -25,6 +25,7 @@
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/OptionsScope.h"
+#include "framework/RealMouse.h"
 #include "layout/boxes/Box.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/DocView.h"
@@ -286,18 +287,6 @@ TEST(ObjectDragRules, AutoScrollStepIsFiveNinthsOfTheDistanceRounded) {
 }
 
 // ---- in a real window
-
-// The pointer moved for real to the window's client point, with a button change or not.
-void RealMouse(HWND window, POINT client, DWORD buttons = 0) {
-    POINT screen = client;
-    ClientToScreen(window, &screen);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = static_cast<LONG>(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    in.mi.dy = static_cast<LONG>(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-    SendInput(1, &in, sizeof in);
-}
 
 std::vector<std::string> gStatus;
 
@@ -941,12 +930,7 @@ TEST_F(ObjectDragsTest, AShapeDragBelowTheThresholdOrEndedByCancelEscOrFocusLoss
 // pointer put it on the page, and a handle's drag sizes it by the pointer's distance: the header's own place on the
 // page enters neither.
 TEST_F(ObjectDragsTest, AHeaderPictureMovedOrSizedWhileTheHeaderIsEditedFollowsThePointer) {
-    std::string hex;
-    char digits[3];
-    for (uint8_t b : picturetest::PngBytesOf(*picturetest::MakeBitmap(20, 20, 0x202020))) {
-        std::snprintf(digits, sizeof digits, "%02x", b);
-        hex += digits;
-    }
+    const std::string hex = picturetest::Hex(picturetest::PngBytesOf(*picturetest::MakeBitmap(20, 20, 0x202020)));
     const std::string picture = "{\\shp{\\*\\shpinst\\shpleft2880\\shptop0\\shpright4320\\shpbottom1440\\shpwr3\\shpwrk0"
                                 "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw20\\pich20 " +
                                 hex + "}}}}}";
@@ -971,15 +955,15 @@ TEST_F(ObjectDragsTest, AHeaderPictureMovedOrSizedWhileTheHeaderIsEditedFollowsT
     RepaintDoc(*doc_);
     Pump();
     const auto realDrag = [&](POINT from, POINT to) {
-        RealMouse(form.Handle(), from);
+        RealMouseTo(form.Handle(), from);
         Pump();
-        RealMouse(form.Handle(), from, MOUSEEVENTF_LEFTDOWN);
+        RealMouseTo(form.Handle(), from, MOUSEEVENTF_LEFTDOWN);
         Pump();
         for (int step = 1; step <= 4; ++step) {
-            RealMouse(form.Handle(), POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+            RealMouseTo(form.Handle(), POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
             Pump();
         }
-        RealMouse(form.Handle(), to, MOUSEEVENTF_LEFTUP);
+        RealMouseTo(form.Handle(), to, MOUSEEVENTF_LEFTUP);
         Pump();
         Relayout();
     };

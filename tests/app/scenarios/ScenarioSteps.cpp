@@ -3698,9 +3698,11 @@ void MiddleScrollStep(TRun& run, const std::string& argument) {
     Settle(run.program, 2);
     if (!picture.empty()) PictureStep(run, picture);
     const TShot held = Capture(view);
-    Sleep(300);
-    Settle(run.program, 1);
-    const bool moving = Differences(held, Capture(view)) > 0;
+    // Two pixels a tick: a loaded machine may take a while for the next one, as a person would wait to see it move.
+    const bool moving = WaitFor(esc ? 300 : 3000, [&] {
+        Settle(run.program, 1);
+        return Differences(held, Capture(view)) > 0;
+    });
     apptest::MouseTo(desktop, end, MOUSEEVENTF_MIDDLEUP);
     Settle(run.program, 3);
     const TShot released = Capture(view);
