@@ -42,6 +42,7 @@
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
 #include "framework/forms/Form.h"
+#include "graphics/DibRoutines.h"
 #include "layout/LayoutEngine.h"
 #include "dialogs/bars/BandLayout.h"
 #include "dialogs/bars/BarLayout.h"
@@ -183,18 +184,10 @@ void Report(const char* name, std::vector<double> ms, double target) {
 // the same number, so a faster load can be checked against the slower one.
 uint64_t StripFingerprint(int32_t size) {
     const int32_t count = 480;  // more than the strip holds: tiles past its end draw nothing
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* raw = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    uint32_t* bits = nullptr;
+    HBITMAP bitmap = NewPixelSection(size, size, &bits);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    const auto* bits = static_cast<const uint32_t*>(raw);
     uint64_t hash = 1469598103934665603ull;
     for (int32_t i = 1; i < count; ++i)
         for (COLORREF under : {RGB(255, 255, 255), RGB(0, 0, 0)}) {
@@ -209,7 +202,6 @@ uint64_t StripFingerprint(int32_t size) {
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
     return hash;
 }
 

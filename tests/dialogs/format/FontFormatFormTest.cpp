@@ -180,25 +180,22 @@ TEST(FontFormatForm, TwoStateEditingHasNoClearMenu) {
     EXPECT_FALSE(menuSeen);
 }
 
-// Typing part of a name scrolls the font list to the first name that begins with it, in any case.
+// Typing part of a name scrolls the font list to the first name that begins with it, in any case: "cou", lower
+// case, finds Courier New, a family the set-up installs.
 TEST(FontFormatForm, TypedNameScrollsTheListToTheFirstNameBeginningWithIt) {
     TOptionsScope options;
     TCharFormatRec rec = PlainRecord();
-    std::string typed;
-    int32_t expected = -2, top = -1;
+    const std::string typed = "cou";
+    std::string firstName;
+    int32_t expected = -1, top = -1;
     D driver("Font Format",
              {[&](HWND d) {
                   TFontFormatForm* form = FontFormOf(d);
                   ASSERT_NE(form, nullptr);
                   TStrings& items = form->FontLstBx->Items();
-                  // The list offers the installed families, which the set-up's fonts guarantee.
-                  ASSERT_GE(items.IndexOf("Courier New"), 0);
-                  // A name from the list's middle, cut short and in lower case.
-                  const std::string name = items.Get(items.Count() / 2);
-                  typed = name.substr(0, std::min<size_t>(3, name.size()));
-                  for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                   for (int32_t i = 0; i < items.Count() && expected < 0; ++i)
                       if (_strnicmp(items.Get(i).c_str(), typed.c_str(), typed.size()) == 0) expected = i;
+                  if (expected >= 0) firstName = items.Get(expected);
                   // The list scrolls that item to its top, or as far as its last page lets it.
                   HWND list = form->FontLstBx->Handle();
                   RECT client{};
@@ -211,8 +208,8 @@ TEST(FontFormatForm, TypedNameScrollsTheListToTheFirstNameBeginningWithIt) {
               [&](HWND d) { top = FontFormOf(d)->FontLstBx->GetTopIndex(); }, D::ClickOn("Cancel")});
     ShowFontFormatDialog(rec, 0, 0);
     EXPECT_TRUE(driver.Finished());
-    EXPECT_GE(expected, 0) << typed;
-    EXPECT_EQ(expected, top) << typed;
+    EXPECT_EQ(firstName, "Courier New");
+    EXPECT_EQ(expected, top) << firstName;
 }
 
 }  // namespace fontformatformtest
