@@ -3382,7 +3382,17 @@ HWND ShownListRow(TRun& run, const std::string& argument, int& row) {
     HWND list = nullptr;
     for (HWND found : Children(run.program.main, className))
         if (IsWindowVisible(found)) list = found;
-    if (!list) run.Fail("no " + className + " shows");
+    if (!list) {
+        run.Fail("no " + className + " shows");
+        return nullptr;
+    }
+    // A pane made a moment ago gets its document, and so its rows, from the next interface refresh: a person
+    // waits until the row is there.
+    WaitFor(5000, [&] {
+        DWORD_PTR count = 0;
+        SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+        return static_cast<LRESULT>(count) != LB_ERR && static_cast<int>(count) > row;
+    });
     return list;
 }
 
