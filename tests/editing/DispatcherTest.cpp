@@ -79,7 +79,8 @@ protected:
         gPlan = TRoutinePlan{};
     }
     void TearDown() override {
-        for (auto& [code, routine] : saved_) RegisterEditRoutine(code, routine);
+        // Latest first: a code registered twice gets back the routine it had before the test.
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) RegisterEditRoutine(it->first, it->second);
         saved_.clear();
         UndoFixture::TearDown();
     }
