@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Bench.h"
 #include "BenchHelpers.h"
@@ -18,6 +19,7 @@
 #include "formats/docx/DocxReader.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
+#include "foundation/runtime/Heap.h"
 #include "foundation/runtime/Memory.h"
 #include "foundation/xml/Xml.h"
 #include "foundation/zip/Zip.h"
@@ -176,6 +178,26 @@ void RunDocxBenchmarks() {
         gBenchSink = static_cast<uintptr_t>(root->Count());
         ReleaseXMLTree(root);
     });
+    {
+        // What the read tree of the main part takes while it lives: its elements, and the heap under them.
+        TXMLAttributesScope attributes;
+        TXMLSwitchesScope switches;
+        XMLSwitches().trimText = true;
+        const int64_t before = HeapAllocatedBytes();
+        TXML* root = ParseXML(documentXml);
+        const int64_t bytes = HeapAllocatedBytes() - before;
+        long elements = 0;
+        std::vector<const TXML*> stack{root};
+        while (!stack.empty()) {
+            const TXML* e = stack.back();
+            stack.pop_back();
+            ++elements;
+            for (int i = 0; i < e->Count(); ++i) stack.push_back(e->Child(i));
+        }
+        std::printf("  (main part read: %ld elements of %zu bytes; the tree takes %.1f MB, %.0f bytes per element)\n",
+                    elements, sizeof(TXML), Megabytes(bytes), static_cast<double>(bytes) / static_cast<double>(elements));
+        ReleaseXMLTree(root);
+    }
     BenchOpenAndPaginate("DOCX open and paginate (per document)", package);
     std::printf("  (the reader inside the last open: %.1f ms)\n", gReadSeconds * 1000.0);
     // Pagination alone, of the document as read and of the same document written as RTF and read back: the same
@@ -186,6 +208,14 @@ void RunDocxBenchmarks() {
         TMemory bytes;
         if (read && SaveToMemory(*read, ffRtf, bytes))
             rtf.assign(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    }
+    // The same text read from RTF, against the DOCX open above: the figure the reader is held to.
+    if (!rtf.empty()) {
+        const double rtfOpen = Bench("DOCX text through RTF: open to a loaded document (per document)", 1, [&] {
+            std::unique_ptr<TDoc> doc = OpenFromMemory(rtf);
+            gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
+        });
+        if (rtfOpen > 0) std::printf("  (DOCX open / RTF open of the same text: %.2f)\n", open / rtfOpen);
     }
     const int32_t pages = BenchPaginateOnly("DOCX paginate only (per page)", [&] { return OpenFromMemory(package); });
     const int32_t rtfPages =

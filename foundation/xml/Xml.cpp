@@ -182,29 +182,50 @@ void TXML::AddIntAttr(const std::string& name, int value) {
     AddAttrView(name, std::wstring(digits.begin(), digits.end()));
 }
 
+TXML::TOwned& TXML::Own() {
+    if (!owned_) owned_ = std::make_unique<TOwned>();
+    return *owned_;
+}
+
+void TXML::SetName(std::string name) {
+    if (arena_) {  // a read element stays without a heap block of its own
+        flags_ &= ~kOwnName;
+        nameView_ = arena_->CopyName(name);
+        return;
+    }
+    Own().name = std::move(name);
+    flags_ |= kOwnName;
+    nameView_ = {};
+}
+
+void TXML::SetText(std::wstring text) {
+    Own().text = std::move(text);
+    flags_ |= kOwnText;
+    textView_ = {};
+}
+
 void TXML::SetIntText(int value) {
     const std::string digits = std::to_string(value);
-    text_.assign(digits.begin(), digits.end());
+    Own().text.assign(digits.begin(), digits.end());
+    flags_ |= kOwnText;
     textView_ = {};
 }
 
 std::wstring& TXML::MutableText() {
-    if (textView_.data()) {
-        text_.assign(textView_);
+    if (!(flags_ & kOwnText)) {
+        Own().text.assign(textView_);
+        flags_ |= kOwnText;
         textView_ = {};
     }
-    return text_;
+    return owned_->text;
 }
 
 const std::string& TXML::FileName() const {
-    return fileName_ ? *fileName_ : kNoFileName;
+    return owned_ ? owned_->fileName : kNoFileName;
 }
 
 void TXML::SetFileName(std::string name) {
-    if (fileName_)
-        *fileName_ = std::move(name);
-    else if (!name.empty())
-        fileName_ = std::make_unique<std::string>(std::move(name));
+    if (owned_ || !name.empty()) Own().fileName = std::move(name);
 }
 
 bool TXML::GetAttr(const std::string& name, std::wstring& value) const {
@@ -239,7 +260,8 @@ TXML* TXML::AddChild(const std::string& name) {
         child = arena_->NewElement(name);
     } else {
         child = NewXMLElement();
-        child->name_ = name;
+        child->Own().name = name;
+        child->flags_ |= kOwnName;
     }
     Add(child);
     return child;
@@ -292,14 +314,16 @@ TXML* NewXMLElement() {
 // runs' texts of the next one fill the blocks the last one's left instead of asking the heap each time. A large
 // child array goes too.
 void TXML::ResetForPool() {
-    std::string().swap(name_);
-    if (text_.capacity() > kKeptTextCapacity)
-        std::wstring().swap(text_);
-    else
-        text_.clear();
+    if (owned_) {
+        std::string().swap(owned_->name);
+        if (owned_->text.capacity() > kKeptTextCapacity)
+            std::wstring().swap(owned_->text);
+        else
+            owned_->text.clear();
+        std::string().swap(owned_->fileName);
+    }
     nameView_ = {};
     textView_ = {};
-    fileName_.reset();
     if (Capacity() > 8)
         Clear();
     else

@@ -21,16 +21,10 @@ class TXML : public TList {
 public:
     TXML() = default;
 
-    std::string_view Name() const { return nameView_.data() ? nameView_ : std::string_view(name_); }
-    void SetName(std::string name) {
-        name_ = std::move(name);
-        nameView_ = {};
-    }
-    std::wstring_view Text() const { return textView_.data() ? textView_ : std::wstring_view(text_); }
-    void SetText(std::wstring text) {
-        text_ = std::move(text);
-        textView_ = {};
-    }
+    std::string_view Name() const { return flags_ & kOwnName ? std::string_view(owned_->name) : nameView_; }
+    void SetName(std::string name);
+    std::wstring_view Text() const { return flags_ & kOwnText ? std::wstring_view(owned_->text) : textView_; }
+    void SetText(std::wstring text);
     // The text as a string of the element's own, copied there first when it was read.
     std::wstring& MutableText();
     void SetIntText(int value);
@@ -86,20 +80,28 @@ private:
     friend class TXMLArena;
     void ResetForPool();
 
-    enum : uint8_t { kSpacePreserve = 1, kEmpty = 2, kArenaRoot = 4 };
+    // kOwnName and kOwnText: the name or text is the element's own string (owned_), not the view.
+    enum : uint8_t { kSpacePreserve = 1, kEmpty = 2, kArenaRoot = 4, kOwnName = 8, kOwnText = 16 };
     // A pooled element keeps a text block up to this many characters for its next text.
     static constexpr size_t kKeptTextCapacity = 512;
 
-    std::string name_;  // with its namespace prefix, "w:p"; nameView_ instead when it is set
-    std::string_view nameView_;
-    std::wstring text_;
+    // What an element holds of its own: a built element's name and text, a text changed after the read, the
+    // file name of a root. A read element has none, which keeps it small: a large part reads a million of them.
+    struct TOwned {
+        std::string name;  // with its namespace prefix, "w:p"
+        std::wstring text;
+        std::string fileName;
+    };
+    TOwned& Own();
+
+    std::string_view nameView_;  // into the read block, unless kOwnName
     std::wstring_view textView_;
     int32_t firstAttr_ = -1;  // invariant: firstAttr_ == -1, or firstAttr_ <= lastAttr_ index the attribute lists
     int32_t lastAttr_ = -1;
     int32_t tag_ = 0;  // callers' number; a non-zero low byte writes the element as a marker comment
     uint8_t flags_ = 0;
     TXMLArena* arena_ = nullptr;  // the block a read element lives in; the root's flags say it owns it
-    std::unique_ptr<std::string> fileName_;  // set on the root of a tree read from or written to a file
+    std::unique_ptr<TOwned> owned_;
 };
 
 // The shared empty element: no name, text, children or attributes; never released.

@@ -75,7 +75,7 @@ std::string_view TXMLArena::CopyName(std::string_view name) {
 }
 
 void TXMLArena::SetText(TXML& e, std::wstring_view text) {
-    e.text_.clear();
+    e.flags_ &= ~TXML::kOwnText;
     if (text.empty()) {
         e.textView_ = {};
         return;
@@ -101,7 +101,7 @@ void TXMLArena::AppendText(TXML& e, std::wstring_view text, bool trim) {
         joined = joined.substr(0, joined.find_last_not_of(L' ') + 1);
     }
     if (joined.data() == text.data() || old.empty()) return SetText(e, joined);
-    e.text_.clear();
+    e.flags_ &= ~TXML::kOwnText;
     e.textView_ = joined.empty() ? std::wstring_view() : joined;
 }
 

@@ -29,9 +29,10 @@ public:
     void SetChildren(TXML& e, TXML* const* items, size_t count);
     size_t ElementCount() const { return elements_; }
     size_t ReservedBytes() const;
+    // The name copied into the block (or the copy made of it last), for an element of the block.
+    std::string_view CopyName(std::string_view name);
 
 private:
-    std::string_view CopyName(std::string_view name);
 
     TArena bytes_;
     // Elements lie in slabs, each a run of elements in the block; the newest slab's count is slabUsed_.

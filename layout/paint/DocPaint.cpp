@@ -164,6 +164,41 @@ void Fill(HDC printer, const TRect& rect, const TRect& area, int entry) {
     }
 }
 
+// On screen, the desk around the pages in view: its colour goes only where no page's background will go, so
+// no pixel is filled twice. False (nothing filled) while a page in view is not laid out yet.
+bool FillDesk(TDoc& doc, const TRect& client, const TRect& area, int entry) {
+    const TDocView& view = doc.View();
+    const int32_t first = doc.GetFirstVisiblePage();
+    int32_t last = view.ShowsSinglePage ? first : doc.GetLastVisiblePage();
+    if (last >= doc.GetPageCount()) {
+        if (!view.FullyPaginated) return false;
+        last = doc.GetPageCount() - 1;  // the last row of pages is not full
+    }
+    const TRect part = Intersect(client, area);
+    if (part.right <= part.left) return true;
+    HRGN desk = NewRegion(part);
+    const int32_t dx = client.left - view.ScrollX, dy = client.top - view.ScrollY;
+    for (int32_t i = first; i <= last; ++i) {
+        const TRect& bounds = doc.GetPage(i)->ViewBounds;
+        HRGN page = CreateRectRgn(bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy);
+        CombineRgn(desk, desk, page, RGN_DIFF);
+        DeleteObject(page);
+    }
+    const DWORD size = GetRegionData(desk, 0, nullptr);
+    std::vector<uint8_t> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    const bool got = size >= sizeof(RGNDATAHEADER) && GetRegionData(desk, size, data) != 0;
+    DeleteObject(desk);
+    if (!got) {
+        Fill(nullptr, client, area, entry);
+        return true;
+    }
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    for (DWORD i = 0; i < data->rdh.nCount; ++i)
+        Fill(nullptr, TRect{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom}, area, entry);
+    return true;
+}
+
 void Frame(HDC printer, const TRect& rect, int entry) {
     TColorPalette& palette = ColorManager().CurrentPalette();
     if (printer) {
@@ -233,7 +268,10 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     frame.scrollX = view.ScrollX;
     frame.scrollY = view.ScrollY;
 
-    if (full) {
+    // Each page's background is filled below; in page layout the desk goes around the pages, elsewhere the
+    // pages take the client's own colour and are not filled again.
+    const bool desk = full && !normal && !plain && !printer && FillDesk(doc, client, frame.rows, seInterpageSpace);
+    if (full && !desk) {
         Fill(printer, client, frame.rows, normal || plain ? sePageBackground : seInterpageSpace);
     } else if (normal) {
         Fill(printer, client, frame.rows, sePageBackground);
@@ -262,7 +300,7 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
         const TRect& bounds = page->ViewBounds;
         const int32_t dx = client.left - view.ScrollX, dy = client.top - view.ScrollY;
         const TRect rect{bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
-        if (!plain) Fill(printer, rect, frame.rows, sePageBackground);
+        if (!plain && (!normal || printer)) Fill(printer, rect, frame.rows, sePageBackground);
         page->Paint(printer ? printer : bitmap.DC(), rect.left, rect.top, ranges);
         if (!normal && !plain && full)
             Frame(printer, TRect{rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1}, sePageBorder);

@@ -201,6 +201,55 @@ TEST_F(DocPaintTest, TheDeskSurroundsFramedPagesInPageLayoutView) {
     }
 }
 
+// Every pixel of the client is painted once a full paint ends: desk or frame outside the pages, never the desk
+// inside one, whether the pages in view were laid out before or the paint lays them out, wherever the view stands.
+TEST_F(DocPaintTest, AFullPaintCoversTheClientWithDeskAroundThePagesAndNoDeskOnThem) {
+    AddLines(45);  // five pages
+    struct Case {
+        bool laidOut;
+        int32_t originX, originY, scrollY;
+    } cases[] = {
+        {true, 0, 0, 0}, {true, 20, 30, 0}, {true, 0, 0, 150}, {false, 0, 0, 0}, {false, 20, 30, 150},
+    };
+    const TServiceBitmap& bitmap = ServiceBitmap();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "laid out " << c.laidOut << " origin " << c.originX << " scroll " << c.scrollY);
+        doc->ViewMode = vmPageLayout;
+        Options().plainDesk = false;
+        doc->ClearPages();
+        if (c.laidOut) Paginate();
+        gOriginX = c.originX;
+        gOriginY = c.originY;
+        doc->View().ScrollY = c.scrollY;
+        ServiceBitmap().FillRect(TRect{0, 0, 1100, 700}, static_cast<TColorValue>(kMagenta));
+        Paint();
+        ASSERT_GE(doc->GetPageCount(), 2);
+        std::vector<TRect> pages;
+        for (int i = 0; i < doc->GetPageCount(); ++i) pages.push_back(PageInWindow(i));
+        const TRect client = Client();
+        int onPages = 0, wrong = 0;
+        for (int32_t y = client.top; y < client.bottom && wrong < 5; ++y) {
+            for (int32_t x = client.left; x < client.right && wrong < 5; ++x) {
+                const uint32_t pixel = bitmap.Bits()[static_cast<size_t>(y) * bitmap.Width() + x];
+                bool inside = false, ring = false;
+                for (const TRect& r : pages) {
+                    inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                    ring = ring || (x >= r.left - 1 && x <= r.right && y >= r.top - 1 && y <= r.bottom);
+                }
+                const bool right = inside ? pixel != Px(kMagenta) && pixel != Px(kDesk)
+                                          : pixel == Px(kDesk) || (ring && pixel == Px(kFrame));
+                if (inside) ++onPages;
+                if (!right) {
+                    ++wrong;
+                    ADD_FAILURE() << "pixel " << x << ", " << y << (inside ? " on a page" : " off the pages") << " is "
+                                  << std::hex << pixel;
+                }
+            }
+        }
+        EXPECT_GT(onPages, 10000);
+    }
+}
+
 TEST_F(DocPaintTest, TheSelectionTintsItsRectangleAndNothingElse) {
     Paginate();
     Options().plainDesk = true;  // the desk is the page colour and pages get no background: nothing covers it

@@ -719,6 +719,29 @@ TEST(XmlReadBlock, ChangesToAReadTreeReadBackAndGoWithItsRoot) {
     EXPECT_EQ(HeapAllocatedBytes(), before);
 }
 
+// A large part reads hundreds of thousands of elements: each read one, with its place in its parent's children,
+// takes well under three cache lines of the heap, and one renamed or given a new text afterwards reads back so.
+TEST(XmlReadBlock, ReadElementsStaySmall) {
+    TXMLAttributesScope scope;
+    for (const char* element : {"<w:r/>", "<w:t>words</w:t>"}) {
+        std::string xml = "<w:body>";
+        for (int i = 0; i < 50000; ++i) xml += element;
+        xml += "</w:body>";
+        const int64_t before = HeapAllocatedBytes();
+        TXML* root = ParseXML(xml);
+        const int64_t perElement = (HeapAllocatedBytes() - before) / 50001;
+        ASSERT_EQ(root->Count(), 50000);
+        EXPECT_LE(perElement, 176) << element;
+        root->Child(3)->SetName("w:p");
+        root->Child(4)->MutableText() = L"changed";
+        EXPECT_EQ(root->Child(3)->Name(), "w:p");
+        EXPECT_EQ(root->Child(4)->Text(), L"changed");
+        EXPECT_EQ(root->Child(5)->Name(), root->Child(2)->Name());
+        ReleaseXMLTree(root);
+        EXPECT_EQ(HeapAllocatedBytes(), before) << element;
+    }
+}
+
 // The declarations come back as read, on any element, with their references decoded; look-alikes in text, in
 // other names or in a comment are none.
 TEST(XmlNamespaces, EveryDeclarationIsListedWithItsPrefix) {
