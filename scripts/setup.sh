@@ -18,7 +18,7 @@ as_root() {
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     libz-mingw-w64-dev cmake ninja-build ccache
-    wine64 wine xvfb xauth fonts-liberation2
+    wine64 wine xvfb xauth x11-utils fonts-liberation2
     googletest python3 dpkg-dev nasm unzip libxml2-utils hyphen-en-us hyphen-de hyphen-fr
 )
 
