@@ -140,6 +140,11 @@ void TWinControl::Dispatch(TMessage& m) {
         case FM_DRAG: FMDrag(m); return;
         case WM_PAINT: WMPaint(m); return;
         case WM_ERASEBKGND: WMEraseBkgnd(m); return;
+        // Windowless captions underline their accelerators by the window's keyboard cues: they are drawn again.
+        case WM_UPDATEUISTATE:
+            DefaultHandler(m);
+            for (int i = 0; i < WindowlessCount(); ++i) Windowless(i)->Invalidate();
+            return;
         case WM_WINDOWPOSCHANGED:
             UpdateBounds();
             DefaultHandler(m);

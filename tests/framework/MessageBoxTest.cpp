@@ -439,10 +439,16 @@ TEST(SystemBeep, AQuestionWithoutItsSoundTriesTheExclamation) {
 
 namespace {
 
-// The rightmost dark pixel of the window's rows on the screen, -1 when none.
-int RightmostInk(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
+// Where the control stands on the screen.
+RECT ScreenRect(TControl& control) {
+    const TRect b = control.GetBoundsRect();
+    RECT r{b.left, b.top, b.right, b.bottom};
+    MapWindowPoints(control.Parent()->Handle(), HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The rightmost dark pixel of the rectangle's rows on the screen, -1 when none.
+int RightmostInk(const RECT& r) {
     HDC screen = GetDC(nullptr);
     int right = -1;
     for (int y = r.top; y < r.bottom; ++y)
@@ -460,11 +466,10 @@ TEST_F(MessageBoxTest, TheLongestLineOfAWideQuestionShowsItsLastLetterWhole) {
     int ink = -1;
     RECT label{}, client{};
     Script({[&] {
-        HWND window = gBox->MessageLabel()->Handle();
         RedrawWindow(gBox->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        GetWindowRect(window, &label);
+        label = ScreenRect(*gBox->MessageLabel());
         GetWindowRect(gBox->Handle(), &client);
-        ink = RightmostInk(window);
+        ink = RightmostInk(label);
         Key(VK_RETURN);
     }});
     WideMsgButtons = 1;
