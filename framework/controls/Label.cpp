@@ -8,6 +8,7 @@
 #include "framework/components/PublishedTypes.h"
 #include "framework/interaction/ShiftState.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/LabelNameWindow.h"
 #include "graphics/Brush.h"
 #include "graphics/Font.h"
 #include "graphics/GdiScope.h"
@@ -96,16 +97,50 @@ void TLabel::SetAutoSize(bool value) {
 void TLabel::SetFocusControl(TWinControl* control) {
     focusControl_ = control;
     if (control) NotifyOnFree(control);
+    UpdateNameWindow();
 }
 
 void TLabel::ComponentNotify(TComponent* component, TComponentOperation operation) {
     TGraphicControl::ComponentNotify(component, operation);
-    if (operation == opRemove && component == focusControl_) focusControl_ = nullptr;
+    if (operation != opRemove) return;
+    if (component == nameWindow_) nameWindow_ = nullptr;
+    // Left where it was, the name would fall to whatever window comes to stand under it.
+    if (component == focusControl_) {
+        focusControl_ = nullptr;
+        TWinControl* parent = nameWindow_ ? nameWindow_->Parent() : nullptr;
+        if (parent && !parent->IsDestroying() && !nameWindow_->IsDestroying()) nameWindow_->SetVisible(false);
+    }
 }
 
 void TLabel::AfterFormLoad() {
     TGraphicControl::AfterFormLoad();
     AdjustSize();
+    UpdateNameWindow();
+}
+
+namespace {
+bool gNameAsked = false;  // a reader asked for the names: a label without a name window makes one
+}  // namespace
+
+// Made once a reader asked and a control to name stands on a parent, not while the form is still read; kept up to
+// date afterwards; a label that names nothing any more hides its window. Buttons, check boxes, radio buttons and
+// group boxes are read by their own captions: a label before one makes no window.
+void TLabel::UpdateNameWindow() {
+    if (IsLoading() || IsDestroying() || (!nameWindow_ && !gNameAsked)) return;
+    TWinControl* named = focusControl_ && !focusControl_->IsDestroying() &&
+                                 !dynamic_cast<TButtonControl*>(focusControl_) && !dynamic_cast<TGroupBox*>(focusControl_)
+                             ? focusControl_
+                             : nullptr;
+    TWinControl* parent = named ? named->Parent() : nullptr;
+    if (!parent) {
+        if (nameWindow_) nameWindow_->SetVisible(false);
+        return;
+    }
+    if (!nameWindow_) {
+        nameWindow_ = new TLabelNameWindow(this, WideText());
+        NotifyOnFree(nameWindow_);
+    }
+    nameWindow_->Name(named, GetCaption(), ShownText(), Visible());
 }
 
 std::wstring TLabel::ShownText() {
@@ -168,6 +203,16 @@ void TLabel::Dispatch(TMessage& m) {
             TGraphicControl::Dispatch(m);
             AdjustSize();
             Invalidate();
+            if (m.msg == FM_TEXTCHANGED && nameWindow_) UpdateNameWindow();
+            return;
+        case FM_VISIBLECHANGED:
+            TGraphicControl::Dispatch(m);
+            if (nameWindow_) UpdateNameWindow();
+            return;
+        case FM_MAKELABELNAME:
+            gNameAsked = true;
+            UpdateNameWindow();
+            gNameAsked = false;
             return;
         case FM_DIALOGCHAR:
             if (focusControl_ && Enabled() && IsAccelerator(static_cast<uint32_t>(m.wParam), GetCaption()) &&

@@ -1,6 +1,7 @@
 // TLabel: static text drawn by its parent, with no window of its own: it sizes itself to its caption,
-// hands its accelerator to the control it describes and lets the parent's background show through.
-// TNonDlgLabel shows "&" as it is.
+// hands its accelerator to the control it describes and lets the parent's background show through. Only a
+// label that names a control keeps a window, of no size, for other programs to read the name from
+// (TLabelNameWindow). TNonDlgLabel shows "&" as it is.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,6 +10,8 @@
 #include "framework/base/GraphicControl.h"
 
 enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+
+class TLabelNameWindow;
 
 class TLabel : public TGraphicControl, public IFocusLabel {
     VELMORAN_COMPONENT_CLASS()
@@ -40,11 +43,20 @@ protected:
     virtual bool KeepsAmpersands() const { return false; }
     // Draws the text on its parent's context, moved and clipped to the label.
     void PaintText(HDC dc);
+    // True where the text may lie outside the ANSI code page.
+    virtual bool WideText() const { return false; }
+    // Its name window made, moved and filled for the control it names, or given up without one.
+    void UpdateNameWindow();
+
+public:
+    // The window other programs read the label's text from; nil while it names no control.
+    TLabelNameWindow* NameWindow() const { return nameWindow_; }
 
 private:
     TAlignment alignment_ = taLeftJustify;
     bool autoSize_ = true;
     TWinControl* focusControl_ = nullptr;  // not owned
+    TLabelNameWindow* nameWindow_ = nullptr;  // owned; watched, since its parent may free it first
 };
 
 class TNonDlgLabel : public TLabel {

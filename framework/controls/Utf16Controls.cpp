@@ -57,4 +57,5 @@ void TLabelW::SetTextW(const std::wstring& text) {
     SetCaption(narrow);
     AdjustSize();
     Invalidate();
+    if (NameWindow()) UpdateNameWindow();  // the 8-bit caption may not have changed
 }

@@ -101,6 +101,7 @@ public:
 
 protected:
     std::wstring ShownText() override { return GetTextW(); }
+    bool WideText() const override { return true; }
 
 private:
     std::wstring wide_;

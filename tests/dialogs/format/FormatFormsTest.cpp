@@ -29,6 +29,10 @@
 #include "foundation/HelpTopics.h"
 #include "foundation/interaction/AskUser.h"
 #include "framework/base/WinControl.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Label.h"
+#include "framework/controls/ListBox.h"
+#include "framework/forms/Form.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/ValEdit.h"
@@ -237,6 +241,47 @@ TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
             ASSERT_NE(control, nullptr) << c.resource << " " << name;
             EXPECT_EQ(control->ClassName(), cls) << c.resource << " " << name;
         }
+    }
+}
+
+// The name a screen reader gives a control without a text of its own, once it asked the control for its accessible
+// object: the first window with the visible style above it in the z-order, when that is static text, its "&"
+// marks dropped.
+std::string NameReadFromOutside(HWND control) {
+    SendMessageA(control, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+    for (HWND w = GetWindow(control, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (!(GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE)) continue;
+        if (!(SendMessageA(w, WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) return "";
+        char text[256] = {};
+        GetWindowTextA(w, text, sizeof text);
+        return StripAccelerators(text);
+    }
+    return "";
+}
+
+// The labels are drawn by their dialogs, yet every edit, combo box and list a label names is read by that
+// label's text, on every formatting dialog.
+TEST(FormatForms, EachLabelledBoxIsNamedByItsLabelForOtherPrograms) {
+    RegisterFormatFormClasses();
+    for (const TFormCase& c : FormCases()) {
+        std::unique_ptr<TComponent> made(c.make());
+        auto* form = dynamic_cast<TForm*>(made.get());
+        ASSERT_NE(form, nullptr) << c.resource;
+        form->SetStayTopmost(true);
+        form->Show();
+        int named = 0;
+        for (int i = 0; i < form->OwnedCount(); ++i) {
+            auto* label = dynamic_cast<TLabel*>(form->Owned(i));
+            TWinControl* box = label ? label->FocusControl() : nullptr;
+            if (!box || !label->Visible() || !box->Visible() ||
+                !(dynamic_cast<TEdit*>(box) || dynamic_cast<TComboBox*>(box) || dynamic_cast<TListBox*>(box)))
+                continue;
+            ++named;
+            EXPECT_EQ(NameReadFromOutside(box->Handle()), StripAccelerators(label->GetCaption()))
+                << c.resource << " " << box->Name();
+        }
+        EXPECT_GT(named, 0) << c.resource;
+        form->Hide();
     }
 }
 
