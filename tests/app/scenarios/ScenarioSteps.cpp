@@ -919,7 +919,8 @@ void BoxSaysStep(TRun& run, const std::string& want) {
 void DialogNamesStep(TRun& run, const std::string& want) {
     if (!run.dialog) return run.Fail("no dialog");
     std::string seen;
-    for (const char* kind : {"Edit", "ComboBox", "ListBox"})
+    // The UTF-16 windows' classes end in "W.W" (TEditW.W).
+    for (const char* kind : {"Edit", "ComboBox", "ListBox", "EditW.W", "ComboBoxW.W", "ListBoxW.W"})
         for (HWND box : Children(run.dialog, kind)) {
             DWORD_PTR object = 0;  // what the reader's accessibility library asks first
             SendMessageTimeoutW(box, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT), SMTO_ABORTIFHUNG, 5000, &object);

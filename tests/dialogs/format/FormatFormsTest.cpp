@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/TabControls.h"
 #include "framework/forms/Form.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/RangeControls.h"
@@ -260,29 +263,38 @@ std::string NameReadFromOutside(HWND control) {
 }
 
 // The labels are drawn by their dialogs, yet every edit, combo box and list a label names is read by that
-// label's text, on every formatting dialog.
+// label's text (by one of them, where a column's heading and its number both name a box), on every formatting
+// dialog, on every sheet as it is shown.
 TEST(FormatForms, EachLabelledBoxIsNamedByItsLabelForOtherPrograms) {
     RegisterFormatFormClasses();
+    int named = 0;
     for (const TFormCase& c : FormCases()) {
         std::unique_ptr<TComponent> made(c.make());
         auto* form = dynamic_cast<TForm*>(made.get());
         ASSERT_NE(form, nullptr) << c.resource;
         form->SetStayTopmost(true);
         form->Show();
-        int named = 0;
+        std::map<TWinControl*, std::set<std::string>> names;
         for (int i = 0; i < form->OwnedCount(); ++i) {
             auto* label = dynamic_cast<TLabel*>(form->Owned(i));
             TWinControl* box = label ? label->FocusControl() : nullptr;
-            if (!box || !label->Visible() || !box->Visible() ||
-                !(dynamic_cast<TEdit*>(box) || dynamic_cast<TComboBox*>(box) || dynamic_cast<TListBox*>(box)))
-                continue;
-            ++named;
-            EXPECT_EQ(NameReadFromOutside(box->Handle()), StripAccelerators(label->GetCaption()))
-                << c.resource << " " << box->Name();
+            if (box && label->Visible() && box->Visible() &&
+                (dynamic_cast<TEdit*>(box) || dynamic_cast<TComboBox*>(box) || dynamic_cast<TListBox*>(box)))
+                names[box].insert(StripAccelerators(label->GetCaption()));
         }
-        EXPECT_GT(named, 0) << c.resource;
+        for (const auto& [box, captions] : names) {
+            for (TWinControl* p = box->Parent(); p; p = p->Parent()) {
+                auto* sheet = dynamic_cast<TTabSheet*>(p);
+                if (sheet && sheet->PageControl()) sheet->PageControl()->SetActivePage(sheet);
+            }
+            ASSERT_TRUE(IsWindowVisible(box->Handle())) << c.resource << " " << box->Name();
+            const std::string read = NameReadFromOutside(box->Handle());
+            EXPECT_TRUE(captions.count(read)) << c.resource << " " << box->Name() << " read as \"" << read << "\"";
+            ++named;
+        }
         form->Hide();
     }
+    EXPECT_GT(named, 40);
 }
 
 // A spin box's arrows stand outside its edit, on the right: they cover no other control beside it (a label
