@@ -240,12 +240,12 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
         if (closed) closed();
     };
     // The tabs' controls sit on the tab control, so that they stand on its pane, not on the form's colour.
-    for (TWinControl* c : TabAreaControls()) c->SetParent(PageControl);
+    for (TControl* c : TabAreaControls()) c->SetParent(PageControl);
     Relayout();
     ready_ = true;
 }
 
-std::vector<TWinControl*> TFindReplaceForm::TabAreaControls() const {
+std::vector<TControl*> TFindReplaceForm::TabAreaControls() const {
     // In the order they were made: the Tab key's order.
     return {FindLbl,    FindCmbBx,     ReplaceLbl,   ReplaceCmbBx,   FindFmtChkBx, RplcFmtChkBx,  WholeWordsChkBx,
             MatchChkBx, WildcardChkBx, DirectionLbl, DirectionCmbBx, FindSymBtn,   RplcSymBtn,    SearchScopeLbl,
@@ -315,7 +315,7 @@ void TFindReplaceForm::Relayout() {
     MoreLessBtn->Invalidate();
     PageControl->SetBounds(s(4), s(4), s(330), s(130) + (replacing ? s(50) : 0) + (longLayout ? kLongLayoutExtra : 0));
     // Placed in the form's coordinates above.
-    for (TWinControl* c : TabAreaControls())
+    for (TControl* c : TabAreaControls())
         c->SetBounds(c->Left() - PageControl->Left(), c->Top() - PageControl->Top(), c->Width(), c->Height());
     const int32_t oldTop = Top(), oldHeight = Height();
     SetClientHeight(std::max(s(180), PageControl->Top() + PageControl->Height() + s(8)));

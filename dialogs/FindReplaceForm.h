@@ -64,7 +64,7 @@ public:
     // Places and shows the controls of the tab and the layout, from the session's options.
     void Relayout();
     // The controls the tabs show (children of the tab control).
-    std::vector<TWinControl*> TabAreaControls() const;
+    std::vector<TControl*> TabAreaControls() const;
     // A control changed: the session takes the options; the More/Less button flips the layout.
     void ControlChange(TObject* sender);
     // The boxes' texts into the session (tabs as "^t"), and back with the histories after a command.

@@ -157,7 +157,7 @@ TInsertSymbolForm::TInsertSymbolForm(TComponent* owner) : TFloatingNonModalForm(
     CloseBtn->SetCancel(true);
     CloseBtn->OnClick = [this](TObject*) { Close(false); };
     // The pages' controls sit on the tab control, so that they stand on its pane, not on the form's colour.
-    for (TWinControl* c : PageControls()) c->SetParent(PageControl);
+    for (TControl* c : PageControls()) c->SetParent(PageControl);
     // The saving of a symbol as a clip and through the clipboard waits for the clip library and a hidden
     // document's copy: the buttons stay off until then.
     ClipBtn->SetEnabled(false);
@@ -210,14 +210,14 @@ void TInsertSymbolForm::Layout() {
     CloseBtn->SetBounds(PageControl->Left() + PageControl->Width() - s(90), buttonsTop, s(90), s(25));
     InsertBtn->SetBounds(CloseBtn->Left() - s(96), buttonsTop, s(90), s(25));
     // Placed in the form's coordinates above; the pages' controls are children of the tab control.
-    for (TWinControl* c : PageControls())
+    for (TControl* c : PageControls())
         c->SetBounds(c->Left() - PageControl->Left(), c->Top() - PageControl->Top(), c->Width(), c->Height());
     SetClientWidth(PageControl->Width() + s(12));
     SetClientHeight(buttonsTop + s(33));
     ShowPage(PageControl->GetTabIndex());
 }
 
-std::vector<TWinControl*> TInsertSymbolForm::PageControls() const {
+std::vector<TControl*> TInsertSymbolForm::PageControls() const {
     return {FontLbl,  FontCmbBx, SubsetLbl, SubsetCmbBx, CharMap,   FavLbl,      AddToFavBtn,  DelFavBtn,
             FavCharMap, CodeLbl, CodeEdt,   DecRadBtn,   HexRadBtn, HotKeyLbl,   HotKeyEdt,    HotKeyBtn,
             SpecCharLbl, SpecKeyLbl, SpecSymbLstBx};

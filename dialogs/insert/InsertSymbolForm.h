@@ -109,7 +109,7 @@ private:
     bool Hex() const;
     void ShowPage(int32_t page);
     // The controls of the two pages (each shown with its page).
-    std::vector<TWinControl*> PageControls() const;
+    std::vector<TControl*> PageControls() const;
     void Layout();
     void UpdateFontControls();
     void SelectSubsetOf(uint16_t code);

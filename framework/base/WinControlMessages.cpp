@@ -10,6 +10,7 @@
 #include "framework/base/UtilityWindow.h"
 #include "framework/base/WinControl.h"
 #include "framework/base/WndProcObject.h"
+#include "framework/controls/LabelNameWindow.h"
 #include "graphics/Brush.h"
 #include "graphics/Font.h"
 #include "graphics/GraphicsUnit.h"
@@ -139,7 +140,17 @@ void TWinControl::Dispatch(TMessage& m) {
         case WM_CAPTURECHANGED: EdgeSizingDispatch(m); return;
         case FM_DRAG: FMDrag(m); return;
         case WM_PAINT: WMPaint(m); return;
+        // A screen reader or automation is looking at the form: its labels give their controls names.
+        case WM_GETOBJECT:
+            MakeLabelNameWindows(this);
+            DefaultHandler(m);
+            return;
         case WM_ERASEBKGND: WMEraseBkgnd(m); return;
+        // Windowless captions underline their accelerators by the window's keyboard cues: they are drawn again.
+        case WM_UPDATEUISTATE:
+            DefaultHandler(m);
+            for (int i = 0; i < WindowlessCount(); ++i) Windowless(i)->Invalidate();
+            return;
         case WM_WINDOWPOSCHANGED:
             UpdateBounds();
             DefaultHandler(m);

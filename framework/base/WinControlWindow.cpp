@@ -114,7 +114,9 @@ intptr_t TWinControl::BindCreatedWindow(HWND window, uint32_t message, uintptr_t
 }
 
 // With a parent, the new window goes behind the window of the next windowed sibling that has one,
-// so the windows keep the order of the windowed list.
+// so the windows keep the order of the windowed list. A new window starts on top of its siblings, so
+// one with no such sibling (children made in order) is already where it belongs: a move there would
+// cost each child of a dialog another round of window messages.
 void TWinControl::CreateHandle() {
     if (handle_) return;
     CreateWnd();
@@ -128,7 +130,8 @@ void TWinControl::CreateHandle() {
                 break;
             }
         }
-        SetWindowPos(handle_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (after != HWND_TOP || GetWindow(handle_, GW_HWNDPREV))
+            SetWindowPos(handle_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 

@@ -1,5 +1,4 @@
-// The UTF-16 edit, memo and label: their windows are made by CreateWindowHandleW; the label draws its
-// UTF-16 text itself under visual styles.
+// The UTF-16 edit and memo, whose windows are made by CreateWindowHandleW, and the UTF-16 label's text.
 #include "framework/controls/Utf16Controls.h"
 
 #include <windows.h>
@@ -7,7 +6,6 @@
 #include <string>
 
 #include "framework/base/Control.h"
-#include "framework/themes/Themes.h"
 #include "graphics/Font.h"
 
 const TClassInfo& TEditW::StaticClass() {
@@ -37,38 +35,27 @@ const TClassInfo& TLabelW::StaticClass() {
     return info;
 }
 
-void TLabelW::CreateWindowHandle(const TWindowParams& params) {
-    CreateWindowHandleW(this, params, "STATIC");
+std::wstring TLabelW::GetTextW() {
+    const std::string caption = GetCaption();
+    if (!wide_.empty() && caption == narrowOfWide_) return wide_;
+    const int n = MultiByteToWideChar(CP_ACP, 0, caption.data(), static_cast<int>(caption.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, caption.data(), static_cast<int>(caption.size()), wide.data(), n);
+    return wide;
 }
 
-// Under visual styles the parent's background shows through and the label writes its own text, in
-// UTF-16; the "&" marks go when the form hides its keyboard cues.
-void TLabelW::Dispatch(TMessage& m) {
-    if (m.msg == RM_CTLCOLORSTATIC && ThemeServices().IsEnabled() && HandleAllocated()) {
-        HDC dc = reinterpret_cast<HDC>(m.wParam);
-        SetBkMode(dc, TRANSPARENT);
-        ThemeServices().PaintParentBackground(Handle(), dc, nullptr, false, nullptr);
-        m.result = reinterpret_cast<intptr_t>(GetStockObject(HOLLOW_BRUSH));
-        std::wstring text = GetTextW();
-        static const UINT kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-        UINT flags = DT_WORDBREAK | kAlign[Alignment() <= taCenter ? Alignment() : 0];
-        TWinControl* form = GetParentForm(this);
-        if (form && form->HandleAllocated() && SendMessageW(form->Handle(), WM_QUERYUISTATE, 0, 0) != 0) {
-            std::wstring plain;
-            for (size_t i = 0; i < text.size(); ++i) {
-                if (text[i] == L'&' && ++i >= text.size()) break;
-                plain += text[i];
-            }
-            text = std::move(plain);
-            flags |= DT_NOPREFIX;
-        }
-        HGDIOBJ old = SelectObject(dc, Font().RequireHandle());
-        SetTextColor(dc, ResolveColor(Font().GetColor()));
-        RECT r;
-        ::GetClientRect(Handle(), &r);
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
-        SelectObject(dc, old);
-        return;
-    }
-    TLabel::Dispatch(m);
+// The caption becomes the text in the ANSI code page, as far as it goes, so the 8-bit readers see it too.
+void TLabelW::SetTextW(const std::wstring& text) {
+    if (text == GetTextW()) return;
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string narrow(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), n, nullptr, nullptr);
+    wide_ = text;
+    narrowOfWide_ = narrow;
+    SetCaption(narrow);
+    AdjustSize();
+    Invalidate();
+    if (NameWindow()) UpdateNameWindow();  // the 8-bit caption may not have changed
 }

@@ -89,13 +89,21 @@ public:
     void SetTextW(const std::wstring& text) { SetControlTextW(this, text); }
 };
 
+// The label of a text the ANSI code page cannot hold: its UTF-16 text is drawn as it is; an 8-bit caption
+// set afterwards replaces it.
 class TLabelW : public TLabel {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TLabelW(TComponent* owner) : TLabel(owner) {}
-    void CreateWindowHandle(const TWindowParams& params) override;
-    void Dispatch(TMessage& message) override;
 
-    std::wstring GetTextW() { return GetControlTextW(this); }
-    void SetTextW(const std::wstring& text) { SetControlTextW(this, text); }
+    std::wstring GetTextW();
+    void SetTextW(const std::wstring& text);
+
+protected:
+    std::wstring ShownText() override { return GetTextW(); }
+    bool WideText() const override { return true; }
+
+private:
+    std::wstring wide_;
+    std::string narrowOfWide_;  // the caption SetTextW left; another one means the wide text is stale
 };

@@ -13,7 +13,7 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
-#include "framework/controls/Utf16Controls.h"
+#include "framework/controls/StaticText.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
@@ -171,14 +171,12 @@ TMessageDlgForm::TMessageDlgForm(TComponent* owner) : TForm(owner) {
     SetBounds(origin.x + ScreenWidth() / 2 - Width() / 2, origin.y + ScreenHeight() / 2 - Height() / 2, Width(),
               Height());
 
-    // A text the ANSI code page cannot hold shows in a UTF-16 label.
-    auto* exactLabel = exactText.empty() ? nullptr : new TLabelW(this);
-    label_ = exactLabel ? exactLabel : new TLabel(this);
+    // A text the ANSI code page cannot hold shows exactly: the window is UTF-16.
+    label_ = new TStaticText(this);
     label_->SetParent(this);
-    label_->SetAutoSize(false);
     label_->SetCaption(info.Text);
     label_->SetBounds(text.left, text.top, text.right - text.left, text.bottom - text.top);
-    if (exactLabel) exactLabel->SetTextW(exactText);
+    if (!exactText.empty()) label_->SetTextW(exactText);
 
     // The default: the caller's, else OK, Yes, Retry, Cancel. Escape: Cancel, else No, OK, Abort.
     int defaultIndex = info.DefaultButton;

@@ -9,8 +9,8 @@ class TBevel;
 class TButton;
 class TCheckBox;
 class TImage;
-class TLabel;
 class TRichViewer;
+class TStaticText;
 
 class TMessageDlgForm : public TForm {
     VELMORAN_COMPONENT_CLASS()
@@ -25,7 +25,8 @@ public:
     TBevel* NotesBevel() const { return bevel_; }
     TCheckBox* DontAskBox() const { return checkBox_; }
     TImage* IconImage() const { return image_; }
-    TLabel* MessageLabel() const { return label_; }
+    // The text, in a window of its own that other programs read.
+    TStaticText* MessageLabel() const { return label_; }
     // The button of that index (bit of the button set), or nil.
     TButton* Button(int index) const { return index >= 0 && index < 11 ? buttons_[index] : nullptr; }
     uint16_t Buttons() const { return buttonSet_; }
@@ -40,7 +41,7 @@ private:
     TBevel* bevel_ = nullptr;
     TCheckBox* checkBox_ = nullptr;
     TImage* image_ = nullptr;
-    TLabel* label_ = nullptr;
+    TStaticText* label_ = nullptr;
     TButton* buttons_[11] = {};
     uint16_t buttonSet_ = 0;
     uint8_t optionalId_ = 255;

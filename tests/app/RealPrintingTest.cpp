@@ -425,10 +425,9 @@ bool AnswerAsTheDialog(TDoc&, TPrintRequest& request) {
     return true;
 }
 
-std::string ControlText(TWinControl* control) {
-    char text[1024] = {};
-    GetWindowTextA(control->Handle(), text, sizeof text);
-    return text;
+// A window's text, or the text a label drawn by its parent shows.
+std::string ControlText(TControl* control) {
+    return control->GetCaption();
 }
 
 std::vector<std::string> gAsked;

@@ -276,7 +276,7 @@ TEST_F(FindReplaceFormTest, FormatBarsFollowTheFormatBoxesAndNameTheCriteria) {
     EXPECT_EQ(form->FindFmtBar->Left() + form->FindFmtBar->Width(), form->FindSymBtn->Left() + form->FindSymBtn->Width());
     // Every control the tab shows stands inside the tab control, on either tab.
     auto allInside = [&] {
-        for (TWinControl* c : form->TabAreaControls()) {
+        for (TControl* c : form->TabAreaControls()) {
             if (c->Visible()) {
                 EXPECT_LE(c->Top() + c->Height(), form->PageControl->Height()) << c->ClassName();
             }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "FormTestSupport.h"
@@ -255,12 +256,49 @@ TEST_F(ButtonsTest, ALabelHandsItsAcceleratorToItsControlUntilThatIsFreed) {
     EXPECT_EQ(form->ActiveControl(), other);
 }
 
-TEST_F(ButtonsTest, ALabelThatIsNoDialogLabelShowsItsAmpersands) {
-    auto* label = Add<TLabel>("&Name", 10);
-    auto* plain = Add<TNonDlgLabel>("A & B", 40);
+// The labels are drawn by their form, which makes no window for them: the plain label's "&" marks its accelerator,
+// the other's shows as text; a disabled label is grey.
+TEST_F(ButtonsTest, ALabelIsDrawnByItsFormWithItsAcceleratorOrAmpersandAndGreyWhenDisabled) {
+    auto* label = Add<TLabel>("W&W", 10);
+    auto* plain = Add<TNonDlgLabel>("W&W", 40);
+    auto* off = Add<TLabel>("WWW", 70);
+    off->SetEnabled(false);
     Show();
-    EXPECT_TRUE(GetWindowLongA(plain->Handle(), GWL_STYLE) & SS_NOPREFIX);
-    EXPECT_FALSE(GetWindowLongA(label->Handle(), GWL_STYLE) & SS_NOPREFIX);
+    EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), nullptr) << "a label made a window";
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    HDC dc = GetDC(form->Handle());
+    // The rightmost pixel of the colour in the label's rectangle, and how many there are.
+    auto ink = [dc](TLabel* l, auto isInk, int& count) {
+        int right = -1;
+        count = 0;
+        for (int y = l->Top(); y < l->Top() + l->Height(); ++y)
+            for (int x = l->Left(); x < l->Left() + l->Width() + 20; ++x)
+                if (isInk(GetPixel(dc, x, y))) {
+                    right = std::max(right, x);
+                    ++count;
+                }
+        return right;
+    };
+    auto black = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 60; };
+    const COLORREF greyText = GetSysColor(COLOR_GRAYTEXT);
+    int count = 0;
+    const int accelerated = ink(label, black, count);
+    const int literal = ink(plain, black, count);
+    int offBlack = 0, offGrey = 0;
+    ink(off, black, offBlack);
+    ink(off, [greyText](COLORREF c) { return c == greyText; }, offGrey);
+    HGDIOBJ old = SelectObject(dc, label->Font().RequireHandle());
+    SIZE shown{}, ampersand{};
+    GetTextExtentPoint32A(dc, "WW", 2, &shown);
+    GetTextExtentPoint32A(dc, "&", 1, &ampersand);
+    SelectObject(dc, old);
+    ReleaseDC(form->Handle(), dc);
+    ASSERT_GT(accelerated, label->Left());
+    EXPECT_NEAR(accelerated - label->Left(), shown.cx, 2);
+    EXPECT_NEAR(literal - accelerated, ampersand.cx, 2);
+    EXPECT_NEAR(label->Width(), plain->Width() - ampersand.cx, 1) << "each sized to what it shows";
+    EXPECT_EQ(offBlack, 0);
+    EXPECT_GT(offGrey, 0);
 }
 
 // Checking a box from the program repaints its caption too: under a theme the parent's background is drawn

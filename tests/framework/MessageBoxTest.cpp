@@ -20,8 +20,7 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/application/SystemBeep.h"
 #include "framework/controls/Buttons.h"
-#include "framework/controls/Label.h"
-#include "framework/controls/Utf16Controls.h"
+#include "framework/controls/StaticText.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/msgbox/MessageDlgForm.h"
 #include "framework/own/RichViewer.h"
@@ -278,19 +277,42 @@ TEST_F(MessageBoxTest, AnOkAloneOptionalMessageRecordsOkAndTellsHowToUndoIt) {
     EXPECT_EQ(gSounds, (std::vector<int>{1002, 1002}));
 }
 
-// A text the ANSI code page cannot hold shows exactly in a UTF-16 label, its ampersands doubled as in any box; a
-// text the code page holds shows in the usual label.
+// The box's text as another program reads it: the visible static windows among the box's children (a screen
+// reader, automation waiting for a box), in UTF-16.
+std::wstring TextReadFromOutside(HWND box) {
+    struct TRead {
+        std::wstring text;
+        int statics = 0;
+    } read;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* r = reinterpret_cast<TRead*>(data);
+            RECT bounds{};
+            GetWindowRect(child, &bounds);
+            if (!IsWindowVisible(child) || !(SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) ||
+                bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+                return TRUE;
+            wchar_t text[512] = {};
+            GetWindowTextW(child, text, 512);
+            r->text = text;
+            ++r->statics;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&read));
+    return read.statics == 1 ? read.text : L"<" + std::to_wstring(read.statics) + L" static windows>";
+}
+
+// A text the ANSI code page cannot hold shows exactly, its ampersands doubled as in any box; a text the code page
+// holds goes as it is. Both as other programs read them from the box's window.
 TEST_F(MessageBoxTest, AWideTextShowsExactly) {
     // "Шрифт & цвет?"
     const std::wstring text = L"\x0428\x0440\x0438\x0444\x0442 & \x0446\x0432\x0435\x0442?";
     std::string narrow;
     if (WideToCodePageExact(text, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
-    std::wstring shown;
-    std::string plainShown;
-    bool plainExact = true;
+    std::wstring shown, plainShown;
     Script({[&] {
-        auto* label = dynamic_cast<TLabelW*>(gBox->MessageLabel());
-        if (label) shown = label->GetTextW();
+        shown = TextReadFromOutside(gBox->Handle());
         Key(VK_RETURN);
     }});
     EXPECT_EQ(MsgBoxW(text, mkConfirmation, mbYes | mbNo), mrYes);
@@ -298,13 +320,41 @@ TEST_F(MessageBoxTest, AWideTextShowsExactly) {
     EXPECT_EQ(ExactMsgText(), nullptr);
     // A narrow text the code page holds goes as it is.
     Script({[&] {
-        plainShown = gBox->MessageLabel()->GetCaption();
-        plainExact = dynamic_cast<TLabelW*>(gBox->MessageLabel()) != nullptr;
+        plainShown = TextReadFromOutside(gBox->Handle());
         Key(VK_RETURN);
     }});
     EXPECT_EQ(MsgBoxW(L"Plain text", mkInformation, mbOK), mrOK);
-    EXPECT_EQ(plainShown, "Plain text");
-    EXPECT_FALSE(plainExact);
+    EXPECT_EQ(plainShown, L"Plain text");
+}
+
+// Whatever labels do, each kind of box keeps its text in a static window of its own, on the screen where the box
+// shows it: automation reading a box that ends a print run, a screen reader reading a question.
+TEST_F(MessageBoxTest, AnotherProgramReadsTheTextFromTheBoxsStaticWindow) {
+    const struct {
+        const char* text;
+        TMsgKind kind;
+        uint16_t buttons;
+        const wchar_t* read;
+    } cases[] = {
+        {"Cannot initialize the printer.", mkError, mbOK, L"Cannot initialize the printer."},
+        {"Fish & chips?", mkConfirmation, mbYes | mbNo | mbCancel, L"Fish && chips?"},
+        {"Two lines.\rThe second one.", mkPlain, mbOK, L"Two lines.\rThe second one."},
+    };
+    for (const auto& c : cases) {
+        std::wstring read;
+        RECT text{}, box{};
+        Script({[&] {
+            read = TextReadFromOutside(gBox->Handle());
+            GetWindowRect(gBox->MessageLabel()->Handle(), &text);
+            GetWindowRect(gBox->Handle(), &box);
+            CloseBox();
+        }});
+        MsgBox(c.text, c.kind, c.buttons);
+        EXPECT_EQ(read, c.read) << c.text;
+        EXPECT_TRUE(text.left >= box.left && text.right <= box.right && text.top >= box.top &&
+                    text.bottom <= box.bottom)
+            << c.text;
+    }
 }
 
 TEST_F(MessageBoxTest, TheTextShowsItsAmpersandsAndPlainBoxesAreSilentWithoutIcon) {
@@ -439,10 +489,8 @@ TEST(SystemBeep, AQuestionWithoutItsSoundTriesTheExclamation) {
 
 namespace {
 
-// The rightmost dark pixel of the window's rows on the screen, -1 when none.
-int RightmostInk(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
+// The rightmost dark pixel of the rectangle's rows on the screen, -1 when none.
+int RightmostInk(const RECT& r) {
     HDC screen = GetDC(nullptr);
     int right = -1;
     for (int y = r.top; y < r.bottom; ++y)
@@ -460,11 +508,10 @@ TEST_F(MessageBoxTest, TheLongestLineOfAWideQuestionShowsItsLastLetterWhole) {
     int ink = -1;
     RECT label{}, client{};
     Script({[&] {
-        HWND window = gBox->MessageLabel()->Handle();
         RedrawWindow(gBox->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        GetWindowRect(window, &label);
+        GetWindowRect(gBox->MessageLabel()->Handle(), &label);
         GetWindowRect(gBox->Handle(), &client);
-        ink = RightmostInk(window);
+        ink = RightmostInk(label);
         Key(VK_RETURN);
     }});
     WideMsgButtons = 1;

@@ -187,9 +187,9 @@ TEST_F(Utf16ControlsTest, TheLabelShowsItsUtf16Text) {
     Show();
     label->SetTextW(L"\x0416\x0443\x0440\x043D\x0430\x043B");
     EXPECT_EQ(label->GetTextW(), L"\x0416\x0443\x0440\x043D\x0430\x043B");
-    wchar_t fromOutside[32] = {};
-    GetWindowTextW(label->Handle(), fromOutside, 32);
-    EXPECT_EQ(std::wstring(fromOutside), label->GetTextW());
+    // An 8-bit caption set afterwards replaces the UTF-16 text.
+    label->SetCaption("plain");
+    EXPECT_EQ(label->GetTextW(), L"plain");
     label->Repaint();
     app->ProcessMessages();
 }
@@ -210,15 +210,15 @@ TEST_F(Utf16ControlsTest, TheLabelsTextShowsClassicAndThemed) {
         Show();
         label->SetTextW(L"\x0416\x0416\x0416");
         RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        HDC dc = GetDC(label->Handle());
+        HDC dc = GetDC(form->Handle());
         int dark = 0;
-        for (int y = 0; y < 40; ++y) {
-            for (int x = 0; x < 200; ++x) {
+        for (int y = 10; y < 50; ++y) {
+            for (int x = 10; x < 210; ++x) {
                 const COLORREF c = GetPixel(dc, x, y);
                 if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
             }
         }
-        ReleaseDC(label->Handle(), dc);
+        ReleaseDC(form->Handle(), dc);
         EXPECT_GT(dark, 50);
     }
 }

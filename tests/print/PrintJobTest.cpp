@@ -360,9 +360,7 @@ TEST_F(PrintJob, TheFirstPromptCountsTheSheetsOfEveryCopy) {
     Options().print.prnDuplexInfoEx = "Laser||000";
     std::string asked;
     printtest::TFormSteps<TTwoSidePrintFrm> driver({[&asked](TTwoSidePrintFrm& p) {
-        char text[256] = {};
-        GetWindowTextA(p.Step1Lbl->Handle(), text, sizeof text);
-        asked = text;
+        asked = p.Step1Lbl->GetCaption();
         printtest::Click(p.DlgButtons()->Button(dbCancel));
     }});
     PrintDocument(*doc);

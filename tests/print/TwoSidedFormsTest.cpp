@@ -37,10 +37,9 @@ int Record(const std::string& text, TMsgKind, uint16_t) {
     return mrOK;
 }
 
-std::string Caption(TWinControl* control) {
-    char text[512] = {};
-    GetWindowTextA(control->Handle(), text, sizeof text);
-    return text;
+// A window's text, or the text a label drawn by its parent shows.
+std::string Caption(TControl* control) {
+    return control->GetCaption();
 }
 
 // A user's click on a picture or a label: the button goes down and up over it.

@@ -880,6 +880,59 @@ void FocusTextStep(TRun& run, const std::string& want) {
     EXPECT_EQ(want, WindowText(info.hwndFocus)) << "the focused control's text";
 }
 
+// A static text window's text as a reader shows it: "&" marks dropped, "&&" as one "&".
+std::string ShownStaticText(HWND window) {
+    const std::string text = WindowText(window);
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && ++i >= text.size()) break;
+        shown += text[i];
+    }
+    return shown;
+}
+
+bool IsStaticText(HWND window) {
+    DWORD_PTR code = 0;
+    return SendMessageTimeoutA(window, WM_GETDLGCODE, 0, 0, SMTO_ABORTIFHUNG, 5000, &code) && (code & DLGC_STATIC);
+}
+
+// "text": a message box of the program shows, and the text is in one of its visible static windows, as
+// automation and screen readers read a box (the program's labels are drawn by their forms, its boxes' texts not).
+void BoxSaysStep(TRun& run, const std::string& want) {
+    std::string seen;
+    const bool said = WaitFor(15000, [&] {
+        seen.clear();
+        for (HWND popup : ProgramPopups(run))
+            for (HWND child : Children(popup, {})) {
+                if (!IsStaticText(child)) continue;
+                seen += " \"" + ShownStaticText(child) + "\"";
+                if (ShownStaticText(child).find(want) != std::string::npos) return true;
+            }
+        return !run.program.Running();
+    });
+    if (!said || !run.program.Running()) run.Fail("no box's static text holds \"" + want + "\"; read:" + seen);
+}
+
+// "name": an edit, combo box or list of the dialog is called by that name, as a screen reader names a control
+// without a text of its own: it asks the control for its accessible object, then takes the first visible window
+// above it, when that is static text.
+void DialogNamesStep(TRun& run, const std::string& want) {
+    if (!run.dialog) return run.Fail("no dialog");
+    std::string seen;
+    // The UTF-16 windows' classes end in "W.W" (TEditW.W).
+    for (const char* kind : {"Edit", "ComboBox", "ListBox", "EditW.W", "ComboBoxW.W", "ListBoxW.W"})
+        for (HWND box : Children(run.dialog, kind)) {
+            DWORD_PTR object = 0;  // what the reader's accessibility library asks first
+            SendMessageTimeoutW(box, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT), SMTO_ABORTIFHUNG, 5000, &object);
+            HWND above = GetWindow(box, GW_HWNDPREV);
+            while (above && !IsWindowVisible(above)) above = GetWindow(above, GW_HWNDPREV);
+            const std::string name = above && IsStaticText(above) ? ShownStaticText(above) : std::string();
+            if (name == want) return;
+            seen += " " + ClassOf(box) + ":\"" + name + "\"";
+        }
+    run.Fail("no box of the dialog is named \"" + want + "\"; names:" + seen);
+}
+
 // The file dialog's name box.
 HWND NameBox(const TRun& run) {
     if (!run.dialog) return nullptr;
@@ -4381,6 +4434,8 @@ const TVerb kVerbs[] = {
     {"dialog-click", DialogClickStep},
     {"dialog-list-first", DialogListFirstStep},
     {"dialog-like", DialogLikeStep},
+    {"box-says", BoxSaysStep},
+    {"dialog-names", DialogNamesStep},
     {"preview-ink", PreviewInkStep},
     {"preview-shade", PreviewShadeStep},
     {"dialog-ink", DialogInkStep},

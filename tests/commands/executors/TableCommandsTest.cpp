@@ -290,9 +290,7 @@ TEST_F(TableCommandsTest, TablePropertiesNextRowSelectsItInTheDocument) {
                          },
                          [](HWND d) { TModalDriver::Click(TModalDriver::Control(d, "NextRowBtn")); },
                          [&](HWND d) {
-                             char text[32] = {};
-                             GetWindowTextA(TModalDriver::Control(d, "RowLbl"), text, sizeof text);
-                             label = text;
+                             label = TModalDriver::Caption(d, "RowLbl");
                          },
                          [](HWND d) { TModalDriver::PressEscape(d); }});
     Run(kCmdTableProperties);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@
 #include "foundation/HelpTopics.h"
 #include "foundation/interaction/AskUser.h"
 #include "framework/base/WinControl.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Label.h"
+#include "framework/controls/ListBox.h"
+#include "framework/controls/TabControls.h"
+#include "framework/forms/Form.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/ValEdit.h"
@@ -238,6 +245,56 @@ TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
             EXPECT_EQ(control->ClassName(), cls) << c.resource << " " << name;
         }
     }
+}
+
+// The name a screen reader gives a control without a text of its own, once it asked the control for its accessible
+// object: the first window with the visible style above it in the z-order, when that is static text, its "&"
+// marks dropped.
+std::string NameReadFromOutside(HWND control) {
+    SendMessageA(control, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+    for (HWND w = GetWindow(control, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (!(GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE)) continue;
+        if (!(SendMessageA(w, WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) return "";
+        char text[256] = {};
+        GetWindowTextA(w, text, sizeof text);
+        return StripAccelerators(text);
+    }
+    return "";
+}
+
+// The labels are drawn by their dialogs, yet every edit, combo box and list a label names is read by that
+// label's text (by one of them, where a column's heading and its number both name a box), on every formatting
+// dialog, on every sheet as it is shown.
+TEST(FormatForms, EachLabelledBoxIsNamedByItsLabelForOtherPrograms) {
+    RegisterFormatFormClasses();
+    int named = 0;
+    for (const TFormCase& c : FormCases()) {
+        std::unique_ptr<TComponent> made(c.make());
+        auto* form = dynamic_cast<TForm*>(made.get());
+        ASSERT_NE(form, nullptr) << c.resource;
+        form->SetStayTopmost(true);
+        form->Show();
+        std::map<TWinControl*, std::set<std::string>> names;
+        for (int i = 0; i < form->OwnedCount(); ++i) {
+            auto* label = dynamic_cast<TLabel*>(form->Owned(i));
+            TWinControl* box = label ? label->FocusControl() : nullptr;
+            if (box && label->Visible() && box->Visible() &&
+                (dynamic_cast<TEdit*>(box) || dynamic_cast<TComboBox*>(box) || dynamic_cast<TListBox*>(box)))
+                names[box].insert(StripAccelerators(label->GetCaption()));
+        }
+        for (const auto& [box, captions] : names) {
+            for (TWinControl* p = box->Parent(); p; p = p->Parent()) {
+                auto* sheet = dynamic_cast<TTabSheet*>(p);
+                if (sheet && sheet->PageControl()) sheet->PageControl()->SetActivePage(sheet);
+            }
+            ASSERT_TRUE(IsWindowVisible(box->Handle())) << c.resource << " " << box->Name();
+            const std::string read = NameReadFromOutside(box->Handle());
+            EXPECT_TRUE(captions.count(read)) << c.resource << " " << box->Name() << " read as \"" << read << "\"";
+            ++named;
+        }
+        form->Hide();
+    }
+    EXPECT_GT(named, 40);
 }
 
 // A spin box's arrows stand outside its edit, on the right: they cover no other control beside it (a label

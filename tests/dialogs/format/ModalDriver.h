@@ -64,6 +64,13 @@ public:
         auto* control = form ? dynamic_cast<TWinControl*>(form->FindOwnedByName(name)) : nullptr;
         return control ? control->Handle() : nullptr;
     }
+    // The caption of the dialog's control of that name, windowed or drawn by its parent (labels).
+    static std::string Caption(HWND dialog, std::string_view name) {
+        TWinControl* form = FindControl(dialog);
+        TComponent* control = form ? form->FindOwnedByName(name) : nullptr;
+        auto* shown = dynamic_cast<TControl*>(control);
+        return shown ? shown->GetCaption() : std::string();
+    }
     // The child whose window text is exactly the text ("OK", "Cancel").
     static HWND ChildWithText(HWND parent, const char* text) {
         struct Search {

@@ -56,6 +56,14 @@ RECT BoundsIn(HWND window, HWND parent) {
     return r;
 }
 
+// The same for a control drawn by its parent (a label).
+RECT BoundsIn(TControl* control, HWND parent) {
+    const TRect b = control->GetBoundsRect();
+    RECT r{b.left, b.top, b.right, b.bottom};
+    MapWindowPoints(control->Parent()->Handle(), parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 class SectionRowsTest : public panetest::PaneHostFixture {
 protected:
     // count sections, one paragraph each.
@@ -166,9 +174,9 @@ TEST_F(SectionRowsTest, CaptionsListAndReportStackAsThePaneAllows) {
         pane->Window()->SetBounds(0, 0, 300, height);
         pane->Relayout(300, height);
         HWND window = pane->Window()->Handle();
-        const RECT label = BoundsIn(pane->SectionsLabel()->Handle(), window);
+        const RECT label = BoundsIn(pane->SectionsLabel(), window);
         const RECT list = BoundsIn(pane->List()->Handle(), window);
-        const RECT properties = BoundsIn(pane->PropertiesLabel()->Handle(), window);
+        const RECT properties = BoundsIn(pane->PropertiesLabel(), window);
         const RECT report = BoundsIn(pane->Report()->Handle(), window);
         EXPECT_EQ(m, label.left);
         EXPECT_EQ(0, label.top);

@@ -106,9 +106,7 @@ TEST(TablePropsFormTest, MixedValuesShowGrayedAndStayUnlessSet) {
     D driver("Table Properties", {[&](HWND d) {
                                       heightState = static_cast<int>(SendMessageA(D::Control(d, "RowHeightChkBx"), BM_GETCHECK, 0, 0));
                                       splitState = static_cast<int>(SendMessageA(D::Control(d, "CantSplitChkBx"), BM_GETCHECK, 0, 0));
-                                      char text[32] = {};
-                                      GetWindowTextA(D::Control(d, "RowLbl"), text, sizeof text);
-                                      label = text;
+                                      label = D::Caption(d, "RowLbl");
                                   },
                                   ClickBox("CantSplitChkBx"), D::ClickOn("OK")});
     ASSERT_TRUE(Show(images, {0, 1}, true));
@@ -186,9 +184,7 @@ D::TStep ChooseInPalette(int special) {
 }
 
 std::string TextOf(HWND d, const char* control) {
-    char text[64] = {};
-    GetWindowTextA(D::Control(d, control), text, sizeof text);
-    return text;
+    return D::Caption(d, control);
 }
 
 std::vector<std::string> gBoxes;

@@ -339,17 +339,14 @@ TEST_F(OverusedWordsFormTest, TheInflectedFormsEditorRefusesATrailingCommaAndKee
         return [&enabled](HWND d) { enabled = IsWindowEnabled(D::Control(d, "AddBtn")) != FALSE; };
     };
     bool explained = false;
+    // The explanation is a label, which its dialog draws: read among the dialog's controls.
     auto readExplanation = [&explained](HWND d) {
-        EnumChildWindows(
-            d,
-            [](HWND child, LPARAM found) -> BOOL {
-                char text[256] = {};
-                GetWindowTextA(child, text, sizeof text);
-                if (std::string(text).starts_with("Enter sets of two or more words."))
-                    *reinterpret_cast<bool*>(found) = true;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&explained));
+        TWinControl* dialog = FindControl(d);
+        for (int i = 0; dialog && i < dialog->OwnedCount(); ++i) {
+            auto* control = dynamic_cast<TControl*>(dialog->Owned(i));
+            if (control && control->Visible() && control->GetCaption().starts_with("Enter sets of two or more words."))
+                explained = true;
+        }
     };
     D driver(caption,
              {readExplanation, D::TypeInto("StrEdt", "close,"), readAdd(refused),
