@@ -553,6 +553,8 @@ bool TCustomizeToolbarsForm::DragMoveTo(int32_t x, int32_t y) {
     if (!drag_.active) return false;
     if (!dragging_ && std::abs(x - dragX_) < kDragThreshold && std::abs(y - dragY_) < kDragThreshold) return false;
     dragging_ = true;
+    // No hint covers the bars while a button is carried over them.
+    if (Application()) Application()->CancelHint();
     TBarHit hit;
     const int32_t effect = DropEffect(x, y, hit);
     if (effect == deAccepted)
