@@ -552,6 +552,12 @@ int32_t TCustomizeToolbarsForm::DropEffect(int32_t x, int32_t y, TBarHit& hit) {
 bool TCustomizeToolbarsForm::DragMoveTo(int32_t x, int32_t y) {
     if (!drag_.active) return false;
     if (!dragging_ && std::abs(x - dragX_) < kDragThreshold && std::abs(y - dragY_) < kDragThreshold) return false;
+    if (!dragging_) {
+        // The button carried is shown down on its bar until the drag ends.
+        draggedBar_ = drag_.bar;
+        SetBarDraggedItem(drag_.bar, drag_.listIndex);
+        UpdateDraggedBar(drag_.bar);
+    }
     dragging_ = true;
     // No hint covers the bars while a button is carried over them.
     if (Application()) Application()->CancelHint();
@@ -565,9 +571,18 @@ bool TCustomizeToolbarsForm::DragMoveTo(int32_t x, int32_t y) {
     return true;
 }
 
+void TCustomizeToolbarsForm::UpdateDraggedBar(int32_t bar) {
+    TCommandBar* shown = bar < 0 ? palette_
+                         : MainCommandBand() && bar < kBandBarCount ? MainCommandBand()->Bars[bar]
+                                                                    : nullptr;
+    if (shown) shown->UpdateCommandStates();
+}
+
 void TCustomizeToolbarsForm::EndDragFeedback() {
     if (!dragging_) return;
     dragging_ = false;
+    SetBarDraggedItem(-1, -1);
+    UpdateDraggedBar(draggedBar_);
     SetBarDropMark(nullptr, 0, 0);
     ShowDragCursor(kCursorArrow);
 }

@@ -108,6 +108,7 @@ private:
     // over the palette or where it came from, a removal elsewhere.
     int32_t DropEffect(int32_t x, int32_t y, TBarHit& hit);
     void EndDragFeedback();
+    void UpdateDraggedBar(int32_t bar);
 
     TCustomizeSnapshot opening_;
     uint8_t mainState_ = 0;
@@ -123,6 +124,7 @@ private:
     TBarDragSource drag_;
     int32_t dragX_ = 0, dragY_ = 0;
     bool dragging_ = false;  // past the threshold: the cursor and the mark show the drop
+    int32_t draggedBar_ = -1;  // whose item shows down while the drag is under way
     HWND__* boxPress_ = nullptr;  // the combo box whose press the dialog took, holding the mouse
 };
 

@@ -54,6 +54,7 @@ constexpr int32_t kDropMarkWidth = 2;
 // The one insertion mark of a drag: its bar and its place there.
 TCommandBar* gMarkBar = nullptr;
 TRect gMark{};
+int32_t gDraggedBar = -1, gDraggedIndex = -1;
 
 void InvalidateMark(TCommandBar* bar, const TRect& mark) {
     if (!bar || !bar->HandleAllocated() || mark.Width() <= 0) return;
@@ -400,7 +401,9 @@ void TCommandBar::UpdateCommandStates() {
         if (button->IsSeparator || button->IsDropPart || !button->Visible()) continue;
         const int32_t id = button->Command();
         const bool enabled = customising || BarCommandEnabled(id);
-        const uint8_t checked = customising ? 0 : BarCommandChecked(id);
+        const bool dragged = customising && gDraggedIndex >= 0 && button->ListIndex == gDraggedIndex &&
+                             (IsOverflowBar && OwnerBar ? OwnerBar->BarNumber() : BarNumber()) == gDraggedBar;
+        const uint8_t checked = customising ? (dragged ? 1 : 0) : BarCommandChecked(id);
         const uint8_t down = checked == 1 ? 1 : checked == 2 ? 2 : 0;
         if (enabled != button->Enabled()) {
             button->SetEnabled(enabled);
@@ -537,6 +540,11 @@ void SetBarDropMark(TCommandBar* bar, int32_t x, int32_t top) {
     gMark = next;
     InvalidateMark(before, old);
     InvalidateMark(bar, next);
+}
+
+void SetBarDraggedItem(int32_t barNumber, int32_t listIndex) {
+    gDraggedBar = barNumber;
+    gDraggedIndex = listIndex;
 }
 
 TCommandBar* BarDropMarkOwner() {

@@ -274,6 +274,9 @@ TCommandBar* BarTooltipOwner();
 // the bar's face at x (its middle) from top, in the bar's client coordinates. A nil bar takes the mark away.
 void SetBarDropMark(TCommandBar* bar, int32_t x, int32_t top);
 TCommandBar* BarDropMarkOwner();
+// The item being dragged (its bar's number, -1 the palette, and its place in the list; a list index of -1: none):
+// shown down while the toolbars are customised.
+void SetBarDraggedItem(int32_t barNumber, int32_t listIndex);
 // The mark's rectangle in its bar (empty without a mark).
 TRect BarDropMarkRect();
 

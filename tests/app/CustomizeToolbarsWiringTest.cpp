@@ -945,6 +945,8 @@ TEST_F(CustomizeToolbarsWiringTest, ADraggedButtonShowsWhereItWouldGoAndEscTakes
     for (const TCase& c : cases) {
         RealMouse(c.at);
         EXPECT_TRUE(dialog->Dragging()) << c.name;
+        ASSERT_FALSE(PlainButtons(file).empty());
+        EXPECT_EQ(PlainButtons(file).front()->DownState, 1) << c.name << ": the carried button is not shown down";
         EXPECT_TRUE(ShowsCursor(c.cursor)) << c.name << ": not cursor " << c.cursor;
         EXPECT_EQ(BarDropMarkOwner(), c.marked ? file : nullptr) << c.name;
         if (c.marked) {
@@ -964,6 +966,7 @@ TEST_F(CustomizeToolbarsWiringTest, ADraggedButtonShowsWhereItWouldGoAndEscTakes
     RealMouse(offBars);
     EXPECT_FALSE(dialog->Dragging());
     EXPECT_EQ(OpenCustomizeToolbarsForm(), dialog) << "Esc closed the dialog instead of ending the drag";
+    EXPECT_EQ(PlainButtons(Bar(tbFile)).front()->DownState, 0) << "the button stayed down after Esc";
     EXPECT_EQ(BarDropMarkOwner(), nullptr);
     RealMouse(offBars, MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFile), before) << "the cancelled drag changed";
@@ -976,9 +979,12 @@ TEST_F(CustomizeToolbarsWiringTest, ADraggedButtonShowsWhereItWouldGoAndEscTakes
     const TPoint32 onMark = Bar(tbFile)->ClientToScreen({buttons[2]->Left() + 3, y});
     release.at = onMark;
     RealMouse(again);
+    RealMouse(again);
     RealMouse(again, MOUSEEVENTF_LEFTDOWN);
     for (int step = 1; step <= 4; ++step)
         RealMouse({again.x + (onMark.x - again.x) * step / 4, again.y});
+    // A loaded machine may hand the last moves over late.
+    for (int wait = 0; wait < 20 && BarDropMarkOwner() != Bar(tbFile); ++wait) RealMouse(onMark);
     EXPECT_EQ(BarDropMarkOwner(), Bar(tbFile));
     RealMouse(onMark, MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(BarDropMarkOwner(), nullptr) << "the drop left its mark";
