@@ -192,6 +192,13 @@ void HideBrowseObjectToolbar() {
     if (gToolbar) gToolbar->HideToolbar();
 }
 
+void FreeFloatingToolbar() {
+    TFloatingToolbar* toolbar = gToolbar;
+    if (!toolbar) return;
+    toolbar->HideToolbar();
+    delete toolbar;
+}
+
 bool BrowseToolbarTakesKey(uint32_t message, uintptr_t key) {
     if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return false;
     if (!gToolbar || !gToolbar->Visible()) return false;

@@ -48,6 +48,8 @@ TFloatingToolbar* FloatingToolbar();
 void ShowBrowseObjectToolbar();
 // A browse object was chosen: the toolbar goes.
 void HideBrowseObjectToolbar();
+// The toolbar is freed (hidden first), to be made again at its next use.
+void FreeFloatingToolbar();
 // A key pressed anywhere in the program while the toolbar shows closes it: the toolbar never takes the keyboard,
 // so its own key handling would never see one. True for Esc, which only closes it and goes no further.
 bool BrowseToolbarTakesKey(uint32_t message, uintptr_t key);

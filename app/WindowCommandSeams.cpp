@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DocDispatcher.h"
+#include "app/FloatingToolbar.h"
 #include "app/MainForm.h"
 #include "app/MainFormBand.h"
 #include "app/OptionsHolder.h"
@@ -205,6 +206,7 @@ void InstallWindowCommandSeams() {
     hooks.storeViewParts = StoreViewParts;
     hooks.arrangeBars = ArrangeCommandBars;
     hooks.rebuildCommandBars = RebuildCommandBars;
+    hooks.freeFloatingToolbar = FreeFloatingToolbar;
     hooks.invalidateBand = InvalidateCommandBand;
     hooks.bandVisible = CommandBandVisible;
     hooks.activateBarCommand = ActivateBarCommand;

@@ -174,8 +174,7 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
     };
     FindSymBtn = symbolButton(0);
     RplcSymBtn = symbolButton(1);
-    FindFmtBar = MakeFindFormatBar(this, 0);
-    RplcFmtBar = MakeFindFormatBar(this, 1);
+    EnsureFormatBars();
     SearchScopeLbl = label("");
     SearchScopeLbl->Font().SetStyle(fsBold);
     SearchScopeLbl->SetAlignment(taRightJustify);
@@ -252,7 +251,26 @@ std::vector<TControl*> TFindReplaceForm::TabAreaControls() const {
             SearchScopeLbl2, SelRadBtn, WholeDocRadBtn, FindFmtBar, RplcFmtBar};
 }
 
+void TFindReplaceForm::EnsureFormatBars() {
+    for (TCommandBar** bar : {&FindFmtBar, &RplcFmtBar}) {
+        if (*bar) continue;
+        *bar = MakeFindFormatBar(this, bar == &FindFmtBar ? 0 : 1);
+        // Remade after the form was built: onto the tab control with the others, placed in the form's coordinates
+        // like them by the layout.
+        if (ready_ && PageControl) (*bar)->SetParent(PageControl);
+    }
+}
+
+void TFindReplaceForm::FreeFormatBars() {
+    for (TCommandBar** bar : {&FindFmtBar, &RplcFmtBar}) {
+        delete *bar;
+        *bar = nullptr;
+    }
+    if (Visible()) Relayout();
+}
+
 void TFindReplaceForm::Relayout() {
+    EnsureFormatBars();
     const bool was = ready_;
     ready_ = false;
     const auto s = [](int32_t v) { return ScaleForLargeFont(v); };
@@ -476,7 +494,8 @@ void ShowFindFormatHints(TCommandBar& bar, int boxIndex, const TFindSession& ses
 }
 
 void TFindReplaceForm::UpdateFormatHints(int boxIndex) {
-    ShowFindFormatHints(boxIndex == 0 ? *FindFmtBar : *RplcFmtBar, boxIndex, session_);
+    TCommandBar* bar = boxIndex == 0 ? FindFmtBar : RplcFmtBar;
+    if (bar) ShowFindFormatHints(*bar, boxIndex, session_);
 }
 
 void FillFindSymbolMenu(TPopupMenu& menu, int boxIndex, TComboBoxW& box, std::function<void(TComboBoxW&)> chosen) {

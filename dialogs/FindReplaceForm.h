@@ -80,6 +80,8 @@ public:
     // The hints of a format bar's buttons (box 0 the find format's, 1 the replace format's): each criterion in
     // words, or that none is set.
     void UpdateFormatHints(int boxIndex);
+    // The toolbars were rebuilt: the format bars go, made again with the bars' new size at the next layout.
+    void FreeFormatBars();
     // The scope the choice names while it is shown and enabled (the window active): 0 whole document,
     // 1 selection; -1 otherwise.
     int ScopeChoice() const;
@@ -129,6 +131,7 @@ private:
     // while none runs.
     static constexpr int kNoChoiceHeld = -2;
     int heldChoice_ = kNoChoiceHeld;
+    void EnsureFormatBars();
 };
 
 // The one window, made hidden on first use; nil after FreeFindReplaceForm.

@@ -42,6 +42,8 @@ struct TViewCommandHooks {
     void (*relayoutAllDocs)() = nullptr;
     void (*arrangeBars)() = nullptr;
     void (*rebuildCommandBars)() = nullptr;
+    // The floating toolbar goes (made again at its next use, with the bars' new size and pictures).
+    void (*freeFloatingToolbar)() = nullptr;
     void (*rebuildDocBar)() = nullptr;
     void (*invalidateBand)() = nullptr;
     bool (*bandVisible)() = nullptr;

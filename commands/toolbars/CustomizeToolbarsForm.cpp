@@ -12,6 +12,7 @@
 
 #include "commands/CommandTables.h"
 #include "commands/executors/PartlyBuiltCommands.h"
+#include "commands/hotkeys/HotKeyManager.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/BarLayout.h"
 #include "dialogs/bars/BarMetrics.h"
@@ -39,8 +40,8 @@
 namespace {
 
 constexpr int32_t kBottomGap = 50;    // the dialog's bottom above the monitor's bottom
-constexpr int32_t kDragThreshold = 4;
-constexpr int32_t kPaletteBelowLabel = 20;  // the palette's top under its label's  // pixels the pointer moves before a press is a drag
+constexpr int32_t kDragThreshold = 4;       // pixels the pointer moves before a press is a drag
+constexpr int32_t kPaletteBelowLabel = 20;  // the palette's top under its label's
 constexpr uint8_t kBandAtTop = 0;      // "ToolbarAlign"
 constexpr uint8_t kDocBarEmbedded = 0;
 constexpr uint8_t kDocBarTop = 1;
@@ -74,6 +75,15 @@ std::string BarName(int bar) {
 // The presses and releases of the left button anywhere in the program: the dialog sees them before the bars do.
 // A press the dialog takes from a combo box, and what follows it while the button is held, never reach the box.
 void FilterMessage(tagMSG& message, bool& handled) {
+    // Esc ends a drag under way before the hot keys see it (it is one of theirs in the document). While the bar
+    // holds the mouse Esc comes as the system-wide hot key, which the main window then takes to end the capture.
+    if (gOpen && gOpen->Dragging()) {
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+            handled = gOpen->CancelDrag();
+            return;
+        }
+        if (message.message == WM_HOTKEY && message.wParam == kEscHotKeyId) gOpen->CancelDrag();
+    }
     if (gOuterFilter) gOuterFilter(message, handled);
     if (handled || !gOpen) return;
     const int32_t x = message.pt.x, y = message.pt.y;
@@ -89,7 +99,11 @@ void FilterMessage(tagMSG& message, bool& handled) {
             handled = gOpen->EndBoxPress();
             gOpen->EndDragAt(x, y);
             break;
-        case WM_MOUSEMOVE: handled = gOpen->HoldsBoxPress(); break;
+        case WM_MOUSEMOVE:
+            handled = gOpen->HoldsBoxPress();
+            // A drag under way owns the pointer: what is under it shows no hover of its own.
+            if (gOpen->DragMoveTo(x, y)) handled = true;
+            break;
         default: break;
     }
 }
@@ -405,8 +419,30 @@ void TCustomizeToolbarsForm::FollowClickedButton() {
     }
 }
 
-bool TCustomizeToolbarsForm::BarAt(int32_t x, int32_t y, int32_t& barNumber, int32_t& position, int32_t& listIndex,
-                                   int32_t& command) {
+// What lies under a screen point during a drag: the band's bar (its number) or the palette (-1), the bar control
+// itself (a pop-up's bar for an item waiting there), the item under the point and where a drop there goes.
+struct TBarHit {
+    TCommandBar* bar = nullptr;
+    int32_t number = -1;
+    int32_t listIndex = -1;
+    int32_t command = 0;
+    TBarDropPlace place;
+};
+
+namespace {
+
+enum TDropEffect : uint8_t { deAccepted, deNothing, deRemoves };
+
+constexpr int32_t kCursorDragRemove = 40;  // "DragRmv" of the application's cursor table
+
+void ShowDragCursor(int32_t index) {
+    if (HCURSOR cursor = Application() ? Application()->GetCursorHandle(index) : nullptr) SetCursor(cursor);
+}
+
+}  // namespace
+
+bool TCustomizeToolbarsForm::BarAt(int32_t x, int32_t y, TBarHit& hit) {
+    hit = {};
     TControl* control = FindControlAtPos(TPoint32{x, y}, true);
     TControl* item = nullptr;
     // The banner under a pop-up stands for its bar.
@@ -420,19 +456,14 @@ bool TCustomizeToolbarsForm::BarAt(int32_t x, int32_t y, int32_t& barNumber, int
     // The edited bar's overflow pop-up holds the end of its own list: its items count as the bar's.
     const TCommandBar* owner = bar->IsOverflowBar && bar->OwnerBar ? bar->OwnerBar : bar;
     if (bar == palette_) {
-        barNumber = -1;
+        hit.number = -1;
     } else if (owner->Parent() && owner->Parent() == MainCommandBand()) {
-        barNumber = owner->BarNumber();
+        hit.number = owner->BarNumber();
     } else {
         return false;
     }
+    hit.bar = bar;
     const TPoint32 at = bar->ScreenToClient(TPoint32{x, y});
-    // The item under the point, and the place a drop there takes: before the first item of the row whose middle
-    // lies right of the point, else after the row's last.
-    listIndex = -1;
-    command = 0;
-    position = -1;
-    int32_t rowLast = -1;
     for (TControl* candidate : bar->Items()) {
         int32_t index = -1;
         if (auto* button = dynamic_cast<TCommandBarButton*>(candidate)) {
@@ -445,31 +476,29 @@ bool TCustomizeToolbarsForm::BarAt(int32_t x, int32_t y, int32_t& barNumber, int
         const bool inside = at.x >= candidate->Left() && at.x < candidate->Left() + candidate->Width() &&
                             at.y >= candidate->Top() && at.y < candidate->Top() + candidate->Height();
         if (inside || candidate == item) {
-            listIndex = index;
-            command = candidate->Tag();
+            hit.listIndex = index;
+            hit.command = candidate->Tag();
         }
-        if (at.y < candidate->Top() || at.y >= candidate->Top() + candidate->Height()) continue;
-        if (position < 0 && at.x < candidate->Left() + candidate->Width() / 2) position = index;
-        rowLast = std::max(rowLast, index);
     }
-    if (position < 0 && rowLast >= 0) position = rowLast + 1;
+    hit.place = bar->FindDropPosition(at.x, at.y);
     return true;
 }
 
 bool TCustomizeToolbarsForm::BeginDragAt(int32_t x, int32_t y) {
+    EndDragFeedback();
     drag_ = {};
-    int32_t bar = -1, position = -1, index = -1, command = 0;
-    if (!BarAt(x, y, bar, position, index, command)) return false;
-    if (bar >= 0) {
-        ClickedBar = bar;
+    TBarHit hit;
+    if (!BarAt(x, y, hit)) return false;
+    if (hit.number >= 0) {
+        ClickedBar = hit.number;
         if (HandleAllocated()) PostMessageA(Handle(), kFollowMessage, 0, 0);
     }
-    if (index < 0 || command == 0 || OnSizingEdge(x, y)) return false;
+    if (hit.listIndex < 0 || hit.command == 0 || OnSizingEdge(x, y)) return false;
     // The Help category's commands stay where they are.
-    if (bar < 0 && IsCustomBar(SelectedBar) && CatCmbBx->Items().GetObject(CatCmbBx->GetItemIndex()) ==
-                                                   reinterpret_cast<void*>(static_cast<intptr_t>(tbHelp)))
+    if (hit.number < 0 && IsCustomBar(SelectedBar) && CatCmbBx->Items().GetObject(CatCmbBx->GetItemIndex()) ==
+                                                         reinterpret_cast<void*>(static_cast<intptr_t>(tbHelp)))
         return false;
-    drag_ = {bar, index, command, true};
+    drag_ = {hit.number, hit.listIndex, hit.command, true};
     dragX_ = x;
     dragY_ = y;
     return true;
@@ -483,8 +512,8 @@ bool TCustomizeToolbarsForm::TakeBoxPress(HWND target, int32_t x, int32_t y) {
     for (HWND window = target; window && !box; window = GetParent(window))
         box = dynamic_cast<TCommandBarComboBox*>(FindControl(window));
     if (!box || !box->HandleAllocated() || OnSizingEdge(x, y)) return false;
-    int32_t bar = -1, position = -1, index = -1, command = 0;
-    if (!BarAt(x, y, bar, position, index, command)) return false;
+    TBarHit hit;
+    if (!BarAt(x, y, hit)) return false;
     BeginDragAt(x, y);
     boxPress_ = box->Handle();
     SetCapture(boxPress_);
@@ -504,29 +533,88 @@ bool TCustomizeToolbarsForm::EndBoxPress() {
     return true;
 }
 
+// Only the bar being edited (or its pop-up) takes a drop; from the bar itself only where the list would change.
+// A bar's button dropped anywhere else leaves its bar; a palette's dropped anywhere else is not added, so the
+// cursor says nothing happens there.
+int32_t TCustomizeToolbarsForm::DropEffect(int32_t x, int32_t y, TBarHit& hit) {
+    const bool on = BarAt(x, y, hit);
+    const bool fromPalette = drag_.bar < 0;
+    if (on && hit.number >= 0 && hit.place.position >= 0) {
+        if (fromPalette && hit.number == SelectedBar) return deAccepted;
+        if (!fromPalette && hit.number == drag_.bar &&
+            (hit.place.position < drag_.listIndex || hit.place.position > drag_.listIndex + 1))
+            return deAccepted;
+    }
+    if (fromPalette || (on && hit.number == drag_.bar)) return deNothing;
+    return deRemoves;
+}
+
+bool TCustomizeToolbarsForm::DragMoveTo(int32_t x, int32_t y) {
+    if (!drag_.active) return false;
+    if (!dragging_ && std::abs(x - dragX_) < kDragThreshold && std::abs(y - dragY_) < kDragThreshold) return false;
+    if (!dragging_) {
+        // The button carried is shown down on its bar until the drag ends.
+        draggedBar_ = drag_.bar;
+        SetBarDraggedItem(drag_.bar, drag_.listIndex);
+        UpdateDraggedBar(drag_.bar);
+    }
+    dragging_ = true;
+    // No hint covers the bars while a button is carried over them.
+    if (Application()) Application()->CancelHint();
+    TBarHit hit;
+    const int32_t effect = DropEffect(x, y, hit);
+    if (effect == deAccepted)
+        SetBarDropMark(hit.bar, hit.place.markX, hit.place.markTop);
+    else
+        SetBarDropMark(nullptr, 0, 0);
+    ShowDragCursor(effect == deAccepted ? kCursorTextDrag : effect == deNothing ? kCursorNoDrop : kCursorDragRemove);
+    return true;
+}
+
+void TCustomizeToolbarsForm::UpdateDraggedBar(int32_t bar) {
+    TCommandBar* shown = bar < 0 ? palette_
+                         : MainCommandBand() && bar < kBandBarCount ? MainCommandBand()->Bars[bar]
+                                                                    : nullptr;
+    if (shown) shown->UpdateCommandStates();
+}
+
+void TCustomizeToolbarsForm::EndDragFeedback() {
+    if (!dragging_) return;
+    dragging_ = false;
+    SetBarDraggedItem(-1, -1);
+    UpdateDraggedBar(draggedBar_);
+    SetBarDropMark(nullptr, 0, 0);
+    ShowDragCursor(kCursorArrow);
+}
+
+bool TCustomizeToolbarsForm::CancelDrag() {
+    if (!drag_.active) return false;
+    const bool shown = dragging_;
+    drag_ = {};
+    EndDragFeedback();
+    return shown;
+}
+
 bool TCustomizeToolbarsForm::EndDragAt(int32_t x, int32_t y) {
     const TBarDragSource source = drag_;
-    drag_ = {};
-    if (!source.active || (std::abs(x - dragX_) < kDragThreshold && std::abs(y - dragY_) < kDragThreshold))
+    if (!source.active) return false;
+    // A release that never moved past the threshold is a click: the bar was selected by the press.
+    if (!dragging_ && std::abs(x - dragX_) < kDragThreshold && std::abs(y - dragY_) < kDragThreshold) {
+        drag_ = {};
         return false;
-    int32_t bar = -1, position = -1, index = -1, command = 0;
-    const bool onBar = BarAt(x, y, bar, position, index, command) && bar >= 0;
-    bool changed = false;
-    if (source.bar < 0) {
-        // From the palette onto a bar of the band.
-        if (onBar) changed = InsertBarCommand(bar, source.command, position);
-    } else if (onBar && bar == source.bar) {
-        changed = MoveBarCommand(bar, source.listIndex, position < 0 ? INT32_MAX : position);
-    } else if (onBar) {
-        // Onto another bar: it moves there when that bar can take it.
-        if (InsertBarCommand(bar, source.command, position)) {
-            RemoveBarCommand(source.bar, source.listIndex);
-            changed = true;
-        }
-    } else {
-        // Dragged off the bars: the button goes.
-        changed = RemoveBarCommand(source.bar, source.listIndex);
     }
+    TBarHit hit;
+    const int32_t effect = DropEffect(x, y, hit);
+    drag_ = {};
+    dragging_ = true;
+    EndDragFeedback();
+    bool changed = false;
+    if (effect == deAccepted && source.bar < 0)
+        changed = InsertBarCommand(hit.number, source.command, hit.place.position);
+    else if (effect == deAccepted)
+        changed = MoveBarCommand(hit.number, source.listIndex, hit.place.position);
+    else if (effect == deRemoves)
+        changed = RemoveBarCommand(source.bar, source.listIndex);
     if (!changed) return false;
     RebuildToolbars();
     Refresh();
@@ -553,6 +641,7 @@ void TCustomizeToolbarsForm::Finish() {
     finished_ = true;
     // The colour pop-up may still apply a slider's last move when it goes, after this dialog: that only rebuilds.
     if (ColorCmbBx) ColorCmbBx->PopupForm()->Palette->OnChange = nullptr;
+    CancelDrag();
     EndBoxPress();
     if (Application() && gOpen == this) Application()->OnMessage = gOuterFilter;
     gOuterFilter = nullptr;

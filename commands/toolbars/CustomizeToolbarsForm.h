@@ -19,6 +19,7 @@ class TRadioButton;
 class TTrackBar;
 class TUpDownEdit;
 struct HWND__;
+struct TBarHit;
 
 // Where a drag of a button began: the bar (-1 the palette) and the item's place in its list.
 struct TBarDragSource {
@@ -50,6 +51,12 @@ public:
     // bar: added or moved; elsewhere: a bar's button is removed). Screen coordinates; false when not a drag.
     bool BeginDragAt(int32_t x, int32_t y);
     bool EndDragAt(int32_t x, int32_t y);
+    // The pointer moved with the button held: once past the threshold the cursor says what a release would do
+    // (insert, nothing, remove) and the bar that takes the drop shows where. True while a drag is under way.
+    bool DragMoveTo(int32_t x, int32_t y);
+    // Esc: the drag under way ends without a change, its mark and cursor gone; false when there was none.
+    bool CancelDrag();
+    bool Dragging() const { return dragging_; }
     // A press on a bar's combo box (its window or a child of it) away from its sizing edge starts the drag in the
     // box's place, which never sees the press: true when taken. The release ends it (true when one was held).
     bool TakeBoxPress(HWND__* target, int32_t x, int32_t y);
@@ -96,7 +103,12 @@ private:
     void Finish();
     // The band's bar (its number) or the palette (-1) under a screen point, with the item's place in the list
     // where a drop there would put a button; false when the point is on neither.
-    bool BarAt(int32_t x, int32_t y, int32_t& bar, int32_t& position, int32_t& listIndex, int32_t& command);
+    bool BarAt(int32_t x, int32_t y, TBarHit& hit);
+    // The drop the pointer's place would take, as the cursor shows it: accepted on the bar (or its pop-up), refused
+    // over the palette or where it came from, a removal elsewhere.
+    int32_t DropEffect(int32_t x, int32_t y, TBarHit& hit);
+    void EndDragFeedback();
+    void UpdateDraggedBar(int32_t bar);
 
     TCustomizeSnapshot opening_;
     uint8_t mainState_ = 0;
@@ -111,6 +123,8 @@ private:
     TCommandBar* palette_ = nullptr;
     TBarDragSource drag_;
     int32_t dragX_ = 0, dragY_ = 0;
+    bool dragging_ = false;  // past the threshold: the cursor and the mark show the drop
+    int32_t draggedBar_ = -1;  // whose item shows down while the drag is under way
     HWND__* boxPress_ = nullptr;  // the combo box whose press the dialog took, holding the mouse
 };
 

@@ -15,6 +15,8 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/ToolbarImages.h"
+#include "dialogs/FindReplaceForm.h"
+#include "docwindow/panels/FindPanel.h"
 #include "foundation/CommandIds.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
@@ -370,18 +372,29 @@ void RestoreDefaultLayout(const TCustomizeSnapshot& opening) {
 
 void RebuildToolbars() {
     const TViewCommandHooks& hooks = Answers<TViewCommandHooks>();
+    if (TCommandBarBand* band = MainCommandBand()) band->ClearBandHotState();
+    TForm* main = Application() ? Application()->MainForm() : nullptr;
+    HWND window = main && main->HandleAllocated() ? main->Handle() : nullptr;
+    const bool shown = window && IsWindowVisible(window);
+    // Nothing of the main window is drawn while its bars come and go; it is painted once when they are all in place.
+    const bool locked = shown && LockWindowUpdate(window);
+    // The bars outside the band are made again when next needed, with the new size and pictures.
+    if (hooks.freeFloatingToolbar) hooks.freeFloatingToolbar();
+    if (FindReplaceFormExists()) FindReplaceForm().FreeFormatBars();
+    if (TFindPanel* panel = FindPanel()) panel->FreeFormatBars();
     if (hooks.rebuildCommandBars) hooks.rebuildCommandBars();
     if (const auto update = Answers<TCommandServices>().updateUI) update();
     if (hooks.invalidateBand) hooks.invalidateBand();
+    if (locked) LockWindowUpdate(nullptr);
+    if (!shown) return;
+    UpdateWindow(window);
     // The menu bar is laid out again unseen and then painted once with the rest, so it does not flicker.
-    TForm* main = Application() ? Application()->MainForm() : nullptr;
-    HWND window = main && main->HandleAllocated() ? main->Handle() : nullptr;
-    if (window && IsWindowVisible(window) && GetMenu(window)) {
+    if (GetMenu(window)) {
         SendMessageA(window, WM_SETREDRAW, FALSE, 0);
         DrawMenuBar(window);
         SendMessageA(window, WM_SETREDRAW, TRUE, 0);
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     }
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void SetCustomizing(bool on) {

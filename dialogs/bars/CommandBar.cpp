@@ -49,6 +49,20 @@ UINT DropDownMessage() {
     return message;
 }
 
+constexpr int32_t kDropMarkWidth = 2;
+
+// The one insertion mark of a drag: its bar and its place there.
+TCommandBar* gMarkBar = nullptr;
+TRect gMark{};
+int32_t gDraggedBar = -1, gDraggedIndex = -1;
+
+void InvalidateMark(TCommandBar* bar, const TRect& mark) {
+    if (!bar || !bar->HandleAllocated() || mark.Width() <= 0) return;
+    const RECT r{mark.left, mark.top, mark.right, mark.bottom};
+    InvalidateRect(bar->Handle(), &r, FALSE);
+    UpdateWindow(bar->Handle());
+}
+
 UINT ItemCentreMessage() {
     static const UINT message = RegisterWindowMessageA(kBarItemCentreMessage);
     return message;
@@ -109,6 +123,10 @@ TCommandBar::TCommandBar(TComponent* owner) : TCustomControl(owner) {
 }
 
 TCommandBar::~TCommandBar() {
+    if (gMarkBar == this) {
+        gMarkBar = nullptr;
+        gMark = {};
+    }
     EndRowResize();
     ClearBarHotState(this);
     if (TCommandBarCatHintWindow* banner = BarBannerWindow(false); banner && banner->Bar == this) {
@@ -174,6 +192,15 @@ void TCommandBar::Dispatch(TMessage& m) {
 void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, uint8_t flags, int barNumber,
                                int32_t rows, int32_t width) {
     ClearBarHotState(this);
+    // The boxes of the last build are kept for the same commands: making a box's windows is most of what a rebuild
+    // costs. A box that showed only its name is made again, as its list differs.
+    std::vector<TCommandBarComboBox*> spareBoxes;
+    if (!builtNameOnly_)
+        for (TControl*& item : items_)
+            if (auto* box = dynamic_cast<TCommandBarComboBox*>(item)) {
+                spareBoxes.push_back(box);
+                item = nullptr;
+            }
     ClearItems();
     if (&list != &list_) list_ = list;
     start_ = start;
@@ -190,11 +217,21 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     TCommandBarButton* mainPart = nullptr;
     for (const TBarItemPlace& place : layout.items) {
         if (place.kind == bikCombo) {
-            auto* box = new TCommandBarComboBox(this);
-            box->SetTag(place.command);
+            TCommandBarComboBox* box = nullptr;
+            if (!request.nameOnly)
+                for (TCommandBarComboBox*& spare : spareBoxes)
+                    if (spare && spare->Command() == place.command) {
+                        box = spare;
+                        spare = nullptr;
+                        break;
+                    }
+            if (!box) {
+                box = new TCommandBarComboBox(this);
+                box->SetTag(place.command);
+                box->SetStyle(request.nameOnly || place.command == kCmdOutlineLevel ? csDropDownList : csDropDown);
+                box->SetParent(this);
+            }
             box->ListIndex = place.listIndex;
-            box->SetStyle(request.nameOnly || place.command == kCmdOutlineLevel ? csDropDownList : csDropDown);
-            box->SetParent(this);
             box->SetHint(BarCommandHint(place.command, withKey));
             box->SetWidth(place.width);
             // Centred in its row.
@@ -249,6 +286,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
         button->SetParent(this);
         items_.push_back(button);
     }
+    for (TCommandBarComboBox* spare : spareBoxes) delete spare;
     RowsUsed = layout.rowsUsed;
     if (!(flags & cbfKeepSize)) SetBounds(Left(), Top(), width, layout.height);
     if (OverflowAllowed)
@@ -363,7 +401,9 @@ void TCommandBar::UpdateCommandStates() {
         if (button->IsSeparator || button->IsDropPart || !button->Visible()) continue;
         const int32_t id = button->Command();
         const bool enabled = customising || BarCommandEnabled(id);
-        const uint8_t checked = customising ? 0 : BarCommandChecked(id);
+        const bool dragged = customising && gDraggedIndex >= 0 && button->ListIndex == gDraggedIndex &&
+                             (IsOverflowBar && OwnerBar ? OwnerBar->BarNumber() : BarNumber()) == gDraggedBar;
+        const uint8_t checked = customising ? (dragged ? 1 : 0) : BarCommandChecked(id);
         const uint8_t down = checked == 1 ? 1 : checked == 2 ? 2 : 0;
         if (enabled != button->Enabled()) {
             button->SetEnabled(enabled);
@@ -482,6 +522,94 @@ void TCommandBar::Paint() {
     // The personalisation wizard points at the toolbars: the band is framed in red, each bar drawing its share.
     if ((WizardBlinkFlags & wbToolbars) && !IsOverflowBar && Parent() && Parent() == MainCommandBand())
         DrawRedMarker(Parent(), this, dc);
+    // The mark lies in the gap between items, which clip themselves out: only the bar's face is inverted.
+    if (gMarkBar == this) {
+        const RECT mark{gMark.left, gMark.top, gMark.right, gMark.bottom};
+        InvertRect(dc, &mark);
+    }
+}
+
+void SetBarDropMark(TCommandBar* bar, int32_t x, int32_t top) {
+    const TRect next = bar ? TRect{x - kDropMarkWidth / 2, top, x - kDropMarkWidth / 2 + kDropMarkWidth,
+                                   top + BarMetrics().buttonSize}
+                           : TRect{};
+    if (bar == gMarkBar && next == gMark) return;
+    TCommandBar* before = gMarkBar;
+    const TRect old = gMark;
+    gMarkBar = bar;
+    gMark = next;
+    InvalidateMark(before, old);
+    InvalidateMark(bar, next);
+}
+
+void SetBarDraggedItem(int32_t barNumber, int32_t listIndex) {
+    gDraggedBar = barNumber;
+    gDraggedIndex = listIndex;
+}
+
+TCommandBar* BarDropMarkOwner() {
+    return gMarkBar;
+}
+
+TRect BarDropMarkRect() {
+    return gMarkBar ? gMark : TRect{};
+}
+
+TBarDropPlace TCommandBar::FindDropPosition(int32_t x, int32_t y) const {
+    TBarDropPlace place;
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return place;
+    const TBarMetrics& m = BarMetrics();
+    const int32_t step = m.buttonSize + m.buttonGap;
+    const int32_t row = std::clamp((y - m.buttonGap) / step, 0, std::max(0, RowsUsed - 1));
+    const int32_t rowTop = (IsOverflowBar && BandAtTop ? 0 : m.buttonGap + 1) + row * step;
+    place.markTop = rowTop;
+    int32_t best = INT32_MAX, left = 0, right = 0, index = -1;
+    for (TControl* item : items_) {
+        if (!item->Visible()) continue;
+        int32_t itemIndex = -1, itemRight = item->Left() + item->Width();
+        if (auto* button = dynamic_cast<TCommandBarButton*>(item)) {
+            if (button->IsDropPart) continue;
+            if (button->HasDropPart && button->Partner) itemRight = button->Partner->Left() + button->Partner->Width();
+            itemIndex = button->ListIndex;
+        } else if (auto* box = dynamic_cast<TCommandBarComboBox*>(item)) {
+            itemIndex = box->ListIndex;
+        }
+        if (itemIndex < 0) continue;
+        const int32_t middle = item->Top() + item->Height() / 2;
+        if (std::clamp((middle - m.buttonGap) / step, 0, std::max(0, RowsUsed - 1)) != row) continue;
+        const int32_t distance = x < item->Left() ? item->Left() - x : x >= itemRight ? x - itemRight + 1 : 0;
+        if (distance >= best) continue;
+        best = distance;
+        left = item->Left();
+        right = itemRight;
+        index = itemIndex;
+    }
+    if (index < 0) {
+        // A row without items: the entries wait on the pop-up (or there are none), and a drop goes before them.
+        const TCommandBar* overflow = overflowForm_ ? overflowForm_->Bar : nullptr;
+        int32_t first = static_cast<int32_t>(start_);
+        for (TControl* item : overflow ? overflow->Items() : std::vector<TControl*>{})
+            if (auto* button = dynamic_cast<TCommandBarButton*>(item); button && button->ListIndex >= 0) {
+                first = button->ListIndex;
+                break;
+            } else if (auto* box = dynamic_cast<TCommandBarComboBox*>(item); box && box->ListIndex >= 0) {
+                first = box->ListIndex;
+                break;
+            }
+        place.position = first;
+        place.markX = m.buttonGap / 2 + 1;
+        return place;
+    }
+    // After the item is the entry that follows it in the list: a drop there right after the item itself moves
+    // nothing, which the acceptance can then see.
+    if (x - left < right - x) {
+        place.position = index;
+        place.markX = left - m.buttonGap / 2;
+    } else {
+        place.position = index + 1;
+        place.markX = right + m.buttonGap / 2;
+    }
+    return place;
 }
 
 bool TCommandBar::BeingCustomized() const {

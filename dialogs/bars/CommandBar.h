@@ -104,6 +104,14 @@ private:
     bool textTouched_ = true;   // the user may have changed the edit part since
 };
 
+// Where a drop at a point of a bar would put an entry while the toolbars are customised: the list index it is
+// inserted before (-1 outside the bar) and the insertion mark's middle x and top.
+struct TBarDropPlace {
+    int32_t position = -1;
+    int32_t markX = 0;
+    int32_t markTop = 0;
+};
+
 // What one tick of a bar's timer sees: the tick count, the pointer, whether the program is the active one and
 // whether some control holds the mouse capture. The real one reads the system; tests put their own.
 struct TBarPointer {
@@ -142,6 +150,10 @@ public:
     // Builds the items again from the same list at another width (the band gave the bar less or more room).
     void Relayout(int32_t width);
     int32_t BuiltWidth() const { return builtWidth_; }
+    // The place a drop at (x, y) takes: among the items whose middle lies in the pointer's row, the nearest one;
+    // before it when x is nearer its left edge (the mark half a gap left of it), else after it (half a gap right of
+    // its right edge, a split button's arrow included).
+    TBarDropPlace FindDropPosition(int32_t x, int32_t y) const;
 
     // Hover (CommandBarHover.cpp). One step of the 50 ms timer: the overflow pop-up opens after the pointer
     // rested 501 ms on the bar and closes 201 ms after it left bar, pop-up and banner; the rich tooltip shows
@@ -257,6 +269,16 @@ bool HasFocusWithin(TWinControl* control);
 // The one rich tooltip window's text and owner, for those who look at it (empty and nil while hidden).
 std::string ShownBarTooltip();
 TCommandBar* BarTooltipOwner();
+
+// The one insertion mark of a drag while the toolbars are customised: 2 pixels wide and a button high, inverted over
+// the bar's face at x (its middle) from top, in the bar's client coordinates. A nil bar takes the mark away.
+void SetBarDropMark(TCommandBar* bar, int32_t x, int32_t top);
+TCommandBar* BarDropMarkOwner();
+// The item being dragged (its bar's number, -1 the palette, and its place in the list; a list index of -1: none):
+// shown down while the toolbars are customised.
+void SetBarDraggedItem(int32_t barNumber, int32_t listIndex);
+// The mark's rectangle in its bar (empty without a mark).
+TRect BarDropMarkRect();
 
 // The bars' colours from the current toolbar look: the bar's own, the frame of a hot button, the edge lines.
 uint32_t CommandBarColor();

@@ -162,8 +162,7 @@ TFindPanel::TFindPanel(TComponent* owner) : TCustomControl(owner) {
     ReplaceCmbBx = box();
     RplcSymBtn = picture(kImageSpecialSymbol, "^", "Add special symbol");
     RplcFmtChkBx = check("Format");
-    FindFmtBar = MakeFindFormatBar(this, 0);
-    RplcFmtBar = MakeFindFormatBar(this, 1);
+    EnsureFormatBars();
     StatusLbl = label("Results:");
     ResultBox = new THyperBox(this);
     ResultBox->SetParent(this);
@@ -213,8 +212,22 @@ void TFindPanel::SetBounds(int32_t left, int32_t top, int32_t width, int32_t hei
     Relayout(width, height);
 }
 
+void TFindPanel::EnsureFormatBars() {
+    if (!FindFmtBar) FindFmtBar = MakeFindFormatBar(this, 0);
+    if (!RplcFmtBar) RplcFmtBar = MakeFindFormatBar(this, 1);
+}
+
+void TFindPanel::FreeFormatBars() {
+    for (TCommandBar** bar : {&FindFmtBar, &RplcFmtBar}) {
+        delete *bar;
+        *bar = nullptr;
+    }
+    if (HandleAllocated() && Visible()) Relayout(Width(), Height());
+}
+
 // The bars follow the window's "Format" boxes in the long layout, their hints the formats.
 void TFindPanel::ShowFormatBars() {
+    EnsureFormatBars();
     const TFindSession& session = FindSession();
     FindFmtBar->SetVisible(session.longLayout && session.useFindFormat);
     RplcFmtBar->SetVisible(session.longLayout && session.useReplaceFormat);
@@ -227,6 +240,7 @@ void TFindPanel::ShowFormatBars() {
 }
 
 void TFindPanel::Relayout(int32_t width, int32_t height) {
+    EnsureFormatBars();
     if (width <= 0 || height <= 0) return;
     const auto s = [](int32_t v) { return ScaleForLargeFont(v); };
     const int32_t m = s(2);

@@ -71,6 +71,8 @@ public:
     void Dispatch(TMessage& message) override;
 
     void Relayout(int32_t width, int32_t height);
+    // The toolbars were rebuilt: the format bars go, made again with the bars' new size at the next layout.
+    void FreeFormatBars();
     // The documents searched: the active one, the selected ones (two or more) or all open ones.
     std::vector<TDoc*> GetScopeDocs() const;
     // Compiles the pane's patterns without showing anything; empty when "Find what" is valid.
@@ -125,6 +127,7 @@ protected:
 
 private:
     void ControlClick(TObject* sender);
+    void EnsureFormatBars();
     void ShowFormatBars();
     void TakeBoxText(TComboBoxW* box);
     void BoxKeyDown(TComboBoxW* box, uint16_t& key);

@@ -139,6 +139,17 @@ def plus_badge(c, x0, y0):
     c.rect(x0 + 2, y0 + 3, x0 + 4, y0 + 3, "X")
 
 
+def cross_badge(c, x0, y0):
+    # A thing dragged off its place and let go there is taken away: a white square crossed out.
+    c.rect(x0, y0, x0 + 6, y0 + 6, "o")
+    c.rect(x0, y0, x0 + 6, y0, "X")
+    c.rect(x0, y0 + 6, x0 + 6, y0 + 6, "X")
+    c.rect(x0, y0, x0, y0 + 6, "X")
+    c.rect(x0 + 6, y0, x0 + 6, y0 + 6, "X")
+    c.line(x0 + 2, y0 + 2, x0 + 4, y0 + 4, "X")
+    c.line(x0 + 4, y0 + 2, x0 + 2, y0 + 4, "X")
+
+
 # ---- tool badges at the lower right (x 17..31, y 17..31)
 
 def brush_badge(c):
@@ -341,6 +352,7 @@ def main():
 
     cursor("DragText", lambda c: (arrow(c), text_box(c, 9, 21)))
     cursor("DupText", lambda c: (arrow(c), text_box(c, 9, 21), plus_badge(c, 21, 14)))
+    cursor("DragRmv", lambda c: (arrow(c), text_box(c, 9, 21, False), cross_badge(c, 21, 14)))
     cursor("ItCar", lambda c: ibeam(c, True), (5, 9))
     cursor("SelLine", selection_line)
     cursor("SelBul", lambda c: (selection_line(c), c.rect(2, 2, 4, 4, "X")))

@@ -16,6 +16,7 @@
 #include "StartedProgram.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
+#include "app/FloatingToolbar.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/SoundEvents.h"
@@ -24,6 +25,7 @@
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTables.h"
+#include "commands/executors/ViewCommands.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/CommandBarAnswers.h"
@@ -36,6 +38,7 @@
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/WizardBlink.h"
+#include "dialogs/FindReplaceForm.h"
 #include "dialogs/colors/GUIColorPal.h"
 #include "dialogs/options/ColorSchemes.h"
 #include "dialogs/personalize/PersonalizeForm.h"
@@ -64,9 +67,11 @@
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/TabControls.h"
 #include "framework/own/PaintBox.h"
 #include "framework/themes/PreviewPictures.h"
 #include "framework/themes/ToolbarLook.h"
+#include "tools/find/FindSession.h"
 #include "tools/spelling/RadedEzav.h"
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/navigate/GoToForm.h"
@@ -848,6 +853,248 @@ TEST_F(CustomizeToolbarsWiringTest, ARealPressOnANamedBoxDragsItAndOpensNoList) 
     EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFont), after);
     Close(dialog, false);
     EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFont), before) << "Cancel kept the move";
+}
+
+namespace {
+
+// The plain buttons of a bar in their order: not an arrow part, a separator or a row end.
+std::vector<TCommandBarButton*> PlainButtons(TCommandBar* bar) {
+    std::vector<TCommandBarButton*> out;
+    for (TControl* item : bar->Items())
+        if (auto* button = dynamic_cast<TCommandBarButton*>(item); button && button->Visible() &&
+                                                                  !button->IsSeparator && !button->IsDropPart &&
+                                                                  !button->IsRowEnd)
+            out.push_back(button);
+    return out;
+}
+
+// A button's right edge, its arrow part included.
+int32_t RightOf(const TCommandBarButton* button) {
+    const TCommandBarButton* end = button->HasDropPart && button->Partner ? button->Partner : button;
+    return end->Left() + end->Width();
+}
+
+constexpr int32_t kCursorDragRemove = 40;  // "DragRmv": a release there removes the button
+
+bool ShowsCursor(int32_t index) {
+    return GetCursor() == Application()->GetCursorHandle(index);
+}
+
+// The colour on the screen at a point of the bar (as the bar drew it last).
+COLORREF PixelOf(TCommandBar* bar, int32_t x, int32_t y) {
+    HDC dc = GetDC(bar->Handle());
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(bar->Handle(), dc);
+    return colour;
+}
+
+}  // namespace
+
+// A button dragged with the real mouse while the File bar is edited: where a release would move it, the bar shows a
+// 2-pixel inverted mark a button high half a gap before the item it would go in front of, and the cursor is the
+// dragging one; right beside itself (no change) and over another bar's button the mark goes, the cursor saying
+// nothing happens there or that the button would be removed; Esc ends the drag with nothing changed even off the
+// bars, and a release on the mark moves the button there and takes the mark away.
+TEST_F(CustomizeToolbarsWiringTest, ADraggedButtonShowsWhereItWouldGoAndEscTakesTheMarkAway) {
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(SelectedBar, tbFile);
+    TCommandBar* file = Bar(tbFile);
+    std::vector<TCommandBarButton*> buttons = PlainButtons(file);
+    ASSERT_GE(buttons.size(), 4u);
+    TCommandBarButton* first = buttons[0];
+    TCommandBarButton* third = buttons[2];
+    const int32_t moved = first->Command(), target = third->Command();
+    const std::vector<int32_t> before = ToolbarManager().CurrentSettings().EffectiveCommands(tbFile);
+    TCommandBar* other = nullptr;
+    for (int bar = 0; bar < kBandBarCount && !other; ++bar)
+        if (bar != tbFile && Bar(bar)->Visible() && !PlainButtons(Bar(bar)).empty()) other = Bar(bar);
+    ASSERT_NE(other, nullptr);
+    TControl* otherButton = PlainButtons(other).front();
+
+    const TBarMetrics& m = BarMetrics();
+    const int32_t markX = third->Left() - m.buttonGap / 2;
+    const TRect expectedMark{markX - 1, third->Top(), markX + 1, third->Top() + m.buttonSize};
+    const COLORREF face = CommandBarColor() & 0xFFFFFF;
+    ASSERT_EQ(PixelOf(file, markX, third->Top() + m.buttonSize / 2), face);
+    const int32_t y = first->Top() + first->Height() / 2;
+    const TPoint32 from = file->ClientToScreen({first->Left() + first->Width() / 2, y});
+    const TPoint32 offBars = form_->ClientToScreen(
+        {form_->GetClientWidth() / 2, MainCommandBand()->Top() + MainCommandBand()->Height() + 80});
+    struct TCase {
+        const char* name;
+        TPoint32 at;
+        int32_t cursor;
+        bool marked;
+    };
+    const TCase cases[] = {
+        {"the third button's left part", file->ClientToScreen({third->Left() + 3, y}), kCursorTextDrag, true},
+        {"its own right part: no change", file->ClientToScreen({RightOf(first) - 2, y}), kCursorNoDrop, false},
+        {"its own left part: no change", file->ClientToScreen({first->Left() + 2, y}), kCursorNoDrop, false},
+        {"another bar's button", otherButton->ClientToScreen({otherButton->Width() / 2, otherButton->Height() / 2}),
+         kCursorDragRemove, false},
+        {"off the bars", offBars, kCursorDragRemove, false},
+        {"back on the third button's left part", file->ClientToScreen({third->Left() + 3, y}), kCursorTextDrag, true},
+    };
+    TMouseReleased release{from};
+    RealMouse(from);
+    RealMouse(from, MOUSEEVENTF_LEFTDOWN);
+    RealMouse({from.x + 2, from.y + 2});  // within the threshold: no drag yet
+    EXPECT_FALSE(dialog->Dragging());
+    EXPECT_EQ(BarDropMarkOwner(), nullptr);
+    for (const TCase& c : cases) {
+        RealMouse(c.at);
+        EXPECT_TRUE(dialog->Dragging()) << c.name;
+        ASSERT_FALSE(PlainButtons(file).empty());
+        EXPECT_EQ(PlainButtons(file).front()->DownState, 1) << c.name << ": the carried button is not shown down";
+        EXPECT_TRUE(ShowsCursor(c.cursor)) << c.name << ": not cursor " << c.cursor;
+        EXPECT_EQ(BarDropMarkOwner(), c.marked ? file : nullptr) << c.name;
+        if (c.marked) {
+            EXPECT_EQ(BarDropMarkRect(), expectedMark) << c.name;
+            for (int32_t dy : {0, m.buttonSize / 2, m.buttonSize - 1})
+                for (int32_t dx : {-1, 0})
+                    EXPECT_EQ(PixelOf(file, markX + dx, third->Top() + dy), ~face & 0xFFFFFF)
+                        << c.name << ": the mark is not inverted at " << dx << ", " << dy;
+        }
+        EXPECT_EQ(PixelOf(file, markX, third->Top() + m.buttonSize / 2), c.marked ? (~face & 0xFFFFFF) : face)
+            << c.name;
+    }
+    // Esc, back off the bars where a release would remove the button: the drag ends and nothing changes.
+    RealMouse(offBars);
+    apptest::KeyEvent(VK_ESCAPE, false);
+    apptest::KeyEvent(VK_ESCAPE, true);
+    RealMouse(offBars);
+    EXPECT_FALSE(dialog->Dragging());
+    EXPECT_EQ(OpenCustomizeToolbarsForm(), dialog) << "Esc closed the dialog instead of ending the drag";
+    EXPECT_EQ(PlainButtons(Bar(tbFile)).front()->DownState, 0) << "the button stayed down after Esc";
+    EXPECT_EQ(BarDropMarkOwner(), nullptr);
+    RealMouse(offBars, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFile), before) << "the cancelled drag changed";
+    EXPECT_TRUE(Shows(tbFile, moved));
+
+    // Dragged again and released on the mark: the button goes in front of the third.
+    buttons = PlainButtons(Bar(tbFile));
+    ASSERT_GE(buttons.size(), 4u);
+    const TPoint32 again = Bar(tbFile)->ClientToScreen({buttons[0]->Left() + buttons[0]->Width() / 2, y});
+    const TPoint32 onMark = Bar(tbFile)->ClientToScreen({buttons[2]->Left() + 3, y});
+    release.at = onMark;
+    RealMouse(again);
+    RealMouse(again);
+    RealMouse(again, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 4; ++step)
+        RealMouse({again.x + (onMark.x - again.x) * step / 4, again.y});
+    // A loaded machine may hand the last moves over late.
+    for (int wait = 0; wait < 20 && BarDropMarkOwner() != Bar(tbFile); ++wait) RealMouse(onMark);
+    EXPECT_EQ(BarDropMarkOwner(), Bar(tbFile));
+    RealMouse(onMark, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(BarDropMarkOwner(), nullptr) << "the drop left its mark";
+    EXPECT_FALSE(dialog->Dragging());
+    const std::vector<int32_t> after = ToolbarManager().CurrentSettings().EffectiveCommands(tbFile);
+    EXPECT_EQ(IndexIn(after, moved), IndexIn(before, target) - 1) << "the button did not move to the mark";
+    EXPECT_EQ(IndexIn(after, target), IndexIn(before, target));
+    EXPECT_EQ(after.size(), before.size());
+    Close(dialog, false);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFile), before) << "Cancel kept the move";
+}
+
+// The palette's separator dragged with the real mouse: over the edited bar it would be added (dragging cursor, mark);
+// over the palette and off the bars nothing would happen (no mark, the no-drop cursor); the release off the bars adds
+// nothing and leaves no mark.
+TEST_F(CustomizeToolbarsWiringTest, APaletteEntryIsMarkedOnlyOverTheEditedBar) {
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(SelectedBar, tbFile);
+    TControl* separator = dialog->Palette()->FindItem(kCmdToolbarSeparator);
+    ASSERT_NE(separator, nullptr);
+    const std::vector<TCommandBarButton*> buttons = PlainButtons(Bar(tbFile));
+    ASSERT_GE(buttons.size(), 2u);
+    const std::vector<int32_t> before = ToolbarManager().CurrentSettings().EffectiveCommands(tbFile);
+    const TPoint32 from = separator->ClientToScreen({separator->Width() / 2, separator->Height() / 2});
+    const int32_t y = buttons[1]->Top() + buttons[1]->Height() / 2;
+    const TPoint32 offBars = form_->ClientToScreen(
+        {form_->GetClientWidth() / 2, MainCommandBand()->Top() + MainCommandBand()->Height() + 80});
+    TMouseReleased release{offBars};
+    RealMouse(from);
+    RealMouse(from, MOUSEEVENTF_LEFTDOWN);
+    RealMouse({from.x + 12, from.y});
+    EXPECT_TRUE(ShowsCursor(kCursorNoDrop)) << "over the palette";
+    EXPECT_EQ(BarDropMarkOwner(), nullptr);
+    RealMouse(Bar(tbFile)->ClientToScreen({RightOf(buttons[1]) - 2, y}));
+    EXPECT_TRUE(ShowsCursor(kCursorTextDrag)) << "over the edited bar";
+    EXPECT_EQ(BarDropMarkOwner(), Bar(tbFile));
+    EXPECT_EQ(BarDropMarkRect().left, RightOf(buttons[1]) + BarMetrics().buttonGap / 2 - 1);
+    RealMouse(offBars);
+    EXPECT_TRUE(ShowsCursor(kCursorNoDrop)) << "off the bars";
+    EXPECT_EQ(BarDropMarkOwner(), nullptr);
+    RealMouse(offBars, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFile), before);
+    EXPECT_FALSE(dialog->Dragging());
+    Close(dialog, false);
+}
+
+namespace {
+
+bool gLockedDuringRebuild = false;
+void (*gInnerRebuild)() = nullptr;
+HWND gOtherWindow = nullptr;
+
+// Inside the rebuild of the band: no other window can be locked then, as the main window's updates are.
+void ProbingRebuild() {
+    gLockedDuringRebuild = !LockWindowUpdate(gOtherWindow);
+    if (!gLockedDuringRebuild) LockWindowUpdate(nullptr);
+    if (gInnerRebuild) gInnerRebuild();
+}
+
+}  // namespace
+
+// RebuildToolbars as the dialog and the options run it, after a change of the button size: the main window's updates
+// are locked while the band is made again and unlocked afterwards; the floating toolbar is freed; the find window's
+// format bars are freed and made again at its next layout with buttons of the new size.
+TEST_F(CustomizeToolbarsWiringTest, RebuildingTheToolbarsLocksTheMainWindowAndRemakesTheBarsOutsideTheBand) {
+    auto* floating = new TFloatingToolbar(form_);
+    floating->Build(ftkBrowseObject);
+    ASSERT_EQ(FloatingToolbar(), floating);
+    TFindSession& session = FindSession();
+    const bool longLayout = session.longLayout, useFindFormat = session.useFindFormat;
+    session.longLayout = true;
+    session.useFindFormat = true;
+    TFindReplaceForm& find = FindReplaceForm();
+    find.Relayout();
+    ASSERT_NE(find.FindFmtBar, nullptr);
+    ASSERT_TRUE(find.FindFmtBar->Visible());
+    const int32_t normal = BarMetrics().buttonSize;
+    ASSERT_EQ(find.FindFmtBar->Items().front()->Width(), normal);
+    gOtherWindow = find.Handle();
+
+    TViewCommandHooks hooks = Answers<TViewCommandHooks>();
+    gInnerRebuild = hooks.rebuildCommandBars;
+    ASSERT_NE(gInnerRebuild, nullptr);
+    hooks.rebuildCommandBars = ProbingRebuild;
+    const TViewCommandHooks before = Install<TViewCommandHooks>(hooks);
+    ToolbarManager().CurrentSettings().ButtonSize = bbsLarge;
+    gLockedDuringRebuild = false;
+    RebuildToolbars();
+    Install<TViewCommandHooks>(before);
+    EXPECT_TRUE(gLockedDuringRebuild) << "the main window was not locked while the band was rebuilt";
+    EXPECT_TRUE(LockWindowUpdate(gOtherWindow)) << "the lock was kept after the rebuild";
+    LockWindowUpdate(nullptr);
+    EXPECT_EQ(FloatingToolbar(), nullptr) << "the floating toolbar was kept";
+    const int32_t large = BarMetrics().buttonSize;
+    ASSERT_GT(large, normal);
+    EXPECT_EQ(Bar(tbFile)->Items().front()->Height(), large);
+    find.Relayout();
+    ASSERT_NE(find.FindFmtBar, nullptr);
+    EXPECT_TRUE(find.FindFmtBar->Visible());
+    EXPECT_EQ(find.FindFmtBar->Items().front()->Width(), large) << "the format bar kept the old button size";
+    EXPECT_EQ(find.FindFmtBar->Parent(), find.PageControl);
+    EXPECT_NE(find.FindFmtBar->FindItem(kCmdFindStyle), nullptr);
+    EXPECT_EQ(find.FindFmtBar->FindItem(kCmdFindStyle)->Hint(), "No style specified to search for");
+
+    ToolbarManager().CurrentSettings().ButtonSize = bbsNormal;
+    RebuildToolbars();
+    session.longLayout = longLayout;
+    session.useFindFormat = useFindFormat;
+    FreeFindReplaceForm();
 }
 
 // The button size chosen in the dialog reaches the Control Board's header too: its tab buttons take the new size at

@@ -261,6 +261,33 @@ TEST_F(HotKeyDialogWiring, TheAssignedListShowsAMovedKeyAsTheUsersOwn) {
     EXPECT_FALSE(find("Shift+F3\tUppercase")->byUser);
 }
 
+// "Show All Assigned Hot Keys..." in the Hot Keys dialog opens the assigned-keys list over it, with the key just given
+// to Uppercase and the one Save kept; Close goes back to the Hot Keys dialog.
+TEST_F(HotKeyDialogWiring, ShowAllListsTheKeysAsTheyStandInTheDialog) {
+    gAnswers = {mrYes};
+    std::vector<std::string> listed;
+    bool closed = false;
+    Run({Select(kAllCommandsCategory, kCmdUppercase), Assign(kCtrlS),
+         TModalDriver::PostClickOn("Show All Assigned Hot Keys..."),
+         TModalDriver::Within("Assigned Hot Keys",
+                              [&listed](HWND d) {
+                                  if (auto* form = dynamic_cast<TAssignedHotKeysForm*>(FindControl(d)))
+                                      for (int32_t i = 0; i < form->LstBx->Items().Count(); ++i)
+                                          listed.push_back(form->LstBx->Items()[i]);
+                                  PostMessageA(TModalDriver::ChildWithText(d, "Close"), BM_CLICK, 0, 0);
+                              }),
+         [&closed](HWND) { closed = FindWindowA(nullptr, "Assigned Hot Keys") == nullptr; },
+         TModalDriver::ClickOn("Cancel")});
+    EXPECT_TRUE(closed) << "Close did not end the assigned-keys list";
+    const auto has = [&listed](const std::string& line) {
+        return std::find(listed.begin(), listed.end(), line) != listed.end();
+    };
+    EXPECT_TRUE(has("Ctrl+S\tUppercase"));
+    EXPECT_TRUE(has("F2\tSave document"));
+    EXPECT_FALSE(has("Ctrl+S\tSave document"));
+    EXPECT_EQ(Keys(kCmdUppercase), (std::vector<uint32_t>{kShiftF3})) << "Cancel kept the key";
+}
+
 // A Format Palette item is one of a key's owners: the dialog asks before taking its key, Cancel gives it back,
 // OK leaves it without one, and while it has a key the assigned list shows it as the user's.
 TEST_F(HotKeyDialogWiring, APaletteItemsKeyIsAskedForAndCancelGivesItBack) {

@@ -2999,6 +2999,72 @@ void BarComboDragStep(TRun& run, const std::string& argument) {
     }
 }
 
+// The screen point a drag aims at to go in front of the command's item: 3 pixels into its left edge, halfway down.
+bool DropPointBefore(TRun& run, const std::string& command, HWND& holder, POINT& at) {
+    DWORD_PTR centre = 0, edges = 0;
+    if (!BarItemGeometry(run, command, holder, centre, edges)) return false;
+    at = POINT{static_cast<short>(LOWORD(edges)) + 3, static_cast<short>(HIWORD(centre))};
+    ClientToScreen(holder, &at);
+    return true;
+}
+
+// "command target": a real press on the command's button, the pointer moved in steps to the left part of the target's
+// item and kept there with the button held (a later step releases it).
+void BarDragHoldStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("bar-drag-hold wants a command and the command it goes in front of");
+    POINT at, to;
+    HWND holder = nullptr;
+    if (!BarItemOnScreen(run, words[0], at) || !DropPointBefore(run, words[1], holder, to)) return;
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    Settle(run.program, 1);
+    for (int step = 1; step <= 6; ++step)
+        apptest::MouseTo(desktop, POINT{at.x + (to.x - at.x) * step / 6, at.y + (to.y - at.y) * step / 6});
+    Settle(run.program, 2);
+}
+
+// "target": the held button is released where bar-drag-hold left the pointer, in front of the target's item.
+void BarDragReleaseStep(TRun& run, const std::string& argument) {
+    POINT to;
+    HWND holder = nullptr;
+    if (!DropPointBefore(run, argument, holder, to)) return;
+    apptest::MouseTo(GetDesktopWindow(), to, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 3);
+}
+
+// "command yes|no": the bar shows (or not) the inverted 2-pixel insertion mark in the gap before the command's item:
+// a column among the four left of the item, from its top to its bottom row, all in the inverse of the bar's colour
+// read one row above the item (within 3 s on a loaded machine).
+void BarDropMarkStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2 || (words[1] != "yes" && words[1] != "no"))
+        return run.Fail("bar-drop-mark wants a command and yes or no");
+    HWND holder = nullptr;
+    DWORD_PTR centre = 0, edges = 0;
+    if (!BarItemGeometry(run, words[0], holder, centre, edges)) return;
+    const int left = static_cast<short>(LOWORD(edges));
+    const int half = (static_cast<short>(HIWORD(edges)) - left) / 2;  // square buttons
+    POINT top{left, static_cast<short>(HIWORD(centre)) - half};
+    ClientToScreen(holder, &top);
+    const bool want = words[1] == "yes";
+    bool marked = false;
+    WaitFor(3000, [&] {
+        const TShot shot = CaptureClient(holder);
+        const uint32_t inverse = ~shot.At(top.x - 2, top.y - 1) & 0xFFFFFF;
+        marked = false;
+        for (int x = top.x - 4; x < top.x && !marked; ++x) {
+            bool column = true;
+            for (int y = top.y; y < top.y + 2 * half && column; ++y) column = (shot.At(x, y) & 0xFFFFFF) == inverse;
+            marked = column;
+        }
+        return marked == want;
+    });
+    EXPECT_EQ(marked, want) << "the insertion mark before command " << words[0] << (want ? " is missing" : " stayed");
+}
+
 // "first second": the main window's bar holding both commands shows the first's item before the second's, on an
 // earlier row or further left on the same one (within 3 s, as the bars are rebuilt after idle).
 void BarBeforeStep(TRun& run, const std::string& argument) {
@@ -4403,6 +4469,9 @@ const TVerb kVerbs[] = {
     {"bar-combo-edge-drag", BarComboEdgeDragStep},
     {"bar-combo-width", BarComboWidthStep},
     {"bar-combo-drag", BarComboDragStep},
+    {"bar-drag-hold", BarDragHoldStep},
+    {"bar-drag-release", BarDragReleaseStep},
+    {"bar-drop-mark", BarDropMarkStep},
     {"bar-before", BarBeforeStep},
     {"bar-has", BarHasStep},
     {"bar-drop", BarDropStep},
