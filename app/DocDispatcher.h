@@ -89,6 +89,11 @@ public:
     // Shows the limit message when 100 documents are open.
     bool CanOpenMoreDocuments() const;
 
+    // ---- dropped files (DocDispatcherDrops.cpp)
+    // The files of a CF_HDROP handle, by TDroppedFilesMode: opened, or their contents or links put in at the
+    // caret of the current document (one undo step).
+    void OpenDroppedFiles(void* drop, int mode);
+
     // ---- the side-by-side view (SideBySideView.cpp)
     // Shows the two documents side by side, or with nils ends the view.
     void SetSideBySide(TDoc* first, TDoc* second);

@@ -1,7 +1,10 @@
 // OLE drag and drop of the document windows, wired to the command system.
 #include "app/DocDropSeams.h"
 
+#include <windows.h>
+
 #include "app/CommandWiring.h"
+#include "app/DocDispatcher.h"
 #include "app/SoundManager.h"
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
@@ -47,6 +50,21 @@ bool Dropping() {
     return (CommandManager().Flags & cfPasteFromDrop) != 0;
 }
 
+void InsertDroppedFiles(void* drop, int mode) {
+    if (TDocDispatcher* dispatcher = DocDispatcher()) dispatcher->OpenDroppedFiles(drop, mode);
+}
+
+// Files the paste finds go in with the drop flag cleared, so their own pastes are ordinary ones; Ctrl held at a
+// drop asks for links to them instead of their contents.
+void PasteDroppedFiles(void* drop) {
+    TCommandManager& commands = CommandManager();
+    const bool dropped = (commands.Flags & cfPasteFromDrop) != 0;
+    commands.Flags &= ~static_cast<uint32_t>(cfPasteFromDrop);
+    InvalidateCommandContext();
+    const bool links = dropped && (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    InsertDroppedFiles(drop, links ? dfmInsertLinks : dfmInsertContents);
+}
+
 // One undo in either document takes back both the drop and the deletion, and shows the other document.
 void DeleteMovedSource(TDoc& source, TOperation* drop) {
     TUndoHistory& history = source.UndoHistory();
@@ -82,6 +100,7 @@ void InstallDocDropSeams() {
     drop.activateDoc = ActivateMuted;
     drop.pasteDrop = PasteDrop;
     drop.deleteMovedSource = DeleteMovedSource;
+    drop.insertDroppedFiles = InsertDroppedFiles;
     Install<TDocDropServices>(drop);
     TDocMouseServices mouse = Answers<TDocMouseServices>();
     gDropOldMouse = mouse;
@@ -90,6 +109,7 @@ void InstallDocDropSeams() {
     TPasteServices paste = Answers<TPasteServices>();
     gDropOldPaste = paste;
     paste.dropping = Dropping;
+    paste.openDroppedFiles = PasteDroppedFiles;
     Install<TPasteServices>(paste);
 }
 
@@ -100,11 +120,13 @@ void RemoveDocDropSeams() {
     drop.activateDoc = gDropOldDrop.activateDoc;
     drop.pasteDrop = gDropOldDrop.pasteDrop;
     drop.deleteMovedSource = gDropOldDrop.deleteMovedSource;
+    drop.insertDroppedFiles = gDropOldDrop.insertDroppedFiles;
     Install<TDocDropServices>(drop);
     TDocMouseServices mouse = Answers<TDocMouseServices>();
     mouse.startOleDrag = gDropOldMouse.startOleDrag;
     Install<TDocMouseServices>(mouse);
     TPasteServices paste = Answers<TPasteServices>();
     paste.dropping = gDropOldPaste.dropping;
+    paste.openDroppedFiles = gDropOldPaste.openDroppedFiles;
     Install<TPasteServices>(paste);
 }

@@ -1,6 +1,7 @@
 // The shell's questions answered by the document dispatcher, the idle work and the status bar, and the main
 // window's answers to theirs.
 #include "app/DocumentsBridge.h"
+#include "docwindow/DocFormOleDrag.h"
 
 #include "app/DocDispatcher.h"
 #include "app/IdleWork.h"
@@ -39,6 +40,10 @@ TDoc* NewDocument() {
 bool OpenDocumentFile(const std::string& path) {
     TDocDispatcher* d = DocDispatcher();
     return d && d->OpenFile(path);
+}
+
+void OpenDroppedDocuments(void* drop) {
+    if (TDocDispatcher* d = DocDispatcher()) d->OpenDroppedFiles(drop, dfmOpen);
 }
 
 int OpenDocumentCount() {

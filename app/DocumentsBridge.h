@@ -17,6 +17,8 @@ void LoadStartupDocuments();
 // A document from the default template; nil when none could be made.
 TDoc* NewDocument();
 bool OpenDocumentFile(const std::string& path);
+// Files dropped on the main window (a CF_HDROP handle): each opens in a window of its own.
+void OpenDroppedDocuments(void* drop);
 int OpenDocumentCount();
 TDoc* ActiveDocument();
 // Removes every document without prompts, the last first.

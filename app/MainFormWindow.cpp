@@ -405,11 +405,6 @@ void TMainForm::WMChangeCBChain(TMessage& m) {
 
 void TMainForm::WMDropFiles(TMessage& m) {
     auto drop = reinterpret_cast<HDROP>(m.wParam);
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-        const UINT n = DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size()));
-        if (n > 0) OpenDocumentFile(NarrowFileName(std::wstring_view(path.data(), n)));
-    }
+    OpenDroppedDocuments(drop);
     DragFinish(drop);
 }

@@ -57,6 +57,7 @@ private:
 // What the dragged data offers, read once per event.
 struct TDragOffer {
     bool pastable = false, clip = false, files = false;
+    bool filesOnly = false;  // files are what a drop would take: they are read, never moved away
 };
 
 TDragOffer ReadOffer(TClipboardManager& manager) {
@@ -66,6 +67,7 @@ TDragOffer ReadOffer(TClipboardManager& manager) {
     offer.pastable = manager.CanPaste();
     offer.clip = cfClipLibrary && manager.HasFormat(cfClipLibrary);
     offer.files = manager.HasFormat(CF_HDROP);
+    offer.filesOnly = offer.files && !offer.clip && (!offer.pastable || manager.GetContentKind() == cckFiles);
     return offer;
 }
 
@@ -84,8 +86,9 @@ public:
             TDragObjectScope reading(ClipboardManager(), data);
             const TDragOffer offer = ReadOffer(*ClipboardManager());
             hasClip_ = offer.clip;
-            accepted_ = (offer.pastable || offer.files || offer.clip) &&
-                        (allowed_ & (DROPEFFECT_COPY | DROPEFFECT_MOVE)) != 0;
+            filesOnly_ = offer.filesOnly;
+            const DWORD usable = filesOnly_ ? DROPEFFECT_COPY : DROPEFFECT_COPY | DROPEFFECT_MOVE;
+            accepted_ = (offer.pastable || offer.files || offer.clip) && (allowed_ & usable) != 0;
         }
         if (accepted_) {
             if (const auto activate = Answers<TDocDropServices>().activateDoc) activate(*form_.Doc);
@@ -99,14 +102,14 @@ public:
                 form_.Flags |= dffSubstituteCaret;
             }
         }
-        *effect = effect_ = accepted_ ? DropEffectFor(keys, allowed_) : DROPEFFECT_NONE;
+        *effect = effect_ = accepted_ ? EffectFor(keys) : DROPEFFECT_NONE;
         return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL at, DWORD* effect) override {
         if (!effect) return E_INVALIDARG;
         // The status the move below shows reads the effect this step reports.
-        effect_ = accepted_ ? DropEffectFor(keys, allowed_) : DROPEFFECT_NONE;
+        effect_ = accepted_ ? EffectFor(keys) : DROPEFFECT_NONE;
         if (accepted_ && form_.HandleAllocated()) {
             POINT p{at.x, at.y};
             ScreenToClient(static_cast<HWND>(form_.Handle()), &p);
@@ -144,29 +147,29 @@ public:
             doc.SetCaretPos(at, kCaretClearsSelection);
         }
         const TDocDropServices& services = Answers<TDocDropServices>();
-        bool filesOnly = false;
-        if (offer.pastable) {
+        filesOnly_ = offer.filesOnly;
+        // Ctrl asks for links to the files, which no paste makes.
+        const bool fileLinks = filesOnly_ && (keys & MK_CONTROL);
+        if (offer.pastable && !fileLinks) {
             TOperation* before = doc.UndoHistory().Newest();
             if (services.pasteDrop) services.pasteDrop();
             // Only a step the paste made may be tied to the source's deletion.
             TOperation* made = doc.UndoHistory().Newest();
             if (Outgoing().source && made != before) Outgoing().dropOperation = made;
-        } else if (offer.clip) {
+        } else if (offer.clip && !fileLinks) {
             RunDocWindowCommand(kCmdInsertClip);
         } else if (offer.files) {
-            filesOnly = true;
             TClipboardOpenScope open(*ClipboardManager(), 0);
             void* hdrop = open.Opened() ? ClipboardManager()->GetData(CF_HDROP) : nullptr;
             if (hdrop && services.insertDroppedFiles)
-                services.insertDroppedFiles(hdrop, (keys & MK_CONTROL) ? 2 : 1);
+                services.insertDroppedFiles(hdrop, (keys & MK_CONTROL) ? dfmInsertLinks : dfmInsertContents);
         }
         PlayDocWindowSound(kDropSound);
         // A dialog of ours left open over the main window comes back to the front after the drop.
         HWND main = GetAncestor(static_cast<HWND>(form_.Handle()), GA_ROOT);
         HWND popup = main ? GetLastActivePopup(main) : nullptr;
         if (popup && popup != main && IsWindowVisible(popup) && IsWindowEnabled(popup)) SetForegroundWindow(popup);
-        // Dropped files are only read, never moved away from their folder.
-        if (effect) *effect = filesOnly ? DROPEFFECT_COPY : DropEffectFor(keys, allowed_);
+        if (effect) *effect = EffectFor(keys);
         return S_OK;
     }
 
@@ -174,11 +177,15 @@ public:
     DWORD LastEffect() const { return effect_; }
 
 private:
+    // Dropped files are only read, never moved away from their folder.
+    DWORD EffectFor(DWORD keys) const { return filesOnly_ ? DROPEFFECT_COPY : DropEffectFor(keys, allowed_); }
+
     TDocForm& form_;
     DWORD allowed_ = 0;
     DWORD effect_ = DROPEFFECT_NONE;
     bool accepted_ = false;
     bool hasClip_ = false;
+    bool filesOnly_ = false;
 };
 
 // A drag entering the pane that only shows the other part of a split window makes that part the live one;

@@ -11,13 +11,20 @@ class TOperation;
 struct IDataObject;
 struct IDropTarget;
 
+// What the document dispatcher does with dropped files.
+enum TDroppedFilesMode : int {
+    dfmOpen = 0,            // each opens in a window of its own
+    dfmInsertContents = 1,  // each file's contents go in at the caret
+    dfmInsertLinks = 2,     // a hyperlink to each file goes in at the caret
+};
+
 // What a drop asks of the command system above the window. Null entries take the fallback named beside them.
 struct TDocDropServices {
     // The document is brought to the front with the sounds muted. Fallback: nothing.
     void (*activateDoc)(TDoc& doc) = nullptr;
     // Paste runs with the dragged data as its source, sounds muted. Fallback: nothing is pasted.
     void (*pasteDrop)() = nullptr;
-    // Dropped files no paste takes: their contents (mode 1) or links to them (mode 2) go in at the caret.
+    // Dropped files no paste takes: their contents or links to them (TDroppedFilesMode) go in at the caret.
     // Fallback: nothing.
     void (*insertDroppedFiles)(void* hdrop, int mode) = nullptr;
     // After a move to another window: the source's selection is deleted as one step that the drop's own step

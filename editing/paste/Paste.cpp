@@ -10,6 +10,7 @@
 #include "editing/EditRoutines.h"
 #include "editing/commands/PictureShapes.h"
 #include "editing/paste/PasteInternal.h"
+#include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/interaction/AskUser.h"
 
@@ -147,11 +148,19 @@ void TPasteRun::Run() {
     const bool clipboard = Data.SourceKind == psClipboard;
     if (clipboard && !Clipboard.Open(10000)) return;
     const bool extras = !Doc.GetStateFlag(sfNoPasteExtras);
-    // Dropped files wait for the document dispatcher; a bitmap that came with them is pasted instead.
+    // Files go to the document dispatcher; a bitmap that came with them is pasted when no file went in.
+    const TPasteServices& services = Answers<TPasteServices>();
     if (clipboard && extras &&
-        (Data.ClipFormat == CF_HDROP || (Data.ClipFormat == 0 && Answers<TPasteServices>().clipContentKind &&
-                                         Answers<TPasteServices>().clipContentKind() == 5))) {
-        if (Data.ClipFormat != 0 || !ClipHas(CF_BITMAP)) return;
+        (Data.ClipFormat == CF_HDROP ||
+         (Data.ClipFormat == 0 && services.clipContentKind && services.clipContentKind() == 5))) {
+        const bool bitmapToo = Data.ClipFormat == 0 && ClipHas(CF_BITMAP);
+        const uint32_t lastStep = Doc.GetLastOperationSeq();
+        const TOperation* open = Doc.UndoHistory().CurrentOperation();
+        const int openSubSteps = open ? open->Count() : 0;
+        void* files = services.clipData ? services.clipData(CF_HDROP) : nullptr;
+        if (files && services.openDroppedFiles) services.openDroppedFiles(files);
+        const bool pasted = Doc.GetLastOperationSeq() != lastStep || (open && open->Count() != openSubSteps);
+        if (!bitmapToo || pasted) return;
         Data.ClipFormat = CF_BITMAP;
     }
     if (clipboard) {

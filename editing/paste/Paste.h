@@ -78,6 +78,9 @@ struct TPasteServices {
     bool (*saveMemory)(TDoc& doc, const TDocRangeRec& range, int32_t formatId, uint8_t flags, TMemory& out) = nullptr;
     // The command manager's drop flag: the paste command runs for data dropped on the window. Fallback: clear.
     bool (*dropping)() = nullptr;
+    // Files on the clipboard or dropped (the CF_HDROP handle) handed to the document dispatcher, which inserts
+    // them at the caret with the drop flag cleared. Fallback: nothing is pasted.
+    void (*openDroppedFiles)(void* hdrop) = nullptr;
 };
 
 // The open frame's id of clipboard HTML, which openMemory is given for the "HTML Format".

@@ -1,7 +1,8 @@
 // OLE drag and drop of the document windows through the program's own wiring: text another program drags in
 // lands where the pointer rests as one paste step while the status bar says where it goes, Ctrl copies, the "Drag & Drop" option off refuses every
 // drag, a selection moved from one window to another is one undo step in both, and the dragged selection's data
-// object offers RTF and text only.
+// object offers RTF and text only. Files dragged from a file manager are read, never moved: their contents, or
+// with Ctrl links to them, go in as one step; dropped on the main window they open in windows of their own.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,7 +10,10 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "StartedProgram.h"
 #include "app/CommandWiring.h"
@@ -18,6 +22,8 @@
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocFormOleDrag.h"
@@ -27,6 +33,8 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
 #include "tools/clipboard/ClipboardManager.h"
 
@@ -84,6 +92,118 @@ public:
 
 private:
     std::wstring text_;
+    ULONG refs_ = 1;
+};
+
+// The CF_HDROP block a file manager hands over: DROPFILES, then the wide paths, each ended, and one more end.
+HGLOBAL DropFilesBlock(const std::vector<std::string>& paths) {
+    std::wstring list;
+    for (const std::string& path : paths) list += WideFileName(path) + L'\0';
+    list += L'\0';
+    const size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* head = static_cast<DROPFILES*>(GlobalLock(block));
+    head->pFiles = sizeof(DROPFILES);
+    head->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(head) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(block);
+    return block;
+}
+
+// What a file manager offers when its files are dragged: CF_HDROP only, and any effect.
+class TForeignFiles final : public IDataObject {
+public:
+    explicit TForeignFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the test's stack
+
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = DropFilesBlock(paths_);
+        medium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        return format && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
+        if (direction != DATADIR_GET) return E_NOTIMPL;
+        FORMATETC files{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        return SHCreateStdEnumFmtEtc(1, &files, out);
+    }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+    std::vector<std::string> paths_;
+    ULONG refs_ = 1;
+};
+
+// Another program's data in one format, as it gives it: the bytes, or a failure of every GetData.
+class TForeignBytes final : public IDataObject {
+public:
+    TForeignBytes(CLIPFORMAT format, std::string bytes, bool fails)
+        : format_(format), bytes_(std::move(bytes)), fails_(fails) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the test's stack
+
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+        if (fails_) return E_UNEXPECTED;
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes_.size());
+        if (!bytes_.empty()) {
+            std::memcpy(GlobalLock(block), bytes_.data(), bytes_.size());
+            GlobalUnlock(block);
+        }
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = block;
+        medium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        return format && format->cfFormat == format_ && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
+        if (direction != DATADIR_GET) return E_NOTIMPL;
+        FORMATETC one{format_, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        return SHCreateStdEnumFmtEtc(1, &one, out);
+    }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+    CLIPFORMAT format_;
+    std::string bytes_;
+    bool fails_;
     ULONG refs_ = 1;
 };
 
@@ -271,6 +391,148 @@ TEST_F(DocDropWiring, AMoveSideBySideLeavesTheTargetWhereTheDropWas) {
     EXPECT_EQ(target->View().ScrollY, targetTop) << "the target stays at the drop";
     RunShellCommand(kCmdViewSideBySide);
     Options().internal.flags = savedFlags;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::wstring WholeText(TDoc& doc) {
+    std::wstring text;
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) text += ParText(doc, i) + L"|";
+    return text;
+}
+
+std::vector<std::wstring> LinkAddresses(TDoc& doc) {
+    std::vector<std::wstring> addresses;
+    for (int i = 0; i < doc.Fields.Count(); ++i) {
+        const auto* field = static_cast<const TField*>(doc.Fields[i]);
+        if (field->Kind == fkField && field->Type == ftHyperlink)
+            addresses.push_back(ParseHyperlinkInstr(field->Instruction).Address);
+    }
+    return addresses;
+}
+
+// Two files dragged in from a file manager: without Ctrl their contents go in at the pointer, with Ctrl links to
+// them, one after a paragraph break; either way the source is told a copy, the files stay as they were, and one
+// Undo takes everything back.
+TEST_F(DocDropWiring, FilesDraggedInGoInAsOneStepAndStayWhereTheyWere) {
+    const std::string kiwi = folder_ + "kiwi.txt", mango = folder_ + "mango.rtf";
+    SaveStringToFile(kiwi, "Kiwi");
+    SaveStringToFile(mango, "{\\rtf1\\ansi Mango\\par}");
+    struct TCase {
+        DWORD keys;
+        const wchar_t* contents;  // what the text holds after the drop; nil: links
+    };
+    const TCase cases[] = {{0, L"Kiwi"}, {MK_CONTROL, nullptr}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.keys ? "with Ctrl" : "without Ctrl");
+        TDoc* doc = OpenRtf(c.keys ? "links.rtf" : "contents.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}");
+        ASSERT_NE(doc, nullptr);
+        TDocForm* form = FormOf(*doc);
+        ASSERT_TRUE(form && form->DropTarget);
+        POINT at{};
+        int32_t index = 0;
+        ASSERT_TRUE(PointInsideText(*form, at, index));
+        const std::wstring before = WholeText(*doc);
+        TForeignFiles data({kiwi, mango});
+        DWORD entered = 0, dropped = 0;
+        std::string status;
+        DragAndDrop(*form->DropTarget, data, at, c.keys, entered, dropped, &status);
+        EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_COPY)) << "a move would let the file manager delete them";
+        EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_COPY));
+        EXPECT_EQ(status, "Copy to where?");
+        const std::wstring after = WholeText(*doc);
+        if (c.contents) {
+            EXPECT_NE(after.find(L"Kiwi"), std::wstring::npos) << std::string(after.begin(), after.end());
+            EXPECT_NE(after.find(L"Mango"), std::wstring::npos);
+            EXPECT_EQ(after.substr(0, static_cast<size_t>(index)), before.substr(0, static_cast<size_t>(index)))
+                << "the contents go in where the pointer rests: " << std::string(after.begin(), after.end());
+            EXPECT_EQ(after.find(L"Kiwi"), static_cast<size_t>(index)) << std::string(after.begin(), after.end());
+            EXPECT_TRUE(LinkAddresses(*doc).empty());
+        } else {
+            const std::vector<std::wstring> links = LinkAddresses(*doc);
+            ASSERT_EQ(links.size(), 2u) << std::string(after.begin(), after.end());
+            EXPECT_EQ(links[0], WideFileName(kiwi));
+            EXPECT_EQ(links[1], WideFileName(mango));
+            EXPECT_EQ(after.find(L"Mango"), std::wstring::npos) << "links, not contents";
+            EXPECT_EQ(doc->GetParCount(), 2) << "the second link starts a paragraph of its own";
+        }
+        EXPECT_EQ(FileBytes(kiwi), "Kiwi");
+        EXPECT_EQ(FileBytes(mango), "{\\rtf1\\ansi Mango\\par}");
+        EXPECT_EQ(ClipboardManager()->GetDragObject(), nullptr);
+        doc->Undo(false);
+        EXPECT_EQ(WholeText(*doc), before) << "one Undo takes the whole drop back";
+        EXPECT_TRUE(LinkAddresses(*doc).empty());
+    }
+}
+
+// Files dropped on the main window's frame (the shell's WM_DROPFILES) open, each in a window of its own.
+TEST_F(DocDropWiring, FilesDroppedOnTheMainWindowOpenInWindowsOfTheirOwn) {
+    const std::string first = folder_ + "first.rtf", second = folder_ + "second.txt";
+    SaveStringToFile(first, "{\\rtf1\\ansi First\\par}");
+    SaveStringToFile(second, "Second");
+    const int open = OpenDocumentCount();
+    SendMessageA(static_cast<HWND>(form_->GetHandle()), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(DropFilesBlock({first, second})), 0);
+    ASSERT_EQ(OpenDocumentCount(), open + 2);
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < 2; ++i) {
+        TDoc* doc = DocDispatcher()->Doc(open + i);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_NE(FormOf(*doc), nullptr) << "in a window of its own";
+        texts.push_back(ParText(*doc, 0));
+    }
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"First", L"Second"}));
+}
+
+// Another program's data that fails, is empty or is broken: the drop ends, the window is left as it was (or
+// holds what the broken RTF still says), and the dragged data is forgotten.
+TEST_F(DocDropWiring, FailingEmptyOrBrokenDataFromAnotherProgramEndsTheDropQuietly) {
+    TDoc* doc = OpenRtf("bad.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}");
+    ASSERT_NE(doc, nullptr);
+    TDocForm* form = FormOf(*doc);
+    ASSERT_TRUE(form && form->DropTarget);
+    POINT at{};
+    int32_t index = 0;
+    ASSERT_TRUE(PointInsideText(*form, at, index));
+    const CLIPFORMAT rtf = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Rich Text Format"));
+    struct TCase {
+        const char* name;
+        CLIPFORMAT format;
+        std::string bytes;
+        bool fails;
+        const wchar_t* lands;  // what the text then holds besides the old text; nil: nothing new
+    };
+    const TCase cases[] = {
+        {"text that fails", CF_UNICODETEXT, "", true, nullptr},
+        {"RTF that fails", rtf, "", true, nullptr},
+        {"empty RTF", rtf, "", false, nullptr},
+        {"empty text", CF_UNICODETEXT, "", false, nullptr},
+        {"empty file list", CF_HDROP, "", false, nullptr},
+        {"file list of a short head", CF_HDROP, std::string("\x14\0\0", 3), false, nullptr},
+        {"RTF cut short", rtf, "{\\rtf1\\ansi {\\b Zebra", false, L"Zebra"},
+        {"RTF with a runaway group", rtf, "{\\rtf1\\ansi " + std::string(3000, '{') + "Zebra", false, nullptr},
+    };
+    const std::wstring before = WholeText(*doc);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForeignBytes data(c.format, c.bytes, c.fails);
+        DWORD entered = 0, dropped = 0;
+        DragAndDrop(*form->DropTarget, data, at, 0, entered, dropped);
+        EXPECT_EQ(ClipboardManager()->GetDragObject(), nullptr);
+        EXPECT_EQ(form->Flags & (dffOleDragOver | dffPressOnSelection), 0u);
+        const std::wstring after = WholeText(*doc);
+        if (c.lands) {
+            EXPECT_NE(after.find(c.lands), std::wstring::npos) << std::string(after.begin(), after.end());
+            doc->Undo(false);
+        } else if (after != before) {
+            // Whatever a broken source still gave goes in as one step, and leaves with it.
+            doc->Undo(false);
+        }
+        EXPECT_EQ(WholeText(*doc), before);
+    }
 }
 
 TEST_F(DocDropWiring, TheDraggedSelectionOffersRtfAndTextOnly) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <ole2.h>
 #include <dlgs.h>
 
 #include <algorithm>
@@ -618,6 +619,40 @@ void DragWordToOtherStep(TRun& run, const std::string& n) {
     Settle(run.program, 1);
     apptest::MouseTo(desktop, to, MOUSEEVENTF_LEFTUP);
     Settle(run.program, 3);
+}
+
+}  // namespace
+
+// The file manager's drag (ScenarioFileDropSteps.cpp).
+HRESULT DragFilesFromOutside(TRun& run, const std::vector<std::string>& names, POINT to, DWORD& effect);
+
+namespace {
+
+// "names...": files of the row's folder dragged in from a file manager with the real pointer and let go just
+// after the last word of the first line the active document window shows (the end of that line). A file manager
+// is told a copy: a move would have it delete the files.
+void DragFilesInStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> names = Words(argument);
+    if (names.empty()) return run.Fail("drag-files-in wants file names");
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    if (IsRectEmpty(&view)) return run.Fail("the document window's view does not show");
+    const TShot shot = Capture(view);
+    POINT to{-1, -1};
+    for (const RECT& line : InkLines(shot, view)) {
+        const std::vector<RECT> words = InkBlobs(shot, line);
+        if (words.empty()) continue;
+        to = POINT{words.back().right + 12, (line.top + line.bottom) / 2};
+        break;
+    }
+    if (to.x < 0) return run.Fail("the document window shows no line of text");
+    Settle(run.program, 1);
+    DWORD effect = DROPEFFECT_NONE;
+    const HRESULT result = DragFilesFromOutside(run, names, to, effect);
+    Settle(run.program, 3);
+    if (result != DRAGDROP_S_DROP) return run.Fail("the drag did not end in a drop: " + std::to_string(result));
+    if (effect != DROPEFFECT_COPY) return run.Fail("the program reported the effect " + std::to_string(effect));
 }
 
 std::vector<POINT> DocBarButtons(TRun& run);
@@ -4435,6 +4470,7 @@ const TVerb kVerbs[] = {
     {"symbol-cell", SymbolCellStep},
     {"double-click-word", DoubleClickWordStep},
     {"drag-word-to-other", DragWordToOtherStep},
+    {"drag-files-in", DragFilesInStep},
     {"drag-word-to-docbar", DragWordToDocBarStep},
     {"drag-cell-border", DragCellBorderStep},
     {"drag-picture-corner", DragPictureCornerStep},
