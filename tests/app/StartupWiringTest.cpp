@@ -181,6 +181,13 @@ struct TWiredEntry {
 };
 #define VEL_ENTRY(Table, entry) #Table "." #entry, [] { return Answers<Table>().entry != nullptr; }
 
+// Changed captions: the recent documents and the window list are rebuilt at the next refresh.
+void ExpectListsStaleAfter(void (*captionsChanged)()) {
+    CommandManager().Flags &= ~(cfRecentStale | cfWindowListStale);
+    captionsChanged();
+    EXPECT_EQ(cfRecentStale | cfWindowListStale, CommandManager().Flags & (cfRecentStale | cfWindowListStale));
+}
+
 const TWiredEntry kWiredEntries[] = {
     {VEL_ENTRY(TDocFileServices, isOpenDocument),
      [](TDoc& doc) {
@@ -236,11 +243,7 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ(nullptr, Answers<TFieldCommandServices>().activateOpenDocument(path + L".none"));
      }},
     {VEL_ENTRY(TFileCommandServices, updateDocCaptions),
-     [](TDoc&) {
-         CommandManager().Flags &= ~(cfRecentStale | cfWindowListStale);
-         Answers<TFileCommandServices>().updateDocCaptions();
-         EXPECT_EQ(cfRecentStale | cfWindowListStale, CommandManager().Flags & (cfRecentStale | cfWindowListStale));
-     }},
+     [](TDoc&) { ExpectListsStaleAfter(Answers<TFileCommandServices>().updateDocCaptions); }},
     {VEL_ENTRY(TFileCommandServices, needsSaving),
      [](TDoc& doc) {
          for (bool modified : {true, false}) {
@@ -313,11 +316,7 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ(smSections, MainStatusBar()->MessageMode);
      }},
     {VEL_ENTRY(TDispatcherServices, updateDocCaptions),
-     [](TDoc&) {
-         CommandManager().Flags &= ~(cfRecentStale | cfWindowListStale);
-         Answers<TDispatcherServices>().updateDocCaptions();
-         EXPECT_EQ(cfRecentStale | cfWindowListStale, CommandManager().Flags & (cfRecentStale | cfWindowListStale));
-     }},
+     [](TDoc&) { ExpectListsStaleAfter(Answers<TDispatcherServices>().updateDocCaptions); }},
     {VEL_ENTRY(TDispatcherServices, executeCommand),
      [](TDoc&) {
          // New through the command manager: one more open document, the active one.
