@@ -17,6 +17,10 @@ void HoldActiveDocAnswer(TActiveDocHolder holder) {
     Install<TDocShellServices>(shell);
 }
 
+uint8_t ActiveDocAnswerHolders() {
+    return gHolders;
+}
+
 void ReleaseActiveDocAnswer(TActiveDocHolder holder) {
     if (!(gHolders & holder)) return;
     gHolders &= static_cast<uint8_t>(~holder);

@@ -10,3 +10,5 @@ enum TActiveDocHolder : uint8_t {
 };
 void HoldActiveDocAnswer(TActiveDocHolder holder);
 void ReleaseActiveDocAnswer(TActiveDocHolder holder);
+// The stages that hold it now (TActiveDocHolder bits).
+uint8_t ActiveDocAnswerHolders();
