@@ -31,8 +31,7 @@ void RunApplyTemplate(int32_t) {
 }  // namespace
 
 void InstallApplyTemplateSeams() {
-    Install<TApplyTemplateServices>({.activeDoc = ActiveDoc,
-                                     .sources = Sources,
+    Install<TApplyTemplateServices>({.sources = Sources,
                                      .templateDoc = TemplateDoc,
                                      .releaseTemplateDoc = ReleaseTemplateDoc,
                                      .requestUIUpdate = RequestDispatcherUIUpdate});

@@ -118,13 +118,6 @@ void RunClipLibraryOptions(int32_t) {
     RefreshSoon();
 }
 
-std::string FavoritesFolder() {
-    if (const auto folder = Answers<TDynamicMenuServices>().favouritesFolder) return folder();
-    std::string folder = GetAppFolder(kAppFolderDocuments);
-    AddTrailingBackslash(folder);
-    return folder + "Favorites";
-}
-
 void FavoritesChanged() {
     CommandManager().Flags |= cfFavouritesStale;
     RefreshSoon();
@@ -133,7 +126,7 @@ void FavoritesChanged() {
 // A shortcut named after the document in the subfolder; a name taken by a shortcut to another document gets a
 // number.
 void AddFavoriteShortcut(const std::string& file, const std::string& subfolder) {
-    std::string folder = FavoritesFolder();
+    std::string folder = FavouritesFolder();
     if (!subfolder.empty()) folder += "\\" + subfolder;
     ForceFolder(folder);
     const std::string title = RemoveFileExt(ExtractFileName(file));
@@ -174,14 +167,14 @@ void RunOrganizeFavorites(int32_t) {
     actions.addFavorite = AddFavoriteShortcut;
     actions.favoriteShortcuts = FavoriteShortcuts;
     actions.favoritesChanged = FavoritesChanged;
-    ShowOrganizeFavorites(FavoritesFolder(), std::move(actions));
+    ShowOrganizeFavorites(FavouritesFolder(), std::move(actions));
 }
 
 void RunAddToFavorites(int32_t) {
     TDoc* doc = CurrentDoc();
     if (!doc || doc->FileName.empty()) return;
     std::string subfolder;
-    if (!ChooseFavoritesSubfolder(FavoritesFolder(), subfolder)) return;
+    if (!ChooseFavoritesSubfolder(FavouritesFolder(), subfolder)) return;
     AddFavoriteShortcut(doc->FileName, subfolder);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ActiveDocAnswer.h"
 #include "app/DocDispatcher.h"
 #include "app/DocProjects.h"
 #include "app/FileCommandWiring.h"
@@ -313,8 +314,8 @@ void InstallCommandWiring() {
     }();
     (void)started;
 
+    HoldActiveDocAnswer(adhCommands);  // CurrentDoc is the dispatcher's active document
     TCommandServices commands = Answers<TCommandServices>();
-    commands.activeDoc = ActiveDoc;
     commands.fillContext = FillWindowContext;
     commands.readClipboard = ReadClipboardState;
     commands.clipboardSequence = ClipboardSequence;
@@ -431,4 +432,5 @@ void RemoveCommandWiring() {
     Install<TProcedureServices>(procedures);
     Install<TDynamicMenuServices>(gOldMenus);
     Install<TCommandServices>(gOldCommands);
+    ReleaseActiveDocAnswer(adhCommands);
 }

@@ -197,7 +197,6 @@ void InstallCustomizeSeams() {
     s.documentCount = OpenDocumentCount;
     s.newDocument = NewDocument;
     s.closeDocument = CloseDocument;
-    s.activeDocument = ActiveDocument;
     s.typeCharacter = TypeCharacter;
     s.undoAll = UndoAll;
     s.repaintBlinking = RepaintBlinking;

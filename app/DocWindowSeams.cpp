@@ -8,7 +8,6 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
-#include "layout/paint/Painting.h"
 
 namespace {
 
@@ -47,18 +46,12 @@ void InstallDocWindowSeams() {
     window.commandName = CommandName;
     window.showStatusMessage = ShowStatusMessage;
     Install<TDocWindowServices>(window);
-    TDocPaintServices paint = Answers<TDocPaintServices>();
-    paint.activeDoc = ActiveDoc;  // a paint puts the active document's colours back
-    Install<TDocPaintServices>(paint);
     TDispatcherServices dispatcher = Answers<TDispatcherServices>();
     dispatcher.activateDoc = ActivateDocWindow;
     Install<TDispatcherServices>(dispatcher);
 }
 
 void RemoveDocWindowSeams() {
-    TDocPaintServices paint = Answers<TDocPaintServices>();
-    paint.activeDoc = nullptr;
-    Install<TDocPaintServices>(paint);
     TDispatcherServices dispatcher = Answers<TDispatcherServices>();
     if (dispatcher.activateDoc == ActivateDocWindow) dispatcher.activateDoc = nullptr;
     Install<TDispatcherServices>(dispatcher);

@@ -182,7 +182,6 @@ void FindPaneIdleStep() {
 void InstallFindPanelSeams() {
     TFindPanelServices panel;
     panel.openDocs = PaneDocs;
-    panel.activeDoc = ActiveDoc;
     panel.selectedDocs = PaneSelectedDocs;
     panel.activateDoc = PaneActivateDoc;
     panel.requestRefresh = RequestInterfaceRefresh;

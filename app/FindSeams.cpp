@@ -16,6 +16,7 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/FindReplaceForm.h"
 #include "document/Doc.h"
+#include "document/services/DocServices.h"
 #include "docwindow/panels/FindPanel.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
@@ -27,11 +28,6 @@ namespace {
 
 // At most this often the pending hot keys are handled inside a search.
 constexpr uint64_t kEscPollMs = 1000;
-
-TDoc* FindTargetDoc() {
-    const auto active = Answers<TCommandServices>().activeDoc;
-    return active ? active() : nullptr;
-}
 
 bool EscPressed() {
     static uint64_t lastPoll = 0;
@@ -97,7 +93,7 @@ void RunFindCommand(int32_t id) {
     if (id == kCmdReplaceAllNextOccurrences) kind = fkReplaceAllNext;
     {
         TEscInterruptible esc;
-        session.ExecuteFindCommand(FindTargetDoc(), kind);
+        session.ExecuteFindCommand(ShellActiveDoc(), kind);
     }
     if (FindReplaceFormExists()) {
         FindReplaceForm().ShowBoxes();
@@ -165,7 +161,6 @@ TFindUi ShellFindUi() {
 void InstallFindSeams() {
     FindSession().ui = ShellFindUi();
     for (int32_t id : kFindCommands) SetCommandHook(id, RunFindCommand);
-    FindReplaceForm().activeDoc = FindTargetDoc;
     FindReplaceForm().closed = ClearSearchStarts;
     Install<TBrowseFindServices>({BrowseFind});
 }

@@ -13,7 +13,6 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/DefaultTemplate.h"
 #include "dialogs/format/DropCapForm.h"
-#include "dialogs/format/FontPreview.h"
 #include "dialogs/format/HorizontalLineForm.h"
 #include "dialogs/format/PageFormatForm.h"
 #include "dialogs/format/PageNumForm.h"
@@ -135,7 +134,6 @@ void InstallFormatDialogSeams() {
     headers.pageNumbersDialog = AskPageNumbers;
     Install<THeaderFooterServices>(headers);
     Install<TDefaultTemplateServices>({ChangeDefaultTemplateAnswer});
-    Install<TFontPreviewServices>({.activeDoc = ActiveDoc});
 }
 
 void RemoveFormatDialogSeams() {
@@ -147,5 +145,4 @@ void RemoveFormatDialogSeams() {
     if (headers.pageNumbersDialog == AskPageNumbers) headers.pageNumbersDialog = nullptr;
     Install<THeaderFooterServices>(headers);
     Install<TDefaultTemplateServices>({});
-    Install<TFontPreviewServices>({});
 }

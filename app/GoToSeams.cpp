@@ -27,7 +27,6 @@ void HideGoToWindow(TDoc&) {
 
 void InstallGoToSeams() {
     SetCommandHook(kCmdGoTo, RunGoToCommand);
-    GoToForm().activeDoc = ActiveDoc;
     THeaderFooterServices headers = Answers<THeaderFooterServices>();
     headers.hideSearchWindows = HideGoToWindow;
     Install<THeaderFooterServices>(headers);

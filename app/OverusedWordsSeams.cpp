@@ -116,7 +116,7 @@ void HideOverusedWindow(TDoc& doc) {
 
 void InstallOverusedWordsSeams() {
     SetCommandHook(kCmdOverusedWords, RunOverusedWordsCommand);
-    Install<TOverusedWordsFormServices>({ActiveDoc, OverusedLeaveHeaderFooter, OverusedStatusText, OverusedBrowsing,
+    Install<TOverusedWordsFormServices>({OverusedLeaveHeaderFooter, OverusedStatusText, OverusedBrowsing,
                                          OverusedBeginLong, OverusedEndLong, OverusedForEachDocument});
     Install<TOverusedBrowseServices>({BrowseWithWindow});
     THeaderFooterServices headers = Answers<THeaderFooterServices>();

@@ -5,7 +5,7 @@
 #include "app/PrintSeams.h"
 
 #include "commands/CommandManager.h"
-#include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/executors/DataCommands.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "document/services/DocViewServices.h"
@@ -19,8 +19,7 @@
 namespace {
 
 void RunPrintCommand(int32_t) {
-    const auto active = Answers<TCommandServices>().activeDoc;
-    if (TDoc* doc = active ? active() : nullptr) PrintDocument(*doc);
+    if (TDoc* doc = ShellActiveDoc()) PrintDocument(*doc);
 }
 
 // The envelope command opens on the envelopes the job selected, in the mode that prints them.

@@ -14,7 +14,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "foundation/CommandIds.h"
-#include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/BackupForms.h"
 #include "dialogs/PasswordDialogs.h"
@@ -146,12 +146,12 @@ std::string DefaultClipLibraryFolder() {
 }
 
 void RunEbookCommand(int32_t) {
-    if (TDoc* doc = Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr)
+    if (TDoc* doc = ShellActiveDoc())
         SaveAsEbook(*doc);
 }
 
 void RunWebPageCommand(int32_t) {
-    if (TDoc* doc = Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr)
+    if (TDoc* doc = ShellActiveDoc())
         SaveAsWebPage(*doc);
 }
 
@@ -179,7 +179,7 @@ void StoreEbookMeta(const std::string& key, const std::string& buffer) {
 }
 
 void RunSelectionCommand(int32_t id) {
-    TDoc* doc = Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr;
+    TDoc* doc = ShellActiveDoc();
     if (!doc) return;
     if (id == kCmdSaveSelectionAs)
         FileSaveSelectionAs(*doc);

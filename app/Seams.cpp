@@ -2,6 +2,8 @@
 //
 // Each lower folder declares what it asks and keeps a fallback until an answer is installed; only the top of
 // the program knows both sides, so the wiring lives here, in one place.
+#include "app/ActiveDocAnswer.h"
+#include "app/DocDispatcher.h"
 #include "app/DocDropSeams.h"
 #include "app/DocMouseForwarding.h"
 #include "app/Seams.h"
@@ -186,6 +188,7 @@ std::string StoredListGallery() {
 
 // Each installs only its own entries of a shared set, so the other parts' entries stay.
 void InstallSeams() {
+    HoldActiveDocAnswer(adhSeams);  // the one answer to "which document is active" for every folder below
     InstallOvertypeMode();
     InstallShellWatcher();  // the main window and the dispatcher follow what documents tell
     WatchPaneMemories();    // each document's reveal and sections pane memories go with the document
@@ -367,4 +370,5 @@ void RemoveSeams() {
     Install<TPreviewPictureServices>({});
     Install<TPanelServices>({});
     RemoveShellWatcher();
+    ReleaseActiveDocAnswer(adhSeams);
 }

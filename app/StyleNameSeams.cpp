@@ -3,7 +3,7 @@
 #include "app/StyleNameSeams.h"
 
 #include "app/DocDispatcher.h"
-#include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/FindReplaceForm.h"
 #include "dialogs/styles/StyleNameForm.h"
@@ -14,8 +14,7 @@
 namespace {
 
 void RunStyleCriterionCommand(int32_t id) {
-    const auto active = Answers<TCommandServices>().activeDoc;
-    TDoc* doc = active ? active() : nullptr;
+    TDoc* doc = ShellActiveDoc();
     if (!doc) return;
     TFindSession& session = FindSession();
     TFindFormat& format = id == kCmdFindStyle ? session.findFormat : session.replaceFormat;

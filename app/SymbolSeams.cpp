@@ -3,7 +3,6 @@
 #include "app/SymbolSeams.h"
 
 #include "commands/CommandManager.h"
-#include "commands/CommandServices.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/insert/InsertSymbolForm.h"
@@ -12,11 +11,6 @@
 #include "foundation/strings/StringList.h"
 
 namespace {
-
-TDoc* SymbolTargetDoc() {
-    const auto active = Answers<TCommandServices>().activeDoc;
-    return active ? active() : nullptr;
-}
 
 void RunSymbolCommand(int32_t) {
     ShowSymbolsWindow();
@@ -49,8 +43,7 @@ std::string CommandKeyText(int32_t command) {
 
 void InstallSymbolSeams() {
     SetCommandHook(kCmdInsertSymbol, RunSymbolCommand);
-    Install<TSymbolWindowServices>({.activeDoc = SymbolTargetDoc,
-                                    .runCommand = RunSpecialCharacterCommand,
+    Install<TSymbolWindowServices>({.runCommand = RunSpecialCharacterCommand,
                                     .readFavourites = ReadFavourites,
                                     .writeFavourites = WriteFavourites,
                                     .symbolHotKeyText = SymbolKeyText,

@@ -33,6 +33,7 @@
 #include "framework/forms/CurrentScreen.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/CommandBarAnswers.h"
 #include "commands/toolbars/ToolbarSettings.h"
@@ -110,7 +111,9 @@ void RunBarStateBenchmarks() {
     for (int32_t i = 0; i < doc.GetParCount(); ++i) doc.GetPar(i)->NormalizeContent();
     gBarsDoc = &doc;
     TCommandServices services = Answers<TCommandServices>();
-    services.activeDoc = [] { return gBarsDoc; };
+    TDocShellServices activeAnswer = Answers<TDocShellServices>();
+    activeAnswer.activeDoc = [] { return gBarsDoc; };
+    const TDocShellServices savedActiveAnswer = Install<TDocShellServices>(activeAnswer);
     const TCommandServices saved = Install<TCommandServices>(services);
     InstallCommandBarAnswers();
     TToolbarSettings bands(tsToolBands);
@@ -160,6 +163,7 @@ void RunBarStateBenchmarks() {
     SetBarMetrics(savedMetrics);
     RemoveCommandBarAnswers();
     Install<TCommandServices>(saved);
+    Install<TDocShellServices>(savedActiveAnswer);
     gBarsDoc = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "commands/state/CommandContext.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/CommandTables.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
@@ -40,7 +41,9 @@ void RunCommandStateBenchmarks() {
     for (int32_t i = 0; i < doc.GetParCount(); ++i) doc.GetPar(i)->NormalizeContent();
     gBenchDoc = &doc;
     TCommandServices services;
-    services.activeDoc = [] { return gBenchDoc; };
+    TDocShellServices activeAnswer = Answers<TDocShellServices>();
+    activeAnswer.activeDoc = [] { return gBenchDoc; };
+    const TDocShellServices savedActiveAnswer = Install<TDocShellServices>(activeAnswer);
     TCommandServices saved = Install<TCommandServices>(services);
     const std::vector<int32_t> ids = AllCommandIds();
     std::printf("Commands: %zu identifiers per refresh\n", ids.size());
@@ -62,6 +65,7 @@ void RunCommandStateBenchmarks() {
         gBenchSink = static_cast<uintptr_t>(context.pageCount);
     });
     Install<TCommandServices>(saved);
+    Install<TDocShellServices>(savedActiveAnswer);
     gBenchDoc = nullptr;
 }
 }  // namespace

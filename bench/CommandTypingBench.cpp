@@ -21,6 +21,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/executors/EditCommands.h"
 #include "document/Doc.h"
 #include "document/services/DocViewServices.h"
@@ -143,12 +144,15 @@ void RunCommandTypingBenchmarks() {
     InitEditingEngine();
     const TQuietBenchView quietView;
     TCommandServices shell;
-    shell.activeDoc = [] { return gDoc; };
+    TDocShellServices activeAnswer = Answers<TDocShellServices>();
+    activeAnswer.activeDoc = [] { return gDoc; };
+    const TDocShellServices savedActiveAnswer = Install<TDocShellServices>(activeAnswer);
     const TCommandServices savedShell = Install<TCommandServices>(shell);
     InstallCommandExecutors();
     std::vector<TRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(i == 0));
     Install<TCommandServices>(savedShell);
+    Install<TDocShellServices>(savedActiveAnswer);
     for (const TRound& r : rounds)
         if (!r.placed || !r.changed) std::printf("  (a round found no paragraph on page 500 or a command changed nothing)\n");
     Report("ExecuteCommand(3013), a character, page 500", Best(rounds, &TRound::characters));

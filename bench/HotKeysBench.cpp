@@ -6,6 +6,7 @@
 
 #include "Bench.h"
 #include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "document/Doc.h"
 #include "document/styles/Style.h"
@@ -46,7 +47,9 @@ void RunHotKeyBenchmarks() {
                                  std::to_string(HotKeyCode(3, 'A' + i % 26, '0' + i % 10)));
     gHotKeyDoc = &doc;
     TCommandServices services = Answers<TCommandServices>();
-    services.activeDoc = [] { return gHotKeyDoc; };
+    TDocShellServices activeAnswer = Answers<TDocShellServices>();
+    activeAnswer.activeDoc = [] { return gHotKeyDoc; };
+    const TDocShellServices savedActiveAnswer = Install<TDocShellServices>(activeAnswer);
     const TCommandServices saved = Install<TCommandServices>(services);
     const uint32_t unbound = HotKeyCode(6, 'Q');
     const long rounds = 10000;
@@ -58,6 +61,7 @@ void RunHotKeyBenchmarks() {
           });
     if (m.SymbolKeys.Count() != 50) std::printf("Hot keys: the symbol lines changed!\n");
     Install<TCommandServices>(saved);
+    Install<TDocShellServices>(savedActiveAnswer);
     gHotKeyDoc = nullptr;
     m.Overrides = savedOverrides;
     m.SymbolKeys.Clear();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/CommandIds.h"
-#include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "foundation/strings/StringList.h"
 #include "framework/menus/Menu.h"
 
@@ -25,7 +25,7 @@ TCommandManager& CommandManager() {
 
 TDoc* CurrentDoc() {
     if (gOverride) return gOverride;
-    return Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr;
+    return ShellActiveDoc();
 }
 
 void PushCurrentDoc(TDoc* doc) {

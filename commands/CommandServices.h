@@ -1,5 +1,5 @@
-// What the command system asks of the shell above it: the active document, the typing pop-ups, the state of
-// the main window and its panels. The shell installs it at start-up.
+// What the command system asks of the shell above it: the typing pop-ups, the state of the main window and its
+// panels (the active document comes from the document services). The shell installs it at start-up.
 #pragma once
 #include <cstdint>
 
@@ -9,8 +9,6 @@ class TDoc;
 struct TCommandContext;
 
 struct TCommandServices {
-    // The dispatcher's active document. Fallback: none.
-    TDoc* (*activeDoc)() = nullptr;
     // Hides the clip-name and word-completion pop-ups. Fallback: nothing to hide.
     void (*closeTypingPopups)() = nullptr;
     // Fills the window-level part of a state context (mouse tool, full screen, documents, panels, options).

@@ -3,6 +3,7 @@
 #include "commands/DocSetServices.h"
 
 #include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "document/Doc.h"
 #include "document/fields/Field.h"
 #include "editing/text/TextCommands.h"
@@ -14,8 +15,7 @@ constexpr uint32_t kFastNavigationOff = 0x100000;  // edit flag: fast navigation
 constexpr uint8_t kFastNavMarkKind = 10;           // TField::Flags of a fast-navigation mark
 
 TDoc* ActiveDoc() {
-    const TCommandServices& services = Answers<TCommandServices>();
-    return services.activeDoc ? services.activeDoc() : nullptr;
+    return ShellActiveDoc();
 }
 
 bool IsOpen(TDoc* doc) {

@@ -10,6 +10,7 @@
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "document/Doc.h"
+#include "document/services/DocServices.h"
 #include "document/formatting/FormatNamesSource.h"
 #include "foundation/CommandIds.h"
 #include "document/words/FindSymbols.h"
@@ -403,7 +404,7 @@ void TFindReplaceForm::ShowBoxes() {
 
 void TFindReplaceForm::ShowTab(TFindTab wanted, bool focusReplace) {
     tab = wanted;
-    TDoc* doc = activeDoc ? activeDoc() : nullptr;
+    TDoc* doc = ShellActiveDoc();
     if (doc && (Options().optionFlags & kEditFindFromSelection) && doc->HasSingleRangeSelection()) {
         const TDocRangeRec range = *doc->Selection->GetRange(0);
         if (range.StartPos.ParIndex == range.EndPos.ParIndex && !IsDocRangeEmpty(range) &&
@@ -445,7 +446,7 @@ void TFindReplaceForm::ShowTab(TFindTab wanted, bool focusReplace) {
 }
 
 void TFindReplaceForm::UpdateScopeLabel() {
-    TDoc* doc = activeDoc ? activeDoc() : nullptr;
+    TDoc* doc = ShellActiveDoc();
     const TFindScopeKind kind = doc ? session_.DetermineScope(*doc) : fsWholeDocument;
     // A search under way keeps its kind; a selection that is not the last match may offer the choice.
     const bool offers = doc && kind != fsRemainder && session_.StateOf(*doc).kind == fsWholeDocument &&
@@ -534,7 +535,7 @@ void TFindReplaceForm::ShowSymbolMenu(int boxIndex) {
 }
 
 void TFindReplaceForm::RunButton(TButtonCommand command) {
-    TDoc* doc = activeDoc ? activeDoc() : nullptr;
+    TDoc* doc = ShellActiveDoc();
     if (busy || !doc) return;
     busy = true;
     ReadBoxes();

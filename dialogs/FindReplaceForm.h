@@ -118,7 +118,6 @@ public:
 
     TFindTab tab = ftFind;
     bool busy = false;  // a command runs: the buttons do nothing
-    TDoc* (*activeDoc)() = nullptr;
     // The user closed the window (Close, Esc or the system menu): a series of searches ends.
     std::function<void()> closed;
 

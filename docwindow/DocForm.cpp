@@ -272,8 +272,7 @@ void TDocForm::WMMDIActivate(TMessage& m) {
     const HWND activated = reinterpret_cast<HWND>(m.lParam);
     const TDocWindowServices& services = Answers<TDocWindowServices>();
     if (IsUsable()) {
-        const auto activeDoc = Answers<TDocPaintServices>().activeDoc;
-        if (TDoc* active = activeDoc ? activeDoc() : nullptr) CancelHighlightMode(*active);
+        if (TDoc* active = ShellActiveDoc()) CancelHighlightMode(*active);
         if (activated == Handle()) {
             ::SetFocus(Handle());
             StoreViewDefaults();

@@ -4,7 +4,7 @@
 
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
-#include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/executors/DataCommands.h"
 #include "commands/executors/FormatPaletteCommands.h"
 #include "commands/DocSetServices.h"
@@ -59,8 +59,7 @@ void ShowUnavailable(int32_t command) {
 }
 
 TDoc* ActiveDoc() {
-    const TCommandServices& services = Answers<TCommandServices>();
-    return services.activeDoc ? services.activeDoc() : nullptr;
+    return ShellActiveDoc();
 }
 
 // A colour key: the colour becomes the last one used; the tool's mode applies it at once to a selection.

@@ -9,7 +9,7 @@
 
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
-#include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/hotkeys/HotKeyServices.h"
 #include "foundation/streams/EncryptionManager.h"
@@ -24,8 +24,7 @@ bool IsModifier(uint32_t key) { return key == VK_SHIFT || key == VK_CONTROL || k
 constexpr intptr_t kExtendedKey = 1 << 24;
 
 bool DocumentActive() {
-    const TCommandServices& services = Answers<TCommandServices>();
-    return services.activeDoc && services.activeDoc();
+    return ShellActiveDoc() != nullptr;
 }
 
 HWND MainWindow() {

@@ -43,13 +43,6 @@ TMenuItem* NewMarker(int32_t tag) {
     return item;
 }
 
-std::string FavouritesFolder() {
-    if (Answers<TDynamicMenuServices>().favouritesFolder) return Answers<TDynamicMenuServices>().favouritesFolder();
-    std::string folder = GetAppFolder(4);
-    AddTrailingBackslash(folder);
-    return folder + "Favorites";
-}
-
 std::string ShortenedCaption(const std::string& text) {
     if (Answers<TDynamicMenuServices>().textWidth)
         return ShortenPathToWidth(text, Answers<TDynamicMenuServices>().textWidth, MenuPathWidth());
@@ -170,6 +163,14 @@ void Play(int32_t event) {
 }
 
 }  // namespace
+
+// The root of the favourite folders: the option, whose default is "Favorites" in the program's documents folder.
+std::string FavouritesFolder() {
+    if (const auto folder = Answers<TDynamicMenuServices>().favouritesFolder) return folder();
+    std::string folder = GetAppFolder(kAppFolderDocuments);
+    AddTrailingBackslash(folder);
+    return folder + "Favorites";
+}
 
 int MenuPathWidth() {
     return std::clamp(GetSystemMetrics(SM_CXSCREEN) / 2, 300, 800);

@@ -26,6 +26,9 @@ struct TDynamicMenuServices {
     int (*textWidth)(const std::string& text) = nullptr;     // fallback: the screen's menu font
 };
 
+// The root of the favourite folders (the menu, Add to Favorites, the favourites organiser).
+std::string FavouritesFolder();
+
 // Half the screen width within 300..800 pixels: the room a path caption gets.
 int MenuPathWidth();
 

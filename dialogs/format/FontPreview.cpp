@@ -10,6 +10,7 @@
 #include "dialogs/format/FontFormatState.h"
 #include "dialogs/format/PaletteSample.h"
 #include "document/Doc.h"
+#include "document/services/DocServices.h"
 #include "document/DocPos.h"
 #include "document/colors/ColorScheme.h"
 #include "document/formatting/FormatOps.h"
@@ -80,8 +81,7 @@ const std::string& FontPreviewSampleText() {
 std::string FontPreviewSample(const std::wstring& fontName) {
     std::string sample = gSampleText;
     if (sample.empty()) {
-        const auto activeDoc = Answers<TFontPreviewServices>().activeDoc;
-        if (TDoc* doc = activeDoc ? activeDoc() : nullptr) sample = SelectedText(*doc);
+        if (TDoc* doc = ShellActiveDoc()) sample = SelectedText(*doc);
     }
     sample = TrimSpaces(sample);
     if (sample.empty()) sample = WideToUtf8(fontName);

@@ -11,11 +11,6 @@
 class TDoc;
 struct HDC__;
 
-// What the preview asks of the shell; until installed no document is active and the sample is the font name.
-struct TFontPreviewServices {
-    TDoc* (*activeDoc)() = nullptr;
-};
-
 // A caller's sample text for the calls of the dialog it makes while this lives (the footnote's start-at text, a
 // list level's label), in place of the selection's text.
 class TFontPreviewSampleScope {

@@ -11,6 +11,7 @@
 #include "dialogs/insert/SpecialSymbols.h"
 #include "dialogs/insert/SymbolCodes.h"
 #include "document/Doc.h"
+#include "document/services/DocServices.h"
 #include "document/fonts/FontManager.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/OperationArgs.h"
@@ -426,8 +427,7 @@ bool TInsertSymbolForm::InsertSelected() {
             Close(true);
             return true;
         }
-        const auto active = Answers<TSymbolWindowServices>().activeDoc;
-        TDoc* doc = active ? active() : nullptr;
+        TDoc* doc = ShellActiveDoc();
         if (!doc) return false;
         const std::string font = grid.Favourites() ? grid.Grid().SelectedFont() : grid.FontName();
         RunOperation(*doc, TInsertSymbolArgs{.character = *code, .fontName = font.c_str(), .keyboard = 2});
@@ -447,8 +447,7 @@ bool TInsertSymbolForm::InsertSelected() {
                         text),
                mkConfirmation, mbYes | mbNo) != mrYes)
         return false;
-    const auto active = Answers<TSymbolWindowServices>().activeDoc;
-    TDoc* doc = active ? active() : nullptr;
+    TDoc* doc = ShellActiveDoc();
     std::string found;
     if (doc)
         found = FindFontForChar(*doc, static_cast<uint32_t>(*code),

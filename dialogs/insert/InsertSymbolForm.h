@@ -23,11 +23,10 @@ class TStrings;
 class TTabControl;
 class TWinControl;
 
-// What the window asks of the program: the document it inserts into, the commands of the special characters,
-// the hot-key manager's favourites and symbol keys. A null entry: no document, no command, no favourites kept,
-// no hot keys shown.
+// What the window asks of the program: the commands of the special characters, the hot-key manager's favourites
+// and symbol keys (it inserts into the shell's active document). A null entry: no command, no favourites kept, no
+// hot keys shown.
 struct TSymbolWindowServices {
-    TDoc* (*activeDoc)() = nullptr;
     void (*runCommand)(int32_t id) = nullptr;
     // The favourites' lines ("<font><TAB><code>") read and written back.
     void (*readFavourites)(TStrings& lines) = nullptr;

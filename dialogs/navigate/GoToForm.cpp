@@ -12,6 +12,7 @@
 #include "dialogs/navigate/BookmarkOrder.h"
 #include "dialogs/navigate/GoToTargets.h"
 #include "document/Doc.h"
+#include "document/services/DocServices.h"
 #include "editing/fields/Bookmarks.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/strings/StringList.h"
@@ -80,7 +81,7 @@ void TGoToForm::AfterFormLoad() {
     const auto sortClick = [this](bool byName) {
         if (!ready_ || byName == BookmarksSortedByName()) return;
         SetBookmarksSortedByName(byName);
-        if (TDoc* doc = activeDoc ? activeDoc() : nullptr) doc->MarkFieldsDirty();
+        if (TDoc* doc = ShellActiveDoc()) doc->MarkFieldsDirty();
         Refresh();
     };
     SortByNameRadBtn->OnClick = [sortClick](TObject*) { sortClick(true); };
@@ -160,7 +161,7 @@ TGoToObjects TGoToForm::ObjectsOf(TDoc& doc, int32_t kind) {
 }
 
 void TGoToForm::Refresh() {
-    TDoc* doc = activeDoc ? activeDoc() : nullptr;
+    TDoc* doc = ShellActiveDoc();
     TReadyGuard guard(ready_);
     if (!doc) {
         GoToBtn->SetEnabled(false);
@@ -208,7 +209,7 @@ void TGoToForm::MoveTo(TDoc& doc, const TDocPosRec& pos) {
 }
 
 void TGoToForm::GoToBtnClick() {
-    TDoc* doc = activeDoc ? activeDoc() : nullptr;
+    TDoc* doc = ShellActiveDoc();
     if (!doc) return;
     const int32_t kind = ObjectKind();
     if (kind == gkBookmark) {
@@ -233,7 +234,7 @@ void TGoToForm::GoToBtnClick() {
 }
 
 void TGoToForm::PrevBtnClick() {
-    TDoc* doc = activeDoc ? activeDoc() : nullptr;
+    TDoc* doc = ShellActiveDoc();
     const int32_t kind = ObjectKind();
     if (!doc || kind == gkBookmark) return;
     const TGoToObjects objects = ObjectsOf(*doc, kind);

@@ -43,9 +43,6 @@ public:
     TButton* GoToBtn = nullptr;
     TButton* CloseBtn = nullptr;
 
-    // The document the window works on; nil leaves every button off.
-    TDoc* (*activeDoc)() = nullptr;
-
 private:
     TGoToObjects ObjectsOf(TDoc& doc, int32_t kind);
     void FillKinds(TDoc& doc);

@@ -8,6 +8,7 @@
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/options/OptionsDialogServices.h"
 #include "document/Doc.h"
+#include "document/services/DocServices.h"
 #include "document/sections/Section.h"
 #include "document/styles/StyleList.h"
 #include "editing/OperationNames.h"
@@ -180,7 +181,7 @@ void TApplyTemplateForm::ButtonsClick(TObject* sender) {
 
 bool ShowApplyTemplateDialog() {
     const TApplyTemplateServices& s = Answers<TApplyTemplateServices>();
-    TDoc* active = s.activeDoc ? s.activeDoc() : nullptr;
+    TDoc* active = ShellActiveDoc();
     if (!active) return false;
     RegisterFormatFormClasses();
     RegisterClassList({&TApplyTemplateForm::StaticClass()});

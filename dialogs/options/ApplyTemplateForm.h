@@ -12,9 +12,8 @@ class TCheckBox;
 class TDoc;
 class TListBox;
 
-// What the dialog asks of the document dispatcher above it.
+// What the dialog asks of the document dispatcher above it (besides the active document).
 struct TApplyTemplateServices {
-    TDoc* (*activeDoc)() = nullptr;
     // The template files of the templates folder and the paths of the open documents.
     std::vector<std::string> (*sources)() = nullptr;
     // A source as a document: an open document of that path, else one read for the purpose (a name relative

@@ -23,6 +23,7 @@
 #include "dialogs/personalize/PersonalizeServices.h"
 #include "dialogs/words/OverusedWordsForm.h"
 #include "document/Doc.h"
+#include "document/services/DocServices.h"
 #include "foundation/CommandIds.h"
 #include "foundation/HelpTopics.h"
 #include "foundation/files/Files.h"
@@ -490,7 +491,7 @@ void TPersonalizeForm::BlinkTick(uint32_t now) {
 // the wizard made is typed into: a document of the user's is never touched.
 void TPersonalizeForm::TypeTick(uint32_t now) {
     if (lastBlink_ != 0 && now - lastBlink_ < typeDelay_) return;
-    TDoc* doc = S().activeDocument ? S().activeDocument() : nullptr;
+    TDoc* doc = ShellActiveDoc();
     if (!MadeHere(doc) || !S().typeCharacter) return;
     // The main window has no caret while the wizard has the keyboard: a drawn one goes along with the typing.
     ShowDemoCaret(false);
@@ -599,7 +600,7 @@ void TPersonalizeForm::PaintColorBox(TPaintBox* box) {
 namespace {
 
 TDoc* WizardDocument() {
-    return S().activeDocument ? S().activeDocument() : nullptr;
+    return ShellActiveDoc();
 }
 
 // The floating tool windows would stand over what the steps show.

@@ -55,8 +55,6 @@ struct TPersonalizeServices {
     TDoc* (*newDocument)() = nullptr;
     // Closes the document without a question, unless it has gone already; fallback: nothing.
     void (*closeDocument)(TDoc* doc) = nullptr;
-    // The active document; fallback: none.
-    TDoc* (*activeDocument)() = nullptr;
     // The document's window types the character as it types a key, sound and all; fallback: nothing.
     void (*typeCharacter)(TDoc* doc, char ch) = nullptr;
     // Every operation of the document's undo list is undone; fallback: nothing.

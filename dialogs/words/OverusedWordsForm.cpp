@@ -13,6 +13,7 @@
 #include "dialogs/format/UndefinedValues.h"
 #include "dialogs/words/OverusedWordsLstBxHintWindow.h"
 #include "document/Doc.h"
+#include "document/services/DocServices.h"
 #include "document/paragraphs/Par.h"
 #include "document/statistics/WordFrequencies.h"
 #include "foundation/Seam.h"
@@ -343,7 +344,7 @@ void TOverusedWordsForm::LayoutImageButtons() {
 }
 
 TDoc* TOverusedWordsForm::Doc() const {
-    return OverusedFormServices().activeDoc ? OverusedFormServices().activeDoc() : nullptr;
+    return ShellActiveDoc();
 }
 
 void TOverusedWordsForm::LeaveHeaderFooter(TDoc& doc) {

@@ -22,10 +22,9 @@ class TStrLstEditForm;
 class TTabSheet;
 class TUpDownEdit;
 
-// What the window asks of the program. Until installed: no document, nothing to leave, no status bar, no browsing,
-// no long operation, only the active document's collection to mark.
+// What the window asks of the program (the document it works on is the shell's active one). Until installed:
+// nothing to leave, no status bar, no browsing, no long operation, only the active document's collection to mark.
 struct TOverusedWordsFormServices {
-    TDoc* (*activeDoc)() = nullptr;
     // Header and footer editing ends (command 7200).
     void (*leaveHeaderFooter)(TDoc& doc) = nullptr;
     // A text in a panel of the main status bar (0 the message area, 2 the third section); empty clears it.

@@ -12,6 +12,7 @@
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
+#include "document/services/DocServices.h"
 #include "document/words/FindSymbols.h"
 #include "foundation/numbers/NumberFormat.h"
 #include "foundation/settings/Options.h"
@@ -57,7 +58,7 @@ std::vector<TDoc*> PaneOpenDocs() {
 }
 
 TDoc* PaneActiveDoc() {
-    return PaneServices().activeDoc ? PaneServices().activeDoc() : nullptr;
+    return ShellActiveDoc();
 }
 
 void PaneRequestRefresh() {

@@ -27,7 +27,6 @@ struct THintInfo;
 struct TFindPanelServices {
     // The open documents in the dispatcher's order (a hit link names a document by its index here).
     std::vector<TDoc*> (*openDocs)() = nullptr;
-    TDoc* (*activeDoc)() = nullptr;
     // The documents selected in the document bar.
     std::vector<TDoc*> (*selectedDocs)() = nullptr;
     // Brings a document to the front and focuses its window.

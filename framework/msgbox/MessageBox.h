@@ -73,12 +73,8 @@ struct TMessageBoxServices {
     void (*boxShowing)(bool up) = nullptr;
     // After every box: the main window refreshes its interface; nothing when null.
     void (*afterBox)() = nullptr;
-    // The Help button of an optional message (its id, 255 for none); only counted when null.
-    void (*showHelp)(uint8_t optionalMsgId) = nullptr;
 };
 // Tests only: each box's form right before it shows (they make it show without activation).
 struct TMessageBoxTestHooks {
     void (*formMade)(TForm& form) = nullptr;
 };
-// How often Help was asked for without a help service.
-int UnansweredHelpRequests();

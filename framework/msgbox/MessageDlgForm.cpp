@@ -55,6 +55,7 @@ const char kReenableHint[] =
     "command, and click the \"Optional Messages...\" button on the \"General\" tab.";
 
 constexpr int kCancelIndex = 3;
+constexpr int kHelpIndex = 10;  // modal result 0: no answer to remember
 
 // Each "%s" of the pattern takes the next argument, as it is.
 std::string FillIn(const char* pattern, const std::vector<std::string>& args) {
@@ -276,16 +277,8 @@ void TMessageDlgForm::ButtonClick(TObject* sender) {
     const int index = button->Tag();
     const bool escaped = button->Cancel() && button->InDialogKey() && dialogKey_ == VK_ESCAPE;
     escaped_ = escaped;
-    if (index == 10) {
-        if (Answers<TMessageBoxServices>().showHelp) {
-            Answers<TMessageBoxServices>().showHelp(optionalId_);
-        } else {
-            extern int gUnansweredHelpRequests;
-            ++gUnansweredHelpRequests;
-        }
-    }
     if (!checkBox_ || !checkBox_->Checked() || optionalId_ >= kOptionalMessageCount) return;
-    if (index == kCancelIndex || escaped || index == 10) return;
+    if (index == kCancelIndex || escaped || index == kHelpIndex) return;
     FrameworkSettings().optMsgs[optionalId_] = static_cast<uint8_t>(0x80 | index);
     if (buttonSet_ == mbOK) {
         TMessageDlgInfo& info = MessageDlgInfo();

@@ -17,7 +17,6 @@
 
 uint8_t WideMsgButtons = 0;
 bool SuppressMsgBoxes = false;
-int gUnansweredHelpRequests = 0;
 
 namespace {
 
@@ -88,10 +87,6 @@ std::string& MsgDlgButtonCaption(int index) {
 
 int MsgDlgButtonResult(int index) {
     return index >= 0 && index < kMsgButtonCount ? kResults[index] : mrNone;
-}
-
-int UnansweredHelpRequests() {
-    return gUnansweredHelpRequests;
 }
 
 void InstallMessageBox() {

@@ -15,6 +15,7 @@
 
 #include "document/colors/ColorManager.h"
 #include "document/Doc.h"
+#include "document/services/DocServices.h"
 #include "document/services/DocViewInternal.h"
 #include "document/services/DocViewServices.h"
 #include "document/services/DocWatcher.h"
@@ -328,8 +329,8 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     }
 
     if (!aborted) {
-        if (hooks.activeDoc && hooks.applyColorMode)
-            if (TDoc* active = hooks.activeDoc()) hooks.applyColorMode(*active);
+        if (hooks.applyColorMode)
+            if (TDoc* active = ShellActiveDoc()) hooks.applyColorMode(*active);
         if (view.CaretUpdateAfterPaint && window.focused)
             if (const auto mark = Answers<TLayoutWindowServices>().markCaretPending) mark(doc);
         if (doc.GetPageCount() != pagesBefore) Tell(&TDocWatcher::InterfaceStale, true);

@@ -45,13 +45,11 @@ bool HighlightPassShown(TDoc& doc, int pass);
 class TDocView;
 
 // What the paint asks of the main window, the dispatcher and the command manager (the window's answers are in
-// LayoutWindowServices.h). Each installs its answers when it is built; until then every entry does nothing, the
-// spotlight is never suspended and no document is active.
+// LayoutWindowServices.h). Each installs its answers when it is built; until then every entry does nothing and the
+// spotlight is never suspended.
 struct TDocPaintServices {
     // The dispatcher makes the colour mode and the colour scheme of the document's kind current.
     void (*applyColorMode)(TDoc& doc) = nullptr;
-    // The dispatcher's active document; the document window asks it here too.
-    TDoc* (*activeDoc)() = nullptr;
     bool (*spotlightSuspended)() = nullptr;  // the command manager holds spotlight dimming off
     // In-place header and footer editing ends (before the whole document is laid out again).
     void (*leaveHeaderFooterEditing)(TDoc& doc) = nullptr;

@@ -17,6 +17,7 @@
 #include "dialogs/options/ApplyTemplateForm.h"
 #include "dialogs/options/OptionsDialogServices.h"
 #include "document/Doc.h"
+#include "tests/document/ActiveDocScope.h"
 #include "document/sections/Section.h"
 #include "document/styles/StyleList.h"
 #include "editing/undo/UndoHistory.h"
@@ -104,8 +105,8 @@ protected:
         return ok;
     }
     TOptionsScope options_;
-    TSeamScope<TApplyTemplateServices> services_{{.activeDoc = Active,
-                                                  .sources = Sources,
+    TActiveDocScope activeDoc_{Active};
+    TSeamScope<TApplyTemplateServices> services_{{.sources = Sources,
                                                   .templateDoc = Load,
                                                   .releaseTemplateDoc = Release}};
     TSeamScope<TOptionsDialogServices> folder_{{.templatesFolder = Folder}};

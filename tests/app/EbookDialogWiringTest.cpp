@@ -15,7 +15,7 @@
 #include "editing/undo/UndoHistory.h"
 #include "formats/ebook/EbookCover.h"
 #include "app/Seams.h"
-#include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/ModalDriver.h"
 #include "editing/EditingEngine.h"
@@ -70,9 +70,9 @@ protected:
         InitFormatsEngine();
         InstallSeams();
         gBoxes.clear();
-        TCommandServices commands = Answers<TCommandServices>();
-        commands.activeDoc = ActiveDoc;
-        previousCommands_ = Install<TCommandServices>(commands);
+        TDocShellServices shell = Answers<TDocShellServices>();
+        shell.activeDoc = ActiveDoc;
+        previousShell_ = Install<TDocShellServices>(shell);
         previousBoxes_ = Install<TAskUserServices>({&RecordBox});
         savedMeta_ = OptionsHolder().ebookMeta;
         DeleteFileA(target_.Path().c_str());
@@ -83,7 +83,7 @@ protected:
         gActive = nullptr;
         OptionsHolder().ebookMeta = savedMeta_;
         Install<TAskUserServices>(previousBoxes_);
-        Install<TCommandServices>(previousCommands_);
+        Install<TDocShellServices>(previousShell_);
         RemoveSeams();
     }
     // Command 231, the save dialog answering the book's path, the eBook dialog driven by the steps.
@@ -100,7 +100,7 @@ protected:
     TDocFile own_{"", ".rtf"};
     TDocFile target_{"-", ".epub"};
     std::unique_ptr<TDoc> doc_;
-    TCommandServices previousCommands_;
+    TDocShellServices previousShell_;
     TAskUserServices previousBoxes_;
     std::vector<TEbookMetaEntry> savedMeta_;
 };

@@ -142,5 +142,5 @@ TEST(OverusedWordsWiring, TheCommandOpensTheWindowThatFindsRepetitionsAndHidesWi
     EXPECT_EQ(CommandHook(kCmdOverusedWords), nullptr);
     EXPECT_FALSE(OverusedWordsFormExists());
     EXPECT_EQ(Answers<THeaderFooterServices>().hideSearchWindows, nullptr);
-    EXPECT_EQ(Answers<TOverusedWordsFormServices>().activeDoc, nullptr);
+    EXPECT_EQ(Answers<TOverusedWordsFormServices>().leaveHeaderFooter, nullptr);
 }

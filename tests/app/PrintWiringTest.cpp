@@ -13,7 +13,7 @@
 #include "ProgramDriver.h"
 #include "app/DocDispatcher.h"
 #include "app/Seams.h"
-#include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "document/Doc.h"
 #include "foundation/CommandIds.h"
@@ -100,7 +100,7 @@ TEST_F(PrintWiringTest, PrintAsksAboutMarginsOutsideThePrintableAreaAndCancelSen
     TSeamScope<TAskUserServices> asking{TAskUserServices{Answer}};
     const TCommandHook print = CommandHook(kCmdPrintDocument);
     ASSERT_NE(nullptr, print);
-    ASSERT_EQ(doc.get(), Answers<TCommandServices>().activeDoc());
+    ASSERT_EQ(doc.get(), ShellActiveDoc());
     doc->PaginateToEnd();
     ASSERT_GT(doc->GetPageCount(), 0);
     struct TCase {

@@ -7,7 +7,7 @@
 #include "tests/formats/SaveCommandsSupport.h"
 #include "app/SaveSeams.h"
 #include "app/Seams.h"
-#include "commands/CommandServices.h"
+#include "tests/document/ActiveDocScope.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/ModalDriver.h"
 #include "editing/EditingEngine.h"
@@ -72,9 +72,7 @@ TEST(SaveSeams, SaveSelectionAsWritesTwoRangesThroughTheClipBank) {
     second.StartPos.ParIndex = second.EndPos.ParIndex = 2;
     second.EndPos.CharIndex = 5;
     doc->Selection->Add(second);
-    TCommandServices commands = Answers<TCommandServices>();
-    commands.activeDoc = ActiveDoc;
-    TSeamScope<TCommandServices> active(commands);
+    TActiveDocScope active(ActiveDoc);
     gActive = doc.get();
     {
         TSaveDialogScript dialogs({{target.Path(), ffRtf}});
@@ -100,9 +98,7 @@ TEST(SaveSeams, SaveAsEbookWritesTheBookTheDialogNames) {
     TDocFile own("", ".rtf"), target("-", ".epub");
     DeleteFileA(target.Path().c_str());
     auto doc = DocAtFile("{\\rtf1\\ansi Chapter text.\\par}", own.Path());
-    TCommandServices commands = Answers<TCommandServices>();
-    commands.activeDoc = ActiveDoc;
-    TSeamScope<TCommandServices> active(commands);
+    TActiveDocScope active(ActiveDoc);
     gActive = doc.get();
     {
         TSaveDialogScript cancel({});

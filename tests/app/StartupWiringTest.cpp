@@ -83,6 +83,7 @@
 #include "app/ShellState.h"
 #include "app/SideBySideView.h"
 #include "app/StatusBar.h"
+#include "app/StatusMessages.h"
 #include "app/StatusBarLayout.h"
 #include "tools/clipboard/ClipHistory.h"
 #include "tests/framework/ClipboardText.h"
@@ -180,6 +181,13 @@ struct TWiredEntry {
 };
 #define VEL_ENTRY(Table, entry) #Table "." #entry, [] { return Answers<Table>().entry != nullptr; }
 
+// Changed captions: the recent documents and the window list are rebuilt at the next refresh.
+void ExpectListsStaleAfter(void (*captionsChanged)()) {
+    CommandManager().Flags &= ~(cfRecentStale | cfWindowListStale);
+    captionsChanged();
+    EXPECT_EQ(cfRecentStale | cfWindowListStale, CommandManager().Flags & (cfRecentStale | cfWindowListStale));
+}
+
 const TWiredEntry kWiredEntries[] = {
     {VEL_ENTRY(TDocFileServices, isOpenDocument),
      [](TDoc& doc) {
@@ -217,8 +225,16 @@ const TWiredEntry kWiredEntries[] = {
     {VEL_ENTRY(TDocShellServices, applicationTerminating),
      [](TDoc&) { EXPECT_FALSE(Answers<TDocShellServices>().applicationTerminating()); }},
     {VEL_ENTRY(TIdleServices, terminating), [](TDoc&) { EXPECT_FALSE(Answers<TIdleServices>().terminating()); }},
-    {VEL_ENTRY(TDocPaintServices, activeDoc),
-     [](TDoc& doc) { EXPECT_EQ(&doc, Answers<TDocPaintServices>().activeDoc()); }},
+    {VEL_ENTRY(TDocShellServices, activeDoc),
+     [](TDoc& doc) {
+         // One answer below the shell: the paint, the panels, the dialogs and the commands' CurrentDoc.
+         EXPECT_EQ(&doc, ShellActiveDoc());
+         EXPECT_EQ(&doc, CurrentDoc());
+         TDoc scratch(true);
+         TCurrentDocScope pushed(&scratch);
+         EXPECT_EQ(&scratch, CurrentDoc());
+         EXPECT_EQ(&doc, ShellActiveDoc()) << "a pushed current document is the commands' own";
+     }},
     {VEL_ENTRY(TFieldCommandServices, activateOpenDocument),
      [](TDoc& doc) {
          const std::wstring path(doc.FileName.begin(), doc.FileName.end());
@@ -227,11 +243,7 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ(nullptr, Answers<TFieldCommandServices>().activateOpenDocument(path + L".none"));
      }},
     {VEL_ENTRY(TFileCommandServices, updateDocCaptions),
-     [](TDoc&) {
-         CommandManager().Flags &= ~(cfRecentStale | cfWindowListStale);
-         Answers<TFileCommandServices>().updateDocCaptions();
-         EXPECT_EQ(cfRecentStale | cfWindowListStale, CommandManager().Flags & (cfRecentStale | cfWindowListStale));
-     }},
+     [](TDoc&) { ExpectListsStaleAfter(Answers<TFileCommandServices>().updateDocCaptions); }},
     {VEL_ENTRY(TFileCommandServices, needsSaving),
      [](TDoc& doc) {
          for (bool modified : {true, false}) {
@@ -264,6 +276,76 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ(before, MainForm()->WindowState());
      }},
     {VEL_ENTRY(TIdleServices, restoreMainWindow), nullptr},
+    {VEL_ENTRY(TIdleServices, startingUp),
+     [](TDoc&) {
+         // The shell's start-up flag, whichever way it stands.
+         const bool was = ShellState().startingUp;
+         for (const bool starting : {true, false}) {
+             ShellState().startingUp = starting;
+             EXPECT_EQ(starting, Answers<TIdleServices>().startingUp());
+         }
+         ShellState().startingUp = was;
+     }},
+    {VEL_ENTRY(TIdleServices, hasMainWindow), [](TDoc&) { EXPECT_TRUE(Answers<TIdleServices>().hasMainWindow()); }},
+    {VEL_ENTRY(TIdleServices, mainWindowEnabled),
+     [](TDoc&) {
+         // A modal box disables the main window, and the idle work waits while it is off.
+         EXPECT_TRUE(Answers<TIdleServices>().mainWindowEnabled());
+         MainForm()->SetEnabled(false);
+         const bool whileOff = Answers<TIdleServices>().mainWindowEnabled();
+         MainForm()->SetEnabled(true);
+         EXPECT_FALSE(whileOff);
+     }},
+    {VEL_ENTRY(TIdleServices, refreshPending),
+     [](TDoc&) {
+         // The dispatcher's request is the main window's pending refresh, and the refresh itself settles it.
+         Answers<TIdleServices>().updateUI();
+         EXPECT_FALSE(Answers<TIdleServices>().refreshPending());
+         Answers<TDispatcherServices>().requestUIUpdate();
+         EXPECT_TRUE(Answers<TIdleServices>().refreshPending());
+         Answers<TIdleServices>().updateUI();
+         EXPECT_FALSE(Answers<TIdleServices>().refreshPending());
+     }},
+    {VEL_ENTRY(TIdleServices, updateUI), nullptr},
+    {VEL_ENTRY(TDispatcherServices, requestUIUpdate), nullptr},
+    {VEL_ENTRY(TIdleServices, resetStatusMessages),
+     [](TDoc&) {
+         PushStatusMessage();
+         PushStatusMessage();
+         EXPECT_TRUE(StatusMessageKept());
+         Answers<TIdleServices>().resetStatusMessages();
+         EXPECT_FALSE(StatusMessageKept());
+     }},
+    {VEL_ENTRY(TDispatcherServices, clearStatusMessage),
+     [](TDoc&) {
+         ShowStatusMessage("Loading document \"wired.rtf\" ...");
+         ASSERT_NE(MainStatusBar(), nullptr);
+         EXPECT_EQ(smMessage, MainStatusBar()->MessageMode);
+         Answers<TDispatcherServices>().clearStatusMessage();
+         EXPECT_EQ(smSections, MainStatusBar()->MessageMode);
+     }},
+    {VEL_ENTRY(TDispatcherServices, updateDocCaptions),
+     [](TDoc&) { ExpectListsStaleAfter(Answers<TDispatcherServices>().updateDocCaptions); }},
+    {VEL_ENTRY(TDispatcherServices, executeCommand),
+     [](TDoc&) {
+         // New through the command manager: one more open document, the active one.
+         const int32_t before = DocDispatcher()->DocCount();
+         EXPECT_TRUE(Answers<TDispatcherServices>().executeCommand(kCmdCreateANewDocument));
+         ASSERT_EQ(before + 1, DocDispatcher()->DocCount());
+         EXPECT_EQ(DocDispatcher()->Doc(before), ActiveDoc());
+     }},
+    {VEL_ENTRY(TDispatcherServices, activateDoc),
+     [](TDoc& doc) {
+         // The window of the document made active comes to the front among the main window's children (a document
+         // whose window is not made yet has nothing to bring forward).
+         TDocForm* form = FormOf(doc);
+         Answers<TDispatcherServices>().activateDoc(doc);
+         if (form && form->HandleAllocated()) {
+             EXPECT_EQ(form, MainForm()->GetActiveMDIChild());
+         }
+     }},
+    {VEL_ENTRY(TDispatcherServices, showDerodiZori), nullptr},
+    {VEL_ENTRY(TDispatcherServices, openProject), nullptr},  // DocProjectWiringTest
     {VEL_ENTRY(TMessageBoxServices, afterBox),
      [](TDoc&) {
          Answers<TMessageBoxServices>().afterBox();

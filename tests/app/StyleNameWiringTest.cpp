@@ -6,7 +6,7 @@
 
 #include "dialogs/styles/StyleTestSupport.h"
 #include "app/Seams.h"
-#include "commands/CommandServices.h"
+#include "tests/document/ActiveDocScope.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "foundation/CommandIds.h"
 #include "tools/find/FindSession.h"
@@ -61,11 +61,7 @@ TEST_F(StyleNameWiringTest, TheStyleCriteriaCommandsSetTheFindSessionsStyles) {
     EXPECT_EQ(CommandHook(kCmdFindStyle), nullptr);
     TSeamsScope seams;
     gStyleDoc = doc.get();
-    TSeamScope<TCommandServices> active([] {
-        TCommandServices services = Answers<TCommandServices>();
-        services.activeDoc = [] { return gStyleDoc; };
-        return services;
-    }());
+    TActiveDocScope active([] { return gStyleDoc; });
     ASSERT_NE(CommandHook(kCmdFindStyle), nullptr);
     ASSERT_NE(CommandHook(kCmdReplaceStyle), nullptr);
     TFindSession& session = FindSession();

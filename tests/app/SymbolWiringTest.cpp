@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/Seams.h"
-#include "commands/CommandServices.h"
 #include "commands/executors/EditCommands.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -13,6 +12,7 @@
 #include "document/fonts/FontManager.h"
 #include "document/paragraphs/Par.h"
 #include "document/services/DocWatcher.h"
+#include "tests/document/ActiveDocScope.h"
 #include "foundation/CommandIds.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -36,7 +36,7 @@ TEST(SymbolWiring, InsertSymbolIsHandledOnlyOnceTheSeamsAreIn) {
     {
         TSeamsScope seams;
         EXPECT_TRUE(EditCommandHandles(kCmdInsertSymbol));
-        EXPECT_NE(Answers<TSymbolWindowServices>().activeDoc, nullptr);
+        EXPECT_NE(Answers<TDocShellServices>().activeDoc, nullptr) << "the window inserts into the active document";
     }
     EXPECT_FALSE(EditCommandHandles(kCmdInsertSymbol));
     EXPECT_FALSE(SymbolsWindowExists()) << "the window goes with the seams";
@@ -47,11 +47,7 @@ TEST(SymbolWiring, TheCommandOpensTheWindowWhichInsertsIntoTheActiveDocument) {
     auto doc = doctest::DocOf({"ab"});
     gDoc = doc.get();
     SetDocPos(0, 2, doc->CaretPos);
-    TSeamScope<TCommandServices> active([] {
-        TCommandServices services = Answers<TCommandServices>();
-        services.activeDoc = [] { return gDoc; };
-        return services;
-    }());
+    TActiveDocScope active([] { return gDoc; });
     HotKeyManager().FavSymbols.Clear();
     HotKeyManager().FavSymbols.Add("Arial\t169");
     CommandHook(kCmdInsertSymbol)(kCmdInsertSymbol);
@@ -89,11 +85,7 @@ TEST(SymbolWiring, ALetterOfAnotherAlphabetKeepsItselfInTheFontChosen) {
     auto doc = doctest::DocOf({"ab"});
     gDoc = doc.get();
     SetDocPos(0, 1, doc->CaretPos);
-    TSeamScope<TCommandServices> active([] {
-        TCommandServices services = Answers<TCommandServices>();
-        services.activeDoc = [] { return gDoc; };
-        return services;
-    }());
+    TActiveDocScope active([] { return gDoc; });
     CommandHook(kCmdInsertSymbol)(kCmdInsertSymbol);
     TInsertSymbolForm& window = SymbolsWindow();
     const wchar_t letters[] = {L'\x416', L'\x3A9', L'\xE9'};  // Zhe, Omega, e acute

@@ -11,7 +11,7 @@
 #include "tests/formats/HtmlWriterSupport.h"
 #include "tests/formats/SaveCommandsSupport.h"
 #include "app/Seams.h"
-#include "commands/CommandServices.h"
+#include "document/services/DocServices.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/colors/ColorPal.h"
 #include "dialogs/format/ModalDriver.h"
@@ -111,9 +111,9 @@ protected:
         InitFormatsEngine();
         InstallSeams();
         gBoxes.clear();
-        TCommandServices commands = Answers<TCommandServices>();
-        commands.activeDoc = ActiveDoc;
-        previousCommands_ = Install<TCommandServices>(commands);
+        TDocShellServices shell = Answers<TDocShellServices>();
+        shell.activeDoc = ActiveDoc;
+        previousShell_ = Install<TDocShellServices>(shell);
         previousBoxes_ = Install<TAskUserServices>({&RecordBox});
         Options().misc.webBkColor = kNoWebBackColor;
         Options().misc.webBkImg.clear();
@@ -122,7 +122,7 @@ protected:
     void TearDown() override {
         gActive = nullptr;
         Install<TAskUserServices>(previousBoxes_);
-        Install<TCommandServices>(previousCommands_);
+        Install<TDocShellServices>(previousShell_);
         RemoveSeams();
     }
     // Command 230 on the document, the save dialog answering the page path, the web-page dialog driven by steps.
@@ -138,7 +138,7 @@ protected:
 
     TSaveEnvironment env_;
     htmlwtest::TPageFolder folder_;
-    TCommandServices previousCommands_;
+    TDocShellServices previousShell_;
     TAskUserServices previousBoxes_;
 };
 

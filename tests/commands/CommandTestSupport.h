@@ -14,6 +14,7 @@
 #include "document/Doc.h"
 #include "foundation/program/TickClock.h"
 #include "foundation/interaction/UserActivity.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace cmdtest {
 
@@ -36,7 +37,7 @@ protected:
         doc = std::make_unique<TDoc>(true);
         log.active = doc.get();
         TCommandServices services;
-        services.activeDoc = [] { return gLog->active; };
+        activeDoc_.emplace([] { return gLog->active; });
         services.closeTypingPopups = [] { ++gLog->popupsClosed; };
         savedServices = Install<TCommandServices>(services);
         clock.emplace(TTickClockTestHooks{[] { return gLog->tick; }});
@@ -58,6 +59,7 @@ protected:
         for (const TCommandExecutor& executor : setAside) RegisterCommandExecutor(executor);
         setAside.clear();
         Install<TCommandServices>(savedServices);
+        activeDoc_.reset();
         ToolbarCustomizing = 0;
         CommandManager().Flags = savedFlags;
         gLog = nullptr;
@@ -90,6 +92,7 @@ protected:
     std::unique_ptr<TDoc> doc;
     TCommandContext context;
     TCommandServices savedServices;
+    std::optional<TActiveDocScope> activeDoc_;
     std::vector<TCommandExecutor> saved;
     std::vector<TCommandExecutor> setAside;
     uint32_t savedFlags = 0;

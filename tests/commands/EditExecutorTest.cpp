@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <vector>
+#include <optional>
 
 #include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
@@ -30,6 +31,7 @@
 #include "layout/LayoutWindowServices.h"
 #include "layout/pagination/Pagination.h"
 #include "layout/view/DocView.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace {
 
@@ -128,7 +130,7 @@ protected:
         savedBinding_ = Answers<TMenuBindingServices>();
         savedMenus_ = Answers<TMenuServices>();
         TCommandServices shell;
-        shell.activeDoc = [] { return gActive; };
+        activeDoc_.emplace([] { return gActive; });
         savedShell_ = Install<TCommandServices>(shell);
         InstallCommandExecutors();
         InvalidateCommandContext();
@@ -140,6 +142,7 @@ protected:
         Install<TMenuBindingServices>(savedBinding_);
         Install<TMenuServices>(savedMenus_);
         Install<TCommandServices>(savedShell_);
+        activeDoc_.reset();
         gActive = nullptr;
         InvalidateCommandContext();
         UndoFixture::TearDown();
@@ -151,6 +154,7 @@ private:
     TMenuBindingServices savedBinding_;
     TMenuServices savedMenus_;
     TCommandServices savedShell_;
+    std::optional<TActiveDocScope> activeDoc_;
 };
 
 TEST_F(InstalledExecutorsTest, TypingCommandsRunThroughTheManager) {

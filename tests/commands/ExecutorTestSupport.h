@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include <optional>
 
 #include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
@@ -17,6 +18,7 @@
 #include "document/tables/TableRow.h"
 #include "editing/UndoTestSupport.h"
 #include "foundation/interaction/AskUser.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace exectest {
 
@@ -35,7 +37,7 @@ protected:
         gAnswer = mrOK;
         gUpdates = 0;
         TCommandServices services;
-        services.activeDoc = [] { return gActive; };
+        activeDoc_.emplace([] { return gActive; });
         services.updateUI = [] { ++gUpdates; };
         services.requestUIUpdate = [] { ++gUpdates; };
         // The shell's part: enough windows and documents that the state rules let the commands run.
@@ -66,6 +68,7 @@ protected:
         Install<TAskUserServices>(savedAsk_);
         RestoreCommandExecutors(savedExecutors_);
         Install<TCommandServices>(savedServices_);
+        activeDoc_.reset();
         gActive = nullptr;
         UndoFixture::TearDown();
     }
@@ -99,6 +102,7 @@ protected:
 
 private:
     TCommandServices savedServices_;
+    std::optional<TActiveDocScope> activeDoc_;
     TAskUserServices savedAsk_;
     std::vector<TCommandExecutor> savedExecutors_;
 };

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include <optional>
 
 #include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
@@ -17,6 +18,7 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace fmtcmdtest {
 inline TDoc* gActive = nullptr;
@@ -34,7 +36,7 @@ protected:
         gRefreshRequests = 0;
         gMessages.clear();
         TCommandServices services;
-        services.activeDoc = [] { return gActive; };
+        activeDoc_.emplace([] { return gActive; });
         services.fillContext = [](TCommandContext& c) {
             c.mouseTool = gMouseTool;
             c.fontFormatCopied = c.parFormatCopied = gFormatsCopied;
@@ -76,6 +78,7 @@ protected:
         ParFormatClipboard().parFormat = savedParClip_;
         Install<TAskUserServices>(savedAsk_);
         Install<TCommandServices>(savedServices_);
+        activeDoc_.reset();
         InvalidateCommandContext();
         gActive = nullptr;
         FormatFixture::TearDown();
@@ -94,6 +97,7 @@ protected:
         {6000, 6591},     {9000, 11999},    {12000, 14999},   {15000, 15835},
         {206000, 208999}, {209000, 211999}, {212000, 214999}};
     TCommandServices savedServices_;
+    std::optional<TActiveDocScope> activeDoc_;
     TAskUserServices savedAsk_;
     std::vector<TCommandExecutor> saved_;
     TCharFormatRec savedBrush_{};

@@ -22,6 +22,7 @@
 #include "framework/controls/TabControls.h"
 #include "framework/menus/Menu.h"
 #include "layout/pagination/Pagination.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ class FindReplaceFormTest : public testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<TFindReplaceForm>(nullptr, session);
-        form->activeDoc = TheDoc;
     }
     void TearDown() override {
         form.reset();
         gDoc = nullptr;
     }
     TOptionsScope options_;
+    TActiveDocScope active_{TheDoc};
     TFindSession session;
     std::unique_ptr<TFindReplaceForm> form;
 };

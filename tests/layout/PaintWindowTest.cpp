@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,7 @@
 #include "layout/paint/Painting.h"
 #include "layout/view/SplitView.h"
 #include "layout/view/ViewFeatures.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace {
 
@@ -156,8 +158,8 @@ protected:
         Install<TLayoutWindowServices>(view);
         TDocPaintServices paint;
         paint.applyColorMode = [](TDoc&) {};
-        paint.activeDoc = SeeEndOfPaint;
         Install<TDocPaintServices>(paint);
+        endOfPaint_.emplace(SeeEndOfPaint);  // the paint asks for the active document to put its colours back
 
         TColorScheme& scheme = CurrentInterfaceScheme();
         scheme.SetRaw(seSelection, static_cast<int32_t>(kSelection));
@@ -176,6 +178,7 @@ protected:
         gPartialSeen = nullptr;
         Install<TDocViewServices>(savedView_);
         Install<TDocPaintServices>(savedPaint_);
+        endOfPaint_.reset();
         Install<TViewServices>(savedQueries_);
         PaintFixture::TearDown();
     }
@@ -352,6 +355,7 @@ protected:
 private:
     TDocViewServices savedView_;
     TDocPaintServices savedPaint_;
+    std::optional<TActiveDocScope> endOfPaint_;
     TViewServices savedQueries_;
 };
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <optional>
 
 #include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
@@ -14,6 +15,7 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/CommandIds.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace {
 TDoc* gActive = nullptr;
@@ -56,7 +58,7 @@ protected:
         FormatFixture::SetUp();
         gActive = doc.get();
         TCommandServices services;
-        services.activeDoc = [] { return gActive; };
+        activeDoc_.emplace([] { return gActive; });
         services.fillContext = [](TCommandContext& c) {
             if (gHooks) c.mouseTool = gHooks->mouseTool;
         };
@@ -86,12 +88,14 @@ protected:
         }
         Install<TAskUserServices>(savedAsk_);
         Install<TCommandServices>(savedServices_);
+        activeDoc_.reset();
         InvalidateCommandContext();
         gActive = nullptr;
         FormatFixture::TearDown();
     }
     static constexpr std::pair<int32_t, int32_t> kRanges[] = {{206000, 208999}, {209000, 211999}, {212000, 214999}};
     TCommandServices savedServices_;
+    std::optional<TActiveDocScope> activeDoc_;
     TAskUserServices savedAsk_;
     std::vector<TCommandExecutor> saved_;
 };

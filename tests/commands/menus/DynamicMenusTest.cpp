@@ -48,7 +48,7 @@ TMenu* MainMenu() {
 const TStrings* Recent() {
     return &gRecent;
 }
-std::string FavouritesFolder() {
+std::string TestFavouritesFolder() {
     return gFavourites;
 }
 bool OpenFile(const std::string& path) {
@@ -106,7 +106,7 @@ protected:
         s.docWindowCaption = DocCaption;
         s.activeDocIndex = ActiveDoc;
         s.recentFiles = Recent;
-        s.favouritesFolder = FavouritesFolder;
+        s.favouritesFolder = TestFavouritesFolder;
         s.openFile = OpenFile;
         s.openDocument = OpenFile;
         s.textWidth = Width;

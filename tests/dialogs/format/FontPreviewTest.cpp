@@ -34,6 +34,7 @@
 #include "framework/controls/TabControls.h"
 #include "framework/themes/Themes.h"
 #include "graphics/Bitmap.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace fontpreviewtest {
 
@@ -122,7 +123,7 @@ protected:
     void TearDown() override { gActive = nullptr; }
 
     TOptionsScope options;
-    TSeamScope<TFontPreviewServices> services{{.activeDoc = ActiveForTest}};
+    TActiveDocScope services{ActiveForTest};
     TDoc doc{true};
 };
 

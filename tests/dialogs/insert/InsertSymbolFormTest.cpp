@@ -22,6 +22,7 @@
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Edit.h"
 #include "framework/controls/TabControls.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace insertsymbolformtest {
 
@@ -94,8 +95,7 @@ protected:
         doc = doctest::DocOf({"ab"});
         gDoc = doc.get();
         SetDocPos(0, 1, doc->CaretPos);
-        services.emplace(TSymbolWindowServices{.activeDoc = TheDoc,
-                                               .runCommand = [](int32_t id) { gCommands.push_back(id); },
+        services.emplace(TSymbolWindowServices{.runCommand = [](int32_t id) { gCommands.push_back(id); },
                                                .readFavourites = ReadFavourites,
                                                .writeFavourites = WriteFavourites});
         form = std::make_unique<TInsertSymbolForm>(nullptr);
@@ -124,6 +124,7 @@ protected:
     std::string savedFont;
     int32_t savedSymbol = 0;
     std::unique_ptr<TDoc> doc;
+    TActiveDocScope active_{TheDoc};
     std::optional<TSeamScope<TSymbolWindowServices>> services;
     TSeamScope<TAskUserServices> boxes{{&RecordBox}};
     std::unique_ptr<TInsertSymbolForm> form;

@@ -18,6 +18,7 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/ValEdit.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace gotoformtest {
 
@@ -50,7 +51,6 @@ protected:
         gMessages.clear();
         gDoc = doc.get();
         doc->ViewMode = vmNormal;
-        form().activeDoc = TestDoc;
     }
     void TearDown() override {
         FreeGoToForm();
@@ -58,6 +58,7 @@ protected:
         UndoFixture::TearDown();
     }
     TGoToForm& form() { return GoToForm(); }
+    TActiveDocScope active_{TestDoc};
     std::vector<std::string> Kinds() {
         std::vector<std::string> items;
         for (int i = 0; i < form().GoToLstBx->Items().Count(); ++i) items.push_back(form().GoToLstBx->Items()[i]);

@@ -29,6 +29,7 @@
 #include "tools/words/OverusedWordsServices.h"
 #include "tools/words/RepetitionSearch.h"
 #include "tools/words/WordForms.h"
+#include "tests/document/ActiveDocScope.h"
 
 namespace {
 
@@ -131,8 +132,8 @@ protected:
 
     TOptionsScope options_;
     TSeamScope<TAskUserServices> asking_{{Record}};
-    TSeamScope<TOverusedWordsFormServices> services_{
-        {TestDoc, nullptr, RecordStatus, nullptr, BeginLong, EndLong, OnlyTheTestDoc}};
+    TActiveDocScope activeDoc_{TestDoc};
+    TSeamScope<TOverusedWordsFormServices> services_{{nullptr, RecordStatus, nullptr, BeginLong, EndLong, OnlyTheTestDoc}};
     std::vector<std::string> keptPairs_, keptUnwanted_, keptGroups_;
 };
 

@@ -21,6 +21,7 @@
 #include "document/Doc.h"
 #include "document/ViewDocSupport.h"
 #include "tests/docwindow/DocWindowFixture.h"
+#include "tests/document/ActiveDocScope.h"
 #include "tests/document/TextDocSupport.h"
 #include "tools/find/FindSession.h"
 
@@ -64,10 +65,10 @@ protected:
         pane.Refresh(gActive);
     }
 
+    TActiveDocScope active_{[] { return gActive; }};
     TSeamScope<TFindPanelServices> services_{[] {
         TFindPanelServices s;
         s.openDocs = [] { return gOpen; };
-        s.activeDoc = [] { return gActive; };
         s.selectedDocs = [] { return gSelected; };
         return s;
     }()};
