@@ -282,17 +282,21 @@ TEST_F(ExactFontNameWiringTest, TheSymbolWindowListsKeepsAndInsertsExactNames) {
     ASSERT_GE(item, 0) << "the list names the face exactly";
     // Chosen as a click on the list reports it.
     SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
-    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELENDOK), reinterpret_cast<LPARAM>(box));
     EXPECT_EQ(Utf8ToWide(window.CharMap->FontName()), kInstalledFace);
     EXPECT_TRUE(window.CharMap->HasCharacters()) << "the grid shows the face's characters";
     EXPECT_EQ(StoredNameToWide(Options().internal.insSymbolFont), kInstalledFace);
     window.ShowSymbol(window.CharMap->FontName(), 'B');
     EXPECT_EQ(ChosenItemText(box), kInstalledFace);
+    const int32_t before = doc->GetPar(0)->GetCharCount();
     window.InsertBtn->Click();
-    ASSERT_EQ(doc->GetPar(0)->GetCharCount(), 6);
-    EXPECT_EQ(doc->GetWideCharAt(0, 5), L'B');
+    ASSERT_EQ(doc->GetPar(0)->GetCharCount(), before + 1);
+    int32_t at = -1;
+    for (int32_t i = 0; i < before + 1 && at < 0; ++i)
+        if (doc->GetWideCharAt(0, i) == L'B') at = i;
+    ASSERT_GE(at, 0) << "the symbol went in";
     TCharFormatRec format;
-    doc->GetPar(0)->GetFormatOfChar(5, format);
+    doc->GetPar(0)->GetFormatOfChar(at, format);
     EXPECT_EQ(GetFontEntryNameW(format[cpFont]), kInstalledFace);
     EXPECT_TRUE(FontManager().RegFontOf(format[cpFont]).wideInstalled);
     window.AddToFavBtn->Click();

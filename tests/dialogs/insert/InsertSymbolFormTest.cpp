@@ -385,7 +385,7 @@ TEST_F(InsertSymbolFormTest, AFontAddedForAModalRunGoesAgainWhateverFontWasPicke
         const LRESULT courier =
             SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Courier New"));
         SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(courier), 0);
-        SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+        SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELENDOK),
                      reinterpret_cast<LPARAM>(box));
         chooser->InsertBtn->Click();
     });
