@@ -98,8 +98,7 @@ void RunInsertDropCapCommand(int32_t) {
                           static_cast<int16_t>(stored.dropCapProps[2] | (stored.dropCapProps[3] << 8))};
     // The name is kept as UTF-8, so a name the ANSI code page cannot hold is remembered and applied exactly. A name
     // remembered before that is in the ANSI code page: bytes that are not UTF-8 are read that way.
-    std::wstring font = Utf8ToWide(stored.dropCapFont);
-    if (WideToUtf8(font) != stored.dropCapFont) font = CodePageNameToWide(stored.dropCapFont, kNoCodePage);
+    std::wstring font = StoredNameToWide(stored.dropCapFont);
     if (!ShowDropCapDialog(params, font)) return;
     stored.dropCapProps[0] = params.Position;
     stored.dropCapProps[1] = params.Lines;

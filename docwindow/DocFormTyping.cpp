@@ -20,6 +20,7 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/Constants.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
 #include "framework/application/App.h"
 #include "layout/pagination/Pagination.h"
 
@@ -136,7 +137,8 @@ void TDocForm::TypeUnits(const std::wstring& units, bool viaSymbol) {
         Flags &= ~(dffCapsLock | dffNumLock);
         if (viaSymbol) {
             const int32_t ch = units[0];
-            const std::string font = FindFontForChar(doc, static_cast<uint32_t>(ch), -1);
+            const std::string font = WideToUtf8(CodePageNameToWide(FindFontForChar(doc, static_cast<uint32_t>(ch), -1),
+                                                                   kNoCodePage));  // the operation takes UTF-8
             typing.Run(TInsertSymbolArgs{.character = ch, .fontName = font.c_str(), .keyboard = 2}, typedFlag);
             return;
         }

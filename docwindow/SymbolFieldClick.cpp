@@ -12,6 +12,7 @@
 #include "document/fonts/FontManager.h"
 #include "document/fonts/FontQueries.h"
 #include "foundation/FormatRec.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 
@@ -40,5 +41,6 @@ void ShowSymbolOfField(const TField& field) {
     const bool symbolCharset =
         fonts.IndexOfFamily(font) >= 0 && fonts.RegFontCharset(fonts.GetFontIndex(font, kUndefined, false)) == kSymbolCharset;
     ShowSymbolsWindow();
-    SymbolsWindow().ShowSymbolMagnified(font, SymbolFieldCharCode(instr.Code, symbolCharset), instr.Code);
+    SymbolsWindow().ShowSymbolMagnified(WideToUtf8(CodePageNameToWide(font, kNoCodePage)),
+                                        SymbolFieldCharCode(instr.Code, symbolCharset), instr.Code);
 }

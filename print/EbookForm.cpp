@@ -361,21 +361,29 @@ const TClassInfo& TEbookEmbedForm::StaticClass() {
     return info;
 }
 
+// The list holds every family and every stored name by its exact name: the stored names are UTF-8 (an earlier
+// version's, in the ANSI code page, are still read), so a name the ANSI code page cannot hold is listed, ticked and
+// kept as it is.
 void EditEbookFontExceptions() {
-    RegisterClassList({&TEbookEmbedForm::StaticClass(), &TLabel::StaticClass(), &TCheckListBox::StaticClass()});
+    RegisterClassList({&TEbookEmbedForm::StaticClass(), &TLabel::StaticClass(), &TCheckListBox::StaticClass(),
+                       &TCheckListBoxW::StaticClass()});
     std::unique_ptr<TEbookEmbedForm> form(NewForm<TEbookEmbedForm>(nullptr));
-    TStringList names;
-    FontManager().FillFontNames(names);
-    TStringList listed;
-    listed.SetTextStr(EbookFontExceptionsFromStored(Options().loadSave.ebookFntEmbedEx));
-    for (int i = 0; i < listed.Count(); ++i)
-        if (!listed[i].empty() && names.IndexOf(listed[i]) < 0) names.Add(listed[i]);
-    names.Sort();
-    TStrings& items = form->LstBx->Items();
-    for (int i = 0; i < names.Count(); ++i) {
-        if (i > 0 && names[i] == names[i - 1]) continue;
-        items.Add(names[i]);
+    TWideStringList names;
+    FontManager().FillFontNamesW(names);
+    TStringList stored;
+    stored.SetTextStr(EbookFontExceptionsFromStored(Options().loadSave.ebookFntEmbedEx));
+    TWideStringList listed;
+    for (int i = 0; i < stored.Count(); ++i) {
+        if (stored[i].empty()) continue;
+        const std::wstring name = StoredNameToWide(stored[i]);
+        listed.Add(name);
+        if (names.IndexOf(name) < 0) names.Add(name);
     }
+    names.Sort();
+    TWideStringList items;
+    for (int i = 0; i < names.Count(); ++i)
+        if (i == 0 || names[i] != names[i - 1]) items.Add(names[i]);
+    form->LstBx->SetItemsW(items);
     for (int i = 0; i < items.Count(); ++i)
         if (listed.IndexOf(items[i]) >= 0) form->LstBx->SetChecked(i, cbsChecked);
     if (form->ShowModal() != mrOK) return;
@@ -383,7 +391,7 @@ void EditEbookFontExceptions() {
     for (int i = 0; i < items.Count(); ++i) {
         if (form->LstBx->GetChecked(i) != cbsChecked) continue;
         if (!lines.empty()) lines += "\r\n";
-        lines += items[i];
+        lines += WideToUtf8(items[i]);
     }
     Options().loadSave.ebookFntEmbedEx = EbookFontExceptionsToStored(lines);
 }

@@ -10,7 +10,7 @@
 
 class TButton;
 class TCheckBox;
-class TCheckListBox;
+class TCheckListBoxW;
 class TComboBox;
 class TDoc;
 class TEditW;
@@ -106,7 +106,7 @@ public:
     explicit TEbookEmbedForm(TComponent* owner) : TStdDlgForm(owner) {}
 
     TLabel* InfoLbl = nullptr;
-    TCheckListBox* LstBx = nullptr;
+    TCheckListBoxW* LstBx = nullptr;
 };
 
 // The dialog read from its resource and opened on the document; the caller owns it.

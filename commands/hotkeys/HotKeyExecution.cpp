@@ -18,6 +18,7 @@
 #include "foundation/numbers/Format.h"
 #include "foundation/settings/Options.h"
 #include "foundation/interaction/UserActivity.h"
+#include "foundation/strings/CodePages.h"
 #include "framework/msgbox/MessageBox.h"
 
 namespace {
@@ -136,8 +137,10 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
     std::string font;
     if (FindSymbolDeletingBad(code, character, font) >= 0) {
         HotKeyFlags |= hfActedOn;
-        RunOperation(*doc, TInsertSymbolArgs{
-                               .character = static_cast<int32_t>(character), .fontName = font.c_str(), .keyboard = 2});
+        const std::string exactFont = WideToUtf8(StoredNameToWide(font));  // the operation takes UTF-8
+        RunOperation(*doc, TInsertSymbolArgs{.character = static_cast<int32_t>(character),
+                                             .fontName = exactFont.c_str(),
+                                             .keyboard = 2});
         return true;
     }
     int kind;

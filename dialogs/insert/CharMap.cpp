@@ -13,6 +13,7 @@
 #include "document/fonts/FontFiles.h"
 #include "foundation/List.h"
 #include "foundation/numbers/Units.h"
+#include "foundation/strings/CodePages.h"
 #include "framework/components/ClassRegistry.h"
 #include "graphics/GdiScope.h"
 #include "graphics/GraphicsUnit.h"
@@ -24,14 +25,7 @@ constexpr wchar_t kMagnifierClass[] = L"VelmoranCharMagnifier";
 constexpr int32_t kCharMapCellFontSize = 32;
 constexpr int32_t kCharMapLargeFontSize = 54;
 
-std::wstring CharMapWide(const std::string& s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-    return out;
-}
-
+// The grids keep font names as UTF-8, so a face of a name the ANSI code page cannot hold is made by its exact name.
 HFONT MakeCharMapFont(const std::string& name, int32_t halfPoints) {
     const int dpi = GetDeviceCaps(ScreenDC(), LOGPIXELSY);
     LOGFONTW lf{};
@@ -39,7 +33,7 @@ HFONT MakeCharMapFont(const std::string& name, int32_t halfPoints) {
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
-    const std::wstring face = CharMapWide(name);
+    const std::wstring face = Utf8ToWide(name);
     wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     return CreateFontIndirectW(&lf);
 }

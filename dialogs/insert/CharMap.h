@@ -97,7 +97,7 @@ private:
 
     std::unique_ptr<TCharMapGrid> grid_;
     ICharMapOwner* owner_ = nullptr;
-    std::string fontName_;
+    std::string fontName_;  // the exact name as UTF-8 (favourites: each cell's own, in the grid)
     std::vector<uint16_t> allowed_;
     std::vector<TSymbolSubset> subsets_;
     bool unicodeTable_ = false;

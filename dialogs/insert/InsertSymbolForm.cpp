@@ -21,6 +21,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
 #include "foundation/strings/StringList.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -57,10 +59,25 @@ bool CharMapHasCode(const TCharMap& grid, int32_t code) {
     return false;
 }
 
-int32_t IndexOfFontText(TStrings& items, const std::string& text) {
-    for (int i = 0; i < items.Count(); ++i)
-        if (_stricmp(items[i].c_str(), text.c_str()) == 0) return i;
-    return -1;
+// The window keeps font names as UTF-8, so that a name the ANSI code page cannot hold stays exact from the list to
+// the grid, the favourites and the inserted symbol. The names of the program's narrow calls are in the ANSI code page.
+std::string AnsiNameToUtf8(const std::string& name) {
+    return WideToUtf8(CodePageNameToWide(name, kNoCodePage));
+}
+
+std::string Utf8NameToAnsi(const std::string& name) {
+    const std::wstring wide = Utf8ToWide(name);
+    std::string narrow;
+    return WideToCodePageExact(wide, kNoCodePage, narrow) ? narrow : WideToCodePage(wide, kNoCodePage);
+}
+
+// The favourites' lines with each font as UTF-8 (lines kept by an earlier version name it in the ANSI code page).
+void FavouriteFontsToUtf8(TStrings& lines) {
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines[i];
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos) lines.Put(i, WideToUtf8(StoredNameToWide(line.substr(0, tab))) + line.substr(tab));
+    }
 }
 
 }  // namespace
@@ -95,7 +112,10 @@ TInsertSymbolForm::TInsertSymbolForm(TComponent* owner) : TFloatingNonModalForm(
         return c;
     };
     FontLbl = label("&Font:");
-    FontCmbBx = combo();
+    FontCmbBx = new TComboBoxW(this);
+    FontCmbBx->SetParent(this);
+    FontCmbBx->SetStyle(csDropDownList);
+    FontCmbBx->SetDropDownCount(20);
     FontCmbBx->OnChange = [this](TObject*) { FontChange(); };
     SubsetLbl = label("&Subset:");
     SubsetCmbBx = combo();
@@ -173,7 +193,7 @@ TInsertSymbolForm::TInsertSymbolForm(TComponent* owner) : TFloatingNonModalForm(
     }
     SpecSymbLstBx->SetItemIndex(0);
     RefreshFonts();
-    ShowSymbol(Options().internal.insSymbolFont, Options().internal.insSymbolSymbol);
+    ShowSymbol(WideToUtf8(StoredNameToWide(Options().internal.insSymbolFont)), Options().internal.insSymbolSymbol);
     SetActiveControl(CharMap);
     ready_ = true;
 }
@@ -255,21 +275,41 @@ void TInsertSymbolForm::RefreshFonts() {
     const bool was = ready_;
     ready_ = false;
     const std::string current = CharMap->FontName();
-    {
-        TUpdateScope update(FontCmbBx->Items());
-        FontCmbBx->Items().Clear();
-        FontManager().FillFontNames(FontCmbBx->Items());
-    }
-    if (!current.empty()) FontCmbBx->SetItemIndex(IndexOfFontText(FontCmbBx->Items(), current));
+    TWideStringList names;
+    FontManager().FillFontNamesW(names);
+    std::vector<std::string> fonts;
+    fonts.reserve(static_cast<size_t>(names.Count()));
+    for (int i = 0; i < names.Count(); ++i) fonts.push_back(WideToUtf8(names[i]));
+    SetFontItems(fonts);
+    if (!current.empty()) FontCmbBx->SetItemIndex(IndexOfFont(current));
     ready_ = was;
+}
+
+void TInsertSymbolForm::SetFontItems(const std::vector<std::string>& fonts) {
+    TWideStringList items;
+    for (const std::string& font : fonts) items.Add(Utf8ToWide(font));
+    FontCmbBx->SetItemsW(items);
+    fontNames_ = fonts;
+}
+
+int32_t TInsertSymbolForm::IndexOfFont(const std::string& font) const {
+    const std::wstring wide = Utf8ToWide(font);
+    for (size_t i = 0; i < fontNames_.size(); ++i)
+        if (CompareTextLocW(Utf8ToWide(fontNames_[i]).c_str(), wide.c_str()) == 0) return static_cast<int32_t>(i);
+    return -1;
+}
+
+std::string TInsertSymbolForm::SelectedFontName() const {
+    const int32_t index = FontCmbBx->GetItemIndex();
+    return index >= 0 && index < static_cast<int32_t>(fontNames_.size()) ? fontNames_[static_cast<size_t>(index)]
+                                                                        : std::string();
 }
 
 void TInsertSymbolForm::ShowSymbol(const std::string& fontName, int32_t code) {
     const bool was = ready_;
     ready_ = false;
     std::string font = fontName;
-    if (IndexOfFontText(FontCmbBx->Items(), font) < 0 && IndexOfFontText(FontCmbBx->Items(), kDefaultSymbolFont) >= 0)
-        font = kDefaultSymbolFont;
+    if (IndexOfFont(font) < 0 && IndexOfFont(kDefaultSymbolFont) >= 0) font = kDefaultSymbolFont;
     CharMap->SetFontName(font);
     CharMap->Reload();
     CharMap->SelectChar(static_cast<uint16_t>(std::clamp(code, 0, 0xFFFF)), "", std::nullopt, false);
@@ -292,10 +332,9 @@ void TInsertSymbolForm::ShowSymbolMagnified(const std::string& fontName, int32_t
 void TInsertSymbolForm::UpdateFontControls() {
     const bool was = ready_;
     ready_ = false;
-    TStrings& fonts = FontCmbBx->Items();
-    if (FontCmbBx->GetSelectedText() != CharMap->FontName()) {
-        int32_t index = IndexOfFontText(fonts, CharMap->FontName());
-        if (index < 0) index = IndexOfFontText(fonts, kDefaultSymbolFont);
+    if (SelectedFontName() != CharMap->FontName()) {
+        int32_t index = IndexOfFont(CharMap->FontName());
+        if (index < 0) index = IndexOfFont(kDefaultSymbolFont);
         FontCmbBx->SetItemIndex(index);
     }
     const std::vector<TSymbolSubset>& subsets = CharMap->Subsets();
@@ -327,7 +366,7 @@ void TInsertSymbolForm::SelectSubsetOf(uint16_t code) {
 
 void TInsertSymbolForm::FontChange() {
     if (!ready_) return;
-    const std::string font = FontCmbBx->GetSelectedText();
+    const std::string font = SelectedFontName();
     if (font.empty()) return;
     CharMap->SetFontName(font);
     CharMap->Reload();
@@ -408,7 +447,7 @@ void TInsertSymbolForm::UpdateButtons() {
     if (symbol) {
         const auto keys = Answers<TSymbolWindowServices>().symbolHotKeyText;
         const std::string font = grid.Favourites() ? grid.Grid().SelectedFont() : grid.FontName();
-        keyText = keys ? keys(font, *code) : std::string();
+        keyText = keys ? keys(Utf8NameToAnsi(font), *code) : std::string();
         if (keyText.empty()) keyText = "(None)";
     }
     HotKeyEdt->SetCaption(keyText);
@@ -451,8 +490,8 @@ bool TInsertSymbolForm::InsertSelected() {
     std::string found;
     if (doc)
         found = FindFontForChar(*doc, static_cast<uint32_t>(*code),
-                                FontManager().GetFontIndex(CharMap->FontName(), kUndefined, false));
-    const int32_t listed = found.empty() ? -1 : IndexOfFontText(FontCmbBx->Items(), found);
+                                FontManager().GetFontIndexW(Utf8ToWide(CharMap->FontName()), kUndefined, false));
+    const int32_t listed = found.empty() ? -1 : IndexOfFont(AnsiNameToUtf8(found));
     if (listed < 0) {
         MsgBoxInfoFmt("No font on your system has a character with code %s.", text);
         return false;
@@ -505,6 +544,7 @@ void TInsertSymbolForm::LoadFavourites() {
     if (const auto read = Answers<TSymbolWindowServices>().readFavourites) {
         TStringList lines;
         read(lines);
+        FavouriteFontsToUtf8(lines);
         favourites_.Load(lines);
     }
     ShowFavourites(0);
@@ -600,6 +640,8 @@ void TInsertSymbolForm::Close(bool ok) {
 
 int32_t TInsertSymbolForm::Choose(std::string& fontName, int32_t code, const std::vector<uint16_t>& allowed,
                                   TSymbolWindowMode mode) {
+    // The caller's name is a narrow call's; the window's are UTF-8.
+    const std::string givenFont = AnsiNameToUtf8(fontName);
     const auto s = [](int32_t v) { return ScaleForLargeFont(v); };
     if (Visible()) Hide();
     const int32_t savedLeft = Left(), savedTop = Top(), savedWidth = Width(), savedHeight = Height();
@@ -614,9 +656,15 @@ int32_t TInsertSymbolForm::Choose(std::string& fontName, int32_t code, const std
     CharMap->SetAllowed(allowed);
     InsertBtn->SetCaption("OK");
     CloseBtn->SetCaption("Cancel");
-    const bool addedFont = !fontName.empty() && IndexOfFontText(FontCmbBx->Items(), fontName) < 0;
-    if (addedFont) FontCmbBx->Items().Add(fontName);
-    CharMap->SetFontName(fontName.empty() ? savedFont : fontName);
+    const std::vector<std::string> savedFontItems = fontNames_;
+    const int32_t savedFontIndex = FontCmbBx->GetItemIndex();
+    const bool addedFont = !givenFont.empty() && IndexOfFont(givenFont) < 0;
+    if (addedFont) {
+        std::vector<std::string> fonts = fontNames_;
+        fonts.push_back(givenFont);
+        SetFontItems(fonts);
+    }
+    CharMap->SetFontName(givenFont.empty() ? savedFont : givenFont);
     CharMap->Reload();
     if (code > 0) CharMap->SelectChar(static_cast<uint16_t>(std::clamp(code, 0, 0xFFFF)), "", std::nullopt, false);
     current_ = CharMap;
@@ -640,7 +688,7 @@ int32_t TInsertSymbolForm::Choose(std::string& fontName, int32_t code, const std
     int32_t chosen = 0;
     if (result == mrOK && current_ && current_->HasCharacters()) {
         chosen = current_->Grid().SelectedCode();
-        fontName = current_->Favourites() ? current_->Grid().SelectedFont() : current_->FontName();
+        fontName = Utf8NameToAnsi(current_->Favourites() ? current_->Grid().SelectedFont() : current_->FontName());
     }
     // Everything back as it was.
     ready_ = false;
@@ -653,9 +701,10 @@ int32_t TInsertSymbolForm::Choose(std::string& fontName, int32_t code, const std
     CharMap->SetAllowed({});
     InsertBtn->SetCaption("Insert");
     CloseBtn->SetCaption("Close");
+    // The name added for the run goes again, whichever font was chosen.
     if (addedFont) {
-        const int32_t index = IndexOfFontText(FontCmbBx->Items(), fontName.empty() ? std::string() : fontName);
-        if (index >= 0) FontCmbBx->Items().Delete(index);
+        SetFontItems(savedFontItems);
+        FontCmbBx->SetItemIndex(savedFontIndex);
     }
     SetPosition(poDesigned);
     SetFormStyle(fsStayOnTop);

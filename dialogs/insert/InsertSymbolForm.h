@@ -14,6 +14,7 @@
 
 class TButton;
 class TComboBox;
+class TComboBoxW;
 class TDoc;
 class TEdit;
 class TLabel;
@@ -44,7 +45,8 @@ class TInsertSymbolForm : public TFloatingNonModalForm, public ICharMapOwner {
 public:
     explicit TInsertSymbolForm(TComponent* owner);
 
-    // The character grid on that font (the first listed when it is not installed) and code; the first page.
+    // The character grid on that font (its exact name as UTF-8; "Symbol" when it is not listed) and code; the first
+    // page.
     void ShowSymbol(const std::string& fontName, int32_t code);
     // ShowSymbol, then the grid focused with the character magnified (a symbol field double-clicked). A font
     // whose table lacks the code but has plainCode (a symbol font with a plain Unicode table) shows plainCode.
@@ -77,7 +79,7 @@ public:
 
     TTabControl* PageControl = nullptr;
     TLabel* FontLbl = nullptr;
-    TComboBox* FontCmbBx = nullptr;
+    TComboBoxW* FontCmbBx = nullptr;
     TLabel* SubsetLbl = nullptr;
     TComboBox* SubsetCmbBx = nullptr;
     TCharMap* CharMap = nullptr;
@@ -111,6 +113,10 @@ private:
     std::vector<TControl*> PageControls() const;
     void Layout();
     void UpdateFontControls();
+    // The font list's items by their exact names (UTF-8, as the window keeps every font name).
+    void SetFontItems(const std::vector<std::string>& fonts);
+    int32_t IndexOfFont(const std::string& font) const;
+    std::string SelectedFontName() const;
     void SelectSubsetOf(uint16_t code);
     void FontChange();
     void SubsetChange();
@@ -124,6 +130,7 @@ private:
 
     TFavouriteSymbols favourites_;
     TCharMap* current_ = nullptr;
+    std::vector<std::string> fontNames_;  // invariant: the font list's items, in order, as UTF-8
     TSymbolWindowMode mode_ = swmInsert;
     bool ready_ = false;   // off while the window sets its own controls
     bool typing_ = false;  // the code box is being typed in: the grid does not write it back

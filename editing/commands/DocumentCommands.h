@@ -11,8 +11,9 @@ class TDoc;
 struct THyphenationOptions;
 struct TPageNumberingRec;
 
-// ---- symbols (Symbols.cpp): code 46, *A0 the UTF-16 code, *A1 a const char* font name (nil or empty: the
-// typing font), *A2 1 when typed through the keyboard layout.
+// ---- symbols (Symbols.cpp): code 46, *A0 the UTF-16 code, *A1 a const char* font name as UTF-8, so that a
+// name the ANSI code page cannot hold is the font of that exact name (nil or empty: the typing font), *A2 1 when typed
+// through the keyboard layout.
 void InsertSymbol(TDoc& doc, int32_t character, const std::string& fontName, uint8_t keyboard);
 
 // ---- page numbering (PageNumbering.cpp): code 47, A0 -> the block, written into every section of the range.

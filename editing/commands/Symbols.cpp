@@ -9,6 +9,7 @@
 #include "editing/commands/PictureShapes.h"
 #include "foundation/FormatRec.h"
 #include "foundation/runtime/Memory.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void InsertSymbol(TDoc& doc, int32_t character, const std::string& fontName, uin
     TDocRangeRec typed;
     SetDocRange(end.ParIndex, end.CharIndex - 1, end.ParIndex, end.CharIndex, typed);
     TCharFormatRec font = UndefinedCharFormat;
-    font[cpFont] = FontManager().GetFontIndex(fontName, kUndefined, false);
+    font[cpFont] = FontManager().GetFontIndexW(Utf8ToWide(fontName), kUndefined, false);
     doc.ApplyCharFormat(nullptr, &typed, font, 0);
     TPostActions& post = doc.GetPostActions();
     post.CaretPos = end;

@@ -45,7 +45,7 @@ struct TPasteData {
     int32_t FileFormat = 7;  // file sources: the open method's format id, 7 = detect
     const TMemory* Content = nullptr;  // memory sources: RTF text, not owned
     int32_t Character = 0;             // character sources: a UTF-16 unit
-    std::string FontName;              // character sources: the face, empty for the typing font
+    std::string FontName;              // character sources: the face's exact name as UTF-8, empty for the typing font
     uint8_t KeyboardText = 0;          // character sources: kTypedOnKeyboard, or another source (symbols: 2)
 };
 

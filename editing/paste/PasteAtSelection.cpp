@@ -365,14 +365,18 @@ void TPasteRun::AdaptFormatting(const TDocRangeRec& range, const TParFormatRec& 
         const uint8_t charset = CharCodePage == static_cast<int32_t>(0x80000000)
                                     ? 1
                                     : CodePageToCharset(static_cast<TCodePage>(CharCodePage));
-        format[cpFont] = FontManager().GetFontIndex(Data.FontName, charset, true);
+        format[cpFont] = FontManager().GetFontIndexW(Utf8ToWide(Data.FontName), charset, true);
     }
     Doc.ApplyCharFormat(nullptr, &range, format, 0);
     const int32_t c = Data.Character & 0xFFFF;
     if (c >= 0xE000 && c <= 0xF8FF) {
         auto* symbol = new TField;
         symbol->Type = ftSymbol;
-        const std::string instr = BuildSymbolInstr(c, Data.FontName);
+        // The field's instruction is read back in the ANSI code page; a name it cannot hold keeps its narrow spelling.
+        std::string font;
+        if (!Data.FontName.empty() && !WideToCodePageExact(Utf8ToWide(Data.FontName), kNoCodePage, font))
+            font = FontManager().GetFontEntryName(format[cpFont]);
+        const std::string instr = BuildSymbolInstr(c, font);
         symbol->Instruction.assign(instr.begin(), instr.end());
         if (!InsertFieldMarks(Doc, symbol, range.StartPos, range.EndPos)) delete symbol;
     }

@@ -261,6 +261,25 @@ void ForEachRecord(const uint8_t* p, size_t n, F fn) {
     }
 }
 
+// The drawing data of a Word 97 file: the drawing group's container, then each drawing's container after its
+// one-byte label (0 the main document's, 1 the headers'). A label is stepped over where a drawing follows it.
+template <typename F>
+void ForEachDrawingRecord(const uint8_t* p, size_t n, F fn) {
+    size_t at = 0;
+    for (int count = 0; at + 8 <= n && count < kMaxRecords; ++count) {
+        TByteReader c(p + at, n - at);
+        const uint16_t type = c.U16At(2);
+        if (type != 0xF000 && type != 0xF002 && at + 9 <= n && c.U16At(3) == 0xF002) {
+            ++at;
+            continue;
+        }
+        const uint32_t length = c.U32At(4);
+        if (length == 0 || length > n - at - 8) return;
+        if (!fn(TRecord{c.U16At(0), type, p + at + 8, length})) return;
+        at += 8 + length;
+    }
+}
+
 // What a picture-frame shape of the drawing says: its blip number, text-box number and properties.
 struct TFoundShape {
     bool found = false;
@@ -369,7 +388,7 @@ bool TWordReader::ReadDrawnObject(uint32_t cp) {
     TFoundShape shape;
     for (uint32_t id : {spid, spid >= 1025 ? spid - 1024 : spid}) {
         shape = TFoundShape{};
-        ForEachRecord(dgg.Data(), dgg.Size(), [&](const TRecord& r) {
+        ForEachDrawingRecord(dgg.Data(), dgg.Size(), [&](const TRecord& r) {
             if (r.type == 0xF000 && blips.empty()) {
                 ForEachRecord(r.body, r.length, [&](const TRecord& store) {
                     if (store.type == 0xF001)

@@ -12,6 +12,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/strings/StringList.h"
 
@@ -19,14 +20,15 @@ namespace {
 
 constexpr uint8_t kFontsEmbedded = 2;
 
-// "EbookFntEmbedEx" holds one family per line, each line break stored as "||".
-std::vector<std::string> Exceptions(const std::string& stored) {
-    std::vector<std::string> names;
+// "EbookFntEmbedEx" holds one family per line, each line break stored as "||"; the names are UTF-8 (an earlier
+// version's in the ANSI code page), so a family is an exception by its exact name.
+std::vector<std::wstring> Exceptions(const std::string& stored) {
+    std::vector<std::wstring> names;
     size_t from = 0;
     while (from <= stored.size()) {
         const size_t bar = stored.find("||", from);
         std::string name = stored.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
-        if (!name.empty()) names.push_back(name);
+        if (!name.empty()) names.push_back(StoredNameToWide(name));
         if (bar == std::string::npos) break;
         from = bar + 2;
     }
@@ -48,10 +50,11 @@ void TEbookPass::EmbedFonts() {
 }
 
 void TEbookPass::EmbedFontsFrom(const TStringList& names, const TStringList& files) {
-    const std::vector<std::string> exceptions = Exceptions(Options().loadSave.ebookFntEmbedEx);
-    auto isException = [&](const std::string& family) {
+    const std::vector<std::wstring> exceptions = Exceptions(Options().loadSave.ebookFntEmbedEx);
+    auto isException = [&](int32_t font) {
+        const std::wstring family = FontManager().GetFontEntryNameW(font);
         return std::any_of(exceptions.begin(), exceptions.end(),
-                           [&](const std::string& e) { return CompareTextLoc(e, family) == 0; });
+                           [&](const std::wstring& e) { return CompareTextLocW(e.c_str(), family.c_str()) == 0; });
     };
     std::set<std::pair<std::string, int32_t>> seen;  // family and style looked up already
     std::set<std::string> copied;                    // source paths
@@ -63,7 +66,7 @@ void TEbookPass::EmbedFontsFrom(const TStringList& names, const TStringList& fil
             const bool bold = key[cpBold] != kUndefined && key[cpBold] != 0;
             const bool italic = key[cpItalic] != kUndefined && key[cpItalic] != 0;
             const int32_t style = (bold ? ffsBold : 0) | (italic ? ffsItalic : 0);
-            if (family.empty() || !seen.insert({family, style}).second || isException(family)) continue;
+            if (family.empty() || !seen.insert({family, style}).second || isException(font)) continue;
             std::string source;
             for (int i = 0; i < names.Count() && source.empty(); ++i) {
                 if (CompareTextLoc(names[i], family) != 0) continue;

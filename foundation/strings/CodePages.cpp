@@ -403,6 +403,12 @@ bool WideToCodePageExact(std::wstring_view w, TCodePage codePage, std::string& o
     return true;
 }
 
+std::wstring StoredNameToWide(std::string_view s) {
+    std::wstring wide = Utf8ToWide(s);
+    if (WideToUtf8(wide) != s) wide = CodePageNameToWide(s, kNoCodePage);
+    return wide;
+}
+
 // Surrogate pairs become one four-byte sequence; a lone surrogate becomes U+FFFD. Stops before
 // a character whose encoding would not fit.
 int WideBufToUtf8(const wchar_t* buffer, int byteCount, char* out, int outSize) {

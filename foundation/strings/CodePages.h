@@ -61,6 +61,9 @@ std::wstring CodePageToWide(std::string_view s, TCodePage codePage);
 // default character).
 std::wstring CodePageNameToWide(std::string_view s, TCodePage codePage);
 bool WideToCodePageExact(std::wstring_view w, TCodePage codePage, std::string& out);
+// A name the settings keep as UTF-8; bytes that are not UTF-8 (kept so by an earlier version) are read in the ANSI
+// code page.
+std::wstring StoredNameToWide(std::string_view s);
 
 // UTF-8. WideBufToUtf8 reads byteCount / 2 code units and writes at most outSize bytes
 // (3 per code unit always suffice); returns the bytes written.

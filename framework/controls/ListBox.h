@@ -1,8 +1,8 @@
 // The list box on the system's "LISTBOX" class, its items as a string list that talks to the window,
-// the check list box with a check box per position, and the UTF-16 list box.
+// the check list box with a check box per position, and the UTF-16 list boxes.
 //
 // Files: ListBox.cpp (the list box and its strings), ListBoxItems.cpp (reading whole items from list and
-// combo windows), CheckListBox.cpp, ListBoxW.cpp.
+// combo windows), CheckListBox.cpp, ListBoxW.cpp, CheckListBoxW.cpp.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -192,6 +192,10 @@ private:
 
 class TWideStringList;
 
+// A UTF-16 list window's items: all replaced (with their objects), or one read as the window keeps it.
+void FillListWindowW(HWND window, const TWideStringList& items);
+std::wstring ListWindowItemW(HWND window, int32_t index);
+
 // A list box whose window keeps UTF-16 items; they survive the window's re-creation as UTF-16.
 class TListBoxW : public TListBox {
     VELMORAN_COMPONENT_CLASS()
@@ -204,6 +208,23 @@ public:
     // Replaces every item, inside one update, with the UTF-16 strings and their objects.
     void SetItemsW(const TWideStringList& items);
     // The item as the window keeps it.
+    std::wstring GetItemW(int32_t index);
+
+private:
+    std::unique_ptr<TWideStringList> savedItemsW_;  // the items while the window is made again
+};
+
+// The check list box in a UTF-16 window: its items, drawn and kept as UTF-16, hold names outside the ANSI code page.
+class TCheckListBoxW : public TCheckListBox {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TCheckListBoxW(TComponent* owner);
+    ~TCheckListBoxW() override;
+    void CreateWindowHandle(const TWindowParams& params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void DrawItem(int32_t index, const TRect& rect, TOwnerDrawState state) override;
+    void SetItemsW(const TWideStringList& items);
     std::wstring GetItemW(int32_t index);
 
 private:

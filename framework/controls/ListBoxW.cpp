@@ -50,6 +50,14 @@ void TListBoxW::CreateWindowHandle(const TWindowParams& params) {
 void TListBoxW::SetItemsW(const TWideStringList& items) {
     HWND window = GetHandle();
     TUpdateScope update(Items());
+    FillListWindowW(window, items);
+}
+
+std::wstring TListBoxW::GetItemW(int32_t index) {
+    return ListWindowItemW(GetHandle(), index);
+}
+
+void FillListWindowW(HWND window, const TWideStringList& items) {
     SendMessageW(window, LB_RESETCONTENT, 0, 0);
     size_t characters = 0;
     for (int i = 0; i < items.Count(); ++i) characters += items[i].size() + 1;
@@ -63,8 +71,7 @@ void TListBoxW::SetItemsW(const TWideStringList& items) {
     }
 }
 
-std::wstring TListBoxW::GetItemW(int32_t index) {
-    HWND window = GetHandle();
+std::wstring ListWindowItemW(HWND window, int32_t index) {
     const LRESULT length = SendMessageW(window, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length <= 0) return {};
     std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');

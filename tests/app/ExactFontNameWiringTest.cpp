@@ -1,7 +1,8 @@
 // The Font dialog as the Format menu's command opens it, with a font whose name the ANSI code page cannot hold: its
 // name box shows the document's exact name, and an installed face of such a name, picked from the list or typed,
 // applies as that very font; a name of no font is asked about by its exact name. The Drop Cap dialog's font list
-// shows, keeps and applies such a name the same way.
+// shows, keeps and applies such a name the same way, the symbols window's font list too (into the grid, the
+// favourites, the inserted symbol and the next window), and the e-book's embedding exceptions list and keep it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +12,9 @@
 
 #include "StartedProgram.h"
 #include "commands/CommandManager.h"
+#include "commands/hotkeys/HotKeyManager.h"
+#include "dialogs/insert/CharMap.h"
+#include "dialogs/insert/InsertSymbolForm.h"
 #include "dialogs/format/ModalDriver.h"
 #include "document/Doc.h"
 #include "document/RenamedFaceSupport.h"
@@ -21,6 +25,12 @@
 #include "foundation/interaction/AskUserExact.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
+#include "foundation/strings/StringList.h"
+#include "framework/base/WndProcObject.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/ListBox.h"
+#include "print/EbookForm.h"
 
 namespace {
 
@@ -72,6 +82,11 @@ std::wstring ChosenItemText(HWND box) {
         SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
     return text;
 }
+
+// The symbols window goes before the face it may hold a font of, however the test ends.
+struct TSymbolsWindowGone {
+    ~TSymbolsWindowGone() { FreeSymbolsWindow(); }
+};
 
 class ExactFontNameWiringTest : public apptest::TStartedProgram {
 protected:
@@ -237,5 +252,112 @@ TEST_F(ExactFontNameWiringTest, ADropCapFontRememberedInTheAnsiCodePageKeepsItsN
     EXPECT_EQ(GetFontEntryNameW(format[cpFont]), face);
     EXPECT_EQ(Options().internal.dropCapFont, WideToUtf8(face));
     RemoveAllDocuments();
+    FontManager().ReleaseSharedFonts();
+}
+
+// Insert > Symbol: the font list names an installed face of such a name exactly; picked there it is the grid's font
+// and the remembered one, the symbol inserted from it and the favourite added from it keep the name, and the next
+// window (the next run) shows it chosen.
+TEST_F(ExactFontNameWiringTest, TheSymbolWindowListsKeepsAndInsertsExactNames) {
+    std::string narrow;
+    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    fonttest::TRenamedFace installed(kInstalledFace);
+    ASSERT_TRUE(installed.Installed());
+    FontManager().ReloadFonts();
+    TSymbolsWindowGone gone;
+    TStringList savedFavourites;
+    savedFavourites.Assign(&HotKeyManager().FavSymbols);
+    HotKeyManager().FavSymbols.Clear();
+    TDoc* doc = OpenRtf("symbol.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 Alpha\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 5, 0, 5);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdInsertSymbol));
+    CommandManager().ExecuteCommand(kCmdInsertSymbol);
+    ASSERT_TRUE(SymbolsWindowExists());
+    TInsertSymbolForm& window = SymbolsWindow();
+    HWND box = window.FontCmbBx->Handle();
+    const LRESULT item =
+        SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kInstalledFace.c_str()));
+    ASSERT_GE(item, 0) << "the list names the face exactly";
+    // Chosen as a click on the list reports it.
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELENDOK), reinterpret_cast<LPARAM>(box));
+    EXPECT_EQ(Utf8ToWide(window.CharMap->FontName()), kInstalledFace);
+    EXPECT_TRUE(window.CharMap->HasCharacters()) << "the grid shows the face's characters";
+    EXPECT_EQ(StoredNameToWide(Options().internal.insSymbolFont), kInstalledFace);
+    window.ShowSymbol(window.CharMap->FontName(), 'B');
+    EXPECT_EQ(ChosenItemText(box), kInstalledFace);
+    const int32_t before = doc->GetPar(0)->GetCharCount();
+    window.InsertBtn->Click();
+    ASSERT_EQ(doc->GetPar(0)->GetCharCount(), before + 1);
+    int32_t at = -1;
+    for (int32_t i = 0; i < before + 1 && at < 0; ++i)
+        if (doc->GetWideCharAt(0, i) == L'B') at = i;
+    ASSERT_GE(at, 0) << "the symbol went in";
+    TCharFormatRec format;
+    doc->GetPar(0)->GetFormatOfChar(at, format);
+    EXPECT_EQ(GetFontEntryNameW(format[cpFont]), kInstalledFace);
+    EXPECT_TRUE(FontManager().RegFontOf(format[cpFont]).wideInstalled);
+    window.AddToFavBtn->Click();
+    ASSERT_EQ(HotKeyManager().FavSymbols.Count(), 1);
+    EXPECT_EQ(HotKeyManager().FavSymbols[0], WideToUtf8(kInstalledFace) + "\t66");
+    window.CloseBtn->Click();
+    FreeSymbolsWindow();
+    CommandManager().ExecuteCommand(kCmdInsertSymbol);
+    ASSERT_TRUE(SymbolsWindowExists());
+    TInsertSymbolForm& again = SymbolsWindow();
+    EXPECT_EQ(ChosenItemText(again.FontCmbBx->Handle()), kInstalledFace);
+    EXPECT_EQ(Utf8ToWide(again.CharMap->FontName()), kInstalledFace);
+    ASSERT_EQ(again.Favourites().Count(), 1);
+    EXPECT_EQ(Utf8ToWide(again.Favourites()[0].font), kInstalledFace);
+    again.CloseBtn->Click();
+    HotKeyManager().FavSymbols.Assign(&savedFavourites);
+    FreeSymbolsWindow();
+    RemoveAllDocuments();
+    FontManager().ReleaseSharedFonts();
+}
+
+// The e-book's font embedding exceptions list installed faces and stored names by their exact names, ticks the
+// stored ones, and OK keeps the ticked names exactly (as UTF-8, one per "||").
+TEST_F(ExactFontNameWiringTest, TheEbookExceptionsListShowsAndKeepsExactNames) {
+    std::string narrow;
+    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    fonttest::TRenamedFace installed(kInstalledFace);
+    ASSERT_TRUE(installed.Installed());
+    FontManager().ReloadFonts();
+    Options().loadSave.ebookFntEmbedEx = "Arial||" + WideToUtf8(kNoFace);
+    bool faceListed = false, faceTicked = true, storedListed = false, storedTicked = false;
+    {
+        D driver("Font Embedding Exceptions",
+                 {[&](HWND d) {
+                      auto* list = dynamic_cast<TCheckListBoxW*>(FindControl(D::Control(d, "LstBx")));
+                      ASSERT_NE(list, nullptr);
+                      HWND window = list->Handle();
+                      const auto find = [&](const std::wstring& name) {
+                          return static_cast<int32_t>(SendMessageW(window, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                                   reinterpret_cast<LPARAM>(name.c_str())));
+                      };
+                      const int32_t face = find(kInstalledFace), stored = find(kNoFace);
+                      faceListed = face >= 0 && list->GetItemW(face) == kInstalledFace;
+                      faceTicked = face >= 0 && list->GetChecked(face) == cbsChecked;
+                      storedListed = stored >= 0 && list->GetItemW(stored) == kNoFace;
+                      storedTicked = stored >= 0 && list->GetChecked(stored) == cbsChecked;
+                      if (face < 0) return;
+                      // The installed face ticked as the keyboard does it.
+                      SendMessageW(window, LB_SETCURSEL, static_cast<WPARAM>(face), 0);
+                      SetFocus(window);
+                      SendMessageW(window, WM_CHAR, ' ', 0);
+                  },
+                  D::ClickOn("OK")});
+        EditEbookFontExceptions();
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_TRUE(faceListed);
+    EXPECT_FALSE(faceTicked);
+    EXPECT_TRUE(storedListed);
+    EXPECT_TRUE(storedTicked);
+    EXPECT_EQ(Options().loadSave.ebookFntEmbedEx,
+              "Arial||" + WideToUtf8(kInstalledFace) + "||" + WideToUtf8(kNoFace));
     FontManager().ReleaseSharedFonts();
 }

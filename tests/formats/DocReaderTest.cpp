@@ -797,6 +797,17 @@ TEST(DocReaderCraftedTest, LevelTextSymbolCharactersLoseTheirHighByte) {
 
 // LibreOffice writes its bullet as the Symbol font's 0xF0B7: read as 0xB7, the load's last steps give the
 // symbol-font level its private-use character again.
+// A floating picture LibreOffice wrote: its drawing stands after a one-byte label behind the drawing group, and the
+// picture floats in its rectangle with its square wrapping.
+TEST(DocReaderFixturesTest, AFloatingPictureComesFromTheDrawingAfterItsLabel) {
+    const TDocRead r = ReadDocBytes(Fixture("LO_FLOATING_PICTURE"));
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(1, r.Doc->Shapes.Count());
+    const TShape& shape = *static_cast<const TShape*>(r.Doc->Shapes[0]);
+    EXPECT_NE(lkInline, shape.Props->LayoutKind);
+    EXPECT_NEAR(1440, shape.Props->FloatRect.right - shape.Props->FloatRect.left, 1);  // LibreOffice rounds to 1439
+}
+
 TEST(DocReaderFixturesTest, SymbolBulletEndsInThePrivateUseRange) {
     const TDocRead r = ReadDocBytes(Fixture("LO_LISTS"));
     ASSERT_TRUE(r.Ok);

@@ -153,6 +153,38 @@ TEST(DocxFixtures, LibreOfficeMacroEnabledPackageOpensAsADocument) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Lists that restart through w:lvlOverride/w:startOverride, as pandoc writes each list: every paragraph with its
+// number reads as LibreOffice reads the package ("1. Gamma" after the paragraph between two lists, "3. Epsilon" where
+// a list starts at three, "B. Eta" in letters).
+TEST(DocxFixtures, RestartedListsNumberAsLibreOfficeReadsThem) {
+    const auto r = OpenDocx(DocxFixture("PANDOC_RESTARTS"));
+    ASSERT_TRUE(r.Ok);
+    r.Doc->RenumberLists();  // as the frame does for a document it shows
+    const auto trimmed = [](std::wstring s) {
+        while (!s.empty() && (s.back() == L' ' || s.back() == L'\t' || s.back() == L'\r' || s.back() == L'\n'))
+            s.pop_back();
+        size_t from = 0;
+        while (from < s.size() && (s[from] == L' ' || s[from] == L'\t' || s[from] == 0xFEFF)) ++from;
+        return s.substr(from);
+    };
+    std::vector<std::wstring> theirs(1);
+    for (const wchar_t ch : Utf8ToWide(DocxFixture("PANDOC_RESTARTS_TXT"))) {
+        if (ch == L'\n') theirs.emplace_back();
+        else theirs.back() += ch;
+    }
+    for (std::wstring& line : theirs) line = trimmed(line);
+    while (!theirs.empty() && theirs.back().empty()) theirs.pop_back();
+    std::vector<std::wstring> ours;
+    for (int32_t i = 0; i <= r.Doc->GetStoryLastPar(stMain); ++i) {
+        std::wstring text;  // a list paragraph's text begins with its number
+        r.Doc->GetParTextW(i, text);
+        ours.push_back(trimmed(text));
+    }
+    while (!ours.empty() && ours.back().empty()) ours.pop_back();
+    ASSERT_EQ(theirs.size(), 12u);
+    EXPECT_EQ(theirs, ours);
+}
+
 // Ruby (w:ruby): the base stays in the line and the reading set above it is left out, so the text reads as
 // LibreOffice reads the package ("Capital: 東京 is large.", not the reading before its base).
 TEST(DocxFixtures, RubyKeepsItsBaseAndLeavesOutItsReading) {

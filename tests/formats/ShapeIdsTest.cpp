@@ -57,7 +57,7 @@ TEST(ShapeIds, NumberingKeepsAFreeNumberAndRenumbersATakenOne) {
 }
 
 // RTF and DOCX keep the numbers they read (a number two shapes share stays with the first) and read them back;
-// the Word binary drawing numbers its shapes by their order, and the shapes keep what it gave them.
+// the Word binary drawing numbers its shapes by their order, and the shapes keep what it gave them and read them back.
 TEST(ShapeIds, FloatingPicturesKeepTheirNumbersThroughEachFormat) {
     struct TCase {
         const char* format;
@@ -81,13 +81,14 @@ TEST(ShapeIds, FloatingPicturesKeepTheirNumbersThroughEachFormat) {
              return std::move(docxtest::OpenDocx(zip).Doc);
          },
          {7, 1}},
-        // Checked in the file's anchors: our reader does not take these floating pictures back yet.
+        // In the file's anchors, and read back from the drawings after their one-byte labels.
         {"DOC",
          [](TDoc& doc) {
-             const std::string plc = docwrite::OpenDocFile(docwrite::SaveDocBytes(doc)).Pair(0x1DA);
+             const std::string bytes = docwrite::SaveDocBytes(doc);
+             const std::string plc = docwrite::OpenDocFile(bytes).Pair(0x1DA);
              EXPECT_EQ(1026u, docwrite::TDocFile{}.U32(plc, 12));
              EXPECT_EQ(1027u, docwrite::TDocFile{}.U32(plc, 12 + 26));
-             return std::unique_ptr<TDoc>();
+             return docwrite::ReadDocBytes(bytes);
          },
          {1026, 1027}},
     };
@@ -97,7 +98,6 @@ TEST(ShapeIds, FloatingPicturesKeepTheirNumbersThroughEachFormat) {
         ASSERT_EQ((std::vector<uint32_t>{7, 7}), ShapeIds(*doc)) << c.format;
         auto back = c.roundTrip(*doc);
         EXPECT_EQ(c.written, ShapeIds(*doc)) << c.format;
-        if (std::string(c.format) == "DOC") continue;
         ASSERT_TRUE(back) << c.format;
         EXPECT_EQ(c.written, ShapeIds(*back)) << c.format;
     }

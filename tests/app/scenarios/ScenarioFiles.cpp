@@ -280,6 +280,14 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes = "plain.rtf\r\n*second.rtf";
         return true;
     }
+    // Fonts saved and embedded in e-books, with two families never embedded, one of them named outside the ANSI code
+    // page ("\u0410\u043a\u0430\u0434\u0435\u043c\u0438\u044f", kept as UTF-8).
+    if (name == "ebook-exceptions.ini") {
+        bytes = std::string(kReturningUser) +
+                "[\\Software\\Velmoran Word Processor\\LoadSave]\r\nEbookFntSave=2\r\n"
+                "EbookFntEmbedEx=\xD0\x90\xD0\xBA\xD0\xB0\xD0\xB4\xD0\xB5\xD0\xBC\xD0\xB8\xD1\x8F||Arial\r\n";
+        return true;
+    }
     // The editing flags by default less "Use Instead Of "Find/Replace" Dialog": Find opens the window.
     if (name == "findwindow.ini") {
         bytes = std::string(kReturningUser) + "[\\Software\\Velmoran Word Processor\\Edit]\r\nFlags=38335\r\n";

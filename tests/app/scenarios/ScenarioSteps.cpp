@@ -847,6 +847,26 @@ void DialogShowsStep(TRun& run, const std::string& text) {
     EXPECT_FALSE(Children(run.dialog, "", text).empty()) << "the dialog shows no \"" << text << "\"";
 }
 
+// A list of the dialog names the item exactly (read as UTF-16, as the list shows it), waited for while it fills.
+void DialogListShowsStep(TRun& run, const std::string& text) {
+    if (!run.dialog) return run.Fail("no dialog");
+    const std::wstring item = Utf8ToWide(text);
+    const bool listed = WaitFor(4000, [&] {
+        for (HWND child : Children(run.dialog, {})) {
+            std::string kind = ClassOf(child);
+            for (char& c : kind) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            if (kind.find("listbox") == std::string::npos) continue;
+            DWORD_PTR index = static_cast<DWORD_PTR>(LB_ERR);
+            if (SendMessageTimeoutW(child, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(item.c_str()), SMTO_ABORTIFHUNG, 5000, &index) &&
+                static_cast<LRESULT>(index) >= 0)
+                return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(listed) << "no list of the dialog names \"" << text << "\"";
+}
+
 // A click on the n-th word of the first line of text the document window shows.
 void ClickWordStep(TRun& run, const std::string& n) {
     HWND doc = ActiveDocWindow(run);
@@ -4479,6 +4499,7 @@ const TVerb kVerbs[] = {
     {"select-floating-picture", SelectFloatingPictureStep},
     {"file-picture-anchor", FilePictureAnchorStep},
     {"dialog-shows", DialogShowsStep},
+    {"dialog-list-shows", DialogListShowsStep},
     {"no-template", NoTemplateStep},
     {"no-document", NoDocumentStep},
     {"ruler-drag-indent", RulerDragIndentStep},

@@ -364,4 +364,40 @@ TEST_F(InsertSymbolFormTest, ChoosingWithAllowedCharactersOffersOnlyThemAndResto
     EXPECT_GT(form->CharMap->Grid().Count(), 300);
 }
 
+// A font the list lacks is listed for the modal run only: after a pick in another font it goes again, and the font
+// picked stays listed.
+TEST_F(InsertSymbolFormTest, AFontAddedForAModalRunGoesAgainWhateverFontWasPicked) {
+    const auto listed = [this](const wchar_t* name) {
+        return SendMessageW(form->FontCmbBx->Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(name)) >= 0;
+    };
+    ASSERT_TRUE(listed(L"Courier New"));
+    ASSERT_FALSE(listed(L"No Such Font"));
+    static bool addedDuringRun;
+    static TInsertSymbolForm* chooser;
+    addedDuringRun = false;
+    chooser = form.get();
+    // Inside the modal run: Courier New picked in the font list as a click reports it, then OK.
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        HWND box = chooser->FontCmbBx->Handle();
+        addedDuringRun = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(L"No Such Font")) >= 0;
+        const LRESULT courier =
+            SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Courier New"));
+        SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(courier), 0);
+        SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(box));
+        chooser->InsertBtn->Click();
+    });
+    std::string font = "No Such Font";
+    const int32_t chosen = form->Choose(font, 66, {}, swmChoose);
+    EXPECT_TRUE(addedDuringRun);
+    EXPECT_EQ(chosen, 66);
+    EXPECT_EQ(font, "Courier New");
+    EXPECT_TRUE(listed(L"Courier New")) << "the font picked stays listed";
+    EXPECT_FALSE(listed(L"No Such Font")) << "the font added for the run goes";
+    EXPECT_EQ(form->CharMap->FontName(), "Arial");
+}
+
 }  // namespace insertsymbolformtest

@@ -337,3 +337,24 @@ TEST(CodePages, CharAdvanceIsTheSumOfTheAbcWidths) {
     DeleteDC(dc);
     EXPECT_EQ(GetCharAdvanceW(nullptr, L'W'), 0);
 }
+
+// A stored name is UTF-8; bytes that are not (an earlier version's, in the ANSI code page) are read in that code page.
+TEST(CodePages, AStoredNameIsUtf8OrElseTheAnsiCodePage) {
+    std::string ansiAccent;
+    const bool ansiHoldsAccent = WideToCodePageExact(L"Caf\u00e9", kNoCodePage, ansiAccent);
+    struct TCase {
+        const char* what;
+        std::string stored;
+        std::wstring name;
+    } const cases[] = {
+        {"empty", "", L""},
+        {"ASCII", "Courier New", L"Courier New"},
+        {"UTF-8 Cyrillic", "\xD0\x9C\xD0\xBE\xD0\xBD\xD0\xBE", L"\x041C\x043E\x043D\x043E"},
+        {"UTF-8 accented", "Caf\xC3\xA9", L"Caf\u00e9"},
+        {"not UTF-8: the ANSI code page", ansiAccent, ansiHoldsAccent ? L"Caf\u00e9" : L""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StoredNameToWide(c.stored), c.name);
+    }
+}
