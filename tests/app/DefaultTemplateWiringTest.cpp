@@ -24,6 +24,8 @@ namespace defaulttemplatewiringtest {
 namespace {
 
 using D = TModalDriver;
+// The page settings open on the sheet last left with OK.
+const D::TStep kMarginsSheet = D::OnSheet("Pages", 0);
 
 std::vector<std::string> gBoxes;
 int gAnswer = mrYes;
@@ -64,7 +66,8 @@ TEST_F(DefaultTemplateWiring, PageSettingsDefaultWritesTheMarginsIntoTheTemplate
 
     gAnswer = mrNo;
     {
-        D driver("Page Settings", {D::TypeInto("TMEdt", "2"), D::ClickOn("&Default..."), D::ClickOn("Cancel")});
+        D driver("Page Settings",
+                 {kMarginsSheet, D::TypeInto("TMEdt", "2"), D::ClickOn("&Default..."), D::ClickOn("Cancel")});
         CommandManager().ExecuteCommand(kCmdPageSettings);
         EXPECT_TRUE(driver.Finished());
     }
@@ -78,7 +81,8 @@ TEST_F(DefaultTemplateWiring, PageSettingsDefaultWritesTheMarginsIntoTheTemplate
 
     gAnswer = mrYes;
     {
-        D driver("Page Settings", {D::TypeInto("TMEdt", "2"), D::ClickOn("&Default..."), D::ClickOn("Cancel")});
+        D driver("Page Settings",
+                 {kMarginsSheet, D::TypeInto("TMEdt", "2"), D::ClickOn("&Default..."), D::ClickOn("Cancel")});
         CommandManager().ExecuteCommand(kCmdPageSettings);
         EXPECT_TRUE(driver.Finished()) << "the dialog stayed open after Default...";
     }

@@ -46,15 +46,18 @@ TEST(FormatDialogWiring, PageSettingsCommandAppliesTheDialogsMarginsInOneStep) {
         doctest::AddParagraph(doc, firstUsed, "One{0}", stMain, DefaultParFormat);
         SetActiveDoc(&doc);
         {
+            // The dialog opens on the sheet last left with OK.
             TModalDriver driver("Page Settings",
-                                {TModalDriver::TypeInto("TMEdt", "2"), TModalDriver::ClickOn("Cancel")});
+                                {TModalDriver::OnSheet("Pages", 0), TModalDriver::TypeInto("TMEdt", "2"),
+                                 TModalDriver::ClickOn("Cancel")});
             hook(kCmdPageSettings);
             EXPECT_TRUE(driver.Finished());
         }
         EXPECT_EQ(1440, static_cast<const TSection*>(doc.Sections[0])->PageParams.TopMargin);
         EXPECT_EQ(0, doc.UndoHistory().Count());
         {
-            TModalDriver driver("Page Settings", {TModalDriver::TypeInto("TMEdt", "2"), TModalDriver::ClickOn("OK")});
+            TModalDriver driver("Page Settings", {TModalDriver::OnSheet("Pages", 0),
+                                                  TModalDriver::TypeInto("TMEdt", "2"), TModalDriver::ClickOn("OK")});
             hook(kCmdPageSettings);
             EXPECT_TRUE(driver.Finished());
         }

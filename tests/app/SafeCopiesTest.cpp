@@ -48,9 +48,12 @@ std::string FileBytes(const std::string& path) {
     return bytes;
 }
 
-// A folder outside the temporary folders (a save there would be treated as a save of a temporary file).
+// A folder outside the temporary folders (a save there would be treated as a save of a temporary file): beside
+// this executable, as the current folder may be one an earlier test or the program itself moved to.
 std::string WorkFolder(const std::string& tag) {
-    std::string folder = GetCurrentFolder();
+    char path[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = ExtractFilePath(path);
     AddTrailingBackslash(folder);
     folder += "safecopies-" + tag + "-" + std::to_string(GetCurrentProcessId()) + "\\";
     ForceFolder(folder);

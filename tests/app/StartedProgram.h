@@ -45,6 +45,10 @@ protected:
     }
 
     void SetUp() override {
+        // The program moves the current folder on its own (a default template is written from the templates
+        // folder): it comes back before that folder goes, or the folder could not be deleted and the suites after
+        // would take it for their working folder.
+        PushCurrentDir();
         folder_ = CreateTempSubfolder();
         ASSERT_FALSE(folder_.empty());
         SetTemplatesFolderForTest(folder_ + "Templates\\");
@@ -73,6 +77,7 @@ protected:
         form_ = nullptr;
         FreeSharedServices();
         SetTemplatesFolderForTest({});
+        PopCurrentDir();
         DeleteFolderTree(folder_);
         InvalidateCommandContext();  // the states are read anew from the options put back
         DropQueuedBoxes();

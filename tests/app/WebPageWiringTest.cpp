@@ -29,6 +29,8 @@
 #include "framework/base/WndProcObject.h"
 #include "dialogs/web/WebPageForm.h"
 
+namespace webpagewiringtest {
+
 using namespace savetest;
 using D = TModalDriver;
 
@@ -267,3 +269,5 @@ TEST(WebPage, PictureFolder) {
     EXPECT_EQ(WebPictureFolderPrefix("C:\\pages\\My Story.htm"), "My Story_files\\");
     EXPECT_EQ(WebPictureFolderPrefix("C:\\pages.v2\\report"), "report_files\\");
 }
+
+}  // namespace webpagewiringtest

@@ -91,14 +91,8 @@ TInk ReadInk(TFontFormatForm& form) {
     return ink;
 }
 
-// A click on a sheet's tab: the tab control selects it and tells its parent, as a mouse click would.
 D::TStep Sheet(int index) {
-    return [index](HWND d) {
-        HWND tabs = D::Control(d, "Pages");
-        SendMessageA(tabs, TCM_SETCURSEL, index, 0);
-        NMHDR header{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
-        SendMessageA(GetParent(tabs), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-    };
+    return D::OnSheet("Pages", index);
 }
 const D::TStep kSpacingSheet = Sheet(1);
 

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>  // after windows.h, which it needs
+
 #include <cctype>
 #include <functional>
 #include <string>
@@ -122,6 +124,16 @@ public:
     }
     static TStep ChooseIn(std::string control, int item) {
         return [control, item](HWND d) { Choose(Control(d, control), item); };
+    }
+    // A click on a sheet's tab of the named tab control: the control selects it and tells its parent, as a mouse
+    // click would. A dialog that opens on the sheet last left shows the sheet a step needs first.
+    static TStep OnSheet(std::string tabs, int index) {
+        return [tabs, index](HWND d) {
+            HWND control = Control(d, tabs);
+            SendMessageA(control, TCM_SETCURSEL, index, 0);
+            NMHDR header{control, static_cast<UINT_PTR>(GetDlgCtrlID(control)), static_cast<UINT>(TCN_SELCHANGE)};
+            SendMessageA(GetParent(control), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        };
     }
     // A click that opens a nested dialog is posted: a sent one would run that dialog inside this step. The
     // nested dialog shows before the next tick, which its own loop then runs.

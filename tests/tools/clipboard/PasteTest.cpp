@@ -184,6 +184,10 @@ TEST_F(PasteTest, AFaultInsideThePasteStillClosesTheClipboard) {
     const TPasteServices previous = Install<TPasteServices>(services);
     EXPECT_THROW(PasteClipboard(*doc), std::runtime_error);
     Install<TPasteServices>(previous);
+    // The fault leaves its change open for the exception handler, which would close the document; the test ends it
+    // as the handler does, or every later test would run inside it.
+    EXPECT_GT(ChangeCount(), 0);
+    while (ChangeCount() > 0) doc->EndChange();
     EXPECT_EQ(0, manager->IsOpen);
     EXPECT_TRUE(OpenClipboard(window_));
     CloseClipboard();
