@@ -118,7 +118,7 @@ void CloseMainWindow() {
 
 int32_t Confirm(const std::string& text, bool withCancel) {
     const int answer = MsgBox(text, mkConfirmation, withCancel ? mbYes | mbNo | mbCancel : mbYes | mbNo);
-    return answer == mrYes ? caYes : answer == mrNo ? caNo : caCancel;
+    return answer == mrYes ? confirmYes : answer == mrNo ? confirmNo : confirmCancel;
 }
 
 bool RunOpenDialog(std::vector<std::string>& files, int32_t& filterIndex, bool& readOnly) {

@@ -118,7 +118,7 @@ void AskAboutProject() {
     if (project.empty() || !OpenDocs().empty() || !Answers<TFileCommandServices>().confirm) return;
     const std::string text =
         "Would you like to close the active document project \"" + RemoveFileExt(ExtractFileName(project)) + "\"?";
-    if (Answers<TFileCommandServices>().confirm(text, false) == caYes && Answers<TProcedureServices>().executeCommand)
+    if (Answers<TFileCommandServices>().confirm(text, false) == confirmYes && Answers<TProcedureServices>().executeCommand)
         Answers<TProcedureServices>().executeCommand(kCmdCloseDocumentProject);
 }
 

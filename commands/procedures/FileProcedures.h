@@ -13,7 +13,7 @@
 class TDoc;
 
 // Answers of TFileCommandServices::confirm.
-enum TConfirmAnswer : int32_t { caYes = 0, caNo = 1, caCancel = 2 };
+enum TConfirmAnswer : int32_t { confirmYes = 0, confirmNo = 1, confirmCancel = 2 };
 
 // The lists 340..352 trim: recent documents, inserted files, inserted pictures, recent folders.
 enum TFileListKind : int32_t { flRecentDocs = 0, flInsertedFiles = 1, flInsertedPictures = 2, flRecentFolders = 3 };

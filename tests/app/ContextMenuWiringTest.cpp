@@ -33,7 +33,7 @@
 
 namespace {
 
-int AnswerCancel(const std::string&, TMsgKind, uint16_t) {
+int CancelEveryQuestion(const std::string&, TMsgKind, uint16_t) {
     return mrCancel;
 }
 
@@ -80,7 +80,7 @@ protected:
         // The text's menu groups, not the spelling menu a word gets where no spellchecker holds its language.
         Options().spellViewFlags &= ~svShowMarks;
         InvalidateCommandContext();
-        asking_ = Install<TAskUserServices>({AnswerCancel});
+        asking_ = Install<TAskUserServices>({CancelEveryQuestion});
         form_->Show();
     }
     void TearDown() override {

@@ -17,7 +17,7 @@
 namespace {
 
 std::vector<std::string> gOfferBoxes;
-uint32_t gClock = 0;
+uint32_t gOfferClock = 0;
 
 int DeclineOffer(const std::string& text, TMsgKind, uint16_t) {
     gOfferBoxes.push_back(text);
@@ -34,8 +34,8 @@ protected:
 TEST_F(SpellcheckerOfferWiringTest, TheSlowTimerOffersAQueuedDownloadToAnIdleUser) {
     gOfferBoxes.clear();
     if (!form_->HandleAllocated()) form_->CreateHandle();  // the running program's main window has its window
-    TSeamScope<TTickClockTestHooks> clock{{[] { return gClock; }}};
-    gClock = 1000000;
+    TSeamScope<TTickClockTestHooks> clock{{[] { return gOfferClock; }}};
+    gOfferClock = 1000000;
     MarkUserActivity();
     const bool starting = ShellState().startingUp;
     ShellState().startingUp = false;
@@ -47,10 +47,10 @@ TEST_F(SpellcheckerOfferWiringTest, TheSlowTimerOffersAQueuedDownloadToAnIdleUse
     m.LanguagesToOffer = {1044};
     m.LanguagesOffered = 0;
 
-    gClock += 4000;
+    gOfferClock += 4000;
     MainWindowTimer(100);
     EXPECT_TRUE(gOfferBoxes.empty()) << "the user was active four seconds ago";
-    gClock += 1000;
+    gOfferClock += 1000;
     MainWindowTimer(100);
     ASSERT_EQ(gOfferBoxes.size(), 1u);
     EXPECT_EQ(gOfferBoxes[0].find("No spellchecker is installed for language "), 0u) << gOfferBoxes[0];

@@ -30,7 +30,7 @@ struct TStub {
     TDoc* refuseClose = nullptr;  // its close query says no
     TDoc* failSave = nullptr;     // its save is cancelled
     bool ctrl = false, hotKey = false, dialogOk = true;
-    int32_t answer = caNo;
+    int32_t answer = confirmNo;
     std::string project, templateName = "Letter.rtf", tempFolder, mailedName, mailedPath;
     std::vector<std::string> chosenFiles;
     bool mailedFileExisted = false;
@@ -213,7 +213,7 @@ TEST_F(FileProceduresTest, ClosingTheLastDocumentOfAProjectAsksAboutTheProject) 
     const struct {
         int32_t answer;
         std::vector<int32_t> nested;
-    } cases[] = {{caNo, {}}, {caYes, {1315}}};
+    } cases[] = {{confirmNo, {}}, {confirmYes, {1315}}};
     for (const auto& c : cases) {
         stub.open = {Doc(0), Doc(1)};
         stub.calls.clear();
