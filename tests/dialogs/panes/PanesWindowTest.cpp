@@ -825,13 +825,18 @@ TEST_F(PanesWindowTest, RevealLanguageLinksChangeTheLanguageOfWhatTheyName) {
     std::unique_ptr<TRevealPane> pane(CreateRevealPane(host, doc.get()));
     const int32_t before = ValueAt(0, 1, cpLanguage);
     ASSERT_TRUE(panetest::HasLink(pane->Report()->Text, std::to_string(rlScopeLanguage))) << Plain(pane->Report()->Text);
-    // The chooser's last entry, or the one before it when the last is the text's own language (the chooser adds
-    // that language at the end when its list lacks it, and the recent languages it keeps change from run to run).
-    const auto chooseOther = TModalDriver::Later([](HWND dialog) {
+    // The chooser's last entry that is another language than the text's (each entry's data is its language; the
+    // text's language may stand twice, among the recent languages the chooser keeps from run to run and in the
+    // whole list, so the selected entry alone does not tell it).
+    const auto chooseOther = TModalDriver::Later([before](HWND dialog) {
         HWND list = TModalDriver::Control(dialog, "LangLstBx");
-        const LRESULT last = SendMessageA(list, LB_GETCOUNT, 0, 0) - 1;
-        const LRESULT current = SendMessageA(list, LB_GETCURSEL, 0, 0);
-        SendMessageA(list, LB_SETCURSEL, current == last ? last - 1 : last, 0);
+        for (LRESULT i = SendMessageA(list, LB_GETCOUNT, 0, 0) - 1; i >= 0; --i) {
+            const LRESULT language = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0);
+            if (language > 0 && language != before) {
+                SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+                return;
+            }
+        }
     });
     for (const char* button : {"Cancel", "OK"}) {
         SCOPED_TRACE(button);
