@@ -88,11 +88,12 @@ void FilterMessage(tagMSG& message, bool& handled) {
     if (handled || !gOpen) return;
     const int32_t x = message.pt.x, y = message.pt.y;
     switch (message.message) {
+        // A second press soon after a click comes as a double click: it carries the button all the same.
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (gOpen->TakeBoxPress(message.hwnd, x, y))
                 handled = true;
-            else if (message.message == WM_LBUTTONDOWN)
+            else
                 gOpen->BeginDragAt(x, y);
             break;
         case WM_LBUTTONUP:

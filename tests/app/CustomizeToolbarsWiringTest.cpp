@@ -997,6 +997,42 @@ TEST_F(CustomizeToolbarsWiringTest, ADraggedButtonShowsWhereItWouldGoAndEscTakes
     EXPECT_EQ(ToolbarManager().CurrentSettings().EffectiveCommands(tbFile), before) << "Cancel kept the move";
 }
 
+// A quick second press after a click comes as a double click: it is a press all the same, and carries the button.
+TEST_F(CustomizeToolbarsWiringTest, ASecondPressThatComesAsADoubleClickStillCarriesTheButton) {
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(SelectedBar, tbFile);
+    std::vector<TCommandBarButton*> buttons = PlainButtons(Bar(tbFile));
+    ASSERT_GE(buttons.size(), 4u);
+    const int32_t moved = buttons[0]->Command(), target = buttons[2]->Command();
+    const std::vector<int32_t> before = ToolbarManager().CurrentSettings().EffectiveCommands(tbFile);
+    const int32_t y = buttons[0]->Top() + buttons[0]->Height() / 2;
+    const TPoint32 from = Bar(tbFile)->ClientToScreen({buttons[0]->Left() + buttons[0]->Width() / 2, y});
+    const TPoint32 onMark = Bar(tbFile)->ClientToScreen({buttons[2]->Left() + 3, y});
+    // Posted with the pointer where a real press would be, so that the messages pass the loop's filter.
+    const auto post = [](UINT msg, TPoint32 at, WPARAM keys) {
+        SetCursorPos(at.x, at.y);
+        const TPoint32 client = Bar(tbFile)->ScreenToClient(at);
+        PostMessageA(Bar(tbFile)->Handle(), msg, keys, PointParam(client.x, client.y));
+        Application()->ProcessMessages();
+    };
+    post(WM_LBUTTONDOWN, from, MK_LBUTTON);
+    post(WM_LBUTTONUP, from, 0);
+    post(WM_LBUTTONDBLCLK, from, MK_LBUTTON);
+    for (int step = 1; step <= 4; ++step)
+        post(WM_MOUSEMOVE, {from.x + (onMark.x - from.x) * step / 4, from.y}, MK_LBUTTON);
+    EXPECT_TRUE(dialog->Dragging()) << "the double click carried nothing";
+    EXPECT_EQ(BarDropMarkOwner(), Bar(tbFile));
+    post(WM_LBUTTONUP, onMark, 0);
+    ReleaseCapture();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(dialog->Dragging());
+    const std::vector<int32_t> after = ToolbarManager().CurrentSettings().EffectiveCommands(tbFile);
+    EXPECT_EQ(IndexIn(after, moved), IndexIn(before, target) - 1) << "the button did not move to the mark";
+    EXPECT_EQ(after.size(), before.size());
+    Close(dialog, false);
+}
+
 // The palette's separator dragged with the real mouse: over the edited bar it would be added (dragging cursor, mark);
 // over the palette and off the bars nothing would happen (no mark, the no-drop cursor); the release off the bars adds
 // nothing and leaves no mark.
