@@ -95,16 +95,15 @@ std::string MegabyteOfRtf() {
     return rtf + "}";
 }
 
-// Until the window is painted: no repaint due, no part of it left to paint, the caret shown when it may. The
-// program's idle work (background pagination of the pages after the drop) goes on afterwards and is not counted.
+// Until the window is painted: no repaint due, no message but the program's timers waiting, the caret shown when it
+// may. The idle work the timers run (background pagination of the pages after the drop) is not waited for.
 void RunUntilPainted(TDoc& doc) {
     TDocForm* form = FormOf(doc);
     for (int guard = 0; guard < 10000; ++guard) {
         Application()->ProcessMessages();
         const bool painted = RepaintIfDue(doc, GetTickCount());
         const bool caretWaits = form && (form->Flags & dffCaretPending) && form->CaretMayShow();
-        const bool dirty = form && form->HandleAllocated() && GetUpdateRect(form->Handle(), nullptr, FALSE);
-        if (!painted && !caretWaits && !dirty) return;
+        if (!painted && !caretWaits && !GetQueueStatus(QS_ALLINPUT & ~QS_TIMER)) return;
     }
 }
 
