@@ -158,6 +158,7 @@ void InstallDispatcherDocServices() {
     TDocViewServices view = Answers<TDocViewServices>();
     view.isOpenDoc = IsOpenDocRefAnswer;
     Install<TDocViewServices>(view);
+    InstallDispatcherPictureServices();
 }
 
 void RemoveDispatcherDocServices() {
@@ -178,6 +179,7 @@ void RemoveDispatcherDocServices() {
     TDocViewServices view = Answers<TDocViewServices>();
     view.isOpenDoc = nullptr;
     Install<TDocViewServices>(view);
+    RemoveDispatcherPictureServices();
 }
 
 TDocDispatcher::TDocDispatcher()

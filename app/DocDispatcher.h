@@ -11,6 +11,7 @@
 
 class TDoc;
 class TFileList;
+class TShape;
 
 // The side-by-side view: the two documents and, per position, what ending the view gives back to its window.
 struct TSideBySidePair {
@@ -94,6 +95,12 @@ public:
     // caret of the current document (one undo step).
     void OpenDroppedFiles(void* drop, int mode);
 
+    // ---- picture memory (DocDispatcherPictures.cpp)
+    // Called after the shape's picture was painted: true when memory is within the budget, the picture is not
+    // loaded, or another loaded picture of the open documents was dropped in its place; false when the painted
+    // picture must go as well.
+    bool UnloadLeastUsedPicture(TShape& shape);
+
     // ---- the side-by-side view (SideBySideView.cpp)
     // Shows the two documents side by side, or with nils ends the view.
     void SetSideBySide(TDoc* first, TDoc* second);
@@ -173,6 +180,9 @@ TDoc* NewBlankDocument();
 // program ending); installed by the start-up, removed at shut-down.
 void InstallDispatcherDocServices();
 void RemoveDispatcherDocServices();
+// The picture holders' question after each paint, answered by the dispatcher; part of the services above.
+void InstallDispatcherPictureServices();
+void RemoveDispatcherPictureServices();
 
 // Tests keep their templates apart: a non-empty folder (with a trailing backslash) replaces the user's.
 void SetTemplatesFolderForTest(const std::string& folder);

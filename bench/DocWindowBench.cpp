@@ -4,7 +4,9 @@
 //   shown;
 // - a page down by the PageDown key, and by a click in the vertical scroll bar's track, to painted;
 // - the first page shown after open: from an RTF file of the 1,000 pages read into a new windowed document to
-//   its first page painted.
+//   its first page painted;
+// - a column border of a 20-column table on page 500 dragged: one mouse step to idle (the feedback line moved),
+//   and the release to idle (the rows changed, laid out again and painted).
 // Each figure is timed per operation; the median and the worst of the rounds are printed.
 #include <windows.h>
 
@@ -16,13 +18,17 @@
 #include "Bench.h"
 #include "BenchHelpers.h"
 #include "DocumentBuilder.h"
+#include "document/DocTestSupport.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
+#include "docwindow/DocHitTest.h"
 #include "docwindow/DocWindowInstall.h"
 #include "docwindow/rulers/Ruler.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Line.h"
 #include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
@@ -36,6 +42,7 @@
 #include "framework/panels/ScrollBarEx.h"
 #include "graphics/GraphicsUnit.h"
 #include "layout/boxes/Box.h"
+#include "layout/tables/TableGrip.h"
 #include "layout/view/DocView.h"
 #include "layout/paint/Painting.h"
 
@@ -203,6 +210,103 @@ void BenchFirstPageAfterOpen(const std::string& path) {
     Report("Window: after the open, to the first page painted", shownMs, 0);
 }
 
+// Four rows of 20 cells, 468 twips each (the text width), put in before the paragraph.
+void InsertWideTable(TDoc& doc, int32_t at) {
+    TParFormatRec inTable = DefaultParFormat;
+    inTable.InTable = 1;
+    int32_t index = at;
+    auto put = [&](const std::string& notation) {
+        auto* par = new TPar(&doc);
+        par->Format = inTable;
+        doctest::Append(*par, notation);
+        doc.InsertPar(index++, par, stMain);
+    };
+    for (int r = 0; r < 4; ++r) {
+        auto* row = new TTableRow;
+        doc.TableRows.Add(row);
+        row->SetCellCount(20);
+        row->LeftOffset = 0;
+        for (int c = 0; c < 20; ++c) row->Cells[c].RightX = 468 * (c + 1);
+        for (int c = 0; c < 20; ++c) put("x{cell}");
+        put("{row:" + std::to_string(row->Handle()) + "}");
+    }
+    doc.ClearTableCache();
+    doc.InvalidateAllPars();
+}
+
+void SetMouseKeys(UINT keys) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_LBUTTON] = (keys & MK_LBUTTON) ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+void PostMouse(TDocForm& form, UINT msg, POINT p, UINT keys) {
+    POINT screen = p;
+    ClientToScreen(form.Handle(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    SetMouseKeys(keys);
+    PostMessageA(form.Handle(), msg, keys, MAKELPARAM(p.x, p.y));
+}
+
+// Press on the boundary between cells 9 and 10, twenty steps between two places a few pixels right of it (each
+// moves the snapped line), release; undone between the drags.
+void BenchColumnBorderDrag(TDoc& doc, TDocForm& form) {
+    const int32_t at = FirstParOfPage(doc, kTargetPage);
+    InsertWideTable(doc, at);
+    doc.PaginateToEnd();
+    doc.MoveCaretTo(at, 0, -1, 0);
+    doc.ScrollCaretIntoView(0);
+    RunUntilIdle(doc);
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    POINT edge{};
+    bool found = false;
+    for (int32_t y = client.top; y < client.bottom && !found; ++y)
+        for (int32_t x = client.left; x < client.right && !found; ++x) {
+            TDocHitTestRec r;
+            form.HitTest(x, y, r, 0);
+            if (!r.EdgeCell || r.Grip.Kind != tgkNone) continue;
+            const int cell = r.EdgeCell->CellIndex;
+            if ((r.CellEdge == cehRight && cell == 9) || (r.CellEdge == cehLeft && cell == 10)) {
+                edge = POINT{x, y};
+                found = true;
+            }
+        }
+    if (!found) {
+        std::printf("Window: column-border drag: no boundary found on the screen\n");
+        return;
+    }
+    std::vector<double> steps, releases;
+    for (int drag = 0; drag < 6; ++drag) {
+        PostMouse(form, WM_LBUTTONDOWN, edge, MK_LBUTTON);
+        RunUntilIdle(doc);
+        if (!(form.Flags & dmfTableDrag)) {
+            std::printf("Window: column-border drag: the press armed no drag\n");
+            SetMouseKeys(0);
+            return;
+        }
+        for (int i = 0; i < 21; ++i) {
+            const POINT p{edge.x + (i % 2 ? 12 : 6), edge.y};
+            const double t0 = Seconds();
+            PostMouse(form, WM_MOUSEMOVE, p, MK_LBUTTON);
+            RunUntilIdle(doc);
+            const double t1 = Seconds();
+            if (i > 0) steps.push_back((t1 - t0) * 1e3);
+        }
+        const double t0 = Seconds();
+        PostMouse(form, WM_LBUTTONUP, POINT{edge.x + 12, edge.y}, 0);
+        RunUntilIdle(doc);
+        const double t1 = Seconds();
+        releases.push_back((t1 - t0) * 1e3);
+        while (doc.UndoHistory().CanUndo()) doc.Undo(true);
+        RunUntilIdle(doc);
+    }
+    SetMouseKeys(0);
+    Report("Window: column-border drag in a 20-column table, one mouse step to idle", steps, 2);
+    Report("Window: column-border drag released, rows changed, laid out, painted", releases, 0);
+}
+
 void RunDocWindowBenchmarks() {
     InitGraphics();
     InitThemes();
@@ -249,6 +353,7 @@ void RunDocWindowBenchmarks() {
     doc->GetMainTextRange(saving.Range);
     const bool saved = doc->Save(saving) == 0 && rtf.Length() > 0;
     if (saved) rtf.SaveToFile(path);
+    BenchColumnBorderDrag(*doc, *form);
     delete doc;
     delete form;
     Application()->ProcessMessages();

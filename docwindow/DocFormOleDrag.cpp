@@ -148,6 +148,9 @@ public:
         }
         const TDocDropServices& services = Answers<TDocDropServices>();
         filesOnly_ = offer.filesOnly;
+        // Whatever a drop takes goes in as a step of the document's undo list.
+        const TOperation* const newestBefore = doc.UndoHistory().Newest();
+        const int32_t stepsBefore = doc.UndoHistory().Count();
         // Ctrl asks for links to the files, which no paste makes.
         const bool fileLinks = filesOnly_ && (keys & MK_CONTROL);
         if (offer.pastable && !fileLinks) {
@@ -169,7 +172,9 @@ public:
         HWND main = GetAncestor(static_cast<HWND>(form_.Handle()), GA_ROOT);
         HWND popup = main ? GetLastActivePopup(main) : nullptr;
         if (popup && popup != main && IsWindowVisible(popup) && IsWindowEnabled(popup)) SetForegroundWindow(popup);
-        if (effect) *effect = EffectFor(keys);
+        // A drop that took nothing says so: a source that allowed a move would otherwise delete its data.
+        const bool took = doc.UndoHistory().Newest() != newestBefore || doc.UndoHistory().Count() != stepsBefore;
+        if (effect) *effect = took ? EffectFor(keys) : DROPEFFECT_NONE;
         return S_OK;
     }
 
@@ -200,7 +205,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD*) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD*) override { return S_OK; }
+    // A drop released before the drag reached the window's own target takes nothing; the source, told so, keeps
+    // what it would have deleted after a move.
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+        if (effect) *effect = DROPEFFECT_NONE;
+        return S_OK;
+    }
 
 private:
     TDocForm& form_;

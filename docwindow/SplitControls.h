@@ -17,13 +17,15 @@ public:
     void Dispatch(TMessage& message) override;
     void CreateWindowHandle(const TWindowParams& params) override;
     void DestroyWindowHandle() override;
+    // Registered with the handle; nil without one.
+    IDropTarget* DropTarget() const { return dropTarget_; }
 
 protected:
     void Paint() override;
 
 private:
     TDocForm* form_;
-    IDropTarget* dropTarget_ = nullptr;  // registered with the handle
+    IDropTarget* dropTarget_ = nullptr;
     bool renderPosted_ = false;
 };
 

@@ -119,10 +119,10 @@ void TDoc::AssignZOrder(TShape* shape) {
 }
 
 // The dispatcher drops this picture first while the budget is exceeded: the one painted least is the one least
-// likely to be painted again soon. Among equals the first in the list goes.
+// likely to be painted again soon. Among equals the last in the list goes: the one added latest.
 TShape* TDoc::FindLeastUsedLoadedShape(const TShape* except) const {
     TShape* least = nullptr;
-    for (int i = 0; i < Shapes.Count(); ++i) {
+    for (int i = Shapes.Count() - 1; i >= 0; --i) {
         TShape* shape = ShapeAt(Shapes, i);
         if (!shape || shape == except || shape->Picture->IsUnloaded()) continue;
         if (!least || shape->Picture->PaintCount < least->Picture->PaintCount) least = shape;

@@ -28,7 +28,9 @@
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocFormOleDrag.h"
 #include "docwindow/DocHitTest.h"
+#include "docwindow/SplitControls.h"
 #include "layout/view/DocView.h"
+#include "layout/view/SplitView.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
@@ -530,6 +532,9 @@ TEST_F(DocDropWiring, FailingEmptyOrBrokenDataFromAnotherProgramEndsTheDropQuiet
         } else if (after != before) {
             // Whatever a broken source still gave goes in as one step, and leaves with it.
             doc->Undo(false);
+        } else {
+            // A source that allowed a move must not delete what never arrived.
+            EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_NONE));
         }
         EXPECT_EQ(WholeText(*doc), before);
     }
@@ -563,6 +568,110 @@ TEST_F(DocDropWiring, TheDraggedSelectionOffersRtfAndTextOnly) {
     ReleaseStgMedium(&medium);
     EXPECT_EQ(got, L"beta");
     data->Release();
+}
+
+// A drag from another program entering the inactive pane of a split window makes that pane the live one; a drop
+// that lands on the pane's own target before the drag moves on takes nothing, and says so, so that a source that
+// allowed only a move keeps its data. The window's own target then takes the drag in the pane now live.
+TEST_F(DocDropWiring, ADropOnTheInactivePaneTakesNothingAndTellsTheSourceSo) {
+    std::string body;
+    for (int i = 0; i < 60; ++i) body += "Paragraph of the split window.\\par ";
+    TDoc* doc = OpenRtf("split.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par " + body + "}");
+    ASSERT_NE(doc, nullptr);
+    TDocForm* form = FormOf(*doc);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(RunShellCommand(kCmdSplit));
+    Pump();
+    ASSERT_TRUE(doc->View().SplitOn);
+    ASSERT_TRUE(form->InactivePane && form->InactivePane->DropTarget()) << "the pane registers a target of its own";
+    IDropTarget& pane = *form->InactivePane->DropTarget();
+    const uint8_t live = doc->View().ActivePane & 1;
+    const TRect other = form->InactivePaneRect;
+    POINT at{other.left + other.Width() / 2, other.top + other.Height() / 2};
+    ClientToScreen(static_cast<HWND>(form->Handle()), &at);
+    const POINTL p{at.x, at.y};
+    const std::wstring before = WholeText(*doc);
+    const int32_t steps = doc->UndoHistory().Count();
+    for (const DWORD allowed : {DWORD{DROPEFFECT_MOVE}, DWORD{DROPEFFECT_COPY | DROPEFFECT_MOVE}}) {
+        SCOPED_TRACE(allowed);
+        TForeignText data(L"Zebra");
+        DWORD effect = allowed;
+        ASSERT_EQ(pane.DragEnter(&data, MK_LBUTTON, p, &effect), S_OK);
+        Pump();
+        EXPECT_NE(live, doc->View().ActivePane & 1) << "entering the pane made it live";
+        effect = allowed;
+        ASSERT_EQ(pane.DragOver(MK_LBUTTON, p, &effect), S_OK);
+        effect = allowed;
+        ASSERT_EQ(pane.Drop(&data, 0, p, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE)) << "nothing was taken: a moving source keeps its data";
+        EXPECT_EQ(WholeText(*doc), before);
+        EXPECT_EQ(doc->UndoHistory().Count(), steps);
+        // Back to the first pane for the next round.
+        SwitchSplitPane(*doc, false);
+        Pump();
+    }
+    // Over the window's own target the same data lands in the live pane as one step.
+    POINT text{};
+    int32_t index = 0;
+    ASSERT_TRUE(PointInsideText(*form, text, index));
+    TForeignText data(L"Zebra");
+    DWORD entered = 0, dropped = 0;
+    DragAndDrop(*form->DropTarget, data, text, 0, entered, dropped);
+    EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_NE(WholeText(*doc).find(L"Zebra"), std::wstring::npos);
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+}
+
+// A clip dragged from the clip library is dropped by inserting the clip the library remembered (Insert clip).
+// When there is none, or its file is gone, nothing goes in and the source is told that nothing was taken, even
+// one that allowed a move; a remembered clip goes in as one step.
+TEST_F(DocDropWiring, AClipDropWithoutItsClipTakesNothingAndSaysSo) {
+    ASSERT_NE(cfClipLibrary, 0u) << "the clipboard service registers the clip library's format";
+    TDoc* doc = OpenRtf("clips.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}");
+    ASSERT_NE(doc, nullptr);
+    TDocForm* form = FormOf(*doc);
+    ASSERT_TRUE(form && form->DropTarget);
+    POINT at{};
+    int32_t index = 0;
+    ASSERT_TRUE(PointInsideText(*form, at, index));
+    const std::string kiwi = folder_ + "Kiwi.txt";
+    SaveStringToFile(kiwi, "Kiwi");
+    struct TCase {
+        const char* name;
+        std::string remembered;
+        bool lands;
+    };
+    const TCase cases[] = {
+        {"no clip remembered", "", false},
+        {"the remembered clip's file is gone", folder_ + "Gone.txt", false},
+        {"the remembered clip", kiwi, true},
+    };
+    const std::string saved = Options().misc.recentClip;
+    const std::wstring before = WholeText(*doc);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options().misc.recentClip = c.remembered;
+        InvalidateCommandContext();
+        const int32_t steps = doc->UndoHistory().Count();
+        TForeignBytes data(static_cast<CLIPFORMAT>(cfClipLibrary), "clip", false);
+        DWORD entered = 0, dropped = 0;
+        std::string status;
+        DragAndDrop(*form->DropTarget, data, at, 0, entered, dropped, &status);
+        EXPECT_EQ(status, "Insert to where?");
+        EXPECT_EQ(ClipboardManager()->GetDragObject(), nullptr);
+        if (c.lands) {
+            EXPECT_NE(WholeText(*doc).find(L"Kiwi"), std::wstring::npos);
+            EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+            EXPECT_NE(dropped, static_cast<DWORD>(DROPEFFECT_NONE));
+            doc->Undo(false);
+        } else {
+            EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_NONE)) << "nothing was taken";
+            EXPECT_EQ(doc->UndoHistory().Count(), steps);
+        }
+        EXPECT_EQ(WholeText(*doc), before);
+    }
+    Options().misc.recentClip = saved;
+    InvalidateCommandContext();
 }
 
 TEST(DocDrop, TheEffectFollowsCtrlAndWhatTheSourceAllows) {

@@ -728,6 +728,14 @@ TEST(DocShapes, TheLeastPaintedLoadedPictureIsTheOneToDrop) {
     shapes[3]->Picture->SetUnloaded(true);  // the least painted, but nothing to drop
     EXPECT_EQ(doc.FindLeastUsedLoadedShape(nullptr), shapes[1]);
     EXPECT_EQ(doc.FindLeastUsedLoadedShape(shapes[1]), shapes[2]);
+    // On a tie the shape added later goes.
+    auto* tied = ShapeWithPicture(nullptr, pkPng, png).release();
+    tied->Picture->SetUnloaded(false);
+    tied->Picture->PaintCount = 2;
+    doc.AddShape(tied);
+    shapes.push_back(tied);
+    EXPECT_EQ(doc.FindLeastUsedLoadedShape(nullptr), tied);
+    EXPECT_EQ(doc.FindLeastUsedLoadedShape(tied), shapes[1]);
     for (TShape* shape : shapes) shape->Picture->SetUnloaded(true);
     EXPECT_EQ(doc.FindLeastUsedLoadedShape(nullptr), nullptr);
 }

@@ -534,6 +534,77 @@ TEST_F(ObjectDragsTest, ACellEdgeDragMovesTheBoundaryShiftMovesLaterOnesCtrlKeep
     }
 }
 
+// The widest row there is: 63 cells of 140 twips, each already narrower than the 180 twips a drag leaves a cell.
+// No drag may make a cell narrower or reorder the boundaries; with no room on either side a plain or Ctrl drag
+// changes nothing and records no step, Shift carries every later boundary along, and the row's last boundary
+// moves out with the cells left of it scaled under Ctrl.
+TEST_F(ObjectDragsTest, InARowOf63NarrowCellsNoDragNarrowsACell) {
+    constexpr int kCells = 63;
+    constexpr int32_t kWidth = 140, kLeft = 360;
+    struct TCase {
+        const char* name;
+        int boundary;  // between cells boundary - 1 and boundary
+        UINT keys;
+        int dx;
+        bool changes;
+    };
+    const TCase cases[] = {
+        {"plain inside: no room on either side", 32, 0, 30, false},
+        {"ctrl inside: no cell may shrink", 32, MK_CONTROL, 30, false},
+        {"shift inside: the later boundaries move along", 32, MK_SHIFT, 30, true},
+        {"plain at the row's end", kCells, 0, 30, true},
+        {"ctrl at the row's end, outwards: the cells left of it scaled", kCells, MK_CONTROL, 30, true},
+        {"ctrl at the row's end, inwards: no cell may shrink", kCells, MK_CONTROL, -30, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        New();
+        Add("Before{2}");
+        AddRow(std::vector<std::string>(kCells, "x"), kWidth, kLeft);
+        Add("After{2}");
+        doc_->ClearTableCache();
+        doc_->InvalidateAllPars();
+        TDocForm& form = Show();
+        const std::vector<int32_t> before = RowRights(0);
+        ASSERT_EQ(before.size(), static_cast<size_t>(kCells));
+        POINT edge{};
+        const int k = c.boundary;
+        ASSERT_TRUE(Find(Client(), [k](const TDocHitTestRec& r) { return OnBoundary(r, k); }, edge));
+        const int steps = Undo();
+        Mouse(WM_LBUTTONDOWN, edge, c.keys);
+        ASSERT_TRUE(form.Flags & dmfTableDrag);
+        Mouse(WM_MOUSEMOVE, POINT{edge.x + c.dx / 2, edge.y}, c.keys);
+        Mouse(WM_MOUSEMOVE, POINT{edge.x + c.dx, edge.y}, c.keys);
+        Mouse(WM_LBUTTONUP, POINT{edge.x + c.dx, edge.y}, c.keys);
+        EXPECT_FALSE(Captured());
+        EXPECT_FALSE(form.TableDragState.LineDrawn);
+        const std::vector<int32_t> after = RowRights(0);
+        ASSERT_EQ(after.size(), static_cast<size_t>(kCells));
+        EXPECT_EQ(RowAt(0)->LeftOffset, kLeft);
+        for (int j = 0; j < kCells; ++j) {
+            const int32_t width = after[j] - (j == 0 ? kLeft : after[j - 1]);
+            EXPECT_GE(width, kWidth) << "cell " << j;
+        }
+        if (!c.changes) {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(Undo(), steps) << "a drag that changes nothing records nothing";
+            continue;
+        }
+        EXPECT_EQ(Undo(), steps + 1);
+        const int32_t moved = after[k - 1] - before[k - 1];
+        EXPECT_GT(moved, 0);
+        if (c.keys & MK_SHIFT) {
+            for (int j = k; j < kCells; ++j) EXPECT_EQ(after[j], before[j] + moved) << "cell " << j;
+        } else if (c.keys & MK_CONTROL) {
+            EXPECT_GT(after[k - 2], before[k - 2]) << "the cells left of the boundary grew with it";
+        } else {
+            for (int j = 0; j < k - 1; ++j) EXPECT_EQ(after[j], before[j]) << "cell " << j;
+        }
+        doc_->Undo(true);
+        EXPECT_EQ(RowRights(0), before);
+    }
+}
+
 TEST_F(ObjectDragsTest, BelowTheSnapNothingChangesAndCancelModeLeavesNoMark) {
     TDocForm& form = TwoRows();
     POINT edge{};

@@ -13,6 +13,7 @@
 #include "document/sections/Section.h"
 #include "docwindow/rulers/Ruler.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "layout/view/DocView.h"
 #include "framework/FrameworkMessages.h"
@@ -455,6 +456,53 @@ TEST_F(RulerWindowTest, TheHintsNameTheAreaUnderThePointer) {
     Ruler().PaintState(s);
     EXPECT_EQ(Ruler().HintAt(XOf(720), a.PageBand.bottom + 2),
               "Left indent (0.5\") (the selected paragraphs have different left indents)");
+}
+
+// A screen of 120 dpi: the rulers grow to 30 pixels, an inch on them is 120 pixels, and a click or a drag lands
+// on the same twips as at 96 dpi.
+class RulerWindow120Test : public RulerWindowTest {
+protected:
+    void SetUp() override {
+        SetScreenDpi(120);
+        RulerWindowTest::SetUp();
+    }
+    void TearDown() override {
+        RulerWindowTest::TearDown();
+        SetScreenDpi(kDefaultScreenDpi);
+    }
+};
+
+TEST_F(RulerWindow120Test, TheRulersScaleAndAClickOrADragLandsOnTheSameTwips) {
+    TDocForm& form = OpenPlain();
+    EXPECT_EQ(Ruler().State.PixelsPerInch, 120);
+    EXPECT_EQ(Ruler().Height(), 30);
+    EXPECT_EQ(VerRuler().Top(), 30);
+    EXPECT_EQ(VerRuler().Width(), 30);
+    EXPECT_EQ(form.ViewRect.left, 30);
+    EXPECT_EQ(form.ViewRect.top, 30);
+    EXPECT_EQ(XOf(1440) - XOf(0), 120);
+    EXPECT_EQ(Ruler().HitTest(XOf(0), Ruler().Areas.PageBand.bottom + 2).kind, rhLeftIndentBox);
+
+    // A click a pixel past the inch: a stop at the inch.
+    const int32_t x = XOf(1440) + 1;
+    Send(Ruler(), WM_LBUTTONDOWN, x, CoreY(), MK_LBUTTON);
+    Send(Ruler(), WM_LBUTTONUP, x, CoreY());
+    Pump();
+    std::vector<TTabStop> stops = StopsOf(0);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].position, 1440);
+    Ruler().DrawRuler();
+    const int32_t stopY = Ruler().Areas.CoreArea.bottom - 2;
+    EXPECT_EQ(Ruler().HitTest(XOf(1440), stopY).kind, rhTabStop);
+
+    // Dragged an inch along: the stop is at two inches.
+    Drag(Ruler(), XOf(1440) + 1, stopY, XOf(2880) + 1, stopY);
+    stops = StopsOf(0);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].position, 2880);
+    Ruler().DrawRuler();
+    EXPECT_EQ(Ruler().HitTest(XOf(2880), stopY).kind, rhTabStop);
+    EXPECT_NE(Ruler().HitTest(XOf(1440), stopY).kind, rhTabStop);
 }
 
 }  // namespace
