@@ -383,7 +383,6 @@ void InstallCommandWiring() {
 
     TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = DispatcherCommand;
-    docs.updateDocCaptions = DocCaptionsChanged;
     Install<TDispatcherServices>(docs);
 
     TCommandExecutor about;
@@ -414,7 +413,6 @@ void RemoveCommandWiring() {
     }
     TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = nullptr;
-    docs.updateDocCaptions = nullptr;
     Install<TDispatcherServices>(docs);
     Install<TDocSetServices>(gOldDocSet);
     TDispatchServices dispatch = Answers<TDispatchServices>();

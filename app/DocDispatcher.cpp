@@ -18,6 +18,7 @@
 #include "app/SideBySideView.h"
 #include "commands/DocSetServices.h"
 #include "commands/executors/TableCommands.h"
+#include "commands/procedures/FileProcedures.h"
 #include "docwindow/panels/DocBarSelection.h"
 #include "document/Doc.h"
 #include "document/services/DocServices.h"
@@ -79,7 +80,7 @@ bool gWatching = false;
 void AddSavedToRecentAnswer(const std::string& path) {
     if (!gDispatcher) return;
     gDispatcher->RecentDocs->AddRecent(path);
-    if (Answers<TDispatcherServices>().updateDocCaptions) Answers<TDispatcherServices>().updateDocCaptions();
+    if (const auto captions = Answers<TFileCommandServices>().updateDocCaptions) captions();
     RequestDispatcherUIUpdate();
 }
 

@@ -52,8 +52,6 @@ constexpr int kMaxOpenDocuments = 100;
 struct TDispatcherServices {
     // Runs a command; fallback: 100 (New) makes a document from the default template, the rest are refused.
     bool (*executeCommand)(int32_t id) = nullptr;
-    // Window captions and the recent-file menus; fallback: nothing.
-    void (*updateDocCaptions)() = nullptr;
     // Brings the window of the document that just became ActiveDoc to the front; fallback: nothing.
     void (*activateDoc)(TDoc& doc) = nullptr;
     void (*clearStatusMessage)() = nullptr;

@@ -10,6 +10,7 @@
 #include "editing/commands/PictureShapes.h"
 #include "app/SafeCopies.h"
 #include "app/StartupTiming.h"
+#include "commands/procedures/FileProcedures.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
@@ -117,7 +118,7 @@ bool TDocDispatcher::OpenDocument(const std::string& path, int32_t formatId, uin
             }
             if (keep) {
                 if (!(openFlags & odNoRecent)) AddToRecent(full);
-                if (s.updateDocCaptions) s.updateDocCaptions();
+                if (const auto captions = Answers<TFileCommandServices>().updateDocCaptions) captions();
                 return false;
             }
             try {

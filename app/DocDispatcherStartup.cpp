@@ -6,6 +6,7 @@
 #include "app/DocFormats.h"
 #include "app/SafeCopies.h"
 #include "app/StartupTiming.h"
+#include "commands/procedures/FileProcedures.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
@@ -147,7 +148,7 @@ void TDocDispatcher::LoadStartupDocuments() {
 
     NoteStartupPhase("start-up documents: reopened and named");
     if (!Options().internal.initDir.empty()) SetCurrentDirectoryW(WideFileName(Options().internal.initDir).c_str());
-    if (s.updateDocCaptions) s.updateDocCaptions();
+    if (const auto captions = Answers<TFileCommandServices>().updateDocCaptions) captions();
 
     if (DocCount() == 0 && !printing && (Options().general.flags & kNewDocAtStartup) &&
         !HasCmdLineSwitch(swDontCreateNewDoc))

@@ -14,6 +14,7 @@
 #include "docwindow/SplitControls.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/program/ReadOnlyDataObject.h"
 #include "foundation/program/UnknownOf.h"
 #include "layout/view/SplitView.h"
 #include "tools/clipboard/ClipboardManager.h"
@@ -246,7 +247,7 @@ private:
     size_t at_;
 };
 
-class TSelectionDataObject final : public TUnknownOf<IDataObject> {
+class TSelectionDataObject final : public TReadOnlyDataObject {
 public:
     explicit TSelectionDataObject(TDoc& doc) : doc_(doc) {}
 
@@ -265,7 +266,6 @@ public:
         medium->pUnkForRelease = nullptr;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
         if (!format) return E_POINTER;
         for (const FORMATETC& offered : Outgoing().formats)
@@ -274,23 +274,9 @@ public:
                 return S_OK;
         return DV_E_FORMATETC;
     }
-    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (direction != DATADIR_GET) return E_NOTIMPL;
-        *out = new TFormatEnumerator;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
-        return OLE_E_ADVISENOTSUPPORTED;
-    }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** out) override {
-        if (out) *out = nullptr;
-        return OLE_E_ADVISENOTSUPPORTED;
-    }
+
+protected:
+    IEnumFORMATETC* NewFormatEnumerator() override { return new TFormatEnumerator; }
 
 private:
     TDoc& doc_;

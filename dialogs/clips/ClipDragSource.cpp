@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "foundation/interaction/SoundEvents.h"
+#include "foundation/program/MouseDropSource.h"
+#include "foundation/program/ReadOnlyDataObject.h"
 #include "foundation/program/UnknownOf.h"
 
 namespace {
@@ -58,7 +60,7 @@ bool IsClipFormat(const FORMATETC* format) {
            format->dwAspect == DVASPECT_CONTENT;
 }
 
-class TClipDataObject : public TUnknownOf<IDataObject> {
+class TClipDataObject : public TReadOnlyDataObject {
 public:
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
         if (!medium) return E_POINTER;
@@ -68,34 +70,12 @@ public:
         medium->pUnkForRelease = nullptr;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
         return IsClipFormat(format) ? S_OK : DV_E_FORMATETC;
     }
-    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override {
-        if (!formats) return E_POINTER;
-        *formats = nullptr;
-        if (direction != DATADIR_GET) return E_NOTIMPL;
-        *formats = new TClipFormatEnumerator();
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
-        return OLE_E_ADVISENOTSUPPORTED;
-    }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-};
 
-class TClipDropSource : public TUnknownOf<IDropSource> {
-public:
-    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keys) override {
-        if (escapePressed) return DRAGDROP_S_CANCEL;
-        if (!(keys & MK_LBUTTON)) return DRAGDROP_S_DROP;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+protected:
+    IEnumFORMATETC* NewFormatEnumerator() override { return new TClipFormatEnumerator(); }
 };
 
 }  // namespace
@@ -119,7 +99,7 @@ IEnumFORMATETC* NewClipFormatEnumerator() {
 }
 
 IDropSource* NewClipDropSource() {
-    return new TClipDropSource();
+    return new TMouseDropSource();
 }
 
 uint32_t RunClipLibraryDrag() {

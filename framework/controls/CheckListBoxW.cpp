@@ -23,27 +23,14 @@ void TCheckListBoxW::CreateWindowHandle(const TWindowParams& params) {
     CreateWindowHandleW(this, params, "LISTBOX");
 }
 
-// The base keeps the items across a new window as 8-bit strings; the UTF-16 ones replace them.
 void TCheckListBoxW::DestroyWnd() {
-    if (HandleAllocated() && !(ComponentState() & csDestroying) && Items().Count() > 0) {
-        auto saved = std::make_unique<TWideStringList>();
-        const int count = Items().Count();
-        saved->SetCapacity(count);
-        for (int i = 0; i < count; ++i) saved->AddObject(GetItemW(i), GetItemData(i));
-        savedItemsW_ = std::move(saved);
-    }
+    KeepListItemsW(*this, lwkListBox, savedItemsW_);
     TCheckListBox::DestroyWnd();
 }
 
 void TCheckListBoxW::CreateWnd() {
     TCheckListBox::CreateWnd();
-    std::unique_ptr<TWideStringList> saved = std::move(savedItemsW_);
-    if (!saved || !HandleAllocated() || Items().Count() != saved->Count()) return;
-    const int32_t top = GetTopIndex();
-    const int32_t selected = GetItemIndex();
-    SetItemsW(*saved);
-    SetTopIndex(top);
-    SetItemIndex(selected);
+    RestoreListBoxItemsW(*this, savedItemsW_);
 }
 
 void TCheckListBoxW::DrawItem(int32_t index, const TRect& rect, TOwnerDrawState state) {
@@ -56,9 +43,7 @@ void TCheckListBoxW::DrawItem(int32_t index, const TRect& rect, TOwnerDrawState 
 }
 
 void TCheckListBoxW::SetItemsW(const TWideStringList& items) {
-    HWND window = GetHandle();
-    TUpdateScope update(Items());
-    FillListWindowW(window, items);
+    SetListBoxItemsW(*this, items);
 }
 
 std::wstring TCheckListBoxW::GetItemW(int32_t index) {

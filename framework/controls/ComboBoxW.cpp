@@ -6,26 +6,12 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/strings/StringList.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Utf16Controls.h"
 
 intptr_t __stdcall ComboEditProcedure(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-
-namespace {
-
-std::wstring ComboItemW(HWND window, int index) {
-    const LRESULT length = SendMessageW(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length <= 0) return {};
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
-    const LRESULT n =
-        SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
-    return n > 0 ? std::wstring(buffer.data(), static_cast<size_t>(n)) : std::wstring();
-}
-
-}  // namespace
 
 const TClassInfo& TComboBoxW::StaticClass() {
     static const TClassInfo info("TComboBoxW", &TComboBox::StaticClass(), ClassCreator<TComboBoxW>());
@@ -45,19 +31,15 @@ void TComboBoxW::CreateWnd() {
     TComboBox::CreateWnd();
     if (!HandleAllocated()) return;
     if (HWND edit = EditHandle()) SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProcedure));
-    std::unique_ptr<TWideStringList> saved = std::move(savedItemsW_);
-    if (!saved || Items().Count() != saved->Count()) return;
+    std::unique_ptr<TWideStringList> saved = TakeKeptListItemsW(*this, lwkComboBox, savedItemsW_);
+    if (!saved) return;
     const int32_t selected = GetItemIndex();
     SetItemsW(*saved);
     if (selected >= 0) SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
 void TComboBoxW::DestroyWnd() {
-    if (HandleAllocated() && !(ComponentState() & csDestroying) && Items().Count() > 0) {
-        auto saved = std::make_unique<TWideStringList>();
-        GetItemsW(*saved);
-        savedItemsW_ = std::move(saved);
-    }
+    KeepListItemsW(*this, lwkComboBox, savedItemsW_);
     TComboBox::DestroyWnd();
 }
 
@@ -113,31 +95,14 @@ void TComboBoxW::SetSelTextW(const std::wstring& text) {
 }
 
 void TComboBoxW::GetItemsW(TWideStringList& items) {
-    HWND window = GetHandle();
-    items.Clear();
-    const int count = static_cast<int>(SendMessageW(window, CB_GETCOUNT, 0, 0));
-    items.SetCapacity(count);
-    for (int i = 0; i < count; ++i) {
-        void* data = reinterpret_cast<void*>(SendMessageW(window, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
-        items.AddObject(ComboItemW(window, i), data);
-    }
+    ReadListWindowW(GetHandle(), items, lwkComboBox);
 }
 
 void TComboBoxW::SetItemsW(const TWideStringList& items) {
     HWND window = GetHandle();
     TUpdateScope update(Items());
     const std::wstring text = GetTextW();
-    SendMessageW(window, CB_RESETCONTENT, 0, 0);
-    size_t characters = 0;
-    for (int i = 0; i < items.Count(); ++i) characters += items[i].size() + 1;
-    SendMessageW(window, CB_INITSTORAGE, static_cast<WPARAM>(items.Count()),
-                 static_cast<LPARAM>(characters * sizeof(wchar_t)));
-    for (int i = 0; i < items.Count(); ++i) {
-        const LRESULT index = SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i].c_str()));
-        if (index >= 0 && items.GetObject(i))
-            SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(index),
-                         reinterpret_cast<LPARAM>(items.GetObject(i)));
-    }
+    FillListWindowW(window, items, lwkComboBox);
     if (GetTextW() != text) SetWindowTextW(window, text.c_str());
 }
 

@@ -192,9 +192,26 @@ private:
 
 class TWideStringList;
 
-// A UTF-16 list window's items: all replaced (with their objects), or one read as the window keeps it.
-void FillListWindowW(HWND window, const TWideStringList& items);
-std::wstring ListWindowItemW(HWND window, int32_t index);
+// Which messages a UTF-16 list window keeps its items by: a list box's, or a combo box's list.
+enum TListWindowKind : uint8_t { lwkListBox, lwkComboBox };
+
+// A UTF-16 list window's items: all replaced (with their objects), one read as the window keeps it, or all
+// read with their objects.
+void FillListWindowW(HWND window, const TWideStringList& items, TListWindowKind kind = lwkListBox);
+std::wstring ListWindowItemW(HWND window, int32_t index, TListWindowKind kind = lwkListBox);
+void ReadListWindowW(HWND window, TWideStringList& items, TListWindowKind kind = lwkListBox);
+
+// A UTF-16 list window's items across its re-creation: kept before the window goes (not while the control
+// itself goes, nor when it holds none); taken back once the new window holds as many items, else nil. The
+// kept ones are dropped either way.
+void KeepListItemsW(TWinControl& control, TListWindowKind kind, std::unique_ptr<TWideStringList>& kept);
+std::unique_ptr<TWideStringList> TakeKeptListItemsW(TWinControl& control, TListWindowKind kind,
+                                                    std::unique_ptr<TWideStringList>& kept);
+
+// The UTF-16 list boxes' items: replaced inside one update; after a new window, the kept ones put back with
+// the top index and the selection.
+void SetListBoxItemsW(TListBox& box, const TWideStringList& items);
+void RestoreListBoxItemsW(TListBox& box, std::unique_ptr<TWideStringList>& kept);
 
 // A list box whose window keeps UTF-16 items; they survive the window's re-creation as UTF-16.
 class TListBoxW : public TListBox {

@@ -9,9 +9,9 @@
 #include <ole2.h>
 #include <shlobj.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +38,8 @@
 #include "foundation/files/FileNames.h"
 #include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
+#include "tests/foundation/DropFilesBlock.h"
+#include "tests/foundation/ForeignData.h"
 #include "tools/clipboard/ClipboardManager.h"
 
 namespace docdropwiringtest {
@@ -48,166 +50,26 @@ int AnswerOk(const std::string&, TMsgKind, uint16_t) {
     return mrOK;
 }
 
-// What another program offers when its text is dragged: Unicode text in global memory.
-class TForeignText final : public IDataObject {
-public:
-    explicit TForeignText(std::wstring text) : text_(std::move(text)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the test's stack
-
-    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-        const size_t bytes = (text_.size() + 1) * sizeof(wchar_t);
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-        std::memcpy(GlobalLock(block), text_.c_str(), bytes);
-        GlobalUnlock(block);
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = block;
-        medium->pUnkForRelease = nullptr;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-        return format && format->cfFormat == CF_UNICODETEXT && (format->tymed & TYMED_HGLOBAL) ? S_OK
-                                                                                               : DV_E_FORMATETC;
-    }
-    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
-        if (direction != DATADIR_GET) return E_NOTIMPL;
-        FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        return SHCreateStdEnumFmtEtc(1, &text, out);
-    }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
-private:
-    std::wstring text_;
-    ULONG refs_ = 1;
-};
-
-// The CF_HDROP block a file manager hands over: DROPFILES, then the wide paths, each ended, and one more end.
-HGLOBAL DropFilesBlock(const std::vector<std::string>& paths) {
-    std::wstring list;
-    for (const std::string& path : paths) list += WideFileName(path) + L'\0';
-    list += L'\0';
-    const size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* head = static_cast<DROPFILES*>(GlobalLock(block));
-    head->pFiles = sizeof(DROPFILES);
-    head->fWide = TRUE;
-    std::memcpy(reinterpret_cast<char*>(head) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
-    GlobalUnlock(block);
-    return block;
+TForeignDataRef ForeignData(CLIPFORMAT format, std::string bytes, bool fails = false) {
+    return TForeignDataRef(new TForeignData(format, std::move(bytes), fails));
 }
 
-// What a file manager offers when its files are dragged: CF_HDROP only, and any effect.
-class TForeignFiles final : public IDataObject {
-public:
-    explicit TForeignFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+// What another program offers when its text is dragged: Unicode text, ended.
+TForeignDataRef ForeignText(const std::wstring& text) {
+    return ForeignData(CF_UNICODETEXT,
+                       std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * sizeof(wchar_t)));
+}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the test's stack
+std::vector<std::wstring> WidePaths(const std::vector<std::string>& paths) {
+    std::vector<std::wstring> wide;
+    for (const std::string& path : paths) wide.push_back(WideFileName(path));
+    return wide;
+}
 
-    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = DropFilesBlock(paths_);
-        medium->pUnkForRelease = nullptr;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-        return format && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
-    }
-    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
-        if (direction != DATADIR_GET) return E_NOTIMPL;
-        FORMATETC files{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        return SHCreateStdEnumFmtEtc(1, &files, out);
-    }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
-private:
-    std::vector<std::string> paths_;
-    ULONG refs_ = 1;
-};
-
-// Another program's data in one format, as it gives it: the bytes, or a failure of every GetData.
-class TForeignBytes final : public IDataObject {
-public:
-    TForeignBytes(CLIPFORMAT format, std::string bytes, bool fails)
-        : format_(format), bytes_(std::move(bytes)), fails_(fails) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the test's stack
-
-    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-        if (fails_) return E_UNEXPECTED;
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes_.size());
-        if (!bytes_.empty()) {
-            std::memcpy(GlobalLock(block), bytes_.data(), bytes_.size());
-            GlobalUnlock(block);
-        }
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = block;
-        medium->pUnkForRelease = nullptr;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-        return format && format->cfFormat == format_ && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
-    }
-    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
-        if (direction != DATADIR_GET) return E_NOTIMPL;
-        FORMATETC one{format_, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        return SHCreateStdEnumFmtEtc(1, &one, out);
-    }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
-private:
-    CLIPFORMAT format_;
-    std::string bytes_;
-    bool fails_;
-    ULONG refs_ = 1;
-};
+// What a file manager offers when its files are dragged: CF_HDROP only.
+TForeignDataRef ForeignFiles(const std::vector<std::string>& paths) {
+    return ForeignData(CF_HDROP, DropFilesBytes(WidePaths(paths)));
+}
 
 std::wstring ParText(TDoc& doc, int32_t par) {
     std::wstring text;
@@ -249,6 +111,24 @@ protected:
         return true;
     }
 
+    // A document's window with its drop target, and the screen point before character 11 of its first paragraph.
+    struct TDropSpot {
+        TDoc* doc = nullptr;
+        TDocForm* form = nullptr;
+        POINT at{};
+        int32_t index = 0;
+    };
+    static void FindDropSpot(TDoc* doc, TDropSpot& spot) {
+        ASSERT_NE(doc, nullptr);
+        spot.doc = doc;
+        spot.form = FormOf(*doc);
+        ASSERT_TRUE(spot.form && spot.form->DropTarget) << "the window registers its drop target with its handle";
+        ASSERT_TRUE(PointInsideText(*spot.form, spot.at, spot.index));
+    }
+    void OpenDropSpot(const std::string& name, const std::string& rtf, TDropSpot& spot) {
+        FindDropSpot(OpenRtf(name, rtf), spot);
+    }
+
     // Enter, rest over the point, drop: the effects told to the source after entering and after the drop, and
     // the status bar's message while the drag rests there.
     static void DragAndDrop(IDropTarget& target, IDataObject& data, POINT at, DWORD keys, DWORD& entered,
@@ -264,74 +144,72 @@ protected:
     }
 };
 
-TEST_F(DocDropWiring, TextFromAnotherProgramLandsUnderThePointerAsOneStep) {
-    TDoc* doc = OpenRtf("target.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}");
-    ASSERT_NE(doc, nullptr);
-    TDocForm* form = FormOf(*doc);
-    ASSERT_TRUE(form && form->DropTarget) << "the window registers its drop target with its handle";
-    POINT at{};
-    int32_t index = 0;
-    ASSERT_TRUE(PointInsideText(*form, at, index));
-    const std::wstring before = ParText(*doc, 0);
-    const int32_t steps = doc->UndoHistory().Count();
-    TForeignText data(L"Zebra");
-    DWORD entered = 0, dropped = 0;
-    std::string status;
-    DragAndDrop(*form->DropTarget, data, at, 0, entered, dropped, &status);
-    EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_MOVE));
-    EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_MOVE));
-    EXPECT_EQ(status, "Move to where?   Hold the Ctrl key down to copy.");
-    ASSERT_NE(MainStatusBar(), nullptr);
-    EXPECT_EQ(MainStatusBar()->MessageText, "") << "the drop takes the drag's message away";
-    // The dropped word goes in at the pointer's place (the smart paste may add a space after it).
-    const std::wstring after = ParText(*doc, 0);
-    const size_t at0 = static_cast<size_t>(index);
-    EXPECT_EQ(after.substr(0, at0 + 5), before.substr(0, at0) + L"Zebra") << std::string(after.begin(), after.end());
-    EXPECT_NE(after.find(before.substr(at0), at0 + 5), std::wstring::npos);
-    EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
-    EXPECT_EQ(ClipboardManager()->GetDragObject(), nullptr) << "the drop's data is forgotten after it";
-    EXPECT_EQ(form->Flags & (dffOleDragOver | dffPressOnSelection), 0u);
-    doc->Undo(false);
-    EXPECT_EQ(ParText(*doc, 0), before);
-
-    // Ctrl alone copies; the text still arrives.
-    DragAndDrop(*form->DropTarget, data, at, MK_CONTROL, entered, dropped, &status);
-    EXPECT_EQ(status, "Copy to where?");
-    EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_COPY));
-    EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_COPY));
-    EXPECT_NE(ParText(*doc, 0).find(L"Zebra"), std::wstring::npos);
-}
-
-TEST_F(DocDropWiring, WithDragAndDropOffEveryDragIsRefused) {
-    TDoc* doc = OpenRtf("off.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}");
-    ASSERT_NE(doc, nullptr);
-    TDocForm* form = FormOf(*doc);
-    ASSERT_TRUE(form && form->DropTarget);
-    POINT at{};
-    int32_t index = 0;
-    ASSERT_TRUE(PointInsideText(*form, at, index));
-    Options().optionFlags &= ~static_cast<uint32_t>(kEditDragDrop);
-    InvalidateCommandContext();
-    const std::wstring before = ParText(*doc, 0);
-    TForeignText data(L"Zebra");
-    DWORD entered = 0, dropped = 0;
-    DragAndDrop(*form->DropTarget, data, at, 0, entered, dropped);
-    EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_NONE));
-    EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_NONE));
-    EXPECT_EQ(ParText(*doc, 0), before);
+// Text another program drags in: without Ctrl it is moved and with Ctrl copied, either way it lands where the
+// pointer rests as one paste step while the status bar says where it goes; with the "Drag & Drop" option off every
+// drag is refused.
+TEST_F(DocDropWiring, TextFromAnotherProgramLandsUnderThePointerAsOneStepUnlessDragAndDropIsOff) {
+    struct TCase {
+        const char* name;
+        DWORD keys;
+        bool dragDrop;       // the editing option "Drag & Drop"
+        DWORD effect;        // told to the source on entering and after the drop
+        const char* status;  // while the drag rests over the point; nil: none asked for
+    };
+    const TCase cases[] = {
+        {"a move", 0, true, DROPEFFECT_MOVE, "Move to where?   Hold the Ctrl key down to copy."},
+        {"Ctrl copies", MK_CONTROL, true, DROPEFFECT_COPY, "Copy to where?"},
+        {"Drag & Drop off", 0, false, DROPEFFECT_NONE, nullptr},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dragDrop)
+            Options().optionFlags |= static_cast<uint32_t>(kEditDragDrop);
+        else
+            Options().optionFlags &= ~static_cast<uint32_t>(kEditDragDrop);
+        InvalidateCommandContext();
+        TDropSpot spot;
+        ASSERT_NO_FATAL_FAILURE(
+            OpenDropSpot("target" + std::to_string(++n) + ".rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}", spot));
+        TDoc* doc = spot.doc;
+        const std::wstring before = ParText(*doc, 0);
+        const int32_t steps = doc->UndoHistory().Count();
+        TForeignDataRef data = ForeignText(L"Zebra");
+        DWORD entered = 0, dropped = 0;
+        std::string status;
+        DragAndDrop(*spot.form->DropTarget, *data, spot.at, c.keys, entered, dropped, &status);
+        EXPECT_EQ(entered, c.effect);
+        EXPECT_EQ(dropped, c.effect);
+        EXPECT_EQ(ClipboardManager()->GetDragObject(), nullptr) << "the drop's data is forgotten after it";
+        if (!c.status) {
+            EXPECT_EQ(ParText(*doc, 0), before);
+            EXPECT_EQ(doc->UndoHistory().Count(), steps);
+            continue;
+        }
+        EXPECT_EQ(status, c.status);
+        ASSERT_NE(MainStatusBar(), nullptr);
+        EXPECT_EQ(MainStatusBar()->MessageText, "") << "the drop takes the drag's message away";
+        // The dropped word goes in at the pointer's place (the smart paste may add a space after it).
+        const std::wstring after = ParText(*doc, 0);
+        const size_t at0 = static_cast<size_t>(spot.index);
+        EXPECT_EQ(after.substr(0, at0 + 5), before.substr(0, at0) + L"Zebra") << std::string(after.begin(), after.end());
+        EXPECT_NE(after.find(before.substr(at0), at0 + 5), std::wstring::npos);
+        EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+        EXPECT_EQ(spot.form->Flags & (dffOleDragOver | dffPressOnSelection), 0u);
+        doc->Undo(false);
+        EXPECT_EQ(ParText(*doc, 0), before);
+    }
 }
 
 // The selection "beta " moved from one window into another: the target pastes it, the source loses it, and one
 // Undo in the target takes both back.
 TEST_F(DocDropWiring, AMoveBetweenWindowsIsOneUndoStepInBoth) {
     TDoc* source = OpenRtf("source.rtf", "{\\rtf1\\ansi Alpha beta gamma\\par}");
-    TDoc* target = OpenRtf("target.rtf", "{\\rtf1\\ansi One two three four five\\par}");
-    ASSERT_TRUE(source && target && source != target);
-    TDocForm* form = FormOf(*target);
-    ASSERT_TRUE(form && form->DropTarget);
-    POINT at{};
-    int32_t index = 0;
-    ASSERT_TRUE(PointInsideText(*form, at, index));
+    ASSERT_NE(source, nullptr);
+    TDropSpot spot;
+    ASSERT_NO_FATAL_FAILURE(OpenDropSpot("target.rtf", "{\\rtf1\\ansi One two three four five\\par}", spot));
+    TDoc* target = spot.doc;
+    ASSERT_NE(source, target);
     source->Select(0, 6, 0, 11);
     const std::wstring sourceBefore = ParText(*source, 0), targetBefore = ParText(*target, 0);
     {
@@ -339,7 +217,7 @@ TEST_F(DocDropWiring, AMoveBetweenWindowsIsOneUndoStepInBoth) {
         EXPECT_EQ(OleDragSourceDoc(), source);
         IDataObject* data = NewSelectionDataObject(*source);
         DWORD entered = 0, dropped = 0;
-        DragAndDrop(*form->DropTarget, *data, at, 0, entered, dropped);
+        DragAndDrop(*spot.form->DropTarget, *data, spot.at, 0, entered, dropped);
         data->Release();
         ASSERT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_MOVE));
         ASSERT_NE(drag.DropOperation(), nullptr) << "the paste's step is the drop's";
@@ -369,11 +247,8 @@ TEST_F(DocDropWiring, AMoveSideBySideLeavesTheTargetWhereTheDropWas) {
     ActivateDocument(source);
     ASSERT_TRUE(RunShellCommand(kCmdViewSideBySide)) << int(CommandManager().DisabledReason[0]);
     ASSERT_EQ(DocDispatcher()->SyncScrollPartner(*source), target);
-    TDocForm* form = FormOf(*target);
-    ASSERT_TRUE(form && form->DropTarget);
-    POINT at{};
-    int32_t index = 0;
-    ASSERT_TRUE(PointInsideText(*form, at, index));
+    TDropSpot spot;
+    ASSERT_NO_FATAL_FAILURE(FindDropSpot(target, spot));
     // The moved words lie far down the source, so deleting them scrolls the source there.
     source->Select(180, 0, 180, 4);
     source->ScrollTo(0, 0);
@@ -382,7 +257,7 @@ TEST_F(DocDropWiring, AMoveSideBySideLeavesTheTargetWhereTheDropWas) {
         TOutgoingDragScope drag(*source);
         IDataObject* data = NewSelectionDataObject(*source);
         DWORD entered = 0, dropped = 0;
-        DragAndDrop(*form->DropTarget, *data, at, 0, entered, dropped);
+        DragAndDrop(*spot.form->DropTarget, *data, spot.at, 0, entered, dropped);
         data->Release();
         ASSERT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_MOVE));
         ASSERT_NE(drag.DropOperation(), nullptr);
@@ -430,18 +305,16 @@ TEST_F(DocDropWiring, FilesDraggedInGoInAsOneStepAndStayWhereTheyWere) {
     const TCase cases[] = {{0, L"Kiwi"}, {MK_CONTROL, nullptr}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.keys ? "with Ctrl" : "without Ctrl");
-        TDoc* doc = OpenRtf(c.keys ? "links.rtf" : "contents.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}");
-        ASSERT_NE(doc, nullptr);
-        TDocForm* form = FormOf(*doc);
-        ASSERT_TRUE(form && form->DropTarget);
-        POINT at{};
-        int32_t index = 0;
-        ASSERT_TRUE(PointInsideText(*form, at, index));
+        TDropSpot spot;
+        ASSERT_NO_FATAL_FAILURE(OpenDropSpot(c.keys ? "links.rtf" : "contents.rtf",
+                                             "{\\rtf1\\ansi Alpha beta gamma delta\\par}", spot));
+        TDoc* doc = spot.doc;
+        const int32_t index = spot.index;
         const std::wstring before = WholeText(*doc);
-        TForeignFiles data({kiwi, mango});
+        TForeignDataRef data = ForeignFiles({kiwi, mango});
         DWORD entered = 0, dropped = 0;
         std::string status;
-        DragAndDrop(*form->DropTarget, data, at, c.keys, entered, dropped, &status);
+        DragAndDrop(*spot.form->DropTarget, *data, spot.at, c.keys, entered, dropped, &status);
         EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_COPY)) << "a move would let the file manager delete them";
         EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_COPY));
         EXPECT_EQ(status, "Copy to where?");
@@ -477,7 +350,7 @@ TEST_F(DocDropWiring, FilesDroppedOnTheMainWindowOpenInWindowsOfTheirOwn) {
     SaveStringToFile(second, "Second");
     const int open = OpenDocumentCount();
     SendMessageA(static_cast<HWND>(form_->GetHandle()), WM_DROPFILES,
-                 reinterpret_cast<WPARAM>(DropFilesBlock({first, second})), 0);
+                 reinterpret_cast<WPARAM>(GlobalBlockOf(DropFilesBytes(WidePaths({first, second})))), 0);
     ASSERT_EQ(OpenDocumentCount(), open + 2);
     std::vector<std::wstring> texts;
     for (int i = 0; i < 2; ++i) {
@@ -492,13 +365,10 @@ TEST_F(DocDropWiring, FilesDroppedOnTheMainWindowOpenInWindowsOfTheirOwn) {
 // Another program's data that fails, is empty or is broken: the drop ends, the window is left as it was (or
 // holds what the broken RTF still says), and the dragged data is forgotten.
 TEST_F(DocDropWiring, FailingEmptyOrBrokenDataFromAnotherProgramEndsTheDropQuietly) {
-    TDoc* doc = OpenRtf("bad.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}");
-    ASSERT_NE(doc, nullptr);
-    TDocForm* form = FormOf(*doc);
-    ASSERT_TRUE(form && form->DropTarget);
-    POINT at{};
-    int32_t index = 0;
-    ASSERT_TRUE(PointInsideText(*form, at, index));
+    TDropSpot spot;
+    ASSERT_NO_FATAL_FAILURE(OpenDropSpot("bad.rtf", "{\\rtf1\\ansi Alpha beta gamma delta\\par}", spot));
+    TDoc* doc = spot.doc;
+    TDocForm* form = spot.form;
     const CLIPFORMAT rtf = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Rich Text Format"));
     struct TCase {
         const char* name;
@@ -520,9 +390,9 @@ TEST_F(DocDropWiring, FailingEmptyOrBrokenDataFromAnotherProgramEndsTheDropQuiet
     const std::wstring before = WholeText(*doc);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TForeignBytes data(c.format, c.bytes, c.fails);
+        TForeignDataRef data = ForeignData(c.format, c.bytes, c.fails);
         DWORD entered = 0, dropped = 0;
-        DragAndDrop(*form->DropTarget, data, at, 0, entered, dropped);
+        DragAndDrop(*form->DropTarget, *data, spot.at, 0, entered, dropped);
         EXPECT_EQ(ClipboardManager()->GetDragObject(), nullptr);
         EXPECT_EQ(form->Flags & (dffOleDragOver | dffPressOnSelection), 0u);
         const std::wstring after = WholeText(*doc);

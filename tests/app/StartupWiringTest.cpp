@@ -243,7 +243,16 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ(nullptr, Answers<TFieldCommandServices>().activateOpenDocument(path + L".none"));
      }},
     {VEL_ENTRY(TFileCommandServices, updateDocCaptions),
-     [](TDoc&) { ExpectListsStaleAfter(Answers<TFileCommandServices>().updateDocCaptions); }},
+     [](TDoc& doc) {
+         ExpectListsStaleAfter(Answers<TFileCommandServices>().updateDocCaptions);
+         // The dispatcher asks the same entry: a document opened again is only brought forward, and the lists
+         // are rebuilt.
+         CommandManager().Flags &= ~(cfRecentStale | cfWindowListStale);
+         const int32_t open = DocDispatcher()->DocCount();
+         EXPECT_FALSE(DocDispatcher()->OpenFile(doc.FileName));
+         EXPECT_EQ(open, DocDispatcher()->DocCount());
+         EXPECT_EQ(cfRecentStale | cfWindowListStale, CommandManager().Flags & (cfRecentStale | cfWindowListStale));
+     }},
     {VEL_ENTRY(TFileCommandServices, needsSaving),
      [](TDoc& doc) {
          for (bool modified : {true, false}) {
@@ -324,8 +333,6 @@ const TWiredEntry kWiredEntries[] = {
          Answers<TDispatcherServices>().clearStatusMessage();
          EXPECT_EQ(smSections, MainStatusBar()->MessageMode);
      }},
-    {VEL_ENTRY(TDispatcherServices, updateDocCaptions),
-     [](TDoc&) { ExpectListsStaleAfter(Answers<TDispatcherServices>().updateDocCaptions); }},
     {VEL_ENTRY(TDispatcherServices, executeCommand),
      [](TDoc&) {
          // New through the command manager: one more open document, the active one.

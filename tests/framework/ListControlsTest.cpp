@@ -769,6 +769,35 @@ TEST_F(ListControlsTest, TheUtf16ListBoxTakesTypedCharactersAndKeepsItsItemsOnAN
     EXPECT_STREQ(text, L"caf\u00E9");
 }
 
+// The check list box in its UTF-16 window: a new window keeps the UTF-16 items, their objects, the ticks, the top
+// index and the selection.
+TEST_F(ListControlsTest, TheUtf16CheckListBoxKeepsItsItemsAndTicksOnANewWindow) {
+    auto* list = Add<TCheckListBoxW>(10, 200, 60);
+    Show();
+    TWideStringList items;
+    for (int i = 0; i < 12; ++i)
+        items.AddObject(L"\u0416\u0443\u043A " + std::to_wstring(i), reinterpret_cast<void*>(intptr_t{i + 1}));
+    items.Add(L"\u03A9mega");
+    list->SetItemsW(items);
+    list->SetChecked(3, cbsChecked);
+    list->SetChecked(12, cbsGrayed);
+    list->SetItemIndex(12);
+    const int32_t top = list->GetTopIndex();
+    ASSERT_GT(top, 0);
+    list->SetMultiSelect(true);  // a new window
+    ASSERT_TRUE(IsWindowUnicode(list->Handle()));
+    ASSERT_EQ(list->Items().Count(), items.Count());
+    for (int i = 0; i < items.Count(); ++i) {
+        EXPECT_EQ(list->GetItemW(i), items[i]) << i;
+        EXPECT_EQ(list->Items().GetObject(i), items.GetObject(i)) << i;
+    }
+    EXPECT_EQ(list->GetChecked(3), cbsChecked);
+    EXPECT_EQ(list->GetChecked(12), cbsGrayed);
+    EXPECT_EQ(list->GetChecked(4), cbsUnchecked);
+    EXPECT_EQ(list->GetTopIndex(), top);
+    EXPECT_EQ(list->GetItemIndex(), 12);
+}
+
 // A list box as an edit's companion list: the navigation keys typed in the edit move its selection and
 // its click handler copies the item into the edit; its items compare without case unless its strings
 // are case-sensitive.

@@ -6,78 +6,18 @@
 #include <ole2.h>
 #include <shlobj.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ScenarioRun.h"
 #include "foundation/files/FileNames.h"
-#include "foundation/program/UnknownOf.h"
+#include "foundation/program/MouseDropSource.h"
+#include "tests/foundation/DropFilesBlock.h"
+#include "tests/foundation/ForeignData.h"
 
 namespace scenario {
 
 namespace {
-
-// The files as a file manager offers them: CF_HDROP only.
-class TDraggedFiles final : public TUnknownOf<IDataObject> {
-public:
-    explicit TDraggedFiles(const std::vector<std::string>& paths) {
-        for (const std::string& path : paths) list_ += WideFileName(path) + L'\0';
-        list_ += L'\0';
-    }
-
-    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-        const size_t bytes = sizeof(DROPFILES) + list_.size() * sizeof(wchar_t);
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-        if (!block) return E_OUTOFMEMORY;
-        auto* head = static_cast<DROPFILES*>(GlobalLock(block));
-        head->pFiles = sizeof(DROPFILES);
-        head->fWide = TRUE;
-        std::memcpy(reinterpret_cast<char*>(head) + sizeof(DROPFILES), list_.data(), list_.size() * sizeof(wchar_t));
-        GlobalUnlock(block);
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = block;
-        medium->pUnkForRelease = nullptr;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-        return format && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
-    }
-    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
-        if (out) out->ptd = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (direction != DATADIR_GET) return E_NOTIMPL;
-        FORMATETC files{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        return SHCreateStdEnumFmtEtc(1, &files, out);
-    }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
-        return OLE_E_ADVISENOTSUPPORTED;
-    }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** out) override {
-        if (out) *out = nullptr;
-        return OLE_E_ADVISENOTSUPPORTED;
-    }
-
-private:
-    std::wstring list_;
-};
-
-class TFileManagerSource final : public TUnknownOf<IDropSource> {
-public:
-    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
-        if (escape) return DRAGDROP_S_CANCEL;
-        return (keys & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
-    }
-    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
-};
 
 // The hand of the user while the drag loop runs on the runner's thread: over to the point and the button let go
 // there.
@@ -155,8 +95,11 @@ HRESULT DragFilesFromOutside(TRun& run, const std::vector<std::string>& names, P
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         THand hand{from, to};
         HANDLE mover = CreateThread(nullptr, 0, MoveHand, &hand, 0, nullptr);
-        auto* data = new TDraggedFiles(paths);
-        auto* dropSource = new TFileManagerSource;
+        // The files as a file manager offers them: CF_HDROP only.
+        std::vector<std::wstring> wide;
+        for (const std::string& path : paths) wide.push_back(WideFileName(path));
+        auto* data = new TForeignData(CF_HDROP, DropFilesBytes(wide));
+        auto* dropSource = new TMouseDropSource;
         result = DoDragDrop(data, dropSource, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
         dropSource->Release();
         data->Release();

@@ -2,24 +2,12 @@
 // packed DIB that lies about its size.
 #include "ClipboardTestSupport.h"
 
-#include <shlobj.h>
-
+#include "tests/foundation/DropFilesBlock.h"
 #include "tools/clipboard/ClipHistory.h"
 
 using namespace cliptest;
 
 namespace {
-
-// A CF_HDROP block naming one file.
-std::string FileList(const std::wstring& path) {
-    DROPFILES header{};
-    header.pFiles = sizeof header;
-    header.fWide = TRUE;
-    std::string block(reinterpret_cast<const char*>(&header), sizeof header);
-    block += Wide(path);
-    block += std::string(2, '\0');
-    return block;
-}
 
 class ClipHistoryTest : public ClipboardFixture {
 protected:
@@ -74,9 +62,9 @@ TEST_F(ClipHistoryTest, TheSameTextAddsOneItemTheSameFileListTwo) {
     else
         EXPECT_EQ(text.LoadData(), "  first\r\nsecond");
 
-    ASSERT_TRUE(Put({{CF_HDROP, FileList(L"C:\\windows\\win.ini")}}));
+    ASSERT_TRUE(Put({{CF_HDROP, DropFilesBytes({L"C:\\windows\\win.ini"})}}));
     Capture();
-    ASSERT_TRUE(Put({{CF_HDROP, FileList(L"C:\\windows\\win.ini")}}));
+    ASSERT_TRUE(Put({{CF_HDROP, DropFilesBytes({L"C:\\windows\\win.ini"})}}));
     Capture();
     EXPECT_EQ(ClipHistory().items.size(), 3u);
     EXPECT_EQ(ClipHistory().items[0]->Caption, L"Clip 2");  // the first untitled capture was number 1
