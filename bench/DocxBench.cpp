@@ -26,6 +26,7 @@
 #include "foundation/zip/Zip.h"
 #include "foundation/ZipBuilder.h"
 #include "layout/LayoutEngine.h"
+#include "layout/view/DocView.h"
 
 namespace {
 
