@@ -244,10 +244,16 @@ bool TXML::GetWordAttrW(const std::string& name, std::wstring& value) const {
     return GetAttr("w:" + name, value);
 }
 
+// ASCII, nearly every value, reads the same in every ANSI code page: it needs no conversion call.
 bool TXML::GetWordAttr(const std::string& name, std::string& value) const {
     std::wstring w;
     const bool found = GetWordAttrW(name, w);
-    value = WideToCodePage(w, kNoCodePage);
+    bool ascii = true;
+    for (wchar_t c : w) ascii = ascii && static_cast<unsigned>(c) < 128;
+    if (ascii)
+        value.assign(w.begin(), w.end());
+    else
+        value = WideToCodePage(w, kNoCodePage);
     return found;
 }
 
