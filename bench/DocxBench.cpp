@@ -134,6 +134,17 @@ std::string BuildPackage(long& words, int paragraphs = kParagraphs) {
 
 double gReadSeconds = 0;
 
+// The thread's processor time, in milliseconds. Other processes on a loaded machine stretch the wall clock but
+// not this; Wine counts it in ticks of 10 ms, so it is read over many rounds.
+double ThreadCpuMs() {
+    FILETIME created, ended, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto ms = [](FILETIME f) {
+        return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
+    };
+    return ms(kernel) + ms(user);
+}
+
 // The reader alone, timed inside the open frame.
 bool TimedReadDocx(TDocOpenContext& ctx) {
     LARGE_INTEGER a, b, f;
@@ -241,6 +252,30 @@ void RunDocxBenchmarks() {
                 gBenchSink = static_cast<uintptr_t>(doc ? doc->GetPageCount() : 0);
             });
         if (rtfOpen > 0) std::printf("  (DOCX open / RTF open of the same text: %.2f)\n", open / rtfOpen);
+        // The same comparisons in processor time, the two formats in alternate rounds: on a shared machine the
+        // wall clock of one round says more about the other processes than about the reader.
+        constexpr int kCpuRounds = 8;
+        double cpu[2][2] = {};  // [DOCX, RTF][open, open and paginate]
+        for (int round = 0; round < kCpuRounds; ++round) {
+            for (int format = 0; format < 2; ++format) {
+                const std::string& bytes = format == 0 ? package : rtf;
+                for (int paginate = 0; paginate < 2; ++paginate) {
+                    const double t0 = ThreadCpuMs();
+                    std::unique_ptr<TDoc> doc = OpenFromMemory(bytes);
+                    if (doc && paginate) doc->PaginateToEnd();
+                    gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
+                    doc.reset();
+                    cpu[format][paginate] += ThreadCpuMs() - t0;
+                }
+            }
+        }
+        for (int paginate = 0; paginate < 2; ++paginate) {
+            const double docx = cpu[0][paginate] / kCpuRounds, rtfCpu = cpu[1][paginate] / kCpuRounds;
+            std::printf("  (processor time per %s, mean of %d rounds: DOCX %.1f ms, RTF %.1f ms, ratio %.2f)\n",
+                        paginate ? "open and paginate" : "open", kCpuRounds, docx, rtfCpu,
+                        rtfCpu > 0 ? docx / rtfCpu : 0.0);
+            NoteFigure(paginate ? "DOCX open and paginate, processor time" : "DOCX open, processor time", docx);
+        }
         if (rtfOpenAndPaginate > 0)
             std::printf("  (DOCX open and paginate / RTF open and paginate of the same text: %.2f)\n",
                         openAndPaginate / rtfOpenAndPaginate);
