@@ -6,6 +6,7 @@
 #include <windows.h>
 
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "foundation/zip/Zip.h"
 #include "foundation/ZipBuilder.h"
 #include "layout/LayoutEngine.h"
+#include "layout/view/DocView.h"
 
 namespace {
 
@@ -45,7 +47,8 @@ std::string Run(const std::string& text, const char* props) {
            "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
 }
 
-std::string BuildPackage(long& words) {
+// paragraphs: how many of the body's paragraphs to write; none leaves the styles and numbering alone.
+std::string BuildPackage(long& words, int paragraphs = kParagraphs) {
     static const char* const kWords[] = {
         "the", "of", "and", "a", "to", "in", "is", "you", "that", "it", "he", "was", "for", "on", "are", "as",
         "with", "his", "they", "at", "be", "this", "have", "from", "or", "one", "had", "by", "word", "but",
@@ -55,7 +58,7 @@ std::string BuildPackage(long& words) {
     words = 0;
     std::string body;
     body.reserve(60u << 20);
-    for (int p = 0; p < kParagraphs; ++p) {
+    for (int p = 0; p < paragraphs; ++p) {
         if (p % 115 == 114) {
             body += "<w:tbl><w:tblPr><w:tblStyle w:val=\"Grid\"/><w:tblW w:w=\"5000\" w:type=\"pct\"/></w:tblPr>"
                     "<w:tblGrid><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid>";
@@ -131,6 +134,17 @@ std::string BuildPackage(long& words) {
 
 double gReadSeconds = 0;
 
+// The thread's processor time, in milliseconds. Other processes on a loaded machine stretch the wall clock but
+// not this; Wine counts it in ticks of 10 ms, so it is read over many rounds.
+double ThreadCpuMs() {
+    FILETIME created, ended, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto ms = [](FILETIME f) {
+        return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
+    };
+    return ms(kernel) + ms(user);
+}
+
 // The reader alone, timed inside the open frame.
 bool TimedReadDocx(TDocOpenContext& ctx) {
     LARGE_INTEGER a, b, f;
@@ -157,9 +171,11 @@ void RunDocxBenchmarks() {
     std::printf("  (package: %d paragraphs, %ld words, %.1f MB zipped, main part %.1f MB)\n", kParagraphs, words,
                 Megabytes(static_cast<int64_t>(package.size())), Megabytes(static_cast<int64_t>(documentXml.size())));
     if (!PrintOpenedOnce(package)) return;
+    double read = 1e30;  // the reader inside the open's best round
     const double open = Bench("DOCX open to a loaded document (whole, per document)", 1, [&] {
         std::unique_ptr<TDoc> doc = OpenFromMemory(package);
         gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
+        read = std::min(read, gReadSeconds);
     });
     const double inflate = Bench("DOCX main part: inflate only (per document)", 1, [&] {
         std::string bytes;
@@ -198,15 +214,29 @@ void RunDocxBenchmarks() {
                     elements, sizeof(TXML), Megabytes(bytes), static_cast<double>(bytes) / static_cast<double>(elements));
         ReleaseXMLTree(root);
     }
-    BenchOpenAndPaginate("DOCX open and paginate (per document)", package);
-    std::printf("  (the reader inside the last open: %.1f ms)\n", gReadSeconds * 1000.0);
+    const double openAndPaginate =
+        Bench("DOCX open and paginate (per document)", 1, [&] {
+            std::unique_ptr<TDoc> doc = OpenFromMemory(package);
+            if (doc) doc->PaginateToEnd();
+            gBenchSink = static_cast<uintptr_t>(doc ? doc->GetPageCount() : 0);
+        });
+    std::printf("  (the reader inside the open: %.1f ms)\n", read * 1000.0);
+    // The same package without its body: what the frame, the settings, styles and numbering cost alone.
+    long noWords = 0;
+    const std::string bodiless = BuildPackage(noWords, 0);
+    double bodilessRead = 1e30;
+    const double bodilessOpen = Bench("DOCX open without the body (per document)", 1, [&] {
+        std::unique_ptr<TDoc> doc = OpenFromMemory(bodiless);
+        gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
+        bodilessRead = std::min(bodilessRead, gReadSeconds);
+    });
     // Pagination alone, of the document as read and of the same document written as RTF and read back: the same
     // text in the same pages, so what differs is how the reader left the model.
     std::string rtf;
     {
-        std::unique_ptr<TDoc> read = OpenFromMemory(package);
+        std::unique_ptr<TDoc> readDoc = OpenFromMemory(package);
         TMemory bytes;
-        if (read && SaveToMemory(*read, ffRtf, bytes))
+        if (readDoc && SaveToMemory(*readDoc, ffRtf, bytes))
             rtf.assign(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
     }
     // The same text read from RTF, against the DOCX open above: the figure the reader is held to.
@@ -215,7 +245,40 @@ void RunDocxBenchmarks() {
             std::unique_ptr<TDoc> doc = OpenFromMemory(rtf);
             gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
         });
+        const double rtfOpenAndPaginate =
+            Bench("DOCX text through RTF: open and paginate (per document)", 1, [&] {
+                std::unique_ptr<TDoc> doc = OpenFromMemory(rtf);
+                if (doc) doc->PaginateToEnd();
+                gBenchSink = static_cast<uintptr_t>(doc ? doc->GetPageCount() : 0);
+            });
         if (rtfOpen > 0) std::printf("  (DOCX open / RTF open of the same text: %.2f)\n", open / rtfOpen);
+        // The same comparisons in processor time, the two formats in alternate rounds: on a shared machine the
+        // wall clock of one round says more about the other processes than about the reader.
+        constexpr int kCpuRounds = 8;
+        double cpu[2][2] = {};  // [DOCX, RTF][open, open and paginate]
+        for (int round = 0; round < kCpuRounds; ++round) {
+            for (int format = 0; format < 2; ++format) {
+                const std::string& bytes = format == 0 ? package : rtf;
+                for (int paginate = 0; paginate < 2; ++paginate) {
+                    const double t0 = ThreadCpuMs();
+                    std::unique_ptr<TDoc> doc = OpenFromMemory(bytes);
+                    if (doc && paginate) doc->PaginateToEnd();
+                    gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
+                    doc.reset();
+                    cpu[format][paginate] += ThreadCpuMs() - t0;
+                }
+            }
+        }
+        for (int paginate = 0; paginate < 2; ++paginate) {
+            const double docx = cpu[0][paginate] / kCpuRounds, rtfCpu = cpu[1][paginate] / kCpuRounds;
+            std::printf("  (processor time per %s, mean of %d rounds: DOCX %.1f ms, RTF %.1f ms, ratio %.2f)\n",
+                        paginate ? "open and paginate" : "open", kCpuRounds, docx, rtfCpu,
+                        rtfCpu > 0 ? docx / rtfCpu : 0.0);
+            NoteFigure(paginate ? "DOCX open and paginate, processor time" : "DOCX open, processor time", docx);
+        }
+        if (rtfOpenAndPaginate > 0)
+            std::printf("  (DOCX open and paginate / RTF open and paginate of the same text: %.2f)\n",
+                        openAndPaginate / rtfOpenAndPaginate);
     }
     const int32_t pages = BenchPaginateOnly("DOCX paginate only (per page)", [&] { return OpenFromMemory(package); });
     const int32_t rtfPages =
@@ -223,8 +286,17 @@ void RunDocxBenchmarks() {
             return OpenFromMemory(rtf);
         });
     std::printf("  (%d pages as read, %d through RTF)\n", pages, rtfPages);
-    std::printf("  (parsing alone: %.1f ms; conversion into the model and the post-load steps: %.1f ms)\n",
-                (parse - inflate) * 1000.0, (open - parse) * 1000.0);
+    // Where an open and paginate goes, stage by stage; each stage is the difference of two best rounds, so the
+    // stages add up to the whole only roughly.
+    const double body = read - parse - bodilessRead;
+    std::printf("  stages of the open and paginate (ms):\n");
+    std::printf("    %-46s %8.1f\n", "unzip (the main part inflated)", inflate * 1000.0);
+    std::printf("    %-46s %8.1f\n", "XML parse of the main part", (parse - inflate) * 1000.0);
+    std::printf("    %-46s %8.1f\n", "frame, settings, styles, numbering (no body)", bodilessOpen * 1000.0);
+    std::printf("    %-46s %8.1f\n", "  of which the reader", bodilessRead * 1000.0);
+    std::printf("    %-46s %8.1f\n", "body conversion (XML tree to the model)", body * 1000.0);
+    std::printf("    %-46s %8.1f\n", "post-load steps (open less the reader)", (open - read) * 1000.0);
+    std::printf("    %-46s %8.1f\n", "pagination (open and paginate less open)", (openAndPaginate - open) * 1000.0);
     PrintPeakWorkingSet();
 }
 

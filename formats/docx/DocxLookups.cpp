@@ -1,13 +1,13 @@
 #include "formats/docx/DocxLookups.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "formats/ColorText.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/xml/Xml.h"
 
 namespace {
@@ -100,8 +100,50 @@ std::string Narrow(std::wstring_view w) {
     return s;
 }
 
+template <class Char>
+bool IsTrue(std::basic_string_view<Char> v) {
+    static constexpr Char kOn[] = {'o', 'n'}, kOne[] = {'1'}, kTrue[] = {'t', 'r', 'u', 'e'};
+    return v == std::basic_string_view<Char>(kOn, 2) || v == std::basic_string_view<Char>(kOne, 1) ||
+           v == std::basic_string_view<Char>(kTrue, 4);
+}
 bool IsTrue(const std::string& v) {
-    return v == "on" || v == "1" || v == "true";
+    return IsTrue(std::string_view(v));
+}
+bool IsTrue(const std::wstring& v) {
+    return IsTrue(std::wstring_view(v));
+}
+
+bool IsAscii(std::wstring_view w) {
+    for (wchar_t c : w)
+        if (static_cast<unsigned>(c) >= 128) return false;
+    return true;
+}
+
+bool IsCSpace(unsigned c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Spaces around, an optional sign and decimal digits that fit 32 bits; anything else fails. A character past
+// ASCII is neither space nor digit.
+template <class Char>
+bool ParseDecimal(std::basic_string_view<Char> text, int32_t& out) {
+    size_t a = 0, b = text.size();
+    while (a < b && IsCSpace(static_cast<unsigned>(text[a]))) ++a;
+    while (b > a && IsCSpace(static_cast<unsigned>(text[b - 1]))) --b;
+    if (a == b) return false;
+    const bool negative = text[a] == '-';
+    if (text[a] == '-' || text[a] == '+') ++a;
+    if (a == b) return false;
+    const int64_t limit = negative ? int64_t(INT32_MAX) + 1 : INT32_MAX;
+    int64_t v = 0;
+    for (size_t k = a; k < b; ++k) {
+        const unsigned d = static_cast<unsigned>(text[k]) - '0';
+        if (d > 9) return false;
+        v = v * 10 + d;
+        if (v > limit) return false;
+    }
+    out = static_cast<int32_t>(negative ? -v : v);
+    return true;
 }
 
 }  // namespace
@@ -141,73 +183,90 @@ int DocxValueCode(const std::string& value) {
     return table.Find(value.data(), value.size());
 }
 
+// The readers ask for one or two attributes of elements that carry one to three: a walk over the element's own
+// names, with no string built for the name asked and no copy of the value found.
+const std::wstring* FindAttr(const TXML& e, std::string_view name) {
+    const int n = e.AttrCount();
+    for (int k = 0; k < n; ++k)
+        if (e.AttrName(k) == name) return &e.AttrValue(k);
+    return nullptr;
+}
+
+const std::wstring* FindWordAttr(const TXML& e, std::string_view local) {
+    const int n = e.AttrCount();
+    for (int k = 0; k < n; ++k) {
+        const std::string& name = e.AttrName(k);
+        if (name.size() == local.size() + 2 && name[0] == 'w' && name[1] == ':' &&
+            std::string_view(name).substr(2) == local)
+            return &e.AttrValue(k);
+    }
+    return nullptr;
+}
+
+// The value in the ANSI code page; ASCII, nearly every value, is the same in each of them and needs no call.
 std::string ReadVal(const TXML& e) {
-    std::string v;
-    e.GetWordAttr("val", v);
-    return v;
+    const std::wstring* w = FindWordAttr(e, "val");
+    if (!w) return {};
+    if (!IsAscii(*w)) return WideToCodePage(*w, kNoCodePage);
+    return std::string(w->begin(), w->end());
 }
 
 int32_t ReadDocxBool(const TXML& e, bool toggles) {
-    std::string v;
-    const bool on = !e.GetWordAttr("val", v) || IsTrue(v);
+    const std::wstring* w = FindWordAttr(e, "val");
+    bool on = !w;
+    if (w && IsAscii(*w))
+        on = IsTrue(*w);
+    else if (w)
+        on = IsTrue(WideToCodePage(*w, kNoCodePage));
     return on ? (toggles ? 129 : 1) : 0;
 }
 
-bool ReadBoolAttr(const TXML& e, const std::string& name, bool& out) {
-    std::wstring v;
-    if (!e.GetAttr(name, v)) return false;
-    out = IsTrue(Narrow(v));
+bool ReadBoolAttr(const TXML& e, std::string_view name, bool& out) {
+    const std::wstring* w = FindAttr(e, name);
+    if (!w) return false;
+    out = IsTrue(*w);  // a character past ASCII matches none of the words
     return true;
 }
 
-bool ReadWordBoolAttr(const TXML& e, const std::string& name, bool& out) {
-    return ReadBoolAttr(e, "w:" + name, out);
+bool ReadWordBoolAttr(const TXML& e, std::string_view local, bool& out) {
+    const std::wstring* w = FindWordAttr(e, local);
+    if (!w) return false;
+    out = IsTrue(*w);
+    return true;
 }
 
-bool ParseDocxInt(const std::string& text, int32_t& out) {
-    size_t a = 0, b = text.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
-    if (a == b) return false;
-    const std::string s = text.substr(a, b - a);
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno || *end || v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int32_t>(v);
-    return true;
+bool ParseDocxInt(std::string_view text, int32_t& out) {
+    return ParseDecimal(text, out);
 }
 
 bool ParseDocxInt(std::wstring_view text, int32_t& out) {
-    return ParseDocxInt(Narrow(text), out);
+    return ParseDecimal(text, out);
 }
 
-int32_t WordIntAttr(const TXML& e, const std::string& name, int32_t defaultValue) {
-    return IntAttr(e, "w:" + name, defaultValue);
-}
-
-int32_t IntAttr(const TXML& e, const std::string& name, int32_t defaultValue) {
-    std::wstring v;
+int32_t WordIntAttr(const TXML& e, std::string_view local, int32_t defaultValue) {
+    const std::wstring* w = FindWordAttr(e, local);
     int32_t n;
-    if (!e.GetAttr(name, v) || !ParseDocxInt(v, n)) return defaultValue;
-    return n;
+    return w && ParseDecimal(std::wstring_view(*w), n) ? n : defaultValue;
 }
 
-bool HasAttr(const TXML& e, const std::string& name) {
-    std::wstring v;
-    return e.GetAttr(name, v);
+int32_t IntAttr(const TXML& e, std::string_view name, int32_t defaultValue) {
+    const std::wstring* w = FindAttr(e, name);
+    int32_t n;
+    return w && ParseDecimal(std::wstring_view(*w), n) ? n : defaultValue;
 }
 
-std::string Attr(const TXML& e, const std::string& name) {
-    std::wstring v;
-    e.GetAttr(name, v);
-    return Narrow(v);
+bool HasAttr(const TXML& e, std::string_view name) {
+    return FindAttr(e, name) != nullptr;
 }
 
-std::wstring AttrW(const TXML& e, const std::string& name) {
-    std::wstring v;
-    e.GetAttr(name, v);
-    return v;
+std::string Attr(const TXML& e, std::string_view name) {
+    const std::wstring* w = FindAttr(e, name);
+    return w ? Narrow(*w) : std::string();
+}
+
+std::wstring AttrW(const TXML& e, std::string_view name) {
+    const std::wstring* w = FindAttr(e, name);
+    return w ? *w : std::wstring();
 }
 
 int32_t ParseDocxColor(const std::string& text) {

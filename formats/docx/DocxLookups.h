@@ -41,22 +41,27 @@ extern const char* const kDocxValueNames[kDocxValueCount];
 int DocxElementCode(std::string_view qualifiedName);
 int DocxValueCode(const std::string& value);
 
+// The value of the attribute of exactly that name, or of "w:" + local; null when absent. A view into the
+// element's attribute lists: nothing is copied, and it lives as long as the element's tree.
+const std::wstring* FindAttr(const TXML& e, std::string_view name);
+const std::wstring* FindWordAttr(const TXML& e, std::string_view local);
+
 // The 8-bit value of "w:val", empty when absent.
 std::string ReadVal(const TXML& e);
 // "w:val" absent, "on", "1" or "true": 1, else 0; with toggles (style properties) a true value reads as 129.
 int32_t ReadDocxBool(const TXML& e, bool toggles);
 // For a full attribute name: out = the value is "on", "1" or "true"; out unchanged when absent.
-bool ReadBoolAttr(const TXML& e, const std::string& name, bool& out);
-bool ReadWordBoolAttr(const TXML& e, const std::string& name, bool& out);
+bool ReadBoolAttr(const TXML& e, std::string_view name, bool& out);
+bool ReadWordBoolAttr(const TXML& e, std::string_view local, bool& out);
 // A decimal number of the whole text (spaces around allowed); false when it is none or out of 32 bits.
-bool ParseDocxInt(const std::string& text, int32_t& out);
+bool ParseDocxInt(std::string_view text, int32_t& out);
 bool ParseDocxInt(std::wstring_view text, int32_t& out);
 // The "w:" + name attribute as a number, or the default.
-int32_t WordIntAttr(const TXML& e, const std::string& name, int32_t defaultValue);
-int32_t IntAttr(const TXML& e, const std::string& name, int32_t defaultValue);
-bool HasAttr(const TXML& e, const std::string& name);
-std::string Attr(const TXML& e, const std::string& name);  // 8-bit (code page 1252 replacement for others)
-std::wstring AttrW(const TXML& e, const std::string& name);
+int32_t WordIntAttr(const TXML& e, std::string_view local, int32_t defaultValue);
+int32_t IntAttr(const TXML& e, std::string_view name, int32_t defaultValue);
+bool HasAttr(const TXML& e, std::string_view name);
+std::string Attr(const TXML& e, std::string_view name);  // 8-bit (code page 1252 replacement for others)
+std::wstring AttrW(const TXML& e, std::string_view name);
 
 // "auto" or not hexadecimal: automatic (0xFF000000); else RRGGBB as 0x00BBGGRR.
 int32_t ParseDocxColor(const std::string& text);

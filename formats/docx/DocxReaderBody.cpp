@@ -295,6 +295,7 @@ void TDocxReader::ReadRunChild(TXML& c, TDocxBlock& b) {
             par->AppendSpecialChar(code);
             break;
         }
+        case deT: ReadText(c.Text(), b); break;  // the run's text, nearly every child: no second dispatch
         case deTab:
         case dePtab: par->AppendSpecialChar(scTab); break;
         case deNoBreakHyphen: par->AppendSpecialChar(scNoBreakHyphen); break;
@@ -378,20 +379,20 @@ void TDocxReader::ReadText(std::wstring_view text, TDocxBlock& b) {
     TPar* par = Ctx.CurPar;
     size_t at = 0;
     while (at < text.size()) {
-        // Plain ASCII first: in a font whose character set holds it, no split and no font change.
-        size_t end = at;
-        while (end < text.size() && text[end] >= 32 && text[end] < 128) ++end;
-        if (end > at && AsciiKeepsFont(b.Written[cpFont])) {
-            const size_t n = end - at;
+        // Plain ASCII first: in a font whose character set holds it, no split and no font change. Found and
+        // narrowed in one pass.
+        if (text[at] >= 32 && text[at] < 128 && AsciiKeepsFont(b.Written[cpFont])) {
             std::vector<char>& bytes = CodePageScratch.Bytes;
-            if (bytes.size() < n) bytes.resize(n * 2);
-            for (size_t k = 0; k < n; ++k) bytes[k] = static_cast<char>(text[at + k]);
-            par->AppendText(std::string_view(bytes.data(), n));
+            if (bytes.size() < text.size() - at) bytes.resize((text.size() - at) * 2);
+            char* out = bytes.data();
+            size_t end = at;
+            while (end < text.size() && text[end] >= 32 && text[end] < 128) *out++ = static_cast<char>(text[end++]);
+            par->AppendText(std::string_view(bytes.data(), end - at));
             at = end;
             continue;
         }
         // A run of ordinary characters, then the special or control character that ends it.
-        end = at;
+        size_t end = at;
         while (end < text.size() && text[end] >= 32 && UnicodeToSpecialCode(text[end]) == kNotSpecialChar) ++end;
         AppendCodePageRuns(*par, CodePageScratch, text.data() + at, static_cast<int>(end - at), false, false,
                            [&](TCodePage cp) {

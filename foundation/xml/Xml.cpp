@@ -24,6 +24,9 @@ struct TInternTable {
     // when free. The stored hash settles almost every probe without touching the string.
     std::vector<uint64_t> slots;
     size_t used = 0;
+    // The string interned last: a part repeats one attribute element after element (xml:space="preserve" on
+    // every run's text), and comparing with it spares the hash.
+    uint32_t last = UINT32_MAX;
 
     static uint32_t Hash(TView s) {
         uint32_t h = 2166136261u;
@@ -50,6 +53,7 @@ struct TInternTable {
             strings.emplace_back(s);
             return static_cast<uint32_t>(strings.size() - 1);
         }
+        if (last != UINT32_MAX && TView(strings[last]) == s) return last;
         if ((used + 1) * 2 > slots.size()) Grow();
         const uint32_t h = Hash(s);
         const size_t mask = slots.size() - 1;
@@ -57,13 +61,13 @@ struct TInternTable {
         for (uint64_t e; (e = slots[i]) != 0; i = (i + 1) & mask) {
             if (static_cast<uint32_t>(e >> 32) != h) continue;
             const uint32_t k = static_cast<uint32_t>(e) - 1;
-            if (TView(strings[k]) == s) return k;
+            if (TView(strings[k]) == s) return last = k;
         }
         const auto k = static_cast<uint32_t>(strings.size());
         strings.emplace_back(s);
         slots[i] = static_cast<uint64_t>(h) << 32 | (k + 1);
         ++used;
-        return k;
+        return last = k;
     }
 };
 
@@ -244,10 +248,16 @@ bool TXML::GetWordAttrW(const std::string& name, std::wstring& value) const {
     return GetAttr("w:" + name, value);
 }
 
+// ASCII, nearly every value, reads the same in every ANSI code page: it needs no conversion call.
 bool TXML::GetWordAttr(const std::string& name, std::string& value) const {
     std::wstring w;
     const bool found = GetWordAttrW(name, w);
-    value = WideToCodePage(w, kNoCodePage);
+    bool ascii = true;
+    for (wchar_t c : w) ascii = ascii && static_cast<unsigned>(c) < 128;
+    if (ascii)
+        value.assign(w.begin(), w.end());
+    else
+        value = WideToCodePage(w, kNoCodePage);
     return found;
 }
 

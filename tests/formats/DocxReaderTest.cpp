@@ -18,6 +18,7 @@
 #include "document/styles/StyleManager.h"
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxNames.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/xml/Xml.h"
 
 using namespace docxtest;
@@ -114,6 +115,78 @@ TEST(DocxLookups, BooleansAndColours) {
     EXPECT_EQ(-1, UnderlineCode("wavy"));
     EXPECT_EQ(255, BorderStyleCode("nil"));
     EXPECT_EQ(23, BorderStyleCode("dashDotStroked"));
+}
+
+TEST(DocxLookups, NumbersOfTheWholeText) {
+    const struct {
+        const wchar_t* text;
+        bool ok;
+        int32_t value;
+    } cases[] = {
+        {L"12", true, 12},           {L" 12 ", true, 12},           {L"\t42\r\n", true, 42},
+        {L"-5", true, -5},           {L"+7", true, 7},              {L"007", true, 7},
+        {L"2147483647", true, INT32_MAX}, {L"-2147483648", true, INT32_MIN},
+        {L"2147483648", false, 0},   {L"-2147483649", false, 0},    {L"99999999999999999999", false, 0},
+        {L"", false, 0},             {L"  ", false, 0},             {L"-", false, 0},
+        {L"+", false, 0},            {L"1 2", false, 0},            {L"12a", false, 0},
+        {L"0x10", false, 0},         {L"- 5", false, 0},            {L"\x0661\x0662", false, 0},
+        {L"\xFF11\xFF12", false, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t wide = -99, narrow = -99;
+        const std::wstring w = c.text;
+        EXPECT_EQ(c.ok, ParseDocxInt(std::wstring_view(w), wide)) << testing::PrintToString(w);
+        if (c.ok) EXPECT_EQ(c.value, wide) << testing::PrintToString(w);
+        if (!c.ok) EXPECT_EQ(-99, wide) << "a failed read leaves the number alone";
+        bool ascii = true;
+        for (wchar_t ch : w) ascii = ascii && ch < 128;
+        if (!ascii) continue;
+        const std::string n(w.begin(), w.end());
+        EXPECT_EQ(c.ok, ParseDocxInt(n, narrow)) << n;
+        if (c.ok) EXPECT_EQ(c.value, narrow) << n;
+    }
+}
+
+// Attributes are found by their whole name: another prefix, a longer or shorter name, or the bare local name
+// is another attribute; the first of two with one name wins.
+TEST(DocxLookups, AttributesByTheirWholeName) {
+    TXMLAttributesScope attributes;
+    TXML* e = ParseXML(
+        "<w:ind left=\"5\" ww:left=\"6\" w:lefty=\"7\" w:left=\"720\" w:left=\"8\" w:hanging=\" 360 \" "
+        "w:firstLine=\"x\" w:val=\"caf&#233;\" w:on=\"true\" w:off=\"0\" w:long=\"beforeAutospacing\"/>");
+    EXPECT_EQ(720, WordIntAttr(*e, "left", -1));
+    EXPECT_EQ(5, IntAttr(*e, "left", -1));
+    EXPECT_EQ(6, IntAttr(*e, "ww:left", -1));
+    EXPECT_EQ(360, WordIntAttr(*e, "hanging", -1));
+    EXPECT_EQ(-1, WordIntAttr(*e, "firstLine", -1)) << "not a number: the default";
+    EXPECT_EQ(-1, WordIntAttr(*e, "right", -1));
+    EXPECT_EQ(-1, WordIntAttr(*e, "lef", -1));
+    EXPECT_TRUE(HasAttr(*e, "w:lefty"));
+    EXPECT_FALSE(HasAttr(*e, "w:right"));
+    EXPECT_FALSE(HasAttr(*e, "w:"));
+    ASSERT_NE(nullptr, FindWordAttr(*e, "long"));
+    EXPECT_EQ(L"beforeAutospacing", *FindWordAttr(*e, "long"));
+    EXPECT_EQ(nullptr, FindWordAttr(*e, ""));
+    EXPECT_EQ(nullptr, FindAttr(*e, "w:Left"));
+
+    // 8-bit values: "w:val" in the ANSI code page, the others with "?" past ASCII.
+    EXPECT_EQ(WideToCodePage(L"caf\u00e9", kNoCodePage), ReadVal(*e));
+    EXPECT_EQ("caf?", Attr(*e, "w:val"));
+    EXPECT_EQ(L"caf\u00e9", AttrW(*e, "w:val"));
+    EXPECT_EQ("", Attr(*e, "w:none"));
+    EXPECT_EQ(L"", AttrW(*e, "w:none"));
+
+    bool flag = false;
+    EXPECT_TRUE(ReadWordBoolAttr(*e, "on", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(ReadBoolAttr(*e, "w:off", flag));
+    EXPECT_FALSE(flag);
+    flag = true;
+    EXPECT_FALSE(ReadWordBoolAttr(*e, "absent", flag));
+    EXPECT_TRUE(flag) << "an absent attribute leaves the flag alone";
+    EXPECT_TRUE(ReadWordBoolAttr(*e, "val", flag));
+    EXPECT_FALSE(flag) << "a value past ASCII is no true word";
+    ReleaseXMLTree(e);
 }
 
 // ---- the frame

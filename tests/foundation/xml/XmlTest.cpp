@@ -12,6 +12,7 @@
 #include "foundation/FileBytes.h"
 #include "foundation/TestFolder.h"
 #include "foundation/runtime/Errors.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/runtime/Heap.h"
 #include "foundation/files/Files.h"
 #include "foundation/xml/Xml.h"
@@ -536,6 +537,20 @@ TEST_F(XmlTest, LookupsReturnTheSharedEmptyElement) {
     EXPECT_EQ(XMLEmpty()->AttrCount(), 0);
     ReleaseXMLTree(XMLEmpty());  // never released
     EXPECT_TRUE(XMLEmpty()->IsEmpty());
+}
+
+// A word attribute read as 8 bits is in the ANSI code page; ASCII stays as it is.
+TEST_F(XmlTest, WordAttributesReadInTheAnsiCodePage) {
+    TXML* root = Parse("<r><a w:val=\"caf&#233;\" w:plain=\"pct12\" w:none=\"\"/></r>");
+    const TXML* a = root->Child(0);
+    std::string s = "stale";
+    EXPECT_TRUE(a->GetWordAttr("val", s));
+    EXPECT_EQ(WideToCodePage(L"caf\u00e9", kNoCodePage), s);
+    EXPECT_EQ(4u, s.size()) << "one byte per character";
+    EXPECT_TRUE(a->GetWordAttr("plain", s));
+    EXPECT_EQ("pct12", s);
+    EXPECT_TRUE(a->GetWordAttr("none", s));
+    EXPECT_EQ("", s);
 }
 
 TEST_F(XmlTest, AttributesOfOneElementAreContiguous) {
