@@ -464,15 +464,15 @@ TEST_F(DocDropWiring, ADropOnTheInactivePaneTakesNothingAndTellsTheSourceSo) {
     const int32_t steps = doc->UndoHistory().Count();
     for (const DWORD allowed : {DWORD{DROPEFFECT_MOVE}, DWORD{DROPEFFECT_COPY | DROPEFFECT_MOVE}}) {
         SCOPED_TRACE(allowed);
-        TForeignText data(L"Zebra");
+        TForeignDataRef data = ForeignText(L"Zebra");
         DWORD effect = allowed;
-        ASSERT_EQ(pane.DragEnter(&data, MK_LBUTTON, p, &effect), S_OK);
+        ASSERT_EQ(pane.DragEnter(data.get(), MK_LBUTTON, p, &effect), S_OK);
         Pump();
         EXPECT_NE(live, doc->View().ActivePane & 1) << "entering the pane made it live";
         effect = allowed;
         ASSERT_EQ(pane.DragOver(MK_LBUTTON, p, &effect), S_OK);
         effect = allowed;
-        ASSERT_EQ(pane.Drop(&data, 0, p, &effect), S_OK);
+        ASSERT_EQ(pane.Drop(data.get(), 0, p, &effect), S_OK);
         EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE)) << "nothing was taken: a moving source keeps its data";
         EXPECT_EQ(WholeText(*doc), before);
         EXPECT_EQ(doc->UndoHistory().Count(), steps);
@@ -484,9 +484,9 @@ TEST_F(DocDropWiring, ADropOnTheInactivePaneTakesNothingAndTellsTheSourceSo) {
     POINT text{};
     int32_t index = 0;
     ASSERT_TRUE(PointInsideText(*form, text, index));
-    TForeignText data(L"Zebra");
+    TForeignDataRef data = ForeignText(L"Zebra");
     DWORD entered = 0, dropped = 0;
-    DragAndDrop(*form->DropTarget, data, text, 0, entered, dropped);
+    DragAndDrop(*form->DropTarget, *data, text, 0, entered, dropped);
     EXPECT_EQ(dropped, static_cast<DWORD>(DROPEFFECT_MOVE));
     EXPECT_NE(WholeText(*doc).find(L"Zebra"), std::wstring::npos);
     EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
@@ -523,10 +523,10 @@ TEST_F(DocDropWiring, AClipDropWithoutItsClipTakesNothingAndSaysSo) {
         Options().misc.recentClip = c.remembered;
         InvalidateCommandContext();
         const int32_t steps = doc->UndoHistory().Count();
-        TForeignBytes data(static_cast<CLIPFORMAT>(cfClipLibrary), "clip", false);
+        TForeignDataRef data = ForeignData(static_cast<CLIPFORMAT>(cfClipLibrary), "clip");
         DWORD entered = 0, dropped = 0;
         std::string status;
-        DragAndDrop(*form->DropTarget, data, at, 0, entered, dropped, &status);
+        DragAndDrop(*form->DropTarget, *data, at, 0, entered, dropped, &status);
         EXPECT_EQ(status, "Insert to where?");
         EXPECT_EQ(ClipboardManager()->GetDragObject(), nullptr);
         if (c.lands) {
