@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "framework/FrameworkMessages.h"
 #include "framework/components/PublishedTypes.h"
 #include "framework/interaction/ShiftState.h"
 #include "framework/controls/Buttons.h"
