@@ -48,7 +48,10 @@
 #include "document/sections/Section.h"
 #include "document/sections/SectionApply.h"
 #include "formats/FormatsEngine.h"
+#include "document/fonts/FontManager.h"
+#include "foundation/strings/StringList.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/ListBox.h"
 #include "layout/LayoutEngine.h"
 #include "layout/pagination/Pagination.h"
 #include "graphics/Bitmap.h"
@@ -81,6 +84,13 @@ const TClassInfo& TBenchDialog::StaticClass() {
 }
 
 namespace {
+
+// VELMORAN_BENCH_DIALOG=Font runs only the dialogs whose names hold that text, so that one opening can be looked at
+// (or profiled) alone.
+bool DialogChosen(const std::string& name) {
+    const char* only = getenv("VELMORAN_BENCH_DIALOG");
+    return !only || !*only || name.find(only) != std::string::npos;
+}
 
 double Milliseconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
     LARGE_INTEGER frequency;
@@ -122,16 +132,25 @@ void MakeWindows(TWinControl& control, std::map<std::string, double>& byClass) {
 // rounds after a warm-up, and the step's share of their sum; then the windows' time by class, slowest first.
 void SplitDialog(TApp& app, const char* name, const std::function<TForm*()>& build,
                  const std::function<void(TForm&)>& open) {
+    if (!DialogChosen(name)) return;
     constexpr int kSteps = 5;
     static const char* const kNames[kSteps] = {"read and built", "opened", "windows made", "shown", "painted"};
     double best[kSteps] = {1e9, 1e9, 1e9, 1e9, 1e9};
     std::map<std::string, double> bestByClass;
+    int earlyWindows = 0;  // windows the reading already made (a list filled or a selection set asks for one)
     for (int round = 0; round < 6; ++round) {
         LARGE_INTEGER t[kSteps + 1];
         std::map<std::string, double> byClass;
         QueryPerformanceCounter(&t[0]);
         TForm* form = build();
         QueryPerformanceCounter(&t[1]);
+        earlyWindows = 0;
+        if (form->HandleAllocated()) {
+            earlyWindows = 1;
+            EnumChildWindows(
+                form->Handle(), [](HWND, LPARAM n) { return ++*reinterpret_cast<int*>(n), TRUE; },
+                reinterpret_cast<LPARAM>(&earlyWindows));
+        }
         open(*form);
         QueryPerformanceCounter(&t[2]);
         MakeWindows(*form, byClass);
@@ -155,7 +174,7 @@ void SplitDialog(TApp& app, const char* name, const std::function<TForm*()>& bui
     std::vector<std::pair<double, std::string>> classes;
     for (const auto& [cls, ms] : bestByClass) classes.push_back({ms, cls});
     std::sort(classes.rbegin(), classes.rend());
-    std::printf("\n    windows by class:");
+    std::printf("\n    windows made while read and built: %d; the rest by class:", earlyWindows);
     for (size_t i = 0; i < classes.size() && i < 6; ++i)
         std::printf(" %s %.1f ms;", classes[i].second.c_str(), classes[i].first);
     std::printf("\n");
@@ -300,7 +319,8 @@ void RunFormatDialogBenchmarks(TApp& app) {
          }},
     };
     std::vector<std::pair<double, std::string>> times;
-    for (const auto& [name, make] : dialogs) times.push_back({TimeDialog(app, make), name});
+    for (const auto& [name, make] : dialogs)
+        if (DialogChosen(name)) times.push_back({TimeDialog(app, make), name});
     std::sort(times.rbegin(), times.rend());
     for (size_t i = 0; i < times.size(); ++i) {
         const std::string label = "format dialog: " + times[i].second + " read, filled, painted";
@@ -320,6 +340,26 @@ void RunFormatDialogBenchmarks(TApp& app) {
             InitPageParams(page);
             static_cast<TPageFormatForm&>(f).Open(&doc, page, atFirstOffered, false);
         });
+    // Two of the font dialog's own stages alone: the font list's names gathered and its window filled with them.
+    if (DialogChosen("Font Format")) {
+        std::unique_ptr<TFontFormatForm> host(NewForm<TFontFormatForm>(nullptr));
+        double gather = 1e9, fill = 1e9;
+        for (int round = 0; round < 6; ++round) {
+            LARGE_INTEGER t0, t1, t2;
+            TWideStringList names;
+            QueryPerformanceCounter(&t0);
+            FontManager().FillFontNamesW(names);
+            QueryPerformanceCounter(&t1);
+            FillListWindowW(host->FontLstBx->GetHandle(), names);
+            QueryPerformanceCounter(&t2);
+            if (round > 0) {
+                gather = std::min(gather, Milliseconds(t0, t1));
+                fill = std::min(fill, Milliseconds(t1, t2));
+            }
+        }
+        std::printf("%-60s %8.1f ms\n", "font dialog: the font list's names gathered", gather);
+        std::printf("%-60s %8.1f ms\n", "font dialog: the font list's window filled", fill);
+    }
     // The preview after a click on Bold: the change rules, the controls filled again, the sample painted.
     std::unique_ptr<TFontFormatForm> font(NewForm<TFontFormatForm>(nullptr));
     font->Open(PlainCharFormat(), 0);
@@ -381,6 +421,10 @@ void RunDialogFormBenchmarks() {
     RegisterStartupClasses();
     RegisterClassChain(TBenchDialog::StaticClass());
     auto app = std::make_unique<TApp>();
+    if (getenv("VELMORAN_BENCH_DIALOG")) {
+        RunFormatDialogBenchmarks(*app);
+        return;
+    }
     // Each round is timed from reading to painted; freeing the dialog is not part of it.
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);

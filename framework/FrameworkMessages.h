@@ -52,6 +52,7 @@ constexpr uint32_t FM_RECREATEWND = 0xB033;
 constexpr uint32_t FM_INVALIDATE = 0xB034;          // wParam 0: the window; 1: a child was invalidated
 constexpr uint32_t FM_CONTROLCHANGE = 0xB036;       // wParam = a child; lParam 1 inserted, 0 being removed
 constexpr uint32_t FM_CHANGED = 0xB037;             // lParam = the control whose value changed
+constexpr uint32_t FM_MAKELABELNAME = 0xB0F0;       // to a label: make (or bring up to date) its name window
 
 // A Windows message re-sent to the control it concerns: WM_KEYDOWN arrives as 0xBD00.
 constexpr uint32_t REFLECTED_BASE = 0xBC00;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "framework/FrameworkMessages.h"
 #include "framework/components/PublishedTypes.h"
 #include "framework/interaction/ShiftState.h"
 #include "framework/controls/Buttons.h"
@@ -54,6 +55,18 @@ static std::basic_string<Char> StripMarks(const std::basic_string<Char>& caption
             continue;
         }
         out += caption[i];
+    }
+    return out;
+}
+
+// Each "&" doubled, so that a window drawing marks shows (and a reader reads) the text as it stands.
+template <typename Char>
+static std::basic_string<Char> DoubleMarks(const std::basic_string<Char>& text) {
+    std::basic_string<Char> out;
+    out.reserve(text.size());
+    for (Char c : text) {
+        out += c;
+        if (c == Char('&')) out += c;
     }
     return out;
 }
@@ -140,7 +153,12 @@ void TLabel::UpdateNameWindow() {
         nameWindow_ = new TLabelNameWindow(this, WideText());
         NotifyOnFree(nameWindow_);
     }
-    nameWindow_->Name(named, GetCaption(), ShownText(), Visible());
+    // A reader drops the name window's "&" marks as the window would; where the label shows them as text, so must
+    // the name.
+    if (KeepsAmpersands())
+        nameWindow_->Name(named, DoubleMarks(GetCaption()), DoubleMarks(ShownText()), Visible());
+    else
+        nameWindow_->Name(named, GetCaption(), ShownText(), Visible());
 }
 
 std::wstring TLabel::ShownText() {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "framework/FrameworkMessages.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/Utf16Controls.h"
 

@@ -4,13 +4,9 @@
 // no size (nothing to paint), holding the caption. They are made only once a reader asks one of the form's
 // windows for its accessible object (WM_GETOBJECT), so that a form nobody reads makes no window for labels.
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "framework/base/WinControl.h"
-
-// Sent to a label: make (or bring up to date) its name window. Beyond the framework's own messages.
-constexpr uint32_t FM_MAKELABELNAME = 0xB0F0;
 
 // A reader asked a window for its accessible object: every label under the window's top-level parent makes its
 // name window.

@@ -7,7 +7,10 @@
 #include <windows.h>
 
 #include <memory>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FormTestSupport.h"
 #include "framework/application/App.h"
@@ -69,9 +72,9 @@ protected:
         return c;
     }
     // A label with its caption, before the control it names.
-    template <class T>
+    template <class T, class Label = TLabel>
     T* Labelled(const char* caption, int top, TWinControl* parent = nullptr, TLabel** made = nullptr) {
-        auto* label = Add<TLabel>(top);
+        auto* label = Add<Label>(top);
         label->SetCaption(caption);
         auto* control = Add<T>(top, parent, 120);
         label->SetFocusControl(control);
@@ -116,6 +119,40 @@ TEST_F(LabelNameWindowTest, EachNamedControlIsReadByItsLabelsText) {
     EXPECT_EQ(ChildWindowCount(form->Handle()), controls + 4);
     AskForAccessibleObject(form->Handle());
     EXPECT_EQ(ChildWindowCount(form->Handle()), controls + 4) << "asked again";
+}
+
+// A label that shows its "&" as text is read with it, before and after its caption changes; the same captions on a
+// plain label mark the next letter.
+TEST_F(LabelNameWindowTest, ALabelShowingAmpersandsAsTextIsReadWithThem) {
+    const struct {
+        const char* caption;
+        const wchar_t* asText;
+        const wchar_t* asMarks;
+    } cases[] = {
+        {"Font:", L"Font:", L"Font:"},
+        {"Fish && chips:", L"Fish && chips:", L"Fish & chips:"},
+        {"&Font:", L"&Font:", L"Font:"},
+        {"Size &", L"Size &", L"Size "},
+    };
+    std::vector<std::pair<TEdit*, TEdit*>> edits;  // the text label's, the plain label's
+    std::vector<TLabel*> textLabels;
+    int top = 10;
+    for (const auto& c : cases) {
+        TLabel* label = nullptr;
+        auto* asText = Labelled<TEdit, TNonDlgLabel>(c.caption, top, nullptr, &label);
+        textLabels.push_back(label);
+        edits.push_back({asText, Labelled<TEdit>(c.caption, top + 30)});
+        top += 60;
+    }
+    Show();
+    AskForAccessibleObject(form->Handle());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(NameReadFromOutside(edits[i].first->Handle()), cases[i].asText) << cases[i].caption;
+        EXPECT_EQ(NameReadFromOutside(edits[i].second->Handle()), cases[i].asMarks) << cases[i].caption;
+    }
+    // A caption set after the window was made follows the same rule.
+    textLabels[0]->SetCaption("Salt && &pepper");
+    EXPECT_EQ(NameReadFromOutside(edits[0].first->Handle()), L"Salt && &pepper");
 }
 
 // Once made, the name follows the label with no further asking: its caption changed, the label hidden and shown,
