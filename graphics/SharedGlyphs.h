@@ -7,6 +7,8 @@ class TBitmap;
 
 // Glyphs 0 to 21 are 16 pixels wide, 22 to 32 are 21 pixels wide; all 16 pixels high.
 constexpr int kSharedGlyphCount = 33;
+// The mark of a language that has an installed spellchecker.
+constexpr int kSpellcheckerGlyph = 13;
 // The strip (the PNG resource "SHAREDGLYPHS"), loaded on first use; it lives as long as the process.
 TBitmap& SharedGlyphStrip();
 // The glyph's left edge and width in the strip; glyph outside 0 to kSharedGlyphCount - 1 raises

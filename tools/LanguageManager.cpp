@@ -21,7 +21,6 @@ constexpr int kLastPrimaryLanguage = 146;
 constexpr int kSkippedPrimaryLanguage = 127;
 constexpr int kLastSublanguage = 63;  // six bits of an id
 constexpr int32_t kLatin = 1142;
-constexpr int kSpellcheckerGlyph = 13;
 constexpr const char* kHistoryKey = "LangHistory";
 constexpr const char* kCountValue = "Count";
 

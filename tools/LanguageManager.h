@@ -57,6 +57,8 @@ public:
 
     // Moves the id to the front of the recent languages, keeping at most 8; ids outside 1..0xFFFF are ignored.
     void AddToHistory(int32_t id);
+    // Forgets every recent language; the next save stores an empty history.
+    void ClearHistory() { recent_.Clear(); }
     // Under the key "LangHistory": "A", "B", ... by position and "Count".
     void SaveHistory(TSettingsStorage& store) const;
     // The first of pairs[0..lastIndex] with that language and a count above 0; -1 when none.

@@ -1,6 +1,6 @@
-// The data commands that are built here: zoom, style, outline level and the font data commands. The others of
-// 200000..217999 (favourites, links, Go To kinds, keyboard-layout conversion, pictures from files, the Tabs
-// dialog, cell shading) wait for their dialogs and stay disabled until they register.
+// The data commands that are built here: the conversion between two given keyboard layouts, zoom, style, outline
+// level and the font data commands. The others of 200000..217999 (favourites, links, Go To kinds, pictures from
+// files, the Tabs dialog, cell shading) wait for their dialogs and stay disabled until they register.
 #include "commands/executors/DataCommands.h"
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/commands/ChangeCase.h"
 #include "editing/fields/OutlineLevel.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/undo/Operation.h"
@@ -85,6 +86,21 @@ void ZoomStep(TDoc& doc, const TZoomStepParam& param) {
     doc.SetZoomMode(0);
     doc.ApplyZoom(target, param.anchor);
     if (before != 0 && Answers<TLayoutWindowServices>().layoutClientArea) Answers<TLayoutWindowServices>().layoutClientArea(doc);
+}
+
+// The layout drop-down's pair: the selection's text goes from the source layout to the target one. A place
+// outside what the conversion's parameter holds converts nothing; one past the current list is refused there.
+void ExecuteEditData(int32_t id, void* data) {
+    TDoc* doc = CurrentDoc();
+    if (!doc || !data || id != kCmdConvertBetweenGivenLayouts) return;
+    const auto& pair = *static_cast<const TLayoutPairParam*>(data);
+    const auto fits = [](int32_t place) { return place >= 0 && place <= 0xFF; };
+    if (pair.mode != 2 || !fits(pair.source) || !fits(pair.target)) return;
+    PrepareChange(*doc);
+    const int32_t param =
+        LayoutConversionParam(2, static_cast<uint8_t>(pair.source), static_cast<uint8_t>(pair.target));
+    RunOperation(*doc, TChangeCaseArgs{.ranges = doc->Selection, .kind = ckLayout, .param = param,
+                                       .flags = ccRestoreSelection});
 }
 
 void ExecuteViewData(int32_t id, void* data) {
@@ -274,6 +290,7 @@ bool HandlesFontData(int32_t id) {
 }  // namespace
 
 void InstallDataCommands() {
+    RegisterCommandExecutor({kCmdConvertBetweenGivenLayouts, kCmdConvertBetweenGivenLayouts, ExecuteEditData, nullptr});
     RegisterCommandExecutor({kCmdFirstViewData, kCmdLastViewData, ExecuteViewData, HandlesViewData});
     RegisterCommandExecutor(
         {kCmdFirstParagraphData, kCmdLastParagraphData, ExecuteParagraphData, HandlesParagraphData});

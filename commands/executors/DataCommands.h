@@ -26,6 +26,11 @@ struct TFontParam {        // 212100 "Font"
     std::string name;
     std::wstring exactName;  // the name as typed into a box that holds any name; empty: name
 };
+struct TLayoutPairParam {  // 204000: the places of two keyboard layouts in the layout list
+    int32_t mode = 2;       // the conversion's mode that takes both layouts as given
+    int32_t source = 0;
+    int32_t target = 0;
+};
 // 209150 "Outline level" (0..8 heading levels, 9 body text), 212200 "Font size" (half points), 212300 colour, 212400 underline kind and 212500
 // underline colour (-1 undefined) take an int32_t.
 
@@ -40,5 +45,5 @@ struct TDataCommandHooks {
     void (*setBrushStyle)(int32_t styleIndex) = nullptr;
 };
 
-// Registers the executors of 206000.., 209000.. and 212000.. for the identifiers built here.
+// Registers the executors of 204000, 206000.., 209000.. and 212000.. for the identifiers built here.
 void InstallDataCommands();

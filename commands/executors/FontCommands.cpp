@@ -21,6 +21,7 @@
 #include "editing/format/FontSteps.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/HelpTopics.h"
+#include "tools/LanguageManager.h"
 
 namespace {
 
@@ -72,8 +73,7 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdFindFontFormat:
         case kCmdReplaceFontFormat:  // the Find/Replace window
         case kCmdFindLanguage:
-        case kCmdReplaceLanguage:       // the Find/Replace window's languages
-        case kCmdClearLanguageHistory:  // the language history has no clearing yet
+        case kCmdReplaceLanguage:  // the Find/Replace window's languages
             return true;
         default: return false;
     }
@@ -119,6 +119,11 @@ void RunLanguageCommand(TDoc& doc, int32_t id) {
 }
 
 void ExecuteFontCommand(int32_t id, void*) {
+    // The history belongs to the program, not to a document.
+    if (id == kCmdClearLanguageHistory) {
+        LangManager().ClearHistory();
+        return;
+    }
     TDoc* doc = CurrentDoc();
     if (!doc) return;
     if (NeedsMissingNeighbour(id)) {

@@ -42,5 +42,7 @@ bool HandlesInsertPictures(int32_t id) {
 }  // namespace
 
 void InstallInsertPictures() {
-    RegisterCommandExecutor({kCmdFirstEditData, kCmdLastEditData, ExecuteInsertPictures, HandlesInsertPictures});
+    // Its own identifier only: the family's other data commands have executors of their own.
+    RegisterCommandExecutor({kCmdInsertPictureFiles, kCmdInsertPictureFiles, ExecuteInsertPictures,
+                             HandlesInsertPictures});
 }

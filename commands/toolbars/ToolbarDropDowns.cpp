@@ -1,7 +1,8 @@
 // The toolbar drop-downs. A command's menu is rebuilt each time it opens, from its menu resource and the lists
-// that join it; the colour buttons drop the colour palette instead and wait, running the message loop, until
-// it is hidden again. The galleries, palettes, presets and quick tables of the formatting dialogs give their
-// items through the same menu once they exist; until then their drop-downs show "(Empty)".
+// that join it (recent and favourite files, the clipboard history, date and time formats, keyboard layouts,
+// languages); the colour buttons drop the colour palette instead and wait, running the message loop, until it
+// is hidden again. The galleries, palettes, presets and quick tables of the formatting dialogs give their items
+// through the same menu once they exist; until then their drop-downs show "(Empty)".
 #include "commands/toolbars/ToolbarDropDowns.h"
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 
 #include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
+#include "commands/executors/DataCommands.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/hotkeys/HotKeyServices.h"
@@ -28,6 +30,7 @@
 #include "document/Doc.h"
 #include "document/fields/DateTimeLocale.h"
 #include "document/formatting/FormatQueries.h"
+#include "editing/commands/ChangeCase.h"
 #include "editing/format/FormatBrush.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
@@ -44,6 +47,8 @@
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/Canvas.h"
 #include "graphics/DrawUtils.h"
+#include "graphics/SharedGlyphs.h"
+#include "tools/LanguageManager.h"
 #include "tools/clipboard/ClipHistory.h"
 
 namespace {
@@ -88,6 +93,8 @@ static_assert(std::is_sorted(std::begin(kMenuResources), std::end(kMenuResources
                              }));
 
 constexpr int32_t kMaxMenuRows = 12;
+constexpr int32_t kMaxLayoutPairRows = 25;
+constexpr int32_t kLayoutPlaces = 256;  // what the low byte of a pair's tag holds
 
 TPopupMenu* gButtonMenu = nullptr;
 TColorPalForm* gColorPalette = nullptr;
@@ -244,6 +251,58 @@ void AddClipHistoryItems(TMenuItem& root) {
     root.Add(clear);
 }
 
+std::string DoubledAmpersands(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '&' ? std::string("&&") : std::string(1, c);
+    return out;
+}
+
+void LayoutPairClick(TObject* sender) {
+    const int32_t tag = static_cast<TMenuItem*>(sender)->Tag();
+    TLayoutPairParam pair;
+    pair.source = tag / kLayoutPlaces;
+    pair.target = tag % kLayoutPlaces;
+    CommandManager().ExecuteCommandWithData(kCmdConvertBetweenGivenLayouts, &pair);
+}
+
+// The layouts as the conversion will read them (their count refreshes the list first), named by their languages.
+void FillLayoutPairsMenu(TMenuItem& root) {
+    const TKeyboardLayoutServices& layouts = KeyboardLayouts();
+    const int count = layouts.count();
+    if (count < 2) return;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(LangManager().GetLanguageName(static_cast<int32_t>(layouts.layoutId(i) & 0xFFFF)));
+    for (const TLayoutPairItem& pair : LayoutPairItems(names, layouts.current())) {
+        if (pair.separatorBefore) root.Add(NewMenuItem("-", 0));
+        TMenuItem* item = NewMenuItem(pair.caption, pair.tag);
+        item->SetDefault(pair.isDefault);
+        if (pair.newColumn) item->SetBreak(2);
+        item->OnClick = LayoutPairClick;
+        root.Add(item);
+    }
+}
+
+// The "LNGHIST" items (clearing the history, the default language), bound to their commands, under the recent
+// languages, newest first; a click gives the selection that language. A language with a spellchecker shows its
+// mark.
+void FillLanguageMenu(TPopupMenu& menu) {
+    LoadMenuFromResource(menu, "LNGHIST");
+    BindMenu(&menu);
+    UpdateMenuCommands(&menu);
+    TMenuItem& root = *menu.Items();
+    const TList& recent = LangManager().RecentLanguages();
+    const auto hasSpellchecker = Answers<TLangManagerServices>().hasSpellchecker;
+    // After the binding: their tags are languages, not commands.
+    for (int i = recent.Count() - 1; i >= 0; --i) {
+        const int32_t language = recent.IntAt(i);
+        TMenuItem* item = NewMenuItem(DoubledAmpersands(LangManager().GetLanguageName(language)), -language);
+        item->OnClick = LanguageItemClick;
+        if (hasSpellchecker && hasSpellchecker(language)) item->GlyphIndex = kSpellcheckerGlyph;
+        root.Insert(0, item);
+    }
+}
+
 std::string ColorKeyText(int32_t command, uint32_t color) {
     TVarCommandParam param{};
     param.value = static_cast<int32_t>(color);
@@ -310,6 +369,10 @@ void FillButtonMenu(TPopupMenu& menu, int32_t command) {
         FillUnderlineMenu(root);
     } else if (command == kCmdInsertCurrentDate || command == kCmdInsertCurrentTime) {
         FillDateTimeMenu(root, command == kCmdInsertCurrentDate);
+    } else if (command == kCmdConvertTextBetweenKeyboardLayouts) {
+        FillLayoutPairsMenu(root);
+    } else if (command == kCmdLanguage) {
+        FillLanguageMenu(menu);
     }
     bool any = false;
     for (int i = 0; i < root.GetCount() && !any; ++i)
@@ -319,6 +382,37 @@ void FillButtonMenu(TPopupMenu& menu, int32_t command) {
     TMenuItem* empty = NewMenuItem(command == kCmdInsertFile ? "(No history)" : "(Empty)", 0);
     empty->SetEnabled(false);
     root.Add(empty);
+}
+
+// A group's separator that would stand at the top of a new column is left out: the column starts the group.
+std::vector<TLayoutPairItem> LayoutPairItems(const std::vector<std::string>& names, int current) {
+    std::vector<TLayoutPairItem> items;
+    const int count = std::min<int>(static_cast<int>(names.size()), kLayoutPlaces);
+    if (count < 2) return items;
+    const int previous = current > 0 ? current - 1 : count - 1;
+    int rows = 0;  // since the last column start
+    for (int source = 0; source < count; ++source) {
+        bool groupStart = true;
+        for (int target = 0; target < count; ++target) {
+            if (target == source) continue;
+            TLayoutPairItem item;
+            item.caption = DoubledAmpersands(names[static_cast<size_t>(source)] + " >>> " +
+                                             names[static_cast<size_t>(target)]);
+            item.tag = target + kLayoutPlaces * source;
+            item.isDefault = source == current && target == previous;
+            item.separatorBefore = groupStart && source > 0 && count > 2;
+            groupStart = false;
+            const int needed = item.separatorBefore ? 2 : 1;
+            if (rows > 0 && rows + needed > kMaxLayoutPairRows) {
+                item.newColumn = true;
+                item.separatorBefore = false;
+                rows = 0;
+            }
+            rows += item.separatorBefore ? 2 : 1;
+            items.push_back(item);
+        }
+    }
+    return items;
 }
 
 std::vector<int32_t> MenuColumnStarts(int32_t itemCount, int32_t usableHeight, int32_t itemHeight) {

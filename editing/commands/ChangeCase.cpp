@@ -597,6 +597,10 @@ void GoToLastEdit(TDoc& doc) {
     if (services.caretMoved) services.caretMoved();
 }
 
+const TKeyboardLayoutServices& KeyboardLayouts() {
+    return Layouts();
+}
+
 void InstallChangeCase() {
     RegisterEditRoutine<TChangeCaseArgs, ChangeCaseRoutine>();
     RegisterEditRoutine<TChangeDefaultLanguageArgs, DefaultLanguageRoutine>();

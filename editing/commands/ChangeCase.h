@@ -47,5 +47,9 @@ struct TKeyboardLayoutServices {
     bool (*confirm)(int& from, int& to) = nullptr;
 };
 
+// The layouts the conversion uses: the installed services, the system's layouts where an entry is null. Whoever
+// offers layouts to convert between lists these, so that a place in the list means the same layout to both.
+const TKeyboardLayoutServices& KeyboardLayouts();
+
 // Registers codes 23 and 24.
 void InstallChangeCase();

@@ -1,6 +1,7 @@
 // The keyboard-layout conversion as the start-up wires it: the layouts are the layout manager's, Edit's
 // "Convert text between keyboard layouts" asks for the pair in its dialog and converts the selection in one undo
-// step; Esc converts nothing, and with a single layout the command only says it needs two.
+// step; Esc converts nothing, and with a single layout the command only says it needs two. Its button's
+// drop-down offers the pairs themselves.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "app/Startup.h"
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
+#include "commands/toolbars/ToolbarDropDowns.h"
 #include "dialogs/format/ModalDriver.h"
 #include "document/Doc.h"
 #include "editing/commands/ChangeCase.h"
@@ -34,7 +36,9 @@
 #include "foundation/settings/Settings.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
+#include "framework/menus/Menu.h"
 #include "tools/KeyboardLayouts.h"
+#include "tools/LanguageManager.h"
 
 namespace {
 
@@ -165,6 +169,48 @@ TEST_F(KeyboardLayoutWiringTest, TextTypedInTheWrongLayoutConvertsInOneUndoStepE
     EXPECT_EQ(before, doc->UndoHistory().Count());
 }
 
+// The Convert button's drop-down lists the layouts the conversion uses, every ordered pair once; the pair from
+// the current layout to the one before it is the default, and a pair chosen converts the selection at once.
+TEST_F(KeyboardLayoutWiringTest, TheDropDownsPairConvertsTheSelectionWithoutAsking) {
+    TDoc* doc = OpenRtf("pairs.rtf", "{\\rtf1\\ansi Yebra zoo\\par}");
+    ASSERT_NE(doc, nullptr);
+    TSeamScope<TKeyboardLayoutServices> layouts(WithTestLayouts());
+    const int count = LayoutManager().Count();
+    const int english = gGerman + 1;
+    const int current = Answers<TKeyboardLayoutServices>().current();
+    const int previous = current > 0 ? current - 1 : count - 1;
+    InvalidateCommandContext();
+    TPopupMenu menu(nullptr);
+    FillButtonMenu(menu, kCmdConvertTextBetweenKeyboardLayouts);
+    int pairs = 0;
+    TMenuItem* chosen = nullptr;
+    std::vector<int32_t> defaults;
+    for (int i = 0; i < menu.Items()->GetCount(); ++i) {
+        TMenuItem* item = menu.Items()->GetItem(i);
+        if (item->IsSeparator()) continue;
+        ++pairs;
+        if (item->Default()) defaults.push_back(item->Tag());
+        if (item->Tag() == english + 256 * gGerman) chosen = item;
+    }
+    EXPECT_EQ(pairs, count * (count - 1));
+    EXPECT_EQ(defaults, std::vector<int32_t>{previous + 256 * current});
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->Caption(), LangManager().GetLanguageName(0x407) + " >>> " + LangManager().GetLanguageName(0x409));
+
+    doc->Select(0, 0, 0, 5);
+    const int32_t steps = doc->UndoHistory().Count();
+    D driver("Convert Between Keyboard Layouts", {D::ClickOn("OK")});
+    chosen->Click();
+    EXPECT_FALSE(driver.SawDialog()) << "the pair is the choice";
+    EXPECT_EQ(L"Zebra zoo", Text(*doc));
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    TCharFormatRec format;
+    doc->GetCharFormatInPar(0, 1, format);
+    EXPECT_EQ(0x409, format[cpLanguage]);
+    EXPECT_EQ(std::vector<int>{english}, gActivated);
+    EXPECT_TRUE(gBoxes.empty());
+}
+
 TEST_F(KeyboardLayoutWiringTest, OneLayoutOnlySaysTwoAreNeeded) {
     TDoc* doc = OpenRtf("one.rtf", "{\\rtf1\\ansi Yebra\\par}");
     ASSERT_NE(doc, nullptr);
@@ -181,4 +227,10 @@ TEST_F(KeyboardLayoutWiringTest, OneLayoutOnlySaysTwoAreNeeded) {
               gBoxes);
     EXPECT_EQ(L"Yebra", Text(*doc));
     EXPECT_EQ(steps, doc->UndoHistory().Count());
+    // Nor does the drop-down offer anything to convert between.
+    TPopupMenu menu(nullptr);
+    FillButtonMenu(menu, kCmdConvertTextBetweenKeyboardLayouts);
+    ASSERT_EQ(menu.Items()->GetCount(), 1);
+    EXPECT_EQ(menu.Items()->GetItem(0)->Caption(), "(Empty)");
+    EXPECT_FALSE(menu.Items()->GetItem(0)->Enabled());
 }

@@ -15,6 +15,7 @@
 #include "editing/FormatTestSupport.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/CommandIds.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
@@ -95,6 +96,7 @@ protected:
 
     static constexpr std::pair<int32_t, int32_t> kRanges[] = {
         {6000, 6591},     {9000, 11999},    {12000, 14999},   {15000, 15835},
+        {kCmdConvertBetweenGivenLayouts, kCmdConvertBetweenGivenLayouts},
         {206000, 208999}, {209000, 211999}, {212000, 214999}};
     TCommandServices savedServices_;
     std::optional<TActiveDocScope> activeDoc_;

@@ -1318,7 +1318,9 @@ void FileLanguageStep(TRun& run, const std::string& argument) {
     for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
         const size_t at = apptest::ParText(*doc, i).find(want);
         if (at == std::wstring::npos) continue;
-        const int32_t found = doc->GetLanguageAt(i, static_cast<int32_t>(at));
+        // A position gives the format of the character before it, as the caret takes it: the text's first
+        // character is the one before the next position.
+        const int32_t found = doc->GetLanguageAt(i, static_cast<int32_t>(at) + 1);
         if (other) EXPECT_NE(found, language) << name << ": \"" << text << "\" keeps language " << language;
         else EXPECT_EQ(found, language) << name << ": the language of \"" << text << "\"";
         return;

@@ -9,9 +9,11 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/executors/DataCommands.h"
+#include "document/Doc.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/FormatTestSupport.h"
+#include "editing/commands/ChangeCase.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/CommandIds.h"
@@ -93,7 +95,11 @@ protected:
         gActive = nullptr;
         FormatFixture::TearDown();
     }
-    static constexpr std::pair<int32_t, int32_t> kRanges[] = {{206000, 208999}, {209000, 211999}, {212000, 214999}};
+    static constexpr std::pair<int32_t, int32_t> kRanges[] = {
+        {kCmdConvertBetweenGivenLayouts, kCmdConvertBetweenGivenLayouts},
+        {206000, 208999},
+        {209000, 211999},
+        {212000, 214999}};
     TCommandServices savedServices_;
     std::optional<TActiveDocScope> activeDoc_;
     TAskUserServices savedAsk_;
@@ -123,13 +129,70 @@ TEST_F(DataCommandsTest, ZoomIsHeldTo10To500AndAFitModeIgnoresThePercentage) {
 
 TEST_F(DataCommandsTest, ANilRecordDoesNothing) {
     Add("Some text{0}");
-    for (int32_t id : {206100, 206200, 209050, 209150, 212100, 212200}) {
+    for (int32_t id : {kCmdConvertBetweenGivenLayouts, 206100, 206200, 209050, 209150, 212100, 212200}) {
         const int32_t zoom = doc->zoom;
         const int32_t steps = doc->UndoHistory().Count();
         CommandManager().ExecuteCommandWithData(id, nullptr);
         EXPECT_EQ(zoom, doc->zoom) << id;
         EXPECT_EQ(steps, doc->UndoHistory().Count()) << id;
     }
+}
+
+namespace givenlayoutstest {
+
+// Three layouts; only from the third to the first do keys give other letters (their capitals).
+std::vector<std::pair<int, int>> gConverted;
+TKeyboardLayoutServices ThreeLayouts() {
+    TKeyboardLayoutServices three;
+    three.count = [] { return 3; };
+    three.current = [] { return 0; };
+    three.indexOfLanguage = [](int32_t) { return 0; };
+    three.keyToChar = [](wchar_t ch, int from, int to) -> wchar_t {
+        gConverted.emplace_back(from, to);
+        return from == 2 && to == 0 && ch >= L'a' && ch <= L'z' ? static_cast<wchar_t>(ch - 32) : ch;
+    };
+    three.layoutId = [](int i) -> uint32_t { return i == 0 ? 0x04070407u : i == 1 ? 0x04090409u : 0x04190419u; };
+    three.activate = [](int) {};
+    return three;
+}
+
+}  // namespace givenlayoutstest
+
+// The layout drop-down's pair converts the selection from its source to its target layout as one step; a record
+// that is not of that mode or names a place no layout list has converts nothing.
+TEST_F(DataCommandsTest, AGivenLayoutPairConvertsTheSelectionFromSourceToTarget) {
+    Add("abc{2}");
+    TSeamScope<TKeyboardLayoutServices> layouts(givenlayoutstest::ThreeLayouts());
+    const auto text = [this] {
+        std::wstring t;
+        doc->GetParTextW(0, t);
+        return t;
+    };
+    struct Case {
+        TLayoutPairParam pair;
+        const wchar_t* text;
+    };
+    const Case refused[] = {
+        {{1, 2, 0}, L"abc"}, {{2, 256, 0}, L"abc"}, {{2, 2, -1}, L"abc"}, {{2, 2, 3}, L"abc"},  // no fourth layout
+    };
+    for (const Case& c : refused) {
+        Select(0, 0, 0, 2);
+        givenlayoutstest::gConverted.clear();
+        TLayoutPairParam pair = c.pair;
+        CommandManager().ExecuteCommandWithData(kCmdConvertBetweenGivenLayouts, &pair);
+        EXPECT_EQ(text(), c.text) << c.pair.mode << " " << c.pair.source << " " << c.pair.target;
+        EXPECT_TRUE(givenlayoutstest::gConverted.empty());
+        EXPECT_EQ(0, doc->UndoHistory().Count());
+    }
+    Select(0, 0, 0, 2);
+    givenlayoutstest::gConverted.clear();
+    TLayoutPairParam pair{2, 2, 0};
+    CommandManager().ExecuteCommandWithData(kCmdConvertBetweenGivenLayouts, &pair);
+    EXPECT_EQ(text(), L"ABc");
+    ASSERT_FALSE(givenlayoutstest::gConverted.empty());
+    EXPECT_EQ(givenlayoutstest::gConverted.front(), std::make_pair(2, 0));
+    EXPECT_EQ(0x407, ValueAt(0, 1, cpLanguage)) << "the text takes the target layout's language";
+    EXPECT_EQ(1, doc->UndoHistory().Count());
 }
 
 TEST_F(DataCommandsTest, FontSizeInHalfPoints) {

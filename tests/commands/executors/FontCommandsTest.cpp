@@ -11,6 +11,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
+#include "tools/LanguageManager.h"
 
 using fmtcmdtest::FormatCommandFixture;
 
@@ -206,7 +207,7 @@ TEST_F(FontCommandsTest, HighlightAppliesTheModesColourAndRemovesItWhereItIsAlre
 
 TEST_F(FontCommandsTest, CommandsWaitingForDialogsStayDisabledAsNotYetAvailable) {
     Add("Some text{0}");
-    for (int32_t id : {12001, 12600}) {
+    for (int32_t id : {kCmdFindFontFormat, kCmdReplaceFontFormat}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, CommandManager().DisabledReason[0]) << id;
@@ -220,6 +221,22 @@ TEST_F(FontCommandsTest, CommandsWaitingForDialogsStayDisabledAsNotYetAvailable)
     const std::string before = State();
     Run(12999);
     EXPECT_EQ(before, State());
+}
+
+// The language history's clearing needs no document; the menus then hide their clearing item.
+TEST_F(FontCommandsTest, ClearLanguageHistoryForgetsEveryRecentLanguage) {
+    TLangManager& languages = LangManager();
+    std::vector<int32_t> kept;
+    for (int i = 0; i < languages.RecentLanguages().Count(); ++i) kept.push_back(languages.RecentLanguages().IntAt(i));
+    languages.AddToHistory(1031);
+    languages.AddToHistory(1049);
+    fmtcmdtest::gActive = nullptr;  // no document
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdClearLanguageHistory));
+    CommandManager().ExecuteCommand(kCmdClearLanguageHistory);
+    EXPECT_EQ(languages.RecentLanguages().Count(), 0);
+    EXPECT_EQ(languages.BrokenInvariant(), nullptr);
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) languages.AddToHistory(*it);
 }
 
 // Ctrl+Shift+F and Ctrl+Shift+P hand the keyboard to the command bars' font and size boxes; nothing else changes.

@@ -1,6 +1,7 @@
-// The toolbar drop-downs without the program's menus: long menus in columns of at most 12 rows, the underline
-// menu, and a colour chosen on a colour button's palette reaching the selection, the brush or the last-used
-// colour as the command wants. (The menus built from resources are tested with the band's wiring.)
+// The toolbar drop-downs without the program's menus: long menus in columns of at most 12 rows, the keyboard
+// layouts' pairs, the underline menu, and a colour chosen on a colour button's palette reaching the selection,
+// the brush or the last-used colour as the command wants. (The menus built from resources are tested with the
+// band's wiring.)
 #include "commands/toolbars/ToolbarDropDowns.h"
 
 #include <string>
@@ -29,6 +30,72 @@ TEST(ToolbarDropDownsTest, LongMenusSpreadEvenlyOverColumnsOfAtMostTwelveRows) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(MenuColumnStarts(c.items, c.usable, c.itemHeight), c.starts) << c.items << " in " << c.usable;
+}
+
+namespace layoutpairtest {
+
+// The items in one line: "/" starts a column, "-" a separated group, "*" marks the default; the tag after "@".
+std::string Shown(const std::vector<TLayoutPairItem>& items) {
+    std::string text;
+    for (const TLayoutPairItem& item : items) {
+        if (!text.empty()) text += ", ";
+        if (item.newColumn) text += "/";
+        if (item.separatorBefore) text += "- ";
+        text += item.caption + "@" + std::to_string(item.tag) + (item.isDefault ? "*" : "");
+    }
+    return text;
+}
+
+}  // namespace layoutpairtest
+
+TEST(ToolbarDropDownsTest, TheLayoutDropDownOffersEveryOrderedPairWithTheQuickConversionsPairAsDefault) {
+    struct Case {
+        std::vector<std::string> names;
+        int current;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{}, -1, ""},
+        {{"En"}, 0, ""},  // nothing to convert between
+        // Two: no groups to separate; the default goes from the current layout to the one before it, round.
+        {{"En", "De"}, 0, "En >>> De@1*, De >>> En@256"},
+        {{"En", "De"}, 1, "En >>> De@1, De >>> En@256*"},
+        // Three: six items, a group for each source.
+        {{"En", "De", "Ru"}, 1, "En >>> De@1, En >>> Ru@2, - De >>> En@256*, De >>> Ru@258, - Ru >>> En@512, "
+                                "Ru >>> De@513"},
+        {{"En", "De", "Ru"}, 0, "En >>> De@1, En >>> Ru@2*, - De >>> En@256, De >>> Ru@258, - Ru >>> En@512, "
+                                "Ru >>> De@513"},
+        // A name's ampersand is no accelerator.
+        {{"R&D", "En"}, 0, "R&&D >>> En@1*, En >>> R&&D@256"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(layoutpairtest::Shown(LayoutPairItems(c.names, c.current)), c.shown) << c.names.size();
+}
+
+// Six layouts make 30 items in six groups, five separators between them: a column holds 25 rows, separators
+// counted, so the second item of the fifth group starts the second column.
+TEST(ToolbarDropDownsTest, ALongLayoutDropDownStartsANewColumnAfterTwentyFiveRows) {
+    const std::vector<std::string> names = {"A", "B", "C", "D", "E", "F"};
+    const std::vector<TLayoutPairItem> items = LayoutPairItems(names, 0);
+    ASSERT_EQ(items.size(), 30u);
+    std::vector<size_t> columns, separators;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].newColumn) columns.push_back(i);
+        if (items[i].separatorBefore) separators.push_back(i);
+    }
+    EXPECT_EQ(columns, std::vector<size_t>{21});
+    EXPECT_EQ(items[21].caption, "E >>> B");
+    EXPECT_EQ(separators, (std::vector<size_t>{5, 10, 15, 20, 25}));
+    // Thirteen layouts: groups of twelve; the third group's separator would stand at the top of the second
+    // column, which the group starts instead.
+    const std::vector<TLayoutPairItem> thirteen = LayoutPairItems(std::vector<std::string>(13, "L"), 0);
+    ASSERT_EQ(thirteen.size(), 156u);
+    EXPECT_TRUE(thirteen[12].separatorBefore && !thirteen[12].newColumn);
+    EXPECT_TRUE(thirteen[24].newColumn && !thirteen[24].separatorBefore);
+    // Layouts past what a tag's byte can name are not offered.
+    const std::vector<TLayoutPairItem> many = LayoutPairItems(std::vector<std::string>(300, "L"), 0);
+    EXPECT_EQ(many.size(), 256u * 255u);
+    EXPECT_EQ(many.back().tag, 254 + 256 * 255);
 }
 
 class ToolbarColorTest : public FormatCommandFixture {};
