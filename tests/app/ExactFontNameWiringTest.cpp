@@ -412,8 +412,12 @@ TEST_F(ExactFontNameWiringTest, TheNoteMarkPickedInTheSymbolsWindowKeepsItsExact
         ++symbols;
     }
     EXPECT_EQ(symbols, 2) << "the reference and the note's own mark";
+    int32_t at = -1;
+    for (int32_t i = 0; i < doc->GetPar(0)->GetCharCount() && at < 0; ++i)
+        if (doc->GetWideCharAt(0, i) == L'B') at = i;
+    ASSERT_GE(at, 0) << "the reference mark went in";
     TCharFormatRec format;
-    doc->GetPar(0)->GetFormatOfChar(5, format);
+    doc->GetPar(0)->GetFormatOfChar(at, format);
     EXPECT_EQ(GetFontEntryNameW(format[cpFont]), kInstalledFace);
     RemoveAllDocuments();
     FontManager().ReleaseSharedFonts();
@@ -485,11 +489,15 @@ TEST_F(ExactFontNameWiringTest, ASymbolHotKeyOfAnExactNameShowsAndInserts) {
     EXPECT_EQ(window.HotKeyEdt->GetCaption(), "(None)");
     window.CloseBtn->Click();
     doc->Select(0, 5, 0, 5);
+    const int32_t before = doc->GetPar(0)->GetCharCount();
     EXPECT_TRUE(keys.ExecuteHotKey(key));
-    ASSERT_EQ(doc->GetPar(0)->GetCharCount(), 6);
-    EXPECT_EQ(doc->GetWideCharAt(0, 5), L'B');
+    ASSERT_EQ(doc->GetPar(0)->GetCharCount(), before + 1);
+    int32_t at = -1;
+    for (int32_t i = 0; i < before + 1 && at < 0; ++i)
+        if (doc->GetWideCharAt(0, i) == L'B') at = i;
+    ASSERT_GE(at, 0) << "the symbol went in";
     TCharFormatRec format;
-    doc->GetPar(0)->GetFormatOfChar(5, format);
+    doc->GetPar(0)->GetFormatOfChar(at, format);
     EXPECT_EQ(GetFontEntryNameW(format[cpFont]), kInstalledFace);
     keys.SymbolKeys.Assign(&savedKeys);
     RemoveAllDocuments();

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "RenamedFaceSupport.h"
 #include "dialogs/insert/InsertSymbolForm.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
+#include "document/RenamedFaceSupport.h"
 #include "document/fields/Field.h"
 #include "document/fonts/FontManager.h"
 #include "document/formatting/FormatOps.h"
