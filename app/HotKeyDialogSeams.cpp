@@ -7,10 +7,10 @@
 
 #include "app/CommandWiring.h"
 #include "app/MainForm.h"
-#include "commands/hotkeys/HotKeyInstall.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/CommandTables.h"
+#include "commands/hotkeys/HotKeyInstall.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/FormatPalette.h"
@@ -20,6 +20,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/numbers/Format.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/strings/StringList.h"
 
 namespace {
@@ -142,7 +143,9 @@ std::vector<TAssignedHotKey> AssignedKeys() {
         } catch (...) {
             continue;
         }
-        keys.push_back({manager.HotKeyText(code), Format("'%s' symbol #%d", {head.substr(0, tab), character}), true});
+        // The list is drawn in the ANSI code page; the line names the font as UTF-8 (or, kept so earlier, in ANSI).
+        const std::string font = WideToCodePage(StoredNameToWide(std::string_view(head).substr(0, tab)), kNoCodePage);
+        keys.push_back({manager.HotKeyText(code), Format("'%s' symbol #%d", {font, character}), true});
     }
     const TFormatPalette& palette = FormatPalette();
     for (int i = palette.Count() - 1; i >= 0; --i)

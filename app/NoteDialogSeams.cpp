@@ -7,6 +7,7 @@
 #include "commands/procedures/Procedures.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/insert/FootnoteFrm.h"
+#include "dialogs/insert/InsertSymbolForm.h"
 #include "document/Doc.h"
 #include "document/sections/Section.h"
 #include "document/sections/SectionApply.h"
@@ -26,6 +27,16 @@ TDocPosRec SelectionStart(TDoc& doc) {
     return doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos : doc.CaretPos;
 }
 
+// "&Symbol...": the symbols window picks the mark, opening on the last pick, and gives its font back by its exact name.
+bool ChooseNoteSymbol(TNoteSymbolChoice& choice) {
+    std::wstring font = choice.Font;
+    const int32_t code = ChooseSymbol(font, choice.Character, {}, 1);
+    if (code <= 0 || code > 0xFFFF) return false;
+    choice.Font = font;
+    choice.Character = code;
+    return true;
+}
+
 // 5050 (insert mode) and 5074 (options mode).
 void RunNoteDialogCommand(int32_t id) {
     TDoc* doc = ActiveDoc();
@@ -38,8 +49,8 @@ void RunNoteDialogCommand(int32_t id) {
     options.EndnoteMarkFormat = doc->EndnoteRefFormat;
     options.NoteKind = Options().internal.noteKind == 2 ? 2 : 1;
     uint8_t applyTo = atWholeDocument;
-    const int result =
-        ShowFootnotesDialog(doc, blocks[0], blocks[1], id == kCmdNoteOptions, false, options, applyTo);
+    const int result = ShowFootnotesDialog(doc, blocks[0], blocks[1], id == kCmdNoteOptions, false, options, applyTo,
+                                           ChooseNoteSymbol);
     if (result == ndrCancel) return;
     Options().internal.noteKind = options.NoteKind;
     const TCharFormatRec formats[2] = {options.FootnoteMarkFormat, options.EndnoteMarkFormat};

@@ -29,7 +29,7 @@ void WriteFavourites(const TStrings& lines) {
     for (int i = 0; i < lines.Count(); ++i) HotKeyManager().FavSymbols.Add(lines[i]);
 }
 
-std::string SymbolKeyText(const std::string& font, int32_t code) {
+std::string SymbolKeyText(const std::wstring& font, int32_t code) {
     int index = -1;
     const uint32_t key = HotKeyManager().GetSymbolHotKey(static_cast<uint32_t>(code), font, index);
     return key ? HotKeyManager().HotKeyText(key) : std::string();

@@ -1,5 +1,5 @@
-// The field's instruction is 8-bit text; its code and font come from the field reader's own parser, so the
-// window shows what the field displays.
+// The field's code and font come from the field reader's own parser, so the window shows what the field displays,
+// in the font of the exact name the field gives.
 #include "docwindow/SymbolFieldClick.h"
 
 #include <string>
@@ -16,11 +16,11 @@
 
 namespace {
 
-std::string NarrowInstruction(const std::wstring& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text) out.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-    return out;
+// Installed families are kept by their ANSI spelling when it holds the name exactly, else by the exact name.
+bool IsInstalledFamilyOfSymbolField(const TFontManager& fonts, const std::wstring& name) {
+    std::string narrow;
+    if (WideToCodePageExact(name, kNoCodePage, narrow)) return fonts.IndexOfFamily(narrow) >= 0;
+    return fonts.IndexOfWideFamily(name) >= 0;
 }
 
 }  // namespace
@@ -34,13 +34,12 @@ TField* EditableSymbolFieldAt(const TDoc& doc, const TDocPosRec& pos, TDocRangeR
 }
 
 void ShowSymbolOfField(const TField& field) {
-    const TSymbolInstr instr = ParseSymbolInstr(NarrowInstruction(field.Instruction));
+    const TSymbolInstr instr = ParseSymbolInstr(field.Instruction);
     TFontManager& fonts = FontManager();
-    std::string font = instr.Font;
-    if (font.empty() || fonts.IndexOfFamily(font) < 0) font = "Symbol";
-    const bool symbolCharset =
-        fonts.IndexOfFamily(font) >= 0 && fonts.RegFontCharset(fonts.GetFontIndex(font, kUndefined, false)) == kSymbolCharset;
+    std::wstring font = instr.Font;
+    if (font.empty() || !IsInstalledFamilyOfSymbolField(fonts, font)) font = L"Symbol";
+    const bool symbolCharset = IsInstalledFamilyOfSymbolField(fonts, font) &&
+                               fonts.RegFontCharset(fonts.GetFontIndexW(font, kUndefined, false)) == kSymbolCharset;
     ShowSymbolsWindow();
-    SymbolsWindow().ShowSymbolMagnified(WideToUtf8(CodePageNameToWide(font, kNoCodePage)),
-                                        SymbolFieldCharCode(instr.Code, symbolCharset), instr.Code);
+    SymbolsWindow().ShowSymbolMagnified(WideToUtf8(font), SymbolFieldCharCode(instr.Code, symbolCharset), instr.Code);
 }

@@ -134,10 +134,10 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
         return true;
     }
     uint32_t character;
-    std::string font;
+    std::wstring font;
     if (FindSymbolDeletingBad(code, character, font) >= 0) {
         HotKeyFlags |= hfActedOn;
-        const std::string exactFont = WideToUtf8(StoredNameToWide(font));  // the operation takes UTF-8
+        const std::string exactFont = WideToUtf8(font);  // the operation takes UTF-8
         RunOperation(*doc, TInsertSymbolArgs{.character = static_cast<int32_t>(character),
                                              .fontName = exactFont.c_str(),
                                              .keyboard = 2});

@@ -8,10 +8,11 @@
 #include "dialogs/format/FormatPalette.h"
 #include "dialogs/styles/StyleHotKeys.h"
 #include "document/styles/Style.h"
-#include "framework/base/ControlServices.h"
-#include "framework/FrameworkMessages.h"
-#include "framework/controls/HotKey.h"
 #include "foundation/numbers/Format.h"
+#include "foundation/strings/CodePages.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/base/ControlServices.h"
+#include "framework/controls/HotKey.h"
 
 namespace {
 std::string KeyText(int32_t code) { return HotKeyManager().HotKeyText(static_cast<uint32_t>(code)); }
@@ -52,9 +53,9 @@ std::string HotKeyOwnerName(uint32_t code) {
     if (const int item = FormatPalette().IndexOfHotKey(static_cast<int32_t>(code)); item >= 0)
         return PaletteItemOwnerName(item);
     uint32_t character = 0;
-    std::string font;
-    if (manager.FindSymbolOfKey(code, character, font) >= 0)
-        return Format("'%s' symbol #%d", {font, static_cast<int32_t>(character)});
+    std::wstring font;
+    if (manager.FindSymbolOfKey(code, character, font) >= 0)  // shown in the ANSI code page, as the boxes are
+        return Format("'%s' symbol #%d", {WideToCodePage(font, kNoCodePage), static_cast<int32_t>(character)});
     return {};
 }
 
@@ -75,7 +76,7 @@ bool ReleaseHotKey(uint32_t code) {
         return false;
     }
     uint32_t character = 0;
-    std::string font;
+    std::wstring font;
     if (const int index = manager.FindSymbolOfKey(code, character, font); index >= 0) manager.SymbolKeys.Delete(index);
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 constexpr uint32_t kUnparsedKey = 0x80000000;
@@ -134,19 +135,22 @@ void THotKeyManager::AddComplexCommandKey(int kind, const TVarCommandParam& para
     ComplexKeys[kind].Add(text + "\t" + std::to_string(static_cast<int32_t>(code)));
 }
 
-uint32_t THotKeyManager::GetSymbolHotKey(uint32_t character, const std::string& fontName, int& index) const {
+// The font is compared by its exact name, however the line spells it, so a key kept in the ANSI code page still
+// belongs to its symbol.
+uint32_t THotKeyManager::GetSymbolHotKey(uint32_t character, const std::wstring& fontName, int& index) const {
     index = -1;
     for (int i = SymbolKeys.Count() - 1; i >= 0; --i) {
         std::string_view font;
         uint32_t ch, key;
-        if (!SplitSymbol(SymbolKeys[i], font, ch, key) || ch != character || font != fontName) continue;
+        if (!SplitSymbol(SymbolKeys[i], font, ch, key) || ch != character || StoredNameToWide(font) != fontName)
+            continue;
         index = i;
         return key;
     }
     return 0;
 }
 
-int THotKeyManager::FindSymbolOfKey(uint32_t code, uint32_t& character, std::string& fontName) const {
+int THotKeyManager::FindSymbolOfKey(uint32_t code, uint32_t& character, std::wstring& fontName) const {
     if (code == kUnparsedKey) return -1;
     const std::vector<uint32_t>& keys = symbolKeys().keys;
     for (int i = static_cast<int>(keys.size()) - 1; i >= 0; --i) {
@@ -154,13 +158,13 @@ int THotKeyManager::FindSymbolOfKey(uint32_t code, uint32_t& character, std::str
         std::string_view font;
         uint32_t key;
         SplitSymbol(SymbolKeys[i], font, character, key);
-        fontName = std::string(font);
+        fontName = StoredNameToWide(font);
         return i;
     }
     return -1;
 }
 
-int THotKeyManager::FindSymbolDeletingBad(uint32_t code, uint32_t& character, std::string& fontName) {
+int THotKeyManager::FindSymbolDeletingBad(uint32_t code, uint32_t& character, std::wstring& fontName) {
     if (!symbolKeys().allValid) {
         for (int i = SymbolKeys.Count() - 1; i >= 0; --i) {
             std::string_view font;

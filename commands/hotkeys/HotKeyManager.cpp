@@ -131,7 +131,7 @@ void THotKeyManager::FindFreeKeys(std::vector<uint32_t>& list, bool withChords) 
         int kind;
         TVarCommandParam param;
         uint32_t character;
-        std::string font;
+        std::wstring font;
         if (FindComplexCommandKey(code, kind, param) >= 0 || FindSymbolOfKey(code, character, font) >= 0) return;
         if (FormatPalette().IndexOfHotKey(static_cast<int32_t>(code)) >= 0) return;  // a Format Palette item's
         list.push_back(code);

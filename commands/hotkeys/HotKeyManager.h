@@ -62,10 +62,12 @@ public:
     int FindComplexCommandKey(uint32_t code, int& kind, TVarCommandParam& param) const;
     uint32_t GetComplexCommandKey(int kind, const TVarCommandParam& param, int& index) const;
     void AddComplexCommandKey(int kind, const TVarCommandParam& param, uint32_t code);
-    uint32_t GetSymbolHotKey(uint32_t character, const std::string& fontName, int& index) const;
-    int FindSymbolOfKey(uint32_t code, uint32_t& character, std::string& fontName) const;
+    // Symbol lines name their font as UTF-8; a line kept by an earlier version names it in the ANSI code page and
+    // still reads. Font names here are the exact names.
+    uint32_t GetSymbolHotKey(uint32_t character, const std::wstring& fontName, int& index) const;
+    int FindSymbolOfKey(uint32_t code, uint32_t& character, std::wstring& fontName) const;
     // Walks the symbol list from its last line, deleting malformed lines; the index of the line with the key.
-    int FindSymbolDeletingBad(uint32_t code, uint32_t& character, std::string& fontName);
+    int FindSymbolDeletingBad(uint32_t code, uint32_t& character, std::wstring& fontName);
 
     // ---- keyboard entry (HotKeyExecution.cpp, HotKeyMessages.cpp): non-zero means consumed
     intptr_t HandleKey(uint8_t shiftState, uint32_t virtualKey);
@@ -91,7 +93,7 @@ public:
     // Records: command, count n, n codes; ended by a 32-bit 0. invariant: never shorter than 4 bytes.
     std::vector<uint8_t> Overrides;
     THotKeyLines ComplexKeys[4];            // "parameter<TAB>code"
-    THotKeyLines SymbolKeys;                // "font<TAB>character<TAB>code"
+    THotKeyLines SymbolKeys;                // "font<TAB>character<TAB>code", the font as UTF-8
     TStringList FavSymbols;                 // kept for the symbol dialog
     uint8_t HotKeyFlags = 0;
     bool AltKeypadKey = false;              // the system's own Alt+keypad entry: the next character is ignored

@@ -439,7 +439,7 @@ void TAutocorrectOptionsForm::OtherExceptClick() {
 void TAutocorrectOptionsForm::CharMapClick() {
     const auto choose = Answers<TAutocorrectSymbolServices>().chooseSymbol;
     if (!choose) return;
-    std::string font = ShownFaceName(WithEdt->Font());
+    std::wstring font = CodePageNameToWide(ShownFaceName(WithEdt->Font()), kNoCodePage);
     const int32_t code = choose(font, 0, {}, 1);
     if (code <= 0 || code > 0xFFFF) return;
     if (WithEdt->CanFocus()) WithEdt->SetFocus();

@@ -21,10 +21,10 @@ class TListBox;
 class TRadioButton;
 
 // The symbols window, asked by the "Character map" buttons of the AutoCorrect dialogs: it picks a character in the
-// font (mode 1; mode 2 only among the allowed ones), 0 when cancelled; the font name in and out. Null: the buttons
-// are not shown.
+// font (mode 1; mode 2 only among the allowed ones), 0 when cancelled; the font's exact name in and out. Null: the
+// buttons are not shown.
 struct TAutocorrectSymbolServices {
-    int32_t (*chooseSymbol)(std::string& fontName, int32_t code, const std::vector<uint16_t>& allowed,
+    int32_t (*chooseSymbol)(std::wstring& fontName, int32_t code, const std::vector<uint16_t>& allowed,
                             int32_t mode) = nullptr;
 };
 

@@ -116,7 +116,7 @@ void TAutocorrectRulesForm::AddCharMapButtons() {
 void TAutocorrectRulesForm::CharMapClick(TEdit& row) {
     const auto choose = Answers<TAutocorrectSymbolServices>().chooseSymbol;
     if (!choose) return;
-    std::string font = "Times New Roman";
+    std::wstring font = L"Times New Roman";
     const int32_t code = choose(font, 0, SpacingSymbolChoices(), 2);
     if (code <= 0 || code > 0xFFFF) return;
     const std::string chosen = WideToCodePage(std::wstring(1, static_cast<wchar_t>(code)), kWesternCodePage);

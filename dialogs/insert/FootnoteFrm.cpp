@@ -43,6 +43,22 @@ uint8_t gRememberedApplyTo = atFirstOffered;
 TNoteSymbolChoice gLastSymbol;
 int32_t gSymbolLanguage = 0;
 
+// The mark edit shows a symbol in its font. The edit's font is described by an 8-bit name, so a face whose name the
+// ANSI code page cannot hold is made by its exact name and handed over made.
+void SetMarkEditFont(TEditW& edit, const std::wstring& face) {
+    std::string narrow;
+    if (WideToCodePageExact(face, kNoCodePage, narrow)) {
+        edit.Font().SetName(narrow);
+        return;
+    }
+    LOGFONTW logFont = {};
+    logFont.lfHeight = edit.Font().GetHeight();
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfCharSet = edit.Font().GetCharset();
+    face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    if (HFONT font = CreateFontIndirectW(&logFont)) edit.Font().AdoptHandle(font);
+}
+
 void* NoteCodeObject(int32_t code) {
     return TList::FromInt(code);
 }
@@ -162,7 +178,7 @@ void TFootnoteFrm::Open(TDoc* doc, uint8_t mode, const TNoteOptionsRec& footnote
         EndRadBtn->SetChecked(Options.NoteKind == 2);
         SymbolMark = !Options.CustomMark.empty() && !Options.SymbolFont.empty();
         CustomMarkEdtW->SetTextW(Options.CustomMark);
-        if (SymbolMark) CustomMarkEdtW->Font().SetName(Options.SymbolFont);
+        if (SymbolMark) SetMarkEditFont(*CustomMarkEdtW, Options.SymbolFont);
         if (doc_) {
             gRememberedApplyTo = applyTo == atFirstOffered ? gRememberedApplyTo : applyTo;
             FillApplyToList(*doc_, sfkNoteOptions, *ApplyCmbBx, atFirstOffered);
@@ -302,7 +318,7 @@ void TFootnoteFrm::BtnClick(TObject* sender) {
         gLastSymbol = choice;
         symbol_ = choice;
         TReadyGuard guard(ready_);
-        CustomMarkEdtW->Font().SetName(choice.Font);
+        SetMarkEditFont(*CustomMarkEdtW, choice.Font);
         CustomMarkEdtW->SetTextW(std::wstring(1, static_cast<wchar_t>(choice.Character)));
         SymbolMark = true;
     } else if (sender == FntBtn) {
@@ -327,8 +343,8 @@ std::wstring TFootnoteFrm::MarkText() const {
     return CustomMarkEdtW->GetTextW();
 }
 
-std::string TFootnoteFrm::MarkFont() const {
-    if (!SymbolMark) return std::string();
+std::wstring TFootnoteFrm::MarkFont() const {
+    if (!SymbolMark) return std::wstring();
     return symbol_.Character ? symbol_.Font : Options.SymbolFont;
 }
 

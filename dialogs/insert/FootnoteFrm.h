@@ -31,9 +31,9 @@ enum TNoteDialogResult : int {
     ndrApply = 2,
 };
 
-// A symbol mark the user picked: its font and character. The picker opens on the last choice.
+// A symbol mark the user picked: its font's exact name and character. The picker opens on the last choice.
 struct TNoteSymbolChoice {
-    std::string Font;
+    std::wstring Font;
     int32_t Character = 0;
 };
 using TNoteSymbolChooser = std::function<bool(TNoteSymbolChoice& choice)>;
@@ -74,7 +74,7 @@ public:
     uint8_t ChosenApplyTo() const;
     // The custom mark as the dialog holds it: a symbol's character with its font, or the typed text.
     std::wstring MarkText() const;
-    std::string MarkFont() const;
+    std::wstring MarkFont() const;
 
     TGroupBox* LocationGrpBx = nullptr;
     TRadioButton* FootRadBtn = nullptr;

@@ -60,15 +60,10 @@ bool CharMapHasCode(const TCharMap& grid, int32_t code) {
 }
 
 // The window keeps font names as UTF-8, so that a name the ANSI code page cannot hold stays exact from the list to
-// the grid, the favourites and the inserted symbol. The names of the program's narrow calls are in the ANSI code page.
+// the grid, the favourites, the inserted symbol and the dialogs it picks for. The font search answers in the ANSI
+// code page.
 std::string AnsiNameToUtf8(const std::string& name) {
     return WideToUtf8(CodePageNameToWide(name, kNoCodePage));
-}
-
-std::string Utf8NameToAnsi(const std::string& name) {
-    const std::wstring wide = Utf8ToWide(name);
-    std::string narrow;
-    return WideToCodePageExact(wide, kNoCodePage, narrow) ? narrow : WideToCodePage(wide, kNoCodePage);
 }
 
 // The favourites' lines with each font as UTF-8 (lines kept by an earlier version name it in the ANSI code page).
@@ -447,7 +442,7 @@ void TInsertSymbolForm::UpdateButtons() {
     if (symbol) {
         const auto keys = Answers<TSymbolWindowServices>().symbolHotKeyText;
         const std::string font = grid.Favourites() ? grid.Grid().SelectedFont() : grid.FontName();
-        keyText = keys ? keys(Utf8NameToAnsi(font), *code) : std::string();
+        keyText = keys ? keys(Utf8ToWide(font), *code) : std::string();
         if (keyText.empty()) keyText = "(None)";
     }
     HotKeyEdt->SetCaption(keyText);
@@ -638,10 +633,9 @@ void TInsertSymbolForm::Close(bool ok) {
     Hide();
 }
 
-int32_t TInsertSymbolForm::Choose(std::string& fontName, int32_t code, const std::vector<uint16_t>& allowed,
+int32_t TInsertSymbolForm::Choose(std::wstring& fontName, int32_t code, const std::vector<uint16_t>& allowed,
                                   TSymbolWindowMode mode) {
-    // The caller's name is a narrow call's; the window's are UTF-8.
-    const std::string givenFont = AnsiNameToUtf8(fontName);
+    const std::string givenFont = WideToUtf8(fontName);  // the window's names are UTF-8
     const auto s = [](int32_t v) { return ScaleForLargeFont(v); };
     if (Visible()) Hide();
     const int32_t savedLeft = Left(), savedTop = Top(), savedWidth = Width(), savedHeight = Height();
@@ -688,7 +682,7 @@ int32_t TInsertSymbolForm::Choose(std::string& fontName, int32_t code, const std
     int32_t chosen = 0;
     if (result == mrOK && current_ && current_->HasCharacters()) {
         chosen = current_->Grid().SelectedCode();
-        fontName = Utf8NameToAnsi(current_->Favourites() ? current_->Grid().SelectedFont() : current_->FontName());
+        fontName = Utf8ToWide(current_->Favourites() ? current_->Grid().SelectedFont() : current_->FontName());
     }
     // Everything back as it was.
     ready_ = false;
@@ -743,7 +737,7 @@ void ShowSymbolsWindow() {
     if (form.CharMap->CanFocus()) form.CharMap->SetFocus();
 }
 
-int32_t ChooseSymbol(std::string& fontName, int32_t code, const std::vector<uint16_t>& allowed, int32_t mode) {
+int32_t ChooseSymbol(std::wstring& fontName, int32_t code, const std::vector<uint16_t>& allowed, int32_t mode) {
     TInsertSymbolForm& form = SymbolsWindow();
     if (form.Mode() != swmInsert) return 0;
     return form.Choose(fontName, code, allowed, mode == 2 ? swmChooseFixed : swmChoose);

@@ -32,8 +32,8 @@ struct TSymbolWindowServices {
     // The favourites' lines ("<font><TAB><code>") read and written back.
     void (*readFavourites)(TStrings& lines) = nullptr;
     void (*writeFavourites)(const TStrings& lines) = nullptr;
-    // The text of the symbol's hot key, "" when it has none.
-    std::string (*symbolHotKeyText)(const std::string& font, int32_t code) = nullptr;
+    // The text of the hot key of the symbol in the font of that exact name, "" when it has none.
+    std::string (*symbolHotKeyText)(const std::wstring& font, int32_t code) = nullptr;
     // The text of a command's first hot key, "" when it has none.
     std::string (*commandHotKeyText)(int32_t command) = nullptr;
 };
@@ -69,8 +69,8 @@ public:
     TCharMap& InsertGrid() const;
     void UpdateButtons();
 
-    // Modal use; the result is the chosen code (0 for Cancel), fontName the chosen font.
-    int32_t Choose(std::string& fontName, int32_t code, const std::vector<uint16_t>& allowed, TSymbolWindowMode mode);
+    // Modal use; the result is the chosen code (0 for Cancel), fontName the chosen font's exact name.
+    int32_t Choose(std::wstring& fontName, int32_t code, const std::vector<uint16_t>& allowed, TSymbolWindowMode mode);
 
     void CharMapCodeChanged(TCharMap& grid) override;
     void CharMapActivated(TCharMap& grid) override;
@@ -143,5 +143,5 @@ void FreeSymbolsWindow();
 // Command 3580: the window made when needed, brought to the front or shown.
 void ShowSymbolsWindow();
 // The window picks a symbol for another dialog (mode 1, or 2 with allowed characters and no font list): the
-// chosen code, 0 when cancelled; fontName in and out. The window is left as it was.
-int32_t ChooseSymbol(std::string& fontName, int32_t code, const std::vector<uint16_t>& allowed, int32_t mode);
+// chosen code, 0 when cancelled; fontName, the exact name, in and out. The window is left as it was.
+int32_t ChooseSymbol(std::wstring& fontName, int32_t code, const std::vector<uint16_t>& allowed, int32_t mode);

@@ -6,8 +6,9 @@
 
 struct TListLevel;
 
-// The symbols window's picking call (ChooseSymbol): the chosen code, 0 when cancelled; the font name in and out.
-using TSymbolChooser = int32_t (*)(std::string& fontName, int32_t code, const std::vector<uint16_t>& allowed,
+// The symbols window's picking call (ChooseSymbol): the chosen code, 0 when cancelled; the font's exact name in
+// and out.
+using TSymbolChooser = int32_t (*)(std::wstring& fontName, int32_t code, const std::vector<uint16_t>& allowed,
                                    int32_t mode);
 
 // Offers the level's font ("Arial" when it has none) and its first character (a space when none); a pick makes

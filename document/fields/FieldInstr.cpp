@@ -346,9 +346,9 @@ std::wstring ParseDatePicture(const std::wstring& instr) {
 // Instructions from files often begin with a space, and Word writes codes in hexadecimal too; the
 // words are read after the field name rather than after the instruction's first space. A code that
 // no character has reads as "?".
-TSymbolInstr ParseSymbolInstr(const std::string& instr) {
+TSymbolInstr ParseSymbolInstr(const std::wstring& instr) {
     TSymbolInstr result;
-    const TTokens tokens = Arguments(FromAnsi(instr));
+    const TTokens tokens = Arguments(instr);
     if (!tokens.empty() && !BeginsWithBackslash(tokens[0])) {
         const std::wstring& text = tokens[0].Text;
         const bool hex = text.size() > 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X');
@@ -367,15 +367,16 @@ TSymbolInstr ParseSymbolInstr(const std::string& instr) {
     }
     for (size_t i = 0; i + 1 < tokens.size(); ++i)
         if (IsSwitch(tokens[i], L"\\f")) {
-            result.Font = ToAnsi(tokens[i + 1].Text);
+            result.Font = tokens[i + 1].Text;
             break;
         }
     return result;
 }
 
-std::string BuildSymbolInstr(int32_t code, const std::string& font) {
-    std::string instr = Format("SYMBOL %d \\f \"%s\"", {code, font});
-    if (code >= 256) instr += " \\u";
+// The font name goes in as it is, whatever script it is written in: the field is the only place that names it.
+std::wstring BuildSymbolInstr(int32_t code, const std::wstring& font) {
+    std::wstring instr = L"SYMBOL " + std::to_wstring(code) + L" \\f \"" + font + L"\"";
+    if (code >= 256) instr += L" \\u";
     return instr;
 }
 

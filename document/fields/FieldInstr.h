@@ -85,15 +85,15 @@ TCaseSwitch ParseCaseSwitch(const std::wstring& instr);
 // The argument of the last "\@" that has one; empty when none.
 std::wstring ParseDatePicture(const std::wstring& instr);
 
-// SYMBOL (an 8-bit instruction): the character code (decimal, or hexadecimal after "0x"; 63, "?", when
-// the instruction names none or one above 0xFFFF) and the "\f" font name (empty when none).
+// SYMBOL: the character code (decimal, or hexadecimal after "0x"; 63, "?", when the instruction names none or
+// one above 0xFFFF) and the "\f" font name, exactly as written (empty when none).
 struct TSymbolInstr {
     int32_t Code = 63;
-    std::string Font;
+    std::wstring Font;
 };
-TSymbolInstr ParseSymbolInstr(const std::string& instr);
+TSymbolInstr ParseSymbolInstr(const std::wstring& instr);
 // "SYMBOL code \f "font"", with " \u" for codes of 256 and above.
-std::string BuildSymbolInstr(int32_t code, const std::string& font);
+std::wstring BuildSymbolInstr(int32_t code, const std::wstring& font);
 
 // What the STYLEREF reader asks of a style list (the document's style list answers it).
 class TStyleNameLookup {

@@ -48,11 +48,11 @@ TField* NewMarker(uint8_t kind) {
 // font, else in the character set of the language.
 int32_t SymbolMarkFont(const TInsertNote_Options& options) {
     TFontManager& fonts = FontManager();
-    const int known = fonts.IndexOfRegFont(options.SymbolFont);
+    const int known = fonts.IndexOfRegFontW(options.SymbolFont);
     const bool symbolFont = known >= 0 && fonts.RegFontCharset(known) == kSymbolCharset;
     const int32_t charset =
         symbolFont ? kSymbolCharset : GetLocaleCharset(static_cast<LCID32>(options.Language), true);
-    return fonts.GetFontIndex(options.SymbolFont, charset, true);
+    return fonts.GetFontIndexW(options.SymbolFont, charset, true);
 }
 
 // The mark as content: the custom mark's characters (with its SYMBOL field and font when a symbol font is
@@ -66,9 +66,7 @@ void AppendMark(TMemory& out, const TInsertNote_Options& options, int32_t font) 
     if (!options.SymbolFont.empty()) {
         symbol = NewMarker(fkField);
         symbol->Type = ftSymbol;
-        const std::string instr =
-            BuildSymbolInstr(static_cast<int32_t>(options.CustomMark[0]), options.SymbolFont);
-        symbol->Instruction.assign(instr.begin(), instr.end());
+        symbol->Instruction = BuildSymbolInstr(static_cast<int32_t>(options.CustomMark[0]), options.SymbolFont);
         AppendFormatRecord(out, ckFieldStart, static_cast<int32_t>(symbol->Handle()));
         AppendFormatRecord(out, cpFont, SymbolMarkFont(options));
     }

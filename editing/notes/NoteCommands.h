@@ -16,7 +16,7 @@ struct TInsertNote_Options {
     TCharFormatRec FootnoteMarkFormat{};
     TCharFormatRec EndnoteMarkFormat{};
     std::wstring CustomMark;  // empty: numbered automatically
-    std::string SymbolFont;   // the font of a symbol mark; empty for a typed mark
+    std::wstring SymbolFont;  // the exact name of a symbol mark's font; empty for a typed mark
     int32_t Language = 0;     // gives the character set when the symbol font is not a symbol font
     uint8_t NoteKind = 1;     // 1 footnote, 2 endnote (also the story of the note text)
 };

@@ -372,12 +372,7 @@ void TPasteRun::AdaptFormatting(const TDocRangeRec& range, const TParFormatRec& 
     if (c >= 0xE000 && c <= 0xF8FF) {
         auto* symbol = new TField;
         symbol->Type = ftSymbol;
-        // The field's instruction is read back in the ANSI code page; a name it cannot hold keeps its narrow spelling.
-        std::string font;
-        if (!Data.FontName.empty() && !WideToCodePageExact(Utf8ToWide(Data.FontName), kNoCodePage, font))
-            font = FontManager().GetFontEntryName(format[cpFont]);
-        const std::string instr = BuildSymbolInstr(c, font);
-        symbol->Instruction.assign(instr.begin(), instr.end());
+        symbol->Instruction = BuildSymbolInstr(c, Utf8ToWide(Data.FontName));
         if (!InsertFieldMarks(Doc, symbol, range.StartPos, range.EndPos)) delete symbol;
     }
 }

@@ -621,10 +621,11 @@ void TWordReader::FieldEnd() {
         level.startPar = Par;
         level.startChars = Par->GetCharCount();
         if (level.field) {
-            const TSymbolInstr symbol = ParseSymbolInstr(WideToCodePage(level.instr, 1252));
+            const TSymbolInstr symbol = ParseSymbolInstr(level.instr);
             const int32_t current = Char[cpFont];
             if (!symbol.Font.empty()) {
-                Par->AppendCharProp(cpFont, FontManager().GetFontIndex(symbol.Font, 1 /* the default character set */, true));
+                Par->AppendCharProp(cpFont,
+                                    FontManager().GetFontIndexW(symbol.Font, 1 /* the default character set */, true));
                 LastChar[cpFont] = kUndefined;
             }
             if (symbol.Code >= 32 && symbol.Code <= 0xFFFF) AppendChar(static_cast<uint16_t>(symbol.Code));
@@ -867,11 +868,15 @@ void TWordReader::BuildRow() {
 void TWordReader::AppendSymbolField(uint16_t code, uint16_t fontNumber) {
     TFontManager& fm = FontManager();
     const int32_t font = fontNumber < Fonts.size() ? Fonts[fontNumber] : Char[cpFont];
-    const std::string fontName = font == kUndefined || font < 0 ? std::string() : fm.RegFontOf(font).name;
+    std::wstring fontName;
+    if (font != kUndefined && font >= 0) {
+        const TRegFont& entry = fm.RegFontOf(font);
+        fontName = entry.wideName.empty() ? CodePageNameToWide(entry.name, kNoCodePage) : entry.wideName;
+    }
     auto* field = new TField;
     field->Kind = fkField;
     field->Type = ftSymbol;
-    field->Instruction = CodePageToWide(BuildSymbolInstr(code, fontName), 1252);
+    field->Instruction = BuildSymbolInstr(code, fontName);
     Doc.Fields.Add(field);
     Par->AppendFieldMark(ckFieldStart, field->Handle());
     AppendChar(code);

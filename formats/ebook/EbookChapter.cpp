@@ -777,11 +777,11 @@ private:
 
     // The registered font the "\f" switch names; undefined without one.
     static int32_t FontOfSymbolField(const TField& f) {
-        const TSymbolInstr instr = ParseSymbolInstr(WideToCodePage(f.Instruction, 1252));
+        const TSymbolInstr instr = ParseSymbolInstr(f.Instruction);
         if (instr.Font.empty()) return kUndefined;
         TFontManager& fm = FontManager();
-        const int32_t known = fm.IndexOfRegFont(instr.Font);
-        return known >= 0 ? known : fm.GetFontIndex(instr.Font, kUndefined, true);
+        const int32_t known = fm.IndexOfRegFontW(instr.Font);
+        return known >= 0 ? known : fm.GetFontIndexW(instr.Font, kUndefined, true);
     }
 
     void FieldEnd(TField* f) {

@@ -546,9 +546,10 @@ void THtmlWriteState::WriteParagraph() {
             piece += HtmlEscapeText(std::wstring_view(text).substr(lead), false);
             lineStart = false;
             if (SymbolField) {
-                const TSymbolInstr instr = ParseSymbolInstr(WideToCodePage(SymbolField->Instruction, 1252));
+                const TSymbolInstr instr = ParseSymbolInstr(SymbolField->Instruction);
                 if (!instr.Font.empty()) {
-                    Pending += "<span face=\"" + HtmlAttrText(std::string_view(instr.Font)) + "\">" + piece + "</span>";
+                    Pending +=
+                        "<span face=\"" + HtmlAttrText(std::wstring_view(instr.Font)) + "\">" + piece + "</span>";
                     continue;
                 }
             }

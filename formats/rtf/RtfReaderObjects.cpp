@@ -123,11 +123,11 @@ void TRtfReader::ReadField() {
         if (empty) {
             switch (field->Type) {
                 case ftSymbol: {
-                    const TSymbolInstr symbol = ParseSymbolInstr(WideToCodePage(field->Instruction, 1252));
+                    const TSymbolInstr symbol = ParseSymbolInstr(field->Instruction);
                     const int32_t code = std::max(symbol.Code, 32);
                     const int32_t font = symbol.Font.empty()
                                              ? CharFormat[cpFont]
-                                             : FontManager().GetFontIndex(symbol.Font, DefaultCharset(), true);
+                                             : FontManager().GetFontIndexW(symbol.Font, DefaultCharset(), true);
                     Par->AppendCharProp(cpFont, font);
                     if (code >= 256) {
                         Par->AppendUnicodeChar(static_cast<uint16_t>(code));

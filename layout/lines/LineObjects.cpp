@@ -149,7 +149,7 @@ void TLineBuilderRun::HandleFieldStart(int32_t handle) {
     off += kRecordSize;
     TField* field = ObjectOf<TField>(static_cast<THandle>(handle));
     if (!field || field->Kind != fkField || field->Type != ftSymbol) return;
-    const TSymbolInstr symbol = ParseSymbolInstr(WideToCodePage(field->Instruction, DefaultCodePage()));
+    const TSymbolInstr symbol = ParseSymbolInstr(field->Instruction);
     if (symbol.Font.empty()) return;
     if (formatSavePending) {
         breakFormat = m.format;
@@ -157,7 +157,7 @@ void TLineBuilderRun::HandleFieldStart(int32_t handle) {
         formatSavePending = false;
     }
     if (!symbolOverride) symbolSavedFont = m.format[cpFont];
-    m.format[cpFont] = FontManager().GetFontIndex(symbol.Font, 1, false);
+    m.format[cpFont] = FontManager().GetFontIndexW(symbol.Font, 1, false);
     symbolOverride = true;
     m.changed = true;
 }

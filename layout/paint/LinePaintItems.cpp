@@ -332,11 +332,11 @@ void TLinePainter::PaintFieldMark(uint8_t kind, int32_t handle, int32_t i) {
         return;
     }
     if (field->Type != ftSymbol) return;
-    const TSymbolInstr symbol = ParseSymbolInstr(WideToCodePage(field->Instruction, DefaultCodePage()));
+    const TSymbolInstr symbol = ParseSymbolInstr(field->Instruction);
     if (symbol.Font.empty()) return;
     FlushRun();
     if (!symbolOverride_) symbolSavedFont_ = format[cpFont];
-    format[cpFont] = FontManager().GetFontIndex(symbol.Font, 1, false);
+    format[cpFont] = FontManager().GetFontIndexW(symbol.Font, 1, false);
     symbolOverride_ = true;
 }
 

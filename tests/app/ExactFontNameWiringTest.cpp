@@ -2,7 +2,8 @@
 // name box shows the document's exact name, and an installed face of such a name, picked from the list or typed,
 // applies as that very font; a name of no font is asked about by its exact name. The Drop Cap dialog's font list
 // shows, keeps and applies such a name the same way, the symbols window's font list too (into the grid, the
-// favourites, the inserted symbol and the next window), and the e-book's embedding exceptions list and keep it.
+// favourites, the inserted symbol and the next window), and the e-book's embedding exceptions list and keep it. The
+// symbols window picks for the note mark and the bullet by that name, and a symbol's hot key names it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,12 +14,15 @@
 #include "StartedProgram.h"
 #include "commands/CommandManager.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "dialogs/format/ModalDriver.h"
 #include "dialogs/insert/CharMap.h"
 #include "dialogs/insert/InsertSymbolForm.h"
-#include "dialogs/format/ModalDriver.h"
 #include "document/Doc.h"
+#include "document/HandleTable.h"
 #include "document/RenamedFaceSupport.h"
+#include "document/fields/Field.h"
 #include "document/fonts/FontManager.h"
+#include "document/lists/AutoList.h"
 #include "document/paragraphs/Par.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
@@ -81,6 +85,21 @@ std::wstring ChosenItemText(HWND box) {
     if (item >= 0 && SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0) < 128)
         SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
     return text;
+}
+
+// In the symbols window as it picks for another dialog: the installed face chosen as a click on the list reports it,
+// its "B", and OK.
+void PickInInstalledFace(HWND) {
+    TInsertSymbolForm& window = SymbolsWindow();
+    HWND box = window.FontCmbBx->Handle();
+    const LRESULT item = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(kInstalledFace.c_str()));
+    if (item < 0) return;
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELENDOK),
+                 reinterpret_cast<LPARAM>(box));
+    window.ShowSymbol(window.CharMap->FontName(), 'B');
+    window.InsertBtn->Click();
 }
 
 // The symbols window goes before the face it may hold a font of, however the test ends.
@@ -359,5 +378,128 @@ TEST_F(ExactFontNameWiringTest, TheEbookExceptionsListShowsAndKeepsExactNames) {
     EXPECT_TRUE(storedTicked);
     EXPECT_EQ(Options().loadSave.ebookFntEmbedEx,
               "Arial||" + WideToUtf8(kInstalledFace) + "||" + WideToUtf8(kNoFace));
+    FontManager().ReleaseSharedFonts();
+}
+
+// Insert > Footnote & Endnote: "&Symbol..." picks the mark from the installed face in the symbols window; the note's
+// SYMBOL fields name the face exactly and both marks are in it.
+TEST_F(ExactFontNameWiringTest, TheNoteMarkPickedInTheSymbolsWindowKeepsItsExactFont) {
+    std::string narrow;
+    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    fonttest::TRenamedFace installed(kInstalledFace);
+    ASSERT_TRUE(installed.Installed());
+    FontManager().ReloadFonts();
+    TSymbolsWindowGone gone;
+    TDoc* doc = OpenRtf("note.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 Alpha\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 5, 0, 5);
+    InvalidateCommandContext();
+    std::wstring markShown;
+    {
+        D driver("Footnote & Endnote",
+                 {D::PostClickOn("&Symbol..."), D::WhenShown("Symbols & Characters", PickInInstalledFace),
+                  [&](HWND d) { markShown = WindowTextW(D::Control(d, "CustomMarkEdtW")); }, D::ClickOn("&Insert")});
+        ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdFootnoteAndEndnote));
+        CommandManager().ExecuteCommand(kCmdFootnoteAndEndnote);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(markShown, L"B");
+    int symbols = 0;
+    for (int i = 0; i < doc->Fields.Count(); ++i) {
+        const auto* field = static_cast<const TField*>(doc->Fields[i]);
+        if (field->Kind != fkField || field->Type != ftSymbol) continue;
+        EXPECT_EQ(field->Instruction, L"SYMBOL 66 \\f \"" + kInstalledFace + L"\"");
+        ++symbols;
+    }
+    EXPECT_EQ(symbols, 2) << "the reference and the note's own mark";
+    int32_t at = -1;
+    for (int32_t i = 0; i < doc->GetPar(0)->GetCharCount() && at < 0; ++i)
+        if (doc->GetWideCharAt(0, i) == L'B') at = i;
+    ASSERT_GE(at, 0) << "the reference mark went in";
+    TCharFormatRec format;
+    doc->GetPar(0)->GetFormatOfChar(at, format);
+    EXPECT_EQ(GetFontEntryNameW(format[cpFont]), kInstalledFace);
+    RemoveAllDocuments();
+    FontManager().ReleaseSharedFonts();
+}
+
+// Format > Choose Symbol Bullet: the bullet picked from the installed face is in that face, and the next pick is
+// offered that face.
+TEST_F(ExactFontNameWiringTest, TheBulletPickedInTheSymbolsWindowKeepsItsExactFont) {
+    std::string narrow;
+    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    fonttest::TRenamedFace installed(kInstalledFace);
+    ASSERT_TRUE(installed.Installed());
+    FontManager().ReloadFonts();
+    TSymbolsWindowGone gone;
+    TDoc* doc = OpenRtf("bullet.rtf", "{\\rtf1\\ansi first\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 5);
+    CommandManager().ExecuteCommand(kCmdBullets);
+    ASSERT_NE(doc->GetPar(0)->Format.AutoList, 0);
+    doc->Select(0, 0, 0, 5);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdChooseBulletSymbol));
+    {
+        D driver("Symbols & Characters", {PickInInstalledFace});
+        CommandManager().ExecuteCommand(kCmdChooseBulletSymbol);
+        EXPECT_TRUE(driver.Finished());
+    }
+    const auto* list = ObjectOf<TAutoList>(static_cast<THandle>(doc->GetPar(0)->Format.AutoList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Levels[0].LevelText, L"B");
+    EXPECT_EQ(GetFontEntryNameW(list->Levels[0].CharFormat[cpFont]), kInstalledFace);
+    std::wstring offered;
+    {
+        D driver("Symbols & Characters",
+                 {[&](HWND) { offered = Utf8ToWide(SymbolsWindow().CharMap->FontName()); }, D::ClickOn("Cancel")});
+        CommandManager().ExecuteCommand(kCmdChooseBulletSymbol);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(offered, kInstalledFace);
+    RemoveAllDocuments();
+    FontManager().ReleaseSharedFonts();
+}
+
+// A symbol's hot key kept for the installed face: the symbols window shows it on that face's symbol, and the key
+// inserts the symbol in that face.
+TEST_F(ExactFontNameWiringTest, ASymbolHotKeyOfAnExactNameShowsAndInserts) {
+    std::string narrow;
+    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    fonttest::TRenamedFace installed(kInstalledFace);
+    ASSERT_TRUE(installed.Installed());
+    FontManager().ReloadFonts();
+    TSymbolsWindowGone gone;
+    THotKeyManager& keys = HotKeyManager();
+    TStringList savedKeys;
+    savedKeys.Assign(&keys.SymbolKeys);
+    const uint32_t key = HotKeyCode(6, 'J');
+    keys.SymbolKeys.Clear();
+    keys.SymbolKeys.Add(WideToUtf8(kInstalledFace) + "\t66\t" + std::to_string(static_cast<int32_t>(key)));
+    TDoc* doc = OpenRtf("hotkey.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 Alpha\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 5, 0, 5);
+    InvalidateCommandContext();
+    CommandManager().ExecuteCommand(kCmdInsertSymbol);
+    ASSERT_TRUE(SymbolsWindowExists());
+    TInsertSymbolForm& window = SymbolsWindow();
+    window.ShowSymbol(WideToUtf8(kInstalledFace), 'B');
+    EXPECT_EQ(window.HotKeyEdt->GetCaption(), keys.HotKeyText(key));
+    window.ShowSymbol(WideToUtf8(kInstalledFace), 'C');
+    EXPECT_EQ(window.HotKeyEdt->GetCaption(), "(None)");
+    window.CloseBtn->Click();
+    doc->Select(0, 5, 0, 5);
+    const int32_t before = doc->GetPar(0)->GetCharCount();
+    EXPECT_TRUE(keys.ExecuteHotKey(key));
+    ASSERT_EQ(doc->GetPar(0)->GetCharCount(), before + 1);
+    int32_t at = -1;
+    for (int32_t i = 0; i < before + 1 && at < 0; ++i)
+        if (doc->GetWideCharAt(0, i) == L'B') at = i;
+    ASSERT_GE(at, 0) << "the symbol went in";
+    TCharFormatRec format;
+    doc->GetPar(0)->GetFormatOfChar(at, format);
+    EXPECT_EQ(GetFontEntryNameW(format[cpFont]), kInstalledFace);
+    keys.SymbolKeys.Assign(&savedKeys);
+    RemoveAllDocuments();
     FontManager().ReleaseSharedFonts();
 }

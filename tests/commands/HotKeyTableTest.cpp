@@ -7,7 +7,9 @@
 
 #include "HotKeyTestSupport.h"
 #include "commands/CommandManager.h"
+#include "commands/hotkeys/HotKeyInstall.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "foundation/strings/CodePages.h"
 
 using hktest::TManagerScope;
 using hktest::Words;
@@ -309,18 +311,53 @@ TEST_F(HotKeyTableTest, BadSymbolLinesAreDeletedAtTheFirstLookup) {
     };
     for (const char* line : lines) m.SymbolKeys.Add(line);
     uint32_t character = 0;
-    std::string font;
+    std::wstring font;
     EXPECT_EQ(7, m.FindSymbolOfKey(1004, character, font));  // the plain lookup changes nothing
     EXPECT_EQ(8, m.SymbolKeys.Count());
     EXPECT_EQ(0, m.FindSymbolDeletingBad(1000, character, font));
     EXPECT_EQ(169u, character);
-    EXPECT_EQ("Symbol", font);
+    EXPECT_EQ(L"Symbol", font);
     ASSERT_EQ(2, m.SymbolKeys.Count());
     EXPECT_EQ("Wingdings\t70\t1004", m.SymbolKeys[1]);
     int index = -2;
-    EXPECT_EQ(1004u, m.GetSymbolHotKey(70, "Wingdings", index));
+    EXPECT_EQ(1004u, m.GetSymbolHotKey(70, L"Wingdings", index));
     EXPECT_EQ(1, index);
-    EXPECT_EQ(0u, m.GetSymbolHotKey(70, "wingdings", index));
+    EXPECT_EQ(0u, m.GetSymbolHotKey(70, L"wingdings", index));
     EXPECT_EQ(-1, index);
     EXPECT_EQ(-1, m.FindSymbolDeletingBad(1002, character, font));
+}
+
+// A line names its font as UTF-8, or in the ANSI code page as an earlier version kept it: both find their symbol by the
+// font's exact name and give that name back, and the key's owner is named in the ANSI code page the boxes show.
+TEST_F(HotKeyTableTest, SymbolLinesNameTheirFontsExactlyInEitherSpelling) {
+    const std::wstring cafe = L"Caf\u00e9 Sans", mono = L"\x041C\x043E\x043D\x043E";
+    std::string cafeAnsi;
+    if (!WideToCodePageExact(cafe, kNoCodePage, cafeAnsi))
+        GTEST_SKIP() << "the ANSI code page lacks the accented letter";
+    struct TCase {
+        const char* what;
+        std::string line;  // font and character; the key is added
+        std::wstring font;
+    };
+    const TCase cases[] = {
+        {"UTF-8, a name the ANSI code page holds", WideToUtf8(cafe) + "\t70", cafe},
+        {"in the ANSI code page, kept earlier", cafeAnsi + "\t71", cafe},
+        {"UTF-8, a name the ANSI code page cannot hold", WideToUtf8(mono) + "\t72", mono},
+    };
+    for (const TCase& c : cases) m.SymbolKeys.Add(c.line + "\t" + std::to_string(1000 + m.SymbolKeys.Count()));
+    for (int i = 0; i < 3; ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const uint32_t key = 1000 + static_cast<uint32_t>(i);
+        int index = -2;
+        EXPECT_EQ(key, m.GetSymbolHotKey(70 + static_cast<uint32_t>(i), c.font, index));
+        EXPECT_EQ(i, index);
+        uint32_t character = 0;
+        std::wstring font;
+        EXPECT_EQ(i, m.FindSymbolDeletingBad(key, character, font));
+        EXPECT_EQ(c.font, font);
+        EXPECT_EQ("'" + WideToCodePage(c.font, kNoCodePage) + "' symbol #" + std::to_string(70 + i),
+                  HotKeyOwnerName(key));
+    }
+    EXPECT_EQ(3, m.SymbolKeys.Count()) << "no line was taken for a bad one";
 }

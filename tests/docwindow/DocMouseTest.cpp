@@ -11,33 +11,36 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/insert/InsertSymbolForm.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
+#include "document/RenamedFaceSupport.h"
 #include "document/fields/Field.h"
+#include "document/fonts/FontManager.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Par.h"
 #include "document/tables/TableRow.h"
 #include "docwindow/DocForm.h"
-#include "docwindow/DocWindowFixture.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocHitTest.h"
+#include "docwindow/DocWindowFixture.h"
 #include "docwindow/DocWindowInstall.h"
 #include "docwindow/DocWindowServices.h"
-#include "dialogs/insert/InsertSymbolForm.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
-#include "foundation/interaction/AskUser.h"
 #include "foundation/Constants.h"
-#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
-#include "framework/themes/Themes.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuResources.h"
 #include "framework/msgbox/MessageBox.h"
+#include "framework/themes/Themes.h"
 #include "graphics/GraphicsUnit.h"
 #include "layout/boxes/Box.h"
 #include "layout/view/DocView.h"
@@ -1001,6 +1004,36 @@ TEST_F(DocMouseTest, DoubleClickOnASymbolFieldOpensTheSymbolsWindowOnIt) {
     EXPECT_TRUE(window.CharMap->Grid().Magnified());
     EXPECT_EQ(Selected(), "0:4-0:5") << "the field";
     FreeSymbolsWindow();
+}
+
+// The field's font of a name the ANSI code page cannot hold: the window opens on that very face, not the "Symbol"
+// it takes for a font the system lacks.
+TEST_F(DocMouseTest, DoubleClickOnASymbolFieldOpensTheSymbolsWindowOnItsExactFont) {
+    const std::wstring face = L"\x041C\x043E\x043D\x043E \x0422\x0435\x0441\x0442";
+    std::string narrow;
+    if (WideToCodePageExact(face, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+    fonttest::TRenamedFace installed(face);
+    ASSERT_TRUE(installed.Installed());
+    FontManager().ReloadFonts();
+    New();
+    auto* symbol = new TField;
+    symbol->Kind = fkField;
+    symbol->Type = ftSymbol;
+    symbol->Instruction = L"SYMBOL 66 \\f \"" + face + L"\"";
+    doc_->Fields.Add(symbol);
+    const std::string h = std::to_string(symbol->Handle());
+    Add("see [" + h + "B]" + h + " now{2}");
+    Show();
+    const POINT onField = Offset(At(0, 4), 2, 0);
+    Click(onField);
+    Mouse(WM_LBUTTONDBLCLK, onField);
+    Release(onField);
+    ASSERT_TRUE(SymbolsWindowExists());
+    TInsertSymbolForm& window = SymbolsWindow();
+    EXPECT_EQ(Utf8ToWide(window.CharMap->FontName()), face);
+    EXPECT_EQ(window.CharMap->Grid().SelectedCode(), 66);
+    FreeSymbolsWindow();
+    FontManager().ReleaseSharedFonts();
 }
 
 }  // namespace docmousetest

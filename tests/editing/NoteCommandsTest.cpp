@@ -8,6 +8,7 @@
 
 #include "FormatTestSupport.h"
 #include "RandomCommandsSupport.h"
+#include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/notes/NoteCommands.h"
@@ -101,7 +102,7 @@ TEST_F(NoteCommandsTest, ASymbolMarkIsASymbolFieldAtBothEnds) {
     Caret(0, 4);
     TInsertNote_Options options;
     options.CustomMark = L"\x00B7";
-    options.SymbolFont = "Symbol";
+    options.SymbolFont = L"Symbol";
     EXPECT_TRUE(Insert(options));
     int symbols = 0;
     for (int i = 0; i < doc->Fields.Count(); ++i) {
@@ -113,6 +114,28 @@ TEST_F(NoteCommandsTest, ASymbolMarkIsASymbolFieldAtBothEnds) {
     }
     EXPECT_EQ(2, symbols);
     EXPECT_EQ(2, doc->CaretPos.CharIndex);
+}
+
+// A symbol font named in a script the ANSI code page lacks: both fields and the reference mark keep the whole name.
+TEST_F(NoteCommandsTest, ASymbolMarkKeepsItsFontsExactName) {
+    const std::wstring font = L"\xFF2D\xFF33 \x660E\x671D";
+    Add("Text{2}");
+    Caret(0, 4);
+    TInsertNote_Options options;
+    options.CustomMark = L"\x2605";
+    options.SymbolFont = font;
+    EXPECT_TRUE(Insert(options));
+    int symbols = 0;
+    for (int i = 0; i < doc->Fields.Count(); ++i) {
+        const auto* field = static_cast<const TField*>(doc->Fields[i]);
+        if (field->Kind != fkField) continue;
+        EXPECT_EQ(L"SYMBOL 9733 \\f \"" + font + L"\" \\u", field->Instruction);
+        ++symbols;
+    }
+    EXPECT_EQ(2, symbols);
+    TCharFormatRec mark;
+    doc->GetPar(0)->GetFormatOfChar(4, mark);
+    EXPECT_EQ(font, FontManager().GetFontEntryNameW(mark[cpFont])) << "the reference mark";
 }
 
 TEST_F(NoteCommandsTest, NotesStayInTheOrderOfTheirReferences) {

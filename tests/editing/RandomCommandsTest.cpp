@@ -1330,7 +1330,7 @@ void RandomCommandsTest::SectionCommand(int kind) {
             if (mark == 2) options.CustomMark = L"#\x2020";
             if (mark == 3) {
                 options.CustomMark = L"\x00B7";
-                options.SymbolFont = "Symbol";
+                options.SymbolFont = L"Symbol";
             }
             void* const items[] = {&options};
             Run(eoInsertNote, MakeOperationArgs(items),

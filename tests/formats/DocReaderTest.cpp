@@ -958,8 +958,7 @@ TEST(DocReaderCraftedTest, SymbolCharactersBecomeSymbolFields) {
             if (static_cast<const TField*>(r.Doc->Fields[i])->Kind == fkField) field = static_cast<const TField*>(r.Doc->Fields[i]);
         ASSERT_NE(nullptr, field);
         EXPECT_EQ(ftSymbol, field->Type) << c.name;
-        std::string instr(field->Instruction.begin(), field->Instruction.end());
-        EXPECT_EQ(c.code, ParseSymbolInstr(instr).Code) << c.name;
+        EXPECT_EQ(c.code, ParseSymbolInstr(field->Instruction).Code) << c.name;
         EXPECT_EQ(1, r.Doc->GetPar(0)->GetCharCount()) << c.name;
         if (c.code < 256) EXPECT_EQ(c.code, r.Doc->GetPar(0)->GetCharClass(0)) << c.name;
     }

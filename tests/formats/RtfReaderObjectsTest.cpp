@@ -5,12 +5,13 @@
 #include <string>
 
 #include "RtfReaderSupport.h"
-#include "document/lists/AutoList.h"
-#include "document/formatting/DropCapRecord.h"
 #include "document/fields/Field.h"
-#include "document/formatting/FormatOps.h"
-#include "document/sections/Section.h"
+#include "document/fields/FieldInstr.h"
 #include "document/fonts/FontManager.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/formatting/FormatOps.h"
+#include "document/lists/AutoList.h"
+#include "document/sections/Section.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 
@@ -38,15 +39,37 @@ std::vector<const TField*> FieldsOfKind(const TDoc& doc, uint8_t kind) {
 }
 
 TEST(RtfReaderObjects, AnEmptySymbolResultIsTheCharacterInItsFont) {
-    const TReadResult r = ReadRtfText("{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}{\\fldrslt }}b\\par}");
-    ASSERT_TRUE(r.Ok);
-    const TPar& par = *r.Doc->GetPar(0);
-    ASSERT_EQ("a\xb7" "b|", MainText(*r.Doc));
-    TCharFormatRec symbol, after;
-    par.GetFormatOfChar(1, symbol);
-    par.GetFormatOfChar(2, after);
-    EXPECT_EQ("Symbol", FontManager().RegFontOf(symbol[cpFont]).name);
-    EXPECT_NE(symbol[cpFont], after[cpFont]);
+    struct TCase {
+        const char* what;
+        std::string written;  // the name as the instruction spells it
+        std::wstring font;
+    };
+    const TCase cases[] = {
+        {"a symbol font", "Symbol", L"Symbol"},
+        // No ANSI code page holds both scripts: the name stays whole in the field and in the character's font.
+        {"a name in other scripts",
+         "\\u1040?\\u1082?\\u1072?\\u1076?\\u1077?\\u1084?\\u1080?\\u1103? \\u26126?\\u26397?",
+         L"\x0410\x043A\x0430\x0434\x0435\x043C\x0438\x044F \x660E\x671D"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TReadResult r = ReadRtfText("{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"" + c.written +
+                                          "\" \\\\s 10}{\\fldrslt }}b\\par}");
+        ASSERT_TRUE(r.Ok);
+        const TPar& par = *r.Doc->GetPar(0);
+        ASSERT_EQ(
+            "a\xb7"
+            "b|",
+            MainText(*r.Doc));
+        TCharFormatRec symbol, after;
+        par.GetFormatOfChar(1, symbol);
+        par.GetFormatOfChar(2, after);
+        EXPECT_EQ(c.font, FontManager().GetFontEntryNameW(symbol[cpFont]));
+        EXPECT_NE(symbol[cpFont], after[cpFont]);
+        const std::vector<const TField*> fields = FieldsOfKind(*r.Doc, fkField);
+        ASSERT_EQ(1u, fields.size());
+        EXPECT_EQ(c.font, ParseSymbolInstr(fields[0]->Instruction).Font);
+    }
 }
 
 TEST(RtfReaderObjects, EmptyResults) {

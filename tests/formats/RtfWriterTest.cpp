@@ -7,6 +7,8 @@
 #include "RtfWriterSupport.h"
 #include "bench/RtfDocumentBuilder.h"
 #include "document/DocInvariants.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
 #include "document/sections/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -384,6 +386,22 @@ TEST(RtfWriter, SymbolResultIsLeftToTheInstruction) {
     EXPECT_NE(std::string::npos, body.find("SYMBOL 183")) << body;
     EXPECT_EQ(std::string::npos, body.find("\\'b7")) << body;
     ExpectRoundTrip(rtf, "symbol");
+}
+
+// A symbol font named in another script comes back by its whole name.
+TEST(RtfWriter, SymbolFontOfAnyScriptSurvivesTheRoundTrip) {
+    const std::wstring font = L"\x0410\x043A\x0430\x0434\x0435\x043C\x0438\x044F \x660E\x671D";
+    TReadResult first = ReadRtfText(
+        "{\\rtf1\\ansi a{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"\\u1040?\\u1082?\\u1072?\\u1076?"
+        "\\u1077?\\u1084?\\u1080?\\u1103? \\u26126?\\u26397?\"}{\\fldrslt }} b\\par}");
+    ASSERT_TRUE(first.Ok);
+    TReadResult second = ReadRtfText(WriteRtfText(*first.Doc));
+    ASSERT_TRUE(second.Ok);
+    const TField* symbol = nullptr;
+    for (int i = 0; i < second.Doc->Fields.Count(); ++i)
+        if (const auto* f = static_cast<const TField*>(second.Doc->Fields[i]); f->Kind == fkField) symbol = f;
+    ASSERT_NE(nullptr, symbol);
+    EXPECT_EQ(font, ParseSymbolInstr(symbol->Instruction).Font);
 }
 
 // Other readers know a heading only by its style's outline level: each heading style's definition names its

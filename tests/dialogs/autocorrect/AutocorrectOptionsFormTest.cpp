@@ -205,11 +205,11 @@ namespace {
 
 struct TSymbolAnswer {
     int32_t code = 0;
-    std::string fontAsked;
+    std::wstring fontAsked;
     int calls = 0;
 } gSymbol;
 
-int32_t ChooseRecorded(std::string& fontName, int32_t, const std::vector<uint16_t>&, int32_t) {
+int32_t ChooseRecorded(std::wstring& fontName, int32_t, const std::vector<uint16_t>&, int32_t) {
     gSymbol.fontAsked = fontName;
     ++gSymbol.calls;
     return gSymbol.code;
@@ -230,15 +230,16 @@ D::TStep ClickCharacterMap(int32_t code) {
     };
 }
 
-bool IsInstalledFont(const std::string& name) {
+bool IsInstalledFont(const std::wstring& name) {
     if (name.empty() || name.size() >= LF_FACESIZE) return false;
-    LOGFONTA wanted{};
+    LOGFONTW wanted{};
     wanted.lfCharSet = DEFAULT_CHARSET;
     name.copy(wanted.lfFaceName, name.size());
     bool found = false;
     HDC dc = GetDC(nullptr);
-    EnumFontFamiliesExA(
-        dc, &wanted, [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) -> int {
+    EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
             *reinterpret_cast<bool*>(found) = true;
             return 0;
         },

@@ -102,13 +102,13 @@ TEST(AutocorrectRulesFormTest, AChosenCharacterJoinsItsRowOnce) {
 namespace {
 
 struct TRowSymbolAsk {
-    std::string font;
+    std::wstring font;
     std::vector<uint16_t> allowed;
     int32_t mode = 0;
     int32_t answer = 0;
 } gRowSymbol;
 
-int32_t ChooseForRow(std::string& fontName, int32_t, const std::vector<uint16_t>& allowed, int32_t mode) {
+int32_t ChooseForRow(std::wstring& fontName, int32_t, const std::vector<uint16_t>& allowed, int32_t mode) {
     gRowSymbol.font = fontName;
     gRowSymbol.allowed = allowed;
     gRowSymbol.mode = mode;
@@ -147,7 +147,7 @@ TEST(AutocorrectRulesFormTest, CharacterMapAddsTheChosenSeparatorToItsRow) {
               D::ClickOn("OK")});
     EXPECT_TRUE(ShowSmartSpaceDialog(english));
     EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ("Times New Roman", gRowSymbol.font);
+    EXPECT_EQ(L"Times New Roman", gRowSymbol.font);
     EXPECT_EQ(2, gRowSymbol.mode) << "only the allowed characters";
     const auto offered = [](uint16_t c) {
         return std::find(gRowSymbol.allowed.begin(), gRowSymbol.allowed.end(), c) != gRowSymbol.allowed.end();

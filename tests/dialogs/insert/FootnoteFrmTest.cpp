@@ -161,7 +161,7 @@ TEST(FootnoteFrm, BadStartNumberIsRefusedAndATypedMarkComesBack) {
     OneParagraph(doc);
     TNoteOptionsRec footnotes = kFootnotes, endnotes = kEndnotes;
     TInsertNote_Options options;
-    options.SymbolFont = "Wingdings";
+    options.SymbolFont = L"Wingdings";
     uint8_t applyTo = 0;
     bool stillOpen = false;
     D driver("Footnote & Endnote", {D::TypeInto("StartAtUpDnEdt", "16384"), D::ClickOn("&Insert"),
@@ -175,7 +175,7 @@ TEST(FootnoteFrm, BadStartNumberIsRefusedAndATypedMarkComesBack) {
     EXPECT_EQ(gBoxes[0], "The number must be between 1 and 16383.");
     EXPECT_EQ(footnotes.StartNumber, 3);
     EXPECT_EQ(options.CustomMark, L"#");
-    EXPECT_EQ(options.SymbolFont, "");
+    EXPECT_EQ(options.SymbolFont, L"");
 }
 
 // "F&ont..." edits the mark's format three-state, as a style's font is edited, and previews it on the number the

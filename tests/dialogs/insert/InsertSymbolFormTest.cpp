@@ -342,7 +342,7 @@ TEST_F(InsertSymbolFormTest, ChoosingWithAllowedCharactersOffersOnlyThemAndResto
         chooser->CharMap->SelectIndex(2, std::nullopt, false);
         chooser->InsertBtn->Click();
     });
-    std::string font = "Times New Roman";
+    std::wstring font = L"Times New Roman";
     const int32_t chosen = form->Choose(font, 0x2019, allowed, swmChooseFixed);
     EXPECT_EQ(seen.count, 4);
     EXPECT_FALSE(seen.fontList);
@@ -350,7 +350,7 @@ TEST_F(InsertSymbolFormTest, ChoosingWithAllowedCharactersOffersOnlyThemAndResto
     EXPECT_EQ(seen.ok, "OK");
     EXPECT_LT(seen.height, height);
     EXPECT_EQ(chosen, 0x201C);
-    EXPECT_EQ(font, "Times New Roman");
+    EXPECT_EQ(font, L"Times New Roman");
     EXPECT_TRUE(gBoxes.empty());
     EXPECT_TRUE(gInserted.empty()) << "a modal pick inserts nothing";
     // As before: the font, the code, the captions, the tabs, the size.
@@ -390,11 +390,11 @@ TEST_F(InsertSymbolFormTest, AFontAddedForAModalRunGoesAgainWhateverFontWasPicke
                      reinterpret_cast<LPARAM>(box));
         chooser->InsertBtn->Click();
     });
-    std::string font = "No Such Font";
+    std::wstring font = L"No Such Font";
     const int32_t chosen = form->Choose(font, 66, {}, swmChoose);
     EXPECT_TRUE(addedDuringRun);
     EXPECT_EQ(chosen, 66);
-    EXPECT_EQ(font, "Courier New");
+    EXPECT_EQ(font, L"Courier New");
     EXPECT_TRUE(listed(L"Courier New")) << "the font picked stays listed";
     EXPECT_FALSE(listed(L"No Such Font")) << "the font added for the run goes";
     EXPECT_EQ(form->CharMap->FontName(), "Arial");

@@ -12,12 +12,12 @@
 
 namespace {
 
-std::string gOfferedFont;
+std::wstring gOfferedFont;
 int32_t gOfferedCode = -1;
 int32_t gAnswer = 0;
-std::string gAnswerFont;
+std::wstring gAnswerFont;
 
-int32_t Chooser(std::string& fontName, int32_t code, const std::vector<uint16_t>&, int32_t mode) {
+int32_t Chooser(std::wstring& fontName, int32_t code, const std::vector<uint16_t>&, int32_t mode) {
     EXPECT_EQ(1, mode);
     gOfferedFont = fontName;
     gOfferedCode = code;
@@ -30,24 +30,30 @@ int32_t Chooser(std::string& fontName, int32_t code, const std::vector<uint16_t>
 TEST(BulletSymbol, APickBecomesTheLevelsOneCharacterInThePickedFontACancelChangesNothing) {
     const int32_t arial = FontManager().GetFontIndex("Arial", kUndefined, false);
     ASSERT_GE(arial, 0);
+    // A font whose name no ANSI code page holds goes to the window and comes back by its exact name.
+    const std::wstring mincho = L"\xFF2D\xFF33 \x660E\x671D";
+    const int32_t exact = FontManager().GetFontIndexW(mincho, kUndefined, false);
+    ASSERT_GE(exact, 0);
     struct Case {
         const char* name;
         std::wstring text;
-        bool withFont;
+        int32_t font;
         int32_t answer;
-        const char* answerFont;
-        const char* offeredFont;
+        std::wstring answerFont;
+        std::wstring offeredFont;
         int32_t offeredCode;
     };
     const Case cases[] = {
-        {"no font, no text: Arial and a space", L"", false, 0, "", "Arial", L' '},
-        {"the level's font and first character", L"\x2022x", true, 0, "", "Arial", 0x2022},
-        {"a pick in Symbol", L"o", true, 0xB7, "Symbol", "Arial", L'o'},
+        {"no font, no text: Arial and a space", L"", kUndefined, 0, L"", L"Arial", L' '},
+        {"the level's font and first character", L"\x2022x", arial, 0, L"", L"Arial", 0x2022},
+        {"a pick in Symbol", L"o", arial, 0xB7, L"Symbol", L"Arial", L'o'},
+        {"a pick in a font of an exact name", L"o", arial, 0x2605, mincho, L"Arial", L'o'},
+        {"the level's font of an exact name offered", L"\x2605", exact, 0xB7, L"Symbol", mincho, 0x2605},
     };
     for (const Case& c : cases) {
         TListLevel level;
         level.LevelText = c.text;
-        if (c.withFont) level.CharFormat[cpFont] = arial;
+        if (c.font != kUndefined) level.CharFormat[cpFont] = c.font;
         TShape* const marker = reinterpret_cast<TShape*>(&level);  // only compared, never used
         level.PictureBullet = marker;
         gAnswer = c.answer;
@@ -62,7 +68,7 @@ TEST(BulletSymbol, APickBecomesTheLevelsOneCharacterInThePickedFontACancelChange
             continue;
         }
         EXPECT_EQ(std::wstring(1, static_cast<wchar_t>(c.answer)), level.LevelText) << c.name;
-        EXPECT_EQ("Symbol", FontManager().GetFontEntryName(level.CharFormat[cpFont])) << c.name;
+        EXPECT_EQ(c.answerFont, FontManager().GetFontEntryNameW(level.CharFormat[cpFont])) << c.name;
         EXPECT_EQ(nullptr, level.PictureBullet) << "the picture bullet gives way, " << c.name;
     }
     TListLevel untouched;

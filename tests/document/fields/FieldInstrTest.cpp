@@ -289,35 +289,41 @@ TEST(FieldInstr, ParseDatePicture) {
 
 TEST(FieldInstr, SymbolInstr) {
     struct Case {
-        std::string Instr;
+        std::wstring Instr;
         int32_t Code;
-        std::string Font;
+        std::wstring Font;
     };
     const Case cases[] = {
-        {R"(SYMBOL 183 \f "Symbol" \s 10)", 183, "Symbol"},
-        {"SYMBOL", 63, ""},
-        {R"(SYMBOL \f "Wingdings")", 63, "Wingdings"},
-        {" SYMBOL 65", 65, ""},
-        {"SYMBOL  65", 65, ""},
-        {R"(SYMBOL 0xF0B7 \f Wingdings)", 0xF0B7, "Wingdings"},
-        {"SYMBOL 99999999999", 63, ""},
-        {"SYMBOL 70000", 63, ""},
-        {"SYMBOL 0", 63, ""},
-        {"SYMBOL 65abc", 65, ""},
-        {R"(SYMBOL 65 \f)", 65, ""},
-        {R"(SYMBOL 65 \f "Sym)", 65, "Sym"},
-        {R"(SYMBOL 65 \f "Courier New" \u)", 65, "Courier New"},
+        {LR"(SYMBOL 183 \f "Symbol" \s 10)", 183, L"Symbol"},
+        {L"SYMBOL", 63, L""},
+        {LR"(SYMBOL \f "Wingdings")", 63, L"Wingdings"},
+        {L" SYMBOL 65", 65, L""},
+        {L"SYMBOL  65", 65, L""},
+        {LR"(SYMBOL 0xF0B7 \f Wingdings)", 0xF0B7, L"Wingdings"},
+        {L"SYMBOL 99999999999", 63, L""},
+        {L"SYMBOL 70000", 63, L""},
+        {L"SYMBOL 0", 63, L""},
+        {L"SYMBOL 65abc", 65, L""},
+        {LR"(SYMBOL 65 \f)", 65, L""},
+        {LR"(SYMBOL 65 \f "Sym)", 65, L"Sym"},
+        {LR"(SYMBOL 65 \f "Courier New" \u)", 65, L"Courier New"},
+        // Names in any script are read whole: an ANSI code page has neither.
+        {L"SYMBOL 61623 \\f \"\xFF2D\xFF33 \x660E\x671D\" \\u", 61623, L"\xFF2D\xFF33 \x660E\x671D"},
+        {L"SYMBOL 183 \\f \"\x0410\x043A\x0430\x0434\x0435\x043C\x0438\x044F\"", 183,
+         L"\x0410\x043A\x0430\x0434\x0435\x043C\x0438\x044F"},
     };
     for (const Case& c : cases) {
         const TSymbolInstr s = ParseSymbolInstr(c.Instr);
         EXPECT_EQ(s.Code, c.Code) << c.Instr;
         EXPECT_EQ(s.Font, c.Font) << c.Instr;
     }
-    EXPECT_EQ(BuildSymbolInstr(183, "Symbol"), R"(SYMBOL 183 \f "Symbol")");
-    EXPECT_EQ(BuildSymbolInstr(8364, "Arial"), R"(SYMBOL 8364 \f "Arial" \u)");
-    const TSymbolInstr back = ParseSymbolInstr(BuildSymbolInstr(8364, "Times New Roman"));
-    EXPECT_EQ(back.Code, 8364);
-    EXPECT_EQ(back.Font, "Times New Roman");
+    EXPECT_EQ(BuildSymbolInstr(183, L"Symbol"), LR"(SYMBOL 183 \f "Symbol")");
+    EXPECT_EQ(BuildSymbolInstr(8364, L"Arial"), LR"(SYMBOL 8364 \f "Arial" \u)");
+    for (const std::wstring& font : {std::wstring(L"Times New Roman"), std::wstring(L"\xFF2D\xFF33 \x660E\x671D")}) {
+        const TSymbolInstr back = ParseSymbolInstr(BuildSymbolInstr(8364, font));
+        EXPECT_EQ(back.Code, 8364);
+        EXPECT_EQ(back.Font, font);
+    }
 }
 
 namespace {
