@@ -47,7 +47,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Clone(IEnumFORMATETC** copy) override {
         if (!copy) return E_POINTER;
-        *copy = new TClipFormatEnumerator();
+        // A clone carries on from where this one stands, as its caller expects of any enumerator.
+        auto* clone = new TClipFormatEnumerator();
+        clone->index_ = index_;
+        *copy = clone;
         return S_OK;
     }
 

@@ -283,9 +283,15 @@ TEST(ClipDragSource, TheDataObjectOffersOnlyTheClipLibraryFormat) {
     EXPECT_EQ(fetched, 0u);
     IEnumFORMATETC* copy = nullptr;
     ASSERT_EQ(formats->Clone(&copy), S_OK);
-    EXPECT_EQ(copy->Next(1, got, &fetched), S_OK) << "a clone starts again";
+    EXPECT_EQ(copy->Next(1, got, &fetched), S_FALSE) << "a clone carries on from where the original stood";
+    EXPECT_EQ(fetched, 0u);
     formats->Reset();
     EXPECT_EQ(formats->Next(1, got, &fetched), S_OK);
+    copy->Release();
+    ASSERT_EQ(formats->Reset(), S_OK);
+    ASSERT_EQ(formats->Clone(&copy), S_OK);
+    EXPECT_EQ(copy->Next(1, got, &fetched), S_OK) << "a clone of a fresh enumerator gives the format";
+    EXPECT_EQ(got[0].cfFormat, ClipLibraryFormat());
     copy->Release();
     formats->Release();
     data->Release();
