@@ -433,7 +433,14 @@ void InkLinesAtMostStep(TRun& run, const std::string& argument) {
 
 // The typed text shows: the view gains ink while the text is typed.
 void TypedShowsStep(TRun& run, const std::string& text) {
-    HWND doc = ActiveDocWindow(run);
+    // A view change just asked for (leaving full screen) may still be remaking the windows on a loaded machine;
+    // a person types once the document is back.
+    HWND doc = nullptr;
+    WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        doc = ActiveDocWindow(run);
+        return doc != nullptr;
+    });
     if (!doc) return run.Fail("no document window");
     const RECT view = ViewOnScreen(doc);
     // Measured once the view has stood still for half a second: a dialog just closed over it may not have been
