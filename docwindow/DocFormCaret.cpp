@@ -62,12 +62,7 @@ bool TDocForm::MarkCaretPending() {
 void TDocForm::ShowTextCaret() {
     if (ToolbarsCustomizing()) return;
     if (Doc && Doc->Spotlight && (Options().spotlightFlags & kSpotlightHidesCaret)) return;
-    // Already shown, the caret no longer waits: a pending mark left behind would keep the next hide's caret from
-    // ever being asked for again.
-    if (Flags & dffCaretShown) {
-        Flags &= ~dffCaretPending;
-        return;
-    }
+    if (Flags & dffCaretShown) return;
     ShowCaret(Handle());
     Flags = (Flags & ~dffCaretPending) | dffCaretShown;
 }
