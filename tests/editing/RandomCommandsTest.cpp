@@ -182,13 +182,13 @@ std::string Quoted(const std::string& text) {
 
 // The bytes of every normalised paragraph and list label, by content serial. Caches of a paragraph's text (the
 // document map's headings, the spelling of nearby words) trust a normalised paragraph whose serial they saw: every
-// change must clear pfNormalized (ContentChanged, DropLayout), so that normalising takes a new serial.
+// change must clear pfNormalized (ContentChanged, DropLayout), so that normalising takes a new serial. The layout's
+// byte in a tab's record changes with the lines alone and is left out.
 std::map<uint64_t, std::string> NormalisedContents(TDoc& doc) {
     std::map<uint64_t, std::string> contents;
     const auto add = [&](const TPar* par) {
         if (par && (par->Flags & pfNormalized))
-            contents[par->ContentSerial].assign(reinterpret_cast<const char*>(par->Content.Data()),
-                                                static_cast<size_t>(par->Content.Length()));
+            contents[par->ContentSerial] = undotest::ContentWithoutTabLayout(par->Content);
     };
     for (int32_t p = 0; p < doc.GetParCount(); ++p) {
         add(doc.GetPar(p));

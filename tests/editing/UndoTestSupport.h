@@ -28,10 +28,29 @@
 #include "document/styles/StyleList.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoRecord.h"
+#include "foundation/Constants.h"
 #include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 
 namespace undotest {
+
+// A tab's record carries the stop kind and leader its last layout resolved, in its value's second byte: a cache
+// of the layout, rewritten whenever the line is built again, not a part of the state.
+constexpr int32_t kTabLayoutByte = 3;
+
+inline bool IsTabRecord(const uint8_t* record) {
+    return record[0] == 0 && record[1] == ckSpecialChar && record[2] == scTab;
+}
+
+// The content stream's bytes with the layout's byte of every tab record cleared.
+inline std::string ContentWithoutTabLayout(const TMemory& content) {
+    std::string bytes(reinterpret_cast<const char*>(content.Data()), static_cast<size_t>(content.Length()));
+    auto* p = reinterpret_cast<uint8_t*>(bytes.data());
+    const auto n = static_cast<int32_t>(bytes.size());
+    for (int32_t off = 0; off < n; off += p[off] == 0 ? kRecordSize : 1)
+        if (off + kRecordSize <= n && IsTabRecord(p + off)) p[off + kTabLayoutByte] = 0;
+    return bytes;
+}
 
 // The normalised stream in the notation, each run of property records between two items in property order:
 // the normaliser keeps one record per property in a run but not their order, which carries no meaning.
@@ -55,9 +74,7 @@ inline std::string CanonicalDump(const TPar& par) {
         flush();
         const int32_t size = p[off] == 0 ? kRecordSize : 1;
         out.AppendBuffer(p + off, size);
-        // A tab's record carries the stop kind and leader its last layout resolved: a cache of the layout,
-        // rewritten whenever the line is built again, not a part of the state.
-        if (size == kRecordSize && p[off + 1] == ckSpecialChar && p[off + 2] == 9) out.Data()[out.Length() - 4] = 0;
+        if (size == kRecordSize && IsTabRecord(p + off)) out.Data()[out.Length() - kRecordSize + kTabLayoutByte] = 0;
         off += size;
     }
     flush();
