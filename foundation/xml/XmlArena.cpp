@@ -9,6 +9,7 @@
 namespace {
 constexpr size_t kFirstSlab = 16;
 constexpr size_t kLargestSlab = 4096;
+constexpr size_t kPrefetchAhead = 4;
 }  // namespace
 
 // Element memory runs about four times the bytes read; the first chunk takes a share of that and later ones
@@ -53,6 +54,13 @@ TXML* TXMLArena::NewElement(std::string_view name) {
         slab->next = slabs_;
         slabs_ = slab;
         slabUsed_ = 0;
+    }
+    // A large part writes its elements into memory not touched before; asking for the lines of the element a few
+    // ahead while this one is built hides most of the wait for them.
+    if (slabUsed_ + kPrefetchAhead < slabs_->size) {
+        const char* ahead = reinterpret_cast<const char*>(&slabs_->elements[slabUsed_ + kPrefetchAhead]);
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(ahead + sizeof(TXML) - 1, 1);
     }
     TXML* e = new (&slabs_->elements[slabUsed_]) TXML;
     ++slabUsed_;
