@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/strings/NameHash.h"
 #include "foundation/xml/Xml.h"
 
 namespace {
@@ -71,10 +72,9 @@ TXML* TXMLArena::NewElement(std::string_view name) {
 }
 
 std::string_view TXMLArena::CopyName(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    std::string_view& slot = names_[(h ^ (h >> 16)) & 255];
-    if (slot == name && slot.data()) return slot;
+    std::string_view& slot = names_[HashName(name.data(), name.size()) & 255];
+    if (slot.data() && slot.size() == name.size() && std::memcmp(slot.data(), name.data(), name.size()) == 0)
+        return slot;
     char* copy = bytes_.AllocateArray<char>(name.size() + 1);
     std::memcpy(copy, name.data(), name.size());
     copy[name.size()] = 0;
