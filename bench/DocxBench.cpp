@@ -133,6 +133,7 @@ std::string BuildPackage(long& words, int paragraphs = kParagraphs) {
 }
 
 double gReadSeconds = 0;
+double gReadCpuMs = 0;  // the reader's processor time in the last open
 
 // The thread's processor time, in milliseconds. Other processes on a loaded machine stretch the wall clock but
 // not this; Wine counts it in ticks of 10 ms, so it is read over many rounds.
@@ -148,9 +149,11 @@ double ThreadCpuMs() {
 // The reader alone, timed inside the open frame.
 bool TimedReadDocx(TDocOpenContext& ctx) {
     LARGE_INTEGER a, b, f;
+    const double cpu = ThreadCpuMs();
     QueryPerformanceCounter(&a);
     const bool ok = ReadDocx(ctx);
     QueryPerformanceCounter(&b);
+    gReadCpuMs = ThreadCpuMs() - cpu;
     QueryPerformanceFrequency(&f);
     gReadSeconds = static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
     return ok;
@@ -253,10 +256,40 @@ void RunDocxBenchmarks() {
             });
         if (rtfOpen > 0) std::printf("  (DOCX open / RTF open of the same text: %.2f)\n", open / rtfOpen);
         // The same comparisons in processor time, the two formats in alternate rounds: on a shared machine the
-        // wall clock of one round says more about the other processes than about the reader.
-        constexpr int kCpuRounds = 8;
+        // wall clock of one round says more about the other processes than about the reader. The stages of the
+        // DOCX open are timed in the same rounds, so that all of them meet the same load.
+        constexpr int kCpuRounds = 12;
         double cpu[2][2] = {};  // [DOCX, RTF][open, open and paginate]
+        enum { csInflate, csParse, csReader, csBodiless, csBodilessReader, kCpuStages };
+        double stage[kCpuStages] = {};
+        const auto cpuOf = [](const auto& step) {
+            const double t0 = ThreadCpuMs();
+            step();
+            return ThreadCpuMs() - t0;
+        };
         for (int round = 0; round < kCpuRounds; ++round) {
+            stage[csInflate] += cpuOf([&] {
+                std::string bytes;
+                TUnpackedZip zip(package, "C:\\bench\\");
+                zip.ExtractToMemory("C:\\bench\\word\\document.xml", bytes);
+                gBenchSink = bytes.size();
+            });
+            stage[csParse] += cpuOf([&] {
+                std::string bytes;
+                TUnpackedZip zip(package, "C:\\bench\\");
+                zip.ExtractToMemory("C:\\bench\\word\\document.xml", bytes);
+                TXMLAttributesScope attributes;
+                TXMLSwitchesScope switches;
+                XMLSwitches().trimText = true;
+                TXML* root = ParseXML(bytes);
+                gBenchSink = static_cast<uintptr_t>(root->Count());
+                ReleaseXMLTree(root);
+            });
+            stage[csBodiless] += cpuOf([&] {
+                std::unique_ptr<TDoc> doc = OpenFromMemory(bodiless);
+                gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
+            });
+            stage[csBodilessReader] += gReadCpuMs;
             for (int format = 0; format < 2; ++format) {
                 const std::string& bytes = format == 0 ? package : rtf;
                 for (int paginate = 0; paginate < 2; ++paginate) {
@@ -266,9 +299,20 @@ void RunDocxBenchmarks() {
                     gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
                     doc.reset();
                     cpu[format][paginate] += ThreadCpuMs() - t0;
+                    if (format == 0 && !paginate) stage[csReader] += gReadCpuMs;
                 }
             }
         }
+        for (double& t : stage) t /= kCpuRounds;
+        const double docxOpen = cpu[0][0] / kCpuRounds, docxPaginated = cpu[0][1] / kCpuRounds;
+        std::printf("  stages of the open and paginate in processor time (ms, mean of %d rounds):\n", kCpuRounds);
+        std::printf("    %-46s %8.1f\n", "unzip (the main part inflated)", stage[csInflate]);
+        std::printf("    %-46s %8.1f\n", "XML parse of the main part", stage[csParse] - stage[csInflate]);
+        std::printf("    %-46s %8.1f\n", "frame, settings, styles, numbering (no body)", stage[csBodiless]);
+        std::printf("    %-46s %8.1f\n", "body conversion (XML tree to the model)",
+                    stage[csReader] - stage[csParse] - stage[csBodilessReader]);
+        std::printf("    %-46s %8.1f\n", "post-load steps (open less the reader)", docxOpen - stage[csReader]);
+        std::printf("    %-46s %8.1f\n", "pagination (open and paginate less open)", docxPaginated - docxOpen);
         for (int paginate = 0; paginate < 2; ++paginate) {
             const double docx = cpu[0][paginate] / kCpuRounds, rtfCpu = cpu[1][paginate] / kCpuRounds;
             std::printf("  (processor time per %s, mean of %d rounds: DOCX %.1f ms, RTF %.1f ms, ratio %.2f)\n",
@@ -289,7 +333,7 @@ void RunDocxBenchmarks() {
     // Where an open and paginate goes, stage by stage; each stage is the difference of two best rounds, so the
     // stages add up to the whole only roughly.
     const double body = read - parse - bodilessRead;
-    std::printf("  stages of the open and paginate (ms):\n");
+    std::printf("  stages of the open and paginate (ms, wall clock of best rounds):\n");
     std::printf("    %-46s %8.1f\n", "unzip (the main part inflated)", inflate * 1000.0);
     std::printf("    %-46s %8.1f\n", "XML parse of the main part", (parse - inflate) * 1000.0);
     std::printf("    %-46s %8.1f\n", "frame, settings, styles, numbering (no body)", bodilessOpen * 1000.0);

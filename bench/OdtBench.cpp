@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/odt/OdtReader.h"
+#include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
 #include "foundation/runtime/Memory.h"
 #include "foundation/xml/Xml.h"
 #include "foundation/zip/Zip.h"
@@ -172,9 +175,61 @@ bool TimedReadOdt(TDocOpenContext& ctx) {
     return ok;
 }
 
+// The thread's processor time in milliseconds, read over many rounds: Wine counts it in ticks of 10 ms.
+double OdtThreadCpuMs() {
+    FILETIME created, ended, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto ms = [](FILETIME f) {
+        return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
+    };
+    return ms(kernel) + ms(user);
+}
+
+// Processor time of the open, its unzip and parse, and of the open and paginate, against the same text read from
+// RTF; all in alternate rounds, so that a shared machine's load falls on each alike.
+void BenchOdtProcessorTime(const std::string& zip, const std::function<void(bool)>& unpack) {
+    std::string rtf;
+    {
+        std::unique_ptr<TDoc> doc = OpenFromMemory(zip);
+        TMemory bytes;
+        if (doc && SaveToMemory(*doc, ffRtf, bytes))
+            rtf.assign(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    }
+    if (rtf.empty()) return;
+    const auto cpuOf = [](const auto& step) {
+        const double t0 = OdtThreadCpuMs();
+        step();
+        return OdtThreadCpuMs() - t0;
+    };
+    constexpr int kRounds = 12;
+    double inflate = 0, parse = 0;
+    double cpu[2][2] = {};  // [ODT, RTF][open, open and paginate]
+    for (int round = 0; round < kRounds; ++round) {
+        inflate += cpuOf([&] { unpack(false); });
+        parse += cpuOf([&] { unpack(true); });
+        for (int format = 0; format < 2; ++format)
+            for (int paginate = 0; paginate < 2; ++paginate)
+                cpu[format][paginate] += cpuOf([&] {
+                    std::unique_ptr<TDoc> doc = OpenFromMemory(format == 0 ? zip : rtf);
+                    if (doc && paginate) doc->PaginateToEnd();
+                    gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
+                });
+    }
+    std::printf("  (processor time, mean of %d rounds: unzip %.1f ms, XML parse %.1f ms)\n", kRounds, inflate / kRounds,
+                (parse - inflate) / kRounds);
+    for (int paginate = 0; paginate < 2; ++paginate) {
+        const double odt = cpu[0][paginate] / kRounds, rtfCpu = cpu[1][paginate] / kRounds;
+        std::printf("  (processor time per %s, mean of %d rounds: ODT %.1f ms, RTF %.1f ms, ratio %.2f)\n",
+                    paginate ? "open and paginate" : "open", kRounds, odt, rtfCpu, rtfCpu > 0 ? odt / rtfCpu : 0.0);
+        NoteFigure(paginate ? "ODT open and paginate, processor time" : "ODT open, processor time", odt);
+    }
+}
+
 void RunOdtBenchmarks() {
     InitLayoutEngine();
     RegisterDocReader(ffOpenDocument, TimedReadOdt);
+    RegisterDocReader(ffRtf, ReadRtf);
+    InstallRtfWriter();
     gOdtStepProbe = StepDone;
     const TPackage package = BuildPackage();
     std::printf("  (package: %d paragraphs, %ld words, %.1f MB zipped, content.xml %.1f MB)\n", kParagraphs,
@@ -209,6 +264,7 @@ void RunOdtBenchmarks() {
     std::printf(" ms)\n");
     std::printf("  (parsing alone: %.1f ms; conversion into the model and the post-load steps: %.1f ms)\n",
                 (parse - inflate) * 1000.0, (open - parse) * 1000.0);
+    BenchOdtProcessorTime(package.zip, unpack);
     // VELMORAN_ODT_BENCH names packages another program wrote (e.g. LibreOffice's conversion of the
     // 1,000-page RTF), separated by ';', opened the same way.
     if (const char* others = std::getenv("VELMORAN_ODT_BENCH")) {

@@ -8,6 +8,7 @@
 
 #include "formats/ColorText.h"
 #include "foundation/strings/CodePages.h"
+#include "foundation/strings/NameHash.h"
 #include "foundation/xml/Xml.h"
 
 namespace {
@@ -20,11 +21,7 @@ struct TNameTable {
     const char* const* names;
     std::vector<size_t> lengths;
     std::vector<uint16_t> slots;
-    static uint32_t Hash(const char* key, size_t length) {
-        uint32_t h = 2166136261u;
-        for (size_t i = 0; i < length; ++i) h = (h ^ static_cast<uint8_t>(key[i])) * 16777619u;
-        return h ^ (h >> 15);
-    }
+    static uint32_t Hash(const char* key, size_t length) { return HashName(key, length); }
     TNameTable(const char* const* table, int count) : names(table), lengths(static_cast<size_t>(count)) {
         for (int i = 0; i < count; ++i) lengths[static_cast<size_t>(i)] = std::strlen(table[i]);
         size_t size = 64;

@@ -7,6 +7,7 @@
 
 #include "foundation/strings/CodePages.h"
 #include "foundation/runtime/Heap.h"
+#include "foundation/strings/NameHash.h"
 #include "foundation/xml/XmlArena.h"
 
 namespace {
@@ -28,11 +29,7 @@ struct TInternTable {
     // every run's text), and comparing with it spares the hash.
     uint32_t last = UINT32_MAX;
 
-    static uint32_t Hash(TView s) {
-        uint32_t h = 2166136261u;
-        for (Char c : s) h = (h ^ static_cast<uint32_t>(c)) * 16777619u;
-        return h;
-    }
+    static uint32_t Hash(TView s) { return HashName(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(Char)); }
 
     void Grow() {
         std::vector<uint64_t> old;

@@ -4,11 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/strings/NameHash.h"
 #include "foundation/xml/Xml.h"
 
 namespace {
 constexpr size_t kFirstSlab = 16;
 constexpr size_t kLargestSlab = 4096;
+constexpr size_t kPrefetchAhead = 4;
 }  // namespace
 
 // Element memory runs about four times the bytes read; the first chunk takes a share of that and later ones
@@ -54,6 +56,13 @@ TXML* TXMLArena::NewElement(std::string_view name) {
         slabs_ = slab;
         slabUsed_ = 0;
     }
+    // A large part writes its elements into memory not touched before; asking for the lines of the element a few
+    // ahead while this one is built hides most of the wait for them.
+    if (slabUsed_ + kPrefetchAhead < slabs_->size) {
+        const char* ahead = reinterpret_cast<const char*>(&slabs_->elements[slabUsed_ + kPrefetchAhead]);
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(ahead + sizeof(TXML) - 1, 1);
+    }
     TXML* e = new (&slabs_->elements[slabUsed_]) TXML;
     ++slabUsed_;
     e->arena_ = this;
@@ -63,10 +72,9 @@ TXML* TXMLArena::NewElement(std::string_view name) {
 }
 
 std::string_view TXMLArena::CopyName(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    std::string_view& slot = names_[(h ^ (h >> 16)) & 255];
-    if (slot == name && slot.data()) return slot;
+    std::string_view& slot = names_[HashName(name.data(), name.size()) & 255];
+    if (slot.data() && slot.size() == name.size() && std::memcmp(slot.data(), name.data(), name.size()) == 0)
+        return slot;
     char* copy = bytes_.AllocateArray<char>(name.size() + 1);
     std::memcpy(copy, name.data(), name.size());
     copy[name.size()] = 0;
