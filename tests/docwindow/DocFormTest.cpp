@@ -278,6 +278,23 @@ TEST_F(DocFormTest, CaretShowsOnlyWithFocusAndStaysBalanced) {
     EXPECT_FALSE(form.Flags & (dffCaretShown | dffCaretPending)) << "no caret without the focus";
 }
 
+// A caret marked again while it shows (a paint or a caret move asks for it) must not stay marked once the idle
+// step finds it shown: the next hide and rebuild would then never bring it back.
+TEST_F(DocFormTest, CaretMarkedWhileShownComesBackAfterTheNextHide) {
+    TDocForm& form = Open({"text"});
+    form.RebuildCaret();
+    Pump();
+    ASSERT_TRUE(form.Flags & dffCaretShown);
+    form.MarkCaretPending();
+    Pump();
+    EXPECT_TRUE(form.Flags & dffCaretShown);
+    EXPECT_FALSE(form.Flags & dffCaretPending) << "shown, the caret waits for nothing";
+    form.RebuildCaret();
+    EXPECT_FALSE(form.Flags & dffCaretShown) << "a rebuild hides it until idle";
+    Pump();
+    EXPECT_TRUE(form.Flags & dffCaretShown) << "shown again at idle";
+}
+
 TEST_F(DocFormTest, CancelModeReleasesCaptureAndClearsGestures) {
     TDocForm& form = Open({"text"});
     SetCapture(form.Handle());
