@@ -295,6 +295,20 @@ TEST_F(DocFormTest, CaretMarkedWhileShownComesBackAfterTheNextHide) {
     EXPECT_TRUE(form.Flags & dffCaretShown) << "shown again at idle";
 }
 
+// A caret move remakes the system caret, and a new caret starts hidden: the window must know, or it would take the
+// new caret for shown and never show it (the caret left invisible after a click).
+TEST_F(DocFormTest, CaretMovedWhileShownShowsAgainAtIdle) {
+    TDocForm& form = Open({"first words", "second"});
+    form.RebuildCaret();
+    Pump();
+    ASSERT_TRUE(form.Flags & dffCaretShown);
+    doc_->MoveCaretTo(1, 3, -1, 0);
+    EXPECT_FALSE(form.Flags & dffCaretShown) << "the remade caret is hidden until idle";
+    EXPECT_TRUE(form.Flags & dffCaretPending);
+    Pump();
+    EXPECT_TRUE(form.Flags & dffCaretShown) << "shown again at idle";
+}
+
 TEST_F(DocFormTest, CancelModeReleasesCaptureAndClearsGestures) {
     TDocForm& form = Open({"text"});
     SetCapture(form.Handle());
