@@ -62,7 +62,12 @@ bool TDocForm::MarkCaretPending() {
 void TDocForm::ShowTextCaret() {
     if (ToolbarsCustomizing()) return;
     if (Doc && Doc->Spotlight && (Options().spotlightFlags & kSpotlightHidesCaret)) return;
-    if (Flags & dffCaretShown) return;
+    // Already shown, the caret no longer waits: a pending mark left behind would keep the next hide's caret from
+    // ever being asked for again.
+    if (Flags & dffCaretShown) {
+        Flags &= ~dffCaretPending;
+        return;
+    }
     ShowCaret(Handle());
     Flags = (Flags & ~dffCaretPending) | dffCaretShown;
 }

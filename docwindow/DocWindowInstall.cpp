@@ -118,6 +118,7 @@ bool BeginPaint(TDoc& doc, TWindowPaint& paint) {
     if (!form) return false;
     paint.window = form->HandleAllocated() ? form->Handle() : nullptr;
     paint.focused = form->HasFocus();
+    paint.caretTaken = (form->Flags & dffCaretShown) != 0;
     form->HideTextCaret();
     form->EraseFeedback();  // the object gestures' marks; the next step draws them over the new paint
     // The rulers' dotted lines go before the view is painted over them; the next drag step draws them anew.

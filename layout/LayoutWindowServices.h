@@ -14,6 +14,7 @@ struct HDC__;
 struct TWindowPaint {
     void* window = nullptr;  // the HWND painted into
     bool focused = false;
+    bool caretTaken = false;  // the paint took a shown caret away: it is asked for again after
 };
 
 struct TLayoutWindowServices {

@@ -97,7 +97,10 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
         }
         const bool focus = HasFocus(*this);
         if (focus) {
-            HideCaret(WindowOf(*this));
+            // Through the window: it must know its caret is gone, or it would take the new one for shown and
+            // never show it.
+            if (window.hideCaret) window.hideCaret(*this);
+            else HideCaret(WindowOf(*this));
             DestroyCaret();
         }
         if (!(view.CaretRequests & crPinBitmap)) UpdateCaretBitmap();

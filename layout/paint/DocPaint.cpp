@@ -331,7 +331,7 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     if (!aborted) {
         if (hooks.applyColorMode)
             if (TDoc* active = ShellActiveDoc()) hooks.applyColorMode(*active);
-        if (view.CaretUpdateAfterPaint && window.focused)
+        if ((view.CaretUpdateAfterPaint || window.caretTaken) && window.focused)
             if (const auto mark = Answers<TLayoutWindowServices>().markCaretPending) mark(doc);
         if (doc.GetPageCount() != pagesBefore) Tell(&TDocWatcher::InterfaceStale, true);
         view.PaintedOnce = 1;

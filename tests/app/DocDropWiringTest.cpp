@@ -29,7 +29,9 @@
 #include "docwindow/DocFormOleDrag.h"
 #include "docwindow/DocHitTest.h"
 #include "docwindow/SplitControls.h"
+#include "framework/application/App.h"
 #include "layout/view/DocView.h"
+#include "layout/paint/Painting.h"
 #include "layout/view/SplitView.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
@@ -340,6 +342,45 @@ TEST_F(DocDropWiring, FilesDraggedInGoInAsOneStepAndStayWhereTheyWere) {
         doc->Undo(false);
         EXPECT_EQ(WholeText(*doc), before) << "one Undo takes the whole drop back";
         EXPECT_TRUE(LinkAddresses(*doc).empty());
+    }
+}
+
+// The caret of the window a file is dropped on shows again once the loop is idle, drop after drop: the drop's
+// paints and caret moves ask for it while it may already show.
+TEST_F(DocDropWiring, TheCaretShowsAfterEachFileDroppedOnAFocusedWindow) {
+    const std::string dropped = folder_ + "dropped.rtf";
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 40; ++i) rtf += "Dropped words {\\b in bold} and plain ones after them.\\par\n";
+    SaveStringToFile(dropped, rtf + "}");
+    TDropSpot spot;
+    std::string opened = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 60; ++i) opened += "Alpha beta gamma delta epsilon zeta eta theta.\\par\n";
+    ASSERT_NO_FATAL_FAILURE(OpenDropSpot("caret.rtf", opened + "}", spot));
+    TDoc& doc = *spot.doc;
+    TDocForm& form = *spot.form;
+    SetFocus(static_cast<HWND>(form.Handle()));
+    const auto idle = [&doc] {
+        for (int i = 0; i < 20; ++i) {
+            Application()->ProcessMessages();
+            RepaintIfDue(doc, GetTickCount());
+        }
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        doc.MoveCaretTo(0, spot.index, -1, 0);
+        doc.ScrollCaretIntoView(0);
+        idle();
+        TForeignDataRef data = ForeignFiles({dropped});
+        DWORD entered = 0, effect = 0;
+        DragAndDrop(*form.DropTarget, *data, spot.at, 0, entered, effect);
+        idle();
+        ASSERT_GT(doc.GetParCount(), 60);
+        EXPECT_TRUE(form.Flags & dffCaretShown) << "the caret is back after the drop";
+        EXPECT_FALSE(form.Flags & dffCaretPending);
+        CommandManager().ExecuteCommand(kCmdUndo);
+        idle();
+        EXPECT_EQ(doc.GetParCount(), 60) << "one undo takes the drop back";
+        EXPECT_TRUE(form.Flags & dffCaretShown) << "and after its undo";
     }
 }
 

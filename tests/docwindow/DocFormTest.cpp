@@ -278,6 +278,37 @@ TEST_F(DocFormTest, CaretShowsOnlyWithFocusAndStaysBalanced) {
     EXPECT_FALSE(form.Flags & (dffCaretShown | dffCaretPending)) << "no caret without the focus";
 }
 
+// A caret marked again while it shows (a paint or a caret move asks for it) must not stay marked once the idle
+// step finds it shown: the next hide and rebuild would then never bring it back.
+TEST_F(DocFormTest, CaretMarkedWhileShownComesBackAfterTheNextHide) {
+    TDocForm& form = Open({"text"});
+    form.RebuildCaret();
+    Pump();
+    ASSERT_TRUE(form.Flags & dffCaretShown);
+    form.MarkCaretPending();
+    Pump();
+    EXPECT_TRUE(form.Flags & dffCaretShown);
+    EXPECT_FALSE(form.Flags & dffCaretPending) << "shown, the caret waits for nothing";
+    form.RebuildCaret();
+    EXPECT_FALSE(form.Flags & dffCaretShown) << "a rebuild hides it until idle";
+    Pump();
+    EXPECT_TRUE(form.Flags & dffCaretShown) << "shown again at idle";
+}
+
+// A caret move remakes the system caret, and a new caret starts hidden: the window must know, or it would take the
+// new caret for shown and never show it (the caret left invisible after a click).
+TEST_F(DocFormTest, CaretMovedWhileShownShowsAgainAtIdle) {
+    TDocForm& form = Open({"first words", "second"});
+    form.RebuildCaret();
+    Pump();
+    ASSERT_TRUE(form.Flags & dffCaretShown);
+    doc_->MoveCaretTo(1, 3, -1, 0);
+    EXPECT_FALSE(form.Flags & dffCaretShown) << "the remade caret is hidden until idle";
+    EXPECT_TRUE(form.Flags & dffCaretPending);
+    Pump();
+    EXPECT_TRUE(form.Flags & dffCaretShown) << "shown again at idle";
+}
+
 TEST_F(DocFormTest, CancelModeReleasesCaptureAndClearsGestures) {
     TDocForm& form = Open({"text"});
     SetCapture(form.Handle());

@@ -421,13 +421,32 @@ void ShowsTextStep(TRun& run, const std::string&) {
     EXPECT_GT(InkLines(shot, view).size(), 0u) << "the document window shows no text";
 }
 
-// "n": the document window shows at most n lines of ink (hidden text shows none).
+// The system caret's rectangle on the screen, when the program has one placed.
+bool CaretOnScreen(TRun& run, RECT& caret) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(run.program.Thread(), &info) || !info.hwndCaret) return false;
+    caret = info.rcCaret;
+    MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&caret), 2);
+    return true;
+}
+
+// "n": the document window shows at most n lines of ink (hidden text shows none). The blinking caret on a line of
+// its own is no line of text: caught in its shown phase it would count as one.
 void InkLinesAtMostStep(TRun& run, const std::string& argument) {
     Settle(run.program);
     HWND doc = ActiveDocWindow(run);
     if (!doc) return run.Fail("no document window");
     const RECT view = ViewOnScreen(doc);
-    EXPECT_LE(InkLines(Capture(view), view).size(), static_cast<size_t>(std::atoi(argument.c_str())))
+    std::vector<RECT> lines = InkLines(Capture(view), view);
+    RECT caret{};
+    if (CaretOnScreen(run, caret))
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&caret](const RECT& line) {
+                                       return line.top >= caret.top - 1 && line.bottom <= caret.bottom + 1;
+                                   }),
+                    lines.end());
+    EXPECT_LE(lines.size(), static_cast<size_t>(std::atoi(argument.c_str())))
         << "the document window shows more lines than " << argument;
 }
 
@@ -530,18 +549,15 @@ void StatusLacksStep(TRun& run, const std::string& text) {
 
 // The caret blinks where the system places it: its rectangle on the screen changes between two phases.
 void CaretBlinksStep(TRun& run, const std::string&) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
+    RECT caret{};
     const bool placed = WaitFor(2000, [&] {
         Settle(run.program, 1);
-        return GetGUIThreadInfo(run.program.Thread(), &info) && info.hwndCaret;
+        return CaretOnScreen(run, caret);
     });
     if (!placed) {
         ADD_FAILURE() << "the program has no caret";
         return;
     }
-    RECT caret = info.rcCaret;
-    MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&caret), 2);
     InflateRect(&caret, 1, 1);
     const TShot first = Capture(caret);
     bool changed = false;
