@@ -20,6 +20,8 @@
 #include "dialogs/clips/ClipPreviewWindow.h"
 #include "dialogs/clips/OrganizeForms.h"
 #include "docwindow/TypingPopups.h"
+#include "docwindow/panels/ControlBoard.h"
+#include "docwindow/panels/ControlBoardTabs.h"
 #include "document/Doc.h"
 #include "editing/commands/PictureShapes.h"
 #include "document/services/DocWatcher.h"
@@ -178,6 +180,16 @@ void RunAddToFavorites(int32_t) {
     AddFavoriteShortcut(doc->FileName, subfolder);
 }
 
+// The quick tables are the clips of the library's "Tables" folder: that folder is shown in the Clip Library,
+// where they are inserted and edited as any clip.
+void RunEditQuickTables(int32_t) {
+    ShowControlBoardTab(btClipLibrary);
+    const std::string folder = ClipFolder();
+    if (TClipLibPanel* panel = ClipLibPanel(); panel && !folder.empty()) panel->SelectFolder(folder + "\\Tables");
+    MsgBoxInfo("Quick Tables are stored under the \"Tables\" folder of the Clip Library. They can be inserted directly "
+               "from the Clip Library panel. Quick Tables can be also edited as any other clip of the Clip Library.");
+}
+
 // The Favorites sub-menu's own item: enabled while its commands are there, it opens the sub-menu and runs nothing.
 void RunFavoritesMenu(int32_t) {}
 
@@ -190,7 +202,8 @@ constexpr struct {
               {kCmdClipLibraryOptions, RunClipLibraryOptions},
               {kCmdOrganizeFavorites, RunOrganizeFavorites},
               {kCmdAddToFavorites, RunAddToFavorites},
-              {kCmdFavorites, RunFavoritesMenu}};
+              {kCmdFavorites, RunFavoritesMenu},
+              {kCmdEditQuickTables, RunEditQuickTables}};
 
 }  // namespace
 
@@ -198,7 +211,7 @@ void FillClipPaneContext(TCommandContext& c) {
     TClipLibPanel* panel = ClipLibPanel();
     c.clipLibraryShown = panel && panel->Visible() && panel->Parent() && panel->Parent()->Visible();
     c.clipsInFolder = panel && panel->FolderHasClips();
-    c.recentClip = !Options().misc.recentClip.empty();
+    c.recentClip = !ClipToInsert().empty();
 }
 
 void InstallClipPaneSeams() {

@@ -20,6 +20,8 @@ namespace {
 constexpr int kDeleteClipConfirmation = 22;  // of the optional messages
 constexpr int32_t kDetectFileFormat = 7;
 
+std::string gClipToInsert;  // empty: the remembered clip
+
 std::string ExtensionOf(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot);
@@ -55,8 +57,20 @@ void RenameClipCommand() {
         Answers<TClipLibraryServices>().clipRenamed(renamed);
 }
 
+std::string ClipToInsert() {
+    return gClipToInsert.empty() ? Options().misc.recentClip : gClipToInsert;
+}
+
+TClipToInsertScope::TClipToInsertScope(const std::string& path) : saved_(gClipToInsert) {
+    gClipToInsert = path;
+}
+
+TClipToInsertScope::~TClipToInsertScope() {
+    gClipToInsert = saved_;
+}
+
 void InsertClipCommand(TDoc& doc) {
-    const std::string path = Options().misc.recentClip;
+    const std::string path = ClipToInsert();
     if (path.empty()) return;
     // Clips are inserted as they are: smart spacing would add blanks around a symbol or a picture.
     const uint32_t saved = Options().optionFlags;

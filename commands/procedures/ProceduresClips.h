@@ -23,8 +23,22 @@ void RenameClipCommand();
 
 class TDoc;
 
-// 5200: inserts the clip "RecentClip" names at the caret (pictures as pictures, documents pasted), one undo step.
+// 5200: inserts the clip to insert at the caret (pictures as pictures, documents pasted), one undo step.
 void InsertClipCommand(TDoc& doc);
+// The clip 5200 inserts: the one a caller gave for its run (a quick table chosen from the Insert Table button's
+// drop-down), else the one "RecentClip" names.
+std::string ClipToInsert();
+// While it lives, 5200 inserts the given file; the remembered clip stays as it was.
+class TClipToInsertScope {
+public:
+    explicit TClipToInsertScope(const std::string& path);
+    ~TClipToInsertScope();
+    TClipToInsertScope(const TClipToInsertScope&) = delete;
+    TClipToInsertScope& operator=(const TClipToInsertScope&) = delete;
+
+private:
+    std::string saved_;
+};
 // 5205: after the optional question, the highlighted clip goes to the recycle bin and the clip after it (else the
 // one before) becomes the highlighted one. A locked clip is reported and kept.
 void DeleteClipCommand();

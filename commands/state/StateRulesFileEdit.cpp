@@ -86,7 +86,8 @@ bool EditNoDocRule(int32_t id, const TCommandContext& c, uint8_t& r, bool& answe
         case kCmdSelectBrowseObject:
         case kCmdCloseHyperlinkHistory:
         case kCmdAddressBooks:
-        case kCmdClipLibraryOptions: return true;
+        case kCmdClipLibraryOptions:
+        case kCmdEditQuickTables: return true;
         case kCmdEmptyDerodiZori:
             return (c.derodiZoriExists && c.derodiZoriHasContent) || Fail(r, kReasonDerodiZoriEmpty);
         case kCmdInsertClip: return NeedDoc(c, r) && (c.recentClip || Fail(r, kReasonNoBoardClip)) && NoShapes(c, r);

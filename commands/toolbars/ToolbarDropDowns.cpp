@@ -1,8 +1,8 @@
 // The toolbar drop-downs. A command's menu is rebuilt each time it opens, from its menu resource and the lists
 // that join it (recent and favourite files, the clipboard history, date and time formats, keyboard layouts,
-// languages); the colour buttons drop the colour palette instead and wait, running the message loop, until it
-// is hidden again. The galleries, palettes, presets and quick tables of the formatting dialogs give their items
-// through the same menu once they exist; until then their drop-downs show "(Empty)".
+// languages, the quick tables of the clip library); the colour buttons drop the colour palette instead and wait,
+// running the message loop, until it is hidden again. The galleries, palettes and presets of the formatting
+// dialogs give their items through the same menu once they exist; until then their drop-downs show "(Empty)".
 #include "commands/toolbars/ToolbarDropDowns.h"
 
 #include <windows.h>
@@ -24,6 +24,7 @@
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/CommandBarAnswers.h"
+#include "commands/toolbars/QuickTablesMenu.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/colors/ColorPal.h"
@@ -332,6 +333,14 @@ void OpenBandDropDown(int32_t id) {
     if (const auto activate = Answers<TViewCommandHooks>().activateBarCommand) activate(id);
 }
 
+// The room a long menu has: below the button down to the work area's foot, or above it when that is more.
+int32_t UsableMenuHeight(TControl* button) {
+    const TRect work = GetWorkArea();
+    if (!button) return work.Height();
+    const int32_t top = button->ClientToScreen(TPoint32{0, 0}).y;
+    return std::max(work.bottom - (top + button->Height()), top - work.top);
+}
+
 void FocusActiveDocument() {
     if (Answers<TCommandBarServices>().focusDocument) Answers<TCommandBarServices>().focusDocument();
 }
@@ -373,6 +382,8 @@ void FillButtonMenu(TPopupMenu& menu, int32_t command) {
         FillLayoutPairsMenu(root);
     } else if (command == kCmdLanguage) {
         FillLanguageMenu(menu);
+    } else if (command == kCmdInsertTable) {
+        FillQuickTablesMenu(root, UsableMenuHeight(menu.PopupControl));
     }
     bool any = false;
     for (int i = 0; i < root.GetCount() && !any; ++i)
@@ -499,16 +510,16 @@ void ShowButtonDropDown(int32_t command, TControl* button) {
         return;
     }
     if (!gButtonMenu) gButtonMenu = new TPopupMenu(nullptr);
+    gButtonMenu->PopupControl = button;  // the long menus measure their room from it
     FillButtonMenu(*gButtonMenu, command);
-    gButtonMenu->PopupControl = button;
     const TPoint32 corner = button->ClientToScreen(TPoint32{0, button->Height()});
     gButtonMenu->Popup(corner.x, corner.y);
 }
 
 void ShowButtonMenuAt(int32_t command, int32_t x, int32_t y) {
     if (!gButtonMenu) gButtonMenu = new TPopupMenu(nullptr);
-    FillButtonMenu(*gButtonMenu, command);
     gButtonMenu->PopupControl = nullptr;
+    FillButtonMenu(*gButtonMenu, command);
     gButtonMenu->Popup(x, y);
 }
 
@@ -547,4 +558,5 @@ void RemoveToolbarDropDowns() {
     gButtonMenu = nullptr;
     delete gColorPalette;
     gColorPalette = nullptr;
+    FreeQuickTablePreviews();
 }

@@ -65,6 +65,23 @@ TEST(CropBorder, RowsAreTestedFromTheLeftEdgeUpToNinePixelsFromTheRight) {
     EXPECT_EQ(r.bottom, 30);
 }
 
+TEST(CropBorder, ASinglePixelKeepsTenPixelsEachWay) {
+    struct Case {
+        int x, y;
+        TCropRect expected;
+    };
+    // Each edge stops 5 pixels short of the pixel, so 10 pixels stay across and down wherever it is.
+    const Case cases[] = {{20, 15, {15, 10, 25, 20}}, {5, 5, {0, 0, 10, 10}}, {30, 20, {25, 15, 35, 25}}};
+    for (const Case& c : cases) {
+        TTestBitmap bmp(40, 30, 0xFFFFFF);
+        bmp.Set(c.x, c.y, 0x000000);
+        const TCropRect r = CropUniformBorder(bmp.View(), 0xFFFFFF);
+        ExpectRect(r, c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
+        EXPECT_EQ(r.right - r.left, 10) << c.x << "," << c.y;
+        EXPECT_EQ(r.bottom - r.top, 10) << c.x << "," << c.y;
+    }
+}
+
 TEST(CropBorder, UniformBitmap) {
     TTestBitmap bmp(40, 30, 0xFFFFFF);
     ExpectRect(CropUniformBorder(bmp.View(), 0xFFFFFF), 35, 25, 40, 30);
