@@ -128,7 +128,12 @@ void BenchPasteIntoLongDocument() {
     TPasteStages stages;
     int32_t added = 0;
     const int32_t pages = doc->GetPageCount();
-    // The paste and the open take turns, so that each meets the heap as the other leaves it.
+    // The opens come first, on the heap as the 1,000 pages left it: an undone paste is kept for redo, and the
+    // blocks it holds are not there for an open after it.
+    for (int round = 0; round <= kRounds; ++round) {
+        const double open = TimeOnce([&] { gBenchSink = OpenFromMemory(rtf) != nullptr; });
+        if (round > 0) stages.Open.push_back(open);
+    }
     for (int round = 0; round <= kRounds; ++round) {
         doc->MoveCaretTo(at, 0, -1, 0);
         const int32_t before = doc->GetParCount();
@@ -136,8 +141,6 @@ void BenchPasteIntoLongDocument() {
         TimedPaste(*doc, content, round > 0 ? stages : warm);
         added = doc->GetParCount() - before;
         while (doc->UndoHistory().CanUndo()) doc->Undo(true);
-        const double open = TimeOnce([&] { gBenchSink = OpenFromMemory(rtf) != nullptr; });
-        if (round > 0) stages.Open.push_back(open);
     }
     const double perPar = 1e3 / std::max(added, 1);
     auto line = [&](const char* name, const std::vector<double>& rounds) {
