@@ -176,3 +176,13 @@ TQuietBenchView::~TQuietBenchView() {
     Install<TModelLayoutServices>(savedLayout_);
     Install<TLayoutWindowServices>(savedView_);
 }
+
+std::string MegabyteOfRtf() {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ";
+    const std::string paragraph =
+        "The harbour lantern burned all night while the river carried letters down to the orchard, and "
+        "{\\b the morning} found the garden quiet, the weather kind and the distance to the sea shorter than it "
+        "had seemed at midnight when everyone remembered what the old road once looked like.\\par\n";
+    while (rtf.size() < 1024 * 1024) rtf += paragraph;
+    return rtf + "}";
+}

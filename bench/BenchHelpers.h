@@ -50,6 +50,10 @@ void PrintPeakWorkingSet();
 // Saves the main story in the format into out (emptied first); false when saving fails.
 bool SaveToMemory(TDoc& doc, int32_t formatId, TMemory& out);
 
+// About 1 MB of plain RTF prose (3,700 paragraphs of words with a bold run now and then): the dropped file and
+// the pasted text of the window and clipboard benchmarks.
+std::string MegabyteOfRtf();
+
 // Opens a file's bytes from memory, its format detected; null when opening fails.
 std::unique_ptr<TDoc> OpenFromMemory(const std::string& bytes);
 

@@ -84,17 +84,6 @@ private:
     std::wstring path_;
 };
 
-// About 1 MB of plain RTF prose: paragraphs of words with a bold run now and then.
-std::string MegabyteOfRtf() {
-    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ";
-    const std::string paragraph =
-        "The harbour lantern burned all night while the river carried letters down to the orchard, and "
-        "{\\b the morning} found the garden quiet, the weather kind and the distance to the sea shorter than it "
-        "had seemed at midnight when everyone remembered what the old road once looked like.\\par\n";
-    while (rtf.size() < 1024 * 1024) rtf += paragraph;
-    return rtf + "}";
-}
-
 // Until the window is painted: no repaint due, no message but the program's timers waiting, the caret shown when it
 // may. The idle work the timers run (background pagination of the pages after the drop) is not waited for.
 void RunUntilPainted(TDoc& doc) {

@@ -328,7 +328,12 @@ void TPasteRun::PasteAtSelection() {
     TMemory fragment;
     int32_t parBreaks = 0;
     if (!WholeSourceFragment(fragment, parBreaks)) return;
-    if (Source->GetPar(0)->Format.InTable && start.CharIndex > 0) {
+    const bool startsWithTable = Source->GetPar(0)->Format.InTable != 0;
+    // The fragment owns all it needs; the scratch document's paragraphs go back to the heap before the
+    // insertion makes as many again, which then find blocks of their sizes free instead of searching the heap
+    // for room.
+    Source.reset();
+    if (startsWithTable && start.CharIndex > 0) {
         TMemory withBreak;
         AppendParMarkRecord(withBreak);
         AppendParFormatBlock(withBreak, Doc.GetPar(start.ParIndex)->Format);

@@ -7,12 +7,16 @@
 #include "document/fields/Field.h"
 #include "document/formatting/FormatOps.h"
 #include "document/fonts/FontManager.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/paste/PastePicture.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
+#include "foundation/runtime/Memory.h"
 
 #include <stdexcept>
 
@@ -78,6 +82,57 @@ TEST_F(PasteTest, ClipboardContentArrivesByItsFormatAndOneUndoTakesItBack) {
         doc->Undo(false);
         EXPECT_EQ(std::vector<std::wstring>({L"Hello world."}), Texts(*doc));
     }
+}
+
+// Every paragraph's stream and format, the styles by name and the fields by type: what an undo must give back.
+std::string PasteSnapshot(TDoc& doc) {
+    std::string out;
+    for (int32_t p = 0; p < doc.GetParCount(); ++p) {
+        TPar* par = doc.GetPar(p);
+        par->NormalizeContent();
+        out.append(reinterpret_cast<const char*>(par->Content.Data()), static_cast<size_t>(par->Content.Length()));
+        out.append(reinterpret_cast<const char*>(&par->Format), sizeof par->Format);
+        out += '|';
+    }
+    for (int i = 0; i < doc.GetStyles().Count(); ++i) out += doc.GetStyles().GetStyle(i)->Name + ';';
+    for (int i = 0; i < doc.Fields.Count(); ++i) out += std::to_string(static_cast<TField*>(doc.Fields[i])->Type) + ',';
+    return out;
+}
+
+// Rich text of several paragraphs in a style the document lacks, with bold words and a hyperlink, pasted as one
+// step: all of it arrives although the scratch document it was read into is gone before the insertion, one undo
+// gives back exactly the text, formats, styles and fields before it, and redo the paste again.
+TEST_F(PasteTest, AMultiParagraphPasteWithItsStyleAndFieldsIsUndoneExactly) {
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}{\\s1\\i Quote;}}"
+        "\\pard\\s1 one {\\b bold} words\\par "
+        "\\pard\\s1 see {\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt site}} here\\par "
+        "\\pard last}";
+    ASSERT_LT(doc->GetStyles().IndexOfName("Quote"), 0);
+    const std::string before = PasteSnapshot(*doc);
+    TMemory content;
+    content.SetString(rtf);
+    TPasteData paste;
+    paste.SourceKind = psMemory;
+    paste.Options = poAtCaret;
+    paste.Content = &content;
+    RunOperation(*doc, TPasteArgs{.data = &paste});
+    EXPECT_EQ(std::vector<std::wstring>({L"Hello one bold words", L"see site here", L"lastworld."}), Texts(*doc));
+    const int quote = doc->GetStyles().IndexOfName("Quote");
+    ASSERT_GE(quote, 0);
+    EXPECT_EQ(quote, doc->GetPar(0)->Format.StyleIndex);
+    EXPECT_EQ(quote, doc->GetPar(1)->Format.StyleIndex);
+    EXPECT_EQ(1, CharProp(0, 10, cpBold));
+    EXPECT_NE(1, CharProp(0, 15, cpBold));
+    int links = 0;
+    for (int i = 0; i < doc->Fields.Count(); ++i)
+        if (static_cast<TField*>(doc->Fields[i])->Type == ftHyperlink) ++links;
+    EXPECT_EQ(1, links);
+    const std::string after = PasteSnapshot(*doc);
+    doc->Undo(true);
+    EXPECT_EQ(before, PasteSnapshot(*doc)) << "undo";
+    doc->Redo();
+    EXPECT_EQ(after, PasteSnapshot(*doc)) << "redo";
 }
 
 TEST_F(PasteTest, AsEnvironmentTakesTheDestinationsFormatWhileRichTextKeepsItsOwn) {
