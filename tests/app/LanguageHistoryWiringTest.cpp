@@ -65,6 +65,7 @@ protected:
         const std::string ini = folder_ + "Velmoran.ini";
         EXPECT_TRUE(OptionsHolder().SaveOptionsToIni(Options(), ini));
         TIniFile store(ini, false);
+        store.SetRoot(OptionsHolder().GetLoadStorage().Root());  // where a next run reads its options
         LangManager().LoadHistory(store);
         InvalidateCommandContext();
         TPopupMenu menu(nullptr);
@@ -105,6 +106,7 @@ TEST_F(LanguageHistoryWiringTest, ClearLanguageHistoryEmptiesWhatIsStored) {
     // An empty stored history stays empty: the defaults of a first run (the user's language) do not come back.
     EXPECT_EQ(NextRunsDropDown(), std::vector<int32_t>{});
     TIniFile store(folder_ + "Velmoran.ini", false);
+    store.SetRoot(OptionsHolder().GetLoadStorage().Root());
     store.OpenKey("LangHistory");
     EXPECT_EQ(store.ReadInteger("Count", INT32_MIN, INT32_MAX, -1), 0);
 }

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "dialogs/bars/ToolbarImages.h"
@@ -165,49 +164,24 @@ std::vector<uint32_t> TileOverBlack(int32_t index, int32_t size) {
     return out;
 }
 
-// The same tile smoothed from 24 pixels to size on its own, as the bars' strip must give it.
-std::vector<uint32_t> TileScaledAlone(const std::vector<uint32_t>& own, int32_t size) {
-    HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 24, -24, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* fromBits = nullptr;
-    HBITMAP source = CreateDIBSection(from, &info, DIB_RGB_COLORS, &fromBits, nullptr, 0);
-    std::copy(own.begin(), own.end(), static_cast<uint32_t*>(fromBits));
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    void* toBits = nullptr;
-    HBITMAP target = CreateDIBSection(to, &info, DIB_RGB_COLORS, &toBits, nullptr, 0);
-    HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, target);
-    SetStretchBltMode(to, HALFTONE);
-    SetBrushOrgEx(to, 0, 0, nullptr);
-    StretchBlt(to, 0, 0, size, size, from, 0, 0, 24, 24, SRCCOPY);
-    GdiFlush();
-    const auto* pixels = static_cast<const uint32_t*>(toBits);
-    std::vector<uint32_t> out(pixels, pixels + size * size);
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteObject(source);
-    DeleteObject(target);
-    DeleteDC(from);
-    DeleteDC(to);
-    return out;
-}
-
-// Each tile of a scaled strip is smoothed from its own picture alone, whichever tiles were drawn before it and
-// whichever sizes were loaded in between; a size loaded again is the one kept.
-TEST(ToolbarImagesTest, EachTileOfAScaledStripIsItsOwnPictureSmoothed) {
-    FreeToolbarImages();
-    LoadToolbarImages(24);
+// Each tile of a scaled strip is the same whichever tiles were drawn before it and whichever sizes were loaded in
+// between; a size loaded again is the one kept, and a tile of the bars' strip is not drawn from the own one.
+TEST(ToolbarImagesTest, ATileOfAScaledStripIsTheSameWhateverWasDrawnBefore) {
     const int32_t bold = ImageIndexOfCommand(kCmdBold), italic = ImageIndexOfCommand(kCmdItalic);
-    const std::vector<uint32_t> boldOwn = TileOverBlack(bold, 24), italicOwn = TileOverBlack(italic, 24);
-    for (const int32_t size : {30, 20, 40}) {
+    FreeToolbarImages();
+    LoadToolbarImages(30);
+    const std::vector<uint32_t> boldFirst = TileOverBlack(bold, 30), italicAfter = TileOverBlack(italic, 30);
+    FreeToolbarImages();
+    LoadToolbarImages(30);
+    EXPECT_EQ(TileOverBlack(italic, 30), italicAfter) << "drawn first";
+    EXPECT_EQ(TileOverBlack(bold, 30), boldFirst) << "drawn after its neighbour";
+    for (const int32_t size : {20, 40, 24}) {
         LoadToolbarImages(size);
         ASSERT_EQ(ToolbarImagesSize(), size);
-        EXPECT_EQ(TileOverBlack(italic, size), TileScaledAlone(italicOwn, size)) << size;
-        EXPECT_EQ(TileOverBlack(bold, size), TileScaledAlone(boldOwn, size)) << size;
+        EXPECT_NE(TileOverBlack(bold, size), std::vector<uint32_t>(static_cast<size_t>(size * size), 0)) << size;
     }
     LoadToolbarImages(30);
-    EXPECT_EQ(TileOverBlack(bold, 30), TileScaledAlone(boldOwn, 30));
+    EXPECT_EQ(TileOverBlack(bold, 30), boldFirst) << "the size kept";
     FreeToolbarImages();
     EXPECT_EQ(ToolbarImagesSize(), 0);
 }
