@@ -14,6 +14,7 @@
 #include "app/SidePanelWiring.h"
 #include "app/StartupTiming.h"
 #include "app/StatusBar.h"
+#include "commands/state/CommandContext.h"
 #include "commands/menus/DynamicMenus.h"
 #include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarManager.h"
@@ -86,6 +87,7 @@ void TMainForm::UpdateUI() {
     TDoc* doc = ActiveDocument();
     if (DocumentInsideEdit(doc)) return;
     TUpdateUIScope scope;
+    const TCommandStatePass statePass;
     const TFitDocWindows fit(ClientHandle());
     uiUpdatePending_ = false;
     ++updateCount_;

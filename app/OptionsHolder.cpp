@@ -11,6 +11,7 @@
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/HyphenationSeams.h"
+#include "app/LanguageHistorySeams.h"
 #include "app/SettingsTable.h"
 #include "app/SoundManager.h"
 #include "commands/state/CommandContext.h"
@@ -356,7 +357,10 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
                 store.WriteChunkedString("ListGallery", loadStore_->ReadChunkedString("ListGallery", ""));
             }
         }
-        if (std::strcmp(key, "PageNum") == 0) WriteLists(store);
+        if (std::strcmp(key, "PageNum") == 0) {
+            WriteLists(store);
+            SaveLanguageHistory(store, (state & hsWritingIni) || HasCmdLineSwitch(swShutDown));
+        }
         if (std::strcmp(key, "ColorScheme") == 0) {
             store.OpenKey("ColorScheme\\UsrSchemes2");
             WriteUserSchemes(store);

@@ -19,6 +19,7 @@
 #include "app/EnvelopeSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyphenationSeams.h"
+#include "app/LanguageHistorySeams.h"
 #include "app/OptionalMessageSeams.h"
 #include "app/StatisticsSeams.h"
 #include "app/StatusMessages.h"
@@ -246,6 +247,7 @@ void InstallSeams() {
     InstallTypingPopupSeams();  // commands close the typing pop-ups; fast navigation's dialog sees the slots
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
+    InstallLanguageHistorySeams();  // the recently used languages read from the options' store
     InstallFormatDialogSeams();  // File > Page Settings
     InstallGoToSeams();  // Edit > Go To and its window
     InstallDocPropertiesSeams();  // File > Properties, also asked before a first save
@@ -297,6 +299,7 @@ void RemoveSeams() {
     RemoveOptionalMessageSeams();
     RemoveEnvelopeSeams();
     RemoveHyphenationSeams();
+    RemoveLanguageHistorySeams();
     RemoveTableTemplateSeams();
     RemoveOverusedWordsSeams();  // before Go To: its window hides in the same chain
     RemoveGoToSeams();

@@ -155,3 +155,7 @@ TLangManager& LangManager() {
     }
     return *gLangManager;
 }
+
+bool LangManagerCreated() {
+    return gLangManager != nullptr;
+}

@@ -79,3 +79,5 @@ private:
 
 // The process-wide language manager, made and loaded (with the services' settings store) on first use.
 TLangManager& LangManager();
+// Whether LangManager() has been called: a program that never needed the languages has no history to save.
+bool LangManagerCreated();

@@ -71,9 +71,16 @@ int32_t SelectionStampOf(const TDoc& doc) {
     return static_cast<int32_t>(h);
 }
 
-uint32_t ClipboardSequence() {
+int gStatePasses = 0;
+uint32_t gPassSequence = 0;
+
+uint32_t ReadClipboardSequence() {
     const TCommandServices& services = Answers<TCommandServices>();
     return services.clipboardSequence ? services.clipboardSequence() : 0;
+}
+
+uint32_t ClipboardSequence() {
+    return gStatePasses > 0 ? gPassSequence : ReadClipboardSequence();
 }
 
 // The list states at the caret's paragraph format: the checked states of Bullets, Numbering and Outline list,
@@ -364,6 +371,14 @@ const TCommandContext& CurrentCommandContext() {
 }
 
 void InvalidateCommandContext() { gSnapshot.filled = false; }
+
+TCommandStatePass::TCommandStatePass() {
+    if (gStatePasses++ == 0) gPassSequence = ReadClipboardSequence();
+}
+
+TCommandStatePass::~TCommandStatePass() {
+    --gStatePasses;
+}
 
 void SettleClipboardState(uint32_t waitMs) {
     if (ReadClipboardIfChanged(Answers<TCommandServices>(), waitMs)) InvalidateCommandContext();

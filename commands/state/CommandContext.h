@@ -164,5 +164,14 @@ void FillCommandContext(TCommandContext& context);
 void InvalidateCommandContext();
 // Reads a clipboard that changed since it was last read, waiting up to waitMs while another program holds it.
 void SettleClipboardState(uint32_t waitMs);
+// While one is alive the clipboard's sequence number is read once, when the outermost begins: a refresh asks about
+// every shown command, and each reading is a round trip to the system.
+class TCommandStatePass {
+public:
+    TCommandStatePass();
+    ~TCommandStatePass();
+    TCommandStatePass(const TCommandStatePass&) = delete;
+    TCommandStatePass& operator=(const TCommandStatePass&) = delete;
+};
 // Tests and the benchmark hold a context of their own: non-nil replaces the snapshot until reset with nil.
 void SetCommandContextOverride(const TCommandContext* context);

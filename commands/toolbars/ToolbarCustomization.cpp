@@ -9,6 +9,7 @@
 
 #include "commands/CommandServices.h"
 #include "commands/CommandTables.h"
+#include "commands/state/CommandContext.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/state/CommandState.h"
 #include "commands/toolbars/ToolbarManager.h"
@@ -372,6 +373,7 @@ void RestoreDefaultLayout(const TCustomizeSnapshot& opening) {
 
 void RebuildToolbars() {
     const TViewCommandHooks& hooks = Answers<TViewCommandHooks>();
+    const TCommandStatePass statePass;  // the bars built and refreshed ask about every shown command
     if (TCommandBarBand* band = MainCommandBand()) band->ClearBandHotState();
     TForm* main = Application() ? Application()->MainForm() : nullptr;
     HWND window = main && main->HandleAllocated() ? main->Handle() : nullptr;

@@ -64,15 +64,20 @@ const std::vector<uint32_t>& ImageCommands() {
     return commands;
 }
 
+// A strip made from the pictures' own one has its mask at once (one call) and each colour tile on first use: the
+// bars show a fraction of the tiles, and scaling a tile is most of what a load at another size costs.
 struct TStrip {
     int32_t size = 0;
     int32_t count = 0;
     TGdiObject<HBITMAP> color;  // 32-bit, black where transparent
     TGdiObject<HBITMAP> mask;   // monochrome, white where transparent
+    std::vector<uint8_t> unscaled;  // by tile: 1 while its colours are still to be scaled from the own strip
 };
-TStrip gStrip;
-// Strips made at other sizes for the few buttons whose picture has a size of its own, each once.
-std::list<TStrip> gSizedStrips;  // a list: a strip owns its bitmaps and does not move
+TStrip gOwn;  // the pictures at their own size, decoded once a load
+// The strips at other sizes, the bars' and those of the few buttons whose picture has a size of its own, each made
+// once and kept until the pictures are freed: a list, as a strip owns its bitmaps and does not move.
+std::list<TStrip> gSizedStrips;
+int32_t gBarsSize = 0;  // the size the bars' pictures were loaded at
 
 // The strip as the pictures are drawn, 24 pixels a tile; false when the resource is missing or not 8-bit.
 bool LoadOwnSize(TStrip& strip) {
@@ -85,6 +90,10 @@ bool LoadOwnSize(TStrip& strip) {
     if (png.GetPixelFormat() != pf8bit || png.GetHeight() < kTile || png.GetWidth() < kTile) return false;
     PALETTEENTRY entries[256]{};
     const UINT colours = png.GetPalette() ? GetPaletteEntries(png.GetPalette(), 0, 256, entries) : 0;
+    uint32_t rgb[256]{};  // black for index 0 and for indexes past the palette: transparent
+    for (UINT i = 1; i < colours; ++i)
+        rgb[i] = static_cast<uint32_t>(entries[i].peRed) << 16 | static_cast<uint32_t>(entries[i].peGreen) << 8 |
+                 entries[i].peBlue;
     const int width = png.GetWidth() / kTile * kTile;
     uint32_t* bits = nullptr;
     TGdiObject<HBITMAP> color(NewPixelSection(width, kTile, &bits));
@@ -94,55 +103,66 @@ bool LoadOwnSize(TStrip& strip) {
     std::vector<uint8_t> maskBits(static_cast<size_t>(maskStride) * kTile, 0);
     for (int y = 0; y < kTile; ++y) {
         const auto* row = static_cast<const uint8_t*>(png.GetScanLine(y));
+        uint32_t* out = bits + static_cast<size_t>(y) * width;
+        uint8_t* maskRow = maskBits.data() + static_cast<size_t>(y) * maskStride;
         for (int x = 0; x < width; ++x) {
             const uint8_t index = row[x];
-            if (index == 0 || index >= colours) {
-                bits[y * width + x] = 0;
-                maskBits[y * maskStride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-            } else {
-                const PALETTEENTRY& e = entries[index];
-                bits[y * width + x] = static_cast<uint32_t>(e.peRed) << 16 | static_cast<uint32_t>(e.peGreen) << 8 | e.peBlue;
-            }
+            out[x] = rgb[index];
+            if (index == 0 || index >= colours) maskRow[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
         }
     }
     strip.mask.reset(CreateBitmap(width, kTile, 1, 1, maskBits.data()));
     strip.color.reset(color.release());
     strip.size = kTile;
     strip.count = width / kTile;
+    strip.unscaled.clear();
     return strip.mask != nullptr;
 }
 
-// The colours tile by tile: the smoothing filter would mix a tile's edge with its neighbour's. The mask takes the
-// nearest pixel, and the tiles' edges fall on whole pixels at every size (tile i, from i * fromSize to
-// (i + 1) * fromSize, becomes i * size to (i + 1) * size), so the whole strip goes in one call, which gives the same
-// bits as one a tile. `into` may be `from` itself.
-void ScaleStripInto(const TStrip& from, int32_t size, TStrip& into) {
+// The mask takes the nearest pixel, and the tiles' edges fall on whole pixels at every size (tile i, from
+// i * fromSize to (i + 1) * fromSize, becomes i * size to (i + 1) * size), so the whole strip goes in one call,
+// which gives the same bits as one a tile. The colours wait for ScaleTile.
+bool StartScaledStrip(const TStrip& from, int32_t size, TStrip& into) {
     uint32_t* bits = nullptr;
     TGdiObject<HBITMAP> color(NewPixelSection(from.count * size, size, &bits));
     TGdiObject<HBITMAP> mask(CreateBitmap(from.count * size, size, 1, 1, nullptr));
-    if (!color || !mask) return;
-    const int32_t count = from.count, fromSize = from.size;
-    TMemoryDC source(nullptr), target(nullptr);
+    if (!color || !mask) return false;
     {
-        TSelection in(source, from.color), out(target, color);
-        SetStretchBltMode(target, HALFTONE);
-        SetBrushOrgEx(target, 0, 0, nullptr);
-        for (int i = 0; i < count; ++i)
-            StretchBlt(target, i * size, 0, size, size, source, i * fromSize, 0, fromSize, fromSize, SRCCOPY);
-    }
-    {
+        TMemoryDC source(nullptr), target(nullptr);
         TSelection in(source, from.mask), out(target, mask);
         SetStretchBltMode(target, COLORONCOLOR);
-        StretchBlt(target, 0, 0, count * size, size, source, 0, 0, count * fromSize, fromSize, SRCCOPY);
+        StretchBlt(target, 0, 0, from.count * size, size, source, 0, 0, from.count * from.size, from.size, SRCCOPY);
     }
     into.color.reset(color.release());
     into.mask.reset(mask.release());
     into.size = size;
-    into.count = count;
+    into.count = from.count;
+    into.unscaled.assign(static_cast<size_t>(from.count), 1);
+    return true;
 }
 
-void ScaleStrip(TStrip& strip, int32_t size) {
-    ScaleStripInto(strip, size, strip);
+// The colours tile by tile: the smoothing filter would mix a tile's edge with its neighbour's.
+void ScaleTile(TStrip& strip, int32_t index) {
+    strip.unscaled[static_cast<size_t>(index)] = 0;
+    if (gOwn.count == 0) return;
+    const int32_t size = strip.size;
+    TMemoryDC source(nullptr), target(nullptr);
+    TSelection in(source, gOwn.color), out(target, strip.color);
+    SetStretchBltMode(target, HALFTONE);
+    SetBrushOrgEx(target, 0, 0, nullptr);
+    StretchBlt(target, index * size, 0, size, size, source, index * kTile, 0, kTile, kTile, SRCCOPY);
+}
+
+// Scaled from the pictures' own size, not from another scaled strip, so a small picture is not a copy of a copy.
+TStrip* StripOfSize(int32_t size) {
+    if (size <= 0 || gOwn.count == 0) return nullptr;
+    if (size == kTile) return &gOwn;
+    for (TStrip& strip : gSizedStrips)
+        if (strip.size == size) return &strip;
+    TStrip& strip = gSizedStrips.emplace_back();
+    if (StartScaledStrip(gOwn, size, strip)) return &strip;
+    gSizedStrips.pop_back();
+    return nullptr;
 }
 
 }  // namespace
@@ -161,32 +181,29 @@ int32_t ImageIndexOfCommand(int32_t command) {
 }
 
 void LoadToolbarImages(int32_t imageSize) {
-    if (imageSize <= 0 || imageSize == gStrip.size) return;
-    TStrip strip;
-    if (!LoadOwnSize(strip)) return;
-    if (imageSize != kTile) ScaleStrip(strip, imageSize);
-    gStrip.color.reset(strip.color.release());
-    gStrip.mask.reset(strip.mask.release());
-    gStrip.size = strip.size;
-    gStrip.count = strip.count;
+    if (imageSize <= 0 || imageSize == gBarsSize) return;
+    if (gOwn.count == 0 && !LoadOwnSize(gOwn)) return;
+    if (StripOfSize(imageSize)) gBarsSize = imageSize;
 }
 
 void FreeToolbarImages() {
     gSizedStrips.clear();
-    gStrip.color.reset();
-    gStrip.mask.reset();
-    gStrip.size = 0;
-    gStrip.count = 0;
+    gOwn.color.reset();
+    gOwn.mask.reset();
+    gOwn.size = 0;
+    gOwn.count = 0;
+    gBarsSize = 0;
 }
 
 int32_t ToolbarImagesSize() {
-    return gStrip.size;
+    return gBarsSize;
 }
 
 namespace {
 
-void DrawTile(const TStrip& strip, HDC dc, int32_t index, int32_t x, int32_t y) {
+void DrawTile(TStrip& strip, HDC dc, int32_t index, int32_t x, int32_t y) {
     if (!dc || strip.size == 0 || index <= 0 || index >= strip.count) return;
+    if (!strip.unscaled.empty() && strip.unscaled[static_cast<size_t>(index)]) ScaleTile(strip, index);
     const int32_t s = strip.size;
     TMemoryDC memory(dc);
     TColorsScope colours(dc);
@@ -201,34 +218,21 @@ void DrawTile(const TStrip& strip, HDC dc, int32_t index, int32_t x, int32_t y) 
     BitBlt(dc, x, y, s, s, memory, index * s, 0, SRCPAINT);
 }
 
-// Scaled from the pictures' own size, not from the loaded strip, so a small picture is not a copy of a copy.
-const TStrip* StripOfSize(int32_t size) {
-    if (size == gStrip.size) return &gStrip;
-    for (const TStrip& strip : gSizedStrips)
-        if (strip.size == size) return &strip;
-    TStrip& strip = gSizedStrips.emplace_back();
-    // The bars' strip at the pictures' own size is scaled as it is: the resource is not decoded a second time.
-    if (gStrip.size == kTile && gStrip.count > 0) ScaleStripInto(gStrip, size, strip);
-    else if (LoadOwnSize(strip) && size != kTile) ScaleStrip(strip, size);
-    if (strip.size == size) return &strip;
-    gSizedStrips.pop_back();
-    return nullptr;
-}
-
 }  // namespace
 
 void DrawToolbarImageTile(HDC dc, int32_t index, int32_t x, int32_t y) {
-    DrawTile(gStrip, dc, index, x, y);
+    if (gBarsSize == 0) return;
+    if (TStrip* strip = StripOfSize(gBarsSize)) DrawTile(*strip, dc, index, x, y);
 }
 
 void DrawToolbarImageTileSized(HDC dc, int32_t index, int32_t x, int32_t y, int32_t size) {
-    if (gStrip.size == 0 || size <= 0) return;  // nothing loaded: the bars show no pictures either
-    if (const TStrip* strip = StripOfSize(size)) DrawTile(*strip, dc, index, x, y);
+    if (gBarsSize == 0 || size <= 0) return;  // nothing loaded: the bars show no pictures either
+    if (TStrip* strip = StripOfSize(size)) DrawTile(*strip, dc, index, x, y);
 }
 
 bool DrawCommandPicture(HDC dc, int32_t command, int32_t x, int32_t y, int32_t size) {
     const int32_t index = ImageIndexOfCommand(command);
-    if (index <= 0 || gStrip.size == 0 || size <= 0) return false;
+    if (index <= 0 || gBarsSize == 0 || size <= 0) return false;
     DrawToolbarImageTileSized(dc, index, x, y, size);
     return true;
 }

@@ -14,6 +14,7 @@ namespace {
 int gReads = 0;
 bool gClipboardOpens = true;
 uint32_t gSequence = 1;
+int gSequenceReads = 0;
 int gRefreshRequests = 0;
 std::vector<uint32_t> gWaits;
 bool gFreeWithinAWait = false;  // the other program lets go of a busy clipboard while a reader waits
@@ -33,7 +34,10 @@ protected:
             kind = 2;
             return true;
         };
-        services.clipboardSequence = [] { return gSequence; };
+        services.clipboardSequence = [] {
+            ++gSequenceReads;
+            return gSequence;
+        };
         services.requestUIUpdate = [] { ++gRefreshRequests; };
         Install<TCommandServices>(services);
         gReads = gRefreshRequests = 0;
@@ -224,4 +228,23 @@ TEST_F(CommandContextTest, AnOptionACommandSwitchesIsReadAnew) {
     EXPECT_EQ(1, CommandManager().IsCommandChecked(4237));
     EXPECT_EQ("Next bookmark", CommandManager().GetCommandHint(4226, false, false, false));
     RegisterCommandExecutor(recorder);
+}
+
+// A refresh asks about every shown command: within one pass the clipboard's sequence is read once, a copy made in
+// it is noticed by the next pass, and without a pass every query reads it.
+TEST_F(CommandContextTest, APassReadsTheClipboardSequenceOnce) {
+    CurrentCommandContext();
+    gSequenceReads = 0;
+    {
+        const TCommandStatePass pass;
+        const TCommandStatePass inner;
+        for (int i = 0; i < 20; ++i) CommandManager().IsCommandEnabled(kCmdPaste);
+        ++gSequence;
+        EXPECT_NE(gSequence, CurrentCommandContext().clipboardSequence);
+    }
+    EXPECT_EQ(1, gSequenceReads);
+    EXPECT_EQ(gSequence, CurrentCommandContext().clipboardSequence) << "the next query sees the change";
+    gSequenceReads = 0;
+    for (int i = 0; i < 3; ++i) CurrentCommandContext();
+    EXPECT_EQ(3, gSequenceReads);
 }

@@ -142,3 +142,48 @@ TEST(ToolbarImagesTest, ASizedTileIsTheSameWhateverSizeTheBarsUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tile over black shows its colours as they are (transparent parts are black in the strip).
+std::vector<uint32_t> TileOverBlack(int32_t index, int32_t size) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, section);
+    if (size == ToolbarImagesSize()) DrawToolbarImageTile(dc, index, 0, 0);
+    else DrawToolbarImageTileSized(dc, index, 0, 0, size);
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> out(pixels, pixels + size * size);
+    SelectObject(dc, old);
+    DeleteObject(section);
+    DeleteDC(dc);
+    return out;
+}
+
+// Each tile of a scaled strip is the same whichever tiles were drawn before it and whichever sizes were loaded in
+// between; a size loaded again is the one kept, and a tile of the bars' strip is not drawn from the own one.
+TEST(ToolbarImagesTest, ATileOfAScaledStripIsTheSameWhateverWasDrawnBefore) {
+    const int32_t bold = ImageIndexOfCommand(kCmdBold), italic = ImageIndexOfCommand(kCmdItalic);
+    FreeToolbarImages();
+    LoadToolbarImages(30);
+    const std::vector<uint32_t> boldFirst = TileOverBlack(bold, 30), italicAfter = TileOverBlack(italic, 30);
+    FreeToolbarImages();
+    LoadToolbarImages(30);
+    EXPECT_EQ(TileOverBlack(italic, 30), italicAfter) << "drawn first";
+    EXPECT_EQ(TileOverBlack(bold, 30), boldFirst) << "drawn after its neighbour";
+    for (const int32_t size : {20, 40, 24}) {
+        LoadToolbarImages(size);
+        ASSERT_EQ(ToolbarImagesSize(), size);
+        EXPECT_NE(TileOverBlack(bold, size), std::vector<uint32_t>(static_cast<size_t>(size * size), 0)) << size;
+    }
+    LoadToolbarImages(30);
+    EXPECT_EQ(TileOverBlack(bold, 30), boldFirst) << "the size kept";
+    FreeToolbarImages();
+    EXPECT_EQ(ToolbarImagesSize(), 0);
+}
+
+}  // namespace
