@@ -12,24 +12,14 @@
 #include "Bench.h"
 #include "BenchHelpers.h"
 #include "DocumentBuilder.h"
-#include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
 #include "app/MainFormBand.h"
-#include "app/OptionsHolder.h"
-#include "app/Startup.h"
 #include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/ToolbarImages.h"
-#include "foundation/OptionsScope.h"
-#include "foundation/files/Files.h"
-#include "foundation/files/ProgramFolders.h"
-#include "foundation/files/TempFiles.h"
 #include "foundation/numbers/Units.h"
-#include "foundation/settings/Options.h"
-#include "foundation/settings/Settings.h"
-#include "framework/FrameworkSettings.h"
 #include "framework/forms/CurrentScreen.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
@@ -244,24 +234,9 @@ void RunToolbarImagesBenchmark() {
     SetScreenDpi(savedDpi);
 }
 
-// The program as its start-up leaves it (the options of a first run), its main window shown with one document:
-// RebuildToolbars as the customisation dialog calls it after each change, with the paint that follows.
-void RunRebuildToolbarsBenchmark() {
-    TOptionsScope options;
-    const std::string folder = CreateTempSubfolder();
-    SetTemplatesFolderForTest(folder + "Templates\\");
-    InitApplication();
-    CreateSharedServices();
-    auto* form = NewForm<TMainForm>(nullptr);
-    Application()->SetMainForm(form);
-    form->LoadMenus();
-    CreateDocumentServices();
-    {
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-    }
+// The main window shown with one document: RebuildToolbars as the customisation dialog calls it after each change,
+// with the paint that follows.
+void BenchRebuildToolbars(TMainForm* form) {
     ToolbarManager().Settings(tsToolBands).ResetToDefaults();
     form->SetBounds(0, 0, 1200, 800);
     form->Show();
@@ -365,16 +340,15 @@ void RunRebuildToolbarsBenchmark() {
     settings.ButtonSize = bbsNormal;
     RebuildToolbars();
     Report("Bars: RebuildToolbars after a change of the button size, with the paint", resized, 20);
+}
 
-    RemoveAllDocuments();
-    FreeDocumentServices();
-    Application()->SetMainForm(nullptr);
-    delete form;
-    FreeSharedServices();
+// The program as its start-up leaves it (the options of a first run); the pictures go after the bars that drew them.
+void RunRebuildToolbarsBenchmark() {
+    {
+        TBenchProgram program;
+        BenchRebuildToolbars(&program.Form());
+    }
     FreeToolbarImages();
-    SetTemplatesFolderForTest({});
-    DeleteFolderTree(folder);
-    InvalidateCommandContext();
 }
 
 void RunAllBarsBenchmarks() {

@@ -9,15 +9,28 @@
 
 #include "Bench.h"
 
+#include "app/DocDispatcher.h"
+#include "app/DocumentsBridge.h"
+#include "app/MainForm.h"
+#include "app/OptionsHolder.h"
+#include "app/Startup.h"
+#include "commands/state/CommandContext.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
 #include "foundation/runtime/Heap.h"
 #include "foundation/runtime/Memory.h"
+#include "foundation/settings/Options.h"
+#include "foundation/settings/Settings.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/application/App.h"
 #include "layout/view/DocView.h"
 #include "layout/pagination/Pagination.h"
 
@@ -36,6 +49,31 @@ bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height) {
     width = 840;
     height = 1000;
     return true;
+}
+
+TBenchProgram::TBenchProgram() : options_(std::make_unique<TOptionsScope>()), folder_(CreateTempSubfolder()) {
+    SetTemplatesFolderForTest(folder_ + "Templates\\");
+    InitApplication();
+    CreateSharedServices();
+    form_ = NewForm<TMainForm>(nullptr);
+    Application()->SetMainForm(form_);
+    form_->LoadMenus();
+    CreateDocumentServices();
+    TOptionsHolder holder;
+    TFrameworkSettings framework;
+    TSettingsStorage none;
+    holder.ReadOptions(Options(), framework, none);
+}
+
+TBenchProgram::~TBenchProgram() {
+    RemoveAllDocuments();
+    FreeDocumentServices();
+    Application()->SetMainForm(nullptr);
+    delete form_;
+    FreeSharedServices();
+    SetTemplatesFolderForTest({});
+    DeleteFolderTree(folder_);
+    InvalidateCommandContext();
 }
 
 double Megabytes(int64_t bytes) {

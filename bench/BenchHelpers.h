@@ -1,5 +1,5 @@
 // Small helpers the benchmark files share: a clock, a one-shot timer, the client size they lay out for,
-// and the figures they report.
+// the figures they report, and the program started as its start-up does.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,7 +10,9 @@
 #include "layout/LayoutWindowServices.h"
 
 class TDoc;
+class TMainForm;
 class TMemory;
+class TOptionsScope;
 
 // The performance counter, in seconds.
 double Seconds();
@@ -37,6 +39,26 @@ public:
 private:
     TLayoutWindowServices savedView_;
     TModelLayoutServices savedLayout_;
+};
+
+// The program as its start-up leaves it before the message loop, for the benchmarks that time through its own
+// wiring: the start-up's steps in their order, the options of a first run, a temporary folder with the templates
+// folder in it. All of it goes with the scope, the open documents first, and the options come back.
+class TBenchProgram {
+public:
+    TBenchProgram();
+    ~TBenchProgram();
+    TBenchProgram(const TBenchProgram&) = delete;
+    TBenchProgram& operator=(const TBenchProgram&) = delete;
+
+    TMainForm& Form() const { return *form_; }
+    // The temporary folder, with a trailing backslash.
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::unique_ptr<TOptionsScope> options_;
+    std::string folder_;
+    TMainForm* form_ = nullptr;
 };
 
 double Megabytes(int64_t bytes);

@@ -14,11 +14,8 @@
 #include "Bench.h"
 #include "BenchHelpers.h"
 #include "DocumentBuilder.h"
-#include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
-#include "app/OptionsHolder.h"
-#include "app/Startup.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Line.h"
@@ -28,15 +25,9 @@
 #include "formats/DocFormat.h"
 #include "formats/DocSave.h"
 #include "foundation/runtime/Memory.h"
-#include "foundation/OptionsScope.h"
 #include "foundation/files/FileNames.h"
 #include "foundation/files/Files.h"
-#include "foundation/files/ProgramFolders.h"
-#include "foundation/files/TempFiles.h"
 #include "foundation/program/UnknownOf.h"
-#include "foundation/settings/Options.h"
-#include "foundation/settings/Settings.h"
-#include "framework/FrameworkSettings.h"
 #include "framework/application/App.h"
 #include "layout/boxes/Box.h"
 #include "layout/paint/Painting.h"
@@ -164,21 +155,9 @@ void BenchFileDrop(TDoc& doc, TDocForm& form, const std::string& path) {
 // The program as its start-up leaves it (the options of a first run), the main window shown with one document
 // of 1,000 pages.
 void RunDocDropBenchmarks() {
-    TOptionsScope options;
-    const std::string folder = CreateTempSubfolder();
-    SetTemplatesFolderForTest(folder + "Templates\\");
-    InitApplication();
-    CreateSharedServices();
-    auto* form = NewForm<TMainForm>(nullptr);
-    Application()->SetMainForm(form);
-    form->LoadMenus();
-    CreateDocumentServices();
-    {
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-    }
+    TBenchProgram program;
+    TMainForm* form = &program.Form();
+    const std::string& folder = program.Folder();
     CreateClipboardManager(form->GetHandle());
     InvalidateCommandContext();
     form->SetBounds(0, 0, 1000, 1000);
@@ -212,15 +191,9 @@ void RunDocDropBenchmarks() {
                     static_cast<long long>(GetFileSizeByName(path)));
         BenchFileDrop(*doc, *window, path);
     }
+    // The documents go before the clipboard's window, and it before the program.
     RemoveAllDocuments();
     FreeClipboardManager();
-    FreeDocumentServices();
-    Application()->SetMainForm(nullptr);
-    delete form;
-    FreeSharedServices();
-    SetTemplatesFolderForTest({});
-    DeleteFolderTree(folder);
-    InvalidateCommandContext();
 }
 
 }  // namespace

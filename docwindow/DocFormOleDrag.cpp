@@ -14,6 +14,7 @@
 #include "docwindow/SplitControls.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/program/FormatListEnumerator.h"
 #include "foundation/program/ReadOnlyDataObject.h"
 #include "foundation/program/UnknownOf.h"
 #include "layout/view/SplitView.h"
@@ -217,35 +218,9 @@ private:
     TDocForm& form_;
 };
 
-class TFormatEnumerator final : public TUnknownOf<IEnumFORMATETC> {
-public:
-    explicit TFormatEnumerator(size_t at = 0) : at_(at) {}
-
-    HRESULT STDMETHODCALLTYPE Next(ULONG count, FORMATETC* records, ULONG* fetched) override {
-        if (!records && count > 0) return E_POINTER;
-        const std::vector<FORMATETC>& formats = Outgoing().formats;
-        ULONG copied = 0;
-        while (copied < count && at_ < formats.size()) records[copied++] = formats[at_++];
-        if (fetched) *fetched = copied;
-        return copied == count ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
-        at_ += count;
-        return at_ <= Outgoing().formats.size() ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Reset() override {
-        at_ = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Clone(IEnumFORMATETC** out) override {
-        if (!out) return E_POINTER;
-        *out = new TFormatEnumerator(at_);
-        return S_OK;
-    }
-
-private:
-    size_t at_;
-};
+const std::vector<FORMATETC>& OutgoingFormats() {
+    return Outgoing().formats;
+}
 
 class TSelectionDataObject final : public TReadOnlyDataObject {
 public:
@@ -276,7 +251,7 @@ public:
     }
 
 protected:
-    IEnumFORMATETC* NewFormatEnumerator() override { return new TFormatEnumerator; }
+    IEnumFORMATETC* NewFormatEnumerator() override { return NewFormatListEnumerator(OutgoingFormats); }
 
 private:
     TDoc& doc_;

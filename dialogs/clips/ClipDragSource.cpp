@@ -6,11 +6,12 @@
 #include <ole2.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "foundation/interaction/SoundEvents.h"
+#include "foundation/program/FormatListEnumerator.h"
 #include "foundation/program/MouseDropSource.h"
 #include "foundation/program/ReadOnlyDataObject.h"
-#include "foundation/program/UnknownOf.h"
 
 namespace {
 
@@ -26,37 +27,11 @@ FORMATETC ClipFormatEtc() {
     return format;
 }
 
-class TClipFormatEnumerator : public TUnknownOf<IEnumFORMATETC> {
-public:
-    HRESULT STDMETHODCALLTYPE Next(ULONG count, FORMATETC* formats, ULONG* fetched) override {
-        if (fetched) *fetched = 0;
-        if (count == 0 || !formats) return count == 0 ? S_OK : E_POINTER;
-        if (index_ > 0) return S_FALSE;
-        formats[0] = ClipFormatEtc();
-        ++index_;
-        if (fetched) *fetched = 1;
-        return count == 1 ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
-        index_ += count;
-        return index_ <= 1 ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Reset() override {
-        index_ = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Clone(IEnumFORMATETC** copy) override {
-        if (!copy) return E_POINTER;
-        // A clone carries on from where this one stands, as its caller expects of any enumerator.
-        auto* clone = new TClipFormatEnumerator();
-        clone->index_ = index_;
-        *copy = clone;
-        return S_OK;
-    }
-
-private:
-    ULONG index_ = 0;
-};
+// The clip library's format alone.
+const std::vector<FORMATETC>& ClipFormats() {
+    static const std::vector<FORMATETC> formats{ClipFormatEtc()};
+    return formats;
+}
 
 bool IsClipFormat(const FORMATETC* format) {
     return format && format->cfFormat == ClipLibraryFormat() && (format->tymed & TYMED_HGLOBAL) &&
@@ -78,7 +53,7 @@ public:
     }
 
 protected:
-    IEnumFORMATETC* NewFormatEnumerator() override { return new TClipFormatEnumerator(); }
+    IEnumFORMATETC* NewFormatEnumerator() override { return NewFormatListEnumerator(ClipFormats); }
 };
 
 }  // namespace
@@ -98,7 +73,7 @@ IDataObject* NewClipDataObject() {
 }
 
 IEnumFORMATETC* NewClipFormatEnumerator() {
-    return new TClipFormatEnumerator();
+    return NewFormatListEnumerator(ClipFormats);
 }
 
 IDropSource* NewClipDropSource() {

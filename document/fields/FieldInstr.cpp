@@ -373,9 +373,10 @@ TSymbolInstr ParseSymbolInstr(const std::wstring& instr) {
     return result;
 }
 
-// The font name goes in as it is, whatever script it is written in: the field is the only place that names it.
+// The font name goes in whatever script it is written in, the field being the only place that names it; a quote or
+// backslash in it is escaped, or the name would end early or swallow the closing quote.
 std::wstring BuildSymbolInstr(int32_t code, const std::wstring& font) {
-    std::wstring instr = L"SYMBOL " + std::to_wstring(code) + L" \\f \"" + font + L"\"";
+    std::wstring instr = L"SYMBOL " + std::to_wstring(code) + L" \\f " + QuoteFieldText(font);
     if (code >= 256) instr += L" \\u";
     return instr;
 }

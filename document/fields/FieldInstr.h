@@ -86,13 +86,13 @@ TCaseSwitch ParseCaseSwitch(const std::wstring& instr);
 std::wstring ParseDatePicture(const std::wstring& instr);
 
 // SYMBOL: the character code (decimal, or hexadecimal after "0x"; 63, "?", when the instruction names none or
-// one above 0xFFFF) and the "\f" font name, exactly as written (empty when none).
+// one above 0xFFFF) and the "\f" font name, its escapes undone (empty when none).
 struct TSymbolInstr {
     int32_t Code = 63;
     std::wstring Font;
 };
 TSymbolInstr ParseSymbolInstr(const std::wstring& instr);
-// "SYMBOL code \f "font"", with " \u" for codes of 256 and above.
+// "SYMBOL code \f "font"" (the name escaped), with " \u" for codes of 256 and above.
 std::wstring BuildSymbolInstr(int32_t code, const std::wstring& font);
 
 // What the STYLEREF reader asks of a style list (the document's style list answers it).

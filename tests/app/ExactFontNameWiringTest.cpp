@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ int CountQuestion(const std::string&, TMsgKind, uint16_t) {
 
 const std::wstring kInstalledFace = L"\x041C\x043E\x043D\x043E \x0422\x0435\x0441\x0442";  // "Моно Тест"
 const std::wstring kDocumentFace = L"\x0410\x043A\x0430\x0434\x0435\x043C\x0438\x044F";    // "Академия"
+const std::wstring kAccentedFace = L"Velmoran Caf\u00e9";
 const std::wstring kNoFace = L"\x041D\x0435\x0442 \x0422\x0430\x043A\x043E\x0433\x043E";       // "Нет Такого"
 
 std::wstring WindowTextW(HWND window) {
@@ -87,6 +89,13 @@ std::wstring ChosenItemText(HWND box) {
     return text;
 }
 
+// Where the first paragraph first holds the character; -1 when nowhere.
+int32_t FirstInFirstParagraph(TDoc& doc, wchar_t c) {
+    for (int32_t i = 0; i < doc.GetPar(0)->GetCharCount(); ++i)
+        if (doc.GetWideCharAt(0, i) == c) return i;
+    return -1;
+}
+
 // In the symbols window as it picks for another dialog: the installed face chosen as a click on the list reports it,
 // its "B", and OK.
 void PickInInstalledFace(HWND) {
@@ -102,24 +111,53 @@ void PickInInstalledFace(HWND) {
     window.InsertBtn->Click();
 }
 
-// The symbols window goes before the face it may hold a font of, however the test ends.
-struct TSymbolsWindowGone {
-    ~TSymbolsWindowGone() { FreeSymbolsWindow(); }
-};
-
+// Each test runs with an installed face whose name the ANSI code page cannot hold, the font list read again, and is
+// skipped where the code page holds it after all. The face goes with the test, and nothing made in it may outlive
+// it: the documents, the shared fonts and the symbols window go first, however the test ends.
 class ExactFontNameWiringTest : public apptest::TStartedProgram {
 protected:
     ExactFontNameWiringTest() : TStartedProgram(CountQuestion) {}
+    void SetUp() override {
+        TStartedProgram::SetUp();
+        if (HasFatalFailure()) return;
+        std::string narrow;
+        if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow))
+            GTEST_SKIP() << "the ANSI code page holds Cyrillic";
+        InstallFace(kInstalledFace);
+    }
+    void TearDown() override {
+        RemoveAllDocuments();
+        FontManager().ReleaseSharedFonts();
+        FreeSymbolsWindow();
+        face_.reset();
+        TStartedProgram::TearDown();
+    }
+    void InstallFace(const std::wstring& name) {
+        face_ = std::make_unique<fonttest::TRenamedFace>(name);
+        ASSERT_TRUE(face_->Installed());
+        FontManager().ReloadFonts();
+    }
+
+private:
+    std::unique_ptr<fonttest::TRenamedFace> face_;
+};
+
+// The same with a face whose accented name the ANSI code page holds, skipped where it does not.
+class AnsiFontNameWiringTest : public ExactFontNameWiringTest {
+protected:
+    void SetUp() override {
+        TStartedProgram::SetUp();
+        if (HasFatalFailure()) return;
+        if (!WideToCodePageExact(kAccentedFace, kNoCodePage, ansi_))
+            GTEST_SKIP() << "the ANSI code page lacks the accented letter";
+        InstallFace(kAccentedFace);
+    }
+    std::string ansi_;  // the face's name in the ANSI code page
 };
 
 }  // namespace
 
 TEST_F(ExactFontNameWiringTest, TheFontDialogShowsAndAppliesExactNames) {
-    std::string narrow;
-    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
-    fonttest::TRenamedFace installed(kInstalledFace);
-    ASSERT_TRUE(installed.Installed());
-    FontManager().ReloadFonts();
     const std::string academia = "{\\f1\\fcharset204 \\'c0\\'ea\\'e0\\'e4\\'e5\\'ec\\'e8\\'ff;}";
     struct TCase {
         const char* what;
@@ -180,19 +218,11 @@ TEST_F(ExactFontNameWiringTest, TheFontDialogShowsAndAppliesExactNames) {
         EXPECT_EQ(GetFontEntryNameW(format[cpFont]), c.applied);
         EXPECT_EQ(FontManager().RegFontOf(format[cpFont]).wideInstalled, c.installedFace);
     }
-    // The face goes with the test: nothing made in it may outlive it.
-    RemoveAllDocuments();
-    FontManager().ReleaseSharedFonts();
 }
 
 // Insert > Drop Cap: the remembered exact name is the list's choice when the dialog opens, and the name chosen,
 // remembered or picked, is the drop capital's font and is remembered exactly.
 TEST_F(ExactFontNameWiringTest, TheDropCapListShowsKeepsAndAppliesExactNames) {
-    std::string narrow;
-    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
-    fonttest::TRenamedFace installed(kInstalledFace);
-    ASSERT_TRUE(installed.Installed());
-    FontManager().ReloadFonts();
     struct TCase {
         const char* what;
         std::wstring remembered;
@@ -237,53 +267,37 @@ TEST_F(ExactFontNameWiringTest, TheDropCapListShowsKeepsAndAppliesExactNames) {
         EXPECT_TRUE(FontManager().RegFontOf(format[cpFont]).wideInstalled);
         EXPECT_EQ(Utf8ToWide(Options().internal.dropCapFont), kInstalledFace);
     }
-    RemoveAllDocuments();
-    FontManager().ReleaseSharedFonts();
 }
 
 // A drop cap font remembered by an earlier version is in the ANSI code page, not UTF-8: it is still the list's choice
 // and the drop capital's font, and is remembered as UTF-8 from then on.
-TEST_F(ExactFontNameWiringTest, ADropCapFontRememberedInTheAnsiCodePageKeepsItsName) {
-    const std::wstring face = L"Velmoran Caf\u00e9";
-    std::string ansi;
-    if (!WideToCodePageExact(face, kNoCodePage, ansi)) GTEST_SKIP() << "the ANSI code page lacks the accented letter";
-    ASSERT_NE(WideToUtf8(face), ansi);
-    fonttest::TRenamedFace installed(face);
-    ASSERT_TRUE(installed.Installed());
-    FontManager().ReloadFonts();
+TEST_F(AnsiFontNameWiringTest, ADropCapFontRememberedInTheAnsiCodePageKeepsItsName) {
+    ASSERT_NE(WideToUtf8(kAccentedFace), ansi_);
     TDoc* doc =
         OpenRtf("cap-ansi.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 Alpha beta\\par}");
     ASSERT_NE(doc, nullptr);
     doc->Select(0, 0, 0, 0);
     InvalidateCommandContext();
     Options().internal.dropCapProps[0] = 1;
-    Options().internal.dropCapFont = ansi;
+    Options().internal.dropCapFont = ansi_;
     std::wstring shown;
     {
         D driver("Drop Cap", {[&](HWND d) { shown = ChosenItemText(D::Control(d, "FntBx")); }, D::ClickOn("OK")});
         CommandManager().ExecuteCommand(kCmdInsertDropCap);
         EXPECT_TRUE(driver.Finished());
     }
-    EXPECT_EQ(shown, face);
+    EXPECT_EQ(shown, kAccentedFace);
     ASSERT_NE(doc->GetDropCapField(0), nullptr);
     TCharFormatRec format;
     doc->GetPar(0)->GetFormatOfChar(0, format);
-    EXPECT_EQ(GetFontEntryNameW(format[cpFont]), face);
-    EXPECT_EQ(Options().internal.dropCapFont, WideToUtf8(face));
-    RemoveAllDocuments();
-    FontManager().ReleaseSharedFonts();
+    EXPECT_EQ(GetFontEntryNameW(format[cpFont]), kAccentedFace);
+    EXPECT_EQ(Options().internal.dropCapFont, WideToUtf8(kAccentedFace));
 }
 
 // Insert > Symbol: the font list names an installed face of such a name exactly; picked there it is the grid's font
 // and the remembered one, the symbol inserted from it and the favourite added from it keep the name, and the next
 // window (the next run) shows it chosen.
 TEST_F(ExactFontNameWiringTest, TheSymbolWindowListsKeepsAndInsertsExactNames) {
-    std::string narrow;
-    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
-    fonttest::TRenamedFace installed(kInstalledFace);
-    ASSERT_TRUE(installed.Installed());
-    FontManager().ReloadFonts();
-    TSymbolsWindowGone gone;
     TStringList savedFavourites;
     savedFavourites.Assign(&HotKeyManager().FavSymbols);
     HotKeyManager().FavSymbols.Clear();
@@ -310,9 +324,7 @@ TEST_F(ExactFontNameWiringTest, TheSymbolWindowListsKeepsAndInsertsExactNames) {
     const int32_t before = doc->GetPar(0)->GetCharCount();
     window.InsertBtn->Click();
     ASSERT_EQ(doc->GetPar(0)->GetCharCount(), before + 1);
-    int32_t at = -1;
-    for (int32_t i = 0; i < before + 1 && at < 0; ++i)
-        if (doc->GetWideCharAt(0, i) == L'B') at = i;
+    const int32_t at = FirstInFirstParagraph(*doc, L'B');
     ASSERT_GE(at, 0) << "the symbol went in";
     TCharFormatRec format;
     doc->GetPar(0)->GetFormatOfChar(at, format);
@@ -332,19 +344,11 @@ TEST_F(ExactFontNameWiringTest, TheSymbolWindowListsKeepsAndInsertsExactNames) {
     EXPECT_EQ(Utf8ToWide(again.Favourites()[0].font), kInstalledFace);
     again.CloseBtn->Click();
     HotKeyManager().FavSymbols.Assign(&savedFavourites);
-    FreeSymbolsWindow();
-    RemoveAllDocuments();
-    FontManager().ReleaseSharedFonts();
 }
 
 // The e-book's font embedding exceptions list installed faces and stored names by their exact names, ticks the
 // stored ones, and OK keeps the ticked names exactly (as UTF-8, one per "||").
 TEST_F(ExactFontNameWiringTest, TheEbookExceptionsListShowsAndKeepsExactNames) {
-    std::string narrow;
-    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
-    fonttest::TRenamedFace installed(kInstalledFace);
-    ASSERT_TRUE(installed.Installed());
-    FontManager().ReloadFonts();
     Options().loadSave.ebookFntEmbedEx = "Arial||" + WideToUtf8(kNoFace);
     bool faceListed = false, faceTicked = true, storedListed = false, storedTicked = false;
     {
@@ -378,18 +382,11 @@ TEST_F(ExactFontNameWiringTest, TheEbookExceptionsListShowsAndKeepsExactNames) {
     EXPECT_TRUE(storedTicked);
     EXPECT_EQ(Options().loadSave.ebookFntEmbedEx,
               "Arial||" + WideToUtf8(kInstalledFace) + "||" + WideToUtf8(kNoFace));
-    FontManager().ReleaseSharedFonts();
 }
 
 // Insert > Footnote & Endnote: "&Symbol..." picks the mark from the installed face in the symbols window; the note's
 // SYMBOL fields name the face exactly and both marks are in it.
 TEST_F(ExactFontNameWiringTest, TheNoteMarkPickedInTheSymbolsWindowKeepsItsExactFont) {
-    std::string narrow;
-    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
-    fonttest::TRenamedFace installed(kInstalledFace);
-    ASSERT_TRUE(installed.Installed());
-    FontManager().ReloadFonts();
-    TSymbolsWindowGone gone;
     TDoc* doc = OpenRtf("note.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 Alpha\\par}");
     ASSERT_NE(doc, nullptr);
     doc->Select(0, 5, 0, 5);
@@ -412,26 +409,16 @@ TEST_F(ExactFontNameWiringTest, TheNoteMarkPickedInTheSymbolsWindowKeepsItsExact
         ++symbols;
     }
     EXPECT_EQ(symbols, 2) << "the reference and the note's own mark";
-    int32_t at = -1;
-    for (int32_t i = 0; i < doc->GetPar(0)->GetCharCount() && at < 0; ++i)
-        if (doc->GetWideCharAt(0, i) == L'B') at = i;
+    const int32_t at = FirstInFirstParagraph(*doc, L'B');
     ASSERT_GE(at, 0) << "the reference mark went in";
     TCharFormatRec format;
     doc->GetPar(0)->GetFormatOfChar(at, format);
     EXPECT_EQ(GetFontEntryNameW(format[cpFont]), kInstalledFace);
-    RemoveAllDocuments();
-    FontManager().ReleaseSharedFonts();
 }
 
 // Format > Choose Symbol Bullet: the bullet picked from the installed face is in that face, and the next pick is
 // offered that face.
 TEST_F(ExactFontNameWiringTest, TheBulletPickedInTheSymbolsWindowKeepsItsExactFont) {
-    std::string narrow;
-    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
-    fonttest::TRenamedFace installed(kInstalledFace);
-    ASSERT_TRUE(installed.Installed());
-    FontManager().ReloadFonts();
-    TSymbolsWindowGone gone;
     TDoc* doc = OpenRtf("bullet.rtf", "{\\rtf1\\ansi first\\par}");
     ASSERT_NE(doc, nullptr);
     doc->Select(0, 0, 0, 5);
@@ -457,19 +444,11 @@ TEST_F(ExactFontNameWiringTest, TheBulletPickedInTheSymbolsWindowKeepsItsExactFo
         EXPECT_TRUE(driver.Finished());
     }
     EXPECT_EQ(offered, kInstalledFace);
-    RemoveAllDocuments();
-    FontManager().ReleaseSharedFonts();
 }
 
 // A symbol's hot key kept for the installed face: the symbols window shows it on that face's symbol, and the key
 // inserts the symbol in that face.
 TEST_F(ExactFontNameWiringTest, ASymbolHotKeyOfAnExactNameShowsAndInserts) {
-    std::string narrow;
-    if (WideToCodePageExact(kInstalledFace, kNoCodePage, narrow)) GTEST_SKIP() << "the ANSI code page holds Cyrillic";
-    fonttest::TRenamedFace installed(kInstalledFace);
-    ASSERT_TRUE(installed.Installed());
-    FontManager().ReloadFonts();
-    TSymbolsWindowGone gone;
     THotKeyManager& keys = HotKeyManager();
     TStringList savedKeys;
     savedKeys.Assign(&keys.SymbolKeys);
@@ -492,14 +471,10 @@ TEST_F(ExactFontNameWiringTest, ASymbolHotKeyOfAnExactNameShowsAndInserts) {
     const int32_t before = doc->GetPar(0)->GetCharCount();
     EXPECT_TRUE(keys.ExecuteHotKey(key));
     ASSERT_EQ(doc->GetPar(0)->GetCharCount(), before + 1);
-    int32_t at = -1;
-    for (int32_t i = 0; i < before + 1 && at < 0; ++i)
-        if (doc->GetWideCharAt(0, i) == L'B') at = i;
+    const int32_t at = FirstInFirstParagraph(*doc, L'B');
     ASSERT_GE(at, 0) << "the symbol went in";
     TCharFormatRec format;
     doc->GetPar(0)->GetFormatOfChar(at, format);
     EXPECT_EQ(GetFontEntryNameW(format[cpFont]), kInstalledFace);
     keys.SymbolKeys.Assign(&savedKeys);
-    RemoveAllDocuments();
-    FontManager().ReleaseSharedFonts();
 }

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ protected:
         gActivated.clear();
     }
     void TearDown() override {
+        layouts_.reset();  // before the program's services go
         TStartedProgram::TearDown();
         LayoutManager().Refresh();  // the test's layouts go
     }
@@ -96,12 +98,32 @@ protected:
         layouts.activate = [](int index) { gActivated.push_back(index); };
         return layouts;
     }
+    // "Yebra zoo" typed on the German layout, the test's layouts answering until the test ends.
+    TDoc* OpenTypedWithTestLayouts(const std::string& name) {
+        TDoc* doc = OpenRtf(name, "{\\rtf1\\ansi Yebra zoo\\par}");
+        layouts_.emplace(WithTestLayouts());
+        return doc;
+    }
+    static int English() { return gGerman + 1; }
+    // The first word converted from German to English in one more step than before, English made the keyboard's
+    // layout, nothing asked.
+    static void ExpectFirstWordConverted(TDoc& doc, int32_t steps) {
+        EXPECT_EQ(L"Zebra zoo", Text(doc));
+        EXPECT_EQ(steps + 1, doc.UndoHistory().Count());
+        TCharFormatRec format;
+        doc.GetCharFormatInPar(0, 1, format);
+        EXPECT_EQ(0x409, format[cpLanguage]);
+        EXPECT_EQ(std::vector<int>{English()}, gActivated);
+        EXPECT_TRUE(gBoxes.empty());
+    }
     static void Convert() {
         InvalidateCommandContext();
         ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdConvertTextBetweenKeyboardLayouts));
         CommandManager().ExecuteCommand(kCmdConvertTextBetweenKeyboardLayouts);
     }
 
+private:
+    std::optional<TSeamScope<TKeyboardLayoutServices>> layouts_;
 };
 
 D::TStep Pick(const char* list, int item) {
@@ -134,26 +156,19 @@ TEST_F(KeyboardLayoutWiringTest, TheStartUpAnswersWithTheSystemsLayouts) {
 }
 
 TEST_F(KeyboardLayoutWiringTest, TextTypedInTheWrongLayoutConvertsInOneUndoStepEscConvertsNothing) {
-    TDoc* doc = OpenRtf("typed.rtf", "{\\rtf1\\ansi Yebra zoo\\par}");
+    TDoc* doc = OpenTypedWithTestLayouts("typed.rtf");
     ASSERT_NE(doc, nullptr);
-    TSeamScope<TKeyboardLayoutServices> layouts(WithTestLayouts());
-    const int english = gGerman + 1;
 
     doc->Select(0, 0, 0, 5);
     const int32_t steps = doc->UndoHistory().Count();
     {
         // German as the wrongly used layout; English, the first of the list, moves off it and is then chosen.
-        D driver("Convert Between Keyboard Layouts", {Pick("SrcBx", gGerman), Pick("DestBx", english), D::ClickOn("OK")});
+        D driver("Convert Between Keyboard Layouts",
+                 {Pick("SrcBx", gGerman), Pick("DestBx", English()), D::ClickOn("OK")});
         Convert();
         EXPECT_TRUE(driver.Finished());
     }
-    EXPECT_EQ(L"Zebra zoo", Text(*doc));
-    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
-    TCharFormatRec format;
-    doc->GetCharFormatInPar(0, 1, format);
-    EXPECT_EQ(0x409, format[cpLanguage]);
-    EXPECT_EQ(std::vector<int>{english}, gActivated);
-    EXPECT_TRUE(gBoxes.empty());
+    ExpectFirstWordConverted(*doc, steps);
 
     doc->Undo(true);
     EXPECT_EQ(L"Yebra zoo", Text(*doc));
@@ -172,11 +187,9 @@ TEST_F(KeyboardLayoutWiringTest, TextTypedInTheWrongLayoutConvertsInOneUndoStepE
 // The Convert button's drop-down lists the layouts the conversion uses, every ordered pair once; the pair from
 // the current layout to the one before it is the default, and a pair chosen converts the selection at once.
 TEST_F(KeyboardLayoutWiringTest, TheDropDownsPairConvertsTheSelectionWithoutAsking) {
-    TDoc* doc = OpenRtf("pairs.rtf", "{\\rtf1\\ansi Yebra zoo\\par}");
+    TDoc* doc = OpenTypedWithTestLayouts("pairs.rtf");
     ASSERT_NE(doc, nullptr);
-    TSeamScope<TKeyboardLayoutServices> layouts(WithTestLayouts());
     const int count = LayoutManager().Count();
-    const int english = gGerman + 1;
     const int current = Answers<TKeyboardLayoutServices>().current();
     const int previous = current > 0 ? current - 1 : count - 1;
     InvalidateCommandContext();
@@ -190,7 +203,7 @@ TEST_F(KeyboardLayoutWiringTest, TheDropDownsPairConvertsTheSelectionWithoutAski
         if (item->IsSeparator()) continue;
         ++pairs;
         if (item->Default()) defaults.push_back(item->Tag());
-        if (item->Tag() == english + 256 * gGerman) chosen = item;
+        if (item->Tag() == English() + 256 * gGerman) chosen = item;
     }
     EXPECT_EQ(pairs, count * (count - 1));
     EXPECT_EQ(defaults, std::vector<int32_t>{previous + 256 * current});
@@ -202,13 +215,7 @@ TEST_F(KeyboardLayoutWiringTest, TheDropDownsPairConvertsTheSelectionWithoutAski
     D driver("Convert Between Keyboard Layouts", {D::ClickOn("OK")});
     chosen->Click();
     EXPECT_FALSE(driver.SawDialog()) << "the pair is the choice";
-    EXPECT_EQ(L"Zebra zoo", Text(*doc));
-    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
-    TCharFormatRec format;
-    doc->GetCharFormatInPar(0, 1, format);
-    EXPECT_EQ(0x409, format[cpLanguage]);
-    EXPECT_EQ(std::vector<int>{english}, gActivated);
-    EXPECT_TRUE(gBoxes.empty());
+    ExpectFirstWordConverted(*doc, steps);
 }
 
 TEST_F(KeyboardLayoutWiringTest, OneLayoutOnlySaysTwoAreNeeded) {

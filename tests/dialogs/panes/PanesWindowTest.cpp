@@ -827,8 +827,9 @@ TEST_F(PanesWindowTest, RevealLanguageLinksChangeTheLanguageOfWhatTheyName) {
     ASSERT_TRUE(panetest::HasLink(pane->Report()->Text, std::to_string(rlScopeLanguage))) << Plain(pane->Report()->Text);
     // The chooser's last entry that is another language than the text's (each entry's data is its language; the
     // text's language may stand twice, among the recent languages the chooser keeps from run to run and in the
-    // whole list, so the selected entry alone does not tell it).
-    const auto chooseOther = TModalDriver::Later([before](HWND dialog) {
+    // whole list, so the selected entry alone does not tell it). Chosen within its own step: left for later, on a
+    // busy machine the next tick could click OK before the choice was made.
+    const TModalDriver::TStep chooseOther = [before](HWND dialog) {
         HWND list = TModalDriver::Control(dialog, "LangLstBx");
         for (LRESULT i = SendMessageA(list, LB_GETCOUNT, 0, 0) - 1; i >= 0; --i) {
             const LRESULT language = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0);
@@ -837,7 +838,7 @@ TEST_F(PanesWindowTest, RevealLanguageLinksChangeTheLanguageOfWhatTheyName) {
                 return;
             }
         }
-    });
+    };
     for (const char* button : {"Cancel", "OK"}) {
         SCOPED_TRACE(button);
         const int32_t steps = doc->UndoHistory().Index();

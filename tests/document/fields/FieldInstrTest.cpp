@@ -319,10 +319,30 @@ TEST(FieldInstr, SymbolInstr) {
     }
     EXPECT_EQ(BuildSymbolInstr(183, L"Symbol"), LR"(SYMBOL 183 \f "Symbol")");
     EXPECT_EQ(BuildSymbolInstr(8364, L"Arial"), LR"(SYMBOL 8364 \f "Arial" \u)");
-    for (const std::wstring& font : {std::wstring(L"Times New Roman"), std::wstring(L"\xFF2D\xFF33 \x660E\x671D")}) {
-        const TSymbolInstr back = ParseSymbolInstr(BuildSymbolInstr(8364, font));
-        EXPECT_EQ(back.Code, 8364);
-        EXPECT_EQ(back.Font, font);
+    // Names read back as they went in, quotes and backslashes included: written bare, a quote would end the name
+    // early and a trailing backslash would take the closing quote with it.
+    struct NameCase {
+        std::wstring font;
+        std::wstring written;  // what the instruction holds after "\f "
+    };
+    const NameCase names[] = {
+        {L"Times New Roman", LR"("Times New Roman")"},
+        {L"\xFF2D\xFF33 \x660E\x671D", L"\"\xFF2D\xFF33 \x660E\x671D\""},
+        {LR"(My "Quoted" Face)", LR"("My \"Quoted\" Face")"},
+        {LR"(Back\Slash)", LR"("Back\\Slash")"},
+        {LR"(Ends in \)", LR"("Ends in \\")"},
+        {LR"(\")", LR"("\\\"")"},
+        {LR"(")", LR"("\"")"},
+        {L"", LR"("")"},
+    };
+    for (const NameCase& c : names) {
+        for (const int32_t code : {183, 8364}) {
+            const std::wstring instr = BuildSymbolInstr(code, c.font);
+            EXPECT_EQ(instr, L"SYMBOL " + std::to_wstring(code) + L" \\f " + c.written + (code >= 256 ? L" \\u" : L""));
+            const TSymbolInstr back = ParseSymbolInstr(instr);
+            EXPECT_EQ(back.Code, code) << instr;
+            EXPECT_EQ(back.Font, c.font) << instr;
+        }
     }
 }
 
