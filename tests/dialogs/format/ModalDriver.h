@@ -30,6 +30,10 @@ public:
     }
     ~TModalDriver() {
         KillTimer(nullptr, timer_);
+        // An action left for later that never ran would act on the next test's dialog.
+        if (laterTimer_) KillTimer(nullptr, laterTimer_);
+        laterTimer_ = 0;
+        later_ = nullptr;
         current_ = nullptr;
     }
     TModalDriver(const TModalDriver&) = delete;
@@ -158,12 +162,15 @@ public:
         };
     }
     // Runs the action from the dialog's own loop once this step has returned: an action that opens a nested
-    // dialog (a menu item's click) must not run inside the step, and a menu item has no window to post to.
+    // dialog (a menu item's click) must not run inside the step, and a menu item has no window to post to. The
+    // next step waits until the action has begun: on a busy machine the next tick may be due before the action's
+    // own timer, and a click on OK would then come before the choice it should confirm.
     static TStep Later(std::function<void(HWND dialog)> action) {
         return [action](HWND d) {
             later_ = [action, d] { action(d); };
-            SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+            laterTimer_ = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
                 KillTimer(nullptr, id);
+                laterTimer_ = 0;
                 std::function<void()> run = std::move(later_);
                 later_ = nullptr;
                 if (run) run();
@@ -237,6 +244,7 @@ private:
             return;
         }
         self->blockedTicks_ = 0;
+        if (laterTimer_) return;
         if (!dialog || !IsWindowVisible(dialog)) {
             self->stuckTicks_ = 0;
             return;
@@ -267,6 +275,7 @@ private:
 
     static inline TModalDriver* current_ = nullptr;
     static inline std::function<void()> later_;
+    static inline UINT_PTR laterTimer_ = 0;  // an action left for later has not begun
     static inline bool retry_ = false;  // the step found nothing to act on yet
     static constexpr int kStuckTicks = 750;
     int stuckTicks_ = 0;
