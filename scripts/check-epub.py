@@ -43,9 +43,13 @@ def check_xml(path):
 
 
 def epubcheck_command():
-    # Debian's epubcheck is the jar itself, which runs directly only where binfmt_misc knows jars.
+    # Debian's epubcheck is the jar itself, which runs directly only where binfmt_misc knows jars. Each book is a
+    # short run: the quick compiler alone and the serial collector take under half the processor time of the
+    # defaults, which on two cores decided whether the check finished inside its time.
     found = os.path.realpath(shutil.which("epubcheck") or "/usr/share/java/epubcheck.jar")
-    return ["java", "-jar", found] if found.endswith(".jar") else [found]
+    if found.endswith(".jar"):
+        return ["java", "-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-jar", found]
+    return [found]
 
 
 def check_epubcheck(path):

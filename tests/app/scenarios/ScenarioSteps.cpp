@@ -115,6 +115,10 @@ std::vector<HWND> Children(HWND parent, const std::string& className, const std:
     return f.found;
 }
 
+// How long a step waits for a status text, a report or a link that the program fills at its next idle moment: on
+// two busy cores that moment came later than 3 s. A passing run waits no longer for it.
+constexpr int kRefillMs = 10000;
+
 // Waits for the condition up to the time, checking every 50 ms.
 template <typename F>
 bool WaitFor(int milliseconds, F&& done) {
@@ -491,7 +495,7 @@ std::string StatusText(const TRun& run) {
 
 void StatusStep(TRun& run, const std::string& text) {
     std::string now;
-    const bool found = WaitFor(3000, [&] {
+    const bool found = WaitFor(kRefillMs, [&] {
         Settle(run.program, 1);
         now = StatusText(run);
         return now.find(text) != std::string::npos;
@@ -2263,6 +2267,9 @@ void SymbolCellStep(TRun& run, const std::string& argument) {
 
 // The screen point of the command's item on the shown bars of the window the row works in (the find window's
 // format bars), else on the main window's.
+// How long a step looks for a bar or the band before it gives up.
+constexpr int kBarShowsMs = 5000;
+
 // The first of the bars (with shownOnly, of those visible) that has an item of the command, with the item's
 // centre in the bar's client coordinates; nil when none has.
 HWND FirstBarWithItem(const std::vector<HWND>& bars, int32_t command, bool shownOnly, DWORD_PTR& centre) {
@@ -2278,11 +2285,16 @@ HWND FirstBarWithItem(const std::vector<HWND>& bars, int32_t command, bool shown
 
 bool BarItemOnScreen(TRun& run, const std::string& argument, POINT& at) {
     Settle(run.program);
-    std::vector<HWND> bars;
-    if (run.dialog && IsWindow(run.dialog)) bars = Children(run.dialog, "TCommandBar");
-    for (HWND bar : Children(run.program.main, "TCommandBar")) bars.push_back(bar);
     DWORD_PTR centre = 0;
-    HWND bar = FirstBarWithItem(bars, std::atoi(argument.c_str()), false, centre);
+    HWND bar = nullptr;
+    // A bar the selection calls for shows at the interface's next refresh: a loaded machine may not have run it yet.
+    WaitFor(kBarShowsMs, [&] {
+        std::vector<HWND> bars;
+        if (run.dialog && IsWindow(run.dialog)) bars = Children(run.dialog, "TCommandBar");
+        for (HWND main : Children(run.program.main, "TCommandBar")) bars.push_back(main);
+        bar = FirstBarWithItem(bars, std::atoi(argument.c_str()), false, centre);
+        return bar != nullptr;
+    });
     if (!bar) {
         run.Fail("no shown bar has an item of command " + argument);
         return false;
@@ -2384,7 +2396,11 @@ void BarComboShowsStep(TRun& run, const std::string& argument) {
 // "top", "left" or "right": the band stands along that edge of the main window's client area.
 void BandSideStep(TRun& run, const std::string& argument) {
     Settle(run.program);
-    const std::vector<HWND> bands = Children(run.program.main, "TCommandBarBand");
+    std::vector<HWND> bands;
+    WaitFor(kBarShowsMs, [&] {
+        bands = Children(run.program.main, "TCommandBarBand");
+        return !bands.empty() && IsWindowVisible(bands.front());
+    });
     if (bands.empty() || !IsWindowVisible(bands.front())) return run.Fail("no band shows");
     RECT band{}, client{};
     GetWindowRect(bands.front(), &band);
@@ -2625,7 +2641,12 @@ void BarsColorStep(TRun& run, const std::string& argument) {
 
 // The main window's shown bar that holds an item of the command, nil when none does.
 HWND BarHolding(TRun& run, int32_t command, DWORD_PTR& centre) {
-    return FirstBarWithItem(Children(run.program.main, "TCommandBar"), command, true, centre);
+    HWND holder = nullptr;
+    WaitFor(kBarShowsMs, [&] {
+        holder = FirstBarWithItem(Children(run.program.main, "TCommandBar"), command, true, centre);
+        return holder != nullptr;
+    });
+    return holder;
 }
 
 // "command yes|no": the main window's shown bar holding the command is (or is not) drawn highlighted: the strip of
@@ -3117,7 +3138,7 @@ void BarDragReleaseStep(TRun& run, const std::string& argument) {
 
 // "command yes|no": the bar shows (or not) the inverted 2-pixel insertion mark in the gap before the command's item:
 // a column among the four left of the item, from its top to its bottom row, all in the inverse of the bar's colour
-// read one row above the item (within 3 s on a loaded machine).
+// read one row above the item (waiting for it on a loaded machine).
 void BarDropMarkStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 2 || (words[1] != "yes" && words[1] != "no"))
@@ -3131,7 +3152,7 @@ void BarDropMarkStep(TRun& run, const std::string& argument) {
     ClientToScreen(holder, &top);
     const bool want = words[1] == "yes";
     bool marked = false;
-    WaitFor(3000, [&] {
+    WaitFor(kRefillMs, [&] {
         const TShot shot = CaptureClient(holder);
         const uint32_t inverse = ~shot.At(top.x - 2, top.y - 1) & 0xFFFFFF;
         marked = false;
@@ -3660,7 +3681,7 @@ void ListRowColorStep(TRun& run, const std::string& argument) {
         return true;
     };
     uint32_t got = 0;
-    WaitFor(3000, [&] {
+    WaitFor(kRefillMs, [&] {
         got = Capture(RECT{at.x, at.y, at.x + 1, at.y + 1}).At(at.x, at.y);
         return same(got, want);
     });
@@ -4257,7 +4278,7 @@ void StatusLinkStep(TRun& run, const std::string& argument) {
     if (!bar) return run.Fail("no status bar");
     const UINT query = RegisterWindowMessageA(kContextPanelLinkCentreMessage);
     DWORD_PTR answer = static_cast<DWORD_PTR>(-1);
-    WaitFor(3000, [&] {
+    WaitFor(kRefillMs, [&] {
         Settle(run.program, 1);
         return SendMessageTimeoutA(bar, query, static_cast<WPARAM>(std::atoi(argument.c_str())), 0,
                                    SMTO_ABORTIFHUNG, 5000, &answer) &&
@@ -4270,13 +4291,13 @@ void StatusLinkStep(TRun& run, const std::string& argument) {
 }
 
 // "id": a real click on that link of the main window's largest shown hyper-box report (a side pane's).
-// The link's centre on the screen in the main window's largest shown report (within 3 s: a report refills a
-// moment after a change); fails the run and gives false when no report shows the link.
+// The link's centre on the screen in the main window's largest shown report (a report refills a moment after a
+// change); fails the run and gives false when no report shows the link.
 bool ReportLinkPoint(TRun& run, const std::string& argument, POINT& at) {
     const UINT query = RegisterWindowMessageA(kHyperBoxLinkCentreMessage);
     HWND box = nullptr;
     DWORD_PTR answer = static_cast<DWORD_PTR>(-1);
-    WaitFor(3000, [&] {
+    WaitFor(kRefillMs, [&] {
         Settle(run.program, 1);
         box = nullptr;
         LONG area = 0;
