@@ -29,7 +29,8 @@ mounted=()
 runner=''
 cleanup() {
     local i
-    [ -n "$runner" ] && kill -- -"$runner" 2>/dev/null
+    # A runner already gone must not end the clean-up here (errexit): the mounts below would stay, under a kept root.
+    if [ -n "$runner" ]; then kill -- -"$runner" 2>/dev/null || true; fi
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
     # Never through a mount that is still there: --one-file-system stays on the root's own file system.
     if [ $keep = 1 ]; then log "root kept: $root"; else rm -rf --one-file-system "$root"; fi
