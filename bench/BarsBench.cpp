@@ -157,15 +157,6 @@ void RunBarStateBenchmarks() {
     gBarsDoc = nullptr;
 }
 
-// The calling thread's processor time so far (user and kernel), in milliseconds: what the work itself costs, apart
-// from waiting for the Wine server and for the processor on a loaded machine.
-double ThreadCpuMs() {
-    FILETIME created, ended, kernel, user;
-    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
-    const auto ms = [](FILETIME t) { return static_cast<double>(static_cast<int64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e4; };
-    return ms(kernel) + ms(user);
-}
-
 void Report(const char* name, std::vector<double> ms, double target) {
     const double worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     const double median = Median(ms);

@@ -34,6 +34,15 @@
 #include "layout/view/DocView.h"
 #include "layout/pagination/Pagination.h"
 
+double ThreadCpuMs() {
+    FILETIME created, ended, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto ms = [](FILETIME f) {
+        return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
+    };
+    return ms(kernel) + ms(user);
+}
+
 double Seconds() {
     static const double frequency = [] {
         LARGE_INTEGER f;

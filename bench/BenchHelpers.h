@@ -17,6 +17,10 @@ class TOptionsScope;
 // The performance counter, in seconds.
 double Seconds();
 
+// The calling thread's processor time so far (user and kernel), in milliseconds. Other processes on a loaded
+// machine stretch the wall clock but not this; Wine counts it in ticks of 10 ms, so read it over many rounds.
+double ThreadCpuMs();
+
 // Runs body once and returns how long it took, in milliseconds.
 template <class F>
 double TimeOnce(F&& body) {

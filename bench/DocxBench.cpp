@@ -135,17 +135,6 @@ std::string BuildPackage(long& words, int paragraphs = kParagraphs) {
 double gReadSeconds = 0;
 double gReadCpuMs = 0;  // the reader's processor time in the last open
 
-// The thread's processor time, in milliseconds. Other processes on a loaded machine stretch the wall clock but
-// not this; Wine counts it in ticks of 10 ms, so it is read over many rounds.
-double ThreadCpuMs() {
-    FILETIME created, ended, kernel, user;
-    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
-    const auto ms = [](FILETIME f) {
-        return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
-    };
-    return ms(kernel) + ms(user);
-}
-
 // The reader alone, timed inside the open frame.
 bool TimedReadDocx(TDocOpenContext& ctx) {
     LARGE_INTEGER a, b, f;

@@ -175,16 +175,6 @@ bool TimedReadOdt(TDocOpenContext& ctx) {
     return ok;
 }
 
-// The thread's processor time in milliseconds, read over many rounds: Wine counts it in ticks of 10 ms.
-double OdtThreadCpuMs() {
-    FILETIME created, ended, kernel, user;
-    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
-    const auto ms = [](FILETIME f) {
-        return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
-    };
-    return ms(kernel) + ms(user);
-}
-
 // Processor time of the open, its unzip and parse, and of the open and paginate, against the same text read from
 // RTF; all in alternate rounds, so that a shared machine's load falls on each alike.
 void BenchOdtProcessorTime(const std::string& zip, const std::function<void(bool)>& unpack) {
@@ -197,9 +187,9 @@ void BenchOdtProcessorTime(const std::string& zip, const std::function<void(bool
     }
     if (rtf.empty()) return;
     const auto cpuOf = [](const auto& step) {
-        const double t0 = OdtThreadCpuMs();
+        const double t0 = ThreadCpuMs();
         step();
-        return OdtThreadCpuMs() - t0;
+        return ThreadCpuMs() - t0;
     };
     constexpr int kRounds = 12;
     double inflate = 0, parse = 0;
