@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "LanguageHistoryScope.h"
 #include "StartedProgram.h"
 #include "commands/CommandManager.h"
 #include "commands/state/CommandContext.h"
@@ -79,15 +81,10 @@ protected:
     void SetUp() override {
         TStartedProgram::SetUp();
         if (HasFatalFailure()) return;
-        const TList& recent = LangManager().RecentLanguages();
-        for (int i = 0; i < recent.Count(); ++i) kept_.push_back(recent.IntAt(i));
-        LangManager().ClearHistory();
-        LangManager().AddToHistory(kFinnish);
-        LangManager().AddToHistory(kHungarian);
+        history_.emplace(std::initializer_list<int32_t>{kFinnish, kHungarian});
     }
     void TearDown() override {
-        LangManager().ClearHistory();
-        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) LangManager().AddToHistory(*it);
+        history_.reset();
         TStartedProgram::TearDown();
     }
     TDoc* OpenSelected() {
@@ -98,7 +95,7 @@ protected:
     }
 
     TTestSpellchecker hungarian_{kHungarian};  // made before the start-up reads the folder
-    std::vector<int32_t> kept_;
+    std::optional<apptest::TLanguageHistoryScope> history_;
 };
 
 TEST_F(LanguageDropDownWiringTest, TheRecentLanguagesComeFirstNewestOnTopTheSpellcheckedOnesMarked) {

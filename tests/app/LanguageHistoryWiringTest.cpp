@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "LanguageHistoryScope.h"
 #include "StartedProgram.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/ToolbarDropDowns.h"
@@ -38,14 +40,10 @@ protected:
     void SetUp() override {
         TStartedProgram::SetUp();
         if (HasFatalFailure()) return;
-        const TList& recent = LangManager().RecentLanguages();
-        for (int i = 0; i < recent.Count(); ++i) kept_.push_back(recent.IntAt(i));
-        LangManager().ClearHistory();
-        for (int32_t id : {kCzech, kDanish, kGreek}) LangManager().AddToHistory(id);
+        history_.emplace(std::initializer_list<int32_t>{kCzech, kDanish, kGreek});
     }
     void TearDown() override {
-        LangManager().ClearHistory();
-        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) LangManager().AddToHistory(*it);
+        history_.reset();
         TStartedProgram::TearDown();
     }
     // The drop-down's item for a language of the history clicked over a selection: the language applied.
@@ -73,7 +71,7 @@ protected:
         return HistoryLanguagesShown(menu);
     }
 
-    std::vector<int32_t> kept_;
+    std::optional<apptest::TLanguageHistoryScope> history_;
 };
 
 TEST_F(LanguageHistoryWiringTest, TheManagerReadsTheOptionsLoadStore) {
