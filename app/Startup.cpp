@@ -23,6 +23,7 @@
 #include "app/InstanceHandOver.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/ProgramServices.h"
 #include "app/PublicFiles.h"
 #include "app/Seams.h"
 #include "app/SoundEvents.h"
@@ -39,7 +40,6 @@
 #include "foundation/program/CommandLine.h"
 #include "foundation/runtime/Errors.h"
 #include "foundation/program/Processes.h"
-#include "foundation/program/ProductName.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/runtime/Startup.h"
 #include "foundation/files/TempFiles.h"
@@ -49,7 +49,6 @@
 #include "framework/msgbox/MessageBox.h"
 #include "graphics/GraphicsUnit.h"
 #include "layout/LayoutEngine.h"
-#include "tools/clipboard/ClipboardManager.h"
 
 namespace {
 
@@ -100,27 +99,11 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     if (mustEnd || HandOverToRunningInstance()) Abort();
 
     NoteStartupPhase("shell switches");
-    InitApplication();
-    TApp& app = *Application();
-    app.SetTitle(kProductFullName);
-    SetWindowTextA(app.Handle(), kProductFullName);
-    NoteStartupPhase("application");
-    CreateSharedServices();
-    PlayEventSound(seStart);
+    // The frees of the shared services pass over what a failed start never made: the main block ends them
+    // whatever part of the start got through.
     sharedServicesMade = true;
-    NoteStartupPhase("start sound");
-
-    TMainForm* form = NewForm<TMainForm>(nullptr);
-    app.SetMainForm(form);
-    NoteStartupPhase("main window");
-    form->LoadMenus();
-    NoteStartupPhase("menus");
-    CreateClipboardManager(form->GetHandle());
-    NoteStartupPhase("clipboard manager");
-    CreateWritingToolsManagers();
-    NoteStartupPhase("writing tools");
-    CreateDocumentServices();
-    NoteStartupPhase("document services");
+    TMainForm* form = StartProgramServices();
+    TApp& app = *Application();
     OptionsHolder().LoadOptions();
     TakeFindSettings(OptionsHolder().findReplace);
     NoteStartupPhase("options");
@@ -163,12 +146,8 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     form->StorePlacement(OptionsHolder().mainWindow, HasCmdLineSwitch(swPrintTo), state.startWindowState);
     KeepFindSettings(OptionsHolder().findReplace);
     if (!state.programDriveGone) OptionsHolder().SaveOptions();
-    FreeDocumentServices();
-    FreeClipboardManager();
+    StopProgramServices();
     documentsOpen = false;
-    app.SetMainForm(nullptr);
-    delete form;
-    FreeWritingToolsManagers();
 }
 
 }  // namespace

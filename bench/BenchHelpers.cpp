@@ -13,6 +13,7 @@
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/ProgramServices.h"
 #include "app/Startup.h"
 #include "commands/state/CommandContext.h"
 #include "document/Doc.h"
@@ -62,12 +63,9 @@ bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height) {
 
 TBenchProgram::TBenchProgram() : options_(std::make_unique<TOptionsScope>()), folder_(CreateTempSubfolder()) {
     SetTemplatesFolderForTest(folder_ + "Templates\\");
-    InitApplication();
-    CreateSharedServices();
-    form_ = NewForm<TMainForm>(nullptr);
-    Application()->SetMainForm(form_);
-    form_->LoadMenus();
-    CreateDocumentServices();
+    // Without the clipboard's and the writing tools' managers, as every figure so far was taken; the drop
+    // benchmark makes the clipboard's manager itself.
+    form_ = StartProgramServices({.clipboardManager = false, .writingTools = false});
     TOptionsHolder holder;
     TFrameworkSettings framework;
     TSettingsStorage none;
@@ -76,9 +74,7 @@ TBenchProgram::TBenchProgram() : options_(std::make_unique<TOptionsScope>()), fo
 
 TBenchProgram::~TBenchProgram() {
     RemoveAllDocuments();
-    FreeDocumentServices();
-    Application()->SetMainForm(nullptr);
-    delete form_;
+    StopProgramServices();
     FreeSharedServices();
     SetTemplatesFolderForTest({});
     DeleteFolderTree(folder_);

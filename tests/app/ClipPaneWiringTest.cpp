@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "StartedProgram.h"
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
@@ -57,29 +58,19 @@ int Answer(const std::string& text, TMsgKind, uint16_t) {
     return gAnswer;
 }
 
-class ClipPaneWiring : public testing::Test {
+class ClipPaneWiring : public apptest::TStartedProgram {
 protected:
+    ClipPaneWiring() : TStartedProgram(Answer) {}
+
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
+        TStartedProgram::SetUp();
         gRoot = folder_ + "Clip Library";
         ForceFolder(gRoot + "\\Letters");
         SaveStringToFile(gRoot + "\\Letters\\Regards.rtf", "{\\rtf1\\ansi Kind regards}");
         SaveStringToFile(gRoot + "\\Letters\\Thanks.rtf", "{\\rtf1\\ansi Many thanks}");
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
         Options().misc.clipFlags = 0;
         Options().misc.recentClip.clear();
         InvalidateCommandContext();
-        asking_ = Install<TAskUserServices>({Answer});
         TDocFileServices files = Answers<TDocFileServices>();
         savedFiles_ = files;
         files.clipLibraryFolder = ClipRoot;
@@ -92,15 +83,8 @@ protected:
     }
     void TearDown() override {
         Install<TDocFileServices>(savedFiles_);
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
+        TStartedProgram::TearDown();
         if (ClipLibraryExists()) ClipLibrary().root.reset();
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();
     }
     TDoc* Open(const std::string& name, const std::string& rtf) {
         const std::string path = folder_ + name;
@@ -125,10 +109,6 @@ protected:
         return text;
     }
 
-    TOptionsScope options_;
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
     TDocFileServices savedFiles_;
 };
 

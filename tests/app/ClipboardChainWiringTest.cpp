@@ -32,10 +32,11 @@ uint32_t Tick() {
 
 class ClipboardChainWiring : public apptest::TStartedProgram {
 protected:
+    ClipboardChainWiring() : TStartedProgram(AnswerOk, {.clipboardManager = true, .writingTools = false}) {}
+
     void SetUp() override {
         TStartedProgram::SetUp();
-        ASSERT_NE(form_->GetHandle(), nullptr);
-        CreateClipboardManager(form_->GetHandle());  // the start-up's step after the main window
+        ASSERT_NE(ClipboardManager(), nullptr);
         starting_ = ShellState().startingUp;
         ShellState().startingUp = false;
         gTick = 100000;
@@ -45,7 +46,6 @@ protected:
     }
     void TearDown() override {
         ClipHistory().Clear();
-        FreeClipboardManager();
         ShellState().startingUp = starting_;
         TStartedProgram::TearDown();
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "StartedProgram.h"
+
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/IdleWork.h"
@@ -107,55 +109,19 @@ int AnswerOk(const std::string&, TMsgKind, uint16_t) {
     return mrOK;
 }
 
-class CommandBandWiringTest : public testing::Test {
+class CommandBandWiringTest : public apptest::TStartedProgram {
 protected:
+    CommandBandWiringTest() : TStartedProgram(commandbandwiringtest::AnswerOk) {}
+
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        SetTemplatesFolderForTest(folder_ + "Templates\\");
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-        InvalidateCommandContext();
+        TStartedProgram::SetUp();
         gQuestions = 0;
-        asking_ = Install<TAskUserServices>({AnswerOk});
-    }
-
-    void TearDown() override {
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        SetTemplatesFolderForTest({});
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();
-    }
-
-    TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
-        const std::string path = folder_ + name;
-        std::ofstream(path, std::ios::binary) << rtf;
-        EXPECT_TRUE(OpenDocumentFile(path));
-        return ActiveDocument();
     }
 
     void Refresh() {
         InvalidateCommandContext();
         form_->UpdateUI();
     }
-
-    TOptionsScope options_;
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
 };
 
 TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "StartedProgram.h"
+
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
@@ -62,38 +64,17 @@ bool HasCommand(TMenuItem* item, int32_t id) {
     return false;
 }
 
-class ContextMenuWiring : public testing::Test {
+class ContextMenuWiring : public apptest::TStartedProgram {
 protected:
+    ContextMenuWiring() : TStartedProgram(CancelEveryQuestion) {}
+
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
+        TStartedProgram::SetUp();
         // The text's menu groups, not the spelling menu a word gets where no spellchecker holds its language.
         Options().spellViewFlags &= ~svShowMarks;
         InvalidateCommandContext();
-        asking_ = Install<TAskUserServices>({CancelEveryQuestion});
         form_->Show();
     }
-    void TearDown() override {
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();
-    }
-
     TDoc* OpenRtf(const std::string& rtf) {
         const std::string path = folder_ + "menu.rtf";
         std::ofstream(path, std::ios::binary) << rtf;
@@ -101,11 +82,6 @@ protected:
         Application()->ProcessMessages();
         return ActiveDocument();
     }
-
-    TOptionsScope options_;
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
 };
 
 TEST_F(ContextMenuWiring, KeyboardMenuInATableShowsTheGroupsOffTheCaretLine) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "StartedProgram.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/IdleWork.h"
@@ -65,8 +66,11 @@ int AnswerYes(const std::string&, TMsgKind, uint16_t) {
     return mrYes;
 }
 
-class DerodiZoriWiring : public testing::Test {
+class DerodiZoriWiring : public apptest::TStartedProgram {
 protected:
+    // The clipboard's manager as the start-up makes it, before the document services.
+    DerodiZoriWiring() : TStartedProgram(AnswerYes, {.clipboardManager = true, .writingTools = false}) {}
+
     // Word completion learns into the English spellchecker: Debian's dictionary is described for the suite.
     static void SetUpTestSuite() { english_ = new TEnglishInSpellFolder(); }
     static void TearDownTestSuite() {
@@ -87,15 +91,7 @@ protected:
     }
 
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateClipboardManager(form_->GetHandle());
-        CreateDocumentServices();
+        TStartedProgram::SetUp();
         // The documents folder is known once the services are: a bank file there is the user's, kept aside.
         bankPath_ = GetVavireBankFileName();
         hadBank_ = FileExists(bankPath_);
@@ -107,24 +103,10 @@ protected:
             DeleteFileA(bankPath_.c_str());
         }
         ASSERT_FALSE(FileExists(bankPath_));
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-        InvalidateCommandContext();
-        asking_ = Install<TAskUserServices>({AnswerYes});
         form_->Show();
     }
     void TearDown() override {
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        FreeClipboardManager();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();
+        TStartedProgram::TearDown();
         DeleteFileA(bankPath_.c_str());
         if (hadBank_) std::ofstream(bankPath_, std::ios::binary) << savedBank_;
     }
@@ -151,11 +133,8 @@ protected:
         }
     }
 
-    TOptionsScope options_;
-    std::string folder_, bankPath_, savedBank_;
+    std::string bankPath_, savedBank_;
     bool hadBank_ = false;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
 };
 
 // The history keeps what was copied; the Paste button's menu lists it, newest first, and pastes an earlier copy

@@ -81,16 +81,12 @@ std::wstring ParText(TDoc& doc, int32_t par) {
 
 class DocDropWiring : public apptest::TStartedProgram {
 protected:
-    DocDropWiring() : TStartedProgram(AnswerOk) {}
+    // The clipboard's manager as the start-up makes it: a drag's data goes through it.
+    DocDropWiring() : TStartedProgram(AnswerOk, {.clipboardManager = true, .writingTools = false}) {}
 
     void SetUp() override {
         TStartedProgram::SetUp();
-        CreateClipboardManager(form_->GetHandle());
         form_->Show();
-    }
-    void TearDown() override {
-        FreeClipboardManager();
-        TStartedProgram::TearDown();
     }
 
     // The screen point of the caret's place before character ch of the first paragraph, with the position the

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TypeAtStart.h"
+#include "StartedProgram.h"
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentSets.h"
@@ -87,44 +88,15 @@ private:
     bool answered_ = false;
 };
 
-class DocumentSetsTest : public testing::Test {
+class DocumentSetsTest : public apptest::TStartedProgram {
 protected:
+    DocumentSetsTest() : TStartedProgram(RecordBox) {}
+
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        SetTemplatesFolderForTest(folder_ + "Templates\\");
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-        InvalidateCommandContext();
+        TStartedProgram::SetUp();
         gAsked.clear();
         gDropped.clear();
         gDropWorks = true;
-        asking_ = Install<TAskUserServices>({RecordBox});
-    }
-    void TearDown() override {
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        SetTemplatesFolderForTest({});
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();
-    }
-    TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
-        const std::string path = folder_ + name;
-        std::ofstream(path, std::ios::binary) << rtf;
-        EXPECT_TRUE(OpenDocumentFile(path));
-        return ActiveDocument();
     }
     // Entries are named by the path they would unpack to.
     std::string Entry(TUnpackedZip& zip, const std::string& name) {
@@ -133,10 +105,6 @@ protected:
         return bytes;
     }
 
-    TOptionsScope options_;
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
     TSeamScope<TMailDropTestHooks> drop_{{RecordDrop}};
 };
 

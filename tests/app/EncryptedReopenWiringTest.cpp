@@ -28,10 +28,6 @@ namespace {
 constexpr char kPassword[] = "Secret99";
 constexpr char kText[] = "The sealed letter.";
 
-int AnswerOk(const std::string&, TMsgKind, uint16_t) {
-    return mrOK;
-}
-
 std::string ParText(TDoc& doc, int32_t par) {
     std::wstring w;
     doc.GetParTextW(par, w);

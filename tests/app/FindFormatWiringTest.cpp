@@ -27,10 +27,6 @@ namespace {
 
 using D = TModalDriver;
 
-int AnswerOk(const std::string&, TMsgKind, uint16_t) {
-    return mrOK;
-}
-
 // One "beta" per paragraph, each told apart by one format: bold, centred, in Times New Roman, in French.
 constexpr const char* kFormatsRtf =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}\\f0\\fs24 "

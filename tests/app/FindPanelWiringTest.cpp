@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "StartedProgram.h"
+
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/FindPanelSeams.h"
@@ -57,39 +59,18 @@ const char kHarbour[] =
     "\\pard A harbour and a harbour\\par}";
 const char kOther[] = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 \\pard harbour too\\par}";
 
-class FindPanelWiring : public testing::Test {
+class FindPanelWiring : public apptest::TStartedProgram {
 protected:
+    FindPanelWiring() : TStartedProgram(AnswerNo) {}
+
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-        InvalidateCommandContext();
-        asking_ = Install<TAskUserServices>({AnswerNo});
+        TStartedProgram::SetUp();
         form_->SetBounds(0, 0, 1000, 700);
         form_->Show();
         FindSession().findText.clear();
         FindSession().replaceText.clear();
         FindSession().optionFlags = 0;
         FindSession().longLayout = false;
-    }
-    void TearDown() override {
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();
     }
     TDoc* Open(const std::string& name, const std::string& rtf) {
         const std::string path = folder_ + name;
@@ -127,11 +108,6 @@ protected:
         SearchThrough(*pane);
         return *pane;
     }
-
-    TOptionsScope options_;
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
 };
 
 }  // namespace

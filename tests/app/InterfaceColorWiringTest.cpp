@@ -36,22 +36,8 @@
 
 namespace {
 
-int gQuestions = 0;
-
-int AnswerOk(const std::string&, TMsgKind, uint16_t) {
-    ++gQuestions;
-    return mrOK;
-}
-
 class InterfaceColorWiringTest : public apptest::TStartedProgram {
 protected:
-    InterfaceColorWiringTest() : TStartedProgram(AnswerOk) {}
-    void SetUp() override {
-        TStartedProgram::SetUp();
-        if (HasFatalFailure()) return;
-        gQuestions = 0;
-    }
-
     void Refresh() {
         InvalidateCommandContext();
         form_->UpdateUI();

@@ -12,10 +12,6 @@
 
 namespace {
 
-int AnswerOk(const std::string&, TMsgKind, uint16_t) {
-    return mrOK;
-}
-
 class PanelColorWiringTest : public apptest::TStartedProgram {
 protected:
     PanelColorWiringTest() : TStartedProgram(AnswerOk) {}

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "StartedProgram.h"
+
 #include "app/DocDispatcher.h"
 #include "app/BookmarkPanelSeams.h"
 #include "app/DocumentsBridge.h"
@@ -77,35 +79,14 @@ const char kHeadings[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 \\pard\\outlinelevel0 Intro\\par \\pard Body one\\par "
     "\\pard\\outlinelevel1 Detail\\par \\pard Body two\\par \\pard\\outlinelevel0 Closing\\par}";
 
-class SidePanelWiring : public testing::Test {
+class SidePanelWiring : public apptest::TStartedProgram {
 protected:
+    SidePanelWiring() : TStartedProgram(AnswerNo) {}
+
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-        InvalidateCommandContext();
-        asking_ = Install<TAskUserServices>({AnswerNo});
+        TStartedProgram::SetUp();
         form_->SetBounds(0, 0, 1000, 700);
         form_->Show();
-    }
-    void TearDown() override {
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();
     }
     TDoc* Open(const std::string& name, const std::string& rtf) {
         const std::string path = folder_ + name;
@@ -135,11 +116,6 @@ protected:
         CloseClipboard();
         return text;
     }
-
-    TOptionsScope options_;
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
 };
 
 TEST_F(SidePanelWiring, TheBoardShowsTheMapAndTheControlBoardCommandHidesAndShowsIt) {

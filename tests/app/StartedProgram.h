@@ -12,6 +12,7 @@
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
+#include "app/ProgramServices.h"
 #include "app/Startup.h"
 #include "commands/state/CommandContext.h"
 #include "foundation/OptionsScope.h"
@@ -33,7 +34,12 @@ protected:
     // Suites that only need every question answered OK.
     static int AnswerOk(const std::string&, TMsgKind, uint16_t) { return mrOK; }
 
-    explicit TStartedProgram(TAnswer answer = AnswerOk) : answer_(answer) {}
+    // What a suite starts without unless it asks: the clipboard's manager, which listens to the system clipboard
+    // that other programs change, and the writing tools' managers, whose AutoCorrect would change what it types.
+    static constexpr TProgramServicesChoice kCoreServices{false, false};
+
+    explicit TStartedProgram(TAnswer answer = AnswerOk, TProgramServicesChoice made = kCoreServices)
+        : answer_(answer), made_(made) {}
 
     // Delivers what is queued, bounded: a window that keeps posting to itself cannot hold a test.
     static void Pump() {
@@ -52,13 +58,8 @@ protected:
         folder_ = CreateTempSubfolder();
         ASSERT_FALSE(folder_.empty());
         SetTemplatesFolderForTest(folder_ + "Templates\\");
-        // The start-up's steps up to the message loop, in its order.
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
+        // The start-up's own steps up to the message loop.
+        form_ = StartProgramServices(made_);
         // The options of a first run: every value at the settings table's default.
         TOptionsHolder holder;
         TFrameworkSettings framework;
@@ -71,9 +72,7 @@ protected:
     void TearDown() override {
         Install<TAskUserServices>(asking_);
         RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
+        StopProgramServices();
         form_ = nullptr;
         FreeSharedServices();
         SetTemplatesFolderForTest({});
@@ -105,6 +104,7 @@ protected:
 
 private:
     TAnswer answer_;
+    TProgramServicesChoice made_;
     TAskUserServices asking_;
 };
 

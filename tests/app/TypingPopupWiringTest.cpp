@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "StartedProgram.h"
+
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
@@ -45,36 +47,14 @@ bool TwoCompletions(TDoc&, std::vector<std::string>& out, int32_t& wordStart) {
     return true;
 }
 
-class TypingPopupWiring : public testing::Test {
+class TypingPopupWiring : public apptest::TStartedProgram {
 protected:
+    TypingPopupWiring() : TStartedProgram(AnswerCancel) {}
+
     void SetUp() override {
-        folder_ = CreateTempSubfolder();
-        ASSERT_FALSE(folder_.empty());
-        InitApplication();
-        CreateSharedServices();
-        form_ = NewForm<TMainForm>(nullptr);
-        Application()->SetMainForm(form_);
-        form_->LoadMenus();
-        CreateDocumentServices();
-        TOptionsHolder holder;
-        TFrameworkSettings framework;
-        TSettingsStorage none;
-        holder.ReadOptions(Options(), framework, none);
-        InvalidateCommandContext();
-        asking_ = Install<TAskUserServices>({AnswerCancel});
+        TStartedProgram::SetUp();
         form_->Show();
     }
-    void TearDown() override {
-        Install<TAskUserServices>(asking_);
-        RemoveAllDocuments();
-        FreeDocumentServices();
-        Application()->SetMainForm(nullptr);
-        delete form_;
-        FreeSharedServices();
-        DeleteFolderTree(folder_);
-        InvalidateCommandContext();
-    }
-
     TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
         const std::string path = folder_ + name;
         std::ofstream(path, std::ios::binary) << rtf;
@@ -82,11 +62,6 @@ protected:
         Application()->ProcessMessages();
         return ActiveDocument();
     }
-
-    TOptionsScope options_;
-    std::string folder_;
-    TMainForm* form_ = nullptr;
-    TAskUserServices asking_;
 };
 
 TEST_F(TypingPopupWiring, ACommandClosesTheTypingPopups) {
