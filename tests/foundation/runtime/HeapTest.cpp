@@ -130,19 +130,23 @@ TEST(HeapTest, ResizingAcrossTheChunkClassesKeepsTheBytesAndTheTotal) {
                          {2000, 3000}, {3000, 100}, {100, 2u << 20}, {2u << 20, 50}, {0, 7}};
     for (const TRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.from << " -> " << row.to);
-        auto* neighbour = static_cast<uint8_t*>(MemAlloc(row.from));
-        Fill(neighbour, row.from, 9);
+        // Neighbours made just before and after the block: of its class, they stand on either side of it.
+        auto* below = static_cast<uint8_t*>(MemAlloc(row.from));
+        Fill(below, row.from, 9);
         auto* p = static_cast<uint8_t*>(MemAlloc(row.from));
         Fill(p, row.from, 5);
+        auto* above = static_cast<uint8_t*>(MemAlloc(row.from));
+        Fill(above, row.from, 8);
         const int64_t before = HeapAllocatedBytes();
         p = static_cast<uint8_t*>(MemRealloc(p, row.to));
         EXPECT_EQ(before + static_cast<int64_t>(row.to) - static_cast<int64_t>(row.from), HeapAllocatedBytes());
         EXPECT_TRUE(Holds(p, std::min(row.from, row.to), 5));
         Fill(p, row.to, 6);
-        EXPECT_TRUE(Holds(neighbour, row.from, 9)) << "the resize wrote past its block";
+        EXPECT_TRUE(Holds(below, row.from, 9) && Holds(above, row.from, 8)) << "the resize wrote past its block";
         MemFree(p);
-        MemFree(neighbour);
-        EXPECT_EQ(before - 2 * static_cast<int64_t>(row.from), HeapAllocatedBytes());
+        MemFree(below);
+        MemFree(above);
+        EXPECT_EQ(before - 3 * static_cast<int64_t>(row.from), HeapAllocatedBytes());
     }
 }
 
