@@ -60,6 +60,7 @@ constexpr size_t kMappedBlock = 960u << 10;
 // document read again, small against the working set of one.
 constexpr size_t kKeptBytesLimit = 32u << 20;
 constexpr int kKeptBlocksLimit = 16;
+constexpr size_t kLargestRequest = size_t{1} << 56;
 
 // Freed mapped blocks, the oldest first. A request takes the smallest that fits it and is at most twice its
 // size, so a small request never holds on to a large block.
@@ -305,6 +306,8 @@ THeader* HeaderOf(void* p) {
 // A new mapped block gets an eighth more room, rounded to 64 KB, so a part that grew a little since it was
 // last read still fits the block it had.
 void* AllocCounted(size_t n) {
+    // Beyond any heap, and the room computed for a mapped block would wrap around to a few kilobytes.
+    if (n > kLargestRequest) return nullptr;
     size_t capacity = 0;
     void* raw = nullptr;
     if (n <= kLargestClassBlock - kHeader) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -279,4 +281,24 @@ TEST(HeapTest, BlocksFreedOnAnotherThreadAreNeverSharedAndTheTotalComesBack) {
     threads.clear();
     EXPECT_EQ(before, HeapAllocatedBytes());
     EXPECT_EQ(std::vector<int>(kThreads, 0), faults);
+}
+
+// Rows: requests no heap can give, among them sizes whose mapped room, an eighth more, would wrap around to a
+// few kilobytes. Each fails as std::bad_alloc (or null without throwing), the total stays, and a block asked to
+// grow to one stays as it was.
+TEST(HeapTest, ImpossibleRequestsFailAndLeaveTheTotal) {
+    const size_t sizes[] = {SIZE_MAX, SIZE_MAX - 8, size_t{0xE38E38E38E38E38E}, size_t{0xE38E38E38E38F000},
+                            size_t{1} << 62};
+    auto* kept = static_cast<uint8_t*>(MemAlloc(100));
+    Fill(kept, 100, 7);
+    for (size_t size : sizes) {
+        SCOPED_TRACE(size);
+        const int64_t before = HeapAllocatedBytes();
+        EXPECT_THROW(MemAlloc(size), std::bad_alloc);
+        EXPECT_EQ(nullptr, operator new(size, std::nothrow));
+        EXPECT_THROW(kept = static_cast<uint8_t*>(MemRealloc(kept, size)), std::bad_alloc);
+        EXPECT_EQ(before, HeapAllocatedBytes());
+        EXPECT_TRUE(Holds(kept, 100, 7));
+    }
+    MemFree(kept);
 }
