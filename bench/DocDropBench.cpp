@@ -109,7 +109,7 @@ void BenchFileDrop(TDoc& doc, TDocForm& form, const std::string& path) {
         return;
     }
     const int32_t par = FirstParOfPage500(doc) + 1;
-    std::vector<double> ms, dropMs;
+    std::vector<double> ms, dropMs, cpuMs;
     int32_t parsAdded = 0;
     for (int round = 0; round < 7; ++round) {
         doc.MoveCaretTo(par, 0, -1, 0);
@@ -127,6 +127,7 @@ void BenchFileDrop(TDoc& doc, TDocForm& form, const std::string& path) {
         const POINTL at{screen.x, screen.y};
         auto* data = new TDroppedFileData(path);
         const double t0 = Seconds();
+        const double cpu0 = ThreadCpuMs();
         DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
         form.DropTarget->DragEnter(data, MK_LBUTTON, at, &effect);
         effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
@@ -136,10 +137,14 @@ void BenchFileDrop(TDoc& doc, TDocForm& form, const std::string& path) {
         const double tDrop = Seconds();
         RunUntilPainted(doc);
         const double t1 = Seconds();
+        const double cpu = ThreadCpuMs() - cpu0;
         dropMs.push_back((tDrop - t0) * 1e3);
         data->Release();
         parsAdded = doc.GetParCount() - before;
-        if (round > 0) ms.push_back((t1 - t0) * 1e3);
+        if (round > 0) {
+            ms.push_back((t1 - t0) * 1e3);
+            cpuMs.push_back(cpu);
+        }
         if (round == 0) dropMs.clear();
         while (doc.UndoHistory().CanUndo()) doc.Undo(true);
         RunUntilQuiet(doc);
@@ -150,6 +155,8 @@ void BenchFileDrop(TDoc& doc, TDocForm& form, const std::string& path) {
     std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu rounds; target 100 ms)\n",
                 "Window: 1 MB RTF file dropped on page 500, to idle and painted", Median(ms), worst, ms.size());
     NoteFigure("Window: 1 MB RTF file dropped on page 500, to idle and painted", Median(ms));
+    // The window thread's own processor time: on a loaded machine the wall time mostly measures the others.
+    std::printf("%-66s median %7.2f ms\n", "Window: the same drop, the window thread's processor time", Median(cpuMs));
 }
 
 // The program as its start-up leaves it (the options of a first run), the main window shown with one document

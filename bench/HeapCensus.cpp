@@ -8,6 +8,7 @@
 
 #include "BenchHelpers.h"
 #include "foundation/runtime/Heap.h"
+#include "foundation/runtime/HeapChunks.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ THeapCensus TakeHeapCensus() {
     for (HANDLE h : heaps) WalkHeap(h, census);
     census.counted = HeapAllocatedBytes();
     census.kept = HeapKeptBytes();
+    census.chunks = HeapChunkBytes();
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
     K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
@@ -58,13 +60,15 @@ THeapCensus TakeHeapCensus() {
 }
 
 void PrintHeapCensusHeader() {
-    std::printf("%-22s %9s %9s %9s %9s %9s %10s %9s %8s | blocks by size: <=32 <=64 <=128 <=256 <=1K <=4K <=64K more\n",
-                "heap after", "commit MB", "in use MB", "free MB", "ours MB", "kept MB", "blocks", "free blk", "ws MB");
+    std::printf("%-22s %9s %9s %9s %9s %9s %9s %10s %9s %8s | blocks by size: <=32 <=64 <=128 <=256 <=1K <=4K <=64K "
+                "more\n",
+                "heap after", "commit MB", "in use MB", "free MB", "ours MB", "kept MB", "chunk MB", "blocks", "free blk",
+                "ws MB");
 }
 
 void PrintHeapCensus(const char* label, const THeapCensus& c) {
-    std::printf("%-22s %9.1f %9.1f %9.1f %9.1f %9.1f %10lld %9lld %8.1f |", label, Megabytes(c.committed),
-                Megabytes(c.inUse), Megabytes(c.freeBytes), Megabytes(c.counted), Megabytes(c.kept),
+    std::printf("%-22s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %10lld %9lld %8.1f |", label, Megabytes(c.committed),
+                Megabytes(c.inUse), Megabytes(c.freeBytes), Megabytes(c.counted), Megabytes(c.kept), Megabytes(c.chunks),
                 static_cast<long long>(c.blocks),
                 static_cast<long long>(c.freeBlocks), Megabytes(c.workingSet));
     for (int i = 0; i < THeapCensus::kClasses; ++i) std::printf(" %lld", static_cast<long long>(c.classBlocks[i]));

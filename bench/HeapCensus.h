@@ -12,6 +12,7 @@ struct THeapCensus {
     int64_t freeBlocks = 0;
     int64_t counted = 0;  // the program's own running total (foundation/runtime/Heap.h)
     int64_t kept = 0;     // freed large blocks the heap keeps for reuse: in use to the heap, free to the program
+    int64_t chunks = 0;   // the chunks small blocks are carved from: in use to the heap, partly free to the program
     int64_t workingSet = 0;
     int64_t classBlocks[kClasses] = {};
     int64_t classBytes[kClasses] = {};

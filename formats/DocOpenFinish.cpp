@@ -6,6 +6,7 @@
 
 #include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocPos.h"
 #include "document/fields/Field.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Par.h"
@@ -167,6 +168,11 @@ void PlaceCaret(TDocOpenContext& ctx) {
 
 void ViewSteps(TDocOpenContext& ctx) {
     TDoc& doc = *ctx.Doc;
+    // The caret takes its shape from the typing format: taken where the caret will stand, the caret has the
+    // height of the text there from the first paint instead of a sliver until something is typed.
+    TDocPosRec at{};
+    SetDocPos(ctx.CaretPar, ctx.CaretChar, at);
+    doc.UpdateTypingFormat(at, true);
     if (doc.GetStateFlag(sfHeadless)) {
         doc.SetStateFlag(sfNoView, true);
         doc.CaretPos = TDocPosRec{};

@@ -239,6 +239,10 @@ void SetEditedHeaderFooter(TDoc& doc, TField* anchor, int32_t pageIndex) {
     page->LayoutHeaderFooter(anchor);
     doc.RequestSpotlightCentering();
     doc.GetEditedHeaderFooterRange(range);
+    // The caret's shape follows the typing format: taken in the header, not left as it was in the body.
+    TDocPosRec start{};
+    SetDocPos(range.StartPos.ParIndex, 0, start);
+    doc.UpdateTypingFormat(start, true);
     doc.MoveCaretTo(range.StartPos.ParIndex, 0, 0, 0);
     ShowEditedHeaderFooter(doc);
     Repaint(doc);

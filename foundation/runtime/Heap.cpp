@@ -15,7 +15,14 @@
 // inflated 11 MB part cost 80 ms before a byte of it was written. Such blocks are kept when freed (up to a
 // bound) and given to the next request they fit, so a part read again, a buffer grown again or a save run
 // again finds its pages in place.
+//
+// Blocks of up to 2 KB with their header come from 64 KB chunks of one size class each, never from the heap
+// one by one. Wine's heap searches one free list for every request, and after a paste or a drop had freed
+// millions of small blocks in another order than it made them, each request walked thousands of free blocks
+// (27-41 % of a drop's time). A chunk keeps its freed blocks in a list of its own and hands them out first;
+// a chunk whose blocks are all free goes to a small pool that serves every class, or back to the heap.
 #include "foundation/runtime/Heap.h"
+#include "foundation/runtime/HeapChunks.h"
 
 #include <windows.h>
 
@@ -38,7 +45,8 @@ HANDLE ProgramHeap() {
 
 std::atomic<int64_t> gBytesInUse{0};
 
-// Before each block: its size and, for a block of its own mapping, the room it has (0 for the others).
+// Before each block: its size and, for a block of its own mapping, the room it has; for a block of a chunk, the
+// chunk's address with the lowest bit set; 0 for the others.
 struct THeader {
     size_t size;
     size_t capacity;
@@ -52,6 +60,7 @@ constexpr size_t kMappedBlock = 960u << 10;
 // document read again, small against the working set of one.
 constexpr size_t kKeptBytesLimit = 32u << 20;
 constexpr int kKeptBlocksLimit = 16;
+constexpr size_t kLargestRequest = size_t{1} << 56;
 
 // Freed mapped blocks, the oldest first. A request takes the smallest that fits it and is at most twice its
 // size, so a small request never holds on to a large block.
@@ -122,6 +131,174 @@ private:
 // Constant-initialised: operator new runs before any constructor of the program's statics.
 constinit TKeptBlocks gKept;
 
+// A plain lock for the chunk classes; an SRW lock is constant-initialised and cheap when nobody waits.
+class TSrwLock {
+public:
+    explicit TSrwLock(SRWLOCK& l) : l_(l) { AcquireSRWLockExclusive(&l_); }
+    ~TSrwLock() { ReleaseSRWLockExclusive(&l_); }
+    TSrwLock(const TSrwLock&) = delete;
+    TSrwLock& operator=(const TSrwLock&) = delete;
+
+private:
+    SRWLOCK& l_;
+};
+
+// Block sizes, header included: 16 bytes apart up to 128, then four steps to each doubling up to 2 KB.
+constexpr size_t kClassSizes[] = {32,  48,  64,  80,  96,  112, 128,  160,  192,  224,  256, 320,
+                                  384, 448, 512, 640, 768, 896, 1024, 1280, 1536, 1792, 2048};
+constexpr int kClassCount = static_cast<int>(sizeof kClassSizes / sizeof kClassSizes[0]);
+constexpr size_t kLargestClassBlock = kClassSizes[kClassCount - 1];
+
+struct TClassTable {
+    uint8_t of[kLargestClassBlock / 16 + 1] = {};  // by total size in 16-byte steps, rounded up
+};
+constexpr TClassTable MakeClassTable() {
+    TClassTable t;
+    int c = 0;
+    for (size_t step = 0; step <= kLargestClassBlock / 16; ++step) {
+        while (kClassSizes[c] < step * 16) ++c;
+        t.of[step] = static_cast<uint8_t>(c);
+    }
+    return t;
+}
+constexpr TClassTable kClassOf = MakeClassTable();
+
+constexpr size_t kChunkBytes = 64u << 10;
+// Empty chunks kept for any class before they go back to the heap: 4 MB.
+constexpr int kPooledChunksLimit = 64;
+
+// invariant: live + blocks on free + blocks not yet carved (end - fresh) / size == the chunk's block count;
+// listed == the chunk is in its class's list, which holds every chunk of the class with a free block.
+struct alignas(16) TChunk {
+    TChunk* prev;
+    TChunk* next;
+    void* free;   // freed blocks, each holding the next in its first word
+    char* fresh;  // the first block never handed out
+    char* end;
+    uint32_t live;
+    int32_t cls;
+    bool listed;
+};
+constexpr size_t kChunkHead = (sizeof(TChunk) + 15) & ~size_t{15};
+
+struct TChunkClass {
+    SRWLOCK lock = SRWLOCK_INIT;
+    TChunk* first = nullptr;  // chunks with a free block, the one to take from first
+};
+
+class TChunkHeap {
+public:
+    void* Take(int cls, TChunk*& chunk) {
+        TChunkClass& k = classes_[cls];
+        const size_t size = kClassSizes[cls];
+        TSrwLock lock(k.lock);
+        TChunk* c = k.first;
+        if (!c) {
+            c = NewChunk(cls);
+            if (!c) return nullptr;
+            Link(k, c);
+        }
+        void* p;
+        if (c->free) {
+            p = c->free;
+            c->free = *static_cast<void**>(p);
+        } else {
+            p = c->fresh;
+            c->fresh += size;
+        }
+        ++c->live;
+        if (!c->free && c->fresh + size > c->end) Unlink(k, c);
+        chunk = c;
+        return p;
+    }
+
+    // A chunk that empties goes to the pool unless it is the only one its class has left with room, so a
+    // block made and freed over and over does not make and free a chunk each time.
+    void Give(void* p, TChunk* c) {
+        TChunkClass& k = classes_[c->cls];
+        TSrwLock lock(k.lock);
+        *static_cast<void**>(p) = c->free;
+        c->free = p;
+        --c->live;
+        if (!c->listed) Link(k, c);
+        if (c->live == 0 && (c->prev || c->next)) {
+            Unlink(k, c);
+            Pool(c);
+        }
+    }
+
+    int64_t Bytes() const { return chunkBytes_.load(std::memory_order_relaxed); }
+
+private:
+    TChunk* NewChunk(int cls) {
+        TChunk* c = nullptr;
+        {
+            TSrwLock lock(poolLock_);
+            if (pooled_) {
+                c = pooled_;
+                pooled_ = c->next;
+                --pooledCount_;
+            }
+        }
+        if (!c) {
+            c = static_cast<TChunk*>(HeapAlloc(ProgramHeap(), 0, kChunkBytes));
+            if (!c) return nullptr;
+            chunkBytes_.fetch_add(kChunkBytes, std::memory_order_relaxed);
+        }
+        const size_t size = kClassSizes[cls];
+        char* start = reinterpret_cast<char*>(c) + kChunkHead;
+        *c = {nullptr, nullptr, nullptr, start, start + (kChunkBytes - kChunkHead) / size * size, 0, cls, false};
+        return c;
+    }
+
+    void Pool(TChunk* c) {
+        {
+            TSrwLock lock(poolLock_);
+            if (pooledCount_ < kPooledChunksLimit) {
+                c->next = pooled_;
+                pooled_ = c;
+                ++pooledCount_;
+                return;
+            }
+        }
+        chunkBytes_.fetch_sub(kChunkBytes, std::memory_order_relaxed);
+        HeapFree(ProgramHeap(), 0, c);
+    }
+
+    static void Link(TChunkClass& k, TChunk* c) {
+        c->prev = nullptr;
+        c->next = k.first;
+        if (k.first) k.first->prev = c;
+        k.first = c;
+        c->listed = true;
+    }
+    static void Unlink(TChunkClass& k, TChunk* c) {
+        if (c->prev)
+            c->prev->next = c->next;
+        else
+            k.first = c->next;
+        if (c->next) c->next->prev = c->prev;
+        c->prev = c->next = nullptr;
+        c->listed = false;
+    }
+
+    TChunkClass classes_[kClassCount];
+    SRWLOCK poolLock_ = SRWLOCK_INIT;
+    TChunk* pooled_ = nullptr;
+    int pooledCount_ = 0;
+    std::atomic<int64_t> chunkBytes_{0};
+};
+
+constinit TChunkHeap gChunks;
+
+constexpr size_t kChunkTag = 1;
+bool InChunk(const THeader* h) {
+    return (h->capacity & kChunkTag) != 0;
+}
+TChunk* ChunkOf(const THeader* h) {
+    return reinterpret_cast<TChunk*>(h->capacity & ~kChunkTag);
+}
+
 THeader* HeaderOf(void* p) {
     return reinterpret_cast<THeader*>(static_cast<char*>(p) - kHeader);
 }
@@ -129,9 +306,15 @@ THeader* HeaderOf(void* p) {
 // A new mapped block gets an eighth more room, rounded to 64 KB, so a part that grew a little since it was
 // last read still fits the block it had.
 void* AllocCounted(size_t n) {
+    // Beyond any heap, and the room computed for a mapped block would wrap around to a few kilobytes.
+    if (n > kLargestRequest) return nullptr;
     size_t capacity = 0;
     void* raw = nullptr;
-    if (n >= kMappedBlock) {
+    if (n <= kLargestClassBlock - kHeader) {
+        TChunk* chunk = nullptr;
+        raw = gChunks.Take(kClassOf.of[(n + kHeader + 15) / 16], chunk);
+        capacity = reinterpret_cast<size_t>(chunk) | kChunkTag;
+    } else if (n >= kMappedBlock) {
         raw = gKept.Take(n, capacity);
         if (!raw) {
             capacity = (n + n / 8 + 0xFFFF) & ~size_t{0xFFFF};
@@ -150,7 +333,9 @@ void FreeCounted(void* p) {
     if (!p) return;
     THeader* h = HeaderOf(p);
     gBytesInUse.fetch_sub(static_cast<int64_t>(h->size), std::memory_order_relaxed);
-    if (h->capacity)
+    if (InChunk(h))
+        gChunks.Give(h, ChunkOf(h));
+    else if (h->capacity)
         gKept.Keep(h, h->capacity);
     else
         HeapFree(ProgramHeap(), 0, h);
@@ -169,17 +354,24 @@ void* MemAlloc(size_t n) {
 }
 
 // A mapped block stays where it is while the new size fills more than half its room; a block that becomes
-// mapped, or stops being so, moves, so that every mapped block is one the cache knows.
+// mapped, or stops being so, moves, so that every mapped block is one the cache knows. A block of a chunk stays
+// while the new size is of its class; a block moves into or out of the chunks the same way.
 void* MemRealloc(void* p, size_t n) {
     if (!p) return MemAlloc(n);
     THeader* h = HeaderOf(p);
     const size_t old = h->size;
-    if (h->capacity && n <= h->capacity && n > h->capacity / 2) {
+    if (InChunk(h)) {
+        if (n <= kLargestClassBlock - kHeader && kClassOf.of[(n + kHeader + 15) / 16] == ChunkOf(h)->cls) {
+            h->size = n;
+            gBytesInUse.fetch_add(static_cast<int64_t>(n) - static_cast<int64_t>(old), std::memory_order_relaxed);
+            return p;
+        }
+    } else if (h->capacity && n <= h->capacity && n > h->capacity / 2) {
         h->size = n;
         gBytesInUse.fetch_add(static_cast<int64_t>(n) - static_cast<int64_t>(old), std::memory_order_relaxed);
         return p;
     }
-    if (!h->capacity && n < kMappedBlock) {
+    if (!h->capacity && n > kLargestClassBlock - kHeader && n < kMappedBlock) {
         auto* moved = static_cast<THeader*>(HeapReAlloc(ProgramHeap(), 0, h, n + kHeader));
         if (!moved) throw std::bad_alloc();
         moved->size = n;
@@ -190,6 +382,10 @@ void* MemRealloc(void* p, size_t n) {
     std::memcpy(fresh, p, std::min(old, n));
     FreeCounted(p);
     return fresh;
+}
+
+int64_t HeapChunkBytes() {
+    return gChunks.Bytes();
 }
 
 int64_t HeapKeptBytes() {

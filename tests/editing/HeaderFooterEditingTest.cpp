@@ -244,3 +244,19 @@ TEST_F(HeaderFooterEditingTest, AFooterIsEditedWhereItIsShownAndEditingEndsWhere
 }
 
 }  // namespace
+
+// Entering takes the typing format in the header, where the caret now stands: the caret is drawn from it, so a
+// typing format left from the body would give the caret the body's height (or none after an open).
+TEST_F(HeaderFooterEditingTest, EnteringTakesTheTypingFormatInTheHeader) {
+    Body(3);
+    doc->CaretPos = TDocPosRec{1, 5, 0, 0};
+    doc->TypingFormat = DefaultCharFormat;
+    doc->TypingFormat[cpSize] = 96;
+    SwitchHeaderFooterMode(*doc, nullptr, 0, None());
+    ASSERT_EQ(stHeadersFooters, doc->GetStoryOfPar(doc->CaretPos.ParIndex));
+    TCharFormatRec atCaret;
+    doc->GetCharFormatAtPos(doc->CaretPos, atCaret);
+    EXPECT_NE(96, doc->TypingFormat[cpSize]);
+    EXPECT_EQ(atCaret[cpSize], doc->TypingFormat[cpSize]);
+    EXPECT_EQ(atCaret[cpFont], doc->TypingFormat[cpFont]);
+}

@@ -10,6 +10,7 @@
 #include "document/paragraphs/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/FormatDetection.h"
+#include "layout/view/DocView.h"
 
 using namespace formatstest;
 
@@ -215,4 +216,20 @@ TEST(OpenFrame, AFileHeldByAnotherProgramIsReadFromACopy) {
         EXPECT_EQ(TempCopies(), copiesBefore) << "the copy is deleted after loading";
     }
     CloseHandle(holder);
+}
+
+// The caret's shape comes from the typing format, so an opened document has it taken where the caret stands:
+// the caret is as tall as the text there before anything is typed, not a sliver of a format never set.
+TEST(OpenFrame, TheTypingFormatIsTheTextsAtTheCaretAfterAnOpen) {
+    const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs48 Big words\\par\\fs16 small\\par}";
+    TDoc doc(true);
+    TDocOpeningOptions options = RtfInMemory(rtf.data(), rtf.size());
+    ASSERT_TRUE(doc.Open(options));
+    TCharFormatRec atCaret;
+    doc.GetCharFormatAtPos(doc.CaretPos, atCaret);
+    EXPECT_EQ(atCaret[cpSize], doc.TypingFormat[cpSize]);
+    EXPECT_EQ(atCaret[cpFont], doc.TypingFormat[cpFont]);
+    doc.UpdateCaretBitmap();
+    // 24 points are 32 pixels at the screen's 96 dots an inch; the font's cell is taller still.
+    EXPECT_GE(doc.View().CaretSize.Height, 32);
 }

@@ -454,6 +454,15 @@ void InkLinesAtMostStep(TRun& run, const std::string& argument) {
         << "the document window shows more lines than " << argument;
 }
 
+// "n": the system caret is at least n pixels tall, as the text it stands in is, before anything is typed.
+void CaretHeightAtLeastStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    RECT caret{};
+    if (!CaretOnScreen(run, caret)) return run.Fail("the program has no caret placed");
+    EXPECT_GE(caret.bottom - caret.top, std::atoi(argument.c_str()))
+        << "the caret is " << caret.right - caret.left << " x " << caret.bottom - caret.top << " pixels";
+}
+
 // The typed text shows: the view gains ink while the text is typed.
 void TypedShowsStep(TRun& run, const std::string& text) {
     // A view change just asked for (leaving full screen) may still be remaking the windows on a loaded machine;
@@ -4641,6 +4650,7 @@ const TVerb kVerbs[] = {
     {"caption", CaptionStep},
     {"shows-text", ShowsTextStep},
     {"ink-lines-at-most", InkLinesAtMostStep},
+    {"caret-height-at-least", CaretHeightAtLeastStep},
     {"typed-shows", TypedShowsStep},
     {"status", StatusStep},
     {"status-lacks", StatusLacksStep},
