@@ -217,7 +217,8 @@ TEST_F(CommandBarTest, ARebuildReplacesEveryItemAndARowBreakStartsARow) {
 // A rebuild keeps the buttons of the commands still there in the same parts: a rebuild of the same layout makes,
 // frees and repaints nothing; a changed one moves the kept buttons, frees the rest and ends a hot state.
 TEST_F(CommandBarTest, ARebuildKeepsTheButtonsOfTheSameCommandsAndRepaintsOnlyWhatChanged) {
-    ShowWindow(form_->Handle(), SW_SHOWNA);
+    form_->Show();
+    ASSERT_TRUE(IsWindowVisible(bar_->Handle()));  // else nothing would be invalidated whatever the rebuild did
     const std::vector<int32_t> list = {kCmdBold, kCmdUnderline, kCmdToolbarSeparator, kCmdItalic};
     Build(list);
     const std::vector<TControl*> first = bar_->Items();
@@ -239,8 +240,8 @@ TEST_F(CommandBarTest, ARebuildKeepsTheButtonsOfTheSameCommandsAndRepaintsOnlyWh
     bold->Hot = true;
     Build({kCmdItalic, kCmdBold});
     ASSERT_EQ(bar_->Items().size(), 2u);
-    EXPECT_EQ(Button(kCmdItalic), italic);
-    EXPECT_EQ(Button(kCmdBold), bold);
+    ASSERT_EQ(Button(kCmdItalic), italic);
+    ASSERT_EQ(Button(kCmdBold), bold);
     EXPECT_FALSE(bold->Hot);
     EXPECT_LT(italic->Left(), italicLeft);
     EXPECT_LT(italic->Left(), bold->Left());
