@@ -317,6 +317,15 @@ void BenchRebuildToolbars(TMainForm* form) {
         Application()->ProcessMessages();
     }
     Report("Bars: RebuildToolbars with the paint that follows", withPaint, 20);
+    // Of that paint, the band's: every bar and its buttons drawn.
+    std::vector<double> bandPaint;
+    for (int round = 0; round < 9; ++round)
+        bandPaint.push_back(TimeOnce([] {
+            RedrawWindow(MainCommandBand()->Handle(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+        }));
+    std::printf("  (the band alone painted: median %.2f ms)\n", Median(bandPaint));
     // The button size changed in the dialog: the pictures are loaded again as well.
     std::vector<double> resized;
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();

@@ -237,8 +237,10 @@ uint32_t ColorMark(int32_t id) {
 }
 
 // The controls of the commands that load the brush are marked while it is on: a click there fills the brush.
+// Asked for every button painted: the command is looked at first, since the context of a paint outside a state
+// pass asks the window server for the clipboard's sequence each time.
 bool BrushFramed(int32_t id) {
-    return CurrentCommandContext().mouseTool == mtFormatBrush && IsFormatBrushCommand(id);
+    return IsFormatBrushCommand(id) && CurrentCommandContext().mouseTool == mtFormatBrush;
 }
 
 // The bars whose banner counts what the selection holds.

@@ -389,14 +389,14 @@ void RebuildToolbars() {
     if (hooks.invalidateBand) hooks.invalidateBand();
     if (locked) LockWindowUpdate(nullptr);
     if (!shown) return;
-    UpdateWindow(window);
-    // The menu bar is laid out again unseen and then painted once with the rest, so it does not flicker.
+    // Nothing is painted here: painting the window as the lock ends and again after the menu bar painted every bar
+    // twice. The menu bar is laid out again unseen and then painted once with the rest, so it does not flicker.
     if (GetMenu(window)) {
         SendMessageA(window, WM_SETREDRAW, FALSE, 0);
         DrawMenuBar(window);
         SendMessageA(window, WM_SETREDRAW, TRUE, 0);
     }
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void SetCustomizing(bool on) {

@@ -9,6 +9,9 @@
 #undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogs/bars/BandLayout.h"
 #include "dialogs/bars/BarLayout.h"
@@ -66,6 +69,36 @@ void InvalidateMark(TCommandBar* bar, const TRect& mark) {
 UINT ItemCentreMessage() {
     static const UINT message = RegisterWindowMessageA(kBarItemCentreMessage);
     return message;
+}
+
+// What a button's face shows besides its state: a kept button whose face changed is painted again.
+struct TButtonFace {
+    int32_t imageIndex = 0;
+    std::string caption;
+    bool hasDropPart = false;
+    bool dropDownOpen = false;
+    bool hot = false;
+    bool pressed = false;
+    bool operator==(const TButtonFace&) const = default;
+};
+
+TButtonFace FaceOf(const TCommandBarButton& button) {
+    return {button.ImageIndex, button.Caption, button.HasDropPart, button.DropDownOpen, button.Hot, button.Pressed};
+}
+
+// The first kept button of the same command and part, taken from the spares; nil when none is left.
+TCommandBarButton* TakeSpareButton(std::vector<TCommandBarButton*>& spares, const TBarItemPlace& place) {
+    for (TCommandBarButton*& spare : spares) {
+        if (!spare || spare->Command() != place.command) continue;
+        const bool sameKind = spare->IsSeparator == (place.kind == bikSeparator) &&
+                              spare->IsDropPart == (place.kind == bikDropPart) &&
+                              spare->IsRowEnd == (place.kind == bikRowEnd);
+        if (!sameKind) continue;
+        TCommandBarButton* taken = spare;
+        spare = nullptr;
+        return taken;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -192,16 +225,22 @@ void TCommandBar::Dispatch(TMessage& m) {
 void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, uint8_t flags, int barNumber,
                                int32_t rows, int32_t width) {
     ClearBarHotState(this);
-    // The boxes of the last build are kept for the same commands: making a box's windows is most of what a rebuild
-    // costs. A box that showed only its name is made again, as its list differs.
+    // The items of the last build are kept for the same commands: making a box's windows is most of what a rebuild
+    // costs, and each button made, placed or freed asks the window server to repaint its place. A box that showed
+    // only its name is made again, as its list differs.
     std::vector<TCommandBarComboBox*> spareBoxes;
-    if (!builtNameOnly_)
-        for (TControl*& item : items_)
-            if (auto* box = dynamic_cast<TCommandBarComboBox*>(item)) {
-                spareBoxes.push_back(box);
-                item = nullptr;
-            }
-    ClearItems();
+    std::vector<TCommandBarButton*> spareButtons;
+    std::vector<std::pair<TCommandBarButton*, TButtonFace>> keptFaces;
+    std::vector<TControl*> old;
+    old.swap(items_);
+    for (TControl* item : old) {
+        if (auto* box = dynamic_cast<TCommandBarComboBox*>(item)) {
+            if (builtNameOnly_) delete box;
+            else spareBoxes.push_back(box);
+        } else {
+            spareButtons.push_back(static_cast<TCommandBarButton*>(item));
+        }
+    }
     if (&list != &list_) list_ = list;
     start_ = start;
     flags_ = flags;
@@ -245,18 +284,32 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             items_.push_back(box);
             continue;
         }
-        auto* button = new TCommandBarButton(this);
-        button->SetTag(place.command);
+        TCommandBarButton* button = TakeSpareButton(spareButtons, place);
+        const bool kept = button != nullptr;
+        if (kept) {
+            keptFaces.emplace_back(button, FaceOf(*button));
+        } else {
+            button = new TCommandBarButton(this);
+            button->SetTag(place.command);
+        }
         button->ListIndex = place.listIndex;
         button->LayoutLeft = place.x;
         button->SetBounds(place.x, place.y, place.width, place.height);
         button->IsSeparator = place.kind == bikSeparator;
         button->IsDropPart = place.kind == bikDropPart;
+        button->IsRowEnd = place.kind == bikRowEnd;
+        button->HasDropPart = false;
+        button->Partner = nullptr;
+        button->Hot = false;
+        button->Pressed = false;
+        button->DropDownOpen = false;
         button->Caption = BarCommandCaption(place.command);
+        button->ImageIndex = 0;
         if (place.kind == bikRowEnd) {
-            button->IsRowEnd = true;
             button->ImageIndex = std::max<int32_t>(0, ImageIndexOfCommand(place.command));
-            button->SetVisible(false);  // shown only while customising
+            if (!kept) button->SetVisible(false);  // shown only while customising, as the states say
+        } else if (!button->Visible()) {
+            button->SetVisible(true);
         }
         if (place.kind == bikDropPart && mainPart && mainPart->Command() == place.command) {
             mainPart->HasDropPart = true;
@@ -265,7 +318,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             button->Partner = mainPart;
             // Without the command system's drop-downs the arrow has nothing to open.
             const bool canDrop = Answers<TCommandBarServices>().dropDown != nullptr;
-            button->SetEnabled(canDrop);
+            if (button->Enabled() != canDrop) button->SetEnabled(canDrop);
             button->OnClick = [this](TObject* sender) {
                 auto* clicked = static_cast<TCommandBarButton*>(sender);
                 if (HandleAllocated())
@@ -283,10 +336,13 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             };
             mainPart = button;
         }
-        button->SetParent(this);
+        if (!kept) button->SetParent(this);
         items_.push_back(button);
     }
     for (TCommandBarComboBox* spare : spareBoxes) delete spare;
+    for (TCommandBarButton* spare : spareButtons) delete spare;
+    for (const auto& [button, before] : keptFaces)
+        if (!(FaceOf(*button) == before)) button->Invalidate();
     RowsUsed = layout.rowsUsed;
     if (!(flags & cbfKeepSize)) SetBounds(Left(), Top(), width, layout.height);
     if (OverflowAllowed)

@@ -170,11 +170,11 @@ void TCommandBarButton::Paint() {
     const int w = Width(), h = Height();
     if (w <= 0 || h <= 0) return;
     uint32_t* bits = nullptr;
-    TGdiObject<HBITMAP> face(NewPixelSection(w, h, &bits));
-    TMemoryDC work(dc);
-    if (!face || !bits || !work) return;
-    TSelection selected(work, face);
+    HDC work = ToolbarFaceSurface(w, h, &bits);
+    if (!work || !bits) return;
+    const int saved = SaveDC(work);
     PaintFace(work, bits, w, h);
+    RestoreDC(work, saved);
     BitBlt(dc, 0, 0, w, h, work, 0, 0, SRCCOPY);
 }
 

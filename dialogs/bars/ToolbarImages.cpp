@@ -79,6 +79,18 @@ TStrip gOwn;  // the pictures at their own size, decoded once a load
 std::list<TStrip> gSizedStrips;
 int32_t gBarsSize = 0;  // the size the bars' pictures were loaded at
 
+// Contexts and pixel copies kept for painting: a context made for every tile, and a copy and a context for every
+// button's face, were most of what painting a bar cost.
+HDC gTileDC = nullptr;  // the strips are selected into it while a tile is drawn
+struct TFaceCopy {
+    int32_t width = 0, height = 0;
+    TGdiObject<HBITMAP> bitmap;
+    uint32_t* bits = nullptr;
+};
+HDC gFaceDC = nullptr;
+HGDIOBJ gFaceDCFirst = nullptr;  // the bitmap the context was made with
+std::list<TFaceCopy> gFaceCopies;  // by size: a bar's buttons, arrows and separators have a few
+
 // The strip as the pictures are drawn, 24 pixels a tile; false when the resource is missing or not 8-bit.
 bool LoadOwnSize(TStrip& strip) {
     TPNGImage png;
@@ -187,6 +199,14 @@ void LoadToolbarImages(int32_t imageSize) {
 }
 
 void FreeToolbarImages() {
+    if (gTileDC) DeleteDC(gTileDC);
+    gTileDC = nullptr;
+    if (gFaceDC) {
+        SelectObject(gFaceDC, gFaceDCFirst);
+        DeleteDC(gFaceDC);
+    }
+    gFaceDC = nullptr;
+    gFaceCopies.clear();
     gSizedStrips.clear();
     gOwn.color.reset();
     gOwn.mask.reset();
@@ -205,20 +225,56 @@ void DrawTile(TStrip& strip, HDC dc, int32_t index, int32_t x, int32_t y) {
     if (!dc || strip.size == 0 || index <= 0 || index >= strip.count) return;
     if (!strip.unscaled.empty() && strip.unscaled[static_cast<size_t>(index)]) ScaleTile(strip, index);
     const int32_t s = strip.size;
-    TMemoryDC memory(dc);
+    if (!gTileDC) gTileDC = CreateCompatibleDC(nullptr);
+    if (!gTileDC) return;
     TColorsScope colours(dc);
     // A monochrome source takes the context's text colour for 0 bits and its background colour for 1 bits.
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, RGB(255, 255, 255));
     {
-        TSelection mask(memory, strip.mask);
-        BitBlt(dc, x, y, s, s, memory, index * s, 0, SRCAND);
+        TSelection mask(gTileDC, strip.mask);
+        BitBlt(dc, x, y, s, s, gTileDC, index * s, 0, SRCAND);
     }
-    TSelection color(memory, strip.color);
-    BitBlt(dc, x, y, s, s, memory, index * s, 0, SRCPAINT);
+    TSelection color(gTileDC, strip.color);
+    BitBlt(dc, x, y, s, s, gTileDC, index * s, 0, SRCPAINT);
 }
 
 }  // namespace
+
+HDC ToolbarFaceSurface(int32_t width, int32_t height, uint32_t** bits) {
+    *bits = nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
+    if (!gFaceDC) {
+        gFaceDC = CreateCompatibleDC(nullptr);
+        if (!gFaceDC) return nullptr;
+        gFaceDCFirst = GetCurrentObject(gFaceDC, OBJ_BITMAP);
+    }
+    auto copy = std::find_if(gFaceCopies.begin(), gFaceCopies.end(), [&](const TFaceCopy& c) {
+        return c.width == width && c.height == height;
+    });
+    if (copy == gFaceCopies.end()) {
+        uint32_t* madeBits = nullptr;
+        HBITMAP made = NewPixelSection(width, height, &madeBits);
+        if (!made || !madeBits) {
+            if (made) DeleteObject(made);
+            return nullptr;
+        }
+        copy = gFaceCopies.emplace(gFaceCopies.begin());
+        copy->bitmap.reset(made);
+        copy->bits = madeBits;
+        copy->width = width;
+        copy->height = height;
+        // A few sizes are in use at a time; a size no longer used goes when more have come.
+        if (gFaceCopies.size() > 8) {
+            if (GetCurrentObject(gFaceDC, OBJ_BITMAP) == gFaceCopies.back().bitmap.get())
+                SelectObject(gFaceDC, gFaceDCFirst);
+            gFaceCopies.pop_back();
+        }
+    }
+    SelectObject(gFaceDC, copy->bitmap.get());
+    *bits = copy->bits;
+    return gFaceDC;
+}
 
 void DrawToolbarImageTile(HDC dc, int32_t index, int32_t x, int32_t y) {
     if (gBarsSize == 0) return;

@@ -32,6 +32,9 @@ int32_t ImageIndexOfCommand(int32_t command);
 // The strip at the image size (24 is the pictures' own); once per size. Without the resources nothing is loaded.
 void LoadToolbarImages(int32_t imageSize);
 void FreeToolbarImages();
+// A memory context with a 32-bit pixel copy of width x height selected (top row first, *bits its pixels), kept with
+// the pictures for drawing button faces; nil when it cannot be made. Valid until the next call.
+HDC ToolbarFaceSurface(int32_t width, int32_t height, uint32_t** bits);
 // The size of the loaded tiles, 0 before loading.
 int32_t ToolbarImagesSize();
 void DrawToolbarImageTile(HDC dc, int32_t index, int32_t x, int32_t y);

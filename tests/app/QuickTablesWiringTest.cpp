@@ -35,6 +35,7 @@ namespace quicktableswiringtest {
 std::string gClipRoot;
 std::vector<std::string> gQuickBoxes;
 std::vector<std::string> gQuickDropped;
+UINT gQuickDroppedDefault = 0;
 
 std::string QuickClipRoot() {
     return gClipRoot;
@@ -59,6 +60,7 @@ void CALLBACK NoteQuickTablesMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     TMenuItem* root = ToolbarButtonMenu()->Items();
     for (int i = 0; i < root->GetCount(); ++i) gQuickDropped.push_back(root->GetItem(i)->Caption());
+    gQuickDroppedDefault = GetMenuDefaultItem(root->GetHandle(), TRUE, 0);
     EndMenu();
 }
 
@@ -178,6 +180,7 @@ TEST_F(QuickTablesWiringTest, TheBarsArrowDropsTheMenuAndATableChosenThereGoesIn
     ASSERT_NE(Answers<TCommandBarServices>().dropDown, nullptr);
     button->Parent()->GetHandle();  // the test's main window is never shown
     gQuickDropped.clear();
+    gQuickDroppedDefault = static_cast<UINT>(-1);
     SetTimer(nullptr, 0, 30, NoteQuickTablesMenu);
     Answers<TCommandBarServices>().dropDown(kCmdInsertTable, button);
     for (int i = 0; i < 100 && gQuickDropped.empty(); ++i) {
@@ -185,6 +188,7 @@ TEST_F(QuickTablesWiringTest, TheBarsArrowDropsTheMenuAndATableChosenThereGoesIn
         Sleep(10);
     }
     ASSERT_EQ(gQuickDropped, (std::vector<std::string>{"Alpha grid", "Beta grid", "Broken", "Edit Quick Tables..."}));
+    EXPECT_EQ(gQuickDroppedDefault, 3u) << "the shown menu's default entry is \"Edit Quick Tables...\"";
     // The dropped menu's content stays until it opens again: its first table is chosen.
     ToolbarButtonMenu()->Items()->GetItem(0)->Click();
     EXPECT_EQ(CopyFirstTableRows(*doc, nullptr).size(), 2u);

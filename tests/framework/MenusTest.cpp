@@ -402,6 +402,39 @@ TEST_F(MenusTest, ItemsAreMeasuredAndPaintedByTheirParts) {
     EXPECT_FALSE(Paint(other, plain, target.Dc(), RECT{0, 0, width, height}, 0));
 }
 
+// A default item (the quick tables' "Edit Quick Tables...", say) is the menu's default entry and shows bold: it is
+// measured wider and painted with more ink than the same caption as an ordinary item.
+TEST_F(MenusTest, ADefaultItemIsTheMenusDefaultAndShowsBold) {
+    TPopupMenu menu(nullptr);
+    TMenuItem* plain = NewItem(&menu, "Edit Quick Tables...");
+    TMenuItem* chosen = NewItem(&menu, "Edit Quick Tables...");
+    menu.Items()->Add(plain);
+    menu.Items()->Add(chosen);
+    chosen->SetDefault(true);
+    EXPECT_EQ(GetMenuDefaultItem(menu.Items()->GetHandle(), TRUE, 0), 1u);
+
+    const HDC screen = GetDC(nullptr);
+    int plainWidth = 0, boldWidth = 0, h = 0;
+    plain->MeasureItem(screen, false, plainWidth, h);
+    chosen->MeasureItem(screen, false, boldWidth, h);
+    ReleaseDC(nullptr, screen);
+    EXPECT_GT(boldWidth, plainWidth);
+
+    const int width = 220, height = 22;
+    const COLORREF back = GetSysColor(COLOR_MENU);
+    const auto inkOf = [&](TMenuItem* item) {
+        TPaintTarget target(width, height);
+        EXPECT_TRUE(Paint(menu, item, target.Dc(), RECT{0, 0, width, height}, 0));
+        int ink = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) ink += target.At(x, y) != back;
+        return ink;
+    };
+    const int plainInk = inkOf(plain);
+    EXPECT_GT(plainInk, 0);
+    EXPECT_GT(inkOf(chosen), plainInk + plainInk / 5);
+}
+
 // The menus take their colours and images from the one toolbar-look seam: without it system colours
 // and no images, with it the installed colours and the strip's images in the icon column.
 struct TLookCase {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "commands/CommandTestSupport.h"
+#include "commands/toolbars/CommandBarAnswers.h"
+#include "dialogs/bars/CommandBarServices.h"
 #include "document/paragraphs/Par.h"
 #include "foundation/OptionsScope.h"
 
@@ -247,4 +249,20 @@ TEST_F(CommandContextTest, APassReadsTheClipboardSequenceOnce) {
     gSequenceReads = 0;
     for (int i = 0; i < 3; ++i) CurrentCommandContext();
     EXPECT_EQ(3, gSequenceReads);
+}
+
+// Every button painted asks whether it wears the Format Brush's frame: only the commands that load the brush look
+// at the snapshot, which outside a pass asks for the clipboard's sequence (a round trip to the window server).
+TEST_F(CommandContextTest, ABarButtonsBrushFrameLooksAtTheSnapshotOnlyForTheBrushsCommands) {
+    const TCommandBarServices saved = Answers<TCommandBarServices>();
+    InstallCommandBarAnswers();
+    const auto framed = Answers<TCommandBarServices>().brushFramed;
+    ASSERT_NE(framed, nullptr);
+    CurrentCommandContext();
+    gSequenceReads = 0;
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(framed(kCmdSaveDocument));
+    EXPECT_EQ(0, gSequenceReads) << "a command the brush never frames asked about the clipboard";
+    EXPECT_FALSE(framed(kCmdLeftAlign));  // the brush is off
+    EXPECT_EQ(1, gSequenceReads);
+    Install<TCommandBarServices>(saved);
 }

@@ -214,6 +214,50 @@ TEST_F(CommandBarTest, ARebuildReplacesEveryItemAndARowBreakStartsARow) {
     EXPECT_FALSE(Button(kCmdToolbarRowBreak)->Visible());
 }
 
+// A rebuild keeps the buttons of the commands still there in the same parts: a rebuild of the same layout makes,
+// frees and repaints nothing; a changed one moves the kept buttons, frees the rest and ends a hot state.
+TEST_F(CommandBarTest, ARebuildKeepsTheButtonsOfTheSameCommandsAndRepaintsOnlyWhatChanged) {
+    form_->Show();
+    ASSERT_TRUE(IsWindowVisible(bar_->Handle()));  // else nothing would be invalidated whatever the rebuild did
+    const std::vector<int32_t> list = {kCmdBold, kCmdUnderline, kCmdToolbarSeparator, kCmdItalic};
+    Build(list);
+    const std::vector<TControl*> first = bar_->Items();
+    ASSERT_EQ(first.size(), 5u);
+    Pump();
+    UpdateWindow(bar_->Handle());
+    ValidateRect(bar_->Handle(), nullptr);
+
+    Build(list);
+    EXPECT_EQ(bar_->Items(), first);
+    RECT dirty{};
+    EXPECT_FALSE(GetUpdateRect(bar_->Handle(), &dirty, FALSE))
+        << "an unchanged rebuild repainted " << dirty.left << "," << dirty.top << " to " << dirty.right << ","
+        << dirty.bottom;
+
+    TCommandBarButton* bold = Button(kCmdBold);
+    TCommandBarButton* italic = Button(kCmdItalic);
+    const int32_t italicLeft = italic->Left();
+    bold->Hot = true;
+    Build({kCmdItalic, kCmdBold});
+    ASSERT_EQ(bar_->Items().size(), 2u);
+    ASSERT_EQ(Button(kCmdItalic), italic);
+    ASSERT_EQ(Button(kCmdBold), bold);
+    EXPECT_FALSE(bold->Hot);
+    EXPECT_LT(italic->Left(), italicLeft);
+    EXPECT_LT(italic->Left(), bold->Left());
+    EXPECT_EQ(Button(kCmdUnderline), nullptr);
+    EXPECT_EQ(bar_->ControlCount(), 2) << "the underline parts and the separator were not freed";
+    EXPECT_TRUE(GetUpdateRect(bar_->Handle(), &dirty, FALSE));
+
+    // The same command in another part is another button: a split button's arrow is not a plain button.
+    Build({kCmdUnderline});
+    TCommandBarButton* arrow = Button(kCmdUnderline, true);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(Button(kCmdUnderline)->HasDropPart);
+    EXPECT_EQ(Button(kCmdUnderline)->Partner, arrow);
+    EXPECT_EQ(arrow->Partner, Button(kCmdUnderline));
+}
+
 TEST_F(CommandBarTest, StatesFollowTheCommandSystemAtEachUpdate) {
     Build({kCmdBold, kCmdItalic, kCmdUnderline, kCmdToolbarSeparator});
     struct TCase {
