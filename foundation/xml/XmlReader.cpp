@@ -209,6 +209,7 @@ bool TParser::Advance(TStop stop) {
         const size_t end = Find('<', i_);
         AddRun(e, i_, end, true);
         i_ = end;
+        if (stop()) return true;
     }
     return false;
 }
