@@ -65,20 +65,9 @@ TOdtReadState::~TOdtReadState() {
     for (int i = 0; i < Trees.Count(); ++i) ReleaseXMLTree(static_cast<TXML*>(Trees[i]));
 }
 
-namespace {
-
-// The first office:body's first office:text, as the tree would be searched for them.
-bool IsTextPath(void* context, TXML* const* path, size_t depth, const TXMLParseResult&) {
-    int& bodies = *static_cast<int*>(context);
-    if (depth == 2 && path[1]->Name() == "office:body") ++bodies;
-    return depth == 3 && bodies == 1 && path[1]->Name() == "office:body" && path[2]->Name() == "office:text";
-}
-
-}  // namespace
-
 // A missing part reads as the empty element; a part that is there but does not parse whole fails the read when
-// it carries the text or its styles. One read a child of its text at a time says so once its text is read.
-TXML* TOdtReadState::LoadPart(const char* name, bool mixed, bool required, bool streamText) {
+// it carries the text or its styles.
+TXML* TOdtReadState::LoadPart(const char* name, bool mixed, bool required) {
     if (!Ctx.Package) return XMLEmpty();
     const std::string entry = NormalizePathSlashes(Ctx.PackageFolder + name);
     const int64_t size = Ctx.Package->EntrySize(entry);
@@ -90,25 +79,14 @@ TXML* TOdtReadState::LoadPart(const char* name, bool mixed, bool required, bool 
     }
     TXMLParseResult result;
     TXML* root;
-    std::unique_ptr<TXMLChildStream> stream;
     {
         TXMLSwitchesScope switches;
         XMLSwitches().openDocument = true;
         XMLSwitches().contentChildren = mixed;
-        if (streamText) {
-            stream = std::make_unique<TXMLChildStream>(std::move(bytes), IsTextPath, &BodiesSeen);
-            root = stream->Root();
-        } else {
-            root = ParseXML(bytes, &result);
-        }
+        root = ParseXML(bytes, &result);
     }
     if (!root->IsEmpty()) Trees.Add(root);
-    if (stream && !stream->Streamed()->IsEmpty()) {
-        ContentStream = std::move(stream);
-        return root;
-    }
-    const TXMLParseResult::Status status = stream ? stream->Result().status : result.status;
-    if (required && status != TXMLParseResult::ok) throw EOdtDamaged();
+    if (required && result.status != TXMLParseResult::ok) throw EOdtDamaged();
     return root;
 }
 
@@ -389,7 +367,7 @@ void TOdtReadState::ResolveChapterFields() {
 
 bool TOdtReadState::Read() {
     if (!Ctx.Package && !UnpackZip(Ctx)) return false;
-    ContentRoot = LoadPart("content.xml", true, true, true);
+    ContentRoot = LoadPart("content.xml", true, true);
     StylesRoot = LoadPart("styles.xml", true, true);
     ReadSettings(*LoadPart("settings.xml", false, false));
     Probe("parts");
@@ -398,10 +376,7 @@ bool TOdtReadState::Read() {
     RunCharFormat = DefaultCharFormat;
     Written = DefaultCharFormat;
     ParCharFormat = DefaultCharFormat;
-    if (ContentStream)
-        ReadStreamedText();
-    else
-        ReadBody(*ContentRoot->FindChild("office:body")->FindChild("office:text"));
+    ReadBody(*ContentRoot->FindChild("office:body")->FindChild("office:text"));
     Probe("body");
     BodyDepth = static_cast<int>(0x80000000u);
     TXML* meta = LoadPart("meta.xml", false, false);

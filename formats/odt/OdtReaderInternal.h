@@ -1,7 +1,6 @@
 // The OpenDocument reader's working state, one per call, handed to every step of its topic files.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +20,6 @@ class TShape;
 class TStyle;
 class TStyleList;
 class TXML;
-class TXMLChildStream;
 struct TDocOpenContext;
 struct TListLevel;
 
@@ -68,9 +66,7 @@ struct TOdtReadState {
     bool Read();
 
     // ---- frame (OdtReader.cpp)
-    // With streamText the part is read up to office:text, whose children ReadStreamedText reads one at a time.
-    TXML* LoadPart(const char* name, bool mixed, bool required, bool streamText = false);
-    void ReadStreamedText();
+    TXML* LoadPart(const char* name, bool mixed, bool required);
     void ReadSettings(TXML& settings);
     void ReadMeta(TXML& e, int code);
     void AppendText(std::wstring_view text);
@@ -95,7 +91,6 @@ struct TOdtReadState {
 
     // ---- body (OdtReaderBody.cpp)
     void ReadBody(TXML& e);
-    void ReadBodyChild(TXML& c);
     void ReadChildren(TXML& e);
     void ReadParagraph(TXML& p);
     void ReadList(TXML& l);
@@ -128,8 +123,6 @@ struct TOdtReadState {
     TDocOpenContext& Ctx;
     TDoc& Doc;
     TXML* ContentRoot;
-    std::unique_ptr<TXMLChildStream> ContentStream;  // content.xml being read, until its text is done
-    int BodiesSeen = 0;                              // office:body elements of content.xml's root read so far
     TXML* StylesRoot;
     TList Trees;
     int StoryMode = 0;
