@@ -99,6 +99,16 @@ long CountWords(const TDoc& doc) {
     return words;
 }
 
+double PeakHeapOfOpenMb(const std::string& bytes) {
+    const int64_t base = HeapAllocatedBytes();
+    ResetHeapPeak();
+    {
+        std::unique_ptr<TDoc> doc = OpenFromMemory(bytes);
+        gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
+    }
+    return Megabytes(HeapPeakBytes() - base);
+}
+
 void PrintPeakWorkingSet() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;

@@ -17,6 +17,10 @@ class TOptionsScope;
 // The performance counter, in seconds.
 double Seconds();
 
+// The most heap the open of bytes had in use at once, above what was in use before it, the document it read
+// included; in megabytes.
+double PeakHeapOfOpenMb(const std::string& bytes);
+
 // The calling thread's processor time so far (user and kernel), in milliseconds. Other processes on a loaded
 // machine stretch the wall clock but not this; Wine counts it in ticks of 10 ms, so read it over many rounds.
 double ThreadCpuMs();

@@ -309,6 +309,8 @@ void RunDocxBenchmarks() {
                         rtfCpu > 0 ? docx / rtfCpu : 0.0);
             NoteFigure(paginate ? "DOCX open and paginate, processor time" : "DOCX open, processor time", docx);
         }
+        std::printf("  (peak heap of an open: DOCX %.1f MB, RTF %.1f MB)\n", PeakHeapOfOpenMb(package),
+                    PeakHeapOfOpenMb(rtf));
         if (rtfOpenAndPaginate > 0)
             std::printf("  (DOCX open and paginate / RTF open and paginate of the same text: %.2f)\n",
                         openAndPaginate / rtfOpenAndPaginate);

@@ -213,6 +213,7 @@ void BenchOdtProcessorTime(const std::string& zip, const std::function<void(bool
                     paginate ? "open and paginate" : "open", kRounds, odt, rtfCpu, rtfCpu > 0 ? odt / rtfCpu : 0.0);
         NoteFigure(paginate ? "ODT open and paginate, processor time" : "ODT open, processor time", odt);
     }
+    std::printf("  (peak heap of an open: ODT %.1f MB, RTF %.1f MB)\n", PeakHeapOfOpenMb(zip), PeakHeapOfOpenMb(rtf));
 }
 
 void RunOdtBenchmarks() {

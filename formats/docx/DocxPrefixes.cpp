@@ -97,13 +97,14 @@ bool NeedsConventionalPrefixes(const std::vector<std::pair<std::string, std::wst
 
 // Depth first without recursion (a hostile part may nest deeply); each element's declarations leave the scope
 // when its subtree is done.
-void UseConventionalPrefixes(TXML& root) {
+void UseConventionalPrefixesWithin(TXML& subtree, TXML* const* path, size_t depth) {
     struct TFrame {
         TXML* e;
         int next;
         size_t scopeSize;
     };
     TScope scope;
+    for (size_t d = 0; d < depth; ++d) Declare(*path[d], scope);
     std::vector<TFrame> stack;
     auto enter = [&](TXML* e) {
         const size_t before = scope.size();
@@ -111,7 +112,7 @@ void UseConventionalPrefixes(TXML& root) {
         Rename(*e, scope);
         stack.push_back({e, 0, before});
     };
-    enter(&root);
+    enter(&subtree);
     while (!stack.empty()) {
         TFrame& top = stack.back();
         if (top.next < top.e->Count()) {
@@ -121,4 +122,17 @@ void UseConventionalPrefixes(TXML& root) {
         scope.resize(top.scopeSize);
         stack.pop_back();
     }
+}
+
+void UseConventionalPrefixes(TXML& root) {
+    UseConventionalPrefixesWithin(root, nullptr, 0);
+}
+
+std::string ConventionalName(TXML* const* path, size_t depth) {
+    if (depth == 0) return {};
+    TScope scope;
+    for (size_t d = 0; d < depth; ++d) Declare(*path[d], scope);
+    const std::string_view name = path[depth - 1]->Name();
+    std::string renamed;
+    return Renamed(scope, name, true, renamed) ? renamed : std::string(name);
 }

@@ -13,3 +13,8 @@ class TXML;
 bool NeedsConventionalPrefixes(const std::vector<std::pair<std::string, std::wstring>>& declared);
 // Renames the elements and prefixed attributes of the tree, each by the declarations in scope where it stands.
 void UseConventionalPrefixes(TXML& root);
+// The same for a subtree read apart from its ancestors, path[0] (the root) to path[depth - 1] (its parent), whose
+// declarations are in scope and which are left as they are.
+void UseConventionalPrefixesWithin(TXML& subtree, TXML* const* path, size_t depth);
+// The name path[depth - 1] has once renamed, by the declarations of path[0..depth).
+std::string ConventionalName(TXML* const* path, size_t depth);

@@ -118,19 +118,38 @@ bool TDocxReader::HasMacroProject() const {
     return false;
 }
 
-TXML* TDocxReader::LoadPart(const std::string& path, bool content) {
+namespace {
+
+// The main part's body, by its name once renamed: a package may bind the main namespace to another prefix.
+bool IsBodyPath(void* context, TXML* const* path, size_t depth, const TXMLParseResult&) {
+    if (depth != 2 || ConventionalName(path, depth) != "w:body") return false;
+    static_cast<TDocxReader*>(context)->BodyPath.assign(path, path + depth);
+    return true;
+}
+
+}  // namespace
+
+TXML* TDocxReader::LoadPart(const std::string& path, bool content, bool streamBody) {
     std::string bytes;
     if (!ExtractEntry(path, bytes, kDocxMaxXmlPart)) return XMLEmpty();
     TXML* root;
     TXMLParseResult parsed;
+    std::unique_ptr<TXMLChildStream> stream;
     {
         TXMLSwitchesScope switches;
         XMLSwitches().trimText = content;
-        root = ParseXML(bytes, &parsed);
+        if (streamBody) {
+            stream = std::make_unique<TXMLChildStream>(std::move(bytes), IsBodyPath, this);
+            root = stream->Root();
+        } else {
+            root = ParseXML(bytes, &parsed);
+        }
     }
     std::string().swap(bytes);
     if (root->IsEmpty()) return root;
-    if (NeedsConventionalPrefixes(parsed.namespaces)) UseConventionalPrefixes(*root);
+    if (NeedsConventionalPrefixes(stream ? stream->Result().namespaces : parsed.namespaces))
+        UseConventionalPrefixes(*root);
+    if (stream && !stream->Streamed()->IsEmpty()) BodyStream = std::move(stream);
     LoadedTrees.Add(root);
     TPartInfo info;
     info.Path = path;
@@ -148,7 +167,7 @@ TXML* TDocxReader::LoadPart(const std::string& path, bool content) {
     return root;
 }
 
-TXML* TDocxReader::FindPart(const char* prefix, const std::string& kind, bool content) {
+TXML* TDocxReader::FindPart(const char* prefix, const std::string& kind, bool content, bool streamBody) {
     const std::wstring type = Utf8ToWide(std::string(prefix ? prefix : kOoxmlOfficePrefix) + kind);
     for (int i = 0; ContentTypes && i < ContentTypes->Count(); ++i) {
         const TXML* e = ContentTypes->Child(i);
@@ -156,7 +175,7 @@ TXML* TDocxReader::FindPart(const char* prefix, const std::string& kind, bool co
         std::string name = Attr(*e, "PartName");
         std::replace(name.begin(), name.end(), '\\', '/');
         const std::string path = ResolveTarget(nullptr, name);
-        if (!path.empty()) return LoadPart(path, content);
+        if (!path.empty()) return LoadPart(path, content, streamBody);
     }
     return XMLEmpty();
 }
@@ -196,6 +215,37 @@ void TDocxReader::ReadBlock(TXML* element, bool progress, bool releaseRead) {
     }
 }
 
+// Each child is renamed, when the part binds other prefixes, within the scope of the root and the body as read.
+// The elements after the body are renamed once the part is read to its end.
+void TDocxReader::ReadStreamedBody(bool progress) {
+    TXMLChildStream& stream = *BodyStream;
+    TDocxBlock b;
+    b.Run = b.Base = b.Written = DefaultCharFormat;
+    const auto setPosition = progress ? Answers<TProgressServices>().setProgressPosition : nullptr;
+    const int64_t size = std::max<int64_t>(Ctx.Input.InputSize, 1);
+    const auto total = static_cast<int64_t>(std::max<size_t>(stream.Size(), 1));
+    size_t declarations = 0;
+    bool rename = false;
+    int i = 0;
+    for (TXML* child; (child = stream.Next()) != nullptr; ++i) {
+        if (setPosition && (i & 63) == 0) setPosition(size * static_cast<int64_t>(stream.Offset()) / total);
+        const auto& declared = stream.Result().namespaces;
+        if (declared.size() != declarations) {
+            declarations = declared.size();
+            rename = NeedsConventionalPrefixes(declared);
+        }
+        if (rename) UseConventionalPrefixesWithin(*child, BodyPath.data(), BodyPath.size());
+        ReadBody(*child, b);
+    }
+    TXML* root = stream.Finish();
+    if (NeedsConventionalPrefixes(stream.Result().namespaces)) {
+        int k = 0;
+        while (k < root->Count() && root->Child(k) != stream.Streamed()) ++k;
+        for (++k; k < root->Count(); ++k) UseConventionalPrefixesWithin(*root->Child(k), &root, 1);
+    }
+    BodyStream.reset();
+}
+
 // ---- the entry
 
 namespace {
@@ -225,14 +275,14 @@ bool TDocxReader::Read() {
     if (!ContentTypes->IsEmpty()) LoadedTrees.Add(ContentTypes);
     if (ContentTypes->Count() == 0) return false;
 
-    MainPart = FindPart(nullptr, "wordprocessingml.document.main+xml", true);
-    if (MainPart->IsEmpty()) MainPart = FindPart(nullptr, "wordprocessingml.template.main+xml", true);
+    MainPart = FindPart(nullptr, "wordprocessingml.document.main+xml", true, true);
+    if (MainPart->IsEmpty()) MainPart = FindPart(nullptr, "wordprocessingml.template.main+xml", true, true);
     for (const char* kind : {kDocmMainKind, kDotmMainKind}) {
         if (!MainPart->IsEmpty()) break;
-        MainPart = FindPart(kMacroEnabledPrefix, kind, true);
+        MainPart = FindPart(kMacroEnabledPrefix, kind, true, true);
         MacroEnabled = !MainPart->IsEmpty();
     }
-    if (MainPart->IsEmpty()) MainPart = LoadPart("word/document.xml", true);
+    if (MainPart->IsEmpty()) MainPart = LoadPart("word/document.xml", true, true);
     if (MainPart->Count() == 0) return false;
     CurrentPart = MainPart;
 
@@ -259,7 +309,10 @@ bool TDocxReader::Read() {
 
     CurrentPart = MainPart;
     // Nothing reads the body's elements again once they are in the document.
-    ReadBlock(MainPart->FindChild("w:body"), ShowProgressFlag(), true);
+    if (BodyStream)
+        ReadStreamedBody(ShowProgressFlag());
+    else
+        ReadBlock(MainPart->FindChild("w:body"), ShowProgressFlag(), true);
     ClosePendingMark();
     HandOverOpenBookmarks();
 

@@ -23,6 +23,7 @@ class TStyle;
 class TStyleList;
 class TTableRow;
 class TXML;
+class TXMLChildStream;
 struct TBorderRec;
 struct TCellBorder;
 struct TDocOpenContext;
@@ -79,11 +80,12 @@ public:
 
     // ---- parts (DocxReader.cpp)
     // The part whose content type is prefix + kind (default prefix the office-document one), or the empty element.
-    TXML* FindPart(const char* prefix, const std::string& kind, bool content);
+    TXML* FindPart(const char* prefix, const std::string& kind, bool content, bool streamBody = false);
     // The target of the relationship id of CurrentPart, read as a part; the empty element when missing.
     TXML* ReadRelatedPart(const std::wstring& id, bool content);
     // A part by its path in the package ("word/document.xml"), with its relationship part; empty when missing.
-    TXML* LoadPart(const std::string& path, bool content);
+    // With streamBody the part is read up to its body, whose children ReadStreamedBody reads one at a time.
+    TXML* LoadPart(const std::string& path, bool content, bool streamBody = false);
     // The relationship of CurrentPart with that id: its target and whether it lies outside the package.
     bool FindRelationship(const std::wstring& id, std::string& target, bool& external) const;
     // The package path a relationship target of the part names ("" when it leaves the package).
@@ -96,6 +98,8 @@ public:
     // With releaseRead each child's tree goes as soon as it is read: the document grows while the part's tree
     // shrinks, instead of both being held whole at the end.
     void ReadBlock(TXML* element, bool progress, bool releaseRead = false);
+    // The main part's body, its children read from the bytes and dropped one by one; the rest of the part after.
+    void ReadStreamedBody(bool progress);
 
     // ---- properties (DocxReaderProps.cpp)
     void ReadParProps(TParFormatRec& f, const TXML& pPr, bool applyList);
@@ -191,6 +195,8 @@ public:
     std::unordered_map<const TXML*, TPartInfo> Parts;
     int64_t Extracted = 0;  // bytes extracted so far
     TXML* MainPart = nullptr;
+    std::unique_ptr<TXMLChildStream> BodyStream;  // the main part being read, until its body is done
+    std::vector<TXML*> BodyPath;                  // the root to the body
     bool MacroEnabled = false;  // the main part is of a macro-enabled document or template
     bool HasMacroProject() const;
     TXML* CurrentPart = nullptr;

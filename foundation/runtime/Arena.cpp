@@ -8,7 +8,8 @@
 
 struct TArena::TChunk {
     TChunk* next;
-    size_t size;  // with the header
+    size_t size;    // with the header
+    size_t serial;  // the order it was put in use
 };
 
 namespace {
@@ -24,11 +25,46 @@ char* AlignUp(char* p, size_t align) {
 TArena::TArena(size_t firstChunk) : nextChunk_(std::clamp(firstChunk, kSmallestChunk, kLargestChunk)) {}
 
 TArena::~TArena() {
-    for (TChunk* c = chunks_; c;) {
-        TChunk* next = c->next;
-        MemFree(c);
-        c = next;
+    for (TChunk* list : {chunks_, spare_}) {
+        for (TChunk* c = list; c;) {
+            TChunk* next = c->next;
+            MemFree(c);
+            c = next;
+        }
     }
+}
+
+// A chunk put in use after the mark may sit behind the one being filled, not only in front: the serial, not
+// the place in the list, says which go.
+void TArena::Rewind(const TMark& mark) {
+    for (TChunk** link = &chunks_; *link;) {
+        TChunk* c = *link;
+        if (c->serial < mark.serial) {
+            link = &c->next;
+            continue;
+        }
+        *link = c->next;
+        c->next = spare_;
+        spare_ = c;
+    }
+    at_ = mark.at;
+    end_ = mark.end;
+}
+
+// A spare chunk large enough is taken before the heap is asked.
+TArena::TChunk* TArena::NewChunk(size_t size) {
+    for (TChunk** link = &spare_; *link; link = &(*link)->next) {
+        TChunk* c = *link;
+        if (c->size < size) continue;
+        *link = c->next;
+        c->serial = serial_++;
+        return c;
+    }
+    auto* c = static_cast<TChunk*>(MemAlloc(size));
+    c->size = size;
+    c->serial = serial_++;
+    reserved_ += size;
+    return c;
 }
 
 void* TArena::Allocate(size_t n, size_t align) {
@@ -44,10 +80,8 @@ void* TArena::Allocate(size_t n, size_t align) {
 // unless the new one has more room left.
 void* TArena::AllocateSlow(size_t n, size_t align) {
     const size_t header = (sizeof(TChunk) + 15) & ~size_t{15};
-    const size_t size = std::max(nextChunk_, header + n + align);
-    auto* c = static_cast<TChunk*>(MemAlloc(size));
-    c->size = size;
-    reserved_ += size;
+    TChunk* c = NewChunk(std::max(nextChunk_, header + n + align));
+    const size_t size = c->size;
     char* begin = reinterpret_cast<char*>(c) + header;
     char* p = AlignUp(begin, align);
     char* end = reinterpret_cast<char*>(c) + size;

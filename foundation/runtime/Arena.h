@@ -20,11 +20,24 @@ public:
     // Bytes taken from the heap for chunks.
     size_t ReservedBytes() const { return reserved_; }
 
+    // A place to come back to: Rewind gives back everything allocated since Mark, keeping the chunks taken
+    // since for the next allocations, so that data read and dropped piece by piece reuses the same memory.
+    struct TMark {
+        char* at;
+        char* end;
+        size_t serial;
+    };
+    TMark Mark() const { return {at_, end_, serial_}; }
+    void Rewind(const TMark& mark);
+
 private:
     struct TChunk;
     void* AllocateSlow(size_t n, size_t align);
+    TChunk* NewChunk(size_t size);
 
     TChunk* chunks_ = nullptr;  // the newest first
+    TChunk* spare_ = nullptr;   // chunks given back by Rewind
+    size_t serial_ = 0;         // chunks made or reused so far
     char* at_ = nullptr;        // the free part of the newest chunk
     char* end_ = nullptr;
     size_t nextChunk_;

@@ -44,6 +44,13 @@ HANDLE ProgramHeap() {
 }
 
 std::atomic<int64_t> gBytesInUse{0};
+std::atomic<int64_t> gPeakBytes{0};
+
+// Racing threads may leave the peak a little low; it is a figure for measurements, not a limit.
+void Grew(int64_t by) {
+    const int64_t now = gBytesInUse.fetch_add(by, std::memory_order_relaxed) + by;
+    if (now > gPeakBytes.load(std::memory_order_relaxed)) gPeakBytes.store(now, std::memory_order_relaxed);
+}
 
 // Before each block: its size and, for a block of its own mapping, the room it has; for a block of a chunk, the
 // chunk's address with the lowest bit set; 0 for the others.
@@ -325,7 +332,7 @@ void* AllocCounted(size_t n) {
     }
     if (!raw) return nullptr;
     *static_cast<THeader*>(raw) = {n, capacity};
-    gBytesInUse.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
+    Grew(static_cast<int64_t>(n));
     return static_cast<char*>(raw) + kHeader;
 }
 
@@ -347,6 +354,14 @@ int64_t HeapAllocatedBytes() {
     return gBytesInUse.load(std::memory_order_relaxed);
 }
 
+int64_t HeapPeakBytes() {
+    return gPeakBytes.load(std::memory_order_relaxed);
+}
+
+void ResetHeapPeak() {
+    gPeakBytes.store(gBytesInUse.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
 void* MemAlloc(size_t n) {
     void* p = AllocCounted(n);
     if (!p) throw std::bad_alloc();
@@ -363,19 +378,19 @@ void* MemRealloc(void* p, size_t n) {
     if (InChunk(h)) {
         if (n <= kLargestClassBlock - kHeader && kClassOf.of[(n + kHeader + 15) / 16] == ChunkOf(h)->cls) {
             h->size = n;
-            gBytesInUse.fetch_add(static_cast<int64_t>(n) - static_cast<int64_t>(old), std::memory_order_relaxed);
+            Grew(static_cast<int64_t>(n) - static_cast<int64_t>(old));
             return p;
         }
     } else if (h->capacity && n <= h->capacity && n > h->capacity / 2) {
         h->size = n;
-        gBytesInUse.fetch_add(static_cast<int64_t>(n) - static_cast<int64_t>(old), std::memory_order_relaxed);
+        Grew(static_cast<int64_t>(n) - static_cast<int64_t>(old));
         return p;
     }
     if (!h->capacity && n > kLargestClassBlock - kHeader && n < kMappedBlock) {
         auto* moved = static_cast<THeader*>(HeapReAlloc(ProgramHeap(), 0, h, n + kHeader));
         if (!moved) throw std::bad_alloc();
         moved->size = n;
-        gBytesInUse.fetch_add(static_cast<int64_t>(n) - static_cast<int64_t>(old), std::memory_order_relaxed);
+        Grew(static_cast<int64_t>(n) - static_cast<int64_t>(old));
         return reinterpret_cast<char*>(moved) + kHeader;
     }
     void* fresh = MemAlloc(n);

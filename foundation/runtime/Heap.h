@@ -7,6 +7,9 @@
 constexpr int64_t kHeapCeiling = 0x40000000;
 
 int64_t HeapAllocatedBytes();
+// The most bytes in use at once since the last ResetHeapPeak (or the start).
+int64_t HeapPeakBytes();
+void ResetHeapPeak();
 inline bool HeapAboveCeiling() { return HeapAllocatedBytes() > kHeapCeiling; }
 
 // Raw blocks (buffers, list slot arrays). They count towards the total; a failed

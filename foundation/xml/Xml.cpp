@@ -125,6 +125,12 @@ int XMLAttributeListCount() {
     return gAttrs ? static_cast<int>(gAttrs->names.size()) : 0;
 }
 
+void TrimXMLAttributeLists(int count) {
+    if (!gAttrs || count < 0 || static_cast<size_t>(count) >= gAttrs->names.size()) return;
+    gAttrs->names.resize(static_cast<size_t>(count));
+    gAttrs->values.resize(static_cast<size_t>(count));
+}
+
 // Lists that were freed while an element still held its range leave that range dangling; every
 // access checks it against the lists as they are now.
 int TXML::AttrCount() const {

@@ -127,6 +127,8 @@ public:
     TXMLAttributesScope& operator=(const TXMLAttributesScope&) = delete;
 };
 int XMLAttributeListCount();
+// Drops the entries from count on: only for the elements that own them, when they are gone.
+void TrimXMLAttributeLists(int count);
 
 // Process-wide switches that the formats set around their reading or writing.
 struct TXMLSwitches {
@@ -169,3 +171,37 @@ TXML* ParseXML(std::string_view bytes, TXMLParseResult* result = nullptr);
 TXML* LoadXMLFile(const std::string& fileName, TList* list = nullptr, TXMLParseResult* result = nullptr);
 // The header followed by the tree in UTF-8.
 std::string WriteXML(const TXML* root, std::string_view header, size_t capacityHint = 0);
+
+// A large part read a child at a time: the bytes are read up to the content of the element pick chooses, then
+// that element's children are handed out one by one, each destroyed (its memory reused) when the next is asked
+// for, so that the whole tree never lives at once. Without an element picked the whole tree is read at once.
+class TXMLChildStream {
+public:
+    // Asked as each element's content begins, down to a few levels: path[0] is the root, path[depth - 1] the
+    // element, its attributes read; result the declarations read so far.
+    using TPick = bool (*)(void* context, TXML* const* path, size_t depth, const TXMLParseResult& result);
+    TXMLChildStream(std::string bytes, TPick pick, void* context);
+    ~TXMLChildStream();
+    TXMLChildStream(const TXMLChildStream&) = delete;
+    TXMLChildStream& operator=(const TXMLChildStream&) = delete;
+
+    // The root, owned by the caller as ParseXML's is. While children are handed out, the elements from the root
+    // down to the streamed one hold the children read so far, and the streamed one none and no text.
+    TXML* Root() const { return root_; }
+    // The element picked, or the shared empty element.
+    TXML* Streamed() const;
+    // Its next child, whole, or nil after the last; the child handed out before is gone.
+    TXML* Next();
+    // Reads the rest of the bytes; the root is then whole, but for the children handed out.
+    TXML* Finish();
+    const TXMLParseResult& Result() const;
+    // Bytes read so far, of Size().
+    size_t Offset() const;
+    size_t Size() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+    TXML* root_ = nullptr;
+    bool finished_ = false;
+};

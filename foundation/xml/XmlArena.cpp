@@ -30,16 +30,31 @@ TXMLArena::~TXMLArena() {
     }
     for (TSlab* s = oldest; s; s = s->next) {
         const size_t used = s == slabs_ ? newestUsed : s->size;
-        for (size_t k = 0; k < used; ++k) {
-            TXML& e = s->elements[k];
-            // Children made elsewhere and added to this tree go with it, as a heap tree's would.
-            for (int i = 0; i < e.Count(); ++i) {
-                TXML* c = e.Child(i);
-                if (c && c->arena_ != this) ReleaseXMLTree(c);
-            }
-            e.~TXML();
-        }
+        for (size_t k = 0; k < used; ++k) Destroy(s->elements[k], this);
     }
+}
+
+// Children made elsewhere and added to this tree go with it, as a heap tree's would.
+void TXMLArena::Destroy(TXML& e, const TXMLArena* arena) {
+    for (int i = 0; i < e.Count(); ++i) {
+        TXML* c = e.Child(i);
+        if (c && c->arena_ != arena) ReleaseXMLTree(c);
+    }
+    e.~TXML();
+}
+
+void TXMLArena::Rewind(const TMark& mark) {
+    for (TSlab* s = slabs_; s;) {
+        const size_t from = s == mark.slab ? mark.slabUsed : 0;
+        const size_t used = s == slabs_ ? slabUsed_ : s->size;
+        for (size_t k = from; k < used; ++k) Destroy(s->elements[k], this);
+        if (s == mark.slab) break;
+        s = s->next;
+    }
+    slabs_ = static_cast<TSlab*>(mark.slab);
+    slabUsed_ = mark.slabUsed;
+    elements_ = mark.elements;
+    bytes_.Rewind(mark.bytes);
 }
 
 size_t TXMLArena::ReservedBytes() const {
@@ -72,10 +87,10 @@ TXML* TXMLArena::NewElement(std::string_view name) {
 }
 
 std::string_view TXMLArena::CopyName(std::string_view name) {
-    std::string_view& slot = names_[HashName(name.data(), name.size()) & 255];
+    std::string_view& slot = nameSlots_[HashName(name.data(), name.size()) & 255];
     if (slot.data() && slot.size() == name.size() && std::memcmp(slot.data(), name.data(), name.size()) == 0)
         return slot;
-    char* copy = bytes_.AllocateArray<char>(name.size() + 1);
+    char* copy = names_.AllocateArray<char>(name.size() + 1);
     std::memcpy(copy, name.data(), name.size());
     copy[name.size()] = 0;
     slot = std::string_view(copy, name.size());
@@ -114,6 +129,7 @@ void TXMLArena::AppendText(TXML& e, std::wstring_view text, bool trim) {
 }
 
 void TXMLArena::SetChildren(TXML& e, TXML* const* items, size_t count) {
+    if (e.Count()) e.Clear();  // a tree read a child at a time is given its children twice
     if (count <= 4) {
         e.SetCount(static_cast<int>(count));
         for (size_t k = 0; k < count; ++k) e.At(static_cast<int>(k)) = items[k];

@@ -32,9 +32,21 @@ public:
     // The name copied into the block (or the copy made of it last), for an element of the block.
     std::string_view CopyName(std::string_view name);
 
+    // Rewind destroys every element made since Mark and gives their memory back for the next ones; names stay.
+    struct TMark {
+        TArena::TMark bytes;
+        void* slab;
+        size_t slabUsed;
+        size_t elements;
+    };
+    TMark Mark() const { return {bytes_.Mark(), slabs_, slabUsed_, elements_}; }
+    void Rewind(const TMark& mark);
+
 private:
+    static void Destroy(TXML& e, const TXMLArena* arena);
 
     TArena bytes_;
+    TArena names_{0};  // apart from the elements, so that a rewind leaves the names reused intact
     // Elements lie in slabs, each a run of elements in the block; the newest slab's count is slabUsed_.
     struct TSlab {
         TXML* elements;
@@ -45,5 +57,5 @@ private:
     size_t slabUsed_ = 0;
     size_t elements_ = 0;
     // Names repeat: the last name seen per hash slot is reused instead of copied.
-    std::string_view names_[256];
+    std::string_view nameSlots_[256];
 };

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr size_t kMaxReferenceLength = 32;  // "&" to ";": longer is not a reference
+constexpr size_t kMaxPickDepth = 4;         // how deep the element streamed may stand
 
 bool IsSpace(uint8_t c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -72,8 +73,20 @@ public:
     TParser& operator=(const TParser&) = delete;
 
     TXML* Run(TXMLParseResult& result);
+    // A child at a time (TXMLChildStream): Begin, OpenStream, NextStreamed until it gives none, FinishStream.
+    void Begin(TXMLParseResult& result);
+    bool OpenStream(TXMLChildStream::TPick pick, void* context);
+    TXML* NextStreamed();
+    TXML* FinishStream();
+    TXML* Root() const { return root_ ? root_ : XMLEmpty(); }
+    TXML* Streamed() const { return streamed_ ? streamed_ : XMLEmpty(); }
+    size_t Offset() const { return i_; }
 
 private:
+    // Reads on until stop() holds after a piece of markup, or the bytes or the root end (false).
+    template <class TStop>
+    bool Advance(TStop stop);
+    TXML* End();
     size_t Find(uint8_t c, size_t from) const {
         if (from >= n_) return n_;
         const void* hit = std::memchr(p_ + from, c, n_ - from);
@@ -97,6 +110,7 @@ private:
     void Markup(TXML* parent);
     void Comment(TXML* parent, size_t bodyStart);
     void OpenElement(TXML* parent);
+    void Pick(TXML& e);
     void Attributes(TXML& e);
     void AddRun(TXML& e, size_t from, size_t to, bool references);
     void AddText(TXML& e, std::wstring_view run);
@@ -139,21 +153,45 @@ private:
     std::vector<TXML*> kids_;
     std::wstring scratch_;     // an attribute value or run of text being decoded, kept to reuse its memory
     TXML* root_ = nullptr;
+    TXMLParseResult* result_ = nullptr;
     std::vector<std::pair<std::string, std::wstring>>* namespaces_ = nullptr;  // the result's list
+    // Streaming: the element whose children are handed out one at a time, at open_[streamLevel_ - 1].
+    TXMLChildStream::TPick pick_ = nullptr;
+    void* pickContext_ = nullptr;
+    bool picked_ = false;
+    TXML* streamed_ = nullptr;
+    size_t streamLevel_ = 0;
+    bool handedOut_ = false;
+    bool streamEnded_ = false;
+    TXMLArena::TMark mark_{};
+    int attrsBefore_ = 0;
+    int attrsAfter_ = 0;
     TXMLParseResult::Status status_ = TXMLParseResult::ok;
     size_t statusOffset_ = 0;
 };
 
 TXML* TParser::Run(TXMLParseResult& result) {
+    Begin(result);
+    Advance([] { return false; });
+    return End();
+}
+
+void TParser::Begin(TXMLParseResult& result) {
+    result_ = &result;
     namespaces_ = &result.namespaces;
     namespaces_->clear();
+}
+
+template <class TStop>
+bool TParser::Advance(TStop stop) {
     while (i_ < n_) {
         if (open_.empty()) {
-            if (root_) break;  // only the first top-level element is read
+            if (root_) return false;  // only the first top-level element is read
             i_ = Find('<', i_);
-            if (i_ >= n_) break;
+            if (i_ >= n_) return false;
             ++i_;
             Markup(nullptr);
+            if (stop()) return true;
             continue;
         }
         TXML& e = *open_.back();
@@ -165,21 +203,75 @@ TXML* TParser::Run(TXMLParseResult& result) {
                 ++i_;
                 Markup(&e);
             }
+            if (stop()) return true;
             continue;
         }
         const size_t end = Find('<', i_);
         AddRun(e, i_, end, true);
         i_ = end;
+        if (stop()) return true;
     }
+    return false;
+}
+
+TXML* TParser::End() {
     if (!open_.empty()) Stop(TXMLParseResult::unclosed, n_);
     while (!open_.empty()) Close();
     if (!root_ && status_ == TXMLParseResult::ok) {
         status_ = TXMLParseResult::noElement;
         statusOffset_ = n_;
     }
-    result.status = status_;
-    result.offset = statusOffset_;
+    result_->status = status_;
+    result_->offset = statusOffset_;
     return root_ ? root_ : XMLEmpty();
+}
+
+// Up to the content of the element picked; the elements open then get the children read so far, so that the
+// tree from the root down to it can be walked while its own children are handed out.
+bool TParser::OpenStream(TXMLChildStream::TPick pick, void* context) {
+    pick_ = pick;
+    pickContext_ = context;
+    if (!Advance([this] { return picked_; }) || !streamed_) return false;
+    for (size_t d = 0; d + 1 < open_.size(); ++d)
+        arena_->SetChildren(*open_[d], kids_.data() + marks_[d], marks_[d + 1] - marks_[d]);
+    mark_ = arena_->Mark();
+    return true;
+}
+
+// The streamed element's next child, whole; the one before is destroyed first and its memory reused. Attribute
+// entries go with it unless something else added entries after them.
+TXML* TParser::NextStreamed() {
+    if (!streamed_ || streamEnded_) return nullptr;
+    if (handedOut_) {
+        handedOut_ = false;
+        if (XMLAttributeListCount() == attrsAfter_) TrimXMLAttributeLists(attrsBefore_);
+        arena_->Rewind(mark_);
+    }
+    attrsBefore_ = XMLAttributeListCount();
+    const size_t level = streamLevel_;
+    const auto childDone = [this, level] {
+        return open_.size() < level || (open_.size() == level && kids_.size() > marks_.back());
+    };
+    if (!Advance(childDone)) {
+        // The bytes ended inside the child: what was read of it is still a child.
+        while (open_.size() > level) Close();
+        streamEnded_ = true;
+    }
+    if (open_.size() < level || kids_.size() <= marks_[level - 1]) {
+        streamEnded_ = true;
+        return nullptr;
+    }
+    TXML* child = kids_.back();
+    kids_.pop_back();
+    handedOut_ = true;
+    attrsAfter_ = XMLAttributeListCount();
+    return child;
+}
+
+TXML* TParser::FinishStream() {
+    streamEnded_ = true;
+    Advance([] { return false; });
+    return End();
 }
 
 // A run of character data from..to: decoded straight onto the element's text, or into a
@@ -204,6 +296,7 @@ TLineBreak TParser::LineBreakInText(const TXML& e, size_t from, size_t to) const
 // Decoded text onto the element's own (trimmed whole when the element trims), or as a "content:vmq" child of
 // its own so that text and children keep their order. Runs that trimming leaves empty make no child.
 void TParser::AddText(TXML& e, std::wstring_view run) {
+    if (&e == streamed_ && !streamEnded_ && !sw_.contentChildren) return;  // it would outlive the memory it is in
     const bool trims = Trims(e, sw_);
     if (sw_.contentChildren) {
         if (trims) {
@@ -298,6 +391,20 @@ void TParser::OpenElement(TXML* parent) {
     if (!parent) root_ = e;
     i_ = end;
     Attributes(*e);
+    if (pick_ && !picked_) Pick(*e);
+}
+
+// An element picked that closed in its own start tag has no children to hand out: then nothing is streamed.
+void TParser::Pick(TXML& e) {
+    const bool opened = !open_.empty() && open_.back() == &e;
+    if (!opened) open_.push_back(&e);
+    const size_t depth = open_.size();
+    picked_ = depth <= kMaxPickDepth && pick_(pickContext_, open_.data(), depth, *result_);
+    if (!opened) open_.pop_back();
+    if (picked_ && opened) {
+        streamed_ = &e;
+        streamLevel_ = depth;
+    }
 }
 
 // Attributes up to the end of the start tag. "/" closes the element at once; ">" opens its content.
@@ -458,4 +565,48 @@ TXML* LoadXMLFile(const std::string& fileName, TList* list, TXMLParseResult* res
     root->SetFileName(fileName);
     if (list) list->Add(root);
     return root;
+}
+
+struct TXMLChildStream::TState {
+    explicit TState(std::string b) : bytes(std::move(b)), parser(bytes) {}
+    std::string bytes;
+    TParser parser;
+    TXMLParseResult result;
+};
+
+TXMLChildStream::TXMLChildStream(std::string bytes, TPick pick, void* context)
+    : state_(std::make_unique<TState>(std::move(bytes))) {
+    state_->parser.Begin(state_->result);
+    if (!state_->parser.OpenStream(pick, context)) root_ = state_->parser.FinishStream();
+    else root_ = state_->parser.Root();
+}
+
+TXMLChildStream::~TXMLChildStream() = default;
+
+TXML* TXMLChildStream::Streamed() const {
+    return state_->parser.Streamed();
+}
+
+TXML* TXMLChildStream::Next() {
+    return state_->parser.NextStreamed();
+}
+
+TXML* TXMLChildStream::Finish() {
+    if (!finished_) {
+        finished_ = true;
+        if (!state_->parser.Streamed()->IsEmpty()) root_ = state_->parser.FinishStream();
+    }
+    return root_;
+}
+
+const TXMLParseResult& TXMLChildStream::Result() const {
+    return state_->result;
+}
+
+size_t TXMLChildStream::Offset() const {
+    return state_->parser.Offset();
+}
+
+size_t TXMLChildStream::Size() const {
+    return state_->bytes.size();
 }

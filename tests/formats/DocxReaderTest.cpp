@@ -607,6 +607,11 @@ TEST(DocxNamespaces, OtherPrefixesAndTheDefaultNamespaceReadThroughTheirUris) {
          "<w:document xmlns:w=\"" + wUri + "\"><w:body><n5:p xmlns:n5=\"" + wUri + "\"><n5:pPr>"
          "<n5:pStyle n5:val=\"Loud\"/><w:jc n5:val=\"center\"/></n5:pPr><w:r><n5:rPr><w:b/></n5:rPr>"
          "<n5:t>Bold centred</n5:t></w:r></n5:p></w:body></w:document>"},
+        // The body found by its namespace, its children renamed in the body's scope one at a time.
+        {"another prefix declared on the body",
+         "<w:document xmlns:w=\"" + wUri + "\"><b:body xmlns:b=\"" + wUri + "\"><b:p><b:pPr>"
+         "<b:pStyle b:val=\"Loud\"/><b:jc b:val=\"center\"/></b:pPr><b:r><b:rPr><b:b/></b:rPr>"
+         "<b:t>Bold centred</b:t></b:r></b:p></b:body></w:document>"},
     };
     for (const Case& c : cases) {
         const auto r = OpenDocx(Package({{"word/document.xml", c.document}, {"word/styles.xml", styles}}));

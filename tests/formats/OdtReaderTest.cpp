@@ -97,9 +97,13 @@ TEST(OdtFrame, BodyTextListsTablesNotesAndFields) {
 
 TEST(OdtFrame, DamagedPartsFailAndMissingPartsReadAsDefaults) {
     const std::string content = Content("<text:p>Hello</text:p>");
+    // Cut off inside the text, after a whole paragraph has been read.
+    const std::string twoParagraphs = Content("<text:p>Hello</text:p><text:p>World</text:p>");
+    const std::string cutInText = twoParagraphs.substr(0, twoParagraphs.find("World"));
     const struct { std::map<std::string, std::string> parts; bool ok; } cases[] = {
         {{{"content.xml", content}}, true},
         {{{"content.xml", content.substr(0, content.size() / 2)}}, false},
+        {{{"content.xml", cutInText}}, false},
         {{{"content.xml", content}, {"styles.xml", "<office:document-styles><office:styles>"}}, false},
         {{}, true},
     };

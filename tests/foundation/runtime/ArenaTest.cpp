@@ -40,3 +40,24 @@ TEST(Arena, BlocksAreAlignedApartAndAllGoBackTogether) {
     }
     EXPECT_EQ(HeapAllocatedBytes(), before);
 }
+
+// What was allocated before the mark stays; what came after is given back and its chunks are used again, so that
+// rounds of the same allocations take no more memory than one.
+TEST(Arena, RewindReusesTheMemoryAfterTheMark) {
+    TArena arena(100);
+    auto* kept = static_cast<unsigned char*>(arena.Allocate(1000, 8));
+    std::memset(kept, 0x5A, 1000);
+    const TArena::TMark mark = arena.Mark();
+    size_t reserved = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (size_t n : {3000u, 9000u, 70000u, 300000u, 5u}) {
+            auto* p = static_cast<unsigned char*>(arena.Allocate(n, 16));
+            std::memset(p, round, n);
+        }
+        if (round == 0) reserved = arena.ReservedBytes();
+        arena.Rewind(mark);
+    }
+    EXPECT_EQ(reserved, arena.ReservedBytes());
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(0x5A, kept[i]) << i;
+    EXPECT_EQ(kept + 1000, static_cast<unsigned char*>(arena.Allocate(8, 8)));
+}

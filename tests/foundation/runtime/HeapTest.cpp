@@ -302,3 +302,18 @@ TEST(HeapTest, ImpossibleRequestsFailAndLeaveTheTotal) {
     }
     MemFree(kept);
 }
+
+// The peak holds the most in use since it was reset, also after the blocks are given back.
+TEST(HeapTest, PeakHoldsTheMostInUseSinceItsReset) {
+    ResetHeapPeak();
+    const int64_t start = HeapAllocatedBytes();
+    EXPECT_EQ(start, HeapPeakBytes());
+    void* small = MemAlloc(4000);
+    void* large = MemAlloc(3u << 20);  // a mapped block
+    large = MemRealloc(large, 5u << 20);
+    MemFree(small);
+    MemFree(large);
+    EXPECT_GE(HeapPeakBytes(), start + (5 << 20));
+    ResetHeapPeak();
+    EXPECT_LT(HeapPeakBytes(), start + (1 << 20));
+}
