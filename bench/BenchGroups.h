@@ -15,7 +15,8 @@ struct TNotedFigure {
 };
 
 const std::vector<TBenchGroup>& BenchGroups();
-const TBenchGroup* FindBenchGroup(const std::string& name);
+// Every group registered under the name (two files may share one), in registration order.
+std::vector<const TBenchGroup*> FindBenchGroups(const std::string& name);
 // Prints the group's heading and runs it.
 void RunBenchGroup(const TBenchGroup& group);
 

@@ -96,9 +96,9 @@ bool RunFresh(const std::string& group, std::vector<TNotedFigure>& figures) {
 
 int RunFreshFigures(int argc, char** args) {
     for (int i = 1; i < argc; ++i) {
-        const TBenchGroup* g = FindBenchGroup(args[i]);
-        if (!g) return 2;
-        RunBenchGroup(*g);
+        const std::vector<const TBenchGroup*> groups = FindBenchGroups(args[i]);
+        if (groups.empty()) return 2;
+        for (const TBenchGroup* g : groups) RunBenchGroup(*g);
     }
     for (const TNotedFigure& f : TakeNotedFigures()) std::printf("%s%s\t%.4f\n", kFigureTag, f.name.c_str(),
                                                                 f.milliseconds);
@@ -139,7 +139,8 @@ int RunLongRun(int argc, char** args) {
     if (std::strcmp(args[0], kFreshFiguresArg) == 0) return RunFreshFigures(argc, args);
 
     int rounds = 5;
-    std::vector<const TBenchGroup*> chosen, before;
+    std::vector<std::string> chosen;
+    std::vector<const TBenchGroup*> before;
     bool afterList = false, named = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(args[i], "--rounds") == 0 && i + 1 < argc) {
@@ -150,17 +151,21 @@ int RunLongRun(int argc, char** args) {
             afterList = true;
             continue;
         }
-        const TBenchGroup* g = FindBenchGroup(args[i]);
-        if (!g) {
+        const std::vector<const TBenchGroup*> groups = FindBenchGroups(args[i]);
+        if (groups.empty()) {
             std::printf("no benchmark group \"%s\"\n", args[i]);
             return 2;
         }
-        (afterList ? before : chosen).push_back(g);
+        // A name chosen runs every group under it, fresh and again, but is one fresh process.
+        if (afterList)
+            before.insert(before.end(), groups.begin(), groups.end());
+        else
+            chosen.push_back(args[i]);
         named = named || !afterList;
     }
     if (!named)
         for (const char* name : kDefaultChosen)
-            if (const TBenchGroup* g = FindBenchGroup(name)) chosen.push_back(g);
+            if (!FindBenchGroups(name).empty()) chosen.push_back(name);
     if (!afterList)
         for (const TBenchGroup& g : BenchGroups())
             if (!g.onlyWhenNamed) before.push_back(&g);
@@ -168,9 +173,9 @@ int RunLongRun(int argc, char** args) {
     TFigureTable table;
     std::printf("Long run: %zu chosen groups, %d rounds each in a fresh process\n", chosen.size(), rounds);
     for (int r = 0; r < rounds; ++r) {
-        for (const TBenchGroup* g : chosen) {
+        for (const std::string& name : chosen) {
             std::vector<TNotedFigure> figures;
-            if (!RunFresh(g->name, figures)) std::printf("  (the fresh run of %s failed)\n", g->name);
+            if (!RunFresh(name.c_str(), figures)) std::printf("  (the fresh run of %s failed)\n", name.c_str());
             for (const TNotedFigure& f : figures) table.At(f.name).fresh.push_back(f.milliseconds);
         }
         std::printf("  (fresh round %d done)\n", r + 1);
@@ -195,7 +200,8 @@ int RunLongRun(int argc, char** args) {
     }
     TakeNotedFigures();
     for (int r = 0; r < rounds; ++r) {
-        for (const TBenchGroup* g : chosen) RunBenchGroup(*g);
+        for (const std::string& name : chosen)
+            for (const TBenchGroup* g : FindBenchGroups(name)) RunBenchGroup(*g);
         for (const TNotedFigure& f : TakeNotedFigures()) table.At(f.name).after.push_back(f.milliseconds);
         census("chosen again, round " + std::to_string(r + 1));
     }

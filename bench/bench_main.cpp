@@ -47,10 +47,11 @@ const std::vector<TBenchGroup>& BenchGroups() {
     return Groups();
 }
 
-const TBenchGroup* FindBenchGroup(const std::string& name) {
+std::vector<const TBenchGroup*> FindBenchGroups(const std::string& name) {
+    std::vector<const TBenchGroup*> found;
     for (const TBenchGroup& g : Groups())
-        if (name == g.name) return &g;
-    return nullptr;
+        if (name == g.name) found.push_back(&g);
+    return found;
 }
 
 void RunBenchGroup(const TBenchGroup& group) {
