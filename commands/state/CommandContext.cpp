@@ -198,12 +198,19 @@ void FillPictureFacts(TDoc& doc, TCommandContext& c) {
 
 }  // namespace
 
+// A bare caret's format is the text's there, read when the caret last moved, unless a typing format was pinned
+// over it: only then, or with a selection, is the paragraph scanned up to the caret (on every refill, after
+// every keystroke, that scan cost more than the rest of the document's facts together).
+int32_t LanguageAtCaret(TDoc& doc) {
+    if (!doc.HasSelection() && !doc.GetStateFlag(sfCharFormatPinned)) return doc.CurCharFormat[cpLanguage];
+    return doc.GetLanguageAt(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex);
+}
+
 void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.needsSaving = doc.NeedsSaving();
     c.hasFile = !doc.FileName.empty();
     c.isDerodiZori = doc.GetStateFlag(sfDerodiZori);
-    c.englishAtCaret =
-        static_cast<LCID32>(doc.GetLanguageAt(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex) & 0x3FF) == kPrimaryEnglish;
+    c.englishAtCaret = static_cast<LCID32>(LanguageAtCaret(doc) & 0x3FF) == kPrimaryEnglish;
     c.thesaurusInstalled = ThesaurusInstalled();
     c.hasSelection = doc.HasSelection();
     c.singleRange = !c.hasSelection || doc.IsSingleNormalizedRange();

@@ -7,6 +7,9 @@
 #include "commands/toolbars/CommandBarAnswers.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "document/paragraphs/Par.h"
+#include "foundation/FormatRec.h"
+#include "foundation/runtime/Memory.h"
+#include "layout/pagination/Pagination.h"
 #include "foundation/OptionsScope.h"
 
 using cmdtest::CommandFixture;
@@ -265,4 +268,38 @@ TEST_F(CommandContextTest, ABarButtonsBrushFrameLooksAtTheSnapshotOnlyForTheBrus
     EXPECT_FALSE(framed(kCmdLeftAlign));  // the brush is off
     EXPECT_EQ(1, gSequenceReads);
     Install<TCommandBarServices>(saved);
+}
+
+// The caret's language, which the thesaurus is offered by, is the text's at the caret wherever it stands: in a
+// French run, at its edges, after a typing format was pinned over the text, and at a selection's caret end.
+TEST_F(CommandContextTest, TheCaretsLanguageIsTheTextsThere) {
+    constexpr int32_t kFrench = 0x40C, kEnglish = 0x409;
+    TMemory content;
+    AppendFormatRecord(content, cpLanguage, kEnglish);
+    content.AppendBuffer("good ", 5);
+    AppendFormatRecord(content, cpLanguage, kFrench);
+    content.AppendBuffer("bonjour", 7);
+    AppendFormatRecord(content, cpLanguage, kEnglish);
+    content.AppendBuffer(" again", 6);
+    TPar* par = doc->GetPar(0);
+    ASSERT_TRUE(par->SetContent(content.Data(), content.Length()));
+    const int32_t length = par->GetCharCount();
+    const auto englishAt = [&](int32_t c) { return (doc->GetLanguageAt(0, c) & 0x3FF) == 9; };
+    for (int32_t c = 0; c <= length; ++c) {
+        doc->MoveCaretTo(0, c, 0, cpfClearSelection);
+        ASSERT_EQ(c, doc->CaretPos.CharIndex);
+        EXPECT_EQ(englishAt(c), CurrentCommandContext().englishAtCaret) << "caret at " << c;
+    }
+    // A pinned typing format in French is what the next character takes, not the language of the text here.
+    doc->MoveCaretTo(0, 2, 0, cpfClearSelection);
+    doc->CurCharFormat[cpLanguage] = kFrench;
+    doc->SetStateFlag(sfCharFormatPinned, true);
+    InvalidateCommandContext();
+    EXPECT_TRUE(CurrentCommandContext().englishAtCaret);
+    doc->SetStateFlag(sfCharFormatPinned, false);
+    // A selection over both languages: the caret's end decides.
+    doc->Select(0, 1, 0, 8, slReplace);
+    EXPECT_EQ(englishAt(doc->CaretPos.CharIndex), CurrentCommandContext().englishAtCaret);
+    doc->Select(0, 8, 0, 14, slReplace);
+    EXPECT_EQ(englishAt(doc->CaretPos.CharIndex), CurrentCommandContext().englishAtCaret);
 }
