@@ -69,12 +69,24 @@ constexpr size_t kKeptBytesLimit = 32u << 20;
 constexpr int kKeptBlocksLimit = 16;
 constexpr size_t kLargestRequest = size_t{1} << 56;
 
+// A plain lock for the kept blocks and the chunk classes; an SRW lock is constant-initialised and cheap when nobody waits.
+class TSrwLock {
+public:
+    explicit TSrwLock(SRWLOCK& l) : l_(l) { AcquireSRWLockExclusive(&l_); }
+    ~TSrwLock() { ReleaseSRWLockExclusive(&l_); }
+    TSrwLock(const TSrwLock&) = delete;
+    TSrwLock& operator=(const TSrwLock&) = delete;
+
+private:
+    SRWLOCK& l_;
+};
+
 // Freed mapped blocks, the oldest first. A request takes the smallest that fits it and is at most twice its
 // size, so a small request never holds on to a large block.
 class TKeptBlocks {
 public:
     void* Take(size_t n, size_t& capacity) {
-        TLock lock(lock_);
+        TSrwLock lock(lock_);
         int best = -1;
         for (int i = 0; i < count_; ++i)
             if (blocks_[i].capacity >= n && blocks_[i].capacity / 2 <= n &&
@@ -93,7 +105,7 @@ public:
             HeapFree(ProgramHeap(), 0, raw);
             return;
         }
-        TLock lock(lock_);
+        TSrwLock lock(lock_);
         while (count_ == kKeptBlocksLimit || bytes_ + capacity > kKeptBytesLimit) {
             HeapFree(ProgramHeap(), 0, blocks_[0].raw);
             Remove(0);
@@ -103,7 +115,7 @@ public:
     }
 
     size_t Bytes() {
-        TLock lock(lock_);
+        TSrwLock lock(lock_);
         return bytes_;
     }
 
@@ -112,17 +124,6 @@ private:
         void* raw;
         size_t capacity;
     };
-    class TLock {
-    public:
-        explicit TLock(SRWLOCK& l) : l_(l) { AcquireSRWLockExclusive(&l_); }
-        ~TLock() { ReleaseSRWLockExclusive(&l_); }
-        TLock(const TLock&) = delete;
-        TLock& operator=(const TLock&) = delete;
-
-    private:
-        SRWLOCK& l_;
-    };
-
     void Remove(int i) {
         bytes_ -= blocks_[i].capacity;
         for (int k = i + 1; k < count_; ++k) blocks_[k - 1] = blocks_[k];
@@ -137,18 +138,6 @@ private:
 
 // Constant-initialised: operator new runs before any constructor of the program's statics.
 constinit TKeptBlocks gKept;
-
-// A plain lock for the chunk classes; an SRW lock is constant-initialised and cheap when nobody waits.
-class TSrwLock {
-public:
-    explicit TSrwLock(SRWLOCK& l) : l_(l) { AcquireSRWLockExclusive(&l_); }
-    ~TSrwLock() { ReleaseSRWLockExclusive(&l_); }
-    TSrwLock(const TSrwLock&) = delete;
-    TSrwLock& operator=(const TSrwLock&) = delete;
-
-private:
-    SRWLOCK& l_;
-};
 
 // Block sizes, header included: 16 bytes apart up to 128, then four steps to each doubling up to 2 KB.
 constexpr size_t kClassSizes[] = {32,  48,  64,  80,  96,  112, 128,  160,  192,  224,  256, 320,
