@@ -107,6 +107,9 @@ TEST_F(MiddleAutoScrollWiring, APressAndAFortyPixelMoveScrollTwoPixelsPerTickUnt
     Input(form, origin_, MOUSEEVENTF_MIDDLEDOWN);
     ASSERT_TRUE(form.Flags & dmfMiddleAutoScroll);
     EXPECT_EQ(GetCapture(), form.Handle());
+    // A paint of the opening that a loaded machine delivers late takes the mark away; the timer's next tick at
+    // rest draws it again.
+    for (int i = 0; i < 20 && !form.AutoScrollMarkShown; ++i) Serve(50);
     EXPECT_TRUE(form.AutoScrollMarkShown);
     Serve(150);
     EXPECT_EQ(form.MouseCursor, kWheelOriginCursor) << "the cursor of the scroll shows before the pointer moves";

@@ -241,6 +241,10 @@ TEST(HunspellSuggestions, EnglishAndGermanListsKeepTheirOrder) {
         int language;
         const char* word;
         std::vector<std::string> list;
+        // Hunspell stops looking for compound suggestions after a twentieth of a second of the wall clock, so on a
+        // starved core a long compound's list comes out shorter: it must then be the start and an ordered part of
+        // the whole one.
+        bool timeLimited = false;
     } cases[] = {
         {1033, "wrold", {"world", "wold"}},
         {1033, "basicly", {"basically", "basic", "BASIC"}},
@@ -251,7 +255,7 @@ TEST(HunspellSuggestions, EnglishAndGermanListsKeepTheirOrder) {
         {1031, "Shule", {"Schule", "Spule", "S\xE4" "ule"}},
         {1031, "fenstter", {"erstens"}},
         {1031, "HAUSS", {"HAUSE", "HAUST", "HAUS-", "HAUS", "HASS", "HAUSSE"}},
-        {1031, "Kinderbuchh", {"Kinderbuch", "Kinderbuchs", "Kinderbucht", "Kinderbuch-", "Kinderreich", "Kinderbuch h"}},
+        {1031, "Kinderbuchh", {"Kinderbuch", "Kinderbuchs", "Kinderbucht", "Kinderbuch-", "Kinderreich", "Kinderbuch h"}, true},
     };
     const uint16_t flags = Options().misc.spellFlags;
     Options().misc.spellFlags = 0x1F0;  // capitals are checked too
@@ -267,7 +271,18 @@ TEST(HunspellSuggestions, EnglishAndGermanListsKeepTheirOrder) {
         ASSERT_NE(s, nullptr) << c.language;
         std::vector<std::string> list;
         EXPECT_EQ(s->CheckWord(c.word, false, &list), srMisspelt) << c.word;
-        EXPECT_EQ(list, c.list) << c.word << ": " << Shown(list);
+        if (!c.timeLimited) {
+            EXPECT_EQ(list, c.list) << c.word << ": " << Shown(list);
+            continue;
+        }
+        ASSERT_FALSE(list.empty()) << c.word;
+        EXPECT_EQ(list[0], c.list[0]) << c.word << ": " << Shown(list);
+        auto next = c.list.begin();
+        for (const std::string& w : list) {
+            next = std::find(next, c.list.end(), w);
+            ASSERT_NE(next, c.list.end()) << c.word << ": " << w << " is new or out of order in " << Shown(list);
+            ++next;
+        }
     }
     Options().misc.spellFlags = flags;
     if (made) FreeAutocorrectManager();
