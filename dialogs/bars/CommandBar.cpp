@@ -272,9 +272,9 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             }
             box->ListIndex = place.listIndex;
             box->SetHint(BarCommandHint(place.command, withKey));
-            box->SetWidth(place.width);
-            // Centred in its row.
-            box->MoveTo(place.x, place.y - m.buttonGap + (m.buttonSize + 2 * m.buttonGap - box->Height()) / 2);
+            // Centred in its row, in one move: each move or resize of a box places its edit and list again too.
+            box->SetBounds(place.x, place.y - m.buttonGap + (m.buttonSize + 2 * m.buttonGap - box->Height()) / 2,
+                           place.width, box->Height());
             if (request.nameOnly) {
                 box->Items().Add(BarCommandCaption(place.command));
                 box->SetItemIndex(0);
