@@ -388,15 +388,9 @@ void RebuildToolbars() {
     if (const auto update = Answers<TCommandServices>().updateUI) update();
     if (hooks.invalidateBand) hooks.invalidateBand();
     if (locked) LockWindowUpdate(nullptr);
-    if (!shown) return;
-    // Nothing is painted here: painting the window as the lock ends and again after the menu bar painted every bar
-    // twice. The menu bar is laid out again unseen and then painted once with the rest, so it does not flicker.
-    if (GetMenu(window)) {
-        SendMessageA(window, WM_SETREDRAW, FALSE, 0);
-        DrawMenuBar(window);
-        SendMessageA(window, WM_SETREDRAW, TRUE, 0);
-    }
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // Nothing else is invalidated: the bars invalidated what of the band changed, a new band height moved the
+    // document area (which repaints what the move uncovered), and the refresh laid the menu bar out again. Painting
+    // the whole window here repainted every document's pages after each change in the customisation dialog.
 }
 
 void SetCustomizing(bool on) {

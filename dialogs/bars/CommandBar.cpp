@@ -252,6 +252,10 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     const TBarLayoutRequest request = LayoutRequest(rows, width);
     builtNameOnly_ = request.nameOnly;
     const TBarLayout layout = LayoutBarItems(request, m);
+    // A bar that changes size (a new button size moves every item) is invalidated whole, once, instead of the old
+    // and new place of each button it keeps.
+    const bool paintedWhole =
+        !(flags & cbfKeepSize) && HandleAllocated() && (width != Width() || layout.height != Height());
     const bool withKey = !RichTooltips;
     TCommandBarButton* mainPart = nullptr;
     for (const TBarItemPlace& place : layout.items) {
@@ -272,9 +276,9 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             }
             box->ListIndex = place.listIndex;
             box->SetHint(BarCommandHint(place.command, withKey));
-            box->SetWidth(place.width);
-            // Centred in its row.
-            box->MoveTo(place.x, place.y - m.buttonGap + (m.buttonSize + 2 * m.buttonGap - box->Height()) / 2);
+            // Centred in its row, in one move: each move or resize of a box places its edit and list again too.
+            box->SetBounds(place.x, place.y - m.buttonGap + (m.buttonSize + 2 * m.buttonGap - box->Height()) / 2,
+                           place.width, box->Height());
             if (request.nameOnly) {
                 box->Items().Add(BarCommandCaption(place.command));
                 box->SetItemIndex(0);
@@ -294,7 +298,10 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
         }
         button->ListIndex = place.listIndex;
         button->LayoutLeft = place.x;
-        button->SetBounds(place.x, place.y, place.width, place.height);
+        if (kept && paintedWhole)
+            button->SetBoundsUnpainted(place.x, place.y, place.width, place.height);
+        else
+            button->SetBounds(place.x, place.y, place.width, place.height);
         button->IsSeparator = place.kind == bikSeparator;
         button->IsDropPart = place.kind == bikDropPart;
         button->IsRowEnd = place.kind == bikRowEnd;
@@ -341,10 +348,12 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     }
     for (TCommandBarComboBox* spare : spareBoxes) delete spare;
     for (TCommandBarButton* spare : spareButtons) delete spare;
-    for (const auto& [button, before] : keptFaces)
-        if (!(FaceOf(*button) == before)) button->Invalidate();
+    if (!paintedWhole)
+        for (const auto& [button, before] : keptFaces)
+            if (!(FaceOf(*button) == before)) button->Invalidate();
     RowsUsed = layout.rowsUsed;
     if (!(flags & cbfKeepSize)) SetBounds(Left(), Top(), width, layout.height);
+    if (paintedWhole) Invalidate();
     if (OverflowAllowed)
         BuildOverflow(layout.overflowStart >= 0 ? static_cast<size_t>(layout.overflowStart) : list_.size(), width);
     UpdateCommandStates();

@@ -118,10 +118,10 @@ void TControlBoard::LayoutPanes() {
     SetColor(CurrentToolbarLook().barColor);
     const std::vector<int32_t> commands = BoardHeaderCommands(board_, view.disCBTabs, view.cbTabs2, &PaneAvailable);
     const THeaderLayout layout = LayoutBoardHeader(commands, w, m);
-    header_->SetBounds(1, TitleHeight() + m.buttonGap, std::max(0, w - 2), 0);
-    header_->BuildButtons(commands, 0, 0, 0, std::max(1, layout.rows), layout.rowWidth);
+    // Sized once, before its buttons are built: each size the header went through cost a resize of its window.
     header_->SetBounds(1, TitleHeight() + m.buttonGap, std::max(0, w - 2),
                        std::max(1, layout.rows) * (m.buttonSize + m.buttonGap) + m.buttonGap);
+    header_->BuildButtons(commands, 0, cbfKeepSize, 0, std::max(1, layout.rows), layout.rowWidth);
     // The balanced, centred places; the buttons activate their tab here instead of running a command.
     size_t placed = 0;
     for (TControl* item : header_->Items()) {

@@ -31,3 +31,12 @@ void TGraphicControl::Dispatch(TMessage& m) {
 }
 
 void TGraphicControl::Paint() {}
+
+// Each invalidation is a round trip to the window server: a parent that moves many of its controls and then repaints
+// whole spares two of them per control.
+void TGraphicControl::SetBoundsUnpainted(int32_t left, int32_t top, int32_t width, int32_t height) {
+    if (left == Left() && top == Top() && width == Width() && height == Height()) return;
+    StoreBounds(left, top, width, height);
+    Perform(WM_WINDOWPOSCHANGED, 0, 0);
+    RequestAlign();
+}

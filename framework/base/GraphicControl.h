@@ -14,6 +14,8 @@ public:
     void Dispatch(TMessage& message) override;
 
     TControlCanvas& Canvas() const { return *canvas_; }
+    // SetBounds without invalidating the old and the new place, for a parent that is invalidated whole afterwards.
+    void SetBoundsUnpainted(int32_t left, int32_t top, int32_t width, int32_t height);
 
 protected:
     // Draws the control on Canvas, in its own coordinates; nothing here.

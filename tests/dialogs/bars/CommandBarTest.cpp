@@ -258,6 +258,33 @@ TEST_F(CommandBarTest, ARebuildKeepsTheButtonsOfTheSameCommandsAndRepaintsOnlyWh
     EXPECT_EQ(arrow->Partner, Button(kCmdUnderline));
 }
 
+// Rebuilt at another button size, the bar keeps its buttons, moves every one of them and takes its new height; it is
+// then invalidated whole, so no button is left drawn at its old place or size.
+TEST_F(CommandBarTest, ARebuildAtAnotherButtonSizeRepaintsTheWholeBar) {
+    form_->Show();
+    ASSERT_TRUE(IsWindowVisible(bar_->Handle()));
+    const std::vector<int32_t> list = {kCmdBold, kCmdUnderline, kCmdToolbarSeparator, kCmdItalic};
+    Build(list);
+    const std::vector<TControl*> first = bar_->Items();
+    const int32_t italicLeft = Button(kCmdItalic)->Left();
+    const int32_t height = bar_->Height();
+    Pump();
+    UpdateWindow(bar_->Handle());
+    ValidateRect(bar_->Handle(), nullptr);
+
+    SetBarMetrics(ComputeBarMetrics(bbsLarge, false, 96));
+    Build(list);
+    EXPECT_EQ(bar_->Items(), first);
+    EXPECT_GT(Button(kCmdItalic)->Left(), italicLeft);
+    EXPECT_EQ(Button(kCmdItalic)->Height(), BarMetrics().buttonSize);
+    ASSERT_GT(bar_->Height(), height);
+    RECT dirty{}, client{};
+    ASSERT_TRUE(GetUpdateRect(bar_->Handle(), &dirty, FALSE));
+    GetClientRect(bar_->Handle(), &client);
+    EXPECT_TRUE(EqualRect(&dirty, &client)) << "repainted " << dirty.left << "," << dirty.top << " to " << dirty.right
+                                            << "," << dirty.bottom;
+}
+
 TEST_F(CommandBarTest, StatesFollowTheCommandSystemAtEachUpdate) {
     Build({kCmdBold, kCmdItalic, kCmdUnderline, kCmdToolbarSeparator});
     struct TCase {

@@ -1,0 +1,142 @@
+// RebuildToolbars through the program's own wiring, as the customisation dialog and the options run it: what it
+// leaves to be painted. The band repaints; the document area only when the band's new height moved it, and then it
+// moves once.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "StartedProgram.h"
+#include "app/MainForm.h"
+#include "commands/state/CommandContext.h"
+#include "commands/toolbars/ToolbarCustomization.h"
+#include "commands/toolbars/ToolbarManager.h"
+#include "commands/toolbars/ToolbarSettings.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarBand.h"
+#include "framework/application/App.h"
+
+namespace toolbarrebuildwiringtest {
+
+namespace {
+
+// What happened to the document area (the MDI client and every window in it) while the hook was set.
+HWND gArea = nullptr;
+int gAreaMoves = 0;   // the client itself moved or resized
+int gAreaPaints = 0;  // a WM_PAINT sent to it or a window in it
+
+bool InArea(HWND window) {
+    return gArea && (window == gArea || IsChild(gArea, window));
+}
+
+LRESULT CALLBACK WatchArea(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && InArea(call->hwnd)) {
+        if (call->message == WM_PAINT) ++gAreaPaints;
+        if (call->message == WM_WINDOWPOSCHANGED && call->hwnd == gArea) {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+            if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++gAreaMoves;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+BOOL CALLBACK NoteDirtyChild(HWND window, LPARAM found) {
+    RECT r{};
+    if (IsWindowVisible(window) && GetUpdateRect(window, &r, FALSE)) ++*reinterpret_cast<int*>(found);
+    return TRUE;
+}
+
+// The windows of the document area that wait for a paint.
+int DirtyAreaWindows() {
+    int found = 0;
+    RECT r{};
+    if (GetUpdateRect(gArea, &r, FALSE)) ++found;
+    EnumChildWindows(gArea, NoteDirtyChild, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+class ToolbarRebuildWiringTest : public apptest::TStartedProgram {
+protected:
+    void SetUp() override {
+        TStartedProgram::SetUp();
+        if (HasFatalFailure()) return;
+        ToolbarManager().Settings(tsToolBands).ResetToDefaults();
+        form_->SetBounds(0, 0, 1000, 700);
+        form_->Show();
+        ASSERT_NE(OpenRtf("rebuild.rtf", "{\\rtf1\\ansi Alpha beta\\par}"), nullptr);
+        gArea = form_->ClientHandle();
+        ASSERT_NE(gArea, nullptr);
+        Settle();
+    }
+
+    void TearDown() override {
+        ToolbarManager().Settings(tsToolBands).ResetToDefaults();
+        gArea = nullptr;
+        TStartedProgram::TearDown();
+    }
+
+    // Everything queued delivered, the refresh run and everything invalid painted.
+    void Settle() {
+        Application()->ProcessMessages();
+        InvalidateCommandContext();
+        form_->UpdateUI();
+        RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+};
+
+struct TRebuildCase {
+    const char* name;
+    uint8_t buttonSize;  // the size the rebuild applies; the layout starts at the normal size
+    bool bandHeightChanges;
+};
+
+}  // namespace
+
+// A rebuild that keeps the band's height leaves the documents alone: neither moved, painted nor waiting for a
+// paint. One that changes it moves the document area once, and the band repaints either way.
+TEST_F(ToolbarRebuildWiringTest, OnlyWhatTheRebuildChangedIsPainted) {
+    const TRebuildCase cases[] = {
+        {"the same layout again", bbsNormal, false},
+        {"larger buttons", bbsLarge, true},
+        {"back to the normal size", bbsNormal, true},
+    };
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    settings.ButtonSize = bbsNormal;
+    RebuildToolbars();
+    Settle();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    ASSERT_TRUE(band->Visible());
+    for (const TRebuildCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(DirtyAreaWindows(), 0) << "the document area was not painted before the rebuild";
+        const int32_t bandHeight = band->Height();
+        RECT areaBefore{};
+        GetWindowRect(gArea, &areaBefore);
+        settings.ButtonSize = c.buttonSize;
+        gAreaMoves = gAreaPaints = 0;
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, WatchArea, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        RebuildToolbars();
+        UnhookWindowsHookEx(hook);
+        RECT dirty{};
+        EXPECT_TRUE(GetUpdateRect(band->Handle(), &dirty, FALSE)) << "the band was left as it was drawn";
+        RECT areaAfter{};
+        GetWindowRect(gArea, &areaAfter);
+        EXPECT_EQ(band->Height() != bandHeight, c.bandHeightChanges);
+        EXPECT_EQ(areaAfter.top != areaBefore.top, c.bandHeightChanges);
+        if (c.bandHeightChanges) {
+            EXPECT_EQ(gAreaMoves, 1) << "the document area moved more than once";
+            EXPECT_EQ(areaAfter.top - areaBefore.top, band->Height() - bandHeight);
+        } else {
+            EXPECT_EQ(gAreaMoves, 0);
+            EXPECT_EQ(gAreaPaints, 0) << "the documents were painted";
+            EXPECT_EQ(DirtyAreaWindows(), 0) << "the documents were left to be painted again";
+        }
+        Settle();
+    }
+}
+
+}  // namespace toolbarrebuildwiringtest
