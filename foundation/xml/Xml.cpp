@@ -30,6 +30,10 @@ struct TInternTable {
     uint32_t last = UINT32_MAX;
 
     static uint32_t Hash(TView s) { return HashName(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(Char)); }
+    static bool Same(const TString& a, TView b) {
+        return a.size() == b.size() && SameName(reinterpret_cast<const char*>(a.data()),
+                                                reinterpret_cast<const char*>(b.data()), b.size() * sizeof(Char));
+    }
 
     void Grow() {
         std::vector<uint64_t> old;
@@ -50,7 +54,7 @@ struct TInternTable {
             strings.emplace_back(s);
             return static_cast<uint32_t>(strings.size() - 1);
         }
-        if (last != UINT32_MAX && TView(strings[last]) == s) return last;
+        if (last != UINT32_MAX && Same(strings[last], s)) return last;
         if ((used + 1) * 2 > slots.size()) Grow();
         const uint32_t h = Hash(s);
         const size_t mask = slots.size() - 1;
@@ -58,7 +62,7 @@ struct TInternTable {
         for (uint64_t e; (e = slots[i]) != 0; i = (i + 1) & mask) {
             if (static_cast<uint32_t>(e >> 32) != h) continue;
             const uint32_t k = static_cast<uint32_t>(e) - 1;
-            if (TView(strings[k]) == s) return last = k;
+            if (Same(strings[k], s)) return last = k;
         }
         const auto k = static_cast<uint32_t>(strings.size());
         strings.emplace_back(s);
