@@ -37,7 +37,7 @@ struct TNameTable {
         const size_t mask = slots.size() - 1;
         for (size_t s = Hash(key, length) & mask; slots[s]; s = (s + 1) & mask) {
             const int i = slots[s];
-            if (lengths[static_cast<size_t>(i)] == length && std::memcmp(names[i], key, length) == 0) return i;
+            if (lengths[static_cast<size_t>(i)] == length && SameName(names[i], key, length)) return i;
         }
         return 0;
     }

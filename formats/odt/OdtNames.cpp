@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/strings/NameHash.h"
 #include "foundation/xml/Xml.h"
 
 namespace {
@@ -54,13 +55,27 @@ const char* const* OdtNames() {
     return kNames;
 }
 
+// Every element and attribute the reader meets is looked up: one probe of a hash of the names instead of a
+// binary search that measured each name it compared.
 int OdtNameCode(std::string_view name) {
-    int lo = 1, hi = kOdtNameCount - 1;
-    while (lo <= hi) {
-        const int mid = (lo + hi) / 2;
-        const int c = name.compare(kNames[mid]);
-        if (c == 0) return mid;
-        if (c < 0) hi = mid - 1; else lo = mid + 1;
+    static const auto table = [] {
+        struct TTable {
+            uint16_t slots[1024] = {};
+            uint8_t lengths[kOdtNameCount] = {};
+        } t;
+        for (int i = 1; i < kOdtNameCount; ++i) {
+            const size_t length = std::strlen(kNames[i]);
+            t.lengths[i] = static_cast<uint8_t>(length);
+            size_t s = HashName(kNames[i], length) & 1023;
+            while (t.slots[s]) s = (s + 1) & 1023;
+            t.slots[s] = static_cast<uint16_t>(i);
+        }
+        return t;
+    }();
+    if (name.empty() || name.size() > 255) return 0;
+    for (size_t s = HashName(name.data(), name.size()) & 1023; table.slots[s]; s = (s + 1) & 1023) {
+        const int i = table.slots[s];
+        if (table.lengths[i] == name.size() && SameName(kNames[i], name.data(), name.size())) return i;
     }
     return 0;
 }

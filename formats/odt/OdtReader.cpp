@@ -235,31 +235,35 @@ size_t AutoStyleHash(std::string_view element, const std::wstring& name) {
 
 }  // namespace
 
-// As FindChildWithAttr(element, "style:name", name) over content.xml's automatic styles, by an index.
+// As FindChildWithAttr(element, "style:name", name) over content.xml's automatic styles, by an index. The slots
+// keep the hashes: a probe passes other styles' slots without reading their elements, which lie all over the part.
 const TXML* TOdtReadState::ContentAutoStyle(const char* element, const std::wstring& name) {
     const TXML* autos = ContentRoot->FindChild("office:automatic-styles");
-    std::vector<int32_t>& slots = ContentAutoStyles;
+    std::vector<TOdtStyleSlot>& slots = ContentAutoStyles;
+    const auto same = [&](const TOdtStyleSlot& slot, uint32_t hash, std::string_view e, const std::wstring& n) {
+        if (slot.Hash != hash) return false;
+        const TXML* c = autos->Child(slot.Position);
+        return c->Name() == e && *StyleNameOf(*c) == n;
+    };
     if (slots.empty()) {
         size_t size = 64;
         while (size < static_cast<size_t>(autos->Count()) * 2) size *= 2;
-        slots.assign(size, -1);
+        slots.assign(size, TOdtStyleSlot{});
         for (int i = 0; i < autos->Count(); ++i) {
             const TXML* c = autos->Child(i);
             const std::wstring* n = StyleNameOf(*c);
             if (!n) continue;
-            size_t at = AutoStyleHash(c->Name(), *n) & (size - 1);
-            for (; slots[at] >= 0; at = (at + 1) & (size - 1)) {
-                const TXML* other = autos->Child(slots[at]);
-                if (other->Name() == c->Name() && *StyleNameOf(*other) == *n) break;
-            }
-            if (slots[at] < 0) slots[at] = i;  // the first of a name stays
+            const auto h = static_cast<uint32_t>(AutoStyleHash(c->Name(), *n));
+            size_t at = h & (size - 1);
+            for (; slots[at].Position >= 0; at = (at + 1) & (size - 1))
+                if (same(slots[at], h, c->Name(), *n)) break;
+            if (slots[at].Position < 0) slots[at] = {h, i};  // the first of a name stays
         }
     }
     const size_t mask = slots.size() - 1;
-    for (size_t at = AutoStyleHash(element, name) & mask; slots[at] >= 0; at = (at + 1) & mask) {
-        TXML* c = autos->Child(slots[at]);
-        if (c->Name() == element && *StyleNameOf(*c) == name) return c;
-    }
+    const auto h = static_cast<uint32_t>(AutoStyleHash(element, name));
+    for (size_t at = h & mask; slots[at].Position >= 0; at = (at + 1) & mask)
+        if (same(slots[at], h, element, name)) return autos->Child(slots[at].Position);
     return XMLEmpty();
 }
 

@@ -52,6 +52,8 @@ struct TOdtStyleSlot {
 struct TOdtStyleIndex {
     size_t Size = 0;
     std::vector<TOdtStyleSlot> Slots;
+    std::vector<uint8_t> Hidden;  // per position: 1 when a later style of its name hides it
+    int32_t Last = -1;            // the position found last
 };
 
 // The spaces <text:s text:c="n"/> elements may add to one paragraph, all of them together.
@@ -163,6 +165,7 @@ struct TOdtReadState {
     int64_t PictureBytes = 0;
     mutable TOdtStyleIndex StyleIndexes[4];  // of DocInfo, CommonTextInfo, AutoParInfo and AutoTextInfo
     // content.xml's automatic styles by element and style name, the first of a name (slots as in
-    // TOdtStyleIndex, of positions among the automatic styles); made when first asked.
-    std::vector<int32_t> ContentAutoStyles;
+    // TOdtStyleIndex, of positions among the automatic styles, with the hashes of element and name); made when
+    // first asked.
+    std::vector<TOdtStyleSlot> ContentAutoStyles;
 };

@@ -250,27 +250,38 @@ int TOdtReadState::FindStyle(const std::vector<TOdtStyleInfo>& infos, bool prefi
         size_t slots = 64;
         while (slots < infos.size() * 2) slots *= 2;
         index.Slots.assign(slots, TOdtStyleSlot{});
+        index.Hidden.clear();
         index.Size = 0;
     }
     const size_t mask = index.Slots.size() - 1;
     const auto hashOf = [](const std::wstring& n) { return static_cast<uint32_t>(std::hash<std::wstring>()(n)); };
+    index.Hidden.resize(infos.size(), 0);
     for (; index.Size < infos.size(); ++index.Size) {
         const std::wstring& n = infos[index.Size].Name;
         const uint32_t h = hashOf(n);
         size_t at = h & mask;
         for (; index.Slots[at].Position >= 0; at = (at + 1) & mask) {
             const TOdtStyleSlot& slot = index.Slots[at];
-            if (slot.Hash == h && infos[static_cast<size_t>(slot.Position)].Name == n) break;
+            if (slot.Hash == h && infos[static_cast<size_t>(slot.Position)].Name == n) {
+                index.Hidden[static_cast<size_t>(slot.Position)] = 1;
+                break;
+            }
         }
         index.Slots[at] = {h, static_cast<int32_t>(index.Size)};
     }
     if (index.Slots.empty()) return -1;
     const std::wstring prefixed = prefix && StoryMode == 3 ? L"_vmq_" + name : std::wstring();
     const std::wstring& key = prefix && StoryMode == 3 ? prefixed : name;
+    // Automatic styles are written in the order the text first uses them: the style after the one found last is
+    // asked for next more often than not, and it costs no probe of a table too large to stay in the cache.
+    for (const int32_t guess : {index.Last + 1, index.Last}) {
+        const auto at = static_cast<size_t>(guess);
+        if (guess >= 0 && at < index.Size && !index.Hidden[at] && infos[at].Name == key) return index.Last = guess;
+    }
     const uint32_t h = hashOf(key);
     for (size_t at = h & mask; index.Slots[at].Position >= 0; at = (at + 1) & mask) {
         const TOdtStyleSlot& slot = index.Slots[at];
-        if (slot.Hash == h && infos[static_cast<size_t>(slot.Position)].Name == key) return slot.Position;
+        if (slot.Hash == h && infos[static_cast<size_t>(slot.Position)].Name == key) return index.Last = slot.Position;
     }
     return -1;
 }

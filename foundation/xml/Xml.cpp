@@ -15,7 +15,9 @@ namespace {
 // The attribute lists: names[k] and values[k] index one attribute's name and value. Names and values
 // are interned: a document repeats a few of them hundreds of thousands of times, so each distinct
 // string is stored once (a deque keeps them in place) and adding an attribute allocates nothing.
-// Long values are rarely repeated and are stored without being looked up.
+// Long values are rarely repeated and are stored without being looked up. Values are shared only with those
+// met lately (Share): a part may hold tens of thousands of distinct ones (a style name per formatted span),
+// and a table of them all, far larger than the cache, kept every attribute waiting on memory.
 template <class Char>
 struct TInternTable {
     using TString = std::basic_string<Char>;
@@ -29,7 +31,17 @@ struct TInternTable {
     // every run's text), and comparing with it spares the hash.
     uint32_t last = UINT32_MAX;
 
+    // Share's recent strings: two per hash, the newer first, each as the slots above (0 when none), so that
+    // a probe reads no string of another hash. Small enough to stay in the cache, large enough for the values
+    // a part repeats.
+    static constexpr size_t kRecentPairs = 2048;
+    std::vector<uint64_t> recent;
+
     static uint32_t Hash(TView s) { return HashName(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(Char)); }
+    static bool Same(const TString& a, TView b) {
+        return a.size() == b.size() && SameName(reinterpret_cast<const char*>(a.data()),
+                                                reinterpret_cast<const char*>(b.data()), b.size() * sizeof(Char));
+    }
 
     void Grow() {
         std::vector<uint64_t> old;
@@ -44,13 +56,36 @@ struct TInternTable {
         }
     }
 
+    // As Intern, but a string not among the recent ones is stored again instead of looked up among all.
+    uint32_t Share(TView s) {
+        constexpr size_t kLongest = 64;
+        if (s.size() > kLongest) {
+            strings.emplace_back(s);
+            return static_cast<uint32_t>(strings.size() - 1);
+        }
+        if (last != UINT32_MAX && Same(strings[last], s)) return last;
+        if (recent.empty()) recent.assign(kRecentPairs * 2, 0);
+        const uint32_t h = Hash(s);
+        uint64_t* pair = &recent[(h & (kRecentPairs - 1)) * 2];
+        for (int way = 0; way < 2; ++way) {
+            const uint64_t e = pair[way];
+            if (e && static_cast<uint32_t>(e >> 32) == h && Same(strings[static_cast<uint32_t>(e) - 1], s))
+                return last = static_cast<uint32_t>(e) - 1;
+        }
+        const auto k = static_cast<uint32_t>(strings.size());
+        strings.emplace_back(s);
+        pair[1] = pair[0];
+        pair[0] = static_cast<uint64_t>(h) << 32 | (k + 1);
+        return last = k;
+    }
+
     uint32_t Intern(TView s) {
         constexpr size_t kLongest = 64;
         if (s.size() > kLongest) {
             strings.emplace_back(s);
             return static_cast<uint32_t>(strings.size() - 1);
         }
-        if (last != UINT32_MAX && TView(strings[last]) == s) return last;
+        if (last != UINT32_MAX && Same(strings[last], s)) return last;
         if ((used + 1) * 2 > slots.size()) Grow();
         const uint32_t h = Hash(s);
         const size_t mask = slots.size() - 1;
@@ -58,7 +93,7 @@ struct TInternTable {
         for (uint64_t e; (e = slots[i]) != 0; i = (i + 1) & mask) {
             if (static_cast<uint32_t>(e >> 32) != h) continue;
             const uint32_t k = static_cast<uint32_t>(e) - 1;
-            if (TView(strings[k]) == s) return last = k;
+            if (Same(strings[k], s)) return last = k;
         }
         const auto k = static_cast<uint32_t>(strings.size());
         strings.emplace_back(s);
@@ -171,7 +206,7 @@ void TXML::AddAttrView(std::string_view name, std::wstring_view value) {
         firstAttr_ = moved;
     }
     names.push_back(gAttrs->nameTable.Intern(name));
-    values.push_back(gAttrs->valueTable.Intern(value));
+    values.push_back(gAttrs->valueTable.Share(value));
     lastAttr_ = static_cast<int32_t>(names.size()) - 1;
     if (firstAttr_ < 0) firstAttr_ = lastAttr_;
 }

@@ -88,7 +88,7 @@ TXML* TXMLArena::NewElement(std::string_view name) {
 
 std::string_view TXMLArena::CopyName(std::string_view name) {
     std::string_view& slot = nameSlots_[HashName(name.data(), name.size()) & 255];
-    if (slot.data() && slot.size() == name.size() && std::memcmp(slot.data(), name.data(), name.size()) == 0)
+    if (slot.data() && slot.size() == name.size() && SameName(slot.data(), name.data(), name.size()))
         return slot;
     char* copy = names_.AllocateArray<char>(name.size() + 1);
     std::memcpy(copy, name.data(), name.size());

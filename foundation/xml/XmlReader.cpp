@@ -18,6 +18,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/streams/ByteSearch.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/files/FileNames.h"
 #include "foundation/strings/StrUtils.h"
@@ -89,8 +90,8 @@ private:
     TXML* End();
     size_t Find(uint8_t c, size_t from) const {
         if (from >= n_) return n_;
-        const void* hit = std::memchr(p_ + from, c, n_ - from);
-        return hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - p_) : n_;
+        const uint8_t* hit = FindByte(p_ + from, n_ - from, c);  // the library's memchr steps a byte at a time
+        return hit ? static_cast<size_t>(hit - p_) : n_;
     }
     size_t FindText(const char* s, size_t from) const {
         const size_t len = std::strlen(s);

@@ -20,6 +20,12 @@ TEST(OdtNames, TableIsSortedAndCodesArePositions) {
     EXPECT_EQ(197, OdtNameCode("zxx"));
     EXPECT_EQ(0, OdtNameCode("text:soft-page-break"));
     EXPECT_EQ(0, OdtNameCode(""));
+    for (int i = 1; i < kOdtNameCount; ++i) EXPECT_EQ(i, OdtNameCode(names[i])) << names[i];
+    // Names one letter off, shorter or longer than one in the table are not in it.
+    EXPECT_EQ(0, OdtNameCode("text:spam"));
+    EXPECT_EQ(0, OdtNameCode("text:spa"));
+    EXPECT_EQ(0, OdtNameCode("text:spann"));
+    EXPECT_EQ(0, OdtNameCode(std::string(300, 'a')));
 }
 
 TEST(OdtNames, LengthsColoursAndFormats) {
@@ -132,6 +138,31 @@ TEST(OdtFrame, HostileInputStaysBounded) {
                                 "<style:style style:name=\"B\" style:family=\"paragraph\" style:parent-style-name=\"A\"/>");
     ASSERT_TRUE(s.Ok);
     EXPECT_NE(std::string::npos, docxtest::StoryText(*s.Doc, stMain).find("y|"));
+}
+
+// Spans name their automatic styles mostly in the order the styles are written; a later style of a name still
+// hides an earlier one, whichever order they are asked for in.
+TEST(OdtStyles, LaterAutomaticStyleOfANameHidesTheEarlier) {
+    const auto r = OpenBody(
+        "<text:p><text:span text:style-name=\"T1\">a</text:span><text:span text:style-name=\"T2\">b</text:span>"
+        "<text:span text:style-name=\"T3\">c</text:span><text:span text:style-name=\"T2\">d</text:span>"
+        "<text:span text:style-name=\"T1\">e</text:span></text:p>",
+        "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/>"
+        "</style:style><style:style style:name=\"T2\" style:family=\"text\"><style:text-properties "
+        "fo:font-style=\"italic\"/></style:style><style:style style:name=\"T2\" style:family=\"text\">"
+        "<style:text-properties style:text-underline-style=\"solid\"/></style:style><style:style "
+        "style:name=\"T3\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/></style:style>");
+    ASSERT_TRUE(r.Ok);
+    const TPar& par = *r.Doc->GetPar(0);
+    const struct { int at, bold, italic, underline; } cases[] = {
+        {0, 1, 0, 0}, {1, 0, 0, 1}, {2, 1, 0, 0}, {3, 0, 0, 1}, {4, 1, 0, 0}};
+    for (const auto& c : cases) {
+        TCharFormatRec f;
+        par.GetFormatOfChar(c.at, f);
+        EXPECT_EQ(c.bold, f[cpBold]) << c.at;
+        EXPECT_EQ(c.italic, f[cpItalic]) << c.at;
+        EXPECT_EQ(c.underline, f[cpUnderline]) << c.at;
+    }
 }
 
 TEST(OdtStyles, PercentSizesWeightsAndUnderlines) {

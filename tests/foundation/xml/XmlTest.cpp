@@ -846,3 +846,25 @@ TEST(XmlAttributes, ManyDistinctNamesAndValuesReadBackAsGiven) {
     }
     ReleaseXMLTree(root);
 }
+
+// Values are shared only with those met lately: more distinct ones than that keeps, each named again long after
+// (a style name per span, the spans after all the styles), beside values every element repeats.
+TEST(XmlAttributes, ValuesMetLongAgoReadBackAsGiven) {
+    TXMLAttributesScope scope;
+    constexpr int kCount = 20000;
+    std::string xml = "<r>";
+    for (int i = 0; i < kCount; ++i) xml += "<s n=\"T" + std::to_string(i) + "\" f=\"text\"/>";
+    for (int i = kCount - 1; i >= 0; --i) xml += "<p n=\"T" + std::to_string(i) + "\" f=\"text\" g=\"" + std::to_string(i % 3) + "\"/>";
+    xml += "</r>";
+    TXML* root = ParseXML(xml);
+    ASSERT_EQ(root->Count(), 2 * kCount);
+    for (int k = 0; k < 2 * kCount; ++k) {
+        const TXML* e = root->Child(k);
+        const int i = k < kCount ? k : 2 * kCount - 1 - k;
+        ASSERT_EQ(e->AttrCount(), k < kCount ? 2 : 3) << k;
+        EXPECT_EQ(e->AttrValue(0), L"T" + std::to_wstring(i)) << k;
+        EXPECT_EQ(e->AttrValue(1), L"text") << k;
+        if (k >= kCount) EXPECT_EQ(e->AttrValue(2), std::to_wstring(i % 3)) << k;
+    }
+    ReleaseXMLTree(root);
+}
