@@ -29,6 +29,31 @@ namespace {
 // At most this often the pending hot keys are handled inside a search.
 constexpr uint64_t kEscPollMs = 1000;
 
+// The window's place from the settings, given to it when it is made.
+struct TStoredPlace {
+    bool known = false;
+    int32_t x = 0, y = 0;
+};
+TStoredPlace gStoredPlace;
+
+void ClearSearchStarts();
+
+// The window is made the first time a command needs it, not at start-up, where making it hidden was a tenth of
+// the time to the first paint; it gets the stored place and the histories then.
+TFindReplaceForm& FindForm() {
+    const bool made = FindReplaceFormExists();
+    TFindReplaceForm& form = FindReplaceForm();
+    if (!made) {
+        form.closed = ClearSearchStarts;
+        if (gStoredPlace.known) {
+            form.SavedLeft = gStoredPlace.x;
+            form.SavedTop = gStoredPlace.y;
+        }
+        form.ShowBoxes();
+    }
+    return form;
+}
+
 bool EscPressed() {
     static uint64_t lastPoll = 0;
     const uint64_t now = GetTickCount64();
@@ -65,7 +90,7 @@ void ToggleOption(uint8_t bit) {
 // serves instead, else the window.
 void ShowFindUi(TFindTab tab, bool focusReplace) {
     if (UseFindPane(tab)) return;
-    FindReplaceForm().ShowTab(tab, focusReplace);
+    FindForm().ShowTab(tab, focusReplace);
 }
 
 void RunFindCommand(int32_t id) {
@@ -76,7 +101,7 @@ void RunFindCommand(int32_t id) {
         case kCmdFind3640: ShowFindUi(ftFind, false); return;
         case kCmdReplace: ShowFindUi(ftReplace, false); return;
         // The window on its current tab; the find pane, once built, stands aside for it.
-        case kCmdOpenFindReplaceDialog: FindReplaceForm().ShowTab(FindReplaceForm().tab); return;
+        case kCmdOpenFindReplaceDialog: FindForm().ShowTab(FindForm().tab); return;
         case kCmdFindWholeWords: ToggleOption(ffWholeWords); return;
         case kCmdFindExactMatch: ToggleOption(ffExactMatch); return;
         case kCmdFindWildcards: ToggleOption(ffWildcards); return;
@@ -116,7 +141,7 @@ constexpr int32_t kFindCommands[] = {kCmdFind3640,
 // kept; without a pattern the window opens.
 void BrowseFind(TDoc& doc, bool next) {
     TFindSession& session = FindSession();
-    TFindReplaceForm& form = FindReplaceForm();
+    TFindReplaceForm& form = FindForm();
     if (form.Visible()) form.ReadBoxes();
     form.tab = ftFind;
     if (session.findText.empty()) {
@@ -161,7 +186,6 @@ TFindUi ShellFindUi() {
 void InstallFindSeams() {
     FindSession().ui = ShellFindUi();
     for (int32_t id : kFindCommands) SetCommandHook(id, RunFindCommand);
-    FindReplaceForm().closed = ClearSearchStarts;
     Install<TBrowseFindServices>({BrowseFind});
 }
 
@@ -171,6 +195,7 @@ void RemoveFindSeams() {
     FindSession().ui = {};
     Install<TBrowseFindServices>({});
     FreeFindReplaceForm();
+    gStoredPlace = {};
 }
 
 void TakeFindSettings(const TFindReplaceState& stored) {
@@ -188,10 +213,13 @@ void TakeFindSettings(const TFindReplaceState& stored) {
     };
     load(stored.finds, session.findHistory, session.findText);
     load(stored.replaces, session.replaceHistory, session.replaceText);
+    if (stored.x != TFloatingNonModalForm::kNoPosition && stored.y != TFloatingNonModalForm::kNoPosition)
+        gStoredPlace = {true, stored.x, stored.y};
+    if (!FindReplaceFormExists()) return;
     TFindReplaceForm& form = FindReplaceForm();
-    if (stored.x != TFloatingNonModalForm::kNoPosition && stored.y != TFloatingNonModalForm::kNoPosition) {
-        form.SavedLeft = stored.x;
-        form.SavedTop = stored.y;
+    if (gStoredPlace.known) {
+        form.SavedLeft = gStoredPlace.x;
+        form.SavedTop = gStoredPlace.y;
     }
     form.ShowBoxes();
 }
@@ -202,14 +230,22 @@ void KeepFindSettings(TFindReplaceState& stored) {
     stored.size = session.longLayout ? 1 : 0;
     stored.finds = session.findHistory;
     stored.replaces = session.replaceHistory;
-    if (!FindReplaceFormExists()) return;
-    const TFindReplaceForm& form = FindReplaceForm();
     // Where the window stood when it was shown this time, else the place it was given.
-    if (form.ShowCount > 0) {
-        stored.x = form.Left();
-        stored.y = form.Top();
-    } else if (form.SavedLeft != TFloatingNonModalForm::kNoPosition) {
-        stored.x = form.SavedLeft;
-        stored.y = form.SavedTop;
+    if (FindReplaceFormExists()) {
+        const TFindReplaceForm& form = FindReplaceForm();
+        if (form.ShowCount > 0) {
+            stored.x = form.Left();
+            stored.y = form.Top();
+            return;
+        }
+        if (form.SavedLeft != TFloatingNonModalForm::kNoPosition) {
+            stored.x = form.SavedLeft;
+            stored.y = form.SavedTop;
+            return;
+        }
+    }
+    if (gStoredPlace.known) {
+        stored.x = gStoredPlace.x;
+        stored.y = gStoredPlace.y;
     }
 }

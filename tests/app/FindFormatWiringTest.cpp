@@ -150,10 +150,11 @@ TEST_F(FindFormatWiringTest, TheWindowFirstShowsAtTheMainWindowsBottom) {
     InvalidateCommandContext();
     ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdOpenFindReplaceDialog))
         << int(CommandManager().DisabledReason[0]);
+    ASSERT_FALSE(FindReplaceFormExists()) << "the start-up leaves the window to the first command that needs it";
+    CommandManager().ExecuteCommand(kCmdOpenFindReplaceDialog);
     ASSERT_TRUE(FindReplaceFormExists());
     TFindReplaceForm& window = FindReplaceForm();
-    ASSERT_EQ(window.ShowCount, 0);
-    CommandManager().ExecuteCommand(kCmdOpenFindReplaceDialog);
+    ASSERT_EQ(window.ShowCount, 1);
     ASSERT_TRUE(window.Visible());
     RECT main{}, find{};
     GetWindowRect(form_->Handle(), &main);

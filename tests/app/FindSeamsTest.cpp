@@ -15,6 +15,8 @@
 #include "foundation/settings/Options.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/strings/StringList.h"
+#include "framework/controls/ComboBox.h"
 #include "tools/find/FindSession.h"
 
 namespace {
@@ -49,8 +51,7 @@ TEST(FindSeams, TheFindCommandsAreHandledOnlyOnceTheSeamsAreIn) {
 
 TEST(FindSeams, FindAndFindNextOpenTheWindow) {
     TSeamsScope seams;
-    ASSERT_TRUE(FindReplaceFormExists());  // made hidden by the start-up
-    EXPECT_FALSE(FindReplaceForm().Visible());
+    EXPECT_FALSE(FindReplaceFormExists()) << "made when a command first needs it, not at start-up";
     RunCommand(kCmdReplace);
     EXPECT_TRUE(FindReplaceForm().Visible());
     EXPECT_EQ(FindReplaceForm().tab, ftReplace);
@@ -84,7 +85,8 @@ TEST(FindSeams, OptionCommandsSwitchTheSessionAndTheCommandStates) {
     EXPECT_EQ(FindSession().optionFlags, before);
 }
 
-// The remembered window settings go into the session and the window at start-up and come back equal at exit:
+// The remembered window settings go into the session at start-up, into the window once a command makes it, and
+// come back equal at exit:
 // the first history item stays on top, the boxes start empty, a window never shown keeps its given place and a
 // shown one gives where it stands.
 TEST(FindSeams, SettingsTakenAtStartAndKeptAtExit) {
@@ -107,7 +109,7 @@ TEST(FindSeams, SettingsTakenAtStartAndKeptAtExit) {
     EXPECT_TRUE(session.findText.empty());
     EXPECT_TRUE(session.longLayout);
     EXPECT_TRUE(session.Options().backward);
-    EXPECT_EQ(FindReplaceForm().SavedLeft, 40);
+    EXPECT_FALSE(FindReplaceFormExists()) << "the settings alone do not make the window";
 
     TFindReplaceState back;
     KeepFindSettings(back);
@@ -122,7 +124,14 @@ TEST(FindSeams, SettingsTakenAtStartAndKeptAtExit) {
     TakeFindSettings(stored);
     EXPECT_EQ(session.findHistory, (std::vector<std::wstring>{L"Newest", L"oldest"}));
 
-    FindReplaceForm().ShowTab(ftFind);
+    RunCommand(kCmdOpenFindReplaceDialog);
+    ASSERT_TRUE(FindReplaceFormExists());
+    EXPECT_EQ(FindReplaceForm().SavedLeft, 40) << "the window made late takes the stored place";
+    EXPECT_EQ(FindReplaceForm().SavedTop, 50);
+    TWideStringList finds;
+    FindReplaceForm().FindCmbBx->GetItemsW(finds);
+    ASSERT_EQ(finds.Count(), 2) << "and its box the history";
+    EXPECT_EQ(finds[0], L"Newest");
     FindReplaceForm().SetBounds(70, 80, FindReplaceForm().Width(), FindReplaceForm().Height());
     KeepFindSettings(back);
     EXPECT_EQ(back.x, 70);
