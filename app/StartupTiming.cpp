@@ -20,6 +20,7 @@ struct TTiming {
     bool paintSeen = false;
     double firstPaintMs = -1;
     double paintsDoneMs = -1;  // the first message after the paints began that comes with no paint pending
+    double firstPaintCpuMs = -1;  // the process's processor time, user and kernel, at the first paint
     int idlePasses = 0;
     std::string reportFile;
     std::vector<std::pair<std::string, double>> phases;
@@ -36,6 +37,16 @@ double ElapsedMs() {
     QueryPerformanceCounter(&now);
     return static_cast<double>(now.QuadPart - Timing().entry.QuadPart) * 1000.0 /
            static_cast<double>(Timing().frequency.QuadPart);
+}
+
+// Counted in ticks of the system's clock (10 ms under Wine): a figure for the whole start, not for its steps.
+double ProcessCpuMs() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1;
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<double>(static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime);
+    };
+    return (ticks(kernel) + ticks(user)) / 10000.0;
 }
 
 }  // namespace
@@ -107,6 +118,7 @@ void NoteIdlePass() {
     if (t.firstPaintMs < 0) {
         NoteStartupPhase("painted");
         t.firstPaintMs = ElapsedMs();
+        t.firstPaintCpuMs = ProcessCpuMs();
         if (t.paintsDoneMs < 0) t.paintsDoneMs = t.firstPaintMs;
     }
     if (++t.idlePasses < 3) {
@@ -120,6 +132,7 @@ void NoteIdlePass() {
         std::fprintf(f, "first_paint_ms %.1f\nworking_set_kb %llu\n", t.firstPaintMs,
                      static_cast<unsigned long long>(counters.WorkingSetSize / 1024));
         std::fprintf(f, "paints_done_ms %.1f\n", t.paintsDoneMs);
+        std::fprintf(f, "cpu_ms %.1f\n", t.firstPaintCpuMs);
         for (const auto& [name, ms] : t.phases) std::fprintf(f, "phase %.1f %s\n", ms, name.c_str());
         // The entry on the performance counter, so a profile taken meanwhile can be cut into the steps.
         std::fprintf(f, "entry_counter %lld %lld\n", static_cast<long long>(t.entry.QuadPart),

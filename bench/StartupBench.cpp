@@ -23,6 +23,7 @@ constexpr int kDefaultRounds = 7;
 struct TStartFigures {
     double firstPaintMs = -1;
     double paintsDoneMs = -1;  // the paints of the first showing done, before the timers that precede the idle pass
+    double cpuMs = -1;  // the process's processor time at the first paint, Wine's own start included; -1 unknown
     unsigned long long workingSetKb = 0;
     std::vector<std::pair<std::string, double>> phases;  // each step's end, in ms since the entry
 };
@@ -45,6 +46,9 @@ bool StartOnce(const std::string& exe, const std::string& report, TStartFigures&
     if (!f) return false;
     const int read = std::fscanf(f, "first_paint_ms %lf\nworking_set_kb %llu\npaints_done_ms %lf", &figures.firstPaintMs,
                                  &figures.workingSetKb, &figures.paintsDoneMs);
+    // An earlier build (the comparison's) writes no processor time.
+    figures.cpuMs = -1;
+    if (std::fscanf(f, " cpu_ms %lf", &figures.cpuMs) != 1) figures.cpuMs = -1;
     figures.phases.clear();
     double ms = 0;
     char name[128];
@@ -66,6 +70,7 @@ struct TProgramRounds {
     std::string exe;
     std::vector<double> totals;
     std::vector<double> paintsDone;
+    std::vector<double> cpu;  // only the rounds that reported it
     unsigned long long workingSetKb = 0;
     std::vector<std::string> order;
     std::map<std::string, std::vector<double>> steps;
@@ -74,6 +79,7 @@ struct TProgramRounds {
 void AddRound(TProgramRounds& rounds, const TStartFigures& figures) {
     rounds.totals.push_back(figures.firstPaintMs);
     rounds.paintsDone.push_back(figures.paintsDoneMs);
+    if (figures.cpuMs >= 0) rounds.cpu.push_back(figures.cpuMs);
     rounds.workingSetKb = std::max(rounds.workingSetKb, figures.workingSetKb);
     std::map<std::string, double> thisRound;
     double previous = 0;
@@ -104,6 +110,11 @@ void PrintRounds(const TProgramRounds& rounds, const char* label) {
     std::printf("Start-up%s: entry to the end of the first paints (before the timers that precede the idle pass): "
                 "median %.1f ms, worst %.1f ms\n",
                 label, Median(rounds.paintsDone), *std::max_element(rounds.paintsDone.begin(), rounds.paintsDone.end()));
+    // Against the wall time it tells how much of the start was the program's own work and how much waiting.
+    if (!rounds.cpu.empty())
+        std::printf("Start-up%s: processor time of the process at the first paint (Wine's start included, 10 ms "
+                    "ticks): median %.1f ms, worst %.1f ms\n",
+                    label, Median(rounds.cpu), *std::max_element(rounds.cpu.begin(), rounds.cpu.end()));
     std::printf("Start-up%s: working set at idle: %.1f MB\n", label,
                 static_cast<double>(rounds.workingSetKb) / 1024.0);
     // Where the time went, step by step: the median and the worst of each step over the rounds.
