@@ -117,5 +117,12 @@ if [ "$run" = openbox ]; then
     for _ in $(seq 100); do [ -e "$started" ] && break; sleep 0.1; done
     rm -f "$started"
 fi
+if [ "$run" = plain ]; then
+    # Without a window manager Wine stalls every hide of a dialog or message box two seconds, waiting for the
+    # window manager's state on the window: the keeper sets that state and takes over nothing else.
+    coproc keeper { exec python3 "$here/scripts/wm-state-keeper.py"; }
+    wm=$keeper_PID
+    read -r _ <&"${keeper[0]}" || { echo "[  FAILED  ] the window state keeper did not start"; exit 1; }
+fi
 wineserver -p
 wine "$build_dir/tests/scenario_tests.exe" --gtest_brief=1 "$@"
