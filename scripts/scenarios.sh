@@ -2,8 +2,9 @@
 # Runs the user scenarios (tests/app/scenarios) against the built program, each run on Xvfb displays of its
 # own: the rows read the screen back, and windows of other suites sharing a display would cover the program.
 # "plain": no window manager (scripts/wm-state-keeper.py only marks shown windows, as Wine waits for); "openbox":
-# under the openbox window manager. Each shard of a run has a Wine prefix of its own beside the build (with its own shell folders, as every prefix scripts/wineprefix.sh makes). Further
-# arguments go to the runner (--gtest_filter='*caret*'). Pictures of each row's end state:
+# under the openbox window manager. Each shard of a run has a Wine prefix of its own beside the build (with its own
+# shell folders, as every prefix scripts/wineprefix.sh makes). Further arguments go to the runner
+# (--gtest_filter='*caret*'). Pictures of each row's end state:
 # <build>/scenarios/<run>/<row>.png. VELMORAN_SCENARIO_DPI=120 runs the rows on a screen of that many dots per inch
 # (the prefix's LogPixels, in a prefix of its own), their pictures in <build>/scenarios/<run>-120dpi/.
 set -euo pipefail
