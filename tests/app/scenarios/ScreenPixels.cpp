@@ -100,7 +100,8 @@ bool SavePng(const TShot& shot, const std::string& path) {
     header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits a sample, RGB, no interlace
     std::string png("\x89PNG\r\n\x1a\n", 8);
     PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", std::string(static_cast<const char*>(deflated.Memory()), static_cast<size_t>(deflated.Size())));
+    const auto* data = static_cast<const char*>(deflated.Memory());
+    PutChunk(png, "IDAT", std::string(data, static_cast<size_t>(deflated.Size())));
     PutChunk(png, "IEND", {});
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
