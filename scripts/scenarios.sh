@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the user scenarios (tests/app/scenarios) against the built program, each run on Xvfb displays of its
 # own: the rows read the screen back, and windows of other suites sharing a display would cover the program.
-# "plain": no window manager; "openbox": under the openbox window manager. Each shard of a run has a Wine prefix
-# of its own beside the build (with its own shell folders, as every prefix scripts/wineprefix.sh makes). Further
-# arguments go to the runner (--gtest_filter='*caret*'). Pictures of each row's end state:
+# "plain": no window manager (scripts/wm-state-keeper.py only marks shown windows, as Wine waits for); "openbox":
+# under the openbox window manager. Each shard of a run has a Wine prefix of its own beside the build (with its own
+# shell folders, as every prefix scripts/wineprefix.sh makes). Further arguments go to the runner
+# (--gtest_filter='*caret*'). Pictures of each row's end state:
 # <build>/scenarios/<run>/<row>.png. VELMORAN_SCENARIO_DPI=120 runs the rows on a screen of that many dots per inch
 # (the prefix's LogPixels, in a prefix of its own), their pictures in <build>/scenarios/<run>-120dpi/.
 set -euo pipefail
@@ -116,6 +117,13 @@ if [ "$run" = openbox ]; then
     wm=$!
     for _ in $(seq 100); do [ -e "$started" ] && break; sleep 0.1; done
     rm -f "$started"
+fi
+if [ "$run" = plain ]; then
+    # Without a window manager Wine stalls every hide of a dialog or message box two seconds, waiting for the
+    # window manager's state on the window: the keeper sets that state and takes over nothing else.
+    coproc keeper { exec python3 "$here/scripts/wm-state-keeper.py"; }
+    wm=$keeper_PID
+    read -r _ <&"${keeper[0]}" || { echo "[  FAILED  ] the window state keeper did not start"; exit 1; }
 fi
 wineserver -p
 wine "$build_dir/tests/scenario_tests.exe" --gtest_brief=1 "$@"
