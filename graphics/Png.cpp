@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -83,6 +84,7 @@ void TPNGImage::SaveToStream(TStream& stream) {
     const int format = GetPixelFormat();
     const bool indexed = (format == pf1bit || format == pf4bit || format == pf8bit) && GetPalette();
     TChunkList list(*this);
+    list.CompressionLevel = std::clamp(CompressionLevel, 0, 9);
     list.AddNew(&TChunkIHDR::kClass);
     if (indexed) list.AddNew(&TChunkPLTE::kClass);
     list.AddNew(&TChunkIDAT::kClass);

@@ -27,6 +27,10 @@ public:
     // A non-interlaced PNG with a palette (1-, 4- and 8-bit bitmaps) or 8-bit RGB samples (any other
     // format, which converts the bitmap itself to 24 bits per pixel). Nothing for an empty image.
     void SaveToStream(TStream& stream) override;
+
+    // zlib's level for the image data, 0 to 9: the best by default; a low level saves a large picture much
+    // sooner where its size matters less.
+    int CompressionLevel = 9;
 };
 
 class TChunk : public TObject {
@@ -171,6 +175,8 @@ public:
     }
     // A new chunk of the class, appended.
     TChunk* AddNew(TChunkClass chunkClass);
+    // zlib's level the IDAT chunk saves at.
+    int CompressionLevel = 9;
 
 private:
     TBitmap& image_;

@@ -339,7 +339,7 @@ void TChunkIDAT::SaveToStream(TStream& stream) {
     const int unusedBits = static_cast<int>(length * 8 - static_cast<size_t>(width) * f.channels * f.depth);
     Data().Reset();
     {
-        TZCompressionStream z(Data());
+        TZCompressionStream z(Data(), List().CompressionLevel);
         for (int y = 0; y < rows->Count(); ++y) {
             const auto* row = static_cast<const uint8_t*>((*rows)[y]);
             if (f.colorType == 2) {

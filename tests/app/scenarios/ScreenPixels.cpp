@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "foundation/streams/Stream.h"
-#include "foundation/zip/Compression.h"
-#include "foundation/zip/Crc32.h"
+#include "graphics/Canvas.h"
+#include "graphics/Png.h"
 #include "ProgramDriver.h"
 
 namespace scenario {
@@ -52,64 +51,29 @@ int DarkPixels(const TShot& shot, const RECT& within) {
     return n;
 }
 
-namespace {
-
-void PutBigEndian(std::string& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-    PutBigEndian(out, static_cast<uint32_t>(data.size()));
-    const size_t start = out.size();
-    out.append(type, 4);
-    out += data;
-    PutBigEndian(out, UpdateCrc32(0, out.data() + start, out.size() - start));
-}
-
-}  // namespace
-
-// The rows' pictures are for people to look at; a whole screen deflated at the fastest level, each row filtered by
-// its left neighbour, takes a fraction of the best level's time and is not much larger.
 bool SavePng(const TShot& shot, const std::string& path) {
     const int w = shot.Width(), h = shot.Height();
     if (w <= 0 || h <= 0) return false;
-    TMemoryStream deflated;
-    try {
-        TZCompressionStream z(deflated, 1);
-        std::vector<uint8_t> row(1 + static_cast<size_t>(w) * 3);
-        row[0] = 1;  // filter Sub
-        for (int y = 0; y < h; ++y) {
-            uint32_t left = 0;
-            for (int x = 0; x < w; ++x) {
-                const uint32_t p = shot.pixels[static_cast<size_t>(y) * w + x];
-                uint8_t* out = &row[1 + 3 * static_cast<size_t>(x)];
-                out[0] = static_cast<uint8_t>((p >> 16) - (left >> 16));
-                out[1] = static_cast<uint8_t>((p >> 8) - (left >> 8));
-                out[2] = static_cast<uint8_t>(p - left);
-                left = p;
-            }
-            z.WriteBuffer(row.data(), static_cast<int32_t>(row.size()));
+    TPNGImage png;
+    // The rows' pictures are for people to look at: zlib's fastest level takes a fraction of the best one's time.
+    png.CompressionLevel = 1;
+    png.SetPixelFormat(pf24bit);
+    png.SetSize(w, h);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(png.GetScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = shot.pixels[static_cast<size_t>(y) * w + x];
+            row[3 * x] = static_cast<uint8_t>(p);
+            row[3 * x + 1] = static_cast<uint8_t>(p >> 8);
+            row[3 * x + 2] = static_cast<uint8_t>(p >> 16);
         }
-        z.Finish();
+    }
+    try {
+        png.SaveToFile(path);
     } catch (...) {
         return false;
     }
-    std::string header;
-    PutBigEndian(header, static_cast<uint32_t>(w));
-    PutBigEndian(header, static_cast<uint32_t>(h));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits a sample, RGB, no interlace
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    PutChunk(png, "IHDR", header);
-    const auto* data = static_cast<const char*>(deflated.Memory());
-    PutChunk(png, "IDAT", std::string(data, static_cast<size_t>(deflated.Size())));
-    PutChunk(png, "IEND", {});
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool whole = WriteFile(file, png.data(), static_cast<DWORD>(png.size()), &written, nullptr) &&
-                       written == png.size();
-    CloseHandle(file);
-    return whole;
+    return true;
 }
 
 }  // namespace scenario
