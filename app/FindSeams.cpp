@@ -40,16 +40,21 @@ void ClearSearchStarts();
 
 // The window is made the first time a command needs it, not at start-up, where making it hidden was a tenth of
 // the time to the first paint; it gets the stored place and the histories then.
+// The stored place, and the session's texts and histories in the boxes.
+void TakeStoredPlace(TFindReplaceForm& form) {
+    if (gStoredPlace.known) {
+        form.SavedLeft = gStoredPlace.x;
+        form.SavedTop = gStoredPlace.y;
+    }
+    form.ShowBoxes();
+}
+
 TFindReplaceForm& FindForm() {
     const bool made = FindReplaceFormExists();
     TFindReplaceForm& form = FindReplaceForm();
     if (!made) {
         form.closed = ClearSearchStarts;
-        if (gStoredPlace.known) {
-            form.SavedLeft = gStoredPlace.x;
-            form.SavedTop = gStoredPlace.y;
-        }
-        form.ShowBoxes();
+        TakeStoredPlace(form);
     }
     return form;
 }
@@ -215,13 +220,7 @@ void TakeFindSettings(const TFindReplaceState& stored) {
     load(stored.replaces, session.replaceHistory, session.replaceText);
     if (stored.x != TFloatingNonModalForm::kNoPosition && stored.y != TFloatingNonModalForm::kNoPosition)
         gStoredPlace = {true, stored.x, stored.y};
-    if (!FindReplaceFormExists()) return;
-    TFindReplaceForm& form = FindReplaceForm();
-    if (gStoredPlace.known) {
-        form.SavedLeft = gStoredPlace.x;
-        form.SavedTop = gStoredPlace.y;
-    }
-    form.ShowBoxes();
+    if (FindReplaceFormExists()) TakeStoredPlace(FindReplaceForm());
 }
 
 void KeepFindSettings(TFindReplaceState& stored) {

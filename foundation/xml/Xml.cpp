@@ -56,14 +56,22 @@ struct TInternTable {
         }
     }
 
-    // As Intern, but a string not among the recent ones is stored again instead of looked up among all.
-    uint32_t Share(TView s) {
+    // A long string stored again without a lookup, or the string met last: true with its index in k.
+    bool Quick(TView s, uint32_t& k) {
         constexpr size_t kLongest = 64;
         if (s.size() > kLongest) {
             strings.emplace_back(s);
-            return static_cast<uint32_t>(strings.size() - 1);
+            k = static_cast<uint32_t>(strings.size() - 1);
+            return true;
         }
-        if (last != UINT32_MAX && Same(strings[last], s)) return last;
+        if (last == UINT32_MAX || !Same(strings[last], s)) return false;
+        k = last;
+        return true;
+    }
+
+    // As Intern, but a string not among the recent ones is stored again instead of looked up among all.
+    uint32_t Share(TView s) {
+        if (uint32_t k; Quick(s, k)) return k;
         if (recent.empty()) recent.assign(kRecentPairs * 2, 0);
         const uint32_t h = Hash(s);
         uint64_t* pair = &recent[(h & (kRecentPairs - 1)) * 2];
@@ -80,12 +88,7 @@ struct TInternTable {
     }
 
     uint32_t Intern(TView s) {
-        constexpr size_t kLongest = 64;
-        if (s.size() > kLongest) {
-            strings.emplace_back(s);
-            return static_cast<uint32_t>(strings.size() - 1);
-        }
-        if (last != UINT32_MAX && Same(strings[last], s)) return last;
+        if (uint32_t k; Quick(s, k)) return k;
         if ((used + 1) * 2 > slots.size()) Grow();
         const uint32_t h = Hash(s);
         const size_t mask = slots.size() - 1;
