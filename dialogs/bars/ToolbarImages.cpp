@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "foundation/CommandIds.h"
@@ -81,13 +82,13 @@ int32_t gBarsSize = 0;  // the size the bars' pictures were loaded at
 
 // Contexts and pixel copies kept for painting: a context made for every tile, and a copy and a context for every
 // button's face, were most of what painting a bar cost.
-HDC gTileDC = nullptr;  // the strips are selected into it while a tile is drawn
+std::unique_ptr<TMemoryDC> gTileDC;  // the strips are selected into it while a tile is drawn
 struct TFaceCopy {
     int32_t width = 0, height = 0;
     TGdiObject<HBITMAP> bitmap;
     uint32_t* bits = nullptr;
 };
-HDC gFaceDC = nullptr;
+std::unique_ptr<TMemoryDC> gFaceDC;
 HGDIOBJ gFaceDCFirst = nullptr;  // the bitmap the context was made with
 std::list<TFaceCopy> gFaceCopies;  // by size: a bar's buttons, arrows and separators have a few
 
@@ -199,13 +200,9 @@ void LoadToolbarImages(int32_t imageSize) {
 }
 
 void FreeToolbarImages() {
-    if (gTileDC) DeleteDC(gTileDC);
-    gTileDC = nullptr;
-    if (gFaceDC) {
-        SelectObject(gFaceDC, gFaceDCFirst);
-        DeleteDC(gFaceDC);
-    }
-    gFaceDC = nullptr;
+    gTileDC.reset();
+    if (gFaceDC) SelectObject(*gFaceDC, gFaceDCFirst);
+    gFaceDC.reset();
     gFaceCopies.clear();
     gSizedStrips.clear();
     gOwn.color.reset();
@@ -225,18 +222,22 @@ void DrawTile(TStrip& strip, HDC dc, int32_t index, int32_t x, int32_t y) {
     if (!dc || strip.size == 0 || index <= 0 || index >= strip.count) return;
     if (!strip.unscaled.empty() && strip.unscaled[static_cast<size_t>(index)]) ScaleTile(strip, index);
     const int32_t s = strip.size;
-    if (!gTileDC) gTileDC = CreateCompatibleDC(nullptr);
-    if (!gTileDC) return;
+    if (!gTileDC) gTileDC = std::make_unique<TMemoryDC>(nullptr);
+    const HDC tiles = gTileDC->get();
+    if (!tiles) {
+        gTileDC.reset();
+        return;
+    }
     TColorsScope colours(dc);
     // A monochrome source takes the context's text colour for 0 bits and its background colour for 1 bits.
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, RGB(255, 255, 255));
     {
-        TSelection mask(gTileDC, strip.mask);
-        BitBlt(dc, x, y, s, s, gTileDC, index * s, 0, SRCAND);
+        TSelection mask(tiles, strip.mask);
+        BitBlt(dc, x, y, s, s, tiles, index * s, 0, SRCAND);
     }
-    TSelection color(gTileDC, strip.color);
-    BitBlt(dc, x, y, s, s, gTileDC, index * s, 0, SRCPAINT);
+    TSelection color(tiles, strip.color);
+    BitBlt(dc, x, y, s, s, tiles, index * s, 0, SRCPAINT);
 }
 
 }  // namespace
@@ -245,9 +246,13 @@ HDC ToolbarFaceSurface(int32_t width, int32_t height, uint32_t** bits) {
     *bits = nullptr;
     if (width <= 0 || height <= 0) return nullptr;
     if (!gFaceDC) {
-        gFaceDC = CreateCompatibleDC(nullptr);
-        if (!gFaceDC) return nullptr;
-        gFaceDCFirst = GetCurrentObject(gFaceDC, OBJ_BITMAP);
+        gFaceDC = std::make_unique<TMemoryDC>(nullptr);
+        gFaceDCFirst = GetCurrentObject(*gFaceDC, OBJ_BITMAP);
+    }
+    const HDC faces = gFaceDC->get();
+    if (!faces) {
+        gFaceDC.reset();
+        return nullptr;
     }
     auto copy = std::find_if(gFaceCopies.begin(), gFaceCopies.end(), [&](const TFaceCopy& c) {
         return c.width == width && c.height == height;
@@ -266,14 +271,14 @@ HDC ToolbarFaceSurface(int32_t width, int32_t height, uint32_t** bits) {
         copy->height = height;
         // A few sizes are in use at a time; a size no longer used goes when more have come.
         if (gFaceCopies.size() > 8) {
-            if (GetCurrentObject(gFaceDC, OBJ_BITMAP) == gFaceCopies.back().bitmap.get())
-                SelectObject(gFaceDC, gFaceDCFirst);
+            if (GetCurrentObject(faces, OBJ_BITMAP) == gFaceCopies.back().bitmap.get())
+                SelectObject(faces, gFaceDCFirst);
             gFaceCopies.pop_back();
         }
     }
-    SelectObject(gFaceDC, copy->bitmap.get());
+    SelectObject(faces, copy->bitmap.get());
     *bits = copy->bits;
-    return gFaceDC;
+    return faces;
 }
 
 void DrawToolbarImageTile(HDC dc, int32_t index, int32_t x, int32_t y) {
