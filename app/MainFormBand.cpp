@@ -76,10 +76,11 @@ void BuildBar(TCommandBarBand& band, int n) {
     gBarBuilt[n] = true;
 }
 
-// While the bars are built and placed, the shown band draws nothing: under Wine each bar and box moved or resized
-// erased and painted itself (a box's resize paints at once), and every bar moves at least once in a rebuild. The
-// band is then invalidated whole, so it is painted once as it ends up. A band hidden meanwhile is hidden properly,
-// as switching redraw off and on again leaves it shown.
+// While every bar is built again and placed, the shown band draws nothing: under Wine each bar and box moved or
+// resized erased and painted itself (a box's resize paints at once), and every bar moves at least once in a rebuild.
+// The band is then invalidated whole, so it is painted once as it ends up; a band hidden meanwhile is hidden
+// properly, as switching redraw off and on again leaves it shown. A change of the bars shown keeps its partial
+// repaint: most bars stay where they were.
 class TBandRedrawOff {
 public:
     explicit TBandRedrawOff(TCommandBarBand& band) : band_(band) {
@@ -238,6 +239,7 @@ void RebuildCommandBars() {
     NoteStartupPhase("bars: images");
     for (int n = 0; n < kBandBarCount; ++n) gBarBuilt[n] = false;
     TMainForm* form = MainForm();
+    const TBandRedrawOff quiet(*band);
     PlaceBand(*band, CurrentSide(), form && ToolbarsAutoHide(AutoHideInputOf(*form)));
     gBuilt = true;
     ArrangeCommandBars();
@@ -250,7 +252,6 @@ void ArrangeCommandBars() {
     // Bars built for another side have the wrong width and rows.
     if (!gBuilt || band->Side != CurrentSide()) return RebuildCommandBars();
     const TCommandStatePass statePass;
-    const TBandRedrawOff quiet(*band);
     const TAutoHideInput options = AutoHideInputOf(*form);
     PlaceBand(*band, band->Side, ToolbarsAutoHide(options));
     const uint32_t mask = form->BandMask();
