@@ -10,6 +10,8 @@
 
 #include "StartedProgram.h"
 #include "app/MainForm.h"
+#include "app/MainFormBand.h"
+#include "commands/CommandServices.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarManager.h"
@@ -57,6 +59,15 @@ LRESULT CALLBACK WatchBand(int code, WPARAM wParam, LPARAM lParam) {
         if (m == WM_PAINT && GetParent(call->hwnd) == gBand) ++gBarPaints[call->hwnd];
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The clipboard's sequence number as the program reads it, counted: each reading is a round trip to the system.
+uint32_t (*gRealSequence)() = nullptr;
+int gSequenceReads = 0;
+
+uint32_t CountedSequence() {
+    ++gSequenceReads;
+    return gRealSequence ? gRealSequence() : 0;
 }
 
 BOOL CALLBACK NoteDirtyChild(HWND window, LPARAM found) {
@@ -195,6 +206,27 @@ TEST_F(ToolbarRebuildWiringTest, TheBandIsPaintedOnceAfterTheRebuild) {
         Settle();
     }
     gBand = nullptr;
+}
+
+// The bars built again outside a refresh (the interface colour and the options call it so) ask about every command
+// they show; the clipboard is read once for them all.
+TEST_F(ToolbarRebuildWiringTest, RebuildingTheBarsReadsTheClipboardOnce) {
+    TCommandServices services = Answers<TCommandServices>();
+    gRealSequence = services.clipboardSequence;
+    ASSERT_NE(gRealSequence, nullptr);
+    services.clipboardSequence = CountedSequence;
+    const TCommandServices saved = Install<TCommandServices>(services);
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    for (const uint8_t size : {bbsNormal, bbsLarge}) {
+        SCOPED_TRACE(static_cast<int>(size));
+        settings.ButtonSize = size;
+        InvalidateCommandContext();
+        gSequenceReads = 0;
+        RebuildCommandBars();
+        EXPECT_EQ(gSequenceReads, 1);
+    }
+    Install<TCommandServices>(saved);
+    gRealSequence = nullptr;
 }
 
 }  // namespace toolbarrebuildwiringtest
