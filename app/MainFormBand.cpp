@@ -17,6 +17,7 @@
 #include "app/ShellState.h"
 #include "app/StartupTiming.h"
 #include "app/StatusBar.h"
+#include "commands/state/CommandContext.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
@@ -74,6 +75,34 @@ void BuildBar(TCommandBarBand& band, int n) {
                           settings.GetSideBandWidth(metrics));
     gBarBuilt[n] = true;
 }
+
+// While every bar is built again and placed, the shown band draws nothing: under Wine each bar and box moved or
+// resized erased and painted itself (a box's resize paints at once), and every bar moves at least once in a rebuild.
+// The band is then invalidated whole, so it is painted once as it ends up; a band hidden meanwhile is hidden
+// properly, as switching redraw off and on again leaves it shown. A change of the bars shown keeps its partial
+// repaint: most bars stay where they were.
+class TBandRedrawOff {
+public:
+    explicit TBandRedrawOff(TCommandBarBand& band) : band_(band) {
+        window_ = band.HandleAllocated() && IsWindowVisible(band.Handle()) ? band.Handle() : nullptr;
+        if (window_) SendMessageA(window_, WM_SETREDRAW, FALSE, 0);
+    }
+    ~TBandRedrawOff() {
+        if (!window_) return;
+        SendMessageA(window_, WM_SETREDRAW, TRUE, 0);
+        if (band_.Visible())
+            RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        else
+            SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    TBandRedrawOff(const TBandRedrawOff&) = delete;
+    TBandRedrawOff& operator=(const TBandRedrawOff&) = delete;
+
+private:
+    TCommandBarBand& band_;
+    HWND window_ = nullptr;
+};
 
 // Docked, the band is aligned at its side, a side band as wide as the layout says. Auto-hiding, it is placed at
 // its edge over whatever lies there and kept in front of it.
@@ -200,6 +229,9 @@ void FreeCommandBand() {
 void RebuildCommandBars() {
     TCommandBarBand* band = MainCommandBand();
     if (!band) return;
+    // The bars built ask about every command they show; callers outside a refresh (the interface colour, the
+    // options) hold no pass of their own.
+    const TCommandStatePass statePass;
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
     const TBarMetrics metrics = ComputeBarMetrics(settings.ButtonSize, settings.CompactSpacing, ScreenDpi());
     SetBarMetrics(metrics);
@@ -207,6 +239,7 @@ void RebuildCommandBars() {
     NoteStartupPhase("bars: images");
     for (int n = 0; n < kBandBarCount; ++n) gBarBuilt[n] = false;
     TMainForm* form = MainForm();
+    const TBandRedrawOff quiet(*band);
     PlaceBand(*band, CurrentSide(), form && ToolbarsAutoHide(AutoHideInputOf(*form)));
     gBuilt = true;
     ArrangeCommandBars();
@@ -218,6 +251,7 @@ void ArrangeCommandBars() {
     if (!band || !form) return;
     // Bars built for another side have the wrong width and rows.
     if (!gBuilt || band->Side != CurrentSide()) return RebuildCommandBars();
+    const TCommandStatePass statePass;
     const TAutoHideInput options = AutoHideInputOf(*form);
     PlaceBand(*band, band->Side, ToolbarsAutoHide(options));
     const uint32_t mask = form->BandMask();

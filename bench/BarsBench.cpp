@@ -39,8 +39,16 @@
 #include "dialogs/bars/BarLayout.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "foundation/CommandIds.h"
+#include "commands/executors/ViewCommands.h"
 
 namespace {
+
+// The stages of RebuildToolbars, timed through the hooks it calls: the bars built and arranged, and the refresh.
+double gStageBars = 0, gStageRefresh = 0;
+void (*gRealRebuild)() = nullptr;
+void (*gRealUpdate)() = nullptr;
+void TimedRebuild() { gStageBars += TimeOnce([] { gRealRebuild(); }); }
+void TimedUpdate() { gStageRefresh += TimeOnce([] { gRealUpdate(); }); }
 
 // Each bar laid out in the rows and width the settings give it, then the band arranged over a 1600-pixel window.
 void LayOutAllBars(const TToolbarSettings& settings, const TBarMetrics& m) {
@@ -340,6 +348,35 @@ void BenchRebuildToolbars(TMainForm* form) {
     settings.ButtonSize = bbsNormal;
     RebuildToolbars();
     Report("Bars: RebuildToolbars after a change of the button size, with the paint", resized, 20);
+    // Where a change of the button size goes: the bars built and arranged, the refresh, the rest of the call (the
+    // pictures loaded for the new size included) and the paint, as medians of their own.
+    {
+        TViewCommandHooks hooks = Answers<TViewCommandHooks>();
+        gRealRebuild = hooks.rebuildCommandBars;
+        hooks.rebuildCommandBars = TimedRebuild;
+        const TViewCommandHooks savedHooks = Install<TViewCommandHooks>(hooks);
+        TCommandServices services = Answers<TCommandServices>();
+        gRealUpdate = services.updateUI;
+        services.updateUI = TimedUpdate;
+        const TCommandServices savedServices = Install<TCommandServices>(services);
+        std::vector<double> bars, refresh, rest, painted;
+        for (int round = 0; round < 10; ++round) {
+            settings.ButtonSize = round % 2 == 0 ? bbsLarge : bbsNormal;
+            gStageBars = gStageRefresh = 0;
+            const double call = TimeOnce([] { RebuildToolbars(); });
+            bars.push_back(gStageBars);
+            refresh.push_back(gStageRefresh);
+            rest.push_back(call - gStageBars - gStageRefresh);
+            painted.push_back(TimeOnce(paint));
+            Application()->ProcessMessages();
+        }
+        std::printf("  (median of a size change: bars built and arranged %.2f, refresh %.2f, the rest of the call %.2f,"
+                    " paint %.2f ms)\n", Median(bars), Median(refresh), Median(rest), Median(painted));
+        Install<TViewCommandHooks>(savedHooks);
+        Install<TCommandServices>(savedServices);
+        settings.ButtonSize = bbsNormal;
+        RebuildToolbars();
+    }
 }
 
 // The program as its start-up leaves it (the options of a first run); the pictures go after the bars that drew them.

@@ -388,9 +388,10 @@ void RebuildToolbars() {
     if (const auto update = Answers<TCommandServices>().updateUI) update();
     if (hooks.invalidateBand) hooks.invalidateBand();
     if (locked) LockWindowUpdate(nullptr);
-    // Nothing else is invalidated: the bars invalidated what of the band changed, a new band height moved the
-    // document area (which repaints what the move uncovered), and the refresh laid the menu bar out again. Painting
-    // the whole window here repainted every document's pages after each change in the customisation dialog.
+    // Nothing else is invalidated: the band was invalidated whole, a new band height moved the document area (which
+    // repaints what the move uncovered), and the refresh laid the menu bar out again if its look or pictures
+    // changed. Painting the whole window here repainted every document's pages after each change in the
+    // customisation dialog.
 }
 
 void SetCustomizing(bool on) {

@@ -2,6 +2,7 @@
 // menu characters and the menu bar's state record.
 #include <windows.h>
 
+#include "foundation/numbers/Units.h"
 #include "framework/application/App.h"
 #include "framework/forms/Form.h"
 #include "framework/themes/ToolbarLook.h"
@@ -108,6 +109,23 @@ void TMainMenu::MenuChanged(TMenuItem*, bool) {
     if (!WindowHandle()) return;
     if (RecordItemStates()) DrawMenuBar(WindowHandle());
     SendMessageA(WindowHandle(), FM_MENUCHANGED, 0, 0);
+}
+
+// Laying the bar out again measures and paints every item: a refresh asks first, so that one which changed nothing
+// of the bar leaves it alone.
+bool TMainMenu::BarChanged() {
+    const bool states = RecordItemStates();
+    const TToolbarLook look = CurrentToolbarLook();
+    // The pictures' size counts only where an item of the bar itself shows one.
+    bool pictures = false;
+    for (int i = 0; i < Items()->GetCount(); ++i) pictures = pictures || Items()->GetItem(i)->ImageIndex >= 0;
+    const int32_t imageSize = pictures ? ToolbarImageSize() : 0;
+    const int32_t scale = ScaleForLargeFont(100);
+    if (!states && look == drawnLook_ && imageSize == drawnImageSize_ && scale == drawnScale_) return false;
+    drawnLook_ = look;
+    drawnImageSize_ = imageSize;
+    drawnScale_ = scale;
+    return true;
 }
 
 void TMainMenu::ApplyMenuBrush() {

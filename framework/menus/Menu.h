@@ -10,6 +10,7 @@
 #include "foundation/program/WinAdditions.h"
 #include "framework/components/Component.h"
 #include "framework/forms/FormMenu.h"
+#include "framework/themes/ToolbarLook.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 
@@ -146,11 +147,19 @@ public:
     void MenuChanged(TMenuItem* item, bool rebuild) override;
     // The menu bar's background: the menu background of the toolbar look.
     void ApplyMenuBrush();
+    // The bar would be drawn otherwise than when this was last asked: its items' texts or states, the look its
+    // own-drawn items take, the size of their pictures (where one shows one) or the large-font scale changed.
+    bool BarChanged();
 
     HMENU MenuHandle() override { return RequireHandle(); }
     void SetMenuWindow(HWND window) override { SetWindowHandle(window); }
     bool DispatchMenuCommand(uint16_t id) override { return DispatchCommand(id); }
     void PreparePopup(HMENU popup) override { DispatchPopup(popup); }
+
+private:
+    TToolbarLook drawnLook_{};
+    int32_t drawnImageSize_ = -1;  // -1: never asked
+    int32_t drawnScale_ = -1;
 };
 
 class TPopupMenu : public TMenu {

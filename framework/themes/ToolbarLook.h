@@ -25,6 +25,7 @@ struct TToolbarLook {
     TColorValue selectionText = 0;        // of menus
     TColorValue selectionBackground = 0;  // of menus
     int32_t stockBrush = 0;               // GetStockObject index of the frames
+    bool operator==(const TToolbarLook&) const = default;
 };
 
 struct TToolbarLookServices {

@@ -5,10 +5,13 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 #include "StartedProgram.h"
 #include "app/MainForm.h"
+#include "app/MainFormBand.h"
+#include "commands/CommandServices.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarManager.h"
@@ -40,6 +43,31 @@ LRESULT CALLBACK WatchArea(int code, WPARAM wParam, LPARAM lParam) {
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// What the band's windows (the band, its bars and their boxes) drew while the hook was set: erasures and paints,
+// of the client and of the frame, and each bar's paints.
+HWND gBand = nullptr;
+int gBandDrawings = 0;
+std::map<HWND, int> gBarPaints;
+
+LRESULT CALLBACK WatchBand(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && gBand && (call->hwnd == gBand || IsChild(gBand, call->hwnd))) {
+        const UINT m = call->message;
+        if (m == WM_PAINT || m == WM_ERASEBKGND || m == WM_NCPAINT) ++gBandDrawings;
+        if (m == WM_PAINT && GetParent(call->hwnd) == gBand) ++gBarPaints[call->hwnd];
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The clipboard's sequence number as the program reads it, counted: each reading is a round trip to the system.
+uint32_t (*gRealSequence)() = nullptr;
+int gSequenceReads = 0;
+
+uint32_t CountedSequence() {
+    ++gSequenceReads;
+    return gRealSequence ? gRealSequence() : 0;
 }
 
 BOOL CALLBACK NoteDirtyChild(HWND window, LPARAM found) {
@@ -137,6 +165,68 @@ TEST_F(ToolbarRebuildWiringTest, OnlyWhatTheRebuildChangedIsPainted) {
         }
         Settle();
     }
+}
+
+// The band draws nothing while its bars are built and placed, whatever moved; it is left to be painted, and then
+// each shown bar paints once, as it ends up.
+TEST_F(ToolbarRebuildWiringTest, TheBandIsPaintedOnceAfterTheRebuild) {
+    const TRebuildCase cases[] = {
+        {"the same layout again", bbsNormal, false},
+        {"larger buttons", bbsLarge, true},
+        {"back to the normal size", bbsNormal, true},
+    };
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    settings.ButtonSize = bbsNormal;
+    RebuildToolbars();
+    Settle();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    ASSERT_TRUE(band->Visible());
+    gBand = band->Handle();
+    for (const TRebuildCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.ButtonSize = c.buttonSize;
+        gBandDrawings = 0;
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, WatchBand, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        RebuildToolbars();
+        const int drawnDuring = gBandDrawings;
+        gBarPaints.clear();
+        RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        UnhookWindowsHookEx(hook);
+        EXPECT_EQ(drawnDuring, 0) << "the band's windows drew while the bars were rebuilt";
+        int shown = 0;
+        for (TCommandBar* bar : band->Bars) {
+            if (!bar || !bar->Visible()) continue;
+            ++shown;
+            EXPECT_EQ(gBarPaints[bar->Handle()], 1) << "bar " << bar->BarNumber();
+        }
+        EXPECT_GT(shown, 3);
+        EXPECT_TRUE(IsWindowVisible(gBand));
+        Settle();
+    }
+    gBand = nullptr;
+}
+
+// The bars built again outside a refresh (the interface colour and the options call it so) ask about every command
+// they show; the clipboard is read once for them all.
+TEST_F(ToolbarRebuildWiringTest, RebuildingTheBarsReadsTheClipboardOnce) {
+    TCommandServices services = Answers<TCommandServices>();
+    gRealSequence = services.clipboardSequence;
+    ASSERT_NE(gRealSequence, nullptr);
+    services.clipboardSequence = CountedSequence;
+    const TCommandServices saved = Install<TCommandServices>(services);
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    for (const uint8_t size : {bbsNormal, bbsLarge}) {
+        SCOPED_TRACE(static_cast<int>(size));
+        settings.ButtonSize = size;
+        InvalidateCommandContext();
+        gSequenceReads = 0;
+        RebuildCommandBars();
+        EXPECT_EQ(gSequenceReads, 1);
+    }
+    Install<TCommandServices>(saved);
+    gRealSequence = nullptr;
 }
 
 }  // namespace toolbarrebuildwiringtest
