@@ -133,7 +133,7 @@ void TDocxReader::ReadChildren(TXML& e, TDocxBlock& b) {
 }
 
 void TDocxReader::ReadBody(TXML& e, TDocxBlock& b) {
-    switch (DocxElementCode(e.Name())) {
+    switch (DocxElementCode(e)) {
         case deP: ReadParagraph(e, b); break;
         case deR: ReadRun(e, b); break;
         case deT: ReadText(e.Text(), b); break;
@@ -273,13 +273,13 @@ void TDocxReader::ReadRun(TXML& e, TDocxBlock& b) {
     b.Run = b.Base;
     if (b.TableDepth == 1) ApplyStyleRunParts(b.Run);
     // A run that starts with its properties writes its format once, from them.
-    if (e.Count() == 0 || e.Child(0)->Name() != "w:rPr") EmitRunFormat(b);
+    if (e.Count() == 0 || DocxElementCode(*e.Child(0)) != deRPr) EmitRunFormat(b);
     for (int i = 0; i < e.Count(); ++i) ReadRunChild(*e.Child(i), b);
 }
 
 void TDocxReader::ReadRunChild(TXML& c, TDocxBlock& b) {
     TPar*& par = Ctx.CurPar;
-    switch (DocxElementCode(c.Name())) {
+    switch (DocxElementCode(c)) {
         case deRPr:
             ClearCharFormat(b.Run);
             if (b.TableDepth == 1) ApplyStyleRunParts(b.Run);
