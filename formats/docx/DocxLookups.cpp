@@ -174,6 +174,11 @@ int DocxElementCode(std::string_view name) {
     return table.Find(name.data() + 2, name.size() - 2);
 }
 
+int DocxElementCode(const TXML& e) {
+    const int code = e.NameCode();
+    return code >= 0 ? code : DocxElementCode(e.Name());
+}
+
 int DocxValueCode(const std::string& value) {
     static const TNameTable table(kDocxValueNames, kDocxValueCount);
     if (value.empty()) return 0;

@@ -39,6 +39,9 @@ extern const char* const kDocxElementNames[kDocxElementCount];
 extern const char* const kDocxValueNames[kDocxValueCount];
 
 int DocxElementCode(std::string_view qualifiedName);
+// The same for an element: the code its read gave its name (the reader reads its parts with DocxElementCode as
+// the name coder), or the name looked up.
+int DocxElementCode(const TXML& e);
 int DocxValueCode(const std::string& value);
 
 // The value of the attribute of exactly that name, or of "w:" + local; null when absent. A view into the

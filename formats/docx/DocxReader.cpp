@@ -138,6 +138,7 @@ TXML* TDocxReader::LoadPart(const std::string& path, bool content, bool streamBo
     {
         TXMLSwitchesScope switches;
         XMLSwitches().trimText = content;
+        XMLSwitches().nameCode = static_cast<int (*)(std::string_view)>(DocxElementCode);
         if (streamBody) {
             stream = std::make_unique<TXMLChildStream>(std::move(bytes), IsBodyPath, this);
             root = stream->Root();

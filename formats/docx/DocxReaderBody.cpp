@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "document/lists/AutoList.h"
 #include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
@@ -133,7 +135,7 @@ void TDocxReader::ReadChildren(TXML& e, TDocxBlock& b) {
 }
 
 void TDocxReader::ReadBody(TXML& e, TDocxBlock& b) {
-    switch (DocxElementCode(e.Name())) {
+    switch (DocxElementCode(e)) {
         case deP: ReadParagraph(e, b); break;
         case deR: ReadRun(e, b); break;
         case deT: ReadText(e.Text(), b); break;
@@ -239,28 +241,70 @@ void TDocxReader::MakeDropCap() {
 
 // ---- runs and text
 
+// Called for every run and twice per paragraph. Without a character style (nearly every run) the properties
+// are merged and compared with what was written in straight passes over the records, and only those that
+// changed are written, in the same order (the last property first) as the general path writes them.
 void TDocxReader::EmitRunFormat(TDocxBlock& b) {
-    const TStyle* style = Ctx.ImportedStyles ? Ctx.ImportedStyles->StyleAt(b.Run[cpCharStyle]) : nullptr;
-    bool tocOpen = false;
-    if (style && style->Name == "Hyperlink")
-        for (const TField* f : FieldStack)
-            if (f && f->Kind == fkField && f->Type == ftToc) tocOpen = true;
     // Asked for every property of every run: the toggles are looked up once.
     static const auto toggles = [] {
         std::array<bool, kCharPropCount> t{};
         for (int p = 0; p < kCharPropCount; ++p) t[static_cast<size_t>(p)] = IsCharToggleProp(p);
         return t;
     }();
+    const TStyle* style = Ctx.ImportedStyles ? Ctx.ImportedStyles->StyleAt(b.Run[cpCharStyle]) : nullptr;
+    if (!style) {
+        static_assert(kCharPropCount <= 32);
+        // Four properties at a time: the run's value or the base's where the run has none, a toggle as 0 or 1.
+        alignas(16) static const auto toggleMasks = [] {
+            std::array<int32_t, kCharPropCount + 3> m{};
+            for (int p = 0; p < kCharPropCount; ++p) m[static_cast<size_t>(p)] = toggles[static_cast<size_t>(p)] ? -1 : 0;
+            return m;
+        }();
+        alignas(16) int32_t merged[kCharPropCount];
+        uint32_t changed = 0;
+        int p = 0;
+        const __m128i undefined = _mm_set1_epi32(kUndefined), one = _mm_set1_epi32(1);
+        for (; p + 4 <= kCharPropCount; p += 4) {
+            const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.Run.v[p]));
+            const __m128i base = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.Base.v[p]));
+            const __m128i runUndefined = _mm_cmpeq_epi32(run, undefined);
+            __m128i v = _mm_or_si128(_mm_and_si128(runUndefined, base), _mm_andnot_si128(runUndefined, run));
+            const __m128i toggle = _mm_andnot_si128(
+                _mm_cmpeq_epi32(v, undefined), _mm_load_si128(reinterpret_cast<const __m128i*>(&toggleMasks[p])));
+            const __m128i bit = _mm_andnot_si128(_mm_cmpeq_epi32(v, _mm_setzero_si128()), one);
+            v = _mm_or_si128(_mm_and_si128(toggle, bit), _mm_andnot_si128(toggle, v));
+            _mm_store_si128(reinterpret_cast<__m128i*>(&merged[p]), v);
+            const __m128i same = _mm_cmpeq_epi32(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.Written.v[p])));
+            changed |= static_cast<uint32_t>(~_mm_movemask_ps(_mm_castsi128_ps(same)) & 0xF) << p;
+        }
+        for (; p < kCharPropCount; ++p) {
+            const int32_t v = b.Run[p] == kUndefined ? b.Base[p] : b.Run[p];
+            merged[p] = toggles[static_cast<size_t>(p)] && v != kUndefined ? v != 0 : v;
+            changed |= static_cast<uint32_t>(merged[p] != b.Written[p]) << p;
+        }
+        // The package's character styles do not stay with the document: their formats are folded in.
+        changed &= ~(1u << cpCharStyle);
+        while (changed) {
+            const int p = 31 - __builtin_clz(changed);
+            changed &= ~(1u << p);
+            Ctx.CurPar->AppendCharProp(static_cast<uint8_t>(p), merged[p]);
+            b.Written[p] = merged[p];
+        }
+        return;
+    }
+    bool tocOpen = false;
+    if (style->Name == "Hyperlink")
+        for (const TField* f : FieldStack)
+            if (f && f->Kind == fkField && f->Type == ftToc) tocOpen = true;
     for (int p = kCharPropCount - 1; p >= 0; --p) {
         const bool toggle = toggles[static_cast<size_t>(p)];
         int32_t v = b.Run[p];
-        if (v == kUndefined && style && p != cpCharStyle && !(tocOpen && (p == cpUnderline || p == cpColor))) {
+        if (v == kUndefined && p != cpCharStyle && !(tocOpen && (p == cpUnderline || p == cpColor))) {
             const int32_t s = style->CharFormat[p];
             if (s != kUndefined) v = toggle ? (s != 0 ? 1 : 0) : s;
         }
         if (v == kUndefined) v = b.Base[p];
         if (toggle && v != kUndefined) v = v != 0 ? 1 : 0;
-        // The package's character styles do not stay with the document: their formats are folded in.
         if (p == cpCharStyle) continue;
         if (v != b.Written[p]) {
             Ctx.CurPar->AppendCharProp(static_cast<uint8_t>(p), v);
@@ -273,13 +317,13 @@ void TDocxReader::ReadRun(TXML& e, TDocxBlock& b) {
     b.Run = b.Base;
     if (b.TableDepth == 1) ApplyStyleRunParts(b.Run);
     // A run that starts with its properties writes its format once, from them.
-    if (e.Count() == 0 || e.Child(0)->Name() != "w:rPr") EmitRunFormat(b);
+    if (e.Count() == 0 || DocxElementCode(*e.Child(0)) != deRPr) EmitRunFormat(b);
     for (int i = 0; i < e.Count(); ++i) ReadRunChild(*e.Child(i), b);
 }
 
 void TDocxReader::ReadRunChild(TXML& c, TDocxBlock& b) {
     TPar*& par = Ctx.CurPar;
-    switch (DocxElementCode(c.Name())) {
+    switch (DocxElementCode(c)) {
         case deRPr:
             ClearCharFormat(b.Run);
             if (b.TableDepth == 1) ApplyStyleRunParts(b.Run);

@@ -162,7 +162,7 @@ void TDocxReader::ReadCellBorder(const TXML& e, TCellBorder& border) {
 void TDocxReader::ReadParProps(TParFormatRec& f, const TXML& pPr, bool applyList) {
     for (int i = 0; i < pPr.Count(); ++i) {
         const TXML& c = *pPr.Child(i);
-        switch (DocxElementCode(c.Name())) {
+        switch (DocxElementCode(c)) {
             case deContextualSpacing: f.ContextualSpacing = ParFlag(ReadDocxBool(c, StyleToggles)); break;
             case deFramePr: {
                 std::string kind;
@@ -280,7 +280,7 @@ void TDocxReader::ReadParProps(TParFormatRec& f, const TXML& pPr, bool applyList
 void TDocxReader::ReadRunProps(TCharFormatRec& f, const TXML& rPr) {
     for (int i = 0; i < rPr.Count(); ++i) {
         const TXML& c = *rPr.Child(i);
-        const int code = DocxElementCode(c.Name());
+        const int code = DocxElementCode(c);
         switch (code) {
             case deB: f[cpBold] = ReadDocxBool(c, StyleToggles); break;
             case deI: f[cpItalic] = ReadDocxBool(c, StyleToggles); break;
@@ -376,7 +376,7 @@ void TDocxReader::ReadNoteOptions(TNoteOptionsRec& o, const TXML& e) {
     for (int i = 0; i < e.Count(); ++i) {
         const TXML& c = *e.Child(i);
         const std::string v = ReadVal(c);
-        switch (DocxElementCode(c.Name())) {
+        switch (DocxElementCode(c)) {
             case dePos:
                 if (v == "pageBottom") o.Position = 1;
                 else if (v == "beneathText") o.Position = 2;
@@ -409,7 +409,7 @@ void TDocxReader::ReadSectPr(const TXML& sectPr) {
     int columnsRead = 0;
     for (int i = 0; i < sectPr.Count(); ++i) {
         TXML& c = *sectPr.Child(i);
-        switch (DocxElementCode(c.Name())) {
+        switch (DocxElementCode(c)) {
             case deCols: {
                 bool flag = false;
                 if (ReadWordBoolAttr(c, "equalWidth", flag)) format.EqualWidths = flag;
@@ -435,7 +435,7 @@ void TDocxReader::ReadSectPr(const TXML& sectPr) {
             case deEndnotePr: ReadNoteOptions(section->EndnoteOptions, c); break;
             case deHeaderReference:
             case deFooterReference: {
-                const bool header = DocxElementCode(c.Name()) == deHeaderReference;
+                const bool header = DocxElementCode(c) == deHeaderReference;
                 const std::string type = Attr(c, "w:type");
                 const int slot = header ? (type == "even" ? 0 : type == "first" ? 4 : 1)
                                         : (type == "even" ? 2 : type == "first" ? 5 : 3);

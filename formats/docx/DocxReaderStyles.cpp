@@ -43,7 +43,7 @@ void TDocxReader::ReadSettings() {
     const TXML* root = FindPart(nullptr, "wordprocessingml.settings+xml", false);
     for (int i = 0; i < root->Count(); ++i) {
         const TXML& c = *root->Child(i);
-        switch (DocxElementCode(c.Name())) {
+        switch (DocxElementCode(c)) {
             case deAutoHyphenation: Doc.Hyphenation.AutoHyphenate = static_cast<uint8_t>(ReadDocxBool(c, false)); break;
             case deDefaultTabStop: {
                 int32_t n = 720;
@@ -130,7 +130,7 @@ void TDocxReader::ReadListLevel(TAutoList& list, const TXML& lvl) {
     for (int i = 0; i < lvl.Count(); ++i) {
         const TXML& c = *lvl.Child(i);
         const std::string v = ReadVal(c);
-        switch (DocxElementCode(c.Name())) {
+        switch (DocxElementCode(c)) {
             case deStart: {
                 int32_t n = 0;
                 ParseDocxInt(v, n);

@@ -69,16 +69,39 @@ constexpr size_t kKeptBytesLimit = 32u << 20;
 constexpr int kKeptBlocksLimit = 16;
 constexpr size_t kLargestRequest = size_t{1} << 56;
 
-// A plain lock for the kept blocks and the chunk classes; an SRW lock is constant-initialised and cheap when nobody waits.
-class TSrwLock {
+// The lock of the kept blocks, the chunk classes and the chunk pool, each held for a few instructions. Wine's SRW
+// lock calls RtlWakeAddressAll on every release, whether anyone waits or not, which made taking and giving back a
+// small block cost more than the block's own work (about 5 % of opening a long DOCX); this one is a flag that a
+// waiter spins on briefly and then yields for.
+class THeapLock {
 public:
-    explicit TSrwLock(SRWLOCK& l) : l_(l) { AcquireSRWLockExclusive(&l_); }
-    ~TSrwLock() { ReleaseSRWLockExclusive(&l_); }
-    TSrwLock(const TSrwLock&) = delete;
-    TSrwLock& operator=(const TSrwLock&) = delete;
+    void Acquire() {
+        if (!held_.exchange(true, std::memory_order_acquire)) return;
+        for (unsigned tries = 1;; ++tries) {
+            if (tries < 64)
+                __builtin_ia32_pause();
+            else if (tries < 128)
+                SwitchToThread();
+            else
+                Sleep(1);  // the holder is not running: let it
+            if (!held_.load(std::memory_order_relaxed) && !held_.exchange(true, std::memory_order_acquire)) return;
+        }
+    }
+    void Release() { held_.store(false, std::memory_order_release); }
 
 private:
-    SRWLOCK& l_;
+    std::atomic<bool> held_{false};
+};
+
+class THeapLockScope {
+public:
+    explicit THeapLockScope(THeapLock& l) : l_(l) { l_.Acquire(); }
+    ~THeapLockScope() { l_.Release(); }
+    THeapLockScope(const THeapLockScope&) = delete;
+    THeapLockScope& operator=(const THeapLockScope&) = delete;
+
+private:
+    THeapLock& l_;
 };
 
 // Freed mapped blocks, the oldest first. A request takes the smallest that fits it and is at most twice its
@@ -86,7 +109,7 @@ private:
 class TKeptBlocks {
 public:
     void* Take(size_t n, size_t& capacity) {
-        TSrwLock lock(lock_);
+        THeapLockScope lock(lock_);
         int best = -1;
         for (int i = 0; i < count_; ++i)
             if (blocks_[i].capacity >= n && blocks_[i].capacity / 2 <= n &&
@@ -105,7 +128,7 @@ public:
             HeapFree(ProgramHeap(), 0, raw);
             return;
         }
-        TSrwLock lock(lock_);
+        THeapLockScope lock(lock_);
         while (count_ == kKeptBlocksLimit || bytes_ + capacity > kKeptBytesLimit) {
             HeapFree(ProgramHeap(), 0, blocks_[0].raw);
             Remove(0);
@@ -115,7 +138,7 @@ public:
     }
 
     size_t Bytes() {
-        TSrwLock lock(lock_);
+        THeapLockScope lock(lock_);
         return bytes_;
     }
 
@@ -130,7 +153,7 @@ private:
         --count_;
     }
 
-    SRWLOCK lock_ = SRWLOCK_INIT;
+    THeapLock lock_;
     TBlock blocks_[kKeptBlocksLimit] = {};
     int count_ = 0;
     size_t bytes_ = 0;
@@ -178,7 +201,7 @@ struct alignas(16) TChunk {
 constexpr size_t kChunkHead = (sizeof(TChunk) + 15) & ~size_t{15};
 
 struct TChunkClass {
-    SRWLOCK lock = SRWLOCK_INIT;
+    THeapLock lock;
     TChunk* first = nullptr;  // chunks with a free block, the one to take from first
 };
 
@@ -187,7 +210,7 @@ public:
     void* Take(int cls, TChunk*& chunk) {
         TChunkClass& k = classes_[cls];
         const size_t size = kClassSizes[cls];
-        TSrwLock lock(k.lock);
+        THeapLockScope lock(k.lock);
         TChunk* c = k.first;
         if (!c) {
             c = NewChunk(cls);
@@ -212,7 +235,7 @@ public:
     // block made and freed over and over does not make and free a chunk each time.
     void Give(void* p, TChunk* c) {
         TChunkClass& k = classes_[c->cls];
-        TSrwLock lock(k.lock);
+        THeapLockScope lock(k.lock);
         *static_cast<void**>(p) = c->free;
         c->free = p;
         --c->live;
@@ -229,7 +252,7 @@ private:
     TChunk* NewChunk(int cls) {
         TChunk* c = nullptr;
         {
-            TSrwLock lock(poolLock_);
+            THeapLockScope lock(poolLock_);
             if (pooled_) {
                 c = pooled_;
                 pooled_ = c->next;
@@ -249,7 +272,7 @@ private:
 
     void Pool(TChunk* c) {
         {
-            TSrwLock lock(poolLock_);
+            THeapLockScope lock(poolLock_);
             if (pooledCount_ < kPooledChunksLimit) {
                 c->next = pooled_;
                 pooled_ = c;
@@ -279,7 +302,7 @@ private:
     }
 
     TChunkClass classes_[kClassCount];
-    SRWLOCK poolLock_ = SRWLOCK_INIT;
+    THeapLock poolLock_;
     TChunk* pooled_ = nullptr;
     int pooledCount_ = 0;
     std::atomic<int64_t> chunkBytes_{0};

@@ -235,12 +235,15 @@ TXML::TOwned& TXML::Own() {
 void TXML::SetName(std::string name) {
     if (arena_) {  // a read element stays without a heap block of its own
         flags_ &= ~kOwnName;
-        nameView_ = arena_->CopyName(name);
+        const TXMLArena::TName copy = arena_->CopyName(name);
+        nameView_ = copy.view;
+        nameCode_ = copy.code;
         return;
     }
     Own().name = std::move(name);
     flags_ |= kOwnName;
     nameView_ = {};
+    nameCode_ = 0;
 }
 
 void TXML::SetText(std::wstring text) {
@@ -381,6 +384,7 @@ void TXML::ResetForPool() {
         SetCount(0);
     firstAttr_ = lastAttr_ = -1;
     flags_ = 0;
+    nameCode_ = 0;
     tag_ = 0;
 }
 

@@ -28,6 +28,9 @@ public:
     // The text as a string of the element's own, copied there first when it was read.
     std::wstring& MutableText();
     void SetIntText(int value);
+    // The code the read's name coder (TXMLSwitches::nameCode) gave the name; -1 when there was none to ask, as
+    // for a built element.
+    int NameCode() const { return static_cast<int>(nameCode_) - 1; }
     int32_t Tag() const { return tag_; }
     void SetTag(int32_t tag) { tag_ = tag; }
     // Set on elements under an xml:space attribute other than "default".
@@ -100,6 +103,7 @@ private:
     int32_t lastAttr_ = -1;
     int32_t tag_ = 0;  // callers' number; a non-zero low byte writes the element as a marker comment
     uint8_t flags_ = 0;
+    uint16_t nameCode_ = 0;  // NameCode() + 1
     TXMLArena* arena_ = nullptr;  // the block a read element lives in; the root's flags say it owns it
     std::unique_ptr<TOwned> owned_;
 };
@@ -136,6 +140,9 @@ struct TXMLSwitches {
     bool openDocument = false;     // reader: trimming decided by element name; xml:space ignored
     bool contentChildren = false;  // reader: each run of text becomes a "content:vmq" child
     bool lineBreaks = false;       // writer: CR LF before elements and end tags of parents, where no text is
+    // reader: asked once per distinct element name of a read (not per element), the answer kept on each element
+    // of that name as its NameCode(), so a format dispatching on names need not look each one up; 0 to 65534.
+    int (*nameCode)(std::string_view name) = nullptr;
 };
 TXMLSwitches& XMLSwitches();
 

@@ -15,7 +15,7 @@ constexpr size_t kPrefetchAhead = 4;
 
 // Element memory runs about four times the bytes read; the first chunk takes a share of that and later ones
 // double, so a small part stays small and a large one takes few chunks.
-TXMLArena::TXMLArena(size_t sizeHint) : bytes_(sizeHint) {}
+TXMLArena::TXMLArena(size_t sizeHint, int (*nameCode)(std::string_view)) : bytes_(sizeHint), nameCode_(nameCode) {}
 
 // Oldest first, so that a parent goes before the children it is asked about: every element is made before
 // its children.
@@ -82,18 +82,22 @@ TXML* TXMLArena::NewElement(std::string_view name) {
     ++slabUsed_;
     e->arena_ = this;
     if (elements_++ == 0) e->flags_ |= TXML::kArenaRoot;
-    e->nameView_ = CopyName(name);
+    const TName copy = CopyName(name);
+    e->nameView_ = copy.view;
+    e->nameCode_ = copy.code;
     return e;
 }
 
-std::string_view TXMLArena::CopyName(std::string_view name) {
-    std::string_view& slot = nameSlots_[HashName(name.data(), name.size()) & 255];
-    if (slot.data() && slot.size() == name.size() && SameName(slot.data(), name.data(), name.size()))
+// A name copied again after its slot went to another is coded again: the coder is asked per copy, not per element.
+TXMLArena::TName TXMLArena::CopyName(std::string_view name) {
+    TName& slot = nameSlots_[HashName(name.data(), name.size()) & 255];
+    if (slot.view.data() && slot.view.size() == name.size() && SameName(slot.view.data(), name.data(), name.size()))
         return slot;
     char* copy = names_.AllocateArray<char>(name.size() + 1);
     std::memcpy(copy, name.data(), name.size());
     copy[name.size()] = 0;
-    slot = std::string_view(copy, name.size());
+    slot.view = std::string_view(copy, name.size());
+    slot.code = nameCode_ ? static_cast<uint16_t>(std::clamp(nameCode_(slot.view), 0, 65534) + 1) : 0;
     return slot;
 }
 

@@ -3,6 +3,7 @@
 // it is released: a large part costs the heap a few chunks instead of blocks by the million.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,8 @@ class TXML;
 class TXMLArena {
 public:
     // sizeHint: the bytes being read, to size the first chunk.
-    explicit TXMLArena(size_t sizeHint);
+    // nameCode: the coder of each distinct name (TXMLSwitches::nameCode), or nil.
+    explicit TXMLArena(size_t sizeHint, int (*nameCode)(std::string_view) = nullptr);
     // Destroys every element (and what was grafted onto them from outside), then the chunks.
     ~TXMLArena();
     TXMLArena(const TXMLArena&) = delete;
@@ -29,8 +31,13 @@ public:
     void SetChildren(TXML& e, TXML* const* items, size_t count);
     size_t ElementCount() const { return elements_; }
     size_t ReservedBytes() const;
-    // The name copied into the block (or the copy made of it last), for an element of the block.
-    std::string_view CopyName(std::string_view name);
+    // The name copied into the block (or the copy made of it last), for an element of the block, with its code
+    // plus one (0: no coder).
+    struct TName {
+        std::string_view view;
+        uint16_t code;
+    };
+    TName CopyName(std::string_view name);
 
     // Rewind destroys every element made since Mark and gives their memory back for the next ones; names stay.
     struct TMark {
@@ -57,5 +64,6 @@ private:
     size_t slabUsed_ = 0;
     size_t elements_ = 0;
     // Names repeat: the last name seen per hash slot is reused instead of copied.
-    std::string_view nameSlots_[256];
+    TName nameSlots_[256] = {};
+    int (*nameCode_)(std::string_view);
 };

@@ -65,7 +65,7 @@ class TParser {
 public:
     TParser(std::string_view bytes)
         : p_(reinterpret_cast<const uint8_t*>(bytes.data())), n_(bytes.size()), sw_(XMLSwitches()),
-          arena_(new TXMLArena(bytes.size())) {}
+          arena_(new TXMLArena(bytes.size(), sw_.nameCode)) {}
     // Without a root the block holds nothing; with one, the root owns it.
     ~TParser() {
         if (!root_) delete arena_;

@@ -157,6 +157,8 @@ private:
     };
     template <class Sink>
     bool Unpack(const TEntry& e, Sink&& sink) const;
+    // A deflated entry inflated onto out, checked against its recorded size and CRC.
+    bool InflateInto(const TEntry& e, std::string& out) const;
     void Load(const std::string& baseFolder);
     void Walk(const uint8_t* data, size_t size, const std::string& baseFolder, uint32_t count, uint32_t directoryOffset,
               uint32_t directorySize, std::vector<std::string>& names);

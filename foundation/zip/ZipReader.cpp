@@ -258,13 +258,44 @@ int64_t TUnpackedZip::EntrySize(const std::string& entryPath) const {
 
 // Memory grows with the output, never by the recorded size alone: the room taken at once is the recorded size
 // only up to a ratio markup reaches (a long part grown by doubling would be copied into fresh pages five times).
+// A deflated entry is inflated straight into the string, a slice at a time whose check sum is taken while the
+// slice is still in the cache: through a buffer of its own a long part was copied once more, and inflating
+// in 64 KB steps made zlib copy its 32 KB window after every step.
 bool TUnpackedZip::ExtractToMemory(const std::string& entryPath, std::string& out) {
     int index;
     out.clear();
     if (!Find(entryPath, index)) return false;
     const auto* e = static_cast<const TEntry*>(GetObject(index));
     out.reserve(static_cast<size_t>(std::min<uint64_t>(e->uncompressedSize, kReserveRatio * e->compressedSize + 65536)));
-    if (Unpack(*e, [&](const uint8_t* p, int32_t n) { out.append(reinterpret_cast<const char*>(p), n); })) return true;
+    const bool ok = e->deflated ? InflateInto(*e, out) : Unpack(*e, [&](const uint8_t* p, int32_t n) {
+        out.append(reinterpret_cast<const char*>(p), n);
+    });
+    if (ok) return true;
     std::string().swap(out);
     return false;
+}
+
+// Past the recorded size a single byte more is asked for: any is a fault, as is a stream ending short of it.
+bool TUnpackedZip::InflateInto(const TEntry& e, std::string& out) const {
+    constexpr size_t kSlice = 256u << 10;
+    TBlockStream source(reinterpret_cast<const uint8_t*>(bytes_.data()) + e.dataOffset, e.compressedSize);
+    TZDecompressionStream z(source, TZFormat::raw);
+    z.SetReadLimit(e.compressedSize);
+    uint32_t crc = 0;
+    for (;;) {
+        const size_t at = out.size();
+        if (at >= e.uncompressedSize) {
+            uint8_t extra;
+            if (z.Read(&extra, 1) != 0) return false;
+            break;
+        }
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(kSlice, e.uncompressedSize - at));
+        out.resize(at + want);
+        const int32_t n = z.Read(out.data() + at, static_cast<int32_t>(want));
+        if (n < 0) return false;
+        out.resize(at + static_cast<size_t>(n));
+        if (n == 0) break;
+        crc = UpdateCrc32(crc, out.data() + at, static_cast<size_t>(n));
+    }
+    return z.Finished() && out.size() == e.uncompressedSize && crc == e.crc;
 }

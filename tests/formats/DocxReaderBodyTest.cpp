@@ -369,3 +369,45 @@ TEST(DocxTables, PageBreakInACellIsALineBreak) {
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ("a#7b#4#5x|", rtftest::MainText(*r.Doc));
 }
+
+// Runs one after another in a bold paragraph style: each character carries its own run's properties over the
+// style's, toggles as 0 or 1, and a plain run after a formatted one goes back to the style's.
+TEST(DocxBody, EachRunTakesItsPropertiesOverTheParagraphStyle) {
+    const std::string styles = std::string("<w:styles ") + kW + ">"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/>"
+        "<w:rPr><w:b/><w:sz w:val=\"28\"/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"Em\"><w:name w:val=\"Emphasis\"/><w:rPr><w:i/></w:rPr></w:style>"
+        "</w:styles>";
+    const auto run = [](const char* text, const std::string& rPr) {
+        return "<w:r>" + (rPr.empty() ? "" : "<w:rPr>" + rPr + "</w:rPr>") + "<w:t>" + text + "</w:t></w:r>";
+    };
+    const struct {
+        const char* text;
+        std::string rPr;
+        int32_t bold, italic, size, caps;
+    } runs[] = {
+        {"a", "", 1, 0, 28, 0},
+        {"b", "<w:b w:val=\"0\"/>", 0, 0, 28, 0},
+        {"c", "<w:i/><w:sz w:val=\"20\"/>", 1, 1, 20, 0},
+        {"d", "", 1, 0, 28, 0},
+        {"e", "<w:caps w:val=\"true\"/><w:b w:val=\"off\"/>", 0, 0, 28, 1},
+        {"f", "<w:rStyle w:val=\"Em\"/>", 1, 1, 28, 0},
+        {"g", "<w:i w:val=\"0\"/>", 1, 0, 28, 0},
+        {"h", "", 1, 0, 28, 0},
+    };
+    std::string body;
+    for (const auto& r : runs) body += run(r.text, r.rPr);
+    const auto r = OpenBody(P(body, "<w:pStyle w:val=\"Strong\"/>"), {{"word/styles.xml", styles}});
+    ASSERT_TRUE(r.Ok);
+    const TPar* par = r.Doc->GetPar(0);
+    ASSERT_EQ(par->GetCharCount(), static_cast<int32_t>(std::size(runs)) + 1);
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        TCharFormatRec f;
+        par->GetFormatOfChar(static_cast<int32_t>(i), f);
+        EXPECT_EQ(runs[i].bold, f[cpBold]) << runs[i].text;
+        EXPECT_EQ(runs[i].italic, f[cpItalic]) << runs[i].text;
+        EXPECT_EQ(runs[i].size, f[cpSize]) << runs[i].text;
+        EXPECT_EQ(runs[i].caps, f[cpAllCaps]) << runs[i].text;
+    }
+}

@@ -757,6 +757,49 @@ TEST(XmlReadBlock, ReadElementsStaySmall) {
     }
 }
 
+// A read's name coder is asked once per distinct name, and every element of that name carries its answer: in a
+// whole read, in a read a child at a time (names outlive the rewound children), and after a read element is
+// renamed. Without a coder, and on built elements, there is no code.
+int gCoderCalls = 0;
+int CodeOfName(std::string_view name) {
+    ++gCoderCalls;
+    return name == "w:r" ? 7 : name == "w:t" ? 65534 : name == "w:p" ? 3 : 0;
+}
+
+TEST_F(XmlTest, NameCodesComeFromTheCoderOncePerName) {
+    const std::string xml = "<w:body><w:p><w:r><w:t>a</w:t></w:r><w:r/><x:y/></w:p><w:p><w:r/></w:p></w:body>";
+    XMLSwitches().nameCode = CodeOfName;
+    gCoderCalls = 0;
+    TXML* root = Parse(xml);
+    EXPECT_EQ(gCoderCalls, 5);  // w:body, w:p, w:r, w:t, x:y
+    EXPECT_EQ(root->NameCode(), 0);
+    const TXML* p = root->Child(0);
+    EXPECT_EQ(p->NameCode(), 3);
+    EXPECT_EQ(p->Child(0)->NameCode(), 7);
+    EXPECT_EQ(p->Child(0)->Child(0)->NameCode(), 65534);
+    EXPECT_EQ(p->Child(1)->NameCode(), 7);
+    EXPECT_EQ(p->Child(2)->NameCode(), 0);
+    EXPECT_EQ(root->Child(1)->Child(0)->NameCode(), 7);
+    root->Child(1)->Child(0)->SetName("w:t");
+    EXPECT_EQ(root->Child(1)->Child(0)->NameCode(), 65534);
+
+    std::vector<int> streamed;
+    {
+        TXMLChildStream stream(xml, [](void*, TXML* const*, size_t depth, const TXMLParseResult&) { return depth == 1; },
+                               nullptr);
+        for (TXML* c; (c = stream.Next()) != nullptr;) {
+            streamed.push_back(c->NameCode());
+            for (int i = 0; i < c->Count(); ++i) streamed.push_back(c->Child(i)->NameCode());
+        }
+        ReleaseXMLTree(stream.Finish());
+    }
+    EXPECT_EQ(streamed, (std::vector<int>{3, 7, 7, 0, 3, 7}));
+
+    EXPECT_EQ(New("w:r")->NameCode(), -1);
+    XMLSwitches().nameCode = nullptr;
+    EXPECT_EQ(Parse(xml)->Child(0)->NameCode(), -1);
+}
+
 // The declarations come back as read, on any element, with their references decoded; look-alikes in text, in
 // other names or in a comment are none.
 TEST(XmlNamespaces, EveryDeclarationIsListedWithItsPrefix) {
