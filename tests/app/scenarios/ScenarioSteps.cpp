@@ -369,6 +369,18 @@ void NoQuestionStep(TRun& run, const std::string& ms) {
     EXPECT_FALSE(asked) << "a question came";
 }
 
+// A message box shows within the time: for a question the program asks on its own after a while (the user resting),
+// the row goes on as soon as it is there instead of sleeping for the longest that could take.
+void QuestionWithinStep(TRun& run, const std::string& ms) {
+    const bool asked = WaitFor(std::max(200, std::atoi(ms.c_str())), [&] {
+        for (HWND popup : ProgramPopups(run))
+            if (!Children(popup, "Button").empty()) return true;
+        return !run.program.Running();
+    });
+    if (!asked || !run.program.Running()) return run.Fail("no question came within " + ms + " ms");
+    Settle(run.program);
+}
+
 void EndedStep(TRun& run, const std::string&) {
     const bool ended = WaitForSingleObject(run.program.pi.hProcess, 20000) == WAIT_OBJECT_0;
     EXPECT_TRUE(ended) << "the program ended";
@@ -4644,6 +4656,7 @@ const TVerb kVerbs[] = {
     {"answer", AnswerStep},
     {"questions", QuestionsStep},
     {"no-question", NoQuestionStep},
+    {"question-within", QuestionWithinStep},
     {"ended", EndedStep},
     {"start-again", StartAgainStep},
     {"running", RunningStep},

@@ -103,8 +103,10 @@ protected:
         DocWindowFixture::TearDown();
     }
     void AddDocs(const std::vector<std::string>& names) {
+        // The bar sees a document only through the list's entries: headless documents, without a window each
+        // (a hundred windows would cost seconds and show nothing the bar reads).
         for (const std::string& name : names) {
-            list_.docs.push_back(std::make_unique<TDoc>(false));
+            list_.docs.push_back(std::make_unique<TDoc>(true));
             list_.names.push_back(name);
             list_.pictures.push_back(0);
             list_.order.push_back(list_.docs.back().get());
