@@ -3109,6 +3109,16 @@ void BarComboDragStep(TRun& run, const std::string& argument) {
     }
 }
 
+// The pointer, moved in steps with a button held, comes to rest at the point. On a loaded machine Wine may hand the
+// program one of the earlier steps' moves after the last one; a nudge of one pixel and back makes the last moves
+// the program sees land where the pointer rests (either of them gives what the point gives).
+void RestPointerAt(TRun& run, POINT at) {
+    HWND desktop = GetDesktopWindow();
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, POINT{at.x, at.y + 1});
+    apptest::MouseTo(desktop, at);
+}
+
 // The screen point a drag aims at to go in front of the command's item: 3 pixels into its left edge, halfway down.
 bool DropPointBefore(TRun& run, const std::string& command, HWND& holder, POINT& at) {
     DWORD_PTR centre = 0, edges = 0;
@@ -3133,6 +3143,7 @@ void BarDragHoldStep(TRun& run, const std::string& argument) {
     Settle(run.program, 1);
     for (int step = 1; step <= 6; ++step)
         apptest::MouseTo(desktop, POINT{at.x + (to.x - at.x) * step / 6, at.y + (to.y - at.y) * step / 6});
+    RestPointerAt(run, to);
     Settle(run.program, 2);
 }
 
@@ -3895,6 +3906,7 @@ void DragOnScreen(TRun& run, POINT start, POINT end, const std::string& picture,
                          POINT{start.x + (end.x - start.x) * step / 12, start.y + (end.y - start.y) * step / 12});
         Sleep(30);
     }
+    RestPointerAt(run, end);
     Settle(run.program, 2);
     if (!picture.empty()) PictureStep(run, picture);
     if (esc && !PressChord(run, "Esc")) return;
