@@ -161,8 +161,8 @@ TEST_F(MouseModeWiring, HighlightAndFontColorColourTheSelectionOnEnteringOrLeave
     EXPECT_EQ(doc->UndoHistory().Count(), undoBefore + 1);
 }
 
-// In the print preview, which fits the whole page, a click with the Magnifying Glass zooms in by 25 and leaves the
-// fit; the place of the page under the pointer stays under it.
+// In the print preview fitting the whole page, a click with the Magnifying Glass (Shift held: by 100) zooms in and
+// leaves the fit; the place of the page under the pointer stays under it.
 TEST_F(MouseModeWiring, TheMagnifyingGlassZoomsAtThePointInAFittedPreview) {
     form_->SetBounds(0, 0, 1200, 900);
     form_->Show();
@@ -172,12 +172,16 @@ TEST_F(MouseModeWiring, TheMagnifyingGlassZoomsAtThePointInAFittedPreview) {
     ASSERT_NE(doc, nullptr);
     Run(kCmdPrintPreview);
     ASSERT_TRUE(doc->PrintPreview);
-    ASSERT_NE(doc->ZoomMode, 0) << "the preview fits the page";
+    TZoomParam whole;
+    whole.fitMode = 3;
+    CommandManager().ExecuteCommandWithData(kCmdZoom, &whole);
+    ASSERT_EQ(doc->ZoomMode, 3) << "the preview fits the whole page";
     Run(kCmdMagnifyingGlass);
     ASSERT_EQ(form_->MouseMode, mtMagnifier);
     TDocForm* window = FormOf(*doc);
     ASSERT_NE(window, nullptr);
-    const POINT at{window->ViewRect.left + window->ViewRect.width / 3, window->ViewRect.top + window->ViewRect.height / 3};
+    // Shift steps by 100: the page grows wider than the view, which may then scroll sideways to hold the point.
+    const POINT at{window->ViewRect.left + window->ViewRect.width / 2, window->ViewRect.top + window->ViewRect.height / 3};
     // The page place under the point, in pixels at 100%.
     const auto placeUnder = [&] {
         RECT page{};
@@ -188,9 +192,9 @@ TEST_F(MouseModeWiring, TheMagnifyingGlassZoomsAtThePointInAFittedPreview) {
     };
     const POINT before = placeUnder();
     const int32_t zoom = doc->zoom;
-    SendMessageA(window->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    SendMessageA(window->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    EXPECT_EQ(doc->zoom, zoom + 25);
+    SendMessageA(window->Handle(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(at.x, at.y));
+    SendMessageA(window->Handle(), WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(doc->zoom, zoom + 100);
     EXPECT_EQ(doc->ZoomMode, 0) << "the fit is left";
     const POINT after = placeUnder();
     EXPECT_NEAR(after.x, before.x, 1);
