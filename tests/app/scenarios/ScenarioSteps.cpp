@@ -1799,6 +1799,32 @@ void ClickDocumentStep(TRun& run, const std::string&) {
     ClickScreen(run, POINT{(view.left + view.right) / 2, (view.top + view.bottom) / 2});
 }
 
+// The zoom the status bar shows (its last "N%"), or -1.
+int StatusZoom(const TRun& run) {
+    const std::string text = StatusText(run);
+    const size_t percent = text.rfind('%');
+    if (percent == std::string::npos) return -1;
+    size_t start = percent;
+    while (start > 0 && isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+    return start < percent ? std::atoi(text.substr(start, percent - start).c_str()) : -1;
+}
+
+// "step": a click into the middle of the document window makes the status bar's zoom that much larger (with the
+// Magnifying Glass), whatever it was before.
+void ClickDocumentZoomsStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const int before = StatusZoom(run);
+    if (before < 0) return run.Fail("the status bar shows no zoom: " + StatusText(run));
+    ClickDocumentStep(run, "");
+    const int want = before + std::atoi(argument.c_str());
+    int now = before;
+    WaitFor(kRefillMs, [&] {
+        Settle(run.program, 1);
+        return (now = StatusZoom(run)) == want;
+    });
+    EXPECT_EQ(now, want) << "the click zoomed from " << before << "%";
+}
+
 // The caption buttons of the document windows are drawn with Marlett, which must be there.
 void MarlettStep(TRun&, const std::string&) {
     LOGFONTA want{};
@@ -4646,6 +4672,7 @@ const TVerb kVerbs[] = {
     {"fills-screen", FillsScreenStep},
     {"close-other-window", CloseOtherWindowStep},
     {"click-document", ClickDocumentStep},
+    {"click-document-zooms", ClickDocumentZoomsStep},
     {"marlett", MarlettStep},
     {"picture", PictureStep},
     {"unreadable", Unreadable},
