@@ -2322,13 +2322,23 @@ bool BarItemOnScreen(TRun& run, const std::string& argument, POINT& at) {
     Settle(run.program);
     DWORD_PTR centre = 0;
     HWND bar = nullptr;
-    // A bar the selection calls for shows at the interface's next refresh: a loaded machine may not have run it yet.
+    // A bar the selection calls for shows at the interface's next refresh, and a change of the bars' style or size
+    // rebuilds them at idle: a loaded machine may not have run either yet. The item is taken once it stays put.
+    DWORD_PTR seenCentre = 0;
+    HWND seenBar = nullptr;
     WaitFor(kBarShowsMs, [&] {
         std::vector<HWND> bars;
         if (run.dialog && IsWindow(run.dialog)) bars = Children(run.dialog, "TCommandBar");
         for (HWND main : Children(run.program.main, "TCommandBar")) bars.push_back(main);
         bar = FirstBarWithItem(bars, std::atoi(argument.c_str()), false, centre);
-        return bar != nullptr;
+        RECT place{};
+        if (bar) GetWindowRect(bar, &place);
+        const DWORD_PTR seen = centre ^ (static_cast<DWORD_PTR>(MAKELONG(place.left, place.top)) << 32);
+        const bool still = bar && bar == seenBar && seen == seenCentre;
+        seenBar = bar;
+        seenCentre = seen;
+        if (!still) Settle(run.program, 1);
+        return still;
     });
     if (!bar) {
         run.Fail("no shown bar has an item of command " + argument);
