@@ -1,10 +1,12 @@
 #include "commands/DocWindowWiring.h"
 
 #include "commands/CommandManager.h"
+#include "foundation/CommandIds.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/hotkeys/HotKeyInstall.h"
 #include "commands/hotkeys/HotKeyManager.h"
 #include "commands/hotkeys/HotKeyServices.h"
+#include "commands/executors/DataCommands.h"
 #include "commands/executors/ViewModeCommands.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
@@ -70,6 +72,14 @@ void ExecuteWithText(int32_t id, const std::string& text) {
     CommandManager().ExecuteCommandWithData(id, &data);
 }
 
+void ZoomStepAt(bool zoomIn, const TZoomAnchor& anchor, int32_t step) {
+    TZoomStepParam param;
+    param.zoomIn = zoomIn;
+    param.anchor = &anchor;
+    param.step = step;
+    CommandManager().ExecuteCommandWithData(kCmdZoomStep, &param);
+}
+
 }  // namespace
 
 void InstallDocWindowCommands() {
@@ -91,5 +101,6 @@ void InstallDocWindowCommands() {
     mouse.mouseTool = MainMouseTool;
     mouse.clearKeyChord = ClearKeyChord;
     mouse.executeCommandWithData = ExecuteWithText;
+    mouse.zoomStep = ZoomStepAt;
     Install<TDocMouseServices>(mouse);
 }

@@ -38,6 +38,7 @@ class TStringList;
 struct TPageParamsRec;
 struct TSectionFormatRec;
 struct tagRECT;
+struct TZoomAnchor;
 
 // The stories, in the order their paragraphs follow one another in TDoc::Pars.
 enum TStory : uint8_t {
@@ -474,7 +475,7 @@ public:
     // ---- zoom and view modes (DocZoom.cpp)
     void UpdateSectionPixelMetrics();
     void SetZoom(int32_t percent);
-    void ApplyZoom(int32_t percent, const tagRECT* rect);
+    void ApplyZoom(int32_t percent, const TZoomAnchor* anchor);
     int32_t GetFitZoom();
     void ApplyZoomSettings(int32_t zoomValue, uint8_t zoomMode);
     void RestoreZoomSettings();

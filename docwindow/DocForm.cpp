@@ -9,9 +9,11 @@
 #include "editing/OperationNames.h"
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
+#include "document/ZoomAnchor.h"
 #include "document/services/DocServices.h"
 #include "document/services/DocWatcher.h"
 #include "docwindow/DocFormMouse.h"
+#include "docwindow/DocHitTest.h"
 #include "docwindow/DocFormOleDrag.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/FrozenDisplay.h"
@@ -408,9 +410,31 @@ void TDocForm::ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, uint32_t keyFlags)
         y = ViewRect.top + ViewRect.height / 2;
     }
     const int32_t step = (keyFlags & MK_CONTROL) ? 10 : (keyFlags & MK_SHIFT) ? 100 : 25;
-    const int32_t now = Doc->zoom;
-    Doc->SetZoom(std::clamp(zoomIn ? now + step : now - step, 10, 500));
-    // the data command kCmdZoomStep takes over once the zoom commands are in
+    // The place under the point is held as an offset into its page: pages move apart or together as they grow.
+    TZoomAnchor anchor;
+    anchor.viewX = x - ViewRect.left;
+    anchor.viewY = y - ViewRect.top;
+    TDocHitTestRec hit;
+    HitTest(x, y, hit, 0);
+    anchor.docX = x;
+    anchor.docY = y;
+    ClientToDoc(anchor.docX, anchor.docY);
+    if (hit.Pos.PageIndex >= 0) {
+        RECT page;
+        Doc->GetPageRect(hit.Pos.PageIndex, page);
+        anchor.page = hit.Pos.PageIndex;
+        anchor.docX -= page.left;
+        anchor.docY -= page.top;
+    }
+    if (const auto zoomStep = Answers<TDocMouseServices>().zoomStep) {
+        zoomStep(zoomIn, anchor, step);
+    } else {
+        const int32_t target = std::clamp(zoomIn ? Doc->zoom + step : Doc->zoom - step, 10, 500);
+        if (target != Doc->zoom) {
+            Doc->SetZoomMode(0);
+            Doc->ApplyZoom(target, &anchor);
+        }
+    }
     PlayDocWindowSound(zoomIn ? kSoundZoomIn : kSoundZoomOut);
     UpdateScrollBars();
     RepaintDoc(*Doc);

@@ -20,6 +20,7 @@ class TField;
 class TPopupMenu;
 struct TDocHitTestRec;
 struct TDocPosRec;
+struct TZoomAnchor;
 
 // Gesture bits of the window's flag word that TDocFormFlag does not name yet.
 constexpr uint32_t dmfDragAnnounced = 0x20;  // the drag-start sound was played
@@ -144,6 +145,9 @@ int32_t LeftOfTextCursor(uint8_t tool, bool inListLabel, bool onCollapseMarker);
 struct TDocMouseServices {
     uint8_t (*mouseTool)() = nullptr;
     void (*executeCommandWithData)(int32_t id, const std::string& data) = nullptr;
+    // One zoom step of the current document keeping the anchor's point still (the data command of a zoom by a
+    // step). Fallback: the document's zoom is stepped and its fit mode cleared here.
+    void (*zoomStep)(bool zoomIn, const TZoomAnchor& anchor, int32_t step) = nullptr;
     void (*addFormatToPalette)(TDoc& doc, const TDocHitTestRec& r) = nullptr;
     // Shows the group menus at the screen point (also the tests' look at what would show).
     void (*showContextMenu)(TDocForm& form, int32_t x, int32_t y, uint16_t groups) = nullptr;

@@ -7,7 +7,7 @@
 #include "foundation/Seam.h"
 
 class TDoc;
-struct tagRECT;
+struct TZoomAnchor;
 
 struct TZoomParam {        // 206100 "Zoom"
     uint16_t percent = 100;
@@ -15,7 +15,7 @@ struct TZoomParam {        // 206100 "Zoom"
 };
 struct TZoomStepParam {    // 206200
     bool zoomIn = true;
-    const tagRECT* anchor = nullptr;  // the window point to keep still
+    const TZoomAnchor* anchor = nullptr;  // the window point to keep still; nil: what is in view stays
     int32_t step = 10;
 };
 struct TStyleParam {       // 209050 "Style": a display name or a name

@@ -14,6 +14,7 @@
 #include "document/services/ModelLayoutServices.h"
 #include "document/sections/PageParams.h"
 #include "document/sections/Section.h"
+#include "document/ZoomAnchor.h"
 #include "foundation/settings/Options.h"
 #include "layout/view/DocView.h"
 #include "layout/LayoutWindowServices.h"
@@ -50,7 +51,7 @@ void TDoc::SetZoom(int32_t percent) {
 
 // The percentage is held to 10..500 on every path, headless documents included: a zoom of 0 would divide by
 // zero in every unzoomed conversion.
-void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
+void TDoc::ApplyZoom(int32_t percent, const TZoomAnchor* anchor) {
     const TDocViewServices& view = Answers<TDocViewServices>();
     const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
@@ -62,9 +63,9 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
         page = layout.mostVisiblePage ? layout.mostVisiblePage(*this) : 0;
         RECT pageRect;
         PageRect(*this, page, pageRect);
-        if (rect) {
-            area.left = MulDiv(rect->left, 100, oldZoom);
-            area.top = MulDiv(rect->top, 100, oldZoom);
+        if (anchor) {
+            area.left = MulDiv(anchor->docX, 100, oldZoom);
+            area.top = MulDiv(anchor->docY, 100, oldZoom);
         } else {
             int32_t width = 0, height = 0;
             if (window.clientSize) window.clientSize(*this, false, width, height);
@@ -94,9 +95,12 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
         if (!GetStateFlag(sfKeepScrollOnZoom)) {
             int32_t width = 0, height = 0;
             if (window.clientSize) window.clientSize(*this, false, width, height);
-            if (rect) {
-                const int32_t x = MulDiv(area.left, zoom, 100);
-                const int32_t y = MulDiv(area.top, zoom, 100);
+            if (anchor) {
+                // The remembered place at the new zoom, on its page as the pages now lie, back under the point.
+                RECT pageRect{0, 0, 0, 0};
+                if (anchor->page != TZoomAnchor::kNoPage) PageRect(*this, anchor->page, pageRect);
+                const int32_t x = pageRect.left + MulDiv(area.left, zoom, 100) - anchor->viewX;
+                const int32_t y = pageRect.top + MulDiv(area.top, zoom, 100) - anchor->viewY;
                 ScrollTo(std::clamp(x, 0, std::max(state.DocWidth - width, 0)),
                          std::clamp(y, 0, std::max(state.DocHeight - height, 0)));
             } else if (GetStateFlag(sfScrollToPageTop)) {

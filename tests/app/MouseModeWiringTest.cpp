@@ -15,6 +15,7 @@
 #include "dialogs/bars/BarMetrics.h"
 #include "foundation/settings/Options.h"
 #include "document/Doc.h"
+#include "docwindow/DocForm.h"
 #include "document/DocPos.h"
 #include "document/formatting/FormatOps.h"
 #include "document/formatting/FormatQueries.h"
@@ -158,6 +159,48 @@ TEST_F(MouseModeWiring, HighlightAndFontColorColourTheSelectionOnEnteringOrLeave
     EXPECT_EQ(FormatBrushState().CharFormat[cpColor], kUndefined);
     EXPECT_EQ(FormatBrushState().CharFormat[cpBold], format[cpBold]) << "the rest of the brush stays";
     EXPECT_EQ(doc->UndoHistory().Count(), undoBefore + 1);
+}
+
+// In the print preview fitting the whole page, a click with the Magnifying Glass (Shift held: by 100) zooms in and
+// leaves the fit; the place of the page under the pointer stays under it.
+TEST_F(MouseModeWiring, TheMagnifyingGlassZoomsAtThePointInAFittedPreview) {
+    form_->SetBounds(0, 0, 1200, 900);
+    form_->Show();
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 120; ++i) rtf += "A line of text in the preview\\par ";
+    TDoc* doc = OpenRtf("glass.rtf", rtf + "}");
+    ASSERT_NE(doc, nullptr);
+    Run(kCmdPrintPreview);
+    ASSERT_TRUE(doc->PrintPreview);
+    TZoomParam whole;
+    whole.fitMode = 3;
+    CommandManager().ExecuteCommandWithData(kCmdZoom, &whole);
+    ASSERT_EQ(doc->ZoomMode, 3) << "the preview fits the whole page";
+    Run(kCmdMagnifyingGlass);
+    ASSERT_EQ(form_->MouseMode, mtMagnifier);
+    TDocForm* window = FormOf(*doc);
+    ASSERT_NE(window, nullptr);
+    // Shift steps by 100: the page grows wider than the view, which may then scroll sideways to hold the point.
+    const POINT at{window->ViewRect.left + window->ViewRect.width / 2, window->ViewRect.top + window->ViewRect.height / 3};
+    // The page place under the point, in pixels at 100%.
+    const auto placeUnder = [&] {
+        RECT page{};
+        doc->GetPageRect(0, page);
+        int32_t x = at.x, y = at.y;
+        window->ClientToDoc(x, y);
+        return POINT{MulDiv(x - page.left, 100, doc->zoom), MulDiv(y - page.top, 100, doc->zoom)};
+    };
+    const POINT before = placeUnder();
+    const int32_t zoom = doc->zoom;
+    SendMessageA(window->Handle(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(at.x, at.y));
+    SendMessageA(window->Handle(), WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(doc->zoom, zoom + 100);
+    EXPECT_EQ(doc->ZoomMode, 0) << "the fit is left";
+    const POINT after = placeUnder();
+    EXPECT_NEAR(after.x, before.x, 1);
+    EXPECT_NEAR(after.y, before.y, 1);
+    Run(kCmdNormalPointer);
+    Run(kCmdPrintPreview);
 }
 
 // While the brush is on, the band rings the controls of the commands that load it in red, the Bold button on its

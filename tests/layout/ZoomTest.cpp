@@ -10,6 +10,7 @@
 
 #include "document/sections/Section.h"
 #include "document/ViewDocSupport.h"
+#include "document/ZoomAnchor.h"
 #include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "layout/view/DocView.h"
@@ -409,6 +410,53 @@ TEST(Zoom, WholePageFitScrollsToThePageTop) {
         doc->View().ScrollY = 7;
         doc->SetZoom(100);
         EXPECT_EQ(doc->View().ScrollY, 7);
+    }
+}
+
+namespace {
+
+// Pages that grow with the zoom from a margin that grows too: page 1 lies below page 0.
+bool PagesAtZoom(TDoc& doc, int32_t page, RECT& rect) {
+    const int32_t z = doc.zoom;
+    rect = RECT{20 * z / 100, (1000 + 1200 * page) * z / 100, 820 * z / 100, (2100 + 1200 * page) * z / 100};
+    return true;
+}
+
+}  // namespace
+
+TEST(Zoom, AnAnchoredZoomKeepsThePlaceUnderThePointStill) {
+    viewtest::TViewFakes services = WindowServices();
+    services.layout.getPageRect = PagesAtZoom;
+    viewtest::TViewServicesScope scope(services);
+    TWindowScope window;
+    gClientWidth = 600;
+    gClientHeight = 400;
+    struct Case {
+        int32_t page, zoom;
+    };
+    for (const Case c : {Case{1, 200}, Case{1, 50}, Case{TZoomAnchor::kNoPage, 200}}) {
+        auto doc = std::make_unique<TDoc>(false);
+        doc->View().DocWidth = 40000;
+        doc->View().DocHeight = 90000;
+        doc->SetZoom(100);
+        doc->View().ScrollX = 1000;
+        doc->View().ScrollY = 2100;
+        TZoomAnchor anchor;
+        anchor.viewX = 200;
+        anchor.viewY = 150;
+        anchor.page = c.page;
+        RECT page{};
+        if (c.page != TZoomAnchor::kNoPage) PagesAtZoom(*doc, c.page, page);
+        anchor.docX = 1000 + 200 - page.left;  // 1180 into page 1, or 1200 into the document
+        anchor.docY = 2100 + 150 - page.top;  // 50 into page 1, or 2250 into the document
+        doc->ApplyZoom(c.zoom, &anchor);
+        ASSERT_EQ(doc->zoom, c.zoom);
+        RECT moved{};
+        if (c.page != TZoomAnchor::kNoPage) PagesAtZoom(*doc, c.page, moved);
+        const int32_t underX = doc->View().ScrollX + anchor.viewX - moved.left;
+        const int32_t underY = doc->View().ScrollY + anchor.viewY - moved.top;
+        EXPECT_EQ(underX, anchor.docX * c.zoom / 100) << "page " << c.page << " at " << c.zoom << "%";
+        EXPECT_EQ(underY, anchor.docY * c.zoom / 100) << "page " << c.page << " at " << c.zoom << "%";
     }
 }
 

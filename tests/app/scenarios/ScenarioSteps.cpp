@@ -1811,6 +1811,32 @@ void ClickDocumentStep(TRun& run, const std::string&) {
     ClickScreen(run, POINT{(view.left + view.right) / 2, (view.top + view.bottom) / 2});
 }
 
+// The zoom the status bar shows (its last "N%"), or -1.
+int StatusZoom(const TRun& run) {
+    const std::string text = StatusText(run);
+    const size_t percent = text.rfind('%');
+    if (percent == std::string::npos) return -1;
+    size_t start = percent;
+    while (start > 0 && isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+    return start < percent ? std::atoi(text.substr(start, percent - start).c_str()) : -1;
+}
+
+// "step": a click into the middle of the document window makes the status bar's zoom that much larger (with the
+// Magnifying Glass), whatever it was before.
+void ClickDocumentZoomsStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    const int before = StatusZoom(run);
+    if (before < 0) return run.Fail("the status bar shows no zoom: " + StatusText(run));
+    ClickDocumentStep(run, "");
+    const int want = before + std::atoi(argument.c_str());
+    int now = before;
+    WaitFor(kRefillMs, [&] {
+        Settle(run.program, 1);
+        return (now = StatusZoom(run)) == want;
+    });
+    EXPECT_EQ(now, want) << "the click zoomed from " << before << "%";
+}
+
 // The caption buttons of the document windows are drawn with Marlett, which must be there.
 void MarlettStep(TRun&, const std::string&) {
     LOGFONTA want{};
@@ -2308,13 +2334,23 @@ bool BarItemOnScreen(TRun& run, const std::string& argument, POINT& at) {
     Settle(run.program);
     DWORD_PTR centre = 0;
     HWND bar = nullptr;
-    // A bar the selection calls for shows at the interface's next refresh: a loaded machine may not have run it yet.
+    // A bar the selection calls for shows at the interface's next refresh, and a change of the bars' style or size
+    // rebuilds them at idle: a loaded machine may not have run either yet. The item is taken once it stays put.
+    DWORD_PTR seenCentre = 0;
+    HWND seenBar = nullptr;
     WaitFor(kBarShowsMs, [&] {
         std::vector<HWND> bars;
         if (run.dialog && IsWindow(run.dialog)) bars = Children(run.dialog, "TCommandBar");
         for (HWND main : Children(run.program.main, "TCommandBar")) bars.push_back(main);
         bar = FirstBarWithItem(bars, std::atoi(argument.c_str()), false, centre);
-        return bar != nullptr;
+        RECT place{};
+        if (bar) GetWindowRect(bar, &place);
+        const DWORD_PTR seen = centre ^ (static_cast<DWORD_PTR>(MAKELONG(place.left, place.top)) << 32);
+        const bool still = bar && bar == seenBar && seen == seenCentre;
+        seenBar = bar;
+        seenCentre = seen;
+        if (!still) Settle(run.program, 1);
+        return still;
     });
     if (!bar) {
         run.Fail("no shown bar has an item of command " + argument);
@@ -3121,6 +3157,16 @@ void BarComboDragStep(TRun& run, const std::string& argument) {
     }
 }
 
+// The pointer, moved in steps with a button held, comes to rest at the point. On a loaded machine Wine may hand the
+// program one of the earlier steps' moves after the last one; a nudge of one pixel and back makes the last moves
+// the program sees land where the pointer rests (either of them gives what the point gives).
+void RestPointerAt(TRun& run, POINT at) {
+    HWND desktop = GetDesktopWindow();
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, POINT{at.x, at.y + 1});
+    apptest::MouseTo(desktop, at);
+}
+
 // The screen point a drag aims at to go in front of the command's item: 3 pixels into its left edge, halfway down.
 bool DropPointBefore(TRun& run, const std::string& command, HWND& holder, POINT& at) {
     DWORD_PTR centre = 0, edges = 0;
@@ -3145,6 +3191,7 @@ void BarDragHoldStep(TRun& run, const std::string& argument) {
     Settle(run.program, 1);
     for (int step = 1; step <= 6; ++step)
         apptest::MouseTo(desktop, POINT{at.x + (to.x - at.x) * step / 6, at.y + (to.y - at.y) * step / 6});
+    RestPointerAt(run, to);
     Settle(run.program, 2);
 }
 
@@ -3907,6 +3954,7 @@ void DragOnScreen(TRun& run, POINT start, POINT end, const std::string& picture,
                          POINT{start.x + (end.x - start.x) * step / 12, start.y + (end.y - start.y) * step / 12});
         Sleep(30);
     }
+    RestPointerAt(run, end);
     Settle(run.program, 2);
     if (!picture.empty()) PictureStep(run, picture);
     if (esc && !PressChord(run, "Esc")) return;
@@ -4646,6 +4694,7 @@ const TVerb kVerbs[] = {
     {"fills-screen", FillsScreenStep},
     {"close-other-window", CloseOtherWindowStep},
     {"click-document", ClickDocumentStep},
+    {"click-document-zooms", ClickDocumentZoomsStep},
     {"marlett", MarlettStep},
     {"picture", PictureStep},
     {"unreadable", Unreadable},
