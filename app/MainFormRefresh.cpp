@@ -115,7 +115,8 @@ void TMainForm::UpdateUI() {
     if (doc)
         if (TDocForm* form = FormOf(*doc)) form->UpdateCaption();
     RefreshMenus();
-    if (HandleAllocated() && mainMenu_ && mainMenu_->BarChanged()) DrawMenuBar(Handle());
+    // The bar's empty part takes the colour its own-drawn items take: a new look brings both.
+    if (HandleAllocated() && mainMenu_ && mainMenu_->BarChanged()) mainMenu_->ApplyMenuBrush();
     NoteStartupPhase("refresh: menus");
     // The status bar: shown by the option (in full screen also by "FS_GUI" 0x40), with the active document's texts.
     if (TStatusBar* bar = MainStatusBar()) {

@@ -69,6 +69,9 @@ void ShellSetMainBorderless(bool borderless) {
     SetWindowLongPtrA(main, GWL_STYLE, style);
     SetWindowPos(main, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (borderless) ShowWindow(main, SW_MAXIMIZE);
+    // The menu bar laid out again on the new frame: under Wine without a window manager the frame took its full
+    // screen size only with it (a refresh laid the bar out every time before, which hid this).
+    DrawMenuBar(main);
 }
 
 // A document window leaves the MDI client as a top-level form and comes back as a child.

@@ -12,6 +12,8 @@
 #include "commands/toolbars/ToolbarSettings.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "framework/application/App.h"
+#include "framework/themes/ToolbarLook.h"
+#include "graphics/GraphicsTypes.h"
 
 namespace menubarrefreshwiringtest {
 
@@ -93,6 +95,27 @@ TEST_F(MenuBarRefreshWiringTest, TheBarIsLaidOutOnlyWhenWhatItShowsChanged) {
         EXPECT_EQ(gMeasured > 0, c.laidOut) << gMeasured << " items measured";
         Refresh();
     }
+}
+
+// The bar's empty part beside its items follows a new colour of the bars as the items do.
+TEST_F(MenuBarRefreshWiringTest, TheBarsEmptyPartTakesTheNewColour) {
+    const auto background = [] {
+        MENUINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIM_BACKGROUND;
+        LOGBRUSH brush{};
+        if (!GetMenuInfo(GetMenu(gMain), &info) || !info.hbrBack ||
+            !GetObjectA(info.hbrBack, sizeof brush, &brush))
+            return static_cast<COLORREF>(CLR_INVALID);
+        return brush.lbColor;
+    };
+    ASSERT_EQ(background(), ResolveColor(CurrentToolbarLook().menuBackground));
+    const COLORREF before = background();
+    ToolbarManager().CurrentSettings().BackgroundColor = RGB(48, 48, 64);
+    Refresh();
+    const COLORREF now = ResolveColor(CurrentToolbarLook().menuBackground);
+    ASSERT_NE(now, before) << "the new colour of the bars gives the menu another colour";
+    EXPECT_EQ(background(), now);
 }
 
 }  // namespace menubarrefreshwiringtest

@@ -105,6 +105,16 @@ protected:
         TStartedProgram::TearDown();
     }
 
+    // The bars built at the normal button size and painted; the band, shown (nil when it is not).
+    TCommandBarBand* StartAtNormalSize() {
+        ToolbarManager().CurrentSettings().ButtonSize = bbsNormal;
+        RebuildToolbars();
+        Settle();
+        TCommandBarBand* band = MainCommandBand();
+        EXPECT_TRUE(band && band->Visible());
+        return band && band->Visible() ? band : nullptr;
+    }
+
     // Everything queued delivered, the refresh run and everything invalid painted.
     void Settle() {
         Application()->ProcessMessages();
@@ -120,24 +130,21 @@ struct TRebuildCase {
     bool bandHeightChanges;
 };
 
+const TRebuildCase kRebuildCases[] = {
+    {"the same layout again", bbsNormal, false},
+    {"larger buttons", bbsLarge, true},
+    {"back to the normal size", bbsNormal, true},
+};
+
 }  // namespace
 
 // A rebuild that keeps the band's height leaves the documents alone: neither moved, painted nor waiting for a
 // paint. One that changes it moves the document area once, and the band repaints either way.
 TEST_F(ToolbarRebuildWiringTest, OnlyWhatTheRebuildChangedIsPainted) {
-    const TRebuildCase cases[] = {
-        {"the same layout again", bbsNormal, false},
-        {"larger buttons", bbsLarge, true},
-        {"back to the normal size", bbsNormal, true},
-    };
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
-    settings.ButtonSize = bbsNormal;
-    RebuildToolbars();
-    Settle();
-    TCommandBarBand* band = MainCommandBand();
+    TCommandBarBand* band = StartAtNormalSize();
     ASSERT_NE(band, nullptr);
-    ASSERT_TRUE(band->Visible());
-    for (const TRebuildCase& c : cases) {
+    for (const TRebuildCase& c : kRebuildCases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(DirtyAreaWindows(), 0) << "the document area was not painted before the rebuild";
         const int32_t bandHeight = band->Height();
@@ -170,20 +177,11 @@ TEST_F(ToolbarRebuildWiringTest, OnlyWhatTheRebuildChangedIsPainted) {
 // The band draws nothing while its bars are built and placed, whatever moved; it is left to be painted, and then
 // each shown bar paints once, as it ends up.
 TEST_F(ToolbarRebuildWiringTest, TheBandIsPaintedOnceAfterTheRebuild) {
-    const TRebuildCase cases[] = {
-        {"the same layout again", bbsNormal, false},
-        {"larger buttons", bbsLarge, true},
-        {"back to the normal size", bbsNormal, true},
-    };
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
-    settings.ButtonSize = bbsNormal;
-    RebuildToolbars();
-    Settle();
-    TCommandBarBand* band = MainCommandBand();
+    TCommandBarBand* band = StartAtNormalSize();
     ASSERT_NE(band, nullptr);
-    ASSERT_TRUE(band->Visible());
     gBand = band->Handle();
-    for (const TRebuildCase& c : cases) {
+    for (const TRebuildCase& c : kRebuildCases) {
         SCOPED_TRACE(c.name);
         settings.ButtonSize = c.buttonSize;
         gBandDrawings = 0;
