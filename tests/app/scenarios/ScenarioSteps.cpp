@@ -1309,15 +1309,19 @@ void FileFormatStep(TRun& run, const std::string& argument) {
     EXPECT_EQ(id >= 0 && id < 7 ? kFormats[id] : "?", words[1]) << words[0];
 }
 
+// Waits for the text (the save the last key asked for may not have started yet), then checks it is there.
 void FileHasStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
     const std::string name = argument.substr(0, space), text = space == std::string::npos ? "" : argument.substr(space + 1);
-    auto doc = ReadRowFile(run, name);
-    if (!doc) return;
-    std::wstring all;
-    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) all += apptest::ParText(*doc, i) + L"\n";
     const std::wstring want(text.begin(), text.end());
-    EXPECT_NE(all.find(want), std::wstring::npos) << name << " lacks \"" << text << "\"";
+    const auto mainText = [](TDoc& doc) {
+        std::wstring all;
+        for (int32_t i = 0; i < doc.StoryParCounts[stMain]; ++i) all += apptest::ParText(doc, i) + L"\n";
+        return all;
+    };
+    auto doc = ReadRowFileUntil(run, name, [&](TDoc& d) { return mainText(d).find(want) != std::wstring::npos; });
+    if (!doc) return;
+    EXPECT_NE(mainText(*doc).find(want), std::wstring::npos) << name << " lacks \"" << text << "\"";
 }
 
 // Any story of the file holds the text (headers, footers and notes too).
