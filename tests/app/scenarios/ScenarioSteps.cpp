@@ -2177,13 +2177,14 @@ void TypingPopupStep(TRun& run, const std::string& count) {
     Settle(run.program, 2);
 }
 
-// The file holds that many table rows.
+// The file holds that many table rows (waited for: the save the last key asked for may not have started).
 void FileTableRowsStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 2) return run.Fail("file-table-rows NAME COUNT");
-    auto doc = ReadRowFile(run, words[0]);
+    const int want = std::atoi(words[1].c_str());
+    auto doc = ReadRowFileUntil(run, words[0], [&](TDoc& d) { return d.TableRows.Count() == want; });
     if (!doc) return;
-    EXPECT_EQ(doc->TableRows.Count(), std::atoi(words[1].c_str())) << words[0] << " table rows";
+    EXPECT_EQ(doc->TableRows.Count(), want) << words[0] << " table rows";
 }
 
 // ==== rulers: begin
