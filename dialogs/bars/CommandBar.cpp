@@ -156,6 +156,7 @@ TCommandBar::TCommandBar(TComponent* owner) : TCustomControl(owner) {
 }
 
 TCommandBar::~TCommandBar() {
+    StopBarTicks(this);
     if (gMarkBar == this) {
         gMarkBar = nullptr;
         gMark = {};
@@ -179,10 +180,6 @@ void TCommandBar::ClearItems() {
 void TCommandBar::Dispatch(TMessage& m) {
     if (m.msg == WM_ERASEBKGND) {
         m.result = 1;
-        return;
-    }
-    if (m.msg == WM_TIMER && m.wParam == 1) {
-        Tick();
         return;
     }
     if (HandleRowGrip(m)) return;
