@@ -120,6 +120,11 @@ public:
     void ShowTextCaret();
     void HideTextCaret();
     void RebuildCaret();
+    // The system caret in the caret bitmap's shape, made again only when that shape changed (RebuildCaret's and
+    // a caret move's).
+    void MakeCaret();
+    // The shape of the system caret this window made (a key of its size and pixels); 0 for none.
+    uint64_t CaretShape() const { return caretShape_; }
     // The idle step: shows the caret when it is pending.
     void ShowPendingCaret();
     // The caret drawn by exclusive-or while the window has no keyboard (a dialog has it, as while the

@@ -96,6 +96,18 @@ void TDocForm::HideTextCaret() {
     Flags &= ~dffCaretShown;
 }
 
+// The system caret drawn from the caret bitmap (hidden, as every new caret is), and its shape on record.
+void TDocForm::MakeCaret() {
+    const TDocView::TCaretSizeRec& size = Doc->View().CaretSize;
+    const bool fromBitmap = size.Width > 0 && size.Height > 0;
+    const uint64_t shape = CaretShapeKey(size, fromBitmap ? SharedCaretBitmap().RequireHandle() : nullptr);
+    if (shape == caretShape_) return;
+    DestroyCaret();
+    if (fromBitmap) CreateCaret(Handle(), SharedCaretBitmap().RequireHandle(), 0, 0);
+    else CreateCaret(Handle(), nullptr, 2, 16);
+    caretShape_ = shape;
+}
+
 // A caret whose shape did not change is only moved: making the system caret again costs more than the rest of
 // a scroll step.
 void TDocForm::RebuildCaret() {
@@ -103,17 +115,7 @@ void TDocForm::RebuildCaret() {
     const bool focus = HasFocus();
     if (focus) HideTextCaret();
     Doc->UpdateCaretBitmap();
-    if (focus) {
-        const TDocView::TCaretSizeRec& size = Doc->View().CaretSize;
-        const bool fromBitmap = size.Width > 0 && size.Height > 0;
-        const uint64_t shape = CaretShapeKey(size, fromBitmap ? SharedCaretBitmap().RequireHandle() : nullptr);
-        if (shape != caretShape_) {
-            DestroyCaret();
-            if (fromBitmap) CreateCaret(Handle(), SharedCaretBitmap().RequireHandle(), 0, 0);
-            else CreateCaret(Handle(), nullptr, 2, 16);
-            caretShape_ = shape;
-        }
-    }
+    if (focus) MakeCaret();
     Doc->UpdateCaretPoint();
     if (focus) {
         Doc->PlaceSystemCaret();
