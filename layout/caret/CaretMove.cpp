@@ -106,7 +106,7 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
             // it, and it makes the new one, or its record of the caret's shape would no longer be the caret's.
             if (window.hideCaret) window.hideCaret(*this);
             else HideCaret(WindowOf(*this));
-            if (!window.makeCaret) DestroyCaret();
+            DestroyCaret();
         }
         if (!(view.CaretRequests & crPinBitmap)) UpdateCaretBitmap();
         if (focus) {
