@@ -117,7 +117,7 @@ void TDocForm::HideTextCaret() {
 }
 
 // The system caret drawn from the caret bitmap (hidden, as every new caret is), and its shape on record. A caret
-// move makes it anew whatever its shape, as the system caret it replaces may be hidden any number of times.
+// move makes it anew whatever its shape, as moves always did: the window's hide has just recorded it as hidden.
 void TDocForm::MakeCaret(bool anew) {
     const TDocView::TCaretSizeRec& size = Doc->View().CaretSize;
     const bool fromBitmap = size.Width > 0 && size.Height > 0;
