@@ -78,6 +78,7 @@ TDocForm::~TDocForm() {
     TypingPopupsWindowGone(*this);
     ScrollThumbTrackEnd();
     if (DocIcon) DestroyIcon(DocIcon);
+    FreeCaretBitmap();
     if (Doc && Doc->Form == this) Doc->Form = nullptr;
 }
 
@@ -313,6 +314,7 @@ void TDocForm::WMKillFocus(TMessage& m) {
     TCommandForm::Dispatch(m);
     HideTextCaret();
     DestroyCaret();
+    FreeCaretBitmap();
     caretShape_ = 0;
     Flags &= ~dffCaretPending;
     if (!(Flags & dffOleDragFromHere)) {

@@ -475,6 +475,15 @@ void CaretHeightAtLeastStep(TRun& run, const std::string& argument) {
         << "the caret is " << caret.right - caret.left << " x " << caret.bottom - caret.top << " pixels";
 }
 
+// "n": the system caret is at most n pixels tall: it stands in small text and keeps no height of larger text.
+void CaretHeightAtMostStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    RECT caret{};
+    if (!CaretOnScreen(run, caret)) return run.Fail("the program has no caret placed");
+    EXPECT_LE(caret.bottom - caret.top, std::atoi(argument.c_str()))
+        << "the caret is " << caret.right - caret.left << " x " << caret.bottom - caret.top << " pixels";
+}
+
 // The typed text shows: the view gains ink while the text is typed.
 void TypedShowsStep(TRun& run, const std::string& text) {
     // A view change just asked for (leaving full screen) may still be remaking the windows on a loaded machine;
@@ -4729,6 +4738,7 @@ const TVerb kVerbs[] = {
     {"shows-text", ShowsTextStep},
     {"ink-lines-at-most", InkLinesAtMostStep},
     {"caret-height-at-least", CaretHeightAtLeastStep},
+    {"caret-height-at-most", CaretHeightAtMostStep},
     {"typed-shows", TypedShowsStep},
     {"status", StatusStep},
     {"status-lacks", StatusLacksStep},
