@@ -4022,20 +4022,24 @@ void MiddleScrollStep(TRun& run, const std::string& argument) {
     Settle(run.program, 2);
     if (!picture.empty()) PictureStep(run, picture);
     const TShot held = Capture(view);
+    // The caret blinks where the view rests: its rectangle is no movement of the view.
+    RECT caret{};
+    if (CaretOnScreen(run, caret)) InflateRect(&caret, 1, 1);
     // Two pixels a tick: a loaded machine may take a while for the next one, as a person would wait to see it move.
     const bool moving = WaitFor(esc ? 300 : 3000, [&] {
         Settle(run.program, 1);
-        return Differences(held, Capture(view)) > 0;
+        return DifferencesOutside(held, Capture(view), caret) > 0;
     });
     apptest::MouseTo(desktop, end, MOUSEEVENTF_MIDDLEUP);
     Settle(run.program, 3);
     const TShot released = Capture(view);
     Sleep(300);
     Settle(run.program, 1);
-    EXPECT_EQ(Differences(released, Capture(view)), 0) << "the view moves on after the release";
+    if (CaretOnScreen(run, caret)) InflateRect(&caret, 1, 1);
+    EXPECT_EQ(DifferencesOutside(released, Capture(view), caret), 0) << "the view moves on after the release";
     if (esc) {
         EXPECT_FALSE(moving) << "the view moves after Esc";
-        EXPECT_EQ(Differences(before, released), 0) << "Esc did not leave the view as it was";
+        EXPECT_EQ(DifferencesOutside(before, released, caret), 0) << "Esc did not leave the view as it was";
     } else {
         EXPECT_TRUE(moving) << "the view does not scroll while the button is held";
         EXPECT_GT(Differences(before, released), 0) << "the view did not move";
