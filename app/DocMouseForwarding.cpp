@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/DocDispatcher.h"
+#include "app/IdleWork.h"
 #include "document/Doc.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
@@ -14,8 +15,10 @@ constexpr uint32_t kForwardIdleMs = 50;
 
 bool gCursorRecompute = false;
 
-// The press and the release of the middle button change the cursor without a move of the pointer.
-void ForwardMouseMoves(TDocForm*) {
+// The press and the release of the middle button change the cursor without a move of the pointer. The press
+// starts the scrolling, and the timer that steps it runs only while some document scrolls.
+void ForwardMouseMoves(TDocForm* form) {
+    if (form && (form->Flags & dmfMiddleAutoScroll)) ResumeMainTimer(tmAutoScroll);
     ForwardMouseMoveToDoc();
 }
 
@@ -82,8 +85,10 @@ void ForwardMouseMoveToDoc() {
 }
 
 // The scrolling document counts as busy (its window holds the mouse), so that is not asked.
-void MiddleAutoScrollTick() {
+bool MiddleAutoScrollTick() {
     TDoc* doc = ActiveDoc();
-    if (!doc) return;
-    if (TDocForm* form = FormOf(*doc); form && (form->Flags & dmfMiddleAutoScroll)) form->StepMiddleAutoScroll();
+    TDocForm* form = doc ? FormOf(*doc) : nullptr;
+    if (!form || !(form->Flags & dmfMiddleAutoScroll)) return false;
+    form->StepMiddleAutoScroll();
+    return true;
 }

@@ -14,4 +14,4 @@ void ForwardMouseMoveToDoc();
 // Idle step 5: a requested move, unless the active document is busy.
 void DocCursorRecomputeStep();
 // Timer 11: one step of the active document window's middle-button auto-scroll.
-void MiddleAutoScrollTick();
+bool MiddleAutoScrollTick();  // false when no document scrolls

@@ -52,9 +52,10 @@
 #include "tools/clipboard/ClipboardManager.h"
 
 const TMainTimerRow kMainTimers[kMainTimerCount] = {
-    {1, "tmMainPeriodic", 100, false}, {2, "tmFontList", 15000, false}, {9, "tmMainFast", 10, false},
-    {10, "tmDelayCount", 300, false},  {11, "tmAutoScroll", 1, false},  {12, "tmHover", 150, false},
-    {13, "tmDocBarHover", 1000, true}, {100, "tmMainSlow", 100, false},
+    {tmMainPeriodic, "tmMainPeriodic", 100, false}, {tmFontList, "tmFontList", 15000, false},
+    {tmMainFast, "tmMainFast", 10, false},          {tmDelayCount, "tmDelayCount", 300, false},
+    {tmAutoScroll, "tmAutoScroll", 1, false},       {tmHover, "tmHover", 150, false},
+    {tmDocBarHover, "tmDocBarHover", 1000, true},   {tmMainSlow, "tmMainSlow", 100, false},
 };
 
 namespace {
@@ -68,6 +69,7 @@ constexpr uint32_t kPaneRenderIdleMs = 500;
 constexpr uint32_t kFieldUpdateIdleMs = 5000;
 constexpr uint32_t kClipboardCaptureIdleMs = 50;
 constexpr uint32_t kInstanceCountRefreshMs = 300;
+constexpr uint32_t kMainFastRestingMs = 100;
 
 bool gSafeCopyPassRunning = false;
 uint32_t gLastSafeCopyTick = 0;
@@ -220,27 +222,65 @@ void ResetIdleState() {
 
 uint8_t SpellcheckAnimationFrame() { return gAnimationFrame; }
 
+namespace {
+
+HWND gTimerWindow = nullptr;
+uint32_t gTimerPeriods[kMainTimerCount] = {};
+
+int TimerSlot(uintptr_t id) {
+    for (int i = 0; i < kMainTimerCount; ++i)
+        if (kMainTimers[i].id == id) return i;
+    return -1;
+}
+
+}  // namespace
+
 void StartMainTimers(HWND window) {
-    for (const TMainTimerRow& row : kMainTimers)
+    gTimerWindow = window;
+    for (int i = 0; i < kMainTimerCount; ++i) {
+        const TMainTimerRow& row = kMainTimers[i];
+        gTimerPeriods[i] = row.oneShot ? 0 : row.periodMs;
         if (!row.oneShot) SetTimer(window, row.id, row.periodMs, nullptr);
+    }
 }
 
 void StopMainTimers(HWND window) {
     for (const TMainTimerRow& row : kMainTimers) KillTimer(window, row.id);
+    if (window == gTimerWindow) gTimerWindow = nullptr;
+}
+
+void PaceMainTimer(uintptr_t id, uint32_t periodMs) {
+    const int slot = TimerSlot(id);
+    if (slot < 0 || !gTimerWindow || gTimerPeriods[slot] == periodMs) return;
+    gTimerPeriods[slot] = periodMs;
+    if (periodMs == 0) KillTimer(gTimerWindow, id);
+    else SetTimer(gTimerWindow, id, periodMs, nullptr);
+}
+
+void ResumeMainTimer(uintptr_t id) {
+    if (const int slot = TimerSlot(id); slot >= 0) PaceMainTimer(id, kMainTimers[slot].periodMs);
+}
+
+uint32_t MainTimerPeriod(uintptr_t id) {
+    const int slot = TimerSlot(id);
+    return slot >= 0 && gTimerWindow ? gTimerPeriods[slot] : 0;
 }
 
 void MainWindowTimer(uintptr_t id) {
     if (Terminating() || InExceptionHandler() || StartingUp()) return;
     switch (id) {
-        case 1:
+        case tmMainPeriodic:
             if (TDoc* active = ActiveDoc()) PaginateDocument(*active);
             break;
-        case 2: FontManager().SortSharedFonts(); break;
-        case 9:
+        case tmFontList: FontManager().SortSharedFonts(); break;
+        case tmMainFast:
             SpellcheckSlice();
             if (TStatusBar* bar = MainStatusBar()) bar->BlinkWritingTarget();
+            // The blink needs only its half second; the slices their 10 ms while there is text to check.
+            if (SpellcheckSliceHasWork()) ResumeMainTimer(tmMainFast);
+            else PaceMainTimer(tmMainFast, kMainFastRestingMs);
             break;
-        case 10:
+        case tmDelayCount:
             if (TDoc* doc = ActiveDoc(); doc && (Options().spellViewFlags & svCheckWhileTyping)) {
                 gAnimationFrame = static_cast<uint8_t>((gAnimationFrame + 1) % 6);
                 // The status bar's icon turns while the check runs.
@@ -248,9 +288,11 @@ void MainWindowTimer(uintptr_t id) {
                 if ((!state || state->State == scsChecking) && MainStatusBar()) MainStatusBar()->Invalidate();
             }
             break;
-        case 11: MiddleAutoScrollTick(); break;
-        case 12: RunHoverTick(); break;
-        case 100:
+        case tmAutoScroll:
+            if (!MiddleAutoScrollTick()) PaceMainTimer(tmAutoScroll, 0);  // started again with the next scroll
+            break;
+        case tmHover: RunHoverTick(); break;
+        case tmMainSlow:
             UpdatePrintDialogCollate();  // the system's print dialog re-enables Collate when copies change
             PeriodicBackupPass(UserIdleFor(kLargeDocumentIdleMs));
             SafeCopyPass();

@@ -36,7 +36,17 @@ void HandleAppException(TObject* sender, const std::exception& error);
 // The frame of the spellcheck icon's animation (0 to 5), moved on by timer 10.
 uint8_t SpellcheckAnimationFrame();
 
-// The main window's timers (ids 1, 2, 9, 10, 11, 12, 100; 13 is started by the document bar).
+// The main window's timers (13 is started by the document bar).
+enum TMainTimer : uintptr_t {
+    tmMainPeriodic = 1,
+    tmFontList = 2,
+    tmMainFast = 9,
+    tmDelayCount = 10,
+    tmAutoScroll = 11,
+    tmHover = 12,
+    tmDocBarHover = 13,
+    tmMainSlow = 100,
+};
 struct TMainTimerRow {
     uintptr_t id;
     const char* name;
@@ -48,6 +58,12 @@ extern const TMainTimerRow kMainTimers[kMainTimerCount];
 // Starts every periodic timer on the main window's handle; StopMainTimers kills them all.
 void StartMainTimers(HWND__* window);
 void StopMainTimers(HWND__* window);
+// A timer with nothing to do runs slower, or stops (period 0), until its work comes back: under Wine every tick
+// costs the idle pass a round of server calls, and the fast timers kept an idle program at half a core.
+void PaceMainTimer(uintptr_t id, uint32_t periodMs);
+void ResumeMainTimer(uintptr_t id);  // at its table period
+// What the timer runs at now: its table period after StartMainTimers, 0 when stopped.
+uint32_t MainTimerPeriod(uintptr_t id);
 
 bool InExceptionHandler();
 // The tick of the last safe-copy pass; 0 after start.

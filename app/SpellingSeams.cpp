@@ -197,19 +197,16 @@ void RunCheckCommand(int32_t id) {
     InvalidateCommandContext();
 }
 
-constexpr uintptr_t kSpellcheckTimer = 9;
-constexpr uint32_t kSpellcheckTimerMs = 10;
-
-// The main window's timer stopped for a scope and started again at its end.
+// The main window's timer stopped for a scope and started again at its end, at the pace it had.
 class TTimerPause {
 public:
-    TTimerPause(uintptr_t id, uint32_t periodMs) : id_(id), periodMs_(periodMs) {
+    explicit TTimerPause(uintptr_t id) : id_(id), periodMs_(MainTimerPeriod(id)) {
         TMainForm* form = MainForm();
         window_ = form ? form->Handle() : nullptr;
         if (window_) KillTimer(window_, id_);
     }
     ~TTimerPause() {
-        if (window_ && IsWindow(window_)) SetTimer(window_, id_, periodMs_, nullptr);
+        if (window_ && IsWindow(window_) && periodMs_ != 0) SetTimer(window_, id_, periodMs_, nullptr);
     }
     TTimerPause(const TTimerPause&) = delete;
     TTimerPause& operator=(const TTimerPause&) = delete;
@@ -225,7 +222,24 @@ bool MainWindowEnabled() {
     return !enabled || enabled();
 }
 
+// The document a slice may check now: none while checking as you type is off, memory is short, the main window is
+// disabled, a message box is up or print preview shows.
+TDoc* SliceDocument() {
+    TDoc* doc = ActiveDoc();
+    if (!doc || !(Options().spellViewFlags & svCheckWhileTyping) || HeapAboveCeiling() || !MainWindowEnabled() ||
+        gBoxesUp > 0 || doc->PrintPreview)
+        return nullptr;
+    return doc;
+}
+
 }  // namespace
+
+bool SpellcheckSliceHasWork() {
+    TDoc* doc = SliceDocument();
+    if (!doc) return false;
+    const TDocSpellState* state = FindDocSpellState(*doc);
+    return !state || state->State == scsChecking || state->TypingPending || state->LanguageCheckPending;
+}
 
 void SpellcheckerOfferStep() {
     constexpr uint32_t kOfferIdleMs = 5000;
@@ -285,13 +299,12 @@ void RemoveSpellingSeams() {
     FreeSpellcheckForm();
 }
 
+
 void SpellcheckSlice() {
-    TDoc* doc = ActiveDoc();
-    if (!doc || !(Options().spellViewFlags & svCheckWhileTyping) || HeapAboveCeiling() || !MainWindowEnabled() ||
-        gBoxesUp > 0 || doc->PrintPreview)
-        return;
+    TDoc* doc = SliceDocument();
+    if (!doc) return;
     // Slices never pile up: a box the slice raises lets the window's timer fire again meanwhile.
-    TTimerPause pause(kSpellcheckTimer, kSpellcheckTimerMs);
+    TTimerPause pause(tmMainFast);
     TDocSpellState& state = DocSpellState(*doc);
     if (state.State != scsChecking) {
         LanguageCheckStep(*doc);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,18 @@ void BenchFileDrop(TDoc& doc, TDocForm& form, const std::string& path) {
     }
     std::printf("  (%d paragraphs went in per drop; the drop's own calls, paste included, median %.2f ms)\n", parsAdded,
                 Median(dropMs));
+    // The drop's stages: the file's read alone (into a scratch document, as the paste reads it), the rest of the
+    // drop's own calls (the fragment made and inserted), and what the loop does until the window is painted.
+    std::vector<double> readMs;
+    const std::string bytes = MegabyteOfRtf();  // the dropped file's bytes
+    for (int round = 0; round < 5; ++round) {
+        const double r0 = Seconds();
+        std::unique_ptr<TDoc> scratch = OpenFromMemory(bytes);
+        readMs.push_back((Seconds() - r0) * 1e3);
+    }
+    std::printf("  (stages, medians: the file read alone %.2f ms; the rest of the drop's calls %.2f ms; to idle and "
+                "painted after them %.2f ms)\n",
+                Median(readMs), Median(dropMs) - Median(readMs), Median(ms) - Median(dropMs));
     const double worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu rounds; target 100 ms)\n",
                 "Window: 1 MB RTF file dropped on page 500, to idle and painted", Median(ms), worst, ms.size());

@@ -36,6 +36,7 @@
 #include "framework/panels/ScrollBarEx.h"
 #include "layout/view/DocView.h"
 #include "layout/view/SplitView.h"
+#include "layout/view/ZoomStep.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/HighlightMode.h"
 
@@ -77,6 +78,7 @@ TDocForm::~TDocForm() {
     TypingPopupsWindowGone(*this);
     ScrollThumbTrackEnd();
     if (DocIcon) DestroyIcon(DocIcon);
+    FreeCaretBitmap();
     if (Doc && Doc->Form == this) Doc->Form = nullptr;
 }
 
@@ -312,6 +314,7 @@ void TDocForm::WMKillFocus(TMessage& m) {
     TCommandForm::Dispatch(m);
     HideTextCaret();
     DestroyCaret();
+    FreeCaretBitmap();
     caretShape_ = 0;
     Flags &= ~dffCaretPending;
     if (!(Flags & dffOleDragFromHere)) {
@@ -429,11 +432,7 @@ void TDocForm::ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, uint32_t keyFlags)
     if (const auto zoomStep = Answers<TDocMouseServices>().zoomStep) {
         zoomStep(zoomIn, anchor, step);
     } else {
-        const int32_t target = std::clamp(zoomIn ? Doc->zoom + step : Doc->zoom - step, 10, 500);
-        if (target != Doc->zoom) {
-            Doc->SetZoomMode(0);
-            Doc->ApplyZoom(target, &anchor);
-        }
+        StepZoom(*Doc, zoomIn, step, &anchor);
     }
     PlayDocWindowSound(zoomIn ? kSoundZoomIn : kSoundZoomOut);
     UpdateScrollBars();

@@ -120,6 +120,11 @@ public:
     void ShowTextCaret();
     void HideTextCaret();
     void RebuildCaret();
+    // The system caret in the caret bitmap's shape (RebuildCaret's and a caret move's); made again only when
+    // that shape changed unless anew.
+    void MakeCaret(bool anew);
+    // The shape of the system caret this window made (a key of its size and pixels); 0 for none.
+    uint64_t CaretShape() const { return caretShape_; }
     // The idle step: shows the caret when it is pending.
     void ShowPendingCaret();
     // The caret drawn by exclusive-or while the window has no keyboard (a dialog has it, as while the
@@ -191,6 +196,8 @@ private:
     bool layingOut_ = false;
     bool documentShown_ = false;
     uint64_t caretShape_ = 0;  // of the system caret this window made; 0 none
+    void* caretBitmap_ = nullptr;  // HBITMAP the system caret is drawn from, while it is; nullptr for a solid one
+    void FreeCaretBitmap();
     bool inactiveCaret_ = false;  // the exclusive-or caret is on the screen at the document's caret point
     // ==== chrome: end
     // ==== pointer geometry and hit testing (DocFormHitTest*.cpp, records in DocHitTest.h): begin

@@ -10,6 +10,7 @@
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 #include "layout/caret/CaretBitmap.h"
 #include "layout/view/DocView.h"
 
@@ -34,6 +35,25 @@ uint64_t CaretShapeKey(const TDocView::TCaretSizeRec& size, HBITMAP bitmap) {
         for (LONG i = 0; i < read; ++i) mix(bits[static_cast<size_t>(i)]);
     }
     return key | 1;
+}
+
+// The caret bitmap in the screen's format: the system draws the caret from a bitmap it selects into a context of
+// the screen, which takes no bitmap of another depth (the shared one is 24-bit), and the caret never showed.
+HBITMAP ScreenCopy(TBitmap& bitmap) {
+    BITMAP info{};
+    HBITMAP source = bitmap.RequireHandle();
+    if (!source || !GetObjectA(source, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP copy = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
+    HDC dc = CreateCompatibleDC(screen);
+    if (copy && dc) {
+        HGDIOBJ old = SelectObject(dc, copy);
+        BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, bitmap.GetCanvas()->RequireHandle(), 0, 0, SRCCOPY);
+        SelectObject(dc, old);
+    }
+    if (dc) DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return copy;
 }
 
 }  // namespace
@@ -96,6 +116,27 @@ void TDocForm::HideTextCaret() {
     Flags &= ~dffCaretShown;
 }
 
+// The system caret drawn from the caret bitmap (hidden, as every new caret is), and its shape on record. A caret
+// move makes it anew whatever its shape, as moves always did: the window's hide has just recorded it as hidden.
+void TDocForm::MakeCaret(bool anew) {
+    const TDocView::TCaretSizeRec& size = Doc->View().CaretSize;
+    const bool fromBitmap = size.Width > 0 && size.Height > 0;
+    const uint64_t shape = CaretShapeKey(size, fromBitmap ? SharedCaretBitmap().RequireHandle() : nullptr);
+    if (shape == caretShape_ && !anew) return;
+    DestroyCaret();
+    FreeCaretBitmap();
+    if (fromBitmap) caretBitmap_ = ScreenCopy(SharedCaretBitmap());
+    if (caretBitmap_) CreateCaret(Handle(), static_cast<HBITMAP>(caretBitmap_), 0, 0);
+    else CreateCaret(Handle(), nullptr, fromBitmap ? size.Width : 2, fromBitmap ? size.Height : 16);
+    caretShape_ = shape;
+}
+
+// The system caret's bitmap is the window's until the caret is gone.
+void TDocForm::FreeCaretBitmap() {
+    if (caretBitmap_) DeleteObject(static_cast<HBITMAP>(caretBitmap_));
+    caretBitmap_ = nullptr;
+}
+
 // A caret whose shape did not change is only moved: making the system caret again costs more than the rest of
 // a scroll step.
 void TDocForm::RebuildCaret() {
@@ -103,17 +144,7 @@ void TDocForm::RebuildCaret() {
     const bool focus = HasFocus();
     if (focus) HideTextCaret();
     Doc->UpdateCaretBitmap();
-    if (focus) {
-        const TDocView::TCaretSizeRec& size = Doc->View().CaretSize;
-        const bool fromBitmap = size.Width > 0 && size.Height > 0;
-        const uint64_t shape = CaretShapeKey(size, fromBitmap ? SharedCaretBitmap().RequireHandle() : nullptr);
-        if (shape != caretShape_) {
-            DestroyCaret();
-            if (fromBitmap) CreateCaret(Handle(), SharedCaretBitmap().RequireHandle(), 0, 0);
-            else CreateCaret(Handle(), nullptr, 2, 16);
-            caretShape_ = shape;
-        }
-    }
+    if (focus) MakeCaret(false);
     Doc->UpdateCaretPoint();
     if (focus) {
         Doc->PlaceSystemCaret();

@@ -77,6 +77,10 @@ void HideDocCaret(TDoc& doc) {
     if (TDocForm* form = UsableForm(doc)) form->HideTextCaret();
 }
 
+void MakeDocCaret(TDoc& doc) {
+    if (TDocForm* form = UsableForm(doc)) form->MakeCaret(true);
+}
+
 void RebuildDocCaret(TDoc& doc) {
     if (TDocForm* form = UsableForm(doc)) form->RebuildCaret();
 }
@@ -190,6 +194,7 @@ void InstallDocWindow() {
         .beginPaint = BeginPaint,
         .markCaretPending = MarkPending,
         .hideCaret = HideDocCaret,
+        .makeCaret = MakeDocCaret,
         .rebuildCaret = RebuildDocCaret,
         .caretMayShow = CaretMayShow,
         .isSelecting = IsSelecting,

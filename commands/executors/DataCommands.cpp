@@ -32,6 +32,7 @@
 #include "foundation/numbers/Format.h"
 #include "foundation/strings/CodePages.h"
 #include "layout/LayoutWindowServices.h"
+#include "layout/view/ZoomStep.h"
 
 namespace {
 
@@ -80,12 +81,7 @@ void ZoomDocument(TDoc& doc, const TZoomParam& param) {
 }
 
 void ZoomStep(TDoc& doc, const TZoomStepParam& param) {
-    int32_t target = ClampZoom(param.zoomIn ? doc.zoom + param.step : doc.zoom - param.step);
-    if (target == doc.zoom) return;
-    uint8_t before = doc.ZoomMode;
-    doc.SetZoomMode(0);
-    doc.ApplyZoom(target, param.anchor);
-    if (before != 0 && Answers<TLayoutWindowServices>().layoutClientArea) Answers<TLayoutWindowServices>().layoutClientArea(doc);
+    StepZoom(doc, param.zoomIn, param.step, param.anchor);
 }
 
 // The layout drop-down's pair: the selection's text goes from the source layout to the target one. A place

@@ -15,6 +15,7 @@ struct TBarMetrics {
     int32_t dropArrowWidth = 7;  // the arrow image inside it
     int32_t selectionBorder = 6;
     int32_t docBarSlotWidth = 100;  // the least width of the document bar's slot in the band
+    bool operator==(const TBarMetrics&) const = default;
 };
 
 TBarMetrics ComputeBarMetrics(uint8_t buttonSize, bool compactSpacing, int dpi);

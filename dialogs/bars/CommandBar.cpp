@@ -16,6 +16,7 @@
 #include "dialogs/bars/BandLayout.h"
 #include "dialogs/bars/BarLayout.h"
 #include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/BarPaintSurface.h"
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/CommandBarServices.h"
@@ -156,6 +157,7 @@ TCommandBar::TCommandBar(TComponent* owner) : TCustomControl(owner) {
 }
 
 TCommandBar::~TCommandBar() {
+    StopBarTicks(this);
     if (gMarkBar == this) {
         gMarkBar = nullptr;
         gMark = {};
@@ -181,8 +183,8 @@ void TCommandBar::Dispatch(TMessage& m) {
         m.result = 1;
         return;
     }
-    if (m.msg == WM_TIMER && m.wParam == 1) {
-        Tick();
+    if (m.msg == WM_PAINT && m.wParam == 0 && HandleAllocated()) {
+        PaintOffScreen(m);
         return;
     }
     if (HandleRowGrip(m)) return;
@@ -222,6 +224,31 @@ void TCommandBar::Dispatch(TMessage& m) {
     TCustomControl::Dispatch(m);
 }
 
+// The bar and its buttons are drawn off the screen and put on it in one transfer: under Wine each transfer to a
+// window costs more than drawing a whole button, and a bar was one for its face and one for each of its buttons.
+void TCommandBar::PaintOffScreen(TMessage& m) {
+    PAINTSTRUCT ps{};
+    HDC screen = BeginPaint(Handle(), &ps);
+    if (!screen) return;
+    const RECT r = ps.rcPaint;
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    HDC work = r.right > r.left && r.bottom > r.top ? AcquireBarPaintSurface(client.right, client.bottom) : nullptr;
+    TMessage inner = m;
+    inner.wParam = reinterpret_cast<uintptr_t>(work ? work : screen);
+    if (work) {
+        const int saved = SaveDC(work);
+        IntersectClipRect(work, r.left, r.top, r.right, r.bottom);
+        TCustomControl::Dispatch(inner);
+        RestoreDC(work, saved);
+        BitBlt(screen, r.left, r.top, r.right - r.left, r.bottom - r.top, work, r.left, r.top, SRCCOPY);
+        ReleaseBarPaintSurface();
+    } else if (r.right > r.left && r.bottom > r.top) {
+        TCustomControl::Dispatch(inner);
+    }
+    EndPaint(Handle(), &ps);
+}
+
 void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, uint8_t flags, int barNumber,
                                int32_t rows, int32_t width) {
     ClearBarHotState(this);
@@ -252,10 +279,10 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     const TBarLayoutRequest request = LayoutRequest(rows, width);
     builtNameOnly_ = request.nameOnly;
     const TBarLayout layout = LayoutBarItems(request, m);
-    // A bar that changes size (a new button size moves every item) is invalidated whole, once, instead of the old
-    // and new place of each button it keeps.
-    const bool paintedWhole =
-        !(flags & cbfKeepSize) && HandleAllocated() && (width != Width() || layout.height != Height());
+    // A bar that changes size (a new button size moves every item), or whose owner places the buttons itself, is
+    // invalidated whole, once, instead of the old and new place of each button it keeps.
+    const bool paintedWhole = HandleAllocated() && ((flags & cbfOwnerPlaces) || (!(flags & cbfKeepSize) &&
+                                                    (width != Width() || layout.height != Height())));
     const bool withKey = !RichTooltips;
     TCommandBarButton* mainPart = nullptr;
     for (const TBarItemPlace& place : layout.items) {
@@ -353,7 +380,8 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             if (!(FaceOf(*button) == before)) button->Invalidate();
     RowsUsed = layout.rowsUsed;
     if (!(flags & cbfKeepSize)) SetBounds(Left(), Top(), width, layout.height);
-    if (paintedWhole) Invalidate();
+    // In one call: a themed bar's own invalidation asks the window server once for each of its buttons.
+    if (paintedWhole) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     if (OverflowAllowed)
         BuildOverflow(layout.overflowStart >= 0 ? static_cast<size_t>(layout.overflowStart) : list_.size(), width);
     UpdateCommandStates();

@@ -22,6 +22,7 @@ enum TCommandBarBuildFlag : uint8_t {
     cbfKeepSize = 1,  // the bar keeps its size
     cbfNameOnly = 2,  // combo boxes show their command's name, no split buttons
     cbfOffered = 4,   // a palette of entries to drag: the separator and the row break are buttons of their own
+    cbfOwnerPlaces = 8,  // the owner places the buttons again after the build: the bar is repainted whole instead
 };
 
 
@@ -230,6 +231,7 @@ private:
     void BuildOverflow(size_t start, int32_t width);
     void ShowTooltip(const TBarPointer& pointer);
     bool HandleRowGrip(TMessage& m);
+    void PaintOffScreen(TMessage& m);
     // Inverts the 2-pixel line across the bar at screen y; drawn twice, it is gone.
     void DrawRowLine(int32_t y);
     void EndRowResize();

@@ -128,7 +128,9 @@ void TCommandBarBand::ArrangeBars(TBandRequest request) {
         back_->BringToFront();
         forward_->BringToFront();
     }
-    Invalidate();
+    // The band, its bars and their items in one call: invalidating each control on its own (as a themed band does)
+    // asked the window server once for every button.
+    if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TCommandBarBand::ScrollClick(bool forward) {

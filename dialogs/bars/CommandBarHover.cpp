@@ -8,6 +8,7 @@
 #undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include <algorithm>
+#include <vector>
 
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarPopups.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr UINT_PTR kHoverTimer = 1;
 constexpr UINT kHoverPeriod = 50;
 constexpr uint32_t kTooltipDelay = 3000;
 constexpr uint32_t kOpenDelay = 501;
@@ -100,6 +100,26 @@ TBarPointer SampleBarPointer() {
     p.captured = GetCapture() != nullptr;
     return p;
 }
+
+namespace {
+
+// The pointer as the bars' timers see it. Every bar's timer fires in the same batch of messages, and one look at
+// the pointer serves them all: under Wine each look is a round of server calls, and ten bars looked twice each,
+// twenty times a second, in an idle program.
+TBarPointer TimerPointer() {
+    static TBarPointer last;
+    static LONG lastTime = 0;
+    static bool kept = false;
+    const LONG time = GetMessageTime();
+    if (gSampler || !kept || time != lastTime) {
+        last = SampleBarPointer();
+        lastTime = time;
+        kept = !gSampler;
+    }
+    return last;
+}
+
+}  // namespace
 
 bool IsMenuModeActive() {
     GUITHREADINFO info{};
@@ -196,18 +216,53 @@ bool TCommandBar::IsCursorInside(int32_t margin) const {
     return Contains(r, SampleBarPointer().cursor);
 }
 
+namespace {
+
+// One hover timer serves every bar: a timer of each bar's own woke the program ten times as often, and under Wine
+// each wake costs the idle pass a round of server calls.
+std::vector<TCommandBar*>& TickingBars() {
+    static std::vector<TCommandBar*> bars;
+    return bars;
+}
+UINT_PTR gBarsTimer = 0;
+
+bool Ticking(TCommandBar* bar) {
+    const std::vector<TCommandBar*>& bars = TickingBars();
+    return std::find(bars.begin(), bars.end(), bar) != bars.end();
+}
+
+void CALLBACK BarsTimerProcedure(HWND, UINT, UINT_PTR, DWORD) {
+    // A tick may take bars away (a tooltip's command rebuilding them): each is asked for only while it still ticks.
+    const std::vector<TCommandBar*> bars = TickingBars();
+    for (TCommandBar* bar : bars)
+        if (Ticking(bar)) bar->Tick();
+}
+
+}  // namespace
+
+void StopBarTicks(TCommandBar* bar) {
+    std::vector<TCommandBar*>& bars = TickingBars();
+    bars.erase(std::remove(bars.begin(), bars.end(), bar), bars.end());
+    if (bars.empty() && gBarsTimer) {
+        KillTimer(nullptr, gBarsTimer);
+        gBarsTimer = 0;
+    }
+}
+
 void TCommandBar::CreateWnd() {
     TCustomControl::CreateWnd();
-    if (!IsOverflowBar) SetTimer(Handle(), kHoverTimer, kHoverPeriod, nullptr);
+    if (IsOverflowBar || Ticking(this)) return;
+    TickingBars().push_back(this);
+    if (!gBarsTimer) gBarsTimer = SetTimer(nullptr, 0, kHoverPeriod, &BarsTimerProcedure);
 }
 
 void TCommandBar::DestroyWnd() {
-    if (HandleAllocated()) KillTimer(Handle(), kHoverTimer);
+    StopBarTicks(this);
     TCustomControl::DestroyWnd();
 }
 
 void TCommandBar::Tick() {
-    const TBarPointer p = SampleBarPointer();
+    const TBarPointer p = TimerPointer();
     UpdateOverflow(p.now);
     TCommandBarExtHintWindow* tip = BarTooltipWindow(false);
     const bool owns = tip && tip->Bar == this;
@@ -256,7 +311,7 @@ void TCommandBar::ShowTooltip(const TBarPointer& p) {
 
 void TCommandBar::UpdateOverflow(uint32_t now) {
     if (!OverflowAllowed) return;
-    const TBarPointer p = SampleBarPointer();
+    const TBarPointer p = TimerPointer();
     HWND root = HandleAllocated() ? GetAncestor(Handle(), GA_ROOT) : nullptr;
     if (!WindowShown(this) || !root || !IsWindowEnabled(root) || !p.appActive) return CloseOverflow();
     // While the toolbars are customised only the bar being edited shows its pop-up, whatever the pointer does.

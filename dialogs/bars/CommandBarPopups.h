@@ -74,3 +74,5 @@ std::string BarBannerText(const TCommandBar& bar);
 // The starting and least widths of a rich tooltip, scaled to the screen.
 int32_t TooltipStartWidth();
 int32_t TooltipMinWidth();
+// The bars' one hover timer leaves the bar alone from now on (its window is going, or the bar itself).
+void StopBarTicks(TCommandBar* bar);

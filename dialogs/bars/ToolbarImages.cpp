@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/bars/BarPaintSurface.h"
 #include "foundation/CommandIds.h"
 #include "foundation/runtime/Errors.h"
 #include "graphics/DibRoutines.h"
@@ -200,6 +201,7 @@ void LoadToolbarImages(int32_t imageSize) {
 }
 
 void FreeToolbarImages() {
+    FreeBarPaintSurface();
     gTileDC.reset();
     if (gFaceDC) SelectObject(*gFaceDC, gFaceDCFirst);
     gFaceDC.reset();

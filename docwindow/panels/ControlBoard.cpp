@@ -121,14 +121,15 @@ void TControlBoard::LayoutPanes() {
     // Sized once, before its buttons are built: each size the header went through cost a resize of its window.
     header_->SetBounds(1, TitleHeight() + m.buttonGap, std::max(0, w - 2),
                        std::max(1, layout.rows) * (m.buttonSize + m.buttonGap) + m.buttonGap);
-    header_->BuildButtons(commands, 0, cbfKeepSize, 0, std::max(1, layout.rows), layout.rowWidth);
-    // The balanced, centred places; the buttons activate their tab here instead of running a command.
+    header_->BuildButtons(commands, 0, cbfKeepSize | cbfOwnerPlaces, 0, std::max(1, layout.rows), layout.rowWidth);
+    // The balanced, centred places, without painting each (the header repaints whole); the buttons activate their tab
+    // here instead of running a command.
     size_t placed = 0;
     for (TControl* item : header_->Items()) {
         auto* button = dynamic_cast<TCommandBarButton*>(item);
         if (!button || placed >= layout.buttons.size() || button->Command() != layout.buttons[placed].command) continue;
         const THeaderButtonPlace& place = layout.buttons[placed++];
-        button->SetBounds(place.x, place.y, m.buttonSize, m.buttonSize);
+        button->SetBoundsUnpainted(place.x, place.y, m.buttonSize, m.buttonSize);
         button->SetEnabled(true);
         const int tab = button->Command() - kCmdHeadings;
         button->OnClick = [this, tab](TObject*) { HeaderButtonClick(tab); };
@@ -154,8 +155,19 @@ void TControlBoard::StoreWidthAndLayout() {
     TViewOptions& view = Options().view;
     const uint32_t extra = BoardExtraWidth(Width(), BarMetrics()) & 0xFFFF;
     view.cbCx = board_ == 0 ? (view.cbCx & 0xFFFF0000u) | extra : (view.cbCx & 0xFFFFu) | (extra << 16);
-    LayoutPanes();
     const TBarMetrics& m = BarMetrics();
+    // Only the height changed (the tool band above took another height): the header and the tab toolbar keep their
+    // buttons, and the tab toolbar and the pane follow the new bottom. Building the header and the tab toolbar again
+    // cost more than the rest of the band's change.
+    if (laidOut_ && shownTab_ >= 0 && Width() == laidOutWidth_ && m == laidOutMetrics_) {
+        tabBar_->SetBounds(1, Height() - ToolbarBandHeight(m), std::max(0, Width() - 2), m.buttonSize + 2 * m.buttonGap);
+        PlacePane(shownTab_);
+        Invalidate();
+        return;
+    }
+    LayoutPanes();
+    laidOutWidth_ = Width();
+    laidOutMetrics_ = m;
     tabBar_->SetBounds(1, Height() - ToolbarBandHeight(m), std::max(0, Width() - 2), m.buttonSize + 2 * m.buttonGap);
     toolbarTab_ = -1;
     const int active = view.cbTab[board_ < 2 ? board_ : 0];

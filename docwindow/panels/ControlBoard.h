@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/Seam.h"
+#include "dialogs/bars/BarMetrics.h"
 #include "framework/base/CustomControl.h"
 
 class TCommandBar;
@@ -79,6 +80,9 @@ private:
     TCommandBar* tabBar_ = nullptr;
     int toolbarTab_ = -1;  // the tab the tab toolbar was built for
     bool laidOut_ = false;
+    // The width and metrics of the last whole layout by a size change: a change of the height alone keeps it.
+    int32_t laidOutWidth_ = -1;
+    TBarMetrics laidOutMetrics_;
 };
 
 // The two boards; the second exists only while two boards are placed. Set by the main window.

@@ -90,8 +90,13 @@ void CreateMissingStories(TDoc& doc) {
     if (created) SetSectionHeaders(doc, section, anchors);
 }
 
+// The caret's shape follows the typing format: taken where the caret returns to, not left as it was in the
+// header or footer.
 void MoveCaret(TDoc& doc, const TDocPosRec& pos) {
     const int32_t par = std::clamp(pos.ParIndex, 0, doc.GetParCount() - 1);
+    TDocPosRec at{};
+    SetDocPos(par, std::clamp(pos.CharIndex, 0, doc.GetParLength(par)), at);
+    doc.UpdateTypingFormat(at, true);
     doc.MoveCaretTo(par, pos.CharIndex, pos.LineIndex, 0);
 }
 

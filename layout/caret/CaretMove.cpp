@@ -93,20 +93,29 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
         view.CaretRequests &= static_cast<uint8_t>(~crRefresh);
         if (!HasSelection()) {
             CurParFormat = par->Format;
-            if (!GetStateFlag(sfCharFormatPinned)) GetCharFormatAtPos(CaretPos, CurCharFormat);
+            if (!GetStateFlag(sfCharFormatPinned)) {
+                GetCharFormatAtPos(CaretPos, CurCharFormat);
+                // The caret is drawn in the typing format: a caret the user moved takes it where it now stands,
+                // as the next keystroke would, or it keeps the height of the text it left.
+                if (moved && GetStateFlag(sfUserAction)) UpdateTypingFormat(CaretPos, false);
+            }
         }
         const bool focus = HasFocus(*this);
         if (focus) {
-            // Through the window: it must know its caret is gone, or it would take the new one for shown and
-            // never show it.
+            // Through the window: it must know its caret is hidden, or it would take it for shown and never show
+            // it, and it makes the new one, or its record of the caret's shape would no longer be the caret's.
             if (window.hideCaret) window.hideCaret(*this);
             else HideCaret(WindowOf(*this));
             DestroyCaret();
         }
         if (!(view.CaretRequests & crPinBitmap)) UpdateCaretBitmap();
         if (focus) {
-            const TDocView::TCaretSizeRec& size = view.CaretSize;
-            CreateCaret(WindowOf(*this), nullptr, std::max(size.Width, 1), std::max(size.Height, 1));
+            if (window.makeCaret) {
+                window.makeCaret(*this);
+            } else {
+                const TDocView::TCaretSizeRec& size = view.CaretSize;
+                CreateCaret(WindowOf(*this), nullptr, std::max(size.Width, 1), std::max(size.Height, 1));
+            }
         }
         UpdateCaretPoint();
         const int32_t x = view.ScrollX;

@@ -17,6 +17,7 @@
 #include "document/ZoomAnchor.h"
 #include "foundation/settings/Options.h"
 #include "layout/view/DocView.h"
+#include "layout/view/ZoomStep.h"
 #include "layout/LayoutWindowServices.h"
 
 using namespace view_internal;
@@ -47,6 +48,18 @@ void ReformatAll(TDoc& doc) {
 
 void TDoc::SetZoom(int32_t percent) {
     ApplyZoom(percent, nullptr);
+}
+
+bool StepZoom(TDoc& doc, bool zoomIn, int32_t step, const TZoomAnchor* anchor) {
+    const int32_t target = ClampZoom(zoomIn ? doc.zoom + step : doc.zoom - step);
+    if (target == doc.zoom) return false;
+    const uint8_t fitBefore = doc.ZoomMode;
+    doc.SetZoomMode(0);
+    doc.ApplyZoom(target, anchor);
+    // Leaving a fit changes what the client area holds (the preview's bars, the scroll bars).
+    if (fitBefore != 0 && Answers<TLayoutWindowServices>().layoutClientArea)
+        Answers<TLayoutWindowServices>().layoutClientArea(doc);
+    return true;
 }
 
 // The percentage is held to 10..500 on every path, headless documents included: a zoom of 0 would divide by

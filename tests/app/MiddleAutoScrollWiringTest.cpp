@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr UINT_PTR kAutoScrollTimerId = 11;
+constexpr UINT_PTR kAutoScrollTimerId = tmAutoScroll;
 constexpr int32_t kWheelOriginCursor = 34;  // "WhlScl11": within the dead zone both ways
 
 class MiddleAutoScrollWiring : public apptest::TStartedProgram {
@@ -103,9 +103,11 @@ protected:
 
 TEST_F(MiddleAutoScrollWiring, APressAndAFortyPixelMoveScrollTwoPixelsPerTickUntilTheRelease) {
     TDocForm& form = OpenLong();
+    EXPECT_EQ(MainTimerPeriod(tmAutoScroll), 0u) << "no document scrolls: the timer has stopped";
     Input(form, origin_);
     Input(form, origin_, MOUSEEVENTF_MIDDLEDOWN);
     ASSERT_TRUE(form.Flags & dmfMiddleAutoScroll);
+    EXPECT_EQ(MainTimerPeriod(tmAutoScroll), 1u) << "the press starts the timer";
     EXPECT_EQ(GetCapture(), form.Handle());
     // A paint of the opening that a loaded machine delivers late takes the mark away; the timer's next tick at
     // rest draws it again.

@@ -28,6 +28,8 @@
 #include "framework/application/App.h"
 #include "framework/menus/Menu.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/DibRoutines.h"
 #include "tools/clips/ClipLibrary.h"
 
 namespace quicktableswiringtest {
@@ -62,6 +64,28 @@ void CALLBACK NoteQuickTablesMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     for (int i = 0; i < root->GetCount(); ++i) gQuickDropped.push_back(root->GetItem(i)->Caption());
     gQuickDroppedDefault = GetMenuDefaultItem(root->GetHandle(), TRUE, 0);
     EndMenu();
+}
+
+// The pixels of an item's words, drawn as the shown menu draws it: those that differ from its background.
+int DrawnInk(TMenuItem& item) {
+    constexpr int kWidth = 240, kHeight = 24;
+    uint32_t* bits = nullptr;
+    HBITMAP picture = NewPixelSection(kWidth, kHeight, &bits);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    {
+        TCanvas canvas;
+        canvas.AttachContext(dc);
+        item.DrawItem(canvas, TRect{0, 0, kWidth, kHeight}, false, 0);
+        canvas.AttachContext(nullptr);
+    }
+    GdiFlush();
+    int ink = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) ink += (bits[i] & 0xFFFFFF) != (bits[0] & 0xFFFFFF);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return ink;
 }
 
 std::vector<std::string> QuickCaptions(TPopupMenu& menu) {
@@ -189,6 +213,11 @@ TEST_F(QuickTablesWiringTest, TheBarsArrowDropsTheMenuAndATableChosenThereGoesIn
     }
     ASSERT_EQ(gQuickDropped, (std::vector<std::string>{"Alpha grid", "Beta grid", "Broken", "Edit Quick Tables..."}));
     EXPECT_EQ(gQuickDroppedDefault, 3u) << "the shown menu's default entry is \"Edit Quick Tables...\"";
+    // Drawn bold: more ink than the same words drawn plain.
+    TMenuItem& edit = *ToolbarButtonMenu()->Items()->GetItem(3);
+    TMenuItem plain(nullptr);
+    plain.SetCaption(edit.Caption());
+    EXPECT_GT(DrawnInk(edit), DrawnInk(plain) + 20) << "\"Edit Quick Tables...\" is drawn bold";
     // The dropped menu's content stays until it opens again: its first table is chosen.
     ToolbarButtonMenu()->Items()->GetItem(0)->Click();
     EXPECT_EQ(CopyFirstTableRows(*doc, nullptr).size(), 2u);

@@ -1,12 +1,14 @@
 // RebuildToolbars through the program's own wiring, as the customisation dialog and the options run it: what it
 // leaves to be painted. The band repaints; the document area only when the band's new height moved it, and then it
-// moves once.
+// moves once; the Control Board builds its header again only for a new button size.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "StartedProgram.h"
 #include "app/MainForm.h"
@@ -18,7 +20,10 @@
 #include "commands/toolbars/ToolbarSettings.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "docwindow/panels/BoardPane.h"
+#include "docwindow/panels/ControlBoard.h"
 #include "framework/application/App.h"
+#include "graphics/DibRoutines.h"
 
 namespace toolbarrebuildwiringtest {
 
@@ -83,6 +88,36 @@ int DirtyAreaWindows() {
     if (GetUpdateRect(gArea, &r, FALSE)) ++found;
     EnumChildWindows(gArea, NoteDirtyChild, reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// A bar's client area as it stands on the screen, or as the bar paints itself straight into a context of ours; the
+// pixels under its windowed children (the boxes) are left black in both.
+std::vector<uint32_t> BarPixels(TCommandBar& bar, bool fromScreen) {
+    const int w = bar.Width(), h = bar.Height();
+    uint32_t* bits = nullptr;
+    HBITMAP picture = NewPixelSection(w, h, &bits);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    if (fromScreen) {
+        HDC screen = GetDC(bar.Handle());
+        BitBlt(dc, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+        ReleaseDC(bar.Handle(), screen);
+    } else {
+        bar.Perform(WM_PAINT, reinterpret_cast<uintptr_t>(dc), 0);
+    }
+    GdiFlush();
+    std::vector<uint32_t> pixels(bits, bits + static_cast<size_t>(w) * h);
+    for (HWND child = GetWindow(bar.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(HWND_DESKTOP, bar.Handle(), reinterpret_cast<POINT*>(&r), 2);
+        for (int y = std::max<int>(0, r.top); y < std::min<int>(h, r.bottom); ++y)
+            for (int x = std::max<int>(0, r.left); x < std::min<int>(w, r.right); ++x) pixels[y * w + x] = 0;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return pixels;
 }
 
 class ToolbarRebuildWiringTest : public apptest::TStartedProgram {
@@ -204,6 +239,94 @@ TEST_F(ToolbarRebuildWiringTest, TheBandIsPaintedOnceAfterTheRebuild) {
         Settle();
     }
     gBand = nullptr;
+}
+
+// Each shown bar reaches the screen as it paints itself, whether all of it was invalid or only a part: the bar is
+// drawn off the screen first and put on it in one transfer.
+TEST_F(ToolbarRebuildWiringTest, ABarOnTheScreenIsAsItPaintsItself) {
+    TCommandBarBand* band = StartAtNormalSize();
+    ASSERT_NE(band, nullptr);
+    int compared = 0;
+    for (TCommandBar* bar : band->Bars) {
+        if (!bar || !bar->Visible() || bar->Width() < 8) continue;
+        SCOPED_TRACE(bar->BarNumber());
+        RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const std::vector<uint32_t> painted = BarPixels(*bar, false);
+        EXPECT_TRUE(BarPixels(*bar, true) == painted) << "the whole bar";
+        // The right part alone, from an odd place: the left part stays as it was.
+        const RECT part{bar->Width() / 2 + 3, 0, bar->Width(), bar->Height()};
+        RECT black{0, 0, bar->Width(), bar->Height()};
+        HDC screen = GetDC(bar->Handle());
+        FillRect(screen, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(bar->Handle(), screen);
+        RedrawWindow(bar->Handle(), &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const std::vector<uint32_t> after = BarPixels(*bar, true);
+        const int w = bar->Width();
+        bool same = true, leftBlack = true;
+        for (int y = 0; y < bar->Height(); ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = after[y * w + x] & 0xFFFFFF;
+                if (x >= part.left) same = same && p == (painted[y * w + x] & 0xFFFFFF);
+                else leftBlack = leftBlack && p == 0;
+            }
+        EXPECT_TRUE(same) << "the invalid part";
+        EXPECT_TRUE(leftBlack) << "only the invalid part was painted";
+        ++compared;
+    }
+    EXPECT_GT(compared, 3);
+}
+
+struct TBoardCase {
+    const char* name;
+    uint8_t rows;
+    uint8_t buttonSize;
+    bool builtAgain;  // the header holds buttons of another size
+};
+
+// Starting from three rows at the normal size.
+const TBoardCase kBoardCases[] = {
+    {"one row", 1, bbsNormal, false},
+    {"three rows again", 3, bbsNormal, false},
+    {"larger buttons", 3, bbsLarge, true},
+    {"back to the normal size", 3, bbsNormal, true},
+};
+
+// The band's new height moves the Control Board's bottom. Its header keeps the buttons it was built with unless the
+// button size changed, and the tab toolbar and the pane follow the new bottom either way.
+TEST_F(ToolbarRebuildWiringTest, TheControlBoardBuildsItsHeaderAgainOnlyForANewButtonSize) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    settings.CommandRows = 3;
+    TCommandBarBand* band = StartAtNormalSize();
+    ASSERT_NE(band, nullptr);
+    TControlBoard* board = ControlBoard();
+    ASSERT_TRUE(board && board->Visible());
+    const int tab = board->ShownTab();
+    ASSERT_GE(tab, 0);
+    int headerBuilds = 0;
+    board->HeaderBar()->OnBuilt = [&headerBuilds](TCommandBar*) { ++headerBuilds; };
+    for (const TBoardCase& c : kBoardCases) {
+        SCOPED_TRACE(c.name);
+        const int32_t bandHeight = band->Height(), boardHeight = board->Height();
+        settings.CommandRows = c.rows;
+        settings.ButtonSize = c.buttonSize;
+        headerBuilds = 0;
+        RebuildToolbars();
+        Settle();
+        ASSERT_NE(band->Height(), bandHeight) << "the case changes the band's height";
+        EXPECT_EQ(board->Height() - boardHeight, bandHeight - band->Height());
+        EXPECT_EQ(headerBuilds, c.builtAgain ? 1 : 0);
+        const TBarMetrics& m = BarMetrics();
+        for (TControl* item : board->HeaderBar()->Items())
+            if (item->Visible()) EXPECT_EQ(item->Width(), m.buttonSize);
+        if (TCommandBar* tabBar = board->TabToolbar(); tabBar->Visible())
+            EXPECT_EQ(tabBar->Top(), board->Height() - (m.buttonSize + 2 * m.buttonGap + 2));
+        if (TBoardPane* pane = ExistingBoardPane(tab)) {
+            const TRect placed = pane->Control().GetBoundsRect(), wanted = board->ContentRect(tab);
+            EXPECT_EQ(placed.top, wanted.top);
+            EXPECT_EQ(placed.bottom, wanted.bottom);
+        }
+    }
+    board->HeaderBar()->OnBuilt = nullptr;
 }
 
 // The bars built again outside a refresh (the interface colour and the options call it so) ask about every command

@@ -202,6 +202,12 @@ TEST_F(SpellcheckFormTest, AllButtonsAndDictionaryAdditionsReachTheSpellchecker)
 // Shown modally, the dialog waits three times as long before a hint and keeps it four times as long, and puts
 // the delays back afterwards; the dictionary editor opened from it offers the document word.
 TEST_F(SpellcheckFormTest, ModalRunLengthensHintDelaysAndTheEditorOffersTheWord) {
+    // Run alone, no earlier suite has made the application object.
+    struct TOwnApplication {
+        const bool made = Application() == nullptr;
+        TOwnApplication() { if (made) InitApplication(); }
+        ~TOwnApplication() { if (made) DoneApplication(); }
+    } own;
     TApp* app = Application();
     ASSERT_NE(app, nullptr);
     const int32_t pause = app->HintPause(), shortPause = app->HintShortPause(), hide = app->HintHidePause();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/DocPos.h"
 #include "document/DocTestSupport.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Par.h"
@@ -307,6 +308,31 @@ TEST_F(DocFormTest, CaretMovedWhileShownShowsAgainAtIdle) {
     EXPECT_TRUE(form.Flags & dffCaretPending);
     Pump();
     EXPECT_TRUE(form.Flags & dffCaretShown) << "shown again at idle";
+}
+
+// A caret move makes the new caret through the window: the window's record of the caret's shape is the shape the
+// move asked for, so a rebuild after it does not take a stale caret (a block where the text is slanted) for current.
+TEST_F(DocFormTest, CaretMoveLeavesTheWindowsRecordOfTheCaretsShape) {
+    TDocForm& form = OpenRtf("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 upright {\\i slanted} words\\par}");
+    form.RebuildCaret();
+    Pump();
+    const uint64_t upright = form.CaretShape();
+    ASSERT_NE(upright, 0u);
+    TDocPosRec inSlanted{};
+    SetDocPos(0, 11, inSlanted);
+    doc_->MoveCaretWithKey(inSlanted, 1, VK_RIGHT);
+    ASSERT_TRUE(doc_->View().CaretFont.Italic) << "the caret stands in the slanted word";
+    const uint64_t slanted = form.CaretShape();
+    EXPECT_NE(slanted, upright) << "the window's record still holds the upright caret";
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(info.rcCaret.right - info.rcCaret.left, doc_->View().CaretSize.Width);
+    EXPECT_EQ(info.rcCaret.bottom - info.rcCaret.top, doc_->View().CaretSize.Height);
+    form.RebuildCaret();
+    EXPECT_EQ(form.CaretShape(), slanted) << "the rebuild finds the move's caret current";
+    Pump();
+    EXPECT_TRUE(form.Flags & dffCaretShown) << "shown at idle";
 }
 
 TEST_F(DocFormTest, CancelModeReleasesCaptureAndClearsGestures) {

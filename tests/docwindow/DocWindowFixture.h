@@ -13,6 +13,7 @@
 #include "docwindow/DocWindowInstall.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
+#include "document/DocPos.h"
 #include "document/DocTestSupport.h"
 #include "document/fields/Field.h"
 #include "document/formatting/FormatOps.h"
@@ -128,6 +129,10 @@ protected:
         Pump();
         SetForegroundWindow(frame_->Handle());
         SetFocus(form->Handle());
+        // As an open does: the caret is drawn in the typing format, taken where the caret stands.
+        TDocPosRec start{};
+        SetDocPos(0, 0, start);
+        doc_->UpdateTypingFormat(start, true);
         doc_->MoveCaretTo(0, 0, 0, 0);
         Pump();
         return *form;

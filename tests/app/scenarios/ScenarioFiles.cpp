@@ -202,6 +202,13 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "Alpha Zebrra gamma\\par}";
         return true;
     }
+    // Big text, small text, big text again, under a header of small text: the caret's height follows them.
+    if (name == "sizes.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                "{\\header\\pard\\f0\\fs16 Small head\\par}"
+                "\\pard\\f0\\fs48 Big words\\par\\fs16 small words\\par\\fs48 Big again\\par}";
+        return true;
+    }
     if (name == "plain.rtf" || name == "second.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";

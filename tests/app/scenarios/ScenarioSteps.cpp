@@ -475,6 +475,15 @@ void CaretHeightAtLeastStep(TRun& run, const std::string& argument) {
         << "the caret is " << caret.right - caret.left << " x " << caret.bottom - caret.top << " pixels";
 }
 
+// "n": the system caret is at most n pixels tall: it stands in small text and keeps no height of larger text.
+void CaretHeightAtMostStep(TRun& run, const std::string& argument) {
+    Settle(run.program);
+    RECT caret{};
+    if (!CaretOnScreen(run, caret)) return run.Fail("the program has no caret placed");
+    EXPECT_LE(caret.bottom - caret.top, std::atoi(argument.c_str()))
+        << "the caret is " << caret.right - caret.left << " x " << caret.bottom - caret.top << " pixels";
+}
+
 // The typed text shows: the view gains ink while the text is typed.
 void TypedShowsStep(TRun& run, const std::string& text) {
     // A view change just asked for (leaving full screen) may still be remaking the windows on a loaded machine;
@@ -1299,14 +1308,29 @@ std::unique_ptr<TDoc> ReadRowFileUntil(TRun& run, const std::string& name, const
     return doc;
 }
 
+// A check of the row's file: fault says what is wrong with a reading, nothing when it agrees. The file is read
+// again until it agrees (up to 4 s, as ReadRowFileUntil), then the last reading's fault, if any, fails the row.
+void CheckRowFile(TRun& run, const std::string& name, const std::function<std::string(TDoc&)>& fault) {
+    auto doc = ReadRowFileUntil(run, name, [&](TDoc& d) { return fault(d).empty(); });
+    if (!doc) return;
+    const std::string wrong = fault(*doc);
+    if (!wrong.empty()) ADD_FAILURE() << wrong;
+}
+
+std::wstring MainStoryText(TDoc& doc) {
+    std::wstring all;
+    for (int32_t i = 0; i < doc.StoryParCounts[stMain]; ++i) all += apptest::ParText(doc, i) + L"\n";
+    return all;
+}
+
 void FileFormatStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 2) return run.Fail("file-format NAME FORMAT");
     static const char* const kFormats[] = {"rtf", "doc", "docx", "odt", "encrypted", "wri", "txt"};
-    auto doc = ReadRowFile(run, words[0]);
-    if (!doc) return;
-    const int32_t id = doc->FormatId;
-    EXPECT_EQ(id >= 0 && id < 7 ? kFormats[id] : "?", words[1]) << words[0];
+    CheckRowFile(run, words[0], [&](TDoc& d) -> std::string {
+        const std::string format = d.FormatId >= 0 && d.FormatId < 7 ? kFormats[d.FormatId] : "?";
+        return format == words[1] ? "" : words[0] + " is " + format + ", not " + words[1];
+    });
 }
 
 // Waits for the text (the save the last key asked for may not have started yet), then checks it is there.
@@ -1314,26 +1338,21 @@ void FileHasStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
     const std::string name = argument.substr(0, space), text = space == std::string::npos ? "" : argument.substr(space + 1);
     const std::wstring want(text.begin(), text.end());
-    const auto mainText = [](TDoc& doc) {
-        std::wstring all;
-        for (int32_t i = 0; i < doc.StoryParCounts[stMain]; ++i) all += apptest::ParText(doc, i) + L"\n";
-        return all;
-    };
-    auto doc = ReadRowFileUntil(run, name, [&](TDoc& d) { return mainText(d).find(want) != std::wstring::npos; });
-    if (!doc) return;
-    EXPECT_NE(mainText(*doc).find(want), std::wstring::npos) << name << " lacks \"" << text << "\"";
+    CheckRowFile(run, name, [&](TDoc& d) {
+        return MainStoryText(d).find(want) != std::wstring::npos ? "" : name + " lacks \"" + text + "\"";
+    });
 }
 
 // Any story of the file holds the text (headers, footers and notes too).
 void FileAnyStoryHasStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
     const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
-    auto doc = ReadRowFile(run, name);
-    if (!doc) return;
-    std::wstring all;
-    for (int32_t i = 0; i < doc->GetParCount(); ++i) all += apptest::ParText(*doc, i) + L"\n";
     const std::wstring want(text.begin(), text.end());
-    EXPECT_NE(all.find(want), std::wstring::npos) << name << " lacks \"" << text << "\" in every story";
+    CheckRowFile(run, name, [&](TDoc& d) {
+        std::wstring all;
+        for (int32_t i = 0; i < d.GetParCount(); ++i) all += apptest::ParText(d, i) + L"\n";
+        return all.find(want) != std::wstring::npos ? "" : name + " lacks \"" + text + "\" in every story";
+    });
 }
 
 // "name picture": the file's main text holds today's date written with the picture in the user's language.
@@ -1341,11 +1360,10 @@ void FileHasTodayStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
     const std::string name = argument.substr(0, space), picture = argument.substr(space + 1);
     const std::wstring today = FormatDateTimeLocale(std::wstring(picture.begin(), picture.end()), 0, CurrentDateTime());
-    auto doc = ReadRowFile(run, name);
-    if (!doc) return;
-    std::wstring all;
-    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) all += apptest::ParText(*doc, i) + L"\n";
-    EXPECT_NE(all.find(today), std::wstring::npos) << name << " lacks today's date written as " << picture;
+    CheckRowFile(run, name, [&](TDoc& d) {
+        return MainStoryText(d).find(today) != std::wstring::npos ? ""
+                                                                  : name + " lacks today's date written as " + picture;
+    });
 }
 
 void FileLacksStep(TRun& run, const std::string& argument) {
@@ -1364,20 +1382,21 @@ void FileLanguageStep(TRun& run, const std::string& argument) {
     const std::string id = argument.substr(last + 1);
     const bool other = !id.empty() && id[0] == '!';
     const int32_t language = std::atoi(id.c_str() + (other ? 1 : 0));
-    auto doc = ReadRowFile(run, name);
-    if (!doc) return;
     const std::wstring want(text.begin(), text.end());
-    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
-        const size_t at = apptest::ParText(*doc, i).find(want);
-        if (at == std::wstring::npos) continue;
-        // A position gives the format of the character before it, as the caret takes it: the text's first
-        // character is the one before the next position.
-        const int32_t found = doc->GetLanguageAt(i, static_cast<int32_t>(at) + 1);
-        if (other) EXPECT_NE(found, language) << name << ": \"" << text << "\" keeps language " << language;
-        else EXPECT_EQ(found, language) << name << ": the language of \"" << text << "\"";
-        return;
-    }
-    run.Fail(name + " lacks \"" + text + "\"");
+    CheckRowFile(run, name, [&](TDoc& d) -> std::string {
+        for (int32_t i = 0; i < d.StoryParCounts[stMain]; ++i) {
+            const size_t at = apptest::ParText(d, i).find(want);
+            if (at == std::wstring::npos) continue;
+            // A position gives the format of the character before it, as the caret takes it: the text's first
+            // character is the one before the next position.
+            const int32_t found = d.GetLanguageAt(i, static_cast<int32_t>(at) + 1);
+            if (other && found == language) return name + ": \"" + text + "\" keeps language " + id.substr(1);
+            if (!other && found != language)
+                return name + ": the language of \"" + text + "\" is " + std::to_string(found) + ", not " + id;
+            return "";
+        }
+        return name + " lacks \"" + text + "\"";
+    });
 }
 
 // The file's bytes hold the text (what no reader shows as text: an RTF control word, a bookmark's name).
@@ -1501,18 +1520,17 @@ void FileNeverPrintedStep(TRun& run, const std::string& name) {
 void CheckBold(TRun& run, const std::string& argument, bool bold) {
     const size_t space = argument.find(' ');
     const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
-    auto doc = ReadRowFile(run, name);
-    if (!doc) return;
     const std::wstring want(text.begin(), text.end());
-    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
-        const size_t at = apptest::ParText(*doc, i).find(want);
-        if (at == std::wstring::npos) continue;
-        const std::string map = apptest::PropertyMap(*doc, i, cpBold, 'b');
-        EXPECT_EQ(map.substr(at, want.size()), std::string(want.size(), bold ? 'b' : '.'))
-            << "\"" << text << "\" in " << map;
-        return;
-    }
-    ADD_FAILURE() << name << " lacks \"" << text << "\"";
+    CheckRowFile(run, name, [&](TDoc& d) -> std::string {
+        for (int32_t i = 0; i < d.StoryParCounts[stMain]; ++i) {
+            const size_t at = apptest::ParText(d, i).find(want);
+            if (at == std::wstring::npos) continue;
+            const std::string map = apptest::PropertyMap(d, i, cpBold, 'b');
+            return map.substr(at, want.size()) == std::string(want.size(), bold ? 'b' : '.') ? ""
+                                                                                          : "\"" + text + "\" in " + map;
+        }
+        return name + " lacks \"" + text + "\"";
+    });
 }
 
 void FileBoldStep(TRun& run, const std::string& argument) {
@@ -1527,20 +1545,21 @@ void FileNotBoldStep(TRun& run, const std::string& argument) {
 void FileBoldEachStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 3) return run.Fail("file-bold-each wants a file, a word and a count");
-    auto doc = ReadRowFile(run, words[0]);
-    if (!doc) return;
     const std::wstring want(words[1].begin(), words[1].end());
-    int found = 0;
-    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
-        const std::wstring text = apptest::ParText(*doc, i);
-        const std::string map = apptest::PropertyMap(*doc, i, cpBold, 'b');
-        for (size_t at = text.find(want); at != std::wstring::npos; at = text.find(want, at + want.size())) {
-            ++found;
-            EXPECT_EQ(map.substr(at, want.size()), std::string(want.size(), 'b'))
-                << "\"" << words[1] << "\" number " << found << " in " << map;
+    CheckRowFile(run, words[0], [&](TDoc& d) -> std::string {
+        int found = 0;
+        for (int32_t i = 0; i < d.StoryParCounts[stMain]; ++i) {
+            const std::wstring text = apptest::ParText(d, i);
+            const std::string map = apptest::PropertyMap(d, i, cpBold, 'b');
+            for (size_t at = text.find(want); at != std::wstring::npos; at = text.find(want, at + want.size())) {
+                ++found;
+                if (map.substr(at, want.size()) != std::string(want.size(), 'b'))
+                    return "\"" + words[1] + "\" number " + std::to_string(found) + " in " + map;
+            }
         }
-    }
-    EXPECT_EQ(found, std::atoi(words[2].c_str())) << "times " << words[0] << " holds \"" << words[1] << "\"";
+        if (found == std::atoi(words[2].c_str())) return "";
+        return words[0] + " holds \"" + words[1] + "\" " + std::to_string(found) + " times, not " + words[2];
+    });
 }
 
 // "name text value": the main-story paragraph holding the text reads that value.
@@ -1570,11 +1589,13 @@ void CheckParHolding(TRun& run, const std::string& argument, const char* usage, 
 void FileStyleStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 3) return run.Fail("file-style wants a file, a text and a style name");
-    auto doc = ReadRowFile(run, words[0]);
-    if (!doc) return;
-    const int32_t par = ParHolding(*doc, words[0], words[1]);
-    const TStyle* style = par >= 0 ? doc->GetStyles().StyleAt(doc->GetPar(par)->Format.StyleIndex) : nullptr;
-    if (par >= 0) EXPECT_EQ(style ? WideToUtf8(style->WideDisplayName()) : std::string(), words[2]);
+    CheckRowFile(run, words[0], [&](TDoc& d) -> std::string {
+        const int32_t par = ParHolding(d, words[0], words[1], false);
+        if (par < 0) return words[0] + " lacks \"" + words[1] + "\"";
+        const TStyle* style = d.GetStyles().StyleAt(d.GetPar(par)->Format.StyleIndex);
+        const std::string seen = style ? WideToUtf8(style->WideDisplayName()) : std::string();
+        return seen == words[2] ? "" : "\"" + words[1] + "\" has the style \"" + seen + "\", not " + words[2];
+    });
 }
 
 // "name style": the file's style list has no style of that display name.
@@ -1677,10 +1698,7 @@ void LabelDrawableStep(TRun& run, const std::string& name) {
 }
 
 void FileHasPictureStep(TRun& run, const std::string& name) {
-    auto doc = ReadRowFile(run, name);
-    if (doc) {
-        EXPECT_GT(doc->Shapes.Count(), 0) << name << " holds no picture";
-    }
+    CheckRowFile(run, name, [&](TDoc& d) { return d.Shapes.Count() > 0 ? "" : name + " holds no picture"; });
 }
 
 // The chord changes what the document window shows at once.
@@ -2280,11 +2298,11 @@ void RulerDragIndentStep(TRun& run, const std::string& argument) {
 void FileIndentedStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 2) return run.Fail("file-indented wants a file and a text");
-    auto doc = ReadRowFile(run, words[0]);
-    if (!doc) return;
-    const int32_t par = ParHolding(*doc, words[0], words[1]);
-    if (par < 0) return;
-    EXPECT_GT(doc->GetPar(par)->Format.LeftIndent, 0) << "\"" << words[1] << "\"";
+    CheckRowFile(run, words[0], [&](TDoc& d) -> std::string {
+        const int32_t par = ParHolding(d, words[0], words[1], false);
+        if (par < 0) return words[0] + " lacks \"" + words[1] + "\"";
+        return d.GetPar(par)->Format.LeftIndent > 0 ? "" : "\"" + words[1] + "\" has no left indent";
+    });
 }
 // ==== rulers: end
 
@@ -3555,12 +3573,14 @@ void FileStyleBaseStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' '), slash = argument.find('/');
     if (space == std::string::npos || slash == std::string::npos || slash < space)
         return run.Fail("file-style-base wants a file and \"style/base\"");
-    auto doc = ReadRowFile(run, argument.substr(0, space));
-    if (!doc) return;
-    const TStyleList& styles = doc->GetStyles();
-    const TStyle* style = styles.StyleAt(styles.IndexOfDisplayName(argument.substr(space + 1, slash - space - 1)));
-    if (!style) return run.Fail("the file has no style " + argument.substr(space + 1, slash - space - 1));
-    EXPECT_EQ(styles.DisplayNameOf(style->Base), argument.substr(slash + 1));
+    const std::string name = argument.substr(space + 1, slash - space - 1), base = argument.substr(slash + 1);
+    CheckRowFile(run, argument.substr(0, space), [&](TDoc& d) -> std::string {
+        const TStyleList& styles = d.GetStyles();
+        const TStyle* style = styles.StyleAt(styles.IndexOfDisplayName(name));
+        if (!style) return "the file has no style " + name;
+        const std::string seen = styles.DisplayNameOf(style->Base);
+        return seen == base ? "" : name + " is based on " + seen + ", not " + base;
+    });
 }
 
 // "row": the pointer comes to rest on that row's heading in the headings map, without a click; "-1": it rests on
@@ -3588,10 +3608,10 @@ void FileFirstStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
     if (space == std::string::npos) return run.Fail("file-first wants a file and a text");
     const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
-    auto doc = ReadRowFile(run, name);
-    if (!doc) return;
-    const std::wstring first = apptest::ParText(*doc, 0);
-    EXPECT_EQ(first.rfind(std::wstring(text.begin(), text.end()), 0), 0u) << name << " begins with another text";
+    CheckRowFile(run, name, [&](TDoc& d) {
+        return apptest::ParText(d, 0).rfind(std::wstring(text.begin(), text.end()), 0) == 0
+                   ? "" : name + " begins with another text";
+    });
 }
 
 // "name a/b#/c": the file's main-text paragraphs in order, by their text up to the first character that is not a
@@ -3600,19 +3620,19 @@ void FileParsStep(TRun& run, const std::string& argument) {
     const size_t space = argument.find(' ');
     if (space == std::string::npos) return run.Fail("file-pars wants a file and the paragraphs");
     const std::string name = argument.substr(0, space), expected = argument.substr(space + 1);
-    auto doc = ReadRowFile(run, name);
-    if (!doc) return;
-    std::string seen;
-    for (int32_t p = 0; p <= doc->GetStoryLastPar(stMain); ++p) {
-        const std::wstring text = apptest::ParText(*doc, p);
-        if (p > 0) seen += '/';
-        for (const wchar_t c : text) {
-            if (!iswalpha(c) && c != L' ') break;
-            seen += static_cast<char>(c);
+    CheckRowFile(run, name, [&](TDoc& d) -> std::string {
+        std::string seen;
+        for (int32_t p = 0; p <= d.GetStoryLastPar(stMain); ++p) {
+            const std::wstring text = apptest::ParText(d, p);
+            if (p > 0) seen += '/';
+            for (const wchar_t c : text) {
+                if (!iswalpha(c) && c != L' ') break;
+                seen += static_cast<char>(c);
+            }
+            if (d.GetPar(p)->GetEndingSection()) seen += '#';
         }
-        if (doc->GetPar(p)->GetEndingSection()) seen += '#';
-    }
-    EXPECT_EQ(seen, expected) << "the paragraphs of " << name;
+        return seen == expected ? "" : "the paragraphs of " + name + " are " + seen + ", not " + expected;
+    });
 }
 
 // The find pane's answer to one of its registered messages, -1 when no pane shows.
@@ -4002,20 +4022,24 @@ void MiddleScrollStep(TRun& run, const std::string& argument) {
     Settle(run.program, 2);
     if (!picture.empty()) PictureStep(run, picture);
     const TShot held = Capture(view);
+    // The caret blinks where the view rests: its rectangle is no movement of the view.
+    RECT caret{};
+    if (CaretOnScreen(run, caret)) InflateRect(&caret, 1, 1);
     // Two pixels a tick: a loaded machine may take a while for the next one, as a person would wait to see it move.
     const bool moving = WaitFor(esc ? 300 : 3000, [&] {
         Settle(run.program, 1);
-        return Differences(held, Capture(view)) > 0;
+        return DifferencesOutside(held, Capture(view), caret) > 0;
     });
     apptest::MouseTo(desktop, end, MOUSEEVENTF_MIDDLEUP);
     Settle(run.program, 3);
     const TShot released = Capture(view);
     Sleep(300);
     Settle(run.program, 1);
-    EXPECT_EQ(Differences(released, Capture(view)), 0) << "the view moves on after the release";
+    if (CaretOnScreen(run, caret)) InflateRect(&caret, 1, 1);
+    EXPECT_EQ(DifferencesOutside(released, Capture(view), caret), 0) << "the view moves on after the release";
     if (esc) {
         EXPECT_FALSE(moving) << "the view moves after Esc";
-        EXPECT_EQ(Differences(before, released), 0) << "Esc did not leave the view as it was";
+        EXPECT_EQ(DifferencesOutside(before, released, caret), 0) << "Esc did not leave the view as it was";
     } else {
         EXPECT_TRUE(moving) << "the view does not scroll while the button is held";
         EXPECT_GT(Differences(before, released), 0) << "the view did not move";
@@ -4093,14 +4117,14 @@ void DragFloatingPictureStep(TRun& run, const std::string& argument) {
 void FilePictureAnchorStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 2) return run.Fail("file-picture-anchor wants a file and a text");
-    auto doc = ReadRowFile(run, words[0]);
-    if (!doc) return;
-    if (doc->Shapes.Count() == 0) return run.Fail(words[0] + " holds no picture");
-    auto* shape = dynamic_cast<TShape*>(static_cast<TObject*>(doc->Shapes[0]));
-    ASSERT_NE(shape, nullptr);
-    EXPECT_NE(shape->Props->LayoutKind, lkInline) << "the picture is floating";
-    const int32_t par = ParHolding(*doc, words[0], words[1]);
-    EXPECT_EQ(ShapeAnchorParIndex(shape), par) << "anchored in the paragraph holding \"" << words[1] << "\"";
+    CheckRowFile(run, words[0], [&](TDoc& d) -> std::string {
+        auto* shape = d.Shapes.Count() > 0 ? dynamic_cast<TShape*>(static_cast<TObject*>(d.Shapes[0])) : nullptr;
+        if (!shape) return words[0] + " holds no picture";
+        if (shape->Props->LayoutKind == lkInline) return "the picture is inline, not floating";
+        const int32_t par = ParHolding(d, words[0], words[1], false);
+        if (par < 0) return words[0] + " lacks \"" + words[1] + "\"";
+        return ShapeAnchorParIndex(shape) == par ? "" : "the picture is not anchored in the paragraph holding \"" + words[1] + "\"";
+    });
 }
 
 // "from to [esc] [hold name]": a real drag of a document bar's button. from: a button's index, or "pN" for the
@@ -4718,6 +4742,7 @@ const TVerb kVerbs[] = {
     {"shows-text", ShowsTextStep},
     {"ink-lines-at-most", InkLinesAtMostStep},
     {"caret-height-at-least", CaretHeightAtLeastStep},
+    {"caret-height-at-most", CaretHeightAtMostStep},
     {"typed-shows", TypedShowsStep},
     {"status", StatusStep},
     {"status-lacks", StatusLacksStep},

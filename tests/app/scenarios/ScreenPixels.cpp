@@ -38,6 +38,17 @@ int Differences(const TShot& a, const TShot& b) {
     return n;
 }
 
+int DifferencesOutside(const TShot& a, const TShot& b, const RECT& leftOut) {
+    if (a.pixels.size() != b.pixels.size() || a.Width() <= 0) return Differences(a, b);
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        if (a.pixels[i] == b.pixels[i]) continue;
+        const POINT at{a.rect.left + static_cast<LONG>(i % a.Width()), a.rect.top + static_cast<LONG>(i / a.Width())};
+        n += PtInRect(&leftOut, at) ? 0 : 1;
+    }
+    return n;
+}
+
 bool IsDark(uint32_t pixel) {
     return (pixel & 0xFF) < 140 && ((pixel >> 8) & 0xFF) < 140 && ((pixel >> 16) & 0xFF) < 140;
 }

@@ -27,6 +27,8 @@ RECT ClientOnScreen(HWND window);
 
 // Pixels that differ between two shots of the same rectangle.
 int Differences(const TShot& a, const TShot& b);
+// The same, leaving out a rectangle of the screen (the blinking caret's).
+int DifferencesOutside(const TShot& a, const TShot& b, const RECT& leftOut);
 // Pixels of the rectangle (screen coordinates) darker than light grey in every channel.
 int DarkPixels(const TShot& shot, const RECT& within);
 bool IsDark(uint32_t pixel);
