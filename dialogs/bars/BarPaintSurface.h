@@ -11,3 +11,18 @@ HDC AcquireBarPaintSurface(int32_t width, int32_t height);
 void ReleaseBarPaintSurface();
 // Frees the kept context and picture.
 void FreeBarPaintSurface();
+
+// The surface held for one paint, given back at the end of the scope; dc() is nil when none could be had.
+class TBarPaintSurface {
+public:
+    TBarPaintSurface(int32_t width, int32_t height) : dc_(AcquireBarPaintSurface(width, height)) {}
+    ~TBarPaintSurface() {
+        if (dc_) ReleaseBarPaintSurface();
+    }
+    TBarPaintSurface(const TBarPaintSurface&) = delete;
+    TBarPaintSurface& operator=(const TBarPaintSurface&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+};

@@ -29,8 +29,27 @@
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/Font.h"
+#include "graphics/GdiScope.h"
 
 namespace {
+
+// BeginPaint and EndPaint as a pair.
+class TWindowPaint {
+public:
+    explicit TWindowPaint(HWND window) : window_(window), dc_(BeginPaint(window, &ps_)) {}
+    ~TWindowPaint() {
+        if (dc_) EndPaint(window_, &ps_);
+    }
+    TWindowPaint(const TWindowPaint&) = delete;
+    TWindowPaint& operator=(const TWindowPaint&) = delete;
+    HDC dc() const { return dc_; }
+    const RECT& area() const { return ps_.rcPaint; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT ps_{};
+    HDC dc_;
+};
 
 constexpr COLORREF kSizingEdgeColor = 0x0000FF;  // red
 constexpr COLORREF kFixedEdgeColor = 0xFF0000;   // blue
@@ -227,26 +246,21 @@ void TCommandBar::Dispatch(TMessage& m) {
 // The bar and its buttons are drawn off the screen and put on it in one transfer: under Wine each transfer to a
 // window costs more than drawing a whole button, and a bar was one for its face and one for each of its buttons.
 void TCommandBar::PaintOffScreen(TMessage& m) {
-    PAINTSTRUCT ps{};
-    HDC screen = BeginPaint(Handle(), &ps);
-    if (!screen) return;
-    const RECT r = ps.rcPaint;
+    TWindowPaint paint(Handle());
+    const RECT& r = paint.area();
+    if (!paint.dc() || r.right <= r.left || r.bottom <= r.top) return;
     RECT client{};
     ::GetClientRect(Handle(), &client);
-    HDC work = r.right > r.left && r.bottom > r.top ? AcquireBarPaintSurface(client.right, client.bottom) : nullptr;
+    TBarPaintSurface surface(client.right, client.bottom);
     TMessage inner = m;
-    inner.wParam = reinterpret_cast<uintptr_t>(work ? work : screen);
-    if (work) {
-        const int saved = SaveDC(work);
-        IntersectClipRect(work, r.left, r.top, r.right, r.bottom);
-        TCustomControl::Dispatch(inner);
-        RestoreDC(work, saved);
-        BitBlt(screen, r.left, r.top, r.right - r.left, r.bottom - r.top, work, r.left, r.top, SRCCOPY);
-        ReleaseBarPaintSurface();
-    } else if (r.right > r.left && r.bottom > r.top) {
+    inner.wParam = reinterpret_cast<uintptr_t>(surface.dc() ? surface.dc() : paint.dc());
+    if (!surface.dc()) return TCustomControl::Dispatch(inner);
+    {
+        TSavedDC saved(surface.dc());
+        IntersectClipRect(surface.dc(), r.left, r.top, r.right, r.bottom);
         TCustomControl::Dispatch(inner);
     }
-    EndPaint(Handle(), &ps);
+    BitBlt(paint.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, surface.dc(), r.left, r.top, SRCCOPY);
 }
 
 void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, uint8_t flags, int barNumber,
