@@ -9,8 +9,9 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
+#include "foundation/runtime/Errors.h"
 #include "graphics/Bitmap.h"
-#include "graphics/Canvas.h"
+#include "graphics/BitmapImage.h"
 #include "layout/caret/CaretBitmap.h"
 #include "layout/view/DocView.h"
 
@@ -39,21 +40,18 @@ uint64_t CaretShapeKey(const TDocView::TCaretSizeRec& size, HBITMAP bitmap) {
 
 // The caret bitmap in the screen's format: the system draws the caret from a bitmap it selects into a context of
 // the screen, which takes no bitmap of another depth (the shared one is 24-bit), and the caret never showed.
+// Nil when it cannot be made: the caret is then solid.
 HBITMAP ScreenCopy(TBitmap& bitmap) {
-    BITMAP info{};
     HBITMAP source = bitmap.RequireHandle();
-    if (!source || !GetObjectA(source, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP copy = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
-    HDC dc = CreateCompatibleDC(screen);
-    if (copy && dc) {
-        HGDIOBJ old = SelectObject(dc, copy);
-        BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, bitmap.GetCanvas()->RequireHandle(), 0, 0, SRCCOPY);
-        SelectObject(dc, old);
+    DIBSECTION record{};
+    if (!source || !GetObjectA(source, sizeof(BITMAP), &record.dsBm)) return nullptr;
+    record.dsBmih.biSize = 0;  // a bitmap of the screen's own format
+    record.dsBm.bmPlanes = record.dsBm.bmBitsPixel = 0;
+    try {
+        return CopyBitmapImage(source, nullptr, nullptr, nullptr, record);
+    } catch (const EAbort&) {
+        return nullptr;
     }
-    if (dc) DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return copy;
 }
 
 }  // namespace
@@ -124,8 +122,11 @@ void TDocForm::MakeCaret(bool anew) {
     const uint64_t shape = CaretShapeKey(size, fromBitmap ? SharedCaretBitmap().RequireHandle() : nullptr);
     if (shape == caretShape_ && !anew) return;
     DestroyCaret();
-    FreeCaretBitmap();
-    if (fromBitmap) caretBitmap_ = ScreenCopy(SharedCaretBitmap());
+    // The copy of an unchanged shape serves again: a caret move makes the caret anew on every keystroke.
+    if (shape != caretShape_ || (fromBitmap && !caretBitmap_)) {
+        FreeCaretBitmap();
+        if (fromBitmap) caretBitmap_ = ScreenCopy(SharedCaretBitmap());
+    }
     if (caretBitmap_) CreateCaret(Handle(), static_cast<HBITMAP>(caretBitmap_), 0, 0);
     else CreateCaret(Handle(), nullptr, fromBitmap ? size.Width : 2, fromBitmap ? size.Height : 16);
     caretShape_ = shape;
