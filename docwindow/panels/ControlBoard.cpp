@@ -159,16 +159,18 @@ void TControlBoard::StoreWidthAndLayout() {
     // Only the height changed (the tool band above took another height): the header and the tab toolbar keep their
     // buttons, and the tab toolbar and the pane follow the new bottom. Building the header and the tab toolbar again
     // cost more than the rest of the band's change.
-    if (laidOut_ && shownTab_ >= 0 && Width() == laidOutWidth_ && m == laidOutMetrics_) {
-        tabBar_->SetBounds(1, Height() - ToolbarBandHeight(m), std::max(0, Width() - 2), m.buttonSize + 2 * m.buttonGap);
+    const bool heightOnly = laidOut_ && shownTab_ >= 0 && Width() == laidOutWidth_ && m == laidOutMetrics_;
+    if (!heightOnly) {
+        LayoutPanes();
+        laidOutWidth_ = Width();
+        laidOutMetrics_ = m;
+    }
+    tabBar_->SetBounds(1, Height() - ToolbarBandHeight(m), std::max(0, Width() - 2), m.buttonSize + 2 * m.buttonGap);
+    if (heightOnly) {
         PlacePane(shownTab_);
         Invalidate();
         return;
     }
-    LayoutPanes();
-    laidOutWidth_ = Width();
-    laidOutMetrics_ = m;
-    tabBar_->SetBounds(1, Height() - ToolbarBandHeight(m), std::max(0, Width() - 2), m.buttonSize + 2 * m.buttonGap);
     toolbarTab_ = -1;
     const int active = view.cbTab[board_ < 2 ? board_ : 0];
     if (shownTab_ >= 0) {
