@@ -27,6 +27,7 @@
 #include "formats/odt/OdtNames.h"
 #include "formats/odt/OdtReaderInternal.h"
 #include "foundation/strings/CodePages.h"
+#include "foundation/strings/NameHash.h"
 #include "foundation/Constants.h"
 #include "foundation/numbers/DateTime.h"
 #include "foundation/xml/Xml.h"
@@ -249,7 +250,8 @@ const std::wstring* StyleNameOf(const TXML& e) {
 }
 
 size_t AutoStyleHash(std::string_view element, const std::wstring& name) {
-    return std::hash<std::string_view>()(element) * 31 + std::hash<std::wstring>()(name);
+    return HashName(element.data(), element.size()) * 31u +
+           HashName(reinterpret_cast<const char*>(name.data()), name.size() * sizeof(wchar_t));
 }
 
 bool SameContentAutoStyle(const TXML& autos, const TOdtStyleSlot& slot, uint32_t hash, std::string_view element,

@@ -21,6 +21,7 @@
 #include "formats/odt/OdtNames.h"
 #include "formats/odt/OdtReaderInternal.h"
 #include "foundation/strings/CodePages.h"
+#include "foundation/strings/NameHash.h"
 #include "foundation/strings/LanguageTags.h"
 #include "foundation/xml/Xml.h"
 
@@ -259,7 +260,9 @@ int TOdtReadState::FindStyle(const std::vector<TOdtStyleInfo>& infos, bool prefi
         index.Size = 0;
     }
     const size_t mask = index.Slots.size() - 1;
-    const auto hashOf = [](const std::wstring& n) { return static_cast<uint32_t>(std::hash<std::wstring>()(n)); };
+    const auto hashOf = [](const std::wstring& n) {
+        return HashName(reinterpret_cast<const char*>(n.data()), n.size() * sizeof(wchar_t));
+    };
     index.Hidden.resize(infos.size(), 0);
     for (; index.Size < infos.size(); ++index.Size) {
         const std::wstring& n = infos[index.Size].Name;
