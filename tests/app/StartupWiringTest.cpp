@@ -505,6 +505,50 @@ TEST_F(StartupWiringTest, AStartUpDocumentPaintsAtOnceWhenTheMainWindowShowsAlre
     EXPECT_TRUE(doc->View().PaintedOnce);
 }
 
+namespace {
+
+// The position changes the application's window is sent while a hook counts them.
+int gAppWindowMoves = 0;
+HWND gAppWindow = nullptr;
+
+LRESULT CALLBACK CountAppWindowMoves(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == gAppWindow && sent->message == WM_WINDOWPOSCHANGING) ++gAppWindowMoves;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+// The application's window (the task-bar button) shows while a form shows and hides with the last; the forms the
+// start makes while nothing shows leave it alone, as each such pass costs a position change under Wine.
+TEST_F(StartupWiringTest, TheApplicationsWindowMovesOnlyWhenItsVisibilityChanges) {
+    form_->ApplyPlacement(OptionsHolder().mainWindow);
+    gAppWindow = Application()->Handle();
+    ASSERT_NE(gAppWindow, nullptr);
+    ASSERT_FALSE(IsWindowVisible(gAppWindow));
+    gAppWindowMoves = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountAppWindowMoves, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    OpenStartupDocuments();
+    form_->UpdateUI();
+    auto* hidden = new TForm(nullptr);
+    hidden->GetHandle();
+    EXPECT_EQ(gAppWindowMoves, 0) << "forms made while nothing shows moved the hidden application window";
+    form_->Show();
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(gAppWindow)) << "no task-bar button while the main window shows";
+    const int shown = gAppWindowMoves;
+    EXPECT_GE(shown, 1);
+    delete hidden;
+    Application()->UpdateVisible();
+    EXPECT_EQ(gAppWindowMoves, shown) << "a form gone while the main window stays moved the application window";
+    form_->Hide();
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(gAppWindow)) << "the task-bar button stayed with no form shown";
+    UnhookWindowsHookEx(hook);
+    gAppWindow = nullptr;
+}
+
 TEST_F(StartupWiringTest, EveryQuestionWithABuiltProviderIsAnsweredAsTheProviderAnswers) {
     TDoc* doc = OpenRtf("wired.rtf", "{\\rtf1\\ansi Wired.\\par}");
     ASSERT_NE(doc, nullptr);
