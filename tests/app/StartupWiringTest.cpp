@@ -519,33 +519,28 @@ LRESULT CALLBACK CountAppWindowMoves(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-// The application's window (the task-bar button) shows while a form shows and hides with the last; the forms the
-// start makes while nothing shows leave it alone, as each such pass costs a position change under Wine.
+// The application's window (the task-bar button) shows with the first form shown; the forms made and freed after
+// that, and the main window's own showing, leave it alone: under Wine each pass costs a round of display checks.
 TEST_F(StartupWiringTest, TheApplicationsWindowMovesOnlyWhenItsVisibilityChanges) {
     form_->ApplyPlacement(OptionsHolder().mainWindow);
+    OpenStartupDocuments();
+    form_->UpdateUI();
     gAppWindow = Application()->Handle();
     ASSERT_NE(gAppWindow, nullptr);
-    ASSERT_FALSE(IsWindowVisible(gAppWindow));
+    EXPECT_TRUE(IsWindowVisible(gAppWindow)) << "no task-bar button with the start-up document's window shown";
     gAppWindowMoves = 0;
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountAppWindowMoves, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
-    OpenStartupDocuments();
-    form_->UpdateUI();
-    auto* hidden = new TForm(nullptr);
-    hidden->GetHandle();
-    EXPECT_EQ(gAppWindowMoves, 0) << "forms made while nothing shows moved the hidden application window";
+    for (int i = 0; i < 3; ++i) {
+        auto* hidden = new TForm(nullptr);
+        hidden->GetHandle();
+        delete hidden;
+    }
     form_->Show();
     Pump();
-    EXPECT_TRUE(IsWindowVisible(gAppWindow)) << "no task-bar button while the main window shows";
-    const int shown = gAppWindowMoves;
-    EXPECT_GE(shown, 1);
-    delete hidden;
-    Application()->UpdateVisible();
-    EXPECT_EQ(gAppWindowMoves, shown) << "a form gone while the main window stays moved the application window";
-    form_->Hide();
-    Pump();
-    EXPECT_FALSE(IsWindowVisible(gAppWindow)) << "the task-bar button stayed with no form shown";
     UnhookWindowsHookEx(hook);
+    EXPECT_EQ(gAppWindowMoves, 0) << "forms made, freed and shown moved the application window, which stayed shown";
+    EXPECT_TRUE(IsWindowVisible(gAppWindow));
     gAppWindow = nullptr;
 }
 
