@@ -93,11 +93,15 @@ public:
     void Apply(const std::wstring& text);
 
     int32_t ListIndex = -1;
+    // Moves and sizes the box where a bar's build puts it; its hidden list keeps its own size meanwhile.
+    void Place(int32_t left, int32_t top, int32_t width, int32_t height);
 
 protected:
     void DropDown() override;
+    void CreateWnd() override;
 
 private:
+    bool placing_ = false;  // inside Place: the hidden list ignores the box's resize
     std::vector<std::wstring> shownItems_;
     bool listWanted_ = false;
     std::wstring shownText_;    // what the last refresh put in the edit part
