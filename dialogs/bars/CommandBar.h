@@ -79,6 +79,7 @@ class TCommandBarComboBox : public TAdvComboBox {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TCommandBarComboBox(TComponent* owner);
+    ~TCommandBarComboBox() override;
 
     void Dispatch(TMessage& message) override;
     intptr_t ComboWndProc(TMessage& message, HWND part, void* previous) override;
@@ -99,9 +100,12 @@ public:
 protected:
     void DropDown() override;
     void CreateWnd() override;
+    void DestroyWnd() override;
 
 private:
+    void ReleaseList();
     bool placing_ = false;  // inside Place: the hidden list ignores the box's resize
+    HWND list_ = nullptr;   // the list the subclass watches, nil without one
     std::vector<std::wstring> shownItems_;
     bool listWanted_ = false;
     std::wstring shownText_;    // what the last refresh put in the edit part
