@@ -16,6 +16,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsTypes.h"
 #include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 #include "print/DocPreviewer.h"
 
 namespace {

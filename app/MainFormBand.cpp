@@ -238,6 +238,9 @@ void RebuildCommandBars() {
     LoadToolbarImages(metrics.imageSize);
     NoteStartupPhase("bars: images");
     for (int n = 0; n < kBandBarCount; ++n) gBarBuilt[n] = false;
+    // A pop-up keeps the place and size of the bar it was opened from; the bar edited in the customisation dialog
+    // opens its own again at once.
+    if (!ToolbarsCustomizing()) band->CloseOverflows();
     TMainForm* form = MainForm();
     const TBandRedrawOff quiet(*band);
     PlaceBand(*band, CurrentSide(), form && ToolbarsAutoHide(AutoHideInputOf(*form)));

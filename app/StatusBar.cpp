@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "app/BrowseListSeams.h"
 #include "app/ContextPanel.h"
@@ -517,29 +519,69 @@ void TStatusBar::WindowProcedure(TMessage& message) {
     TCustomControl::WindowProcedure(message);
 }
 
+namespace {
+
+// The writing target's section as painted: reached, below its base, and the width of its progress fill.
+int32_t WritingTargetLook(const TDoc& doc, int32_t width) {
+    return (WritingTargetReached(doc) ? 1 << 30 : 0) | (WritingTargetBelowBase(doc) ? 1 << 29 : 0) |
+           std::max(0, WritingTargetFillWidth(doc, width));
+}
+
+}  // namespace
+
+void TStatusBar::InvalidateSection(const TRect& r) {
+    if (!HandleAllocated() || r.right <= r.left) return;
+    const RECT area{r.left, 0, r.right + 1, Height()};
+    InvalidateRect(Handle(), &area, FALSE);
+}
+
+// Only the sections whose text, place or look changed are painted again: the interface refresh runs after every
+// command and on idle, and most refreshes change nothing here.
 void TStatusBar::UpdateStatusTexts(TDoc* doc) {
     if (!doc) {
         for (TSection& s : Sections) s.Text.clear();
         if (Panel) Panel->Update(nullptr);
-        Invalidate();
+        if (std::exchange(showsDoc_, false)) Invalidate();
         return;
     }
     if (doc->ViewMode != LastViewMode) {
         Sections[ssPagePosition].Width = Sections[ssLinePosition].Width = 0;
         LastViewMode = doc->ViewMode;
     }
+    const bool showedDoc = std::exchange(showsDoc_, true);
+    TRect before[kStatusSectionCount];
+    std::copy(std::begin(rects_), std::end(rects_), std::begin(before));
+    const uint32_t hiddenBefore = AutoHidden;
+    const int32_t zoomBefore = Zoom;
+    bool changed[kStatusSectionCount] = {};
     Zoom = doc->zoom;
     for (int s = kStatusSectionCount - 1; s >= 0; --s) {
         TSection& section = Sections[s];
-        section.Text = StatusSectionText(*doc, s);
+        std::string text = StatusSectionText(*doc, s);
+        if (text != section.Text) {
+            changed[s] = true;
+            section.Text = std::move(text);
+        }
         section.TextWidth = section.Text.empty() ? 0 : Canvas().TextWidth(section.Text);
         section.Width = std::max(
             section.Width, std::max(section.TextWidth + 2 * Margin, ScaleForLargeFont(kStatusSectionDesignWidths[s])));
     }
-    UpdateLayout();
+    UpdateLayout();  // paints the whole bar when the hidden sections changed
     // The instances report goes over the sections it needs room from.
     if (Panel) Panel->Update(doc);
-    Invalidate();
+    const int spell = doc->PrintPreview ? -1 : SpellcheckStatusGlyph(doc);
+    const int32_t target = WritingTargetLook(*doc, rects_[ssWritingTarget].Width());
+    changed[ssSpellcheck] |= std::exchange(spellLook_, spell) != spell;
+    changed[ssWritingTarget] |= std::exchange(targetLook_, target) != target;
+    changed[ssZoomSlider] |= Zoom != zoomBefore;
+    if (!showedDoc) return Invalidate();
+    // A message shows instead of the sections, and they are painted whole when it goes.
+    if (AutoHidden != hiddenBefore || MessageMode != smSections) return;
+    for (int s = 0; s < kStatusSectionCount; ++s) {
+        if (!changed[s] && before[s] == rects_[s]) continue;
+        InvalidateSection(before[s]);
+        InvalidateSection(rects_[s]);
+    }
 }
 
 namespace {

@@ -100,8 +100,15 @@ private:
     int32_t Unit() const;
     int32_t CharHeight() const;
     uint32_t Now() const;
+    // The section's place and its separator line marked for painting.
+    void InvalidateSection(const TRect& r);
 
     TRect rects_[kStatusSectionCount] = {};
+    // What the last refresh showed, beyond the texts: a document at all, the spelling glyph (-1 in print preview)
+    // and the writing target's look.
+    bool showsDoc_ = false;
+    int spellLook_ = -2;
+    int32_t targetLook_ = -1;
 };
 
 // The text of a section for a document (empty for the drawn sections and those whose owners are not built).

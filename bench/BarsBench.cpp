@@ -337,17 +337,21 @@ void BenchRebuildToolbars(TMainForm* form) {
     // The button size changed in the dialog: the pictures are loaded again as well.
     std::vector<double> resized;
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    double resizedCpu = 0;
     for (int round = 0; round < 10; ++round) {
         settings.ButtonSize = round % 2 == 0 ? bbsLarge : bbsNormal;
+        const double roundCpu = ThreadCpuMs();
         resized.push_back(TimeOnce([&] {
             RebuildToolbars();
             paint();
         }));
+        resizedCpu += ThreadCpuMs() - roundCpu;
         Application()->ProcessMessages();
     }
     settings.ButtonSize = bbsNormal;
     RebuildToolbars();
     Report("Bars: RebuildToolbars after a change of the button size, with the paint", resized, 20);
+    std::printf("  (processor time of the thread per size change, the paint included: %.1f ms)\n", resizedCpu / 10);
     // Where a change of the button size goes: the bars built and arranged, the refresh, the rest of the call (the
     // pictures loaded for the new size included) and the paint, as medians of their own.
     {

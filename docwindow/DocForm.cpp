@@ -27,7 +27,6 @@
 #include "foundation/files/FileNames.h"
 #include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
-#include "foundation/files/TempFiles.h"
 #include "framework/application/App.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/FrameworkMessages.h"
@@ -440,26 +439,23 @@ void TDocForm::ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, uint32_t keyFlags)
 }
 
 // The shell's small icon of the file type, drawn fully opaque over the toolbar colour. A document with no
-// file on disk asks about an empty temporary file of the same extension.
+// file on disk is asked about by its extension alone: a temporary file made for the question cost a file made,
+// looked up and deleted on every new document's window.
 void TDocForm::UpdateDocIcon() {
     if (!Doc || !HandleAllocated()) return;
     std::string path = Doc->FileName;
-    std::string temporary;
+    UINT flags = SHGFI_ICON | SHGFI_SMALLICON;
     if (path.empty() || !PathExists(path)) {
         const size_t dot = path.find_last_of('.');
         const size_t slash = path.find_last_of("\\/");
         const std::string extension =
             dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(dot) : ".rtf";
-        temporary = GetUniqueTempFileName(extension);
-        HANDLE file =
-            CreateFileW(WideFileName(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-        path = temporary;
+        path = "Untitled" + extension;
+        flags |= SHGFI_USEFILEATTRIBUTES;
     }
     SHFILEINFOW info{};
     const bool found =
-        SHGetFileInfoW(WideFileName(path).c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon;
-    if (!temporary.empty()) DeleteFileW(WideFileName(temporary).c_str());
+        SHGetFileInfoW(WideFileName(path).c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info, flags) && info.hIcon;
     if (!found) return;
     const int32_t cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
     HDC screen = GetDC(nullptr);

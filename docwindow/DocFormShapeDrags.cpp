@@ -43,14 +43,14 @@ TShape* AsShape(void* item) {
     return dynamic_cast<TShape*>(static_cast<TObject*>(item));
 }
 
-bool IsFloating(const TShape* shape) {
+bool IsFloatingShape(const TShape* shape) {
     return shape && shape->Props && shape->Props->LayoutKind != lkInline && !(shape->Flags & shfRemoved);
 }
 
 std::vector<TShape*> SelectedFloatingShapes(TDoc& doc) {
     std::vector<TShape*> out;
     for (int i = 0; i < doc.SelectedShapes.Count(); ++i)
-        if (TShape* shape = AsShape(doc.SelectedShapes[i]); IsFloating(shape)) out.push_back(shape);
+        if (TShape* shape = AsShape(doc.SelectedShapes[i]); IsFloatingShape(shape)) out.push_back(shape);
     return out;
 }
 
@@ -204,7 +204,7 @@ void ReleaseShapeMove(TDocForm& form) {
     TDoc& doc = *form.Doc;
     const TShapeDragState s = form.ShapeDragState;
     TShape* dragged = s.Shape;
-    if (!IsFloating(dragged) || s.X == kUnsetDragPoint) return;
+    if (!IsFloatingShape(dragged) || s.X == kUnsetDragPoint) return;
     const int32_t oldPar = ShapeAnchorParIndex(dragged);
     const int32_t newPar = s.AnchorPar >= 0 ? s.AnchorPar : oldPar;
     const int32_t newChar = s.AnchorPar >= 0 ? s.AnchorChar : dragged->AnchorChar;
@@ -239,7 +239,7 @@ void ReleaseShapeResize(TDocForm& form) {
     TDoc& doc = *form.Doc;
     const TShapeResizeState& z = form.ShapeResizeState;
     TShape* resized = z.Shape;
-    if (!IsFloating(resized) || z.Width == kUnsetDragPoint) return;
+    if (!IsFloatingShape(resized) || z.Width == kUnsetDragPoint) return;
     if (z.Width == resized->Rect.right - resized->Rect.left && z.Height == resized->Rect.bottom - resized->Rect.top)
         return;
     std::vector<TShape*> shapes;
@@ -346,7 +346,7 @@ int32_t TDocForm::TrackShapeMove(int32_t wx, int32_t wy, uint32_t keys) {
     TDoc& doc = *Doc;
     TShapeDragState& s = ShapeDragState;
     TShape* shape = s.Shape;
-    if (!IsFloating(shape)) return 0;
+    if (!IsFloatingShape(shape)) return 0;
     if (s.X == kUnsetDragPoint) {
         if (!MovedByThreshold(PressScreenPt, ScreenPoint(*this, wx, wy))) return 0;
         s.X = shape->Rect.left;
@@ -459,7 +459,7 @@ int32_t TDocForm::TrackShapeResize(int32_t wx, int32_t wy, uint32_t keys) {
     TDoc& doc = *Doc;
     TShapeResizeState& z = ShapeResizeState;
     TShape* shape = z.Shape;
-    if (!IsFloating(shape)) return 0;
+    if (!IsFloatingShape(shape)) return 0;
     const int32_t oldWidth = shape->Rect.right - shape->Rect.left, oldHeight = shape->Rect.bottom - shape->Rect.top;
     if (z.Width == kUnsetDragPoint) {
         if (!MovedByThreshold(PressScreenPt, ScreenPoint(*this, wx, wy))) return 0;

@@ -25,7 +25,7 @@ constexpr int kEmfHeaderBytes = 100;
 constexpr int kPlaceableHeaderBytes = 22;
 constexpr DWORD kEmrEof = 14;
 
-void WriteU16(uint8_t* p, uint16_t v) {
+void PutU16(uint8_t* p, uint16_t v) {
     std::memcpy(p, &v, 2);
 }
 
@@ -321,13 +321,13 @@ void TMetafile::WriteWindowsMetafile(TStream& stream) {
     if (GetWinMetaFileBits(image_->handle, size, bits.data(), MM_ANISOTROPIC, ScreenDC()) != size) Abort();
     uint8_t header[kPlaceableHeaderBytes] = {};
     std::memcpy(header, &kPlaceableMetafileKey, 4);
-    WriteU16(header + 10, static_cast<uint16_t>(ClampToInt16(MulDiv(image_->width, units, 2540))));
-    WriteU16(header + 12, static_cast<uint16_t>(ClampToInt16(MulDiv(image_->height, units, 2540))));
-    WriteU16(header + 14, static_cast<uint16_t>(units));
+    PutU16(header + 10, static_cast<uint16_t>(ClampToInt16(MulDiv(image_->width, units, 2540))));
+    PutU16(header + 12, static_cast<uint16_t>(ClampToInt16(MulDiv(image_->height, units, 2540))));
+    PutU16(header + 14, static_cast<uint16_t>(units));
     uint16_t checksum = 0;
     TByteReader written(header, sizeof header);
     for (size_t i = 0; i < 10; ++i) checksum ^= written.U16At(2 * i);
-    WriteU16(header + 20, checksum);
+    PutU16(header + 20, checksum);
     stream.WriteBuffer(header, kPlaceableHeaderBytes);
     stream.WriteBuffer(bits.data(), static_cast<int32_t>(size));
 }

@@ -18,7 +18,7 @@ std::unordered_map<int32_t, TCommandHook>& OtherHooks() {
     return hooks;
 }
 
-bool InTable(int32_t id) {
+bool InFileToEditRange(int32_t id) {
     return static_cast<uint32_t>(id) - static_cast<uint32_t>(kCmdFirstFile) <=
            static_cast<uint32_t>(kCmdLastEdit - kCmdFirstFile);
 }
@@ -38,7 +38,7 @@ bool InOtherHooks(int32_t id) {
 }  // namespace
 
 TCommandHook SetCommandHook(int32_t id, TCommandHook hook) {
-    if (!InTable(id)) {
+    if (!InFileToEditRange(id)) {
         if (!InOtherHooks(id)) return nullptr;
         auto& others = OtherHooks();
         const auto found = others.find(id);
@@ -57,7 +57,7 @@ void SetCommandHooks(int32_t first, int32_t last, TCommandHook hook) {
 }
 
 TCommandHook CommandHook(int32_t id) {
-    if (InTable(id)) return gHooks[id - kCmdFirstFile];
+    if (InFileToEditRange(id)) return gHooks[id - kCmdFirstFile];
     if (!InOtherHooks(id)) return nullptr;
     const auto& others = OtherHooks();
     const auto found = others.find(id);

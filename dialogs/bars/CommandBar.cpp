@@ -318,8 +318,8 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             box->ListIndex = place.listIndex;
             box->SetHint(BarCommandHint(place.command, withKey));
             // Centred in its row, in one move: each move or resize of a box places its edit and list again too.
-            box->SetBounds(place.x, place.y - m.buttonGap + (m.buttonSize + 2 * m.buttonGap - box->Height()) / 2,
-                           place.width, box->Height());
+            box->Place(place.x, place.y - m.buttonGap + (m.buttonSize + 2 * m.buttonGap - box->Height()) / 2,
+                       place.width, box->Height());
             if (request.nameOnly) {
                 box->Items().Add(BarCommandCaption(place.command));
                 box->SetItemIndex(0);

@@ -79,6 +79,7 @@ class TCommandBarComboBox : public TAdvComboBox {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TCommandBarComboBox(TComponent* owner);
+    ~TCommandBarComboBox() override;
 
     void Dispatch(TMessage& message) override;
     intptr_t ComboWndProc(TMessage& message, HWND part, void* previous) override;
@@ -93,11 +94,18 @@ public:
     void Apply(const std::wstring& text);
 
     int32_t ListIndex = -1;
+    // Moves and sizes the box where a bar's build puts it; its hidden list keeps its own size meanwhile.
+    void Place(int32_t left, int32_t top, int32_t width, int32_t height);
 
 protected:
     void DropDown() override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
 
 private:
+    void ReleaseList();
+    bool placing_ = false;  // inside Place: the hidden list ignores the box's resize
+    HWND list_ = nullptr;   // the list the subclass watches, nil without one
     std::vector<std::wstring> shownItems_;
     bool listWanted_ = false;
     std::wstring shownText_;    // what the last refresh put in the edit part

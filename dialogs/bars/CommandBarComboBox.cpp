@@ -4,6 +4,7 @@
 #include "dialogs/bars/CommandBar.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include "dialogs/bars/CommandBarPopups.h"
@@ -22,6 +23,20 @@ void FocusDocument() {
     if (Answers<TCommandBarServices>().focusDocument) Answers<TCommandBarServices>().focusDocument();
 }
 
+constexpr UINT_PTR kListSubclassId = 1;
+
+// While its box is placed, the hidden list is neither moved nor sized with it: the box places and sizes its list
+// when it drops down, and under Wine the resize of that hidden top-level window was half of what resizing a box
+// cost. The subclass goes with the list's window, or with the box's (TCommandBarComboBox::ReleaseList).
+LRESULT CALLBACK ListWhileBoxPlaced(HWND list, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR placing) {
+    if (msg == WM_WINDOWPOSCHANGING && *reinterpret_cast<const bool*>(placing) && !IsWindowVisible(list)) {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!(pos->flags & SWP_SHOWWINDOW)) pos->flags |= SWP_NOMOVE | SWP_NOSIZE;
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(list, ListWhileBoxPlaced, kListSubclassId);
+    return DefSubclassProc(list, msg, wParam, lParam);
+}
+
 }  // namespace
 
 const TClassInfo& TCommandBarComboBox::StaticClass() {
@@ -31,6 +46,41 @@ const TClassInfo& TCommandBarComboBox::StaticClass() {
 }
 
 TCommandBarComboBox::TCommandBarComboBox(TComponent* owner) : TAdvComboBox(owner) {}
+
+TCommandBarComboBox::~TCommandBarComboBox() {
+    ReleaseList();
+}
+
+void TCommandBarComboBox::CreateWnd() {
+    TAdvComboBox::CreateWnd();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(Handle(), &info) && info.hwndList &&
+        SetWindowSubclass(info.hwndList, ListWhileBoxPlaced, kListSubclassId, reinterpret_cast<DWORD_PTR>(&placing_)))
+        list_ = info.hwndList;
+}
+
+void TCommandBarComboBox::DestroyWnd() {
+    ReleaseList();
+    TAdvComboBox::DestroyWnd();
+}
+
+// The list's subclass points at this box: it goes before the box does.
+void TCommandBarComboBox::ReleaseList() {
+    if (list_ && IsWindow(list_)) RemoveWindowSubclass(list_, ListWhileBoxPlaced, kListSubclassId);
+    list_ = nullptr;
+}
+
+void TCommandBarComboBox::Place(int32_t left, int32_t top, int32_t width, int32_t height) {
+    placing_ = true;
+    try {
+        SetBounds(left, top, width, height);
+    } catch (...) {
+        placing_ = false;
+        throw;
+    }
+    placing_ = false;
+}
 
 void TCommandBarComboBox::RefreshItems(bool force) {
     if (force) listWanted_ = true;

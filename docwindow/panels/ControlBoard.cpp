@@ -65,6 +65,13 @@ bool Inside(const TRect& r, TPoint32 p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// The board with its header, tab toolbar and pane in one call: a themed control's own invalidation asks the window
+// server once for each child window and each of the bars' buttons.
+void InvalidateWhole(TWinControl& board) {
+    if (board.HandleAllocated())
+        RedrawWindow(board.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 }  // namespace
 
 const TClassInfo& TControlBoard::StaticClass() {
@@ -147,7 +154,7 @@ void TControlBoard::LayoutPanes() {
     sizing.maxWidth = std::max(sizing.minWidth, ScreenWidth() / 2);
     if (!sizing.onDoubleClick) sizing.onDoubleClick = [this](TControl*) { RunBarCommand(Tag()); };
     laidOut_ = true;
-    Invalidate();
+    InvalidateWhole(*this);
 }
 
 void TControlBoard::StoreWidthAndLayout() {
@@ -168,7 +175,7 @@ void TControlBoard::StoreWidthAndLayout() {
     tabBar_->SetBounds(1, Height() - ToolbarBandHeight(m), std::max(0, Width() - 2), m.buttonSize + 2 * m.buttonGap);
     if (heightOnly) {
         PlacePane(shownTab_);
-        Invalidate();
+        InvalidateWhole(*this);
         return;
     }
     toolbarTab_ = -1;
@@ -179,7 +186,7 @@ void TControlBoard::StoreWidthAndLayout() {
     }
     ActivateTab(active);
     EnsureShownTab();
-    Invalidate();
+    InvalidateWhole(*this);
 }
 
 bool TControlBoard::HoldsTab(int tab) const {

@@ -161,7 +161,7 @@ bool IsLower(const TItem& i) {
 uint16_t Upper(const TItem& i) {
     return i.type == 0 ? i.table->upper[i.code] : i.type == 1 ? MapWide(i.lcid, LCMAP_UPPERCASE, i.code) : i.code;
 }
-uint16_t Lower(const TItem& i) {
+uint16_t LowerItem(const TItem& i) {
     return i.type == 0 ? i.table->lower[i.code] : i.type == 1 ? MapWide(i.lcid, LCMAP_LOWERCASE, i.code) : i.code;
 }
 bool IsSpaceItem(const TItem& i) {
@@ -278,9 +278,9 @@ bool TransformParagraphText(TDoc& doc, int32_t parIndex, int32_t start, int32_t 
         if (it.type == 2) continue;
         switch (run.kind) {
         case ckUpper: it.result = Upper(it); break;
-        case ckLower: it.result = Lower(it); break;
+        case ckLower: it.result = LowerItem(it); break;
         case ckInvert: {
-            const uint16_t lower = Lower(it);
+            const uint16_t lower = LowerItem(it);
             it.result = lower != it.code ? lower : Upper(it);
             break;
         }
@@ -289,8 +289,8 @@ bool TransformParagraphText(TDoc& doc, int32_t parIndex, int32_t start, int32_t 
             const bool first = s.sentenceFirstLetter[sentence] == i;
             const int32_t w = s.word[i];
             if (first) it.result = Upper(it);
-            else if (s.sentenceCaps[sentence]) it.result = Lower(it);
-            else if (w >= 0 && s.wordStart[w] != i && !s.wordCaps[w]) it.result = Lower(it);
+            else if (s.sentenceCaps[sentence]) it.result = LowerItem(it);
+            else if (w >= 0 && s.wordStart[w] != i && !s.wordCaps[w]) it.result = LowerItem(it);
             break;
         }
         case ckHeading: {
@@ -307,7 +307,7 @@ bool TransformParagraphText(TDoc& doc, int32_t parIndex, int32_t start, int32_t 
                 capitalSet = true;
                 passCapital = false;
             } else {
-                it.result = Lower(it);
+                it.result = LowerItem(it);
             }
             break;
         }

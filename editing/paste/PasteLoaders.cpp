@@ -22,7 +22,7 @@ namespace {
 
 // Nothing but its paragraph mark, if it has one. A tab or a no-break space alone is content: the text as shown
 // trims it away, so the character itself is asked.
-bool IsEmptyPar(TDoc& doc, int32_t par) {
+bool IsEmptyParAt(TDoc& doc, int32_t par) {
     const int32_t length = doc.GetParLength(par);
     if (length == 0) return true;
     if (length > 1) return false;
@@ -102,7 +102,7 @@ void TPasteRun::OpenSource(int32_t par, bool tablesAllowed) {
                     if (*kind <= 3) Source->TableSelKind = *kind;
                     GlobalUnlock(block);
                 }
-    if (Source->GetParCount() == 0 || (Source->GetStoryLastPar(stMain) == 0 && IsEmptyPar(*Source, 0) &&
+    if (Source->GetParCount() == 0 || (Source->GetStoryLastPar(stMain) == 0 && IsEmptyParAt(*Source, 0) &&
                                       Source->Shapes.Count() == 0)) {
         Info.Failed = true;
         return;
@@ -195,7 +195,7 @@ void TPasteRun::LoadClipboard() {
     if (IsTextLike(format)) {
         LoadClipboardData();
         if (Info.Failed) return;
-        if (Data.SourceKind == psClipboard && IsEmptyPar(*Source, 0) &&
+        if (Data.SourceKind == psClipboard && IsEmptyParAt(*Source, 0) &&
             Source->GetStoryLastPar(stMain) == 0 && ClipHas(CF_DIB))
             Info.Format = CF_DIB;
         if (Data.ClipFormat == 0 && !IsTextLike(Info.Format)) LoadClipboardPicture();

@@ -188,10 +188,7 @@ int DocxValueCode(const std::string& value) {
 // The readers ask for one or two attributes of elements that carry one to three: a walk over the element's own
 // names, with no string built for the name asked and no copy of the value found.
 const std::wstring* FindAttr(const TXML& e, std::string_view name) {
-    const int n = e.AttrCount();
-    for (int k = 0; k < n; ++k)
-        if (e.AttrName(k) == name) return &e.AttrValue(k);
-    return nullptr;
+    return e.FindAttr(name);
 }
 
 const std::wstring* FindWordAttr(const TXML& e, std::string_view local) {

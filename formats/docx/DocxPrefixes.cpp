@@ -41,7 +41,7 @@ const char* ConventionalPrefix(std::string_view uri) {
 // One declaration in scope: the prefix as written ("" the default namespace) and the name it becomes ("" none).
 using TScope = std::vector<std::pair<std::string, std::string>>;
 
-const std::string* Lookup(const TScope& scope, std::string_view prefix) {
+const std::string* FindPrefix(const TScope& scope, std::string_view prefix) {
     for (auto it = scope.rbegin(); it != scope.rend(); ++it)
         if (it->first == prefix) return &it->second;
     return nullptr;
@@ -53,7 +53,7 @@ bool Renamed(const TScope& scope, std::string_view name, bool element, std::stri
     const size_t colon = name.find(':');
     const std::string_view prefix = colon == std::string::npos ? std::string_view() : name.substr(0, colon);
     if (colon == std::string::npos && !element) return false;
-    const std::string* to = Lookup(scope, prefix);
+    const std::string* to = FindPrefix(scope, prefix);
     if (!to || to->empty() || *to == prefix) return false;
     out = *to;
     out += ':';

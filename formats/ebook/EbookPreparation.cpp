@@ -2,6 +2,8 @@
 // so a split never moves a place still to be looked at.
 #include "formats/ebook/EbookPreparation.h"
 
+#include <windows.h>
+
 #include "document/Doc.h"
 #include "document/fields/Field.h"
 #include "document/fields/FieldInstr.h"

@@ -40,7 +40,7 @@ bool HasChildTag(const TXML& e, int32_t a, int32_t b = -2) {
     return false;
 }
 
-bool Attr(const TXML& e, const char* name, std::wstring& value) {
+bool ReadAttr(const TXML& e, const char* name, std::wstring& value) {
     for (int k = 0; k < e.AttrCount(); ++k)
         if (e.AttrName(k) == name) {
             value = e.AttrValue(k);
@@ -146,14 +146,14 @@ struct TWalk {
     // type="1|a|A|i|I" (case matters) and start="N" of an <ol>; a style sheet's list-style-type still wins.
     static void OrderedListAttributes(const TXML& ol, TListLevel& level, int n) {
         std::wstring v;
-        if (Attr(ol, "type", v) && v.size() == 1) {
+        if (ReadAttr(ol, "type", v) && v.size() == 1) {
             static const struct { wchar_t letter; int32_t format; } kTypes[] = {
                 {L'1', nfDecimal}, {L'a', nfLowerLetter}, {L'A', nfUpperLetter}, {L'i', nfLowerRoman},
                 {L'I', nfUpperRoman}};
             for (const auto& t : kTypes)
                 if (t.letter == v[0]) SetNumbered(level, t.format, n);
         }
-        if (Attr(ol, "start", v)) {
+        if (ReadAttr(ol, "start", v)) {
             // A whole number as browsers read it: optional spaces and sign, digits, anything after ignored.
             size_t i = v.find_first_not_of(L" \t\r\n");
             if (i == std::wstring::npos) return;
@@ -230,7 +230,7 @@ struct TWalk {
         const int32_t t = e.Tag;
         if (t == htA) {
             std::wstring href;
-            if (Attr(*e.Elem, "href", href) && !href.empty() && S.CountAncestors(e.Elem, htA) == 0) {
+            if (ReadAttr(*e.Elem, "href", href) && !href.empty() && S.CountAncestors(e.Elem, htA) == 0) {
                 if (LinkUnderline) Push(cssTextDecoration, L"underline");
                 if (!LinkColor.empty()) S.PushDeclaration(cssColor, LinkColor);
             }
@@ -315,13 +315,13 @@ struct TWalk {
 
     void Link(THtmlElemState& e) {
         std::wstring href;
-        if (!Attr(*e.Elem, "href", href) || S.CountAncestors(e.Elem, htA) != 0) return;
+        if (!ReadAttr(*e.Elem, "href", href) || S.CountAncestors(e.Elem, htA) != 0) return;
         const size_t hash = href.find(L'#');
         const std::wstring address = href.substr(0, hash);
         const std::wstring bookmark = hash == std::wstring::npos ? L"" : href.substr(hash + 1);
         if (address.empty() && bookmark.empty()) return;
         std::wstring title;
-        Attr(*e.Elem, "title", title);
+        ReadAttr(*e.Elem, "title", title);
         e.LinkField = S.Doc.CreateField(fkField, 88, BuildHyperlinkInstr(address, bookmark, title));
         e.LinkPar = S.Ctx.CurPar->Index;
         e.LinkChar = S.Ctx.CurPar->GetCharCount();

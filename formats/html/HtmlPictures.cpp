@@ -42,7 +42,7 @@ constexpr int32_t kMaxScale = 100000;  // percent: a length from markup is not t
 constexpr int32_t kShapeTypeRectangle = 1;
 constexpr int32_t kDefaultRuleThickness = 30;
 
-std::wstring Lower(std::wstring s) {
+std::wstring LowerText(std::wstring s) {
     for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
     return s;
 }
@@ -214,7 +214,7 @@ void HorizontalRule(THtmlReadState& s, THtmlElemState& e) {
     p.SetProp(spAlignHR, 1);
     std::wstring align;
     if (e.Elem && e.Elem->GetAttr("align", align)) {
-        align = Lower(TrimW(align));
+        align = LowerText(TrimW(align));
         if (align == L"left") p.SetProp(spAlignHR, 0);
         if (align == L"right") p.SetProp(spAlignHR, 2);
     }
@@ -246,7 +246,7 @@ void HorizontalRule(THtmlReadState& s, THtmlElemState& e) {
 
 // The text after ";base64," decoded (spaces and line breaks in the address are dropped first).
 bool DecodeDataAddress(const std::wstring& source, std::string& bytes) {
-    const size_t at = Lower(source).find(L";base64,");
+    const size_t at = LowerText(source).find(L";base64,");
     if (at == std::wstring::npos) return false;
     bytes.clear();
     for (size_t i = at + 8; i < source.size(); ++i) {
@@ -304,7 +304,7 @@ TShape* PictureFromWeb(TDoc& doc, const std::string& address) {
 
 TShape* PictureFromSource(THtmlReadState& s, const std::wstring& source) {
     if (TrimW(source).empty()) return nullptr;
-    if (Lower(TrimW(source)).rfind(L"data:", 0) == 0) return PictureFromData(s.Doc, TrimW(source));
+    if (LowerText(TrimW(source)).rfind(L"data:", 0) == 0) return PictureFromData(s.Doc, TrimW(source));
     const TDocFileServices& services = Answers<TDocFileServices>();
     const std::string base = services.clipboardBaseUrl ? services.clipboardBaseUrl() : std::string();
     std::string path;

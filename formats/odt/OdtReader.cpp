@@ -27,6 +27,7 @@
 #include "formats/odt/OdtNames.h"
 #include "formats/odt/OdtReaderInternal.h"
 #include "foundation/strings/CodePages.h"
+#include "foundation/strings/NameHash.h"
 #include "foundation/Constants.h"
 #include "foundation/numbers/DateTime.h"
 #include "foundation/xml/Xml.h"
@@ -43,18 +44,14 @@ void Probe(const char* step) {
 TOdtStepProbe gOdtStepProbe = nullptr;
 
 bool OdtAttr(const TXML& e, std::string_view name, std::wstring& value) {
-    for (int k = 0; k < e.AttrCount(); ++k)
-        if (e.AttrName(k) == name) {
-            value = e.AttrValue(k);
-            return true;
-        }
-    return false;
+    const std::wstring* found = e.FindAttr(name);
+    if (found) value = *found;
+    return found != nullptr;
 }
 
 std::wstring AttrOf(const TXML& e, std::string_view name) {
-    std::wstring v;
-    OdtAttr(e, name, v);
-    return v;
+    const std::wstring* found = e.FindAttr(name);
+    return found ? *found : std::wstring();
 }
 
 TOdtReadState::TOdtReadState(TDocOpenContext& ctx)
@@ -65,9 +62,20 @@ TOdtReadState::~TOdtReadState() {
     for (int i = 0; i < Trees.Count(); ++i) ReleaseXMLTree(static_cast<TXML*>(Trees[i]));
 }
 
+namespace {
+
+// The first office:body's first office:text, as the tree would be searched for them.
+bool IsTextPath(void* context, TXML* const* path, size_t depth, const TXMLParseResult&) {
+    int& bodies = *static_cast<int*>(context);
+    if (depth == 2 && path[1]->Name() == "office:body") ++bodies;
+    return depth == 3 && bodies == 1 && path[1]->Name() == "office:body" && path[2]->Name() == "office:text";
+}
+
+}  // namespace
+
 // A missing part reads as the empty element; a part that is there but does not parse whole fails the read when
-// it carries the text or its styles.
-TXML* TOdtReadState::LoadPart(const char* name, bool mixed, bool required) {
+// it carries the text or its styles. One read a child of its text at a time says so once its text is read.
+TXML* TOdtReadState::LoadPart(const char* name, bool mixed, bool required, bool streamText) {
     if (!Ctx.Package) return XMLEmpty();
     const std::string entry = NormalizePathSlashes(Ctx.PackageFolder + name);
     const int64_t size = Ctx.Package->EntrySize(entry);
@@ -79,14 +87,26 @@ TXML* TOdtReadState::LoadPart(const char* name, bool mixed, bool required) {
     }
     TXMLParseResult result;
     TXML* root;
+    std::unique_ptr<TXMLChildStream> stream;
     {
         TXMLSwitchesScope switches;
         XMLSwitches().openDocument = true;
         XMLSwitches().contentChildren = mixed;
-        root = ParseXML(bytes, &result);
+        XMLSwitches().nameCode = OdtNameCode;
+        if (streamText) {
+            stream = std::make_unique<TXMLChildStream>(std::move(bytes), IsTextPath, &BodiesSeen);
+            root = stream->Root();
+        } else {
+            root = ParseXML(bytes, &result);
+        }
     }
     if (!root->IsEmpty()) Trees.Add(root);
-    if (required && result.status != TXMLParseResult::ok) throw EOdtDamaged();
+    if (stream && !stream->Streamed()->IsEmpty()) {
+        ContentStream = std::move(stream);
+        return root;
+    }
+    const TXMLParseResult::Status status = stream ? stream->Result().status : result.status;
+    if (required && status != TXMLParseResult::ok) throw EOdtDamaged();
     return root;
 }
 
@@ -230,40 +250,57 @@ const std::wstring* StyleNameOf(const TXML& e) {
 }
 
 size_t AutoStyleHash(std::string_view element, const std::wstring& name) {
-    return std::hash<std::string_view>()(element) * 31 + std::hash<std::wstring>()(name);
+    return HashName(element.data(), element.size()) * 31u +
+           HashName(reinterpret_cast<const char*>(name.data()), name.size() * sizeof(wchar_t));
+}
+
+bool SameContentAutoStyle(const TXML& autos, const TOdtStyleSlot& slot, uint32_t hash, std::string_view element,
+                          const std::wstring& name) {
+    if (slot.Hash != hash) return false;
+    const TXML* c = autos.Child(slot.Position);
+    return c->Name() == element && *StyleNameOf(*c) == name;
 }
 
 }  // namespace
+
+// The index of content.xml's automatic styles (ContentAutoStyle), made in one walk over them that also counts
+// the text and paragraph styles among them: the elements lie all over the part, and one walk reads each once.
+void TOdtReadState::IndexContentAutoStyles(size_t& texts, size_t& paragraphs) {
+    const TXML* autos = ContentRoot->FindChild("office:automatic-styles");
+    std::vector<TOdtStyleSlot>& slots = ContentAutoStyles;
+    size_t size = 64;
+    while (size < static_cast<size_t>(autos->Count()) * 2) size *= 2;
+    slots.assign(size, TOdtStyleSlot{});
+    for (int i = 0; i < autos->Count(); ++i) {
+        const TXML* c = autos->Child(i);
+        const std::wstring* n = StyleNameOf(*c);
+        if (c->Name() == "style:style") {
+            const std::wstring* family = c->FindAttr("style:family");
+            texts += family && *family == L"text";
+            paragraphs += family && *family == L"paragraph";
+        }
+        if (!n) continue;
+        const auto h = static_cast<uint32_t>(AutoStyleHash(c->Name(), *n));
+        size_t at = h & (size - 1);
+        for (; slots[at].Position >= 0; at = (at + 1) & (size - 1))
+            if (SameContentAutoStyle(*autos, slots[at], h, c->Name(), *n)) break;
+        if (slots[at].Position < 0) slots[at] = {h, i};  // the first of a name stays
+    }
+}
 
 // As FindChildWithAttr(element, "style:name", name) over content.xml's automatic styles, by an index. The slots
 // keep the hashes: a probe passes other styles' slots without reading their elements, which lie all over the part.
 const TXML* TOdtReadState::ContentAutoStyle(const char* element, const std::wstring& name) {
     const TXML* autos = ContentRoot->FindChild("office:automatic-styles");
     std::vector<TOdtStyleSlot>& slots = ContentAutoStyles;
-    const auto same = [&](const TOdtStyleSlot& slot, uint32_t hash, std::string_view e, const std::wstring& n) {
-        if (slot.Hash != hash) return false;
-        const TXML* c = autos->Child(slot.Position);
-        return c->Name() == e && *StyleNameOf(*c) == n;
-    };
     if (slots.empty()) {
-        size_t size = 64;
-        while (size < static_cast<size_t>(autos->Count()) * 2) size *= 2;
-        slots.assign(size, TOdtStyleSlot{});
-        for (int i = 0; i < autos->Count(); ++i) {
-            const TXML* c = autos->Child(i);
-            const std::wstring* n = StyleNameOf(*c);
-            if (!n) continue;
-            const auto h = static_cast<uint32_t>(AutoStyleHash(c->Name(), *n));
-            size_t at = h & (size - 1);
-            for (; slots[at].Position >= 0; at = (at + 1) & (size - 1))
-                if (same(slots[at], h, c->Name(), *n)) break;
-            if (slots[at].Position < 0) slots[at] = {h, i};  // the first of a name stays
-        }
+        size_t texts = 0, paragraphs = 0;
+        IndexContentAutoStyles(texts, paragraphs);
     }
     const size_t mask = slots.size() - 1;
     const auto h = static_cast<uint32_t>(AutoStyleHash(element, name));
     for (size_t at = h & mask; slots[at].Position >= 0; at = (at + 1) & mask)
-        if (same(slots[at], h, element, name)) return autos->Child(slots[at].Position);
+        if (SameContentAutoStyle(*autos, slots[at], h, element, name)) return autos->Child(slots[at].Position);
     return XMLEmpty();
 }
 
@@ -371,7 +408,7 @@ void TOdtReadState::ResolveChapterFields() {
 
 bool TOdtReadState::Read() {
     if (!Ctx.Package && !UnpackZip(Ctx)) return false;
-    ContentRoot = LoadPart("content.xml", true, true);
+    ContentRoot = LoadPart("content.xml", true, true, true);
     StylesRoot = LoadPart("styles.xml", true, true);
     ReadSettings(*LoadPart("settings.xml", false, false));
     Probe("parts");
@@ -380,7 +417,10 @@ bool TOdtReadState::Read() {
     RunCharFormat = DefaultCharFormat;
     Written = DefaultCharFormat;
     ParCharFormat = DefaultCharFormat;
-    ReadBody(*ContentRoot->FindChild("office:body")->FindChild("office:text"));
+    if (ContentStream)
+        ReadStreamedText();
+    else
+        ReadBody(*ContentRoot->FindChild("office:body")->FindChild("office:text"));
     Probe("body");
     BodyDepth = static_cast<int>(0x80000000u);
     TXML* meta = LoadPart("meta.xml", false, false);

@@ -101,100 +101,117 @@ void TOdtReadState::ReadBody(TXML& e) {
     TDepth depth(RecursionDepth);
     if (RecursionDepth > kMaxNesting) return;
     ++BodyDepth;
-    for (int i = 0; i < e.Count(); ++i) {
-        TXML& c = *e.Child(i);
-        const int code = c.Name() == kTextName ? cText : OdtNameCode(c.Name());  // text runs are most children
-        if (code == 0) continue;
-        const char* name = OdtNames()[code];
-        if (code == cText) AppendText(c.Text());
-        else if (code == cP || code == cH) ReadParagraph(c);
-        else if (code == cSpan) ReadSpan(c);
-        else if (code == cA || code == cDrawA) {
-            std::wstring href;
-            if (c.GetAttr("xlink:href", href)) ReadLink(c, href);
-            else ReadChildren(c);
-        } else if (code == cS) {
-            std::wstring v;
-            int n = 1;
-            if (c.GetAttr("text:c", v)) {
-                try {
-                    size_t used = 0;
-                    const long k = std::stol(v, &used);
-                    n = used == v.size() && k >= 1 && k <= 65535 ? static_cast<int>(k) : 0;
-                } catch (...) {
-                    n = 0;
-                }
-            }
-            // Each element's count is capped, and so is their sum in one paragraph.
-            if (Ctx.CurPar != SpacesPar) {
-                SpacesPar = Ctx.CurPar;
-                SpacesInPar = 0;
-            }
-            n = std::min(n, kMaxSpacesPerParagraph - SpacesInPar);
-            SpacesInPar += n;
-            if (n > 0) AppendText(std::wstring(static_cast<size_t>(n), L' '));
-        } else if (code == cTab) Ctx.CurPar->AppendSpecialChar(scTab);
-        else if (code == cBr) {
-            TPar* par = Ctx.CurPar;
-            bool hasTab = false;
-            for (int k = 0; k < par->GetCharCount() && !hasTab; ++k) hasTab = par->GetCharClass(k) == 9;
-            if (par->Format.Alignment == 3 && (par->Format.TabTable == kUndefined16 || par->Format.TabTable == 0) && !hasTab)
-                par->AppendSpecialChar(scTab);
-            par->AppendSpecialChar(scLineBreak);
-        } else if (code == cList) ReadList(c);
-        else if (code == cItem) ReadListItem(c);
-        else if (code == cHeader) {
-            const bool saved = ListHeader;
-            ListHeader = true;
-            ReadChildren(c);
-            ListHeader = saved;
-        } else if (code == cNote) {
-            std::wstring cls;
-            if (c.GetAttr("text:note-class", cls)) ReadNote(c, cls == L"footnote" ? 1 : 2);
-        } else if (code == cBm || code == cBmStart) {
-            if (StoryMode == 3) continue;
-            auto* f = new TField;
-            f->Kind = fkBookmark;
-            f->Instruction = AttrOf(c, "text:name");
-            Doc.Fields.Add(f);
-            Ctx.CurPar->AppendFieldMark(ckFieldStart, f->Handle());
-            if (code == cBm)
-                Ctx.CurPar->AppendFieldMark(ckFieldEnd, f->Handle());
-            else if (Ctx.OpenObjects) Ctx.OpenObjects->Add(f);
-        } else if (code == cBmEnd) {
-            if (!Ctx.OpenObjects) continue;
-            const std::wstring bm = AttrOf(c, "text:name");
-            for (int k = Ctx.OpenObjects->Count() - 1; k >= 0; --k) {
-                auto* f = static_cast<TField*>((*Ctx.OpenObjects)[k]);
-                if (f->Kind != fkBookmark || f->Instruction != bm) continue;
-                TPar* target = Ctx.CurPar;
-                if (target->GetCharCount() == 0 && !ParHasObjectStart(Ctx, f) && ParBefore()) target = ParBefore();
-                target->AppendFieldMark(ckFieldEnd, f->Handle());
-                Ctx.OpenObjects->Delete(k);
-                break;
-            }
-        } else if (code == cFrame) ReadFrame(c);
-        else if (code == cTable || code == cRow || code == cCell || code == cCol || code == cHeaderRows) ReadTableElement(c);
-        else if (code == cSection) ReadSection(c);
-        else if (code == cToc) {
-            TField* f = StartField(13, L"TOC \\h \\o \"1-9\"");
-            int levels = 9;
-            std::wstring v;
-            if (c.FindChild("text:table-of-content-source")->GetAttr("text:outline-level", v)) {
-                try { levels = std::clamp(std::stoi(v), 1, 9); } catch (...) { levels = 9; }
-            }
-            TocLevels = levels;
-            const bool saved = InToc;
-            InToc = true;
-            ReadFieldResult(c, f);
-            InToc = saved;
-        } else if (!std::strncmp(name, "dc:", 3) || !std::strncmp(name, "meta:", 5)) {
-            ReadMeta(c, code);
-        } else if (!std::strncmp(name, "text:", 5) || !std::strcmp(name, "draw:g")) {
-            ReadField(c, code);
-        }
-    }
+    for (int i = 0; i < e.Count(); ++i) ReadBodyChild(*e.Child(i));
     --BodyDepth;
+}
+
+// content.xml's text, its children read and dropped one by one; the rest of the part after.
+void TOdtReadState::ReadStreamedText() {
+    {
+        TDepth depth(RecursionDepth);
+        ++BodyDepth;
+        while (TXML* child = ContentStream->Next()) ReadBodyChild(*child);
+        --BodyDepth;
+    }
+    ContentStream->Finish();
+    const bool whole = ContentStream->Result().status == TXMLParseResult::ok;
+    ContentStream.reset();
+    if (!whole) throw EOdtDamaged();
+}
+
+void TOdtReadState::ReadBodyChild(TXML& c) {
+    // The read gave each element its code (LoadPart's name coder); text runs are most children.
+    int code = c.NameCode();
+    if (code < 0) code = c.Name() == kTextName ? cText : OdtNameCode(c.Name());
+    if (code == 0) return;
+    const char* name = OdtNames()[code];
+    if (code == cText) AppendText(c.Text());
+    else if (code == cP || code == cH) ReadParagraph(c);
+    else if (code == cSpan) ReadSpan(c);
+    else if (code == cA || code == cDrawA) {
+        std::wstring href;
+        if (c.GetAttr("xlink:href", href)) ReadLink(c, href);
+        else ReadChildren(c);
+    } else if (code == cS) {
+        std::wstring v;
+        int n = 1;
+        if (c.GetAttr("text:c", v)) {
+            try {
+                size_t used = 0;
+                const long k = std::stol(v, &used);
+                n = used == v.size() && k >= 1 && k <= 65535 ? static_cast<int>(k) : 0;
+            } catch (...) {
+                n = 0;
+            }
+        }
+        // Each element's count is capped, and so is their sum in one paragraph.
+        if (Ctx.CurPar != SpacesPar) {
+            SpacesPar = Ctx.CurPar;
+            SpacesInPar = 0;
+        }
+        n = std::min(n, kMaxSpacesPerParagraph - SpacesInPar);
+        SpacesInPar += n;
+        if (n > 0) AppendText(std::wstring(static_cast<size_t>(n), L' '));
+    } else if (code == cTab) Ctx.CurPar->AppendSpecialChar(scTab);
+    else if (code == cBr) {
+        TPar* par = Ctx.CurPar;
+        bool hasTab = false;
+        for (int k = 0; k < par->GetCharCount() && !hasTab; ++k) hasTab = par->GetCharClass(k) == 9;
+        if (par->Format.Alignment == 3 && (par->Format.TabTable == kUndefined16 || par->Format.TabTable == 0) && !hasTab)
+            par->AppendSpecialChar(scTab);
+        par->AppendSpecialChar(scLineBreak);
+    } else if (code == cList) ReadList(c);
+    else if (code == cItem) ReadListItem(c);
+    else if (code == cHeader) {
+        const bool saved = ListHeader;
+        ListHeader = true;
+        ReadChildren(c);
+        ListHeader = saved;
+    } else if (code == cNote) {
+        std::wstring cls;
+        if (c.GetAttr("text:note-class", cls)) ReadNote(c, cls == L"footnote" ? 1 : 2);
+    } else if (code == cBm || code == cBmStart) {
+        if (StoryMode == 3) return;
+        auto* f = new TField;
+        f->Kind = fkBookmark;
+        f->Instruction = AttrOf(c, "text:name");
+        Doc.Fields.Add(f);
+        Ctx.CurPar->AppendFieldMark(ckFieldStart, f->Handle());
+        if (code == cBm)
+            Ctx.CurPar->AppendFieldMark(ckFieldEnd, f->Handle());
+        else if (Ctx.OpenObjects) Ctx.OpenObjects->Add(f);
+    } else if (code == cBmEnd) {
+        if (!Ctx.OpenObjects) return;
+        const std::wstring bm = AttrOf(c, "text:name");
+        for (int k = Ctx.OpenObjects->Count() - 1; k >= 0; --k) {
+            auto* f = static_cast<TField*>((*Ctx.OpenObjects)[k]);
+            if (f->Kind != fkBookmark || f->Instruction != bm) continue;
+            TPar* target = Ctx.CurPar;
+            if (target->GetCharCount() == 0 && !ParHasObjectStart(Ctx, f) && ParBefore()) target = ParBefore();
+            target->AppendFieldMark(ckFieldEnd, f->Handle());
+            Ctx.OpenObjects->Delete(k);
+            break;
+        }
+    } else if (code == cFrame) ReadFrame(c);
+    else if (code == cTable || code == cRow || code == cCell || code == cCol || code == cHeaderRows) ReadTableElement(c);
+    else if (code == cSection) ReadSection(c);
+    else if (code == cToc) {
+        TField* f = StartField(13, L"TOC \\h \\o \"1-9\"");
+        int levels = 9;
+        std::wstring v;
+        if (c.FindChild("text:table-of-content-source")->GetAttr("text:outline-level", v)) {
+            try { levels = std::clamp(std::stoi(v), 1, 9); } catch (...) { levels = 9; }
+        }
+        TocLevels = levels;
+        const bool saved = InToc;
+        InToc = true;
+        ReadFieldResult(c, f);
+        InToc = saved;
+    } else if (!std::strncmp(name, "dc:", 3) || !std::strncmp(name, "meta:", 5)) {
+        ReadMeta(c, code);
+    } else if (!std::strncmp(name, "text:", 5) || !std::strcmp(name, "draw:g")) {
+        ReadField(c, code);
+    }
 }
 
 void TOdtReadState::ReadField(TXML& c, int code) {

@@ -1,6 +1,7 @@
 // The OpenDocument reader's working state, one per call, handed to every step of its topic files.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,7 @@ class TShape;
 class TStyle;
 class TStyleList;
 class TXML;
+class TXMLChildStream;
 struct TDocOpenContext;
 struct TListLevel;
 
@@ -68,7 +70,9 @@ struct TOdtReadState {
     bool Read();
 
     // ---- frame (OdtReader.cpp)
-    TXML* LoadPart(const char* name, bool mixed, bool required);
+    // With streamText the part is read up to office:text, whose children ReadStreamedText reads one at a time.
+    TXML* LoadPart(const char* name, bool mixed, bool required, bool streamText = false);
+    void ReadStreamedText();
     void ReadSettings(TXML& settings);
     void ReadMeta(TXML& e, int code);
     void AppendText(std::wstring_view text);
@@ -78,6 +82,7 @@ struct TOdtReadState {
     void ResolveChapterFields();
     std::wstring DateTimePicture(const std::wstring& styleName);
     const TXML* ContentAutoStyle(const char* element, const std::wstring& name);
+    void IndexContentAutoStyles(size_t& texts, size_t& paragraphs);
 
     // ---- styles (OdtReaderStyles.cpp)
     void ReadTextProps(const TXML& props, TParFormatRec& pf, TCharFormatRec& cf);
@@ -93,6 +98,7 @@ struct TOdtReadState {
 
     // ---- body (OdtReaderBody.cpp)
     void ReadBody(TXML& e);
+    void ReadBodyChild(TXML& c);
     void ReadChildren(TXML& e);
     void ReadParagraph(TXML& p);
     void ReadList(TXML& l);
@@ -125,6 +131,8 @@ struct TOdtReadState {
     TDocOpenContext& Ctx;
     TDoc& Doc;
     TXML* ContentRoot;
+    std::unique_ptr<TXMLChildStream> ContentStream;  // content.xml being read, until its text is done
+    int BodiesSeen = 0;                              // office:body elements of content.xml's root read so far
     TXML* StylesRoot;
     TList Trees;
     int StoryMode = 0;

@@ -21,6 +21,7 @@
 #include "formats/odt/OdtNames.h"
 #include "formats/odt/OdtReaderInternal.h"
 #include "foundation/strings/CodePages.h"
+#include "foundation/strings/NameHash.h"
 #include "foundation/strings/LanguageTags.h"
 #include "foundation/xml/Xml.h"
 
@@ -117,7 +118,12 @@ void TOdtReadState::ReadTextProps(const TXML& props, TParFormatRec& pf, TCharFor
         const std::wstring& v = props.AttrValue(k);
         const int code = OdtNameCode(name);
         if (code == 0) continue;
-        const std::string vv = WideToUtf8(v);
+        // The value as bytes to compare with the names it may be: ASCII as is, anything else as a byte no name
+        // holds, and a long value cut where no name reaches; equal to a name exactly when its UTF-8 would be.
+        char narrow[32];
+        const size_t length = std::min(v.size(), sizeof narrow);
+        for (size_t i = 0; i < length; ++i) narrow[i] = v[i] < 128 ? static_cast<char>(v[i]) : '\xFF';
+        const std::string_view vv(narrow, length);
         auto is = [code](int c) { return code == c; };
         const auto twips = [&v] { return OdtLengthToTwips(v); };
         if (is(kBackgroundColor)) cf[cpHighlight] = v == L"transparent" ? kAutomaticColor : HexAttr(v);
@@ -145,7 +151,7 @@ void TOdtReadState::ReadTextProps(const TXML& props, TParFormatRec& pf, TCharFor
             else {
                 std::wstring country;
                 if (props.GetAttr("fo:country", country)) {
-                    const int id = LanguageTagToId(vv + "-" + WideToUtf8(country));
+                    const int id = LanguageTagToId(WideToUtf8(v) + "-" + WideToUtf8(country));
                     if (id > 0) cf[cpLanguage] = id;
                 }
             }
@@ -254,7 +260,9 @@ int TOdtReadState::FindStyle(const std::vector<TOdtStyleInfo>& infos, bool prefi
         index.Size = 0;
     }
     const size_t mask = index.Slots.size() - 1;
-    const auto hashOf = [](const std::wstring& n) { return static_cast<uint32_t>(std::hash<std::wstring>()(n)); };
+    const auto hashOf = [](const std::wstring& n) {
+        return HashName(reinterpret_cast<const char*>(n.data()), n.size() * sizeof(wchar_t));
+    };
     index.Hidden.resize(infos.size(), 0);
     for (; index.Size < infos.size(); ++index.Size) {
         const std::wstring& n = infos[index.Size].Name;
@@ -287,9 +295,11 @@ int TOdtReadState::FindStyle(const std::vector<TOdtStyleInfo>& infos, bool prefi
 }
 
 void TOdtReadState::ReadStyle(const TXML& e, bool autoStyles, bool prefix) {
-    const std::wstring name = AttrOf(e, "style:name"), family = AttrOf(e, "style:family");
-    if (name.empty() || (family != L"paragraph" && family != L"text")) return;
-    const bool paragraph = family == L"paragraph";
+    const std::wstring* nameAttr = e.FindAttr("style:name");
+    const std::wstring* family = e.FindAttr("style:family");
+    if (!nameAttr || nameAttr->empty() || !family || (*family != L"paragraph" && *family != L"text")) return;
+    const std::wstring& name = *nameAttr;
+    const bool paragraph = *family == L"paragraph";
     TStyleList* owner = paragraph ? DocStyles : CommonTextStyles;
     if (!owner) return;
     // An automatic style is read straight into its record; only a common one becomes a style of the model.
@@ -496,14 +506,13 @@ void TOdtReadState::ReadStylesXml() {
     const TXML* stylesAutos = StylesRoot->FindChild("office:automatic-styles");
     // The records are large and there may be one per formatted span: counted first, they are never moved.
     size_t texts = 0, paragraphs = 0;
-    for (const TXML* autos : {contentAutos, stylesAutos}) {
-        for (int i = 0; i < autos->Count(); ++i) {
-            const TXML& e = *autos->Child(i);
-            if (e.Name() != "style:style") continue;
-            const std::wstring family = AttrOf(e, "style:family");
-            texts += family == L"text";
-            paragraphs += family == L"paragraph";
-        }
+    IndexContentAutoStyles(texts, paragraphs);
+    for (int i = 0; i < stylesAutos->Count(); ++i) {
+        const TXML& e = *stylesAutos->Child(i);
+        if (e.Name() != "style:style") continue;
+        const std::wstring* family = e.FindAttr("style:family");
+        texts += family && *family == L"text";
+        paragraphs += family && *family == L"paragraph";
     }
     AutoTextInfo.reserve(texts);
     AutoParInfo.reserve(paragraphs);

@@ -25,7 +25,7 @@ bool SameText(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool StartsWithText(std::string_view text, std::string_view prefix) {
+bool HasTextPrefix(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
 
@@ -118,7 +118,7 @@ TURLComponents SplitUrl(std::string_view url) {
         if (rest.size() > 2 && rest.starts_with("//")) rest.insert(0, "http:");
         for (const char* scheme : kUrlSchemes) {
             const std::string_view name = scheme;
-            if (rest.size() > name.size() && rest[name.size()] == ':' && StartsWithText(rest, name)) {
+            if (rest.size() > name.size() && rest[name.size()] == ':' && HasTextPrefix(rest, name)) {
                 u.Scheme = scheme;
                 rest.erase(0, name.size() + 1);
                 u.IsFile = name == "file";
@@ -186,10 +186,10 @@ std::string CombineUrl(std::string_view base, std::string_view reference, TURLCo
 }
 
 bool StartsWithUrlScheme(std::string_view text) {
-    if (StartsWithText(text, "www")) return true;
+    if (HasTextPrefix(text, "www")) return true;
     for (const char* scheme : kUrlSchemes) {
         const std::string_view name = scheme;
-        if (text.size() > name.size() && text[name.size()] == ':' && StartsWithText(text, name)) return true;
+        if (text.size() > name.size() && text[name.size()] == ':' && HasTextPrefix(text, name)) return true;
     }
     return false;
 }

@@ -1,7 +1,6 @@
 // The element model: building and querying elements, the attribute lists and the element pool.
 #include "foundation/xml/Xml.h"
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -22,7 +21,20 @@ template <class Char>
 struct TInternTable {
     using TString = std::basic_string<Char>;
     using TView = std::basic_string_view<Char>;
-    std::deque<TString> strings;
+    // The strings by index, in chunks that never move. A deque did the same, but its indexing costs several
+    // steps (it keeps sixteen strings a block), and every attribute read goes through one.
+    struct TStrings {
+        static constexpr uint32_t kShift = 8, kChunk = 1u << kShift;
+        std::vector<std::unique_ptr<TString[]>> chunks;
+        uint32_t count = 0;
+        const TString& operator[](uint32_t k) const { return chunks[k >> kShift][k & (kChunk - 1)]; }
+        uint32_t size() const { return count; }
+        uint32_t Add(TView s) {
+            if ((count & (kChunk - 1)) == 0) chunks.push_back(std::make_unique<TString[]>(kChunk));
+            chunks[count >> kShift][count & (kChunk - 1)].assign(s);
+            return count++;
+        }
+    } strings;
     // Open addressing: each slot holds a string's hash (high half) and its index + 1 (low half), 0
     // when free. The stored hash settles almost every probe without touching the string.
     std::vector<uint64_t> slots;
@@ -43,6 +55,8 @@ struct TInternTable {
                                                 reinterpret_cast<const char*>(b.data()), b.size() * sizeof(Char));
     }
 
+    uint32_t Store(TView s) { return strings.Add(s); }
+
     void Grow() {
         std::vector<uint64_t> old;
         old.swap(slots);
@@ -60,8 +74,7 @@ struct TInternTable {
     bool Quick(TView s, uint32_t& k) {
         constexpr size_t kLongest = 64;
         if (s.size() > kLongest) {
-            strings.emplace_back(s);
-            k = static_cast<uint32_t>(strings.size() - 1);
+            k = Store(s);
             return true;
         }
         if (last == UINT32_MAX || !Same(strings[last], s)) return false;
@@ -80,8 +93,7 @@ struct TInternTable {
             if (e && static_cast<uint32_t>(e >> 32) == h && Same(strings[static_cast<uint32_t>(e) - 1], s))
                 return last = static_cast<uint32_t>(e) - 1;
         }
-        const auto k = static_cast<uint32_t>(strings.size());
-        strings.emplace_back(s);
+        const uint32_t k = Store(s);
         pair[1] = pair[0];
         pair[0] = static_cast<uint64_t>(h) << 32 | (k + 1);
         return last = k;
@@ -98,8 +110,7 @@ struct TInternTable {
             const uint32_t k = static_cast<uint32_t>(e) - 1;
             if (Same(strings[k], s)) return last = k;
         }
-        const auto k = static_cast<uint32_t>(strings.size());
-        strings.emplace_back(s);
+        const uint32_t k = Store(s);
         slots[i] = static_cast<uint64_t>(h) << 32 | (k + 1);
         ++used;
         return last = k;
@@ -276,15 +287,22 @@ void TXML::SetFileName(std::string name) {
     if (owned_ || !name.empty()) Own().fileName = std::move(name);
 }
 
-bool TXML::GetAttr(const std::string& name, std::wstring& value) const {
+const std::wstring* TXML::FindAttr(std::string_view name) const {
     const int n = AttrCount();
+    if (n == 0) return nullptr;
+    const uint32_t* names = gAttrs->names.data() + firstAttr_;
     for (int k = 0; k < n; ++k) {
-        if (gAttrs->nameTable.strings[gAttrs->names[firstAttr_ + k]] == name) {
-            value = gAttrs->valueTable.strings[gAttrs->values[firstAttr_ + k]];
-            return true;
-        }
+        const std::string& at = gAttrs->nameTable.strings[names[k]];
+        if (at.size() == name.size() && SameName(at.data(), name.data(), name.size()))
+            return &gAttrs->valueTable.strings[gAttrs->values[firstAttr_ + k]];
     }
-    return false;
+    return nullptr;
+}
+
+bool TXML::GetAttr(const std::string& name, std::wstring& value) const {
+    const std::wstring* found = FindAttr(name);
+    if (found) value = *found;
+    return found != nullptr;
 }
 
 bool TXML::GetWordAttrW(const std::string& name, std::wstring& value) const {

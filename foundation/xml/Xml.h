@@ -60,6 +60,8 @@ public:
     // Renames attribute k in place (a reader that maps prefixes); nothing outside 0..AttrCount()-1.
     void SetAttrName(int k, std::string_view name);
     const std::wstring& AttrValue(int k) const;
+    // The value of the first attribute of exactly that name, or nil; valid while the attribute lists are.
+    const std::wstring* FindAttr(std::string_view name) const;
     // The first attribute of exactly that name; false leaves value untouched.
     bool GetAttr(const std::string& name, std::wstring& value) const;
     // The attribute "w:" + name; false and an empty value when it is absent.

@@ -14,6 +14,8 @@
 // layout, and its line breaks vanish: indented files and the writer's own line breaks add no text.
 #include <windows.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -105,6 +107,8 @@ private:
         return at + len <= n_ && std::memcmp(p_ + at, s, len) == 0;
     }
     void Decode(size_t from, size_t to, bool references, TLineBreak lineBreak, std::wstring& out) const;
+    size_t PlainEnd(size_t k, size_t to, bool references) const;
+    static void WidenAscii(const uint8_t* from, size_t n, wchar_t* to);
     TLineBreak LineBreakInText(const TXML& e, size_t from, size_t to) const;
     size_t SkipDeclaration(size_t from) const;
     bool Reference(size_t at, size_t to, std::wstring& out, size_t& next) const;
@@ -489,6 +493,36 @@ bool TParser::Reference(size_t at, size_t to, std::wstring& out, size_t& next) c
     return true;
 }
 
+// The end of the run of printable ASCII (and no "&" when references count) from k, before to: sixteen bytes a
+// step, as signed bytes those above 127 and the controls both compare not greater than 31. Most runs are a few
+// words or a value: the last step reads on past the run, within the bytes, and takes the bytes past it as stops.
+size_t TParser::PlainEnd(size_t k, size_t to, bool references) const {
+    const __m128i controls = _mm_set1_epi8(31), amp = _mm_set1_epi8('&');
+    for (; k < to && k + 16 <= n_; k += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + k));
+        unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(b, controls))) ^ 0xFFFFu;
+        if (references) stop |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, amp)));
+        if (to - k < 16) stop |= ~0u << (to - k);
+        if (stop) return k + static_cast<size_t>(__builtin_ctz(stop));
+    }
+    if (k >= to) return to;
+    while (k < to && p_[k] >= 32 && p_[k] < 0x80 && (p_[k] != '&' || !references)) ++k;
+    return k;
+}
+
+// n ASCII bytes as as many UTF-16 units, sixteen a step.
+void TParser::WidenAscii(const uint8_t* from, size_t n, wchar_t* to) {
+    static_assert(sizeof(wchar_t) == 2);
+    const __m128i zero = _mm_setzero_si128();
+    size_t j = 0;
+    for (; j + 16 <= n; j += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_unpacklo_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j + 8), _mm_unpackhi_epi8(b, zero));
+    }
+    for (; j < n; ++j) to[j] = static_cast<wchar_t>(from[j]);
+}
+
 // Character data from..to into out. A line break (CR LF counts as one) is dropped, a space or LF;
 // other control bytes but tab vanish; runs of bytes above 127 are decoded as UTF-8.
 void TParser::Decode(size_t from, size_t to, bool references, TLineBreak lineBreak, std::wstring& out) const {
@@ -496,13 +530,11 @@ void TParser::Decode(size_t from, size_t to, bool references, TLineBreak lineBre
     if (need > out.capacity()) out.reserve(std::max(need, out.capacity() * 2));
     for (size_t k = from; k < to;) {
         // Printable ASCII, the bulk of any text, goes over in one step: no reference, break or control in it.
-        size_t plain = k;
-        while (plain < to && p_[plain] >= 32 && p_[plain] < 0x80 && (p_[plain] != '&' || !references)) ++plain;
+        const size_t plain = PlainEnd(k, to, references);
         if (plain > k) {
             const size_t at = out.size();
             out.resize(at + (plain - k));
-            wchar_t* d = out.data() + at;
-            for (size_t j = k; j < plain; ++j) *d++ = static_cast<wchar_t>(p_[j]);
+            WidenAscii(p_ + k, plain - k, out.data() + at);
             k = plain;
             if (k >= to) break;
         }

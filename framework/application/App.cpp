@@ -368,6 +368,8 @@ void TApp::UpdateVisible() {
     for (int i = 0; i < formList_->Count() && !anyVisible; ++i) {
         anyVisible = FormControl(static_cast<TForm*>((*formList_)[i]))->Visible();
     }
+    // Every form made or shown asks again; under Wine even a call that changes nothing costs a position pass.
+    if ((IsWindowVisible(handle_) != FALSE) == anyVisible) return;
     const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     SetWindowPos(handle_, nullptr, 0, 0, 0, 0, flags | (anyVisible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }

@@ -19,7 +19,7 @@ using namespace HyperCode;
 
 namespace {
 
-size_t FindCode(const std::wstring& text, wchar_t ch, size_t from, size_t limit) {
+size_t FindCodeBefore(const std::wstring& text, wchar_t ch, size_t from, size_t limit) {
     const size_t at = text.find(ch, from);
     return at == std::wstring::npos || at > limit ? limit : at;
 }
@@ -144,7 +144,7 @@ void THyperPainter::PaintLine(const THyperBoxLine& line, int32_t x, int32_t y) {
             }
             case kIcon:
             case kSwatch: {
-                const size_t close = FindCode(text, c, i + 1, end);
+                const size_t close = FindCodeBefore(text, c, i + 1, end);
                 const int32_t n = ParseHyperNumber(text, i + 1, close);
                 if (c == kIcon) {
                     // A glyph outside the strip draws nothing.
@@ -192,7 +192,7 @@ void THyperPainter::PaintLine(const THyperBoxLine& line, int32_t x, int32_t y) {
                 continue;
             case kTextColor:
             case kBackground: {
-                const size_t close = FindCode(text, c, i + 1, end);
+                const size_t close = FindCodeBefore(text, c, i + 1, end);
                 const bool empty = close == i + 1;
                 const auto value = static_cast<TColorValue>(ParseHyperNumber(text, i + 1, close));
                 if (c == kTextColor) {
@@ -205,10 +205,10 @@ void THyperPainter::PaintLine(const THyperBoxLine& line, int32_t x, int32_t y) {
                 continue;
             }
             case kHeadStart:
-                i = FindCode(text, kHeadEnd, i + 1, end) + 1;
+                i = FindCodeBefore(text, kHeadEnd, i + 1, end) + 1;
                 continue;
             case kHint:
-                i = FindCode(text, kHint, i + 1, end) + 1;
+                i = FindCodeBefore(text, kHint, i + 1, end) + 1;
                 continue;
             case kLineBreak: return;
             default:  // 5, 20, 21, 22 and codes without a meaning

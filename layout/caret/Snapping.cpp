@@ -15,7 +15,7 @@ namespace {
 constexpr int kAltKey = 0x12;  // VK_MENU
 constexpr int64_t kMinSnapReach = 96;
 
-int64_t Distance(int64_t a, int64_t b) {
+int64_t Gap(int64_t a, int64_t b) {
     return a > b ? a - b : b - a;
 }
 
@@ -45,10 +45,10 @@ int32_t SnapToTabOrGrid(int32_t position, int32_t extra, const TList* list, bool
         const double point = std::clamp(std::nearbyint(step * std::nearbyint(position / step)), -2.0e9, 2.0e9);
         result = CurrentUnitToTwips(TwipsToCurrentUnit(static_cast<int32_t>(point)));
     }
-    int64_t reach = std::max<int64_t>(kMinSnapReach, Distance(position, result));
+    int64_t reach = std::max<int64_t>(kMinSnapReach, Gap(position, result));
     auto consider = [&](int32_t candidate) {
         if (candidate == kUndefined) return;
-        const int64_t d = Distance(position, candidate);
+        const int64_t d = Gap(position, candidate);
         if (d < reach) {
             result = candidate;
             reach = d;

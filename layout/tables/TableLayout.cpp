@@ -22,7 +22,7 @@
 
 namespace {
 
-TTableRow& RowAt(const TList& rows, int i) {
+TTableRow& RowOf(const TList& rows, int i) {
     return *static_cast<TTableRow*>(rows[i]);
 }
 
@@ -86,7 +86,7 @@ bool TTableLayout::Run() {
 
     bool rowFailed = false, incomplete = false;
     for (int turn = 0;; ++turn) {
-        TTableRow& row = RowAt(*rows_, rowIndex_);
+        TTableRow& row = RowOf(*rows_, rowIndex_);
         const int32_t rowEnd = RowEndPar(rowIndex_);
         if (!continuing_ || row.Range.EndPos.ParIndex != rowEnd) doc_.GetRowRange(RowFirstPar(rowIndex_), row.Range);
         layout_.marks->Push(mtRow, layout_.result);
@@ -138,16 +138,16 @@ void TTableLayout::StartTable() {
     }
     ResolveBorders(width);
     int headings = 0;
-    while (headings < rows_->Count() && RowAt(*rows_, headings).HeadingRow) ++headings;
+    while (headings < rows_->Count() && RowOf(*rows_, headings).HeadingRow) ++headings;
     table_->HeadingRows = headings;
     table_->HeadingLastPar = headings > 0 ? RowEndPar(headings - 1) : 0;
     rowIndex_ = 0;
     continuing_ = false;
-    RowAt(*rows_, 0).Ordinal = 0;
+    RowOf(*rows_, 0).Ordinal = 0;
 }
 
 bool TTableLayout::TakeRowAfterPart() {
-    ResolveBorders(RowAt(*rows_, 0).DistributedWidth);
+    ResolveBorders(RowOf(*rows_, 0).DistributedWidth);
     const int32_t n = GetMaxRowOrdinal(*prevPart_);
     const TCellBox* last = nullptr;
     for (int i = 0; i < prevPart_->Count() && !last; ++i)
@@ -163,7 +163,7 @@ bool TTableLayout::TakeRowAfterPart() {
     int next = at + 1;
     int32_t ordinal = n + 1;
     for (; next < rows_->Count(); ++next, ++ordinal) {
-        RowAt(*rows_, next).Ordinal = ordinal;
+        RowOf(*rows_, next).Ordinal = ordinal;
         if (!doc_.GetPar(RowEndPar(next))->IsPlaced()) break;
     }
     if (next >= rows_->Count()) return false;

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool InTable(const TDoc& doc, int32_t par) {
+bool ParInTable(const TDoc& doc, int32_t par) {
     return doc.GetPar(par)->Format.InTable > 0;
 }
 
@@ -31,7 +31,7 @@ void GetSpotlightRange(TDoc& doc, TDocRangeRec& range) {
         const int32_t sp = std::clamp(range.StartPos.ParIndex, 0, lastPar);
         const int32_t ep = std::clamp(range.EndPos.ParIndex, 0, lastPar);
         if (!byLine) SetDocRange(sp, 0, ep, doc.GetParLength(ep), range);
-        const bool startInTable = InTable(doc, sp), endInTable = InTable(doc, ep);
+        const bool startInTable = ParInTable(doc, sp), endInTable = ParInTable(doc, ep);
         if (startInTable != endInTable || (startInTable && CellStart(doc, sp) != CellStart(doc, ep))) {
             TDocRangeRec row{};
             if (startInTable) {

@@ -36,6 +36,7 @@
 #include "dialogs/bars/BarColors.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/CommandBarServices.h"
 #include "dialogs/bars/WizardBlink.h"
 #include "dialogs/FindReplaceForm.h"
@@ -1157,6 +1158,30 @@ TEST_F(CustomizeToolbarsWiringTest, TheButtonSizeReachesTheControlBoardsTabButto
     Close(dialog, false);
     EXPECT_EQ(BarMetrics().buttonSize, before);
     EXPECT_EQ(tabButtonSize(), before);
+}
+
+// The bar being edited shows its pop-up whatever the pointer does; OK with a new button size rebuilds the bars, and
+// no pop-up of the former size is left open over the Control Board and the documents.
+TEST_F(CustomizeToolbarsWiringTest, OkWithANewButtonSizeLeavesNoPopupOpen) {
+    TCustomizeToolbarsForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    SelectListed(dialog, tbFile);
+    ASSERT_EQ(SelectedBar, tbFile);
+    Bar(tbFile)->Tick();
+    ASSERT_TRUE(Bar(tbFile)->OverflowShown()) << "the edited bar shows no pop-up";
+    const int32_t other = ToolbarManager().CurrentSettings().ButtonSize == bbsLarge ? bbsSmall : bbsLarge;
+    dialog->BtnSizeCmbBx->SetItemIndex(other);
+    dialog->ControlChange(dialog->BtnSizeCmbBx);
+    Application()->ProcessMessages();
+    Close(dialog, true);
+    for (int n = 0; n < kBandBarCount; ++n) {
+        SCOPED_TRACE(n);
+        TCommandBar* bar = Bar(n);
+        if (!bar) continue;
+        EXPECT_FALSE(bar->OverflowShown());
+        TExtCommandBarForm* popup = bar->OverflowForm();
+        EXPECT_FALSE(popup && popup->HandleAllocated() && IsWindowVisible(popup->Handle())) << "a pop-up stayed open";
+    }
 }
 
 // The bar being edited shows its combo boxes by name only (a list of that one name, as wide as it and the arrow) and

@@ -505,6 +505,45 @@ TEST_F(StartupWiringTest, AStartUpDocumentPaintsAtOnceWhenTheMainWindowShowsAlre
     EXPECT_TRUE(doc->View().PaintedOnce);
 }
 
+namespace {
+
+// The position changes the application's window is sent while a hook counts them.
+int gAppWindowMoves = 0;
+HWND gAppWindow = nullptr;
+
+LRESULT CALLBACK CountAppWindowMoves(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == gAppWindow && sent->message == WM_WINDOWPOSCHANGING) ++gAppWindowMoves;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+// The application's window (the task-bar button) shows with the first form shown; the forms made and freed after
+// that, and the main window's own showing, leave it alone: under Wine each pass costs a round of display checks.
+TEST_F(StartupWiringTest, TheApplicationsWindowMovesOnlyWhenItsVisibilityChanges) {
+    form_->ApplyPlacement(OptionsHolder().mainWindow);
+    OpenStartupDocuments();
+    form_->UpdateUI();
+    gAppWindow = Application()->Handle();
+    ASSERT_NE(gAppWindow, nullptr);
+    EXPECT_TRUE(IsWindowVisible(gAppWindow)) << "no task-bar button with the start-up document's window shown";
+    gAppWindowMoves = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountAppWindowMoves, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto* hidden = new TForm(nullptr);
+        hidden->GetHandle();
+        delete hidden;
+    }
+    form_->Show();
+    Pump();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(gAppWindowMoves, 0) << "forms made, freed and shown moved the application window, which stayed shown";
+    EXPECT_TRUE(IsWindowVisible(gAppWindow));
+    gAppWindow = nullptr;
+}
+
 TEST_F(StartupWiringTest, EveryQuestionWithABuiltProviderIsAnsweredAsTheProviderAnswers) {
     TDoc* doc = OpenRtf("wired.rtf", "{\\rtf1\\ansi Wired.\\par}");
     ASSERT_NE(doc, nullptr);

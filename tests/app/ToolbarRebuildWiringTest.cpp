@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StartedProgram.h"
@@ -327,6 +328,90 @@ TEST_F(ToolbarRebuildWiringTest, TheControlBoardBuildsItsHeaderAgainOnlyForANewB
         }
     }
     board->HeaderBar()->OnBuilt = nullptr;
+}
+
+// A new button size gives the boxes other widths; their hidden lists are left as they were, and a list dropped down
+// afterwards still lies under its box, as wide as the box says its list is.
+TEST_F(ToolbarRebuildWiringTest, ABoxsHiddenListKeepsItsSizeAndDropsDownUnderTheResizedBox) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    TCommandBarBand* band = StartAtNormalSize();
+    ASSERT_NE(band, nullptr);
+    struct TBoxList {
+        TCommandBarComboBox* box;
+        HWND list;
+        RECT before;
+        int32_t width;
+    };
+    std::vector<TBoxList> boxes;
+    for (TCommandBar* bar : band->Bars)
+        if (bar && bar->Visible())
+            for (TControl* item : bar->Items())
+                if (auto* box = dynamic_cast<TCommandBarComboBox*>(item); box && box->Visible()) {
+                    COMBOBOXINFO info{};
+                    info.cbSize = sizeof info;
+                    ASSERT_TRUE(GetComboBoxInfo(box->Handle(), &info));
+                    TBoxList entry{box, info.hwndList, {}, box->Width()};
+                    GetWindowRect(entry.list, &entry.before);
+                    boxes.push_back(entry);
+                }
+    ASSERT_GE(boxes.size(), 3u);
+    settings.ButtonSize = bbsLarge;
+    RebuildToolbars();
+    Settle();
+    int resized = 0;
+    for (const TBoxList& entry : boxes) {
+        SCOPED_TRACE(entry.box->Command());
+        resized += entry.box->Width() != entry.width;
+        RECT now{};
+        GetWindowRect(entry.list, &now);
+        EXPECT_TRUE(EqualRect(&now, &entry.before)) << "the hidden list was moved or sized with its box";
+    }
+    EXPECT_GT(resized, 0) << "the case gives some box another width";
+    for (const TBoxList& entry : boxes) {
+        SCOPED_TRACE(entry.box->Command());
+        SendMessageA(entry.box->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+        RECT box{}, list{}, dropped{};
+        GetWindowRect(entry.box->Handle(), &box);
+        GetWindowRect(entry.list, &list);
+        SendMessageA(entry.box->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        EXPECT_TRUE(IsWindowVisible(entry.list));
+        EXPECT_NEAR(list.top, box.bottom, 2);
+        EXPECT_NEAR(list.left, box.left, 2);
+        EXPECT_EQ(list.right - list.left, dropped.right - dropped.left);
+        EXPECT_GE(list.right - list.left, box.right - box.left);
+        SendMessageA(entry.box->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+        Settle();
+    }
+}
+
+// A new button size lays the Control Board out again: the board, its header, its tab toolbar and its pane are all
+// left to be painted, and are painted.
+TEST_F(ToolbarRebuildWiringTest, TheControlBoardLaidOutForANewButtonSizeIsPaintedWhole) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    ASSERT_NE(StartAtNormalSize(), nullptr);
+    TControlBoard* board = ControlBoard();
+    ASSERT_TRUE(board && board->Visible());
+    const int tab = board->ShownTab();
+    ASSERT_GE(tab, 0);
+    for (const uint8_t size : {bbsLarge, bbsNormal}) {
+        SCOPED_TRACE(static_cast<int>(size));
+        settings.ButtonSize = size;
+        RebuildToolbars();
+        std::vector<std::pair<const char*, HWND>> windows = {{"board", board->Handle()},
+                                                             {"header", board->HeaderBar()->Handle()}};
+        if (board->TabToolbar()->Visible()) windows.emplace_back("tab toolbar", board->TabToolbar()->Handle());
+        if (TBoardPane* pane = ExistingBoardPane(tab)) windows.emplace_back("pane", pane->Control().Handle());
+        for (const auto& [name, window] : windows) {
+            RECT client{}, dirty{};
+            GetClientRect(window, &client);
+            EXPECT_TRUE(GetUpdateRect(window, &dirty, FALSE) && EqualRect(&dirty, &client)) << name;
+        }
+        Settle();
+        for (const auto& [name, window] : windows) {
+            RECT dirty{};
+            EXPECT_FALSE(GetUpdateRect(window, &dirty, FALSE)) << name << " left unpainted";
+        }
+    }
 }
 
 // The bars built again outside a refresh (the interface colour and the options call it so) ask about every command

@@ -564,6 +564,48 @@ TEST_F(DocFormTest, UnsavedDocumentGetsItsTypesIcon) {
     EXPECT_NE(form.DocIcon, first) << "the previous icon is replaced (and destroyed)";
 }
 
+namespace {
+
+// The colour pixels of an icon, to compare two icons by what they show.
+std::vector<uint32_t> IconPixels(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return {};
+    BITMAP bm{};
+    GetObjectA(info.hbmColor, sizeof bm, &bm);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB};
+    std::vector<uint32_t> pixels(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, info.hbmColor, 0, bm.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return pixels;
+}
+
+}  // namespace
+
+// A document not saved yet, asked about by its name's extension, shows the icon a saved file of its type shows.
+TEST_F(DocFormTest, AnUnsavedDocumentShowsTheIconOfASavedFileOfItsType) {
+    TDocForm& form = Open({"text"});
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    for (const char* extension : {".rtf", ".txt", ".docx"}) {
+        const std::string saved = std::string(folder) + "velmoran-icon-check" + extension;
+        const HANDLE file = CreateFileA(saved.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+        doc_->FileName = saved;
+        form.UpdateDocIcon();
+        const std::vector<uint32_t> onDisk = IconPixels(form.DocIcon);
+        DeleteFileA(saved.c_str());
+        doc_->FileName = std::string("Doc01") + extension;
+        form.UpdateDocIcon();
+        EXPECT_FALSE(onDisk.empty()) << extension;
+        EXPECT_EQ(IconPixels(form.DocIcon), onDisk) << extension;
+    }
+}
+
 // A name outside the code page (held as UTF-8) shows whole in the window's title and, maximised, in the frame's;
 // a name inside it stays an 8-bit caption.
 TEST_F(DocFormTest, TitleShowsANameOutsideTheCodePage) {

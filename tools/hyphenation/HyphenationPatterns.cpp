@@ -45,7 +45,7 @@ bool Favours(int v) {
     return v == 3 || Strong(v);
 }
 
-bool IsDigit(char c) {
+bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -164,7 +164,7 @@ void THyphPatterns::Add(std::string_view pattern) {
     std::string letters;
     std::vector<int8_t> values(1, -1);
     for (char c : pattern) {
-        if (IsDigit(c)) {
+        if (IsAsciiDigit(c)) {
             values.back() = std::max<int8_t>(values.back(), static_cast<int8_t>(c - '0'));
         } else {
             letters += c;
@@ -229,7 +229,7 @@ std::string THyphPatterns::Apply(std::string_view word, bool english) const {
         std::string letters;
         std::vector<int8_t> given(1, -1);
         for (char c : pattern) {
-            if (IsDigit(c)) {
+            if (IsAsciiDigit(c)) {
                 given.back() = std::max<int8_t>(given.back(), static_cast<int8_t>(c - '0'));
             } else {
                 letters += c;

@@ -44,7 +44,7 @@ bool SignatureValid(const std::string& file) {
     return InstallerSignatureValid(file);
 }
 
-std::string Filled(const char* format, const std::string& value) {
+std::string FilledIn(const char* format, const std::string& value) {
     std::string text = format;
     const size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, value);
@@ -100,7 +100,7 @@ bool OfferSpellcheckerDownload() {
         const int entry = FindDownloadableLanguage(language);
         if (entry < 0) continue;
         const std::string name = LangManager().GetLanguageName(static_cast<int32_t>(language));
-        if (AskOptional(Filled("No spellchecker is installed for language %s.\r\rWould you like to download and "
+        if (AskOptional(FilledIn("No spellchecker is installed for language %s.\r\rWould you like to download and "
                                "install it now?",
                                name),
                         mkConfirmation, mbYes | mbNo, kOptionalDownloadSpellchecker) != mrYes)
@@ -108,7 +108,7 @@ bool OfferSpellcheckerDownload() {
         const std::string installer = GetTempFolder() + kInstallerName;
         bool arrived = false;
         {
-            TProgressScope progress(0, Filled("Downloading spellchecker for language \"%s\" ...", name));
+            TProgressScope progress(0, FilledIn("Downloading spellchecker for language \"%s\" ...", name));
             std::string server = SpellcheckDownloadServer();
             if (server.back() != '/') server += '/';
             arrived = FetchInstaller(server + "download/spellcheck/velmoran_spellcheck_" +

@@ -43,7 +43,7 @@ struct TShownPair {
 };
 TShownPair gShown;
 
-bool IsApostrophe(char c) {
+bool IsApostropheByte(char c) {
     return c == '\'' || c == '`' || c == '\x91' || c == '\x92';
 }
 
@@ -66,12 +66,12 @@ bool Prepare(TDoc& doc, const TWordRec& word, TTextSpan& span) {
         if (c == '\x91' || c == '\x92') c = '\'';
         if (c == '\x93' || c == '\x94') c = '"';
     }
-    while (!span.text.empty() && IsApostrophe(span.text.front())) {
+    while (!span.text.empty() && IsApostropheByte(span.text.front())) {
         span.text.erase(0, 1);
         ++span.word.Pos.CharIndex;
         --span.word.Length;
     }
-    while (!span.text.empty() && IsApostrophe(span.text.back())) {
+    while (!span.text.empty() && IsApostropheByte(span.text.back())) {
         span.text.pop_back();
         --span.word.Length;
     }

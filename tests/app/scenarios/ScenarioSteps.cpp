@@ -2503,6 +2503,56 @@ bool BandAndClient(const TRun& run, HWND& band, RECT& client) {
     return true;
 }
 
+// The band's height and the tops of the windows under it (the document area, the Control Boards) noted by
+// band-height.
+int gNotedBandHeight = -1;
+std::map<HWND, int> gNotedTopsUnderBand;
+
+// "note|taller|back": notes the main window's band's height, or finds the band taller than noted (a larger button
+// size) or as high as noted, within 3 s (a change in Customize Toolbars rebuilds the bars once the dialog is idle);
+// either way the document area and the Control Boards shown moved by as much as the band's height changed.
+void BandHeightStep(TRun& run, const std::string& argument) {
+    if (argument != "note" && argument != "taller" && argument != "back")
+        return run.Fail("band-height wants note, taller or back");
+    if (argument != "note" && gNotedBandHeight < 0) return run.Fail("band-height " + argument + " before band-height note");
+    HWND band = nullptr;
+    int height = 0;
+    const bool found = WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        band = nullptr;
+        for (HWND shown : Children(run.program.main, "TCommandBarBand"))
+            if (IsWindowVisible(shown)) band = shown;
+        if (!band) return false;
+        RECT r{};
+        GetWindowRect(band, &r);
+        height = r.bottom - r.top;
+        return argument == "note" || (argument == "taller" ? height > gNotedBandHeight : height == gNotedBandHeight);
+    });
+    if (!band || !IsWindowVisible(band)) return run.Fail("the main window shows no band");
+    std::map<HWND, int> tops;
+    std::vector<HWND> under = Children(run.program.main, "MDIClient");
+    for (HWND board : Children(run.program.main, "TControlBoard")) under.push_back(board);
+    for (HWND window : under) {
+        if (!IsWindowVisible(window)) continue;
+        RECT r{};
+        GetWindowRect(window, &r);
+        tops[window] = r.top;
+    }
+    if (argument == "note") {
+        gNotedBandHeight = height;
+        gNotedTopsUnderBand = tops;
+        return;
+    }
+    EXPECT_TRUE(found) << "the band is " << height << " pixels high, noted " << gNotedBandHeight << " (" << argument
+                       << " wanted)";
+    EXPECT_EQ(tops.size(), gNotedTopsUnderBand.size()) << "other windows show under the band";
+    for (const auto& [window, top] : tops) {
+        const auto noted = gNotedTopsUnderBand.find(window);
+        if (noted == gNotedTopsUnderBand.end()) continue;
+        EXPECT_EQ(top - noted->second, height - gNotedBandHeight) << "a window under the band did not follow its bottom";
+    }
+}
+
 // "top", "left" or "right": the pointer goes to that edge of the main window's client area, where the auto-hidden
 // band comes out: along the edge, over what lies there, and the documents keep their place.
 void BandOutStep(TRun& run, const std::string& argument) {
@@ -4658,6 +4708,7 @@ const TVerb kVerbs[] = {
     {"band-side", BandSideStep},
     {"band-out", BandOutStep},
     {"band-gone", BandGoneStep},
+    {"band-height", BandHeightStep},
     {"bars-hidden", BarsHiddenStep},
     {"bar-drag-off", BarDragOffStep},
     {"bar-lacks", BarLacksStep},

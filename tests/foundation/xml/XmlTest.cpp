@@ -86,6 +86,36 @@ TEST_F(XmlTest, CharacterData) {
     for (const Case& c : cases) EXPECT_EQ(Parse(c.xml)->Text(), c.text) << c.xml;
 }
 
+// Plain ASCII goes over sixteen bytes at a time: whatever stops a run (a byte above 127, a control, a line break,
+// a reference) is met at every place in and around such a block, in text and in attribute values alike.
+TEST_F(XmlTest, RunsOfPlainTextStopWhereverTheBreakFalls) {
+    struct Stop {
+        const char* bytes;
+        const wchar_t* text;  // in text
+        const wchar_t* value;  // in an attribute value
+    } stops[] = {
+        {"\xC3\xA9", L"\u00E9", L"\u00E9"},
+        {"&amp;", L"&", L"&"},
+        {"\x01", L"", L""},
+        {"\t", L"\t", L"\t"},
+        {"\r\n", L" ", L" "},
+        {"\x7F", L"\x7F", L"\x7F"},
+    };
+    const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";  // 46 bytes: two blocks and more
+    for (const Stop& stop : stops) {
+        for (size_t at = 0; at <= plain.size(); ++at) {
+            const std::string bytes = plain.substr(0, at) + stop.bytes + plain.substr(at);
+            const std::wstring wide(plain.begin(), plain.end());
+            // Just past each run lies something that would stop one: a reference, a control, a byte above 127.
+            const TXML* e = Parse("<t v=\"" + bytes + "\" w=\"&amp;\x01\xC3\xA9\">" + bytes + "<b/>&amp;\xC3\xA9</t>");
+            EXPECT_EQ(e->Text(), wide.substr(0, at) + stop.text + wide.substr(at) + L"&\u00E9") << at << " " << stop.bytes;
+            EXPECT_EQ(Attr(e, "v"), wide.substr(0, at) + stop.value + wide.substr(at)) << at << " " << stop.bytes;
+            // Unclosed, the text runs to the last byte: no block reads past it.
+            EXPECT_EQ(Parse("<t>" + bytes)->Text(), wide.substr(0, at) + stop.text + wide.substr(at)) << at;
+        }
+    }
+}
+
 TEST_F(XmlTest, StartTags) {
     TXML* e = Parse("<e a = \"1\" b=\"x&amp;y\" flag c=3 d='q\"q' =\"no name\" e=\"\" f='x'/>");
     EXPECT_EQ(e->Name(), "e");
@@ -519,6 +549,17 @@ TEST_F(XmlTest, LookupsReturnTheSharedEmptyElement) {
     root->Child(2)->SetTag(77);
     EXPECT_EQ(root->FindChildByTag(77), root->Child(2));
     EXPECT_TRUE(root->FindChildByTag(78)->IsEmpty());
+
+    // FindAttr: the first of exactly the name, nil for none; a name that only starts alike is another.
+    TXML* named = Parse("<n style:name=\"one\" style:name-x=\"two\" style:name=\"three\" s=\"\"/>");
+    ASSERT_NE(named->FindAttr("style:name"), nullptr);
+    EXPECT_EQ(*named->FindAttr("style:name"), L"one");
+    EXPECT_EQ(*named->FindAttr("style:name-x"), L"two");
+    EXPECT_EQ(*named->FindAttr("s"), L"");
+    EXPECT_EQ(named->FindAttr("style:nam"), nullptr);
+    EXPECT_EQ(named->FindAttr("style:name-xy"), nullptr);
+    EXPECT_EQ(root->FindAttr("k"), nullptr);
+    EXPECT_EQ(XMLEmpty()->FindAttr("k"), nullptr);
 
     std::wstring w = L"untouched";
     EXPECT_FALSE(root->GetAttr("k", w));
