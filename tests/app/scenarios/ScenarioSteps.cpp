@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <commctrl.h>
 #include <ole2.h>
 #include <dlgs.h>
 
@@ -1069,6 +1071,20 @@ bool FocusIs(HWND window) {
 void DialogTypeStep(TRun& run, const std::string& text) {
     HWND box = NameBox(run);
     if (!box) return run.Fail("the dialog has no name box");
+    // A file dialog still filling its list when the name is typed may end with a folder of the list selected, and
+    // its default button then opens that folder: the user types once the list has settled.
+    const std::vector<HWND> lists = Children(run.dialog, "SysListView32");
+    if (!lists.empty()) {
+        LRESULT last = -1;
+        int same = 0;
+        WaitFor(2000, [&] {
+            const LRESULT count = SendMessageA(lists.front(), LVM_GETITEMCOUNT, 0, 0);
+            same = count == last ? same + 1 : 0;
+            last = count;
+            return same >= 4;
+        });
+        Settle(run.program);
+    }
     ClickCentre(run, box);
     // A click that came before the dialog took the keys: the box's label key (Alt+N), as the user presses it.
     if (!WaitFor(1000, [&] { return FocusIs(box); })) Press(run.program, 'N', {VK_MENU});
