@@ -72,14 +72,12 @@ void TCommandBarComboBox::ReleaseList() {
 }
 
 void TCommandBarComboBox::Place(int32_t left, int32_t top, int32_t width, int32_t height) {
-    placing_ = true;
-    try {
-        SetBounds(left, top, width, height);
-    } catch (...) {
-        placing_ = false;
-        throw;
-    }
-    placing_ = false;
+    struct TPlacing {
+        bool& flag;
+        explicit TPlacing(bool& placing) : flag(placing) { flag = true; }
+        ~TPlacing() { flag = false; }
+    } placing(placing_);
+    SetBounds(left, top, width, height);
 }
 
 void TCommandBarComboBox::RefreshItems(bool force) {
