@@ -3,7 +3,6 @@
 #include "app/CustomizeSeams.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
@@ -37,7 +36,7 @@ namespace {
 
 constexpr const char* kBasicSoundScheme = "Basic.vsn";
 
-bool gInstalled = false;
+bool gCustomizeInstalled = false;
 TPersonalizeServices gOldServices;
 TToolbarSettings gKeptBands(tsToolBands);
 TToolbarSettings gKeptClassic(tsClassic);
@@ -175,8 +174,8 @@ void RunWizardCommand(int32_t) {
 }  // namespace
 
 void InstallCustomizeSeams() {
-    if (gInstalled) return;
-    gInstalled = true;
+    if (gCustomizeInstalled) return;
+    gCustomizeInstalled = true;
     // 646 is the document bar menu's own identifier of the same dialog.
     SetCommandHooks(kCmdCustomizeToolbars, kCmdLastSettings, ShowCustomizeToolbars);
     SetCommandHook(kCmdQuickPersonalization, RunWizardCommand);
@@ -208,8 +207,8 @@ void InstallCustomizeSeams() {
 }
 
 void RemoveCustomizeSeams() {
-    if (!gInstalled) return;
-    gInstalled = false;
+    if (!gCustomizeInstalled) return;
+    gCustomizeInstalled = false;
     delete OpenCustomizeToolbarsForm();  // it puts the layouts back as Cancel does
     for (int32_t id = kCmdCustomizeToolbars; id <= kCmdLastSettings; ++id)
         if (CommandHook(id) == ShowCustomizeToolbars) SetCommandHook(id, nullptr);

@@ -3,7 +3,6 @@
 #include "app/InterfaceColorSeams.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include "app/MainFormBand.h"
 #include "app/SidePanelWiring.h"

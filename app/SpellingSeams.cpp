@@ -33,7 +33,6 @@
 #include "tools/spelling/UserDictionaries.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call
 
 namespace {
 
@@ -298,7 +297,6 @@ void RemoveSpellingSeams() {
     gBoxesUp = 0;
     FreeSpellcheckForm();
 }
-
 
 void SpellcheckSlice() {
     TDoc* doc = SliceDocument();

@@ -165,7 +165,7 @@ void RunBarStateBenchmarks() {
     gBarsDoc = nullptr;
 }
 
-void Report(const char* name, std::vector<double> ms, double target) {
+void ReportBars(const char* name, std::vector<double> ms, double target) {
     const double worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     const double median = Median(ms);
     std::printf("%-72s median %7.2f ms  worst %7.2f ms  (%zu rounds; target %.0f ms)\n", name, median, worst,
@@ -214,7 +214,7 @@ void RunToolbarImagesBenchmark() {
     }
     const double cpu = (ThreadCpuMs() - cpu0) / 15;
     std::printf("  (the first load, resource and all: %.2f ms; tiles of %d pixels)\n", first, ToolbarImagesSize());
-    Report("Bars: LoadToolbarImages at 120 dpi, normal size", rounds, 30);
+    ReportBars("Bars: LoadToolbarImages at 120 dpi, normal size", rounds, 30);
     std::printf("  (processor time of the thread per load: %.1f ms)\n", cpu);
     std::vector<double> own;
     for (int round = 0; round < 9; ++round) {
@@ -267,7 +267,7 @@ void BenchRebuildToolbars(TMainForm* form) {
         Application()->ProcessMessages();
     }
     const double cpu = (ThreadCpuMs() - cpu0) / 15;
-    Report("Bars: RebuildToolbars, one document (the call)", call, 20);
+    ReportBars("Bars: RebuildToolbars, one document (the call)", call, 20);
     std::printf("  (processor time of the thread per round, the paint included: %.1f ms)\n", cpu);
     // Where the time goes: the bars built again, the refresh after them, each bar on its own, and what one round trip
     // to the Wine server costs at the moment (every invalidation is one).
@@ -324,7 +324,7 @@ void BenchRebuildToolbars(TMainForm* form) {
         RebuildToolbars();
         Application()->ProcessMessages();
     }
-    Report("Bars: RebuildToolbars with the paint that follows", withPaint, 20);
+    ReportBars("Bars: RebuildToolbars with the paint that follows", withPaint, 20);
     // Of that paint, the band's: every bar and its buttons drawn.
     std::vector<double> bandPaint;
     for (int round = 0; round < 9; ++round)
@@ -350,7 +350,7 @@ void BenchRebuildToolbars(TMainForm* form) {
     }
     settings.ButtonSize = bbsNormal;
     RebuildToolbars();
-    Report("Bars: RebuildToolbars after a change of the button size, with the paint", resized, 20);
+    ReportBars("Bars: RebuildToolbars after a change of the button size, with the paint", resized, 20);
     std::printf("  (processor time of the thread per size change, the paint included: %.1f ms)\n", resizedCpu / 10);
     // Where a change of the button size goes: the bars built and arranged, the refresh, the rest of the call (the
     // pictures loaded for the new size included) and the paint, as medians of their own.

@@ -56,8 +56,8 @@ double Seconds() {
 }
 
 bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height) {
-    width = 840;
-    height = 1000;
+    width = kBenchClientWidth;
+    height = kBenchClientHeight;
     return true;
 }
 
@@ -238,4 +238,36 @@ std::string MegabyteOfRtf() {
         "had seemed at midnight when everyone remembered what the old road once looked like.\\par\n";
     while (rtf.size() < 1024 * 1024) rtf += paragraph;
     return rtf + "}";
+}
+
+long CountChars(const TDoc& doc) {
+    long chars = 0;
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) chars += doc.GetPar(i)->GetCharCount();
+    return chars;
+}
+
+void Put16(std::string& bytes, size_t at, uint32_t v) {
+    if (bytes.size() < at + 2) bytes.resize(at + 2, '\0');
+    bytes[at] = static_cast<char>(v);
+    bytes[at + 1] = static_cast<char>(v >> 8);
+}
+
+void Put32(std::string& bytes, size_t at, uint32_t v) {
+    Put16(bytes, at, v & 0xFFFF);
+    Put16(bytes, at + 2, v >> 16);
+}
+
+double BestOfRounds(const std::function<TForm*()>& round, TApp& app) {
+    double best = 1e9;
+    for (int i = 0; i < 6; ++i) {
+        TForm* form = nullptr;
+        const double ms = TimeOnce([&] {
+            form = round();
+            RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        });
+        if (i > 0) best = std::min(best, ms);
+        delete form;
+        app.ProcessMessages();
+    }
+    return best;
 }

@@ -9,10 +9,17 @@
 #include "document/services/ModelLayoutServices.h"
 #include "layout/LayoutWindowServices.h"
 
+class TApp;
 class TDoc;
+class TForm;
 class TMainForm;
 class TMemory;
 class TOptionsScope;
+
+// The generated text that fills about 1,000 Letter pages, in paragraphs.
+constexpr int kThousandPageParagraphs = 11560;
+// The client window every layout benchmark measures against.
+constexpr int32_t kBenchClientWidth = 840, kBenchClientHeight = 1000;
 
 // The performance counter, in seconds.
 double Seconds();
@@ -108,3 +115,14 @@ void SaveMainText(TDoc& doc, const std::string& path);
 
 // The view's top at the page's top, less the gap above it.
 void ScrollViewToPage(TDoc& doc, int32_t index);
+
+// The characters of the document's paragraphs.
+long CountChars(const TDoc& doc);
+
+// Little-endian values written into bytes at an offset, the bytes grown to hold them.
+void Put16(std::string& bytes, size_t at, uint32_t v);
+void Put32(std::string& bytes, size_t at, uint32_t v);
+
+// A dialog made, shown and painted: the best of five rounds after one that warms up; each round's form is freed
+// untimed.
+double BestOfRounds(const std::function<TForm*()>& round, TApp& app);

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 Letter pages
 
 bool SaveAs(TDoc& doc, const std::string& path, int32_t format, uint8_t flags = 0) {
     TDocSavingOptions options;
@@ -114,12 +113,12 @@ void WriteBlackBoxFiles() {
     ForceFolder(writer.folder);
     {
         TDoc doc(true);
-        docbench::BuildLongDocument(doc, kParagraphs);
+        docbench::BuildLongDocument(doc, kThousandPageParagraphs);
         writer.Emit("prose", doc);
     }
     {
         TDoc doc(true);
-        docbench::BuildStructuredDocument(doc, kParagraphs);
+        docbench::BuildStructuredDocument(doc, kThousandPageParagraphs);
         writer.Emit("structured", doc);
     }
     const std::string data = source + "tests\\formats\\data\\";

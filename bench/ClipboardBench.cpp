@@ -34,7 +34,7 @@
 namespace {
 
 // About 100 Letter pages of the long document.
-constexpr int kParagraphs = 1156;
+constexpr int kClipboardParagraphs = 1156;
 
 // The paste's stages, told apart by the calls it makes on its way through the command: the source opened
 // (parse), the content record inserted (the drop-cap check after it), the routine done (the command manager told
@@ -169,7 +169,7 @@ void RunClipboardBenchmarks() {
 
     TDoc source(true);
     source.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
-    docbench::BuildLongDocument(source, kParagraphs);
+    docbench::BuildLongDocument(source, kClipboardParagraphs);
     TDocRangeRec all{};
     source.GetMainTextRange(all);
     source.Select(all.StartPos.ParIndex, all.StartPos.CharIndex, all.EndPos.ParIndex, all.EndPos.CharIndex);
@@ -183,7 +183,7 @@ void RunClipboardBenchmarks() {
         TClipboardOpenScope open(*manager, 10000);
         if (HANDLE h = GetClipboardData(cfRichText)) rtfBytes = GlobalSize(h);
     }
-    std::printf("  (%d paragraphs, %.1f MB of RTF)\n", kParagraphs, static_cast<double>(rtfBytes) / 1e6);
+    std::printf("  (%d paragraphs, %.1f MB of RTF)\n", kClipboardParagraphs, static_cast<double>(rtfBytes) / 1e6);
 
     int32_t pasted = 0;
     Bench("paste 100 pages of RTF from the clipboard", 1, [&] {

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 pages
 constexpr int kKeystrokes = 1500;  // of each way, in 4,500 paragraphs from page 500 on
 constexpr int kEnters = 500;       // of each way, in the last 1,000 paragraphs
 constexpr int32_t kTypingPage = 499;
@@ -67,7 +66,7 @@ TRound RunRound(bool describe) {
     TRound round;
     TDoc doc(true);
     doc.SetStateFlag(sfHeadless, false);
-    docbench::BuildLongDocument(doc, kParagraphs);
+    docbench::BuildLongDocument(doc, kThousandPageParagraphs);
     doc.PaginateToEnd();
     doc.ReindexFields();
     round.pages = doc.GetPageCount();
@@ -130,7 +129,7 @@ std::vector<double> Best(const std::vector<TRound>& rounds, std::vector<double> 
     return best;
 }
 
-void Report(const char* what, std::vector<double> micros) {
+void ReportTyping(const char* what, std::vector<double> micros) {
     if (micros.empty()) return;
     std::sort(micros.begin(), micros.end());
     const double total = std::accumulate(micros.begin(), micros.end(), 0.0);
@@ -155,12 +154,12 @@ void RunCommandTypingBenchmarks() {
     Install<TDocShellServices>(savedActiveAnswer);
     for (const TRound& r : rounds)
         if (!r.placed || !r.changed) std::printf("  (a round found no paragraph on page 500 or a command changed nothing)\n");
-    Report("ExecuteCommand(3013), a character, page 500", Best(rounds, &TRound::characters));
-    Report("ExecuteCommand(3000), Enter, pages 880 to 1000", Best(rounds, &TRound::enters));
-    Report("  the dispatcher's Enter alone", Best(rounds, &TRound::rawEnters));
-    Report("  the Edit executor alone, a character", Best(rounds, &TRound::direct));
-    Report("  the dispatcher's typing operation alone", Best(rounds, &TRound::raw));
-    Report("  the state snapshot filled alone", Best(rounds, &TRound::fills));
+    ReportTyping("ExecuteCommand(3013), a character, page 500", Best(rounds, &TRound::characters));
+    ReportTyping("ExecuteCommand(3000), Enter, pages 880 to 1000", Best(rounds, &TRound::enters));
+    ReportTyping("  the dispatcher's Enter alone", Best(rounds, &TRound::rawEnters));
+    ReportTyping("  the Edit executor alone, a character", Best(rounds, &TRound::direct));
+    ReportTyping("  the dispatcher's typing operation alone", Best(rounds, &TRound::raw));
+    ReportTyping("  the state snapshot filled alone", Best(rounds, &TRound::fills));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ std::string Noise(size_t n, uint32_t seed) {
     return s;
 }
 
-std::string Bytes(const TMemoryStream& m) {
+std::string MemoryBytes(const TMemoryStream& m) {
     return std::string(static_cast<const char*>(m.Memory()), static_cast<size_t>(m.Size()));
 }
 
@@ -81,7 +81,7 @@ void StreamBenchmarks() {
                            }
                            z.Finish();
                        }
-                       compressed = Bytes(target);
+                       compressed = MemoryBytes(target);
                    });
         BenchBytes(isText ? "  zlib's deflate itself, same settings (text)"
                           : "  zlib's deflate itself, same settings (noise)",

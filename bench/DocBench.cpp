@@ -46,16 +46,6 @@ void PeakLine() {
     PrintPeakWorkingSet();
 }
 
-void Put16(std::string& b, size_t at, uint32_t v) {
-    if (b.size() < at + 2) b.resize(at + 2, '\0');
-    b[at] = static_cast<char>(v);
-    b[at + 1] = static_cast<char>(v >> 8);
-}
-void Put32(std::string& b, size_t at, uint32_t v) {
-    Put16(b, at, v & 0xFFFF);
-    Put16(b, at + 2, v >> 16);
-}
-
 // A Word 97 file of n paragraphs "{PAGE}1 wN", each field marked special, and n bookmarks, one per word.
 std::string MakeFieldsAndBookmarks(int n) {
     std::string word(0x600, '\0'), table;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
@@ -11,12 +12,6 @@
 #include "layout/LayoutEngine.h"
 
 namespace {
-
-long CountChars(const TDoc& doc) {
-    long chars = 0;
-    for (int32_t i = 0; i < doc.GetParCount(); ++i) chars += doc.GetPar(i)->GetCharCount();
-    return chars;
-}
 
 // Every word of every paragraph, by word starts; the number of words found.
 long ScanWords(TDoc& doc) {

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;
 constexpr int kWordsPerParagraph = 45;
 
 uint32_t Next(uint32_t& x) {
@@ -48,7 +47,7 @@ std::string Run(const std::string& text, const char* props) {
 }
 
 // paragraphs: how many of the body's paragraphs to write; none leaves the styles and numbering alone.
-std::string BuildPackage(long& words, int paragraphs = kParagraphs) {
+std::string BuildPackage(long& words, int paragraphs = kThousandPageParagraphs) {
     static const char* const kWords[] = {
         "the", "of", "and", "a", "to", "in", "is", "you", "that", "it", "he", "was", "for", "on", "are", "as",
         "with", "his", "they", "at", "be", "this", "have", "from", "or", "one", "had", "by", "word", "but",
@@ -160,7 +159,7 @@ void RunDocxBenchmarks() {
         TUnpackedZip zip(package, "C:\\bench\\");
         zip.ExtractToMemory("C:\\bench\\word\\document.xml", documentXml);
     }
-    std::printf("  (package: %d paragraphs, %ld words, %.1f MB zipped, main part %.1f MB)\n", kParagraphs, words,
+    std::printf("  (package: %d paragraphs, %ld words, %.1f MB zipped, main part %.1f MB)\n", kThousandPageParagraphs, words,
                 Megabytes(static_cast<int64_t>(package.size())), Megabytes(static_cast<int64_t>(documentXml.size())));
     if (!PrintOpenedOnce(package)) return;
     double read = 1e30;  // the reader inside the open's best round

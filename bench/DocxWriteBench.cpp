@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 Letter pages
 
 uint8_t SaveDocx(TDoc& doc) {
     TDocSavingOptions options;
@@ -153,19 +152,19 @@ void RunDocxWriteBenchmarks() {
     ForceFolder(folder);
     {
         TDoc doc(true);
-        docbench::BuildLongDocument(doc, kParagraphs);
+        docbench::BuildLongDocument(doc, kThousandPageParagraphs);
         std::printf("  (prose: %d paragraphs)\n", doc.GetParCount());
         Measure("prose", doc, folder + "long.docx");
     }
     {
         TDoc doc(true);
-        docbench::BuildStructuredDocument(doc, kParagraphs);
+        docbench::BuildStructuredDocument(doc, kThousandPageParagraphs);
         std::printf("  (structured: %d paragraphs, %d table rows)\n", doc.GetParCount(), doc.TableRows.Count());
         Measure("lists and tables", doc, folder + "structured.docx");
     }
     {
         TDoc doc(true);
-        docbench::BuildStructuredDocument(doc, kParagraphs);
+        docbench::BuildStructuredDocument(doc, kThousandPageParagraphs);
         const int pictures = AddPictures(doc);
         std::printf("  (pictures: %d paragraphs, %d table rows, %d inline pictures from 4 files)\n", doc.GetParCount(),
                     doc.TableRows.Count(), pictures);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "RtfDocumentBuilder.h"
 #include "document/Doc.h"
 #include "document/styles/StyleList.h"
@@ -20,9 +21,8 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 Letter pages
 
-void Measure(TDoc& doc, bool limit) {
+void MeasureEbook(TDoc& doc, bool limit) {
     const bool saved = Options().loadSave.ebook300KB;
     Options().loadSave.ebook300KB = limit;
     const std::string path = GetUniqueTempFileName(".epub");
@@ -48,10 +48,10 @@ void RunEbookBenchmarks() {
     InitFormatsEngine();
     TDoc doc(true);
     doc.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
-    docbench::BuildLongDocument(doc, kParagraphs);
+    docbench::BuildLongDocument(doc, kThousandPageParagraphs);
     doc.PaginateToEnd();
-    Measure(doc, true);
-    Measure(doc, false);
+    MeasureEbook(doc, true);
+    MeasureEbook(doc, false);
 }
 
 }  // namespace

@@ -46,10 +46,8 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 pages
 constexpr int kTypedChars = 10000;
 constexpr int kPaintedChars = 1000;
-constexpr int32_t kClientWidth = 840, kClientHeight = 1000;
 constexpr int32_t kTypingPage = 499;                           // page 500
 constexpr int32_t kPaintedTypingPage = 299;                    // page 300, away from the typed paragraph
 constexpr int32_t kDeleteFromPage = 249, kDeleteToPage = 749;  // 500 pages
@@ -200,16 +198,16 @@ void DeletePages(TDoc& doc, TRound& round) {
     round.deletionBytes = UndoListBytes(doc);
 }
 
-TRound RunRound(const TModelLayoutServices& painting, bool describe) {
+TRound RunEditRound(const TModelLayoutServices& painting, bool describe) {
     TRound round;
     TDoc doc(true);
     doc.SetStateFlag(sfHeadless, false);  // a headless document keeps no undo list
-    docbench::BuildLongDocument(doc, kParagraphs);
+    docbench::BuildLongDocument(doc, kThousandPageParagraphs);
     doc.PaginateToEnd();
     doc.ReindexFields();
     if (describe)
         std::printf("  (%d paragraphs on %d pages; window %d x %d)\n", doc.GetParCount(), doc.GetPageCount(),
-                    kClientWidth, kClientHeight);
+                    kBenchClientWidth, kBenchClientHeight);
     TypeAndUndo(doc, round);
     TypeWithPaint(doc, painting, round);
     DeletePages(doc, round);
@@ -262,7 +260,7 @@ void RunEditBenchmarks() {
     quiet.paint = nullptr;
     Install<TModelLayoutServices>(quiet);
     std::vector<TRound> rounds;
-    for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(painting, i == 0));
+    for (int i = 0; i < 3; ++i) rounds.push_back(RunEditRound(painting, i == 0));
     Install<TModelLayoutServices>(painting);
     Install<TLayoutWindowServices>(saved);
 

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 pages
 constexpr int kNumbers = 10000;
 
 std::string gResult;
@@ -37,7 +36,7 @@ void RunCaseChange() {
     for (int round = 0; round < 3; ++round) {
         TDoc doc(true);
         doc.SetStateFlag(sfHeadless, false);
-        docbench::BuildLongDocument(doc, kParagraphs);
+        docbench::BuildLongDocument(doc, kThousandPageParagraphs);
         doc.PaginateToEnd();
         if (round == 0) std::printf("  (%d paragraphs on %d pages)\n", doc.GetParCount(), doc.GetPageCount());
         const int32_t last = doc.StoryParCounts[stMain] - 1;

@@ -26,7 +26,6 @@
 namespace {
 
 // About 1,000 Letter pages, as the RTF benchmarks build them.
-constexpr int kParagraphs = 11560;
 
 void RunFilePreviewBenchmarks() {
     InitLayoutEngine();
@@ -36,7 +35,7 @@ void RunFilePreviewBenchmarks() {
     {
         TDoc built(true);
         built.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
-        docbench::BuildLongDocument(built, kParagraphs);
+        docbench::BuildLongDocument(built, kThousandPageParagraphs);
         TMemory rtf;
         if (!SaveToMemory(built, ffRtf, rtf)) {
             std::printf("  (writing the RTF failed)\n");

@@ -49,13 +49,13 @@ int WalkAll(TDoc& doc, const std::wstring& text, const TFindOptions& options) {
     return hits;
 }
 
-double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+double ElapsedMs(LARGE_INTEGER from, LARGE_INTEGER to) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     return static_cast<double>(to.QuadPart - from.QuadPart) * 1e3 / static_cast<double>(frequency.QuadPart);
 }
 
-void Report(const char* name, double ms) {
+void ReportFind(const char* name, double ms) {
     std::printf("%-52s %10d ops %9.1f ms\n", name, 1, ms);
     std::fflush(stdout);
     NoteFigure(name, ms);
@@ -119,11 +119,11 @@ void BenchReplaceAll(TDoc& doc) {
         doc.Undo(true);
         QueryPerformanceCounter(&t2);
         if (round == 0) continue;
-        bestReplace = std::min(bestReplace, Milliseconds(t0, t1));
-        bestUndo = std::min(bestUndo, Milliseconds(t1, t2));
+        bestReplace = std::min(bestReplace, ElapsedMs(t0, t1));
+        bestUndo = std::min(bestUndo, ElapsedMs(t1, t2));
     }
-    Report("Replace All: \"harbour\" by \"harbor\"", bestReplace);
-    Report("Replace All: its Undo", bestUndo);
+    ReportFind("Replace All: \"harbour\" by \"harbor\"", bestReplace);
+    ReportFind("Replace All: its Undo", bestUndo);
     std::printf("  (%d replaced)\n", replaced);
 }
 
@@ -142,9 +142,9 @@ void BenchDeadline() {
         const TFindResult r = engine.Search(subject, walk);
         QueryPerformanceCounter(&to);
         if (!r.timedOut) std::printf("  (the search ended without reaching its deadline)\n");
-        worst = std::max(worst, Milliseconds(from, to));
+        worst = std::max(worst, ElapsedMs(from, to));
     }
-    Report("Deadline 50 ms, backtracking paragraph: worst return", worst);
+    ReportFind("Deadline 50 ms, backtracking paragraph: worst return", worst);
 }
 
 // The find pane's search of the whole document in idle slices of 100 ms, each hit with its context line: the
@@ -160,12 +160,12 @@ void BenchPanelSlices(TDoc& doc) {
         QueryPerformanceCounter(&from);
         done = CollectPanelHits(doc, p, {}, nullptr, hits, GetTickCount64() + kPanelSliceMs);
         QueryPerformanceCounter(&to);
-        const double ms = Milliseconds(from, to);
+        const double ms = ElapsedMs(from, to);
         longest = std::max(longest, ms);
         total += ms;
     }
-    Report("Find pane: longest idle slice", longest);
-    Report("Find pane: every \"harbour\" with its context", total);
+    ReportFind("Find pane: longest idle slice", longest);
+    ReportFind("Find pane: every \"harbour\" with its context", total);
     std::printf("  (%d hits in %d slices)\n", hits.Count(), slices);
     ForgetPanelHits(doc);
 }

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kClientWidth = 840, kClientHeight = 1000;
 constexpr int32_t kTargetPage = 499;  // page 500
 constexpr int kGrid = 20;             // points across and down the window
 
@@ -32,7 +31,7 @@ void BenchGrid(TDocForm& form, const char* name) {
         for (int i = 0; i < kGrid; ++i)
             for (int j = 0; j < kGrid; ++j) {
                 TDocHitTestRec rec;
-                form.HitTest(i * kClientWidth / kGrid + 3, j * kClientHeight / kGrid + 3, rec, 0);
+                form.HitTest(i * kBenchClientWidth / kGrid + 3, j * kBenchClientHeight / kGrid + 3, rec, 0);
                 gBenchSink = gBenchSink + static_cast<uintptr_t>(rec.Pos.CharIndex);
             }
     });
@@ -48,12 +47,12 @@ void RunHitTestBenchmarks() {
     TDoc doc(true);
     docbench::BuildSpacedProse(doc);
     doc.PaginateToEnd();
-    std::printf("  (%d pages; window %d x %d)\n", doc.GetPageCount(), kClientWidth, kClientHeight);
+    std::printf("  (%d pages; window %d x %d)\n", doc.GetPageCount(), kBenchClientWidth, kBenchClientHeight);
     {
         // A window object without a handle: the hit test reads only its document, flags and view rectangle.
         TDocForm form(nullptr);
         form.Doc = &doc;
-        form.ViewRect = TDocFormRect{0, 0, kClientWidth, kClientHeight, kClientWidth, kClientHeight};
+        form.ViewRect = TDocFormRect{0, 0, kBenchClientWidth, kBenchClientHeight, kBenchClientWidth, kBenchClientHeight};
         ScrollViewToPage(doc, kTargetPage);
         BenchGrid(form, "Hit test: a point of page 500 in page layout (20 x 20 grid)");
         RECT r;

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 Letter pages
 constexpr int kRounds = 7;
 
 // The process's working set, private bytes and the program's heap in use, sampled by a thread while a step runs:
@@ -157,13 +156,13 @@ void TimeSteps(const std::string& clip, std::vector<double> (&phases)[4]) {
 }
 
 // The page of one variant of the benchmark document written, put on the clipboard alone and pasted.
-void Measure(const char* label, bool structured, HWND window, const std::string& folder) {
+void MeasurePaste(const char* label, bool structured, HWND window, const std::string& folder) {
     std::printf("  (%s)\n", label);
     std::string clip;
     {
         TDoc doc(true);
-        if (structured) docbench::BuildStructuredDocument(doc, kParagraphs);
-        else docbench::BuildLongDocument(doc, kParagraphs);
+        if (structured) docbench::BuildStructuredDocument(doc, kThousandPageParagraphs);
+        else docbench::BuildLongDocument(doc, kThousandPageParagraphs);
         THtmlPageOptions page;
         page.PagePath = folder + "page.htm";
         THtmlPageScope scope(page);
@@ -248,8 +247,8 @@ void RunHtmlPasteBenchmarks() {
     AddTrailingBackslash(folder);
     folder += "htmlpastebench\\";
     ForceFolder(folder);
-    Measure("prose", false, window, folder);
-    Measure("lists and tables", true, window, folder);
+    MeasurePaste("prose", false, window, folder);
+    MeasurePaste("lists and tables", true, window, folder);
     FreeClipboardManager();
     DestroyWindow(window);
     DeleteFolderTree(folder);

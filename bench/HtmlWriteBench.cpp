@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "RtfDocumentBuilder.h"
 #include "document/Doc.h"
 #include "document/styles/StyleList.h"
@@ -27,9 +28,8 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 Letter pages
 
-uint8_t SavePage(TDoc& doc, TMemory& out) {
+uint8_t SaveHtmlPage(TDoc& doc, TMemory& out) {
     out.Clear();
     TDocSavingOptions options;
     options.Target = 1;
@@ -39,17 +39,17 @@ uint8_t SavePage(TDoc& doc, TMemory& out) {
     return doc.Save(options);
 }
 
-void Measure(const char* label, TDoc& doc, const std::string& folder) {
+void MeasureHtmlWrite(const char* label, TDoc& doc, const std::string& folder) {
     THtmlPageOptions page;
     page.PagePath = folder + "page.htm";
     THtmlPageScope scope(page);
     TMemory out;
-    if (SavePage(doc, out) != 0) {
+    if (SaveHtmlPage(doc, out) != 0) {
         std::printf("  (writing %s failed)\n", label);
         return;
     }
     const std::string name = std::string("Write as a web page, ") + label + " (per document)";
-    const double seconds = Bench(name.c_str(), 1, [&] { gBenchSink = SavePage(doc, out); });
+    const double seconds = Bench(name.c_str(), 1, [&] { gBenchSink = SaveHtmlPage(doc, out); });
     std::printf("  (%.1f ms per page, the budget is 500 ms; %.2f MB of HTML)\n", seconds * 1000.0,
                 static_cast<double>(out.Length()) / 1048576.0);
     if (getenv("VELMORAN_KEEP_HTML"))
@@ -66,7 +66,7 @@ void RunHtmlCopyBenchmark() {
     TClipboardManager* manager = CreateClipboardManager(window);
     TDoc source(true);
     source.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
-    docbench::BuildLongDocument(source, kParagraphs / 10);
+    docbench::BuildLongDocument(source, kThousandPageParagraphs / 10);
     TDocRangeRec all{};
     source.GetMainTextRange(all);
     source.Select(all.StartPos.ParIndex, all.StartPos.CharIndex, all.EndPos.ParIndex, all.EndPos.CharIndex);
@@ -95,13 +95,13 @@ void RunHtmlWriteBenchmarks() {
     ForceFolder(folder);
     {
         TDoc doc(true);
-        docbench::BuildLongDocument(doc, kParagraphs);
-        Measure("prose", doc, folder);
+        docbench::BuildLongDocument(doc, kThousandPageParagraphs);
+        MeasureHtmlWrite("prose", doc, folder);
     }
     {
         TDoc doc(true);
-        docbench::BuildStructuredDocument(doc, kParagraphs);
-        Measure("lists and tables", doc, folder);
+        docbench::BuildStructuredDocument(doc, kThousandPageParagraphs);
+        MeasureHtmlWrite("lists and tables", doc, folder);
     }
     RunHtmlCopyBenchmark();
     if (!getenv("VELMORAN_KEEP_HTML")) DeleteFolderTree(folder);

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 pages
 constexpr int kBatches = 200;
 
 const char* const kEnglishWords[] = {
@@ -59,7 +58,7 @@ TPaginationRun Paginate(bool automatic) {
     for (int round = 0; round < 3; ++round) {
         TDoc doc(true);
         doc.SetStateFlag(sfHeadless, false);
-        docbench::BuildLongDocument(doc, kParagraphs);
+        docbench::BuildLongDocument(doc, kThousandPageParagraphs);
         for (int32_t i = 0; i < doc.GetParCount(); ++i) doc.GetPar(i)->Format.Alignment = 3;  // justified
         doc.Hyphenation = THyphenationOptions{};
         doc.Hyphenation.AutoHyphenate = automatic ? 1 : 0;

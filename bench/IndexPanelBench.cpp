@@ -35,7 +35,7 @@ std::string IndexedRtf() {
     return rtf + "}";
 }
 
-void Report(const char* label, double ms, bool target) {
+void ReportIndexPanel(const char* label, double ms, bool target) {
     NoteFigure(label, ms);
     if (target)
         std::printf("%-60s %8.1f ms  (target 50 ms: %s)\n", label, ms, ms < 50 ? "met" : "MISSED");
@@ -78,9 +78,9 @@ void RunIndexPanelBenchmarks() {
             for (int i = 0; i < kEntries; ++i)
                 gBenchSink += TIndexPanel::DisplayText(L"XE \"entry 0001:sub\" \\b").size();
         }));
-    Report("index pane: 5,000 entries refilled and painted", best, true);
-    Report("index pane: a refill that finds nothing changed", same, false);
-    Report("index pane: 5,000 display texts made", texts, false);
+    ReportIndexPanel("index pane: 5,000 entries refilled and painted", best, true);
+    ReportIndexPanel("index pane: a refill that finds nothing changed", same, false);
+    ReportIndexPanel("index pane: 5,000 display texts made", texts, false);
     delete host;
     DestroyWindow(window);
     ForgetPaneMemory(*doc);

@@ -35,13 +35,13 @@
 
 namespace {
 
-constexpr int kParagraphs = 1000;
+constexpr int kDialogDocParagraphs = 1000;
 constexpr int kBookmarkEvery = 2;
 constexpr uint8_t kNoFieldType = 255;
 
 std::string MarkedRtf() {
     std::string rtf = "{\\rtf1\\ansi ";
-    for (int i = 0; i < kParagraphs; ++i) {
+    for (int i = 0; i < kDialogDocParagraphs; ++i) {
         const std::string name = "mark" + std::to_string(i);
         if (i % kBookmarkEvery == 0)
             rtf += "{\\*\\bkmkstart " + name + "}Text " + std::to_string(i) + "{\\*\\bkmkend " + name + "}\\par ";
@@ -51,23 +51,7 @@ std::string MarkedRtf() {
     return rtf + "}";
 }
 
-// The best of five rounds, after one that warms up; each round's form is freed untimed.
-double BestOfRounds(const std::function<TForm*()>& round, TApp& app) {
-    double best = 1e9;
-    for (int i = 0; i < 6; ++i) {
-        TForm* form = nullptr;
-        const double ms = TimeOnce([&] {
-            form = round();
-            RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        });
-        if (i > 0) best = std::min(best, ms);
-        delete form;
-        app.ProcessMessages();
-    }
-    return best;
-}
-
-void Report(const char* label, double ms) {
+void ReportInsertDialog(const char* label, double ms) {
     NoteFigure(label, ms);
     std::printf("%-60s %8.1f ms  (target 50 ms: %s)\n", label, ms, ms < 50 ? "met" : "MISSED");
 }
@@ -106,7 +90,7 @@ void RunPictureDialogBenchmark(TApp& app) {
         copies.back()->Assign(*shape->Props);
         props.push_back(copies.back().get());
     }
-    Report("picture dialog: a PNG and a JPEG merged, their files read, painted", BestOfRounds([&] {
+    ReportInsertDialog("picture dialog: a PNG and a JPEG merged, their files read, painted", BestOfRounds([&] {
                TShpFormatForm* form = NewShpFormatForm(list, props);
                form->Show();
                return form;
@@ -123,18 +107,18 @@ void RunInsertDialogBenchmarks() {
         std::printf("insert dialogs: the document did not open\n");
         return;
     }
-    Report("date and time dialog: every format rendered, painted", BestOfRounds([] {
+    ReportInsertDialog("date and time dialog: every format rendered, painted", BestOfRounds([] {
                TDateTimeForm* form = NewDateTimeForm(UserDateLanguage());
                form->Show();
                return form;
            }, *app));
-    Report("field dialog: 500 bookmarks and the styles listed, painted", BestOfRounds([&] {
+    ReportInsertDialog("field dialog: 500 bookmarks and the styles listed, painted", BestOfRounds([&] {
                TFieldForm* form = NewFieldForm(*doc, kNoFieldType, {std::wstring()});
                form->Show();
                return form;
            }, *app));
     doc->Select(0, 0, 0, 4);
-    Report("hyperlink dialog: opened on a selection, painted", BestOfRounds([&] {
+    ReportInsertDialog("hyperlink dialog: opened on a selection, painted", BestOfRounds([&] {
                THyperlinkForm* form = NewHyperlinkForm(*doc, kCmdInsertHyperlink);
                form->Show();
                return form;

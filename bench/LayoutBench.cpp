@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kParagraphs = docbench::kLongDocumentParagraphs;
+constexpr int kLayoutParagraphs = docbench::kLongDocumentParagraphs;
 
 int PooledBoxes() {
     int n = 0;
@@ -68,7 +68,7 @@ void RunFlowBenchmark() {
     TDoc doc(true);
     doc.ViewMode = vmPageLayout;
     const std::string text = "The quick brown fox jumps over the lazy dog.";
-    for (int i = 0; i < kParagraphs; ++i) {
+    for (int i = 0; i < kLayoutParagraphs; ++i) {
         TPar* par = i == 0 ? doc.GetPar(0) : new TPar(&doc);
         par->Format = DefaultParFormat;
         par->AppendText(text);
@@ -87,7 +87,7 @@ void RunFlowBenchmark() {
     };
     flow();
     Bench("Layout: flow into story boxes, lines built (per page)", tally.pages, flow);
-    std::printf("  (%d paragraphs on %d pages, %lld lines built a time)\n", kParagraphs, tally.pages,
+    std::printf("  (%d paragraphs on %d pages, %lld lines built a time)\n", kLayoutParagraphs, tally.pages,
                 static_cast<long long>(tally.linesBuilt));
     ReleasePages(doc);
 }

@@ -42,23 +42,7 @@ std::string BookmarkedRtf() {
     return rtf + "}";
 }
 
-// The best of five rounds, after one that warms up; each round's work comes back to be freed untimed.
-double BestOfRounds(const std::function<TForm*()>& round, TApp& app) {
-    double best = 1e9;
-    for (int i = 0; i < 6; ++i) {
-        TForm* form = nullptr;
-        const double ms = TimeOnce([&] {
-            form = round();
-            RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        });
-        if (i > 0) best = std::min(best, ms);
-        delete form;
-        app.ProcessMessages();
-    }
-    return best;
-}
-
-void Report(const char* label, double ms, bool target) {
+void ReportNavigateDialog(const char* label, double ms, bool target) {
     NoteFigure(label, ms);
     if (target)
         std::printf("%-60s %8.1f ms  (target 50 ms: %s)\n", label, ms, ms < 50 ? "met" : "MISSED");
@@ -78,7 +62,7 @@ void RunNavigateDialogBenchmarks() {
     }
     const bool byName = BookmarksSortedByName();
     SetBookmarksSortedByName(false);
-    Report("bookmarks dialog: 5,000 bookmarks read, filled, painted", BestOfRounds([&] {
+    ReportNavigateDialog("bookmarks dialog: 5,000 bookmarks read, filled, painted", BestOfRounds([&] {
                TBookmarkForm* form = NewBookmarkForm(*doc, "mark2500");
                form->Show();
                return form;
@@ -96,7 +80,7 @@ void RunNavigateDialogBenchmarks() {
         });
         if (round > 0) best = std::min(best, ms);
     }
-    Report("bookmarks dialog: 5,000 bookmarks re-sorted and painted", best, true);
+    ReportNavigateDialog("bookmarks dialog: 5,000 bookmarks re-sorted and painted", best, true);
     form.reset();
     // The bookmarks pane refilled from scratch (another document was shown in between) and painted.
     HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 600, nullptr,
@@ -116,20 +100,20 @@ void RunNavigateDialogBenchmarks() {
         });
         if (round > 0) best = std::min(best, ms);
     }
-    Report("bookmarks pane: 5,000 bookmarks refilled and painted", best, true);
+    ReportNavigateDialog("bookmarks pane: 5,000 bookmarks refilled and painted", best, true);
     delete host;
     DestroyWindow(window);
     ForgetPaneMemory(*doc);
     SetBookmarksSortedByName(byName);
-    Report("one-line editor: read, filled, painted", BestOfRounds([] {
+    ReportNavigateDialog("one-line editor: read, filled, painted", BestOfRounds([] {
                TStrEditForm* editor = NewStrEditForm("New bookmark", "Proposed_name", 40, nullptr);
                editor->Show();
                return editor;
            }, *app), true);
     SetDocPos(kBookmarks / 2, 0, doc->CaretPos);
-    Report("go to: 5,000 paragraphs counted", TimeOnce([&] { gBenchSink = GoToParagraphs(*doc).starts.size(); }),
+    ReportNavigateDialog("go to: 5,000 paragraphs counted", TimeOnce([&] { gBenchSink = GoToParagraphs(*doc).starts.size(); }),
            false);
-    Report("go to: 5,000 paragraphs' sections and tables", TimeOnce([&] {
+    ReportNavigateDialog("go to: 5,000 paragraphs' sections and tables", TimeOnce([&] {
                gBenchSink = GoToSections(*doc).starts.size() + GoToTables(*doc).starts.size();
            }), false);
 }

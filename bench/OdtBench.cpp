@@ -30,10 +30,9 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;
 constexpr int kWordsPerParagraph = 45;
 
-uint32_t Next(uint32_t& x) {
+uint32_t NextRandom(uint32_t& x) {
     x = x * 1664525u + 1013904223u;
     return x >> 8;
 }
@@ -51,7 +50,7 @@ struct TPackage {
     long words = 0;
 };
 
-TPackage BuildPackage() {
+TPackage BuildOdtPackage() {
     static const char* const kWords[] = {
         "the", "of", "and", "a", "to", "in", "is", "you", "that", "it", "he", "was", "for", "on", "are", "as",
         "with", "his", "they", "at", "be", "this", "have", "from", "or", "one", "had", "by", "word", "but",
@@ -64,7 +63,7 @@ TPackage BuildPackage() {
     autos.reserve(8u << 20);
     int spans = 0;
     bool inList = false;
-    for (int p = 0; p < kParagraphs; ++p) {
+    for (int p = 0; p < kThousandPageParagraphs; ++p) {
         const bool listed = p % 40 != 0 && p % 17 < 3;
         if (listed != inList) {
             body += listed ? "<text:list text:style-name=\"L1\" text:continue-numbering=\"true\">" : "</text:list>";
@@ -77,7 +76,7 @@ TPackage BuildPackage() {
                 body += "<table:table-row>";
                 for (int cell = 0; cell < 3; ++cell) {
                     body += std::string("<table:table-cell office:value-type=\"string\"><text:p>") +
-                            kWords[Next(x) % kWordCount] + " " + kWords[Next(x) % kWordCount] + "</text:p></table:table-cell>";
+                            kWords[NextRandom(x) % kWordCount] + " " + kWords[NextRandom(x) % kWordCount] + "</text:p></table:table-cell>";
                     out.words += 2;
                 }
                 body += "</table:table-row>";
@@ -91,8 +90,8 @@ TPackage BuildPackage() {
                         : "<text:p text:style-name=\"Text_20_body\">";
         const int count = heading ? 6 : kWordsPerParagraph;
         for (int w = 0; w < count; ++w) {
-            const uint32_t r = Next(x) % 20;
-            const std::string word = std::string(kWords[Next(x) % kWordCount]) + (w + 1 < count ? " " : "");
+            const uint32_t r = NextRandom(x) % 20;
+            const std::string word = std::string(kWords[NextRandom(x) % kWordCount]) + (w + 1 < count ? " " : "");
             ++out.words;
             if (r < 2) {
                 const std::string name = "T" + std::to_string(++spans);
@@ -222,8 +221,8 @@ void RunOdtBenchmarks() {
     RegisterDocReader(ffRtf, ReadRtf);
     InstallRtfWriter();
     gOdtStepProbe = StepDone;
-    const TPackage package = BuildPackage();
-    std::printf("  (package: %d paragraphs, %ld words, %.1f MB zipped, content.xml %.1f MB)\n", kParagraphs,
+    const TPackage package = BuildOdtPackage();
+    std::printf("  (package: %d paragraphs, %ld words, %.1f MB zipped, content.xml %.1f MB)\n", kThousandPageParagraphs,
                 package.words, Megabytes(static_cast<int64_t>(package.zip.size())),
                 Megabytes(static_cast<int64_t>(package.content.size())));
     if (!PrintOpenedOnce(package.zip)) return;

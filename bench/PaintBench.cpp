@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int32_t kClientWidth = 840, kClientHeight = 1000;
 constexpr int32_t kTargetPage = 499;  // page 500
 HWND gWindow = nullptr;
 
@@ -64,8 +63,8 @@ void BenchScrollRepaint(TDoc& doc) {
                   TDocView& view = doc.View();
                   const bool down = i % 2 == 0;
                   view.ScrollY += down ? line : -line;
-                  view.Regions.Invalid = down ? CreateRectRgn(0, kClientHeight - line, kClientWidth, kClientHeight)
-                                              : CreateRectRgn(0, 0, kClientWidth, line);
+                  view.Regions.Invalid = down ? CreateRectRgn(0, kBenchClientHeight - line, kBenchClientWidth, kBenchClientHeight)
+                                              : CreateRectRgn(0, 0, kBenchClientWidth, line);
                   PaintDoc(doc, nullptr, nullptr);
               }
           });
@@ -74,14 +73,14 @@ void BenchScrollRepaint(TDoc& doc) {
 
 void BenchFullWindowTint() {
     TServiceBitmap& bitmap = ServiceBitmap();
-    HRGN region = CreateRectRgn(0, 0, kClientWidth, kClientHeight);
+    HRGN region = CreateRectRgn(0, 0, kBenchClientWidth, kBenchClientHeight);
     const long ops = 100;
     for (int pass : {hpSelection, hpLocked}) {
         const std::string name =
             std::string("Paint: tint of the whole window, ") + (pass == hpSelection ? "selection" : "locked stripes");
         // Text on white: runs of equal pixels, as a page gives them.
-        bitmap.FillRect(TRect{0, 0, kClientWidth, kClientHeight}, 0xFFFFFF);
-        for (int32_t y = 0; y < kClientHeight; y += 18) bitmap.FillRect(TRect{40, y, kClientWidth - 40, y + 9}, 0);
+        bitmap.FillRect(TRect{0, 0, kBenchClientWidth, kBenchClientHeight}, 0xFFFFFF);
+        for (int32_t y = 0; y < kBenchClientHeight; y += 18) bitmap.FillRect(TRect{40, y, kBenchClientWidth - 40, y + 9}, 0);
         Bench(name.c_str(), ops, [&] {
             for (long i = 0; i < ops; ++i)
                 docpaint::TintRegion(bitmap, region, 0xEFC999, pass, static_cast<int32_t>(i));
@@ -106,12 +105,12 @@ void RunPaintBenchmarks() {
     docbench::BuildSpacedProse(doc);
     doc.PaginateToEnd();
     std::printf("  (%d pages; window %d x %d; the page and line painters as built at this commit)\n",
-                doc.GetPageCount(), kClientWidth, kClientHeight);
+                doc.GetPageCount(), kBenchClientWidth, kBenchClientHeight);
 
     ScrollViewToPage(doc, kTargetPage);
     BenchViewPaint(doc, "Paint: one dense page at 100 % into the bitmap", 200);
 
-    gWindow = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kClientWidth, kClientHeight, nullptr, nullptr,
+    gWindow = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kBenchClientWidth, kBenchClientHeight, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     if (!gWindow) std::printf("  (no window could be made: the copy is not measured)\n");
     BenchScrollRepaint(doc);

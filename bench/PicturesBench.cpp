@@ -30,7 +30,7 @@
 
 namespace {
 
-std::string Bytes(TMemoryStream& stream) {
+std::string StreamBytes(TMemoryStream& stream) {
     return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
 }
 
@@ -52,7 +52,7 @@ void RunPicturesBenchmarks() {
     MakeShadedPicture(photo, 4000, 4000);
     TMemoryStream encoded;
     photo.SaveToStream(encoded);
-    const std::string png = Bytes(encoded);
+    const std::string png = StreamBytes(encoded);
     std::printf("  (PNG of 4000 x 4000 x 24 bits: %zu bytes)\n", png.size());
 
     const std::string data = ImageData(png);
@@ -105,7 +105,7 @@ void RunPicturesBenchmarks() {
     sample.AddFrame(eightBit.get());
     TMemoryStream gifStream;
     sample.SaveToStream(gifStream);
-    const std::string gif = Bytes(gifStream);
+    const std::string gif = StreamBytes(gifStream);
     std::printf("  (GIF of 1000 x 1000 x 8 bits: %zu bytes)\n", gif.size());
     Bench("GIF encode 1000x1000 8-bit", kGifPixels, [&] {
         TGIFImage image;

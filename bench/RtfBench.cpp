@@ -32,7 +32,6 @@
 namespace {
 
 // About 1,000 Letter pages of the long document.
-constexpr int kParagraphs = 11560;
 
 bool WriteToMemory(TDoc& doc, TMemory& out) {
     return SaveToMemory(doc, ffRtf, out);
@@ -94,7 +93,7 @@ void ReadAndPaginate(const char* what, const TMemory& rtf, int32_t paragraphs) {
 }
 
 // Written, then read and paginated; without a stylesheet, the written RTF has it cut out.
-void RunOne(const char* what, TDoc& built, bool withoutStyleSheet) {
+void RunRtfOne(const char* what, TDoc& built, bool withoutStyleSheet) {
     TMemory rtf;
     if (!WriteToMemory(built, rtf)) {
         std::printf("  (%s: writing failed)\n", what);
@@ -124,20 +123,20 @@ void RunRtfBenchmarks() {
     InstallRtfWriter();
     {
         TDoc built(true);
-        docbench::BuildLongDocument(built, kParagraphs);
-        RunOne("prose without stylesheet", built, true);
+        docbench::BuildLongDocument(built, kThousandPageParagraphs);
+        RunRtfOne("prose without stylesheet", built, true);
     }
     {
         TDoc built(true);
         built.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
-        docbench::BuildLongDocument(built, kParagraphs);
-        RunOne("prose", built, false);
+        docbench::BuildLongDocument(built, kThousandPageParagraphs);
+        RunRtfOne("prose", built, false);
     }
     {
         TDoc built(true);
         built.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
-        docbench::BuildStructuredDocument(built, kParagraphs);
-        RunOne("lists and tables", built, false);
+        docbench::BuildStructuredDocument(built, kThousandPageParagraphs);
+        RunRtfOne("lists and tables", built, false);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "RtfDocumentBuilder.h"
 #include "document/Doc.h"
 #include "formats/DocSave.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 Letter pages
 
 void RunSaveBenchmarks() {
     InitLayoutEngine();
@@ -33,7 +33,7 @@ void RunSaveBenchmarks() {
     Options().loadSave.flags &= ~kBackupEnabledFlag;
     {
         TDoc doc(true);
-        docbench::BuildLongDocument(doc, kParagraphs);
+        docbench::BuildLongDocument(doc, kThousandPageParagraphs);
         doc.FileName = folder + "long.rtf";
         if (FileSaveAs(doc, doc.FileName, false) != scSaved) {
             std::printf("  (saving failed)\n");

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
 #include "document/statistics/DocStatistics.h"
@@ -12,12 +13,6 @@
 #include "layout/LayoutEngine.h"
 
 namespace {
-
-long CountChars(const TDoc& doc) {
-    long chars = 0;
-    for (int32_t i = 0; i < doc.GetParCount(); ++i) chars += doc.GetPar(i)->GetCharCount();
-    return chars;
-}
 
 // Every paragraph's cached counts and word list are dropped, as after an edit of each.
 void TouchAll(TDoc& doc) {

@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 pages
 constexpr int kHeadings = 500;
 constexpr int kIndexEntries = 2000;
 constexpr int kRounds = 3;
@@ -44,15 +43,15 @@ constexpr int32_t kTableRows = 50, kTableColumns = 10;
 constexpr int kUpdatedFields = 5000;
 constexpr int kBookmarks = 40;
 
-void ReportOnce(const char* name, double ms) {
+void ReportStructureOnce(const char* name, double ms) {
     std::printf("%-52s %10d op  %9.1f ms\n", name, 1, ms);
 }
 
 // The long document with the default styles, laid out and indexed as after opening it.
-void BuildDocument(TDoc& doc) {
+void BuildStructureDocument(TDoc& doc) {
     doc.SetStateFlag(sfHeadless, false);  // a headless document keeps no undo list
     doc.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
-    docbench::BuildLongDocument(doc, kParagraphs);
+    docbench::BuildLongDocument(doc, kThousandPageParagraphs);
 }
 
 void Prepare(TDoc& doc) {
@@ -95,7 +94,7 @@ void RunTocBenchmark() {
     std::string first, last;
     for (int round = 0; round < kRounds; ++round) {
         TDoc doc(true);
-        BuildDocument(doc);
+        BuildStructureDocument(doc);
         const int headings = MakeHeadings(doc);
         Prepare(doc);
         doc.MoveCaretTo(0, 0, 0, 0);
@@ -111,7 +110,7 @@ void RunTocBenchmark() {
         last = EntryText(doc, headings - 1);
         doc.ClearPages();
     }
-    ReportOnce("Structure: table of contents of 500 headings", best);
+    ReportStructureOnce("Structure: table of contents of 500 headings", best);
     std::printf("  (%d headings listed; %d fields afterwards; %d pages laid out)\n", entries, fields, pages);
     std::printf("  (first entry \"%s\", last \"%s\")\n", first.c_str(), last.c_str());
     std::fflush(stdout);
@@ -151,7 +150,7 @@ void RunIndexBenchmark() {
     int entries = 0, pages = 0, pars = 0;
     for (int round = 0; round < kRounds; ++round) {
         TDoc doc(true);
-        BuildDocument(doc);
+        BuildStructureDocument(doc);
         entries = MarkIndexEntries(doc);
         Prepare(doc);
         const int32_t before = doc.GetParCount();
@@ -162,7 +161,7 @@ void RunIndexBenchmark() {
         pages = doc.GetPageCount();
         doc.ClearPages();
     }
-    ReportOnce("Structure: index of 2,000 entries", best);
+    ReportStructureOnce("Structure: index of 2,000 entries", best);
     std::printf("  (%d entries; %d paragraphs of index; %d pages laid out)\n", entries, pars, pages);
     std::fflush(stdout);
 }
@@ -176,7 +175,7 @@ struct TTableRound {
 TTableRound BenchInsertTable() {
     TTableRound round;
     TDoc doc(true);
-    BuildDocument(doc);
+    BuildStructureDocument(doc);
     Prepare(doc);
     round.pages = doc.GetPageCount();
     TPar* target = docbench::ParWhollyOnPage(doc, kTablePage);
@@ -195,7 +194,7 @@ TTableRound BenchInsertTable() {
     return round;
 }
 
-void RunTableBenchmark() {
+void RunStructureTableBenchmark() {
     TTableRound best;
     for (int i = 0; i < kRounds; ++i) {
         const TTableRound r = BenchInsertTable();
@@ -208,11 +207,11 @@ void RunTableBenchmark() {
         std::printf("  (no paragraph to insert into on page 500)\n");
         return;
     }
-    ReportOnce("Structure: insert a 50 x 10 table on page 500", best.insert);
+    ReportStructureOnce("Structure: insert a 50 x 10 table on page 500", best.insert);
     std::printf("  (%d paragraphs before, %d after it, %d after its undo; %d pages)\n", best.parsBefore,
                 best.parsAfter, best.parsUndone, best.pages);
-    ReportOnce("Structure: undo the table", best.undo);
-    ReportOnce("Structure: redo the table", best.redo);
+    ReportStructureOnce("Structure: undo the table", best.undo);
+    ReportStructureOnce("Structure: redo the table", best.redo);
     std::fflush(stdout);
 }
 
@@ -267,7 +266,7 @@ std::string ResultText(TDoc& doc, TField* field) {
 TFieldUpdateRound BenchUpdateFields() {
     TFieldUpdateRound round;
     TDoc doc(true);
-    BuildDocument(doc);
+    BuildStructureDocument(doc);
     round.fields = MakeUpdatableFields(doc);
     Prepare(doc);
     round.pages = doc.GetPageCount();
@@ -316,12 +315,12 @@ void RunFieldUpdateBenchmark() {
         best.undo = std::min(best.undo, r.undo);
         best.redo = std::min(best.redo, r.redo);
     }
-    ReportOnce("Structure: update 5,000 fields, every result changed", best.update);
+    ReportStructureOnce("Structure: update 5,000 fields, every result changed", best.update);
     std::printf("  (%d fields; %d undo step; %d pages; PAGE results \"%s\" to \"%s\")\n", best.fields,
                 best.changedSteps, best.pages, best.firstPage.c_str(), best.lastPage.c_str());
-    ReportOnce("Structure: undo the update of 5,000 fields", best.undo);
-    ReportOnce("Structure: redo the update of 5,000 fields", best.redo);
-    ReportOnce("Structure: update 5,000 fields, no result changed", best.unchanged);
+    ReportStructureOnce("Structure: undo the update of 5,000 fields", best.undo);
+    ReportStructureOnce("Structure: redo the update of 5,000 fields", best.redo);
+    ReportStructureOnce("Structure: update 5,000 fields, no result changed", best.unchanged);
     std::printf("  (after %d more updates that settled the page numbers; %s)\n", best.settling,
                 best.unchangedRecorded ? "it still recorded a change" : "nothing recorded");
     std::fflush(stdout);
@@ -332,7 +331,7 @@ void RunStructureBenchmarks() {
     const TQuietBenchView quietView;
     RunTocBenchmark();
     RunIndexBenchmark();
-    RunTableBenchmark();
+    RunStructureTableBenchmark();
     RunFieldUpdateBenchmark();
 }
 

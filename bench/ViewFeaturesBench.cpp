@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr int kParagraphs = 11400;
+constexpr int kViewParagraphs = 11400;
 
-void BuildDocument(TDoc& doc) {
+void BuildViewDocument(TDoc& doc) {
     docbench::TProseOptions options;
-    options.paragraphs = kParagraphs;
+    options.paragraphs = kViewParagraphs;
     options.wordsPerParagraph = 56;
     docbench::BuildProse(doc, options);
     for (const char* word : {"harbour", "the"}) {
@@ -87,7 +87,7 @@ void BenchSpans(TDoc& doc) {
 void RunViewFeatureBenchmarks() {
     InitLayoutEngine();
     TDoc doc(true);
-    BuildDocument(doc);
+    BuildViewDocument(doc);
     BenchInstanceSearch(doc);
     BenchSpans(doc);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "RtfDocumentBuilder.h"
 #include "document/Doc.h"
 #include "formats/FormatsEngine.h"
@@ -17,9 +18,8 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 Letter pages
 
-void Measure(const char* label, TDoc& doc, const std::string& folder) {
+void MeasureWebPage(const char* label, TDoc& doc, const std::string& folder) {
     const std::string page = folder + "page.htm";
     TWebPageInputs inputs;
     inputs.Title = L"Benchmark";
@@ -42,13 +42,13 @@ void RunWebPageBenchmarks() {
     ForceFolder(folder);
     {
         TDoc doc(true);
-        docbench::BuildLongDocument(doc, kParagraphs);
-        Measure("prose", doc, folder);
+        docbench::BuildLongDocument(doc, kThousandPageParagraphs);
+        MeasureWebPage("prose", doc, folder);
     }
     {
         TDoc doc(true);
-        docbench::BuildStructuredDocument(doc, kParagraphs);
-        Measure("lists and tables", doc, folder);
+        docbench::BuildStructuredDocument(doc, kThousandPageParagraphs);
+        MeasureWebPage("lists and tables", doc, folder);
     }
     DeleteFolderTree(folder);
 }

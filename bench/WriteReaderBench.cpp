@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
@@ -16,15 +17,6 @@
 #include "foundation/files/TempFiles.h"
 
 namespace {
-
-void Put16(std::string& b, size_t at, uint32_t v) {
-    b[at] = static_cast<char>(v);
-    b[at + 1] = static_cast<char>(v >> 8);
-}
-void Put32(std::string& b, size_t at, uint32_t v) {
-    Put16(b, at, v & 0xFFFF);
-    Put16(b, at + 2, v >> 16);
-}
 
 // Runs as (fcLim, property block or empty for the defaults), 20 to a page.
 std::string Pages(const std::vector<std::pair<uint32_t, std::string>>& runs, uint32_t firstFc) {

@@ -28,10 +28,9 @@
 
 namespace {
 
-constexpr int kParagraphs = 11560;  // about 1,000 pages
 constexpr int kSamples = 1000;      // of each way
 constexpr int32_t kTypingPage = 499;
-constexpr int kDocumentWideParagraphs = kParagraphs / 10;  // about 100 pages
+constexpr int kDocumentWideParagraphs = kThousandPageParagraphs / 10;  // about 100 pages
 
 struct TWritingRound {
     std::vector<double> plain, corrected, misspelt;  // microseconds per sample
@@ -53,11 +52,11 @@ void AutoCorrectLastSpace(TDoc& doc) {
     RunOperation(doc, TAutoCorrectTypedArgs{.ch = ' ', .pos = &typedAt});
 }
 
-TWritingRound RunRound(bool describe) {
+TWritingRound RunWritingRound(bool describe) {
     TWritingRound round;
     TDoc doc(true);
     doc.SetStateFlag(sfHeadless, false);
-    docbench::BuildLongDocument(doc, kParagraphs);
+    docbench::BuildLongDocument(doc, kThousandPageParagraphs);
     doc.PaginateToEnd();
     if (describe) std::printf("  (%d paragraphs on %d pages)\n", doc.GetParCount(), doc.GetPageCount());
     TPar* target = docbench::ParWhollyOnPage(doc, kTypingPage);
@@ -102,7 +101,7 @@ double DocumentWideRate(int32_t& changes) {
     return seconds > 0 ? paragraphs / seconds : 0;
 }
 
-std::vector<double> Best(const std::vector<TWritingRound>& rounds, std::vector<double> TWritingRound::*times) {
+std::vector<double> BestOfWritingRounds(const std::vector<TWritingRound>& rounds, std::vector<double> TWritingRound::*times) {
     std::vector<double> best = rounds[0].*times;
     for (const TWritingRound& r : rounds)
         for (size_t i = 0; i < best.size() && i < (r.*times).size(); ++i) best[i] = std::min(best[i], (r.*times)[i]);
@@ -115,15 +114,15 @@ void RunWritingToolsBenchmarks() {
     const bool ownManager = AutocorrectManager() == nullptr;
     if (ownManager) CreateAutocorrectManager(nullptr);
     std::vector<TWritingRound> rounds;
-    for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(i == 0));
+    for (int i = 0; i < 3; ++i) rounds.push_back(RunWritingRound(i == 0));
     int32_t changes = 0;
     const double rate = DocumentWideRate(changes);
     if (ownManager) FreeAutocorrectManager();
     for (const TWritingRound& r : rounds)
         if (!r.placed) std::printf("  (a round found no paragraph on page 500)\n");
-    const double plain = Median(Best(rounds, &TWritingRound::plain));
-    const double corrected = Median(Best(rounds, &TWritingRound::corrected));
-    const double misspelt = Median(Best(rounds, &TWritingRound::misspelt));
+    const double plain = Median(BestOfWritingRounds(rounds, &TWritingRound::plain));
+    const double corrected = Median(BestOfWritingRounds(rounds, &TWritingRound::corrected));
+    const double misspelt = Median(BestOfWritingRounds(rounds, &TWritingRound::misspelt));
     std::printf("%-60s %9.1f us\n", "a letter and a space typed, page 500 (median)", plain);
     std::printf("%-60s %9.1f us\n", "  the same with AutoCorrect after the space (median)", corrected);
     std::printf("%-60s %9.1f us\n", "  AutoCorrect's share (target under 100 us)", corrected - plain);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "BenchGroups.h"
 #include "LongRun.h"
 #include "foundation/runtime/Startup.h"
@@ -24,17 +25,6 @@ std::vector<TBenchGroup>& Groups() {
 std::vector<TNotedFigure>& Noted() {
     static std::vector<TNotedFigure> noted;
     return noted;
-}
-
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
 }
 
 }  // namespace
@@ -84,9 +74,9 @@ double Bench(const char* name, long ops, const std::function<void()>& body) {
     body();  // warm up once
     double best = 1e30;
     for (int round = 0; round < 3; ++round) {
-        double t0 = Now();
+        double t0 = Seconds();
         body();
-        best = std::min(best, Now() - t0);
+        best = std::min(best, Seconds() - t0);
     }
     std::printf("%-52s %10ld ops %9.1f ms %10.2f ns/op\n", name, ops, best * 1e3, best * 1e9 / ops);
     std::fflush(stdout);

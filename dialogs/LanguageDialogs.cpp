@@ -1,7 +1,6 @@
 #include "dialogs/LanguageDialogs.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call
 
 #include <memory>
 

@@ -28,8 +28,6 @@
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
 
-#undef GetObject  // the string lists' GetObject, not the GDI call
-
 namespace {
 
 enum TSpellButton : int32_t {

@@ -3,7 +3,6 @@
 #include "docwindow/SplitPanes.h"
 
 #include <windows.h>
-#undef GetObject  // the GDI macro would rename the string lists' GetObject in later headers
 
 #include <algorithm>
 

@@ -4,7 +4,6 @@
 #include "commands/toolbars/CustomizeToolbarsForm.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,8 +42,6 @@ constexpr int32_t kBottomGap = 50;    // the dialog's bottom above the monitor's
 constexpr int32_t kDragThreshold = 4;       // pixels the pointer moves before a press is a drag
 constexpr int32_t kPaletteBelowLabel = 20;  // the palette's top under its label's
 constexpr uint8_t kBandAtTop = 0;      // "ToolbarAlign"
-constexpr uint8_t kDocBarEmbedded = 0;
-constexpr uint8_t kDocBarTop = 1;
 constexpr const char* kClassicBarName = "Classic toolbars";
 constexpr const char* kRestoreQuestion = "Do you want to restore the original toolbar settings of Velmoran?";
 // Asks the dialog to follow the bar clicked last, once the click has been handled.

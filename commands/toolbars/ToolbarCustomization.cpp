@@ -3,7 +3,6 @@
 #include "commands/toolbars/ToolbarCustomization.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <algorithm>
 
@@ -29,8 +28,6 @@ int32_t SelectedBar = -1;
 int32_t ClickedBar = -1;
 
 namespace {
-
-constexpr uint8_t kDocBarEmbedded = 0;  // "DocBarAlign": in the band
 
 TToolbarSettings& Current() {
     return ToolbarManager().CurrentSettings();

@@ -57,6 +57,10 @@ void MarkCustomizedBar();
 // The size hint shown while a bar's edge is dragged.
 std::wstring BarSizeText(int32_t width);
 
+// "DocBarAlign": the document bar in the band, or on a row of its own at the top.
+constexpr uint8_t kDocBarEmbedded = 0;
+constexpr uint8_t kDocBarTop = 1;
+
 // What the dialog copies on opening and Cancel puts back: both layouts, the style and the document bar's two
 // options.
 class TCustomizeSnapshot {

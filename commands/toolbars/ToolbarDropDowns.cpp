@@ -6,7 +6,6 @@
 #include "commands/toolbars/ToolbarDropDowns.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <algorithm>
 #include <iterator>

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include <cmath>
 #include <string>

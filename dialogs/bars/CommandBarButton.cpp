@@ -3,7 +3,6 @@
 #include "dialogs/bars/CommandBar.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include <algorithm>
 #include <cstring>

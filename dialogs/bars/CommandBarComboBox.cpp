@@ -5,7 +5,6 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/CommandBarServices.h"

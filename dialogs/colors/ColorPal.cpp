@@ -3,7 +3,6 @@
 #include "dialogs/colors/ColorPal.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,6 @@
 #include "dialogs/colors/EditColPalForm.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <memory>
 
@@ -20,7 +19,7 @@ namespace {
 
 constexpr int32_t kItemHeight = 18;
 
-void* AsObject(uint32_t color) {
+void* ColorAsObject(uint32_t color) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(color));
 }
 
@@ -79,7 +78,7 @@ void TEditColPalFrm::Fill() {
     TStrings& items = LstBx->Items();
     items.SetUpdateState(true);
     items.Clear();
-    for (uint32_t color : list_.Colors()) items.AddObject(TColorManager::GetColorName(color), AsObject(color));
+    for (uint32_t color : list_.Colors()) items.AddObject(TColorManager::GetColorName(color), ColorAsObject(color));
     items.SetUpdateState(false);
     LstBx->SetItemIndex(list_.Selected());
     UpdateButtons();
@@ -106,7 +105,7 @@ void TEditColPalFrm::ChangeClick() {
     uint32_t color = list_.Colors()[static_cast<size_t>(index)];
     if (!ChooseSystemColor(color)) return;
     list_.Change(color);
-    LstBx->Items().PutObject(index, AsObject(color));
+    LstBx->Items().PutObject(index, ColorAsObject(color));
     LstBx->Invalidate();
 }
 

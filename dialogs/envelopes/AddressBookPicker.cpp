@@ -1,7 +1,6 @@
 #include "dialogs/envelopes/AddressBookPicker.h"
 
 #include <windows.h>
-#undef GetObject  // the framework's string lists have a GetObject of their own
 
 #include <algorithm>
 #include <memory>

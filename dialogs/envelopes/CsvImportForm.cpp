@@ -1,7 +1,6 @@
 #include "dialogs/envelopes/CsvImportForm.h"
 
 #include <windows.h>
-#undef GetObject  // the framework's string lists have a GetObject of their own
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +27,7 @@ const char kNotACsvFile[] =
 
 namespace {
 
-std::string Narrow(const std::wstring& text) {
+std::string NarrowField(const std::wstring& text) {
     return WideToCodePage(text, DefaultCodePage());
 }
 
@@ -182,7 +181,7 @@ void TImportCSVForm::ArrangeMouseUp(int x, int y) {
 void TImportCSVForm::Open(const TCsvFile& file, const TCsvChoice& choice) {
     file_ = &file;
     choice_ = choice;
-    for (const std::wstring& name : file.header) ValNameLstBx->Items().Add(Narrow(name));
+    for (const std::wstring& name : file.header) ValNameLstBx->Items().Add(NarrowField(name));
     for (size_t i = 0; i < file.header.size(); ++i)
         for (const std::wstring& chosen : choice.names)
             if (_wcsicmp(chosen.c_str(), file.header[i].c_str()) == 0)
@@ -212,7 +211,7 @@ void TImportCSVForm::ShowSample() {
             }
         }
     }
-    SampleMemo->SetText(Narrow(sample));
+    SampleMemo->SetText(NarrowField(sample));
     LayOutBoxes();
     if (TDlgButtons* row = DlgButtons())
         if (TDlgButton* ok = row->Button(dbOK)) ok->SetEnabled(!choice_.names.empty());
@@ -283,7 +282,7 @@ bool ImportCsvAddresses(const std::string& fileName, std::vector<TEnvAddress>& r
     const TCsvChoice& choice = form->Choice();
     result = ImportCsvRecords(file, choice);
     std::string names;
-    for (const std::wstring& name : choice.names) names += (names.empty() ? "" : "\r\n") + Narrow(name);
+    for (const std::wstring& name : choice.names) names += (names.empty() ? "" : "\r\n") + NarrowField(name);
     remembered.csvNames = names;
     remembered.csvTemplate = choice.layout;
     return true;

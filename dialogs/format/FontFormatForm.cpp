@@ -4,7 +4,6 @@
 #include "dialogs/format/FontFormatForm.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <algorithm>
 #include <iterator>

@@ -41,7 +41,7 @@ bool InRange(int32_t v, int32_t low, int32_t high) { return v != kUndefinedValue
 
 // Shows a value the range would refuse (a width narrower than the smallest one may type): only what the user
 // types is checked.
-void ShowValue(TUpDownEdit* edit, int32_t value) {
+void ShowUnchecked(TUpDownEdit* edit, int32_t value) {
     edit->SetRangeCheck(false);
     edit->SetValue(value);
     edit->SetRangeCheck(true);
@@ -134,7 +134,7 @@ void THRForm::ShowWidth() {
         WEdt->SetMin(TwipsToCurrentUnit(kMinShownWidth));
         WEdt->SetMax(TwipsToCurrentUnit(available_ > 0 ? std::max(available_, kMinShownWidth) : kMaxLineLength));
         WEdt->SetIncrement(10);
-        ShowValue(WEdt, TwipsToCurrentUnit(props_->GetProp(spWidthHR)));
+        ShowUnchecked(WEdt, TwipsToCurrentUnit(props_->GetProp(spWidthHR)));
     }
     WCmbBx->SetItemIndex(PercentMode() ? kPercentItem : 1);
 }

@@ -1,7 +1,6 @@
 #include "dialogs/hotkeys/AssignedHotKeysForm.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <cstring>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "dialogs/hotkeys/HotKeyForm.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <memory>
 

@@ -4,7 +4,6 @@
 #include "dialogs/hotkeys/HotKeysForm.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,6 @@
 #include "dialogs/insert/DateTimeForm.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' own, not the GDI macro
 
 #include <memory>
 

@@ -4,7 +4,6 @@
 #include "dialogs/insert/FieldForm.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' own, not the GDI macro
 
 #include <algorithm>
 #include <memory>

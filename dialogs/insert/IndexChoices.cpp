@@ -2,7 +2,6 @@
 #include "dialogs/insert/IndexChoices.h"
 
 #include <windows.h>
-#undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include "document/fields/FieldInstr.h"
 

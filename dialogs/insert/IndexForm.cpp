@@ -3,7 +3,6 @@
 #include "dialogs/insert/IndexForm.h"
 
 #include <windows.h>
-#undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include <algorithm>
 #include <memory>

@@ -4,7 +4,6 @@
 #include "dialogs/insert/TOCForm.h"
 
 #include <windows.h>
-#undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include <algorithm>
 #include <memory>

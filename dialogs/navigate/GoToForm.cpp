@@ -4,7 +4,6 @@
 #include "dialogs/navigate/GoToForm.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include <memory>
 

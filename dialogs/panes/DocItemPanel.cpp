@@ -3,7 +3,6 @@
 #include "dialogs/panes/DocItemPanel.h"
 
 #include <windows.h>
-#undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include "document/Doc.h"
 #include "document/DocPos.h"

@@ -2,7 +2,6 @@
 #include "dialogs/panes/RevealPane.h"
 
 #include <windows.h>
-#undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include <algorithm>
 

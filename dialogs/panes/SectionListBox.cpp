@@ -4,7 +4,6 @@
 #include "dialogs/panes/SectionListBox.h"
 
 #include <windows.h>
-#undef GetObject  // the item lists' own GetObject, not the GDI one
 
 #include "framework/FrameworkMessages.h"
 #include "framework/components/ClassRegistry.h"

@@ -4,7 +4,6 @@
 #include "dialogs/personalize/PersonalizeForm.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <algorithm>
 #include <memory>

@@ -4,7 +4,6 @@
 #include "dialogs/styles/StyleTreeDrag.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call
 
 #include <algorithm>
 #include <utility>

@@ -4,7 +4,6 @@
 #include "dialogs/words/OverusedWordsForm.h"
 
 #include <windows.h>
-#undef GetObject
 
 #include <algorithm>
 #include <memory>

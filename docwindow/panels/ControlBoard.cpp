@@ -3,7 +3,6 @@
 #include "docwindow/panels/ControlBoard.h"
 
 #include <windows.h>
-#undef GetObject  // the GDI macro would rename the string lists' GetObject in later headers of a unity batch
 
 #include <algorithm>
 
@@ -37,7 +36,7 @@ TControlBoard* gSecond = nullptr;
 
 const char* const kBoardTitle = "Control Board";
 
-int32_t ScreenWidth() {
+int32_t PrimaryScreenWidth() {
     return GetSystemMetrics(SM_CXSCREEN);
 }
 
@@ -91,7 +90,7 @@ TControlBoard::TControlBoard(TComponent* owner, int boardIndex) : TCustomControl
     tabBar_->SetParent(this);
     tabBar_->SetVisible(false);
     const TViewOptions& view = Options().view;
-    SetWidth(BoardWidth(board_ == 0 ? (view.cbCx & 0xFFFF) : (view.cbCx >> 16), ScreenWidth(), BarMetrics()));
+    SetWidth(BoardWidth(board_ == 0 ? (view.cbCx & 0xFFFF) : (view.cbCx >> 16), PrimaryScreenWidth(), BarMetrics()));
 }
 
 TControlBoard::~TControlBoard() {
@@ -121,7 +120,7 @@ TRect TControlBoard::ContentRect(int tab) const {
 void TControlBoard::LayoutPanes() {
     const TBarMetrics& m = BarMetrics();
     const TViewOptions& view = Options().view;
-    const int32_t w = BoardWidth(board_ == 0 ? (view.cbCx & 0xFFFF) : (view.cbCx >> 16), ScreenWidth(), m);
+    const int32_t w = BoardWidth(board_ == 0 ? (view.cbCx & 0xFFFF) : (view.cbCx >> 16), PrimaryScreenWidth(), m);
     SetColor(CurrentToolbarLook().barColor);
     const std::vector<int32_t> commands = BoardHeaderCommands(board_, view.disCBTabs, view.cbTabs2, &PaneAvailable);
     const THeaderLayout layout = LayoutBoardHeader(commands, w, m);
@@ -151,7 +150,7 @@ void TControlBoard::LayoutPanes() {
     TEdgeSizing& sizing = GetEdgeSizing();
     sizing.enabled = 1;
     sizing.minWidth = ToolbarRowWidth(m);
-    sizing.maxWidth = std::max(sizing.minWidth, ScreenWidth() / 2);
+    sizing.maxWidth = std::max(sizing.minWidth, PrimaryScreenWidth() / 2);
     if (!sizing.onDoubleClick) sizing.onDoubleClick = [this](TControl*) { RunBarCommand(Tag()); };
     laidOut_ = true;
     InvalidateWhole(*this);

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 #include <ole2.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call
 
 #include <algorithm>
 #include <cstdlib>

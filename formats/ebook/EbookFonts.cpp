@@ -1,7 +1,6 @@
 // Embedded fonts ("Save and embed"): for every format the book uses, the font file of its family with its bold
 // and italic, copied once into "Ops\fonts\" unless the family is an exception.
 #include <windows.h>
-#undef GetObject  // the string list's, not the GDI call
 
 #include <algorithm>
 #include <set>

@@ -2,7 +2,6 @@
 // part with the 8-bit API, which makes it an 8-bit window; it is made a UTF-16 one again, and its text
 // messages go to its own procedure unconverted.
 #include <windows.h>
-#undef GetObject
 
 #include <memory>
 #include <string>

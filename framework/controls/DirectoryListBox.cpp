@@ -1,7 +1,6 @@
 // TDirectoryListBox: the current folder's path and sub-folders in an owner-drawn list box.
 #include <windows.h>
 #include <shlobj.h>
-#undef GetObject
 
 #include <algorithm>
 

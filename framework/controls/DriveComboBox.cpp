@@ -1,6 +1,5 @@
 // TDriveComboBox: the drives of one kind in an owner-drawn combo box.
 #include <windows.h>
-#undef GetObject
 
 #include "foundation/numbers/Units.h"
 #include "framework/base/ControlCanvas.h"

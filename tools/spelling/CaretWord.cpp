@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kReportDoubledWords = 0x40;  // Spellcheck "Flags2"
 
 TCaretWord& Current() {
     static TCaretWord word;

@@ -24,11 +24,9 @@
 #include "tools/spelling/SpellcheckerDownload.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call
 
 namespace {
 
-constexpr uint16_t kReportDoubledWords = 0x40;  // Spellcheck "Flags2"
 
 const char kSkippedCaution[] =
     "\r\rCaution! All text fragments with no specific language coding have been skipped over by the spellchecker.\r"

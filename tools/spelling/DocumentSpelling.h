@@ -23,6 +23,8 @@ enum TSpellCheckState : uint8_t {
 };
 
 constexpr int32_t kLanguageCheckNotStarted = 2147483647;
+// Spellcheck "Flags2": doubled words are reported.
+constexpr uint16_t kReportDoubledWords = 0x40;
 
 // A document's spelling bookkeeping: where the background pass stands, what it found, and the word being typed.
 struct TDocSpellState {

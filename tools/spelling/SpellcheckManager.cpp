@@ -13,7 +13,6 @@
 #include "tools/spelling/SpellingLanguages.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call
 
 namespace {
 

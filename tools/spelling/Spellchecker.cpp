@@ -21,7 +21,6 @@
 #include "tools/spelling/WordCompletionCache.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "tools/spelling/WordCompletionCache.h"
 
 #include <windows.h>
-#undef GetObject  // the string lists' GetObject, not the GDI call
 
 #include "foundation/runtime/Errors.h"
 #include "foundation/streams/ByteReader.h"
