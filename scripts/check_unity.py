@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when two files of one batch (a unity translation unit of a library or of the benchmarks) define a
-file-local function of one name.
+"""Fails when two files of one batch (a unity translation unit of a library, the benchmarks or a test program)
+define a file-local function of one name.
 
 Compiled alone, each file sees only its own helper; in a batch, a file also sees the helpers of the files before
 it, and a call that matches another file's overload better takes that one without a word from the compiler (a
@@ -51,7 +51,8 @@ def main():
     build = sys.argv[1]
     with open(os.path.join(build, 'build.ninja'), encoding='utf-8') as ninja:
         batches = sorted(set(re.findall(
-            r'((?:bench/)?CMakeFiles/(?:vel_\w+|velmoran_bench)\.dir/Unity/unity_\d+_cxx\.cxx)\.obj', ninja.read())))
+            r'((?:bench/|tests/)?CMakeFiles/(?:vel_\w+|velmoran_bench|\w+_tests)\.dir/Unity/unity_\d+_cxx\.cxx)\.obj',
+            ninja.read())))
     clashes = 0
     for batch in batches:
         with open(os.path.join(build, batch), encoding='utf-8') as unity:

@@ -568,7 +568,7 @@ TEST(DocReaderCraftedTest, InlinePictures) {
 }
 
 // sprmTDefTable for cells of 1000 twips.
-std::string DefTable(int cells) {
+std::string RowDefSprm(int cells) {
     std::string op(1, static_cast<char>(cells));
     for (int i = 0; i <= cells; ++i) {
         op.push_back(static_cast<char>((i * 1000) & 0xFF));
@@ -587,12 +587,12 @@ TEST(DocReaderCraftedTest, RowsMatchTheirCellCount) {
         const char* expected;
         int rows;
     } cases[] = {
-        {"two cells", "a\x07" "b\x07\x07", {{2, inTable}, {4, inTable}, {5, rowEnd + DefTable(2)}}, "a#4b#4#5", 1},
-        {"missing cells become empty cells", "a\x07\x07", {{2, inTable}, {3, rowEnd + DefTable(3)}}, "a#4#4#4#5", 1},
+        {"two cells", "a\x07" "b\x07\x07", {{2, inTable}, {4, inTable}, {5, rowEnd + RowDefSprm(2)}}, "a#4b#4#5", 1},
+        {"missing cells become empty cells", "a\x07\x07", {{2, inTable}, {3, rowEnd + RowDefSprm(3)}}, "a#4#4#4#5", 1},
         {"surplus marks end paragraphs in the last cell", "a\x07" "b\x07\x07",
-         {{2, inTable}, {4, inTable}, {5, rowEnd + DefTable(1)}}, "a|b#4#5", 1},
+         {{2, inTable}, {4, inTable}, {5, rowEnd + RowDefSprm(1)}}, "a|b#4#5", 1},
         {"no definition: plain paragraphs", "a\x07" "b\x07\x07", {{2, inTable}, {4, inTable}, {5, rowEnd}}, "a|b|", 0},
-        {"a page break in a cell is a line break", "a\x0C" "b\x07\x07", {{4, inTable}, {5, rowEnd + DefTable(1)}},
+        {"a page break in a cell is a line break", "a\x0C" "b\x07\x07", {{4, inTable}, {5, rowEnd + RowDefSprm(1)}},
          "a#7b#4#5", 1},
     };
     for (const TCase& c : cases) {
@@ -1185,7 +1185,7 @@ TEST(DocReaderCraftedTest, TablesInTextBoxesBecomePlainParagraphs) {
     const uint32_t all = static_cast<uint32_t>(main.size() + box.size());
     f.pieces = {{0, all, 0x40000C00u}};
     f.charRuns = {{1, std::string()}, {2, std::string("\x55\x08\x01", 3)}, {all, std::string()}};
-    f.parRuns = {{4, std::string()}, {6, inTable}, {8, inTable}, {9, rowEnd + DefTable(2)}, {all, std::string()}};
+    f.parRuns = {{4, std::string()}, {6, inTable}, {8, inTable}, {9, rowEnd + RowDefSprm(2)}, {all, std::string()}};
     f.textBoxCps = {0, 7, 8};
     f.plcSpaMom = Anchors(1026, 3 << 5, 4);
     f.dggInfo = Drawing(1026, 75, 0, 1u << 16);
