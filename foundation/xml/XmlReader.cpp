@@ -122,6 +122,8 @@ private:
     }
     void Decode(size_t from, size_t to, bool references, TLineBreak lineBreak, std::wstring& out) const;
     size_t PlainEnd(size_t k, size_t to, bool references) const;
+    // Inlined: most names are a few bytes, and the call cost more than the step.
+    __attribute__((always_inline)) size_t NameEnd(size_t k, uint8_t other) const;
     static void WidenAscii(const uint8_t* from, size_t n, wchar_t* to);
     TLineBreak LineBreakInText(const TXML& e, size_t from, size_t to) const;
     size_t SkipDeclaration(size_t from) const;
@@ -184,11 +186,22 @@ private:
         marks_.pop_back();
     }
     // A new child of the innermost open element.
-    TXML* NewChild(std::string_view name) {
+    TXML* NewChild(std::string_view name) { return NewChild(arena_->CopyName(name)); }
+    TXML* NewChild(const TXMLArena::TName& name) {
         TXML* c = arena_->NewElement(name);
         kids_.push_back(c);
         return c;
     }
+    TXMLArena::TName ElementName(size_t from, size_t to);
+    // The names of the element names met lately, by their bytes: sixteen bytes compared in one step, without
+    // hashing the name byte by byte or reading its copy.
+    struct TNameSlot {
+        __m128i key;
+        size_t size;
+        TXMLArena::TName name;
+    };
+    std::unique_ptr<TNameSlot[]> nameSlots_;
+    TXMLArena::TName textName_{};  // "content:vmq", once copied
 
     std::vector<TXML*> open_;  // the elements whose content is being read, innermost last
     std::vector<size_t> marks_;
@@ -398,7 +411,8 @@ void TParser::AddText(TXML& e, std::wstring_view run) {
             run = run.substr(0, run.find_last_not_of(L' ') + 1);
         }
         if (run.empty()) return;
-        arena_->SetText(*NewChild("content:vmq"), run);
+        if (!textName_.view.data()) textName_ = arena_->CopyName("content:vmq");
+        arena_->SetText(*NewChild(textName_), run);
         return;
     }
     if (run.empty()) return;
@@ -438,6 +452,25 @@ bool TParser::Markup(TXML* parent) {
         return true;
     }
     return OpenElement(parent);
+}
+
+// The end of a name from k: the first space, "/", ">" or other. Sixteen bytes a step while the bytes last: a step
+// per byte was nearly half of reading a start tag.
+inline size_t TParser::NameEnd(size_t k, uint8_t other) const {
+    const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'),
+                  lf = _mm_set1_epi8('\n'), slash = _mm_set1_epi8('/'), gt = _mm_set1_epi8('>'),
+                  stop = _mm_set1_epi8(static_cast<char>(other));
+    for (; k + 16 <= n_; k += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + k));
+        const __m128i spaces = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, space), _mm_cmpeq_epi8(b, tab)),
+                                            _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, slash), _mm_cmpeq_epi8(b, gt)),
+                                           _mm_cmpeq_epi8(b, stop));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(spaces, marks)));
+        if (mask) return k + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    while (k < n_ && !IsSpace(p_[k]) && p_[k] != '/' && p_[k] != '>' && p_[k] != other) ++k;
+    return k;
 }
 
 // Declarations, from just after "<": up to the matching ">", nested brackets counted. Brackets inside quoted values and comments (an entity declared as "<") do not count; a
@@ -493,8 +526,7 @@ bool TParser::OpenElement(TXML* parent) {
         if (parent) AddText(*parent, L"<");  // no name follows: not a tag, and inside an element the "<" is text
         return true;
     }
-    size_t end = i_;
-    while (end < n_ && !IsSpace(p_[end]) && p_[end] != '/' && p_[end] != '>' && p_[end] != 0) ++end;
+    const size_t end = NameEnd(i_, 0);
     if (More(end)) return false;
     const std::string_view name(reinterpret_cast<const char*>(p_) + i_, end - i_);
     const size_t nameStart = i_;
@@ -504,7 +536,8 @@ bool TParser::OpenElement(TXML* parent) {
         i_ = nameStart;
         return false;
     }
-    TXML* e = parent ? NewChild(name) : arena_->NewElement(name);
+    const TXMLArena::TName copied = ElementName(nameStart, end);
+    TXML* e = parent ? NewChild(copied) : arena_->NewElement(copied);
     if (parent) e->SetSpacePreserve(parent->SpacePreserve());
     if (!parent) root_ = e;
     for (const TAttr& a : attrs_) {
@@ -556,7 +589,7 @@ TParser::TTagEnd TParser::ScanAttributes() {
             return TTagEnd::opened;
         }
         const size_t nameStart = i;
-        while (i < n_ && !IsSpace(p_[i]) && p_[i] != '/' && p_[i] != '=' && p_[i] != '>') ++i;
+        i = NameEnd(i, '=');
         const std::string_view name(reinterpret_cast<const char*>(p_) + nameStart, i - nameStart);
         size_t k = i;
         while (k < n_ && IsSpace(p_[k])) ++k;
@@ -633,6 +666,30 @@ size_t TParser::PlainEnd(size_t k, size_t to, bool references) const {
     if (k >= to) return to;
     while (k < to && p_[k] >= 32 && p_[k] < 0x80 && (p_[k] != '&' || !references)) ++k;
     return k;
+}
+
+// Names of up to sixteen bytes with sixteen bytes to read from their start (nearly all) are looked up by those
+// bytes, the rest past the name masked off; others go to the arena's own lookup.
+TXMLArena::TName TParser::ElementName(size_t from, size_t to) {
+    const size_t size = to - from;
+    const std::string_view name(reinterpret_cast<const char*>(p_) + from, size);
+    if (size > 16 || from + 16 > n_) return arena_->CopyName(name);
+    alignas(16) static constexpr uint8_t kOnes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 16 - size));
+    const __m128i key = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from)), keep);
+    const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(key));
+    const uint64_t high = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
+    const uint64_t h = (low * 0x9E3779B97F4A7C15ull) ^ (high * 0xC2B2AE3D27D4EB4Full) ^ size;
+    if (!nameSlots_) nameSlots_.reset(new TNameSlot[256]());
+    TNameSlot& slot = nameSlots_[(h ^ (h >> 29)) >> 56];
+    if (slot.size == size && slot.name.view.data() &&
+        _mm_movemask_epi8(_mm_cmpeq_epi8(slot.key, key)) == 0xFFFF)
+        return slot.name;
+    slot.key = key;
+    slot.size = size;
+    slot.name = arena_->CopyName(name);
+    return slot.name;
 }
 
 // n ASCII bytes as as many UTF-16 units, sixteen a step.
