@@ -202,6 +202,8 @@ private:
     };
     std::unique_ptr<TNameSlot[]> nameSlots_;
     TXMLArena::TName textName_{};  // "content:vmq", once copied
+    std::string_view trimsName_;    // AddText's last element name and whether it trims
+    bool trimsAnswer_ = false;
 
     std::vector<TXML*> open_;  // the elements whose content is being read, innermost last
     std::vector<size_t> marks_;
@@ -403,7 +405,15 @@ TLineBreak TParser::LineBreakInText(const TXML& e, size_t from, size_t to) const
 // its own so that text and children keep their order. Runs that trimming leaves empty make no child.
 void TParser::AddText(TXML& e, std::wstring_view run) {
     if (&e == streamed_ && !streamEnded_ && !sw_.contentChildren) return;  // it would outlive the memory it is in
-    const bool trims = Trims(e, sw_);
+    // By name alone in OpenDocument: the answer for the name met last is kept, its copy's place telling it apart.
+    bool trims;
+    if (sw_.openDocument && e.Name().data() == trimsName_.data() && e.Name().size() == trimsName_.size()) {
+        trims = trimsAnswer_;
+    } else {
+        trims = Trims(e, sw_);
+        trimsName_ = e.Name();
+        trimsAnswer_ = trims;
+    }
     if (sw_.contentChildren) {
         if (trims) {
             const size_t first = run.find_first_not_of(L' ');
