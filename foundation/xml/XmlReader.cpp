@@ -77,7 +77,8 @@ public:
     TParser(TXMLChildStream::TRead read, void* source, size_t size)
         : p_(nullptr), n_(0), final_(false), read_(read), source_(source), sw_(XMLSwitches()),
           arena_(new TXMLArena(size, sw_.nameCode)) {
-        windowSize_ = std::clamp<size_t>(size, 64, kWindow);
+        sizeHint_ = size;
+        windowSize_ = std::clamp<size_t>(size + 1, 64, kWindow);  // one byte more: a part that fits ends in one fill
         window_.reset(new uint8_t[windowSize_]);
         p_ = window_.get();
         Refill(0);
@@ -160,6 +161,7 @@ private:
     void* source_ = nullptr;
     std::unique_ptr<uint8_t[]> window_;
     size_t windowSize_ = 0;
+    size_t sizeHint_ = 0;                 // how many bytes the source said it holds
     size_t base_ = 0;                     // the offset of the window's first byte in the bytes
     // A start tag's attributes as read, before they go to the element: the names in the window, the values
     // decoded one after the other into attrText_.
@@ -299,8 +301,9 @@ bool TParser::Advance(TStop stop) {
 
 void TParser::Refill(size_t keepFrom) {
     const size_t keep = n_ - keepFrom;
-    if (keep == windowSize_) {  // one piece longer than the window: a larger one
-        windowSize_ *= 2;
+    if (keep == windowSize_) {  // one piece longer than the window: a larger one, no larger than the bytes said
+        const size_t doubled = windowSize_ * 2;
+        windowSize_ = sizeHint_ > keep ? std::min(doubled, sizeHint_ + 1) : doubled;
         std::unique_ptr<uint8_t[]> larger(new uint8_t[windowSize_]);
         std::memcpy(larger.get(), window_.get(), keep);
         window_ = std::move(larger);

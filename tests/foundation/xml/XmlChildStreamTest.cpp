@@ -139,6 +139,21 @@ TEST(XmlChildStream, BytesGivenInPiecesReadAsTheWholeBytes) {
     }
 }
 
+// A run of text longer than the window takes a larger one, whether the size given is true, too small or unknown.
+TEST(XmlChildStream, APieceLongerThanTheWindowReadsWhole) {
+    TXMLAttributesScope attributes;
+    const std::string bytes = "<d><body><p>" + std::string(300000, 'w') + "</p><p a=\"" + std::string(70000, 'v') +
+                              "\"/></body></d>";
+    TXMLChildStream wholeStream(bytes, PickByName, const_cast<char*>("body"));
+    const TFullRead whole = ReadAll(wholeStream);
+    ASSERT_EQ(2u, whole.children.size());
+    for (size_t size : {bytes.size(), bytes.size() / 2, size_t{0}}) {
+        TPieces pieces{bytes, 65536};
+        TXMLChildStream stream(&TPieces::Read, &pieces, size, PickByName, const_cast<char*>("body"));
+        EXPECT_TRUE(whole == ReadAll(stream)) << size;
+    }
+}
+
 TEST(XmlChildStream, HandsOutWhatTheWholeReadHolds) {
     const struct {
         const char* what;
