@@ -105,6 +105,16 @@ bool TDocxReader::ExtractEntry(const std::string& packagePath, std::string& byte
     return Ctx.Package->ExtractToMemory(entry, bytes);
 }
 
+std::unique_ptr<TZipEntryReader> TDocxReader::OpenEntry(const std::string& packagePath, int64_t limit) {
+    if (!Ctx.Package || packagePath.empty()) return nullptr;
+    const std::string entry = EntryPath(packagePath);
+    const int64_t size = Ctx.Package->EntrySize(entry);
+    if (size < 0) return nullptr;
+    if (size > limit || Extracted + size > kDocxMaxExtracted) throw EDocxTooLarge();
+    Extracted += size;
+    return Ctx.Package->OpenEntry(entry);
+}
+
 // Macros live in a binary part of their own ("vbaProject.bin", in "word/" as written): a macro-enabled package
 // without one loses nothing.
 bool TDocxReader::HasMacroProject() const {
@@ -129,9 +139,12 @@ bool IsBodyPath(void* context, TXML* const* path, size_t depth, const TXMLParseR
 
 }  // namespace
 
+// The main part is parsed as it is inflated, never held whole; its bytes are known good only at its end.
 TXML* TDocxReader::LoadPart(const std::string& path, bool content, bool streamBody) {
     std::string bytes;
-    if (!ExtractEntry(path, bytes, kDocxMaxXmlPart)) return XMLEmpty();
+    std::unique_ptr<TZipEntryReader> reader;
+    if (streamBody ? !(reader = OpenEntry(path, kDocxMaxXmlPart)) : !ExtractEntry(path, bytes, kDocxMaxXmlPart))
+        return XMLEmpty();
     TXML* root;
     TXMLParseResult parsed;
     std::unique_ptr<TXMLChildStream> stream;
@@ -140,17 +153,26 @@ TXML* TDocxReader::LoadPart(const std::string& path, bool content, bool streamBo
         XMLSwitches().trimText = content;
         XMLSwitches().nameCode = static_cast<int (*)(std::string_view)>(DocxElementCode);
         if (streamBody) {
-            stream = std::make_unique<TXMLChildStream>(std::move(bytes), IsBodyPath, this);
+            stream = std::make_unique<TXMLChildStream>(&TZipEntryReader::ReadInto, reader.get(),
+                                                       static_cast<size_t>(reader->Size()), IsBodyPath, this);
             root = stream->Root();
         } else {
             root = ParseXML(bytes, &parsed);
         }
     }
     std::string().swap(bytes);
+    const bool streaming = stream && !stream->Streamed()->IsEmpty();
+    if (reader && !streaming && !reader->Intact()) {  // as a part that could not be extracted
+        ReleaseXMLTree(root);
+        return XMLEmpty();
+    }
     if (root->IsEmpty()) return root;
     if (NeedsConventionalPrefixes(stream ? stream->Result().namespaces : parsed.namespaces))
         UseConventionalPrefixes(*root);
-    if (stream && !stream->Streamed()->IsEmpty()) BodyStream = std::move(stream);
+    if (streaming) {
+        BodyStream = std::move(stream);
+        BodyEntry = std::move(reader);
+    }
     LoadedTrees.Add(root);
     TPartInfo info;
     info.Path = path;
@@ -245,6 +267,9 @@ void TDocxReader::ReadStreamedBody(bool progress) {
         for (++k; k < root->Count(); ++k) UseConventionalPrefixesWithin(*root->Child(k), &root, 1);
     }
     BodyStream.reset();
+    const bool intact = BodyEntry->Intact();
+    BodyEntry.reset();
+    if (!intact) throw EDocxDamaged();
 }
 
 // ---- the entry
@@ -333,6 +358,8 @@ bool ReadDocx(TDocOpenContext& ctx) {
                           ctx.Options.FileName);
         return true;
     } catch (const EDocxTooLarge&) {
+        return false;
+    } catch (const EDocxDamaged&) {
         return false;
     } catch (const std::exception&) {
         return false;  // what was added stays; the frame discards the document

@@ -24,6 +24,7 @@ class TStyleList;
 class TTableRow;
 class TXML;
 class TXMLChildStream;
+class TZipEntryReader;
 struct TBorderRec;
 struct TCellBorder;
 struct TDocOpenContext;
@@ -39,6 +40,8 @@ constexpr int kDocxMaxColumns = 64;
 
 // A package that would take more than the limits above: the reader ends with the frame's message.
 struct EDocxTooLarge {};
+// The main part, read as it was inflated, proved damaged at its end.
+struct EDocxDamaged {};
 
 // What a table row carries beside the model's row: the table's borders and shading, which its cells take where
 // they set none, its indent and the grid columns before its first cell.
@@ -95,6 +98,8 @@ public:
     std::string EntryPath(const std::string& packagePath) const;
     // Extracts an entry's bytes within the limits; false when it is missing or damaged.
     bool ExtractEntry(const std::string& packagePath, std::string& bytes, int64_t limit);
+    // As ExtractEntry, for an entry read as it is inflated; nil where ExtractEntry gives false.
+    std::unique_ptr<TZipEntryReader> OpenEntry(const std::string& packagePath, int64_t limit);
     // With releaseRead each child's tree goes as soon as it is read: the document grows while the part's tree
     // shrinks, instead of both being held whole at the end.
     void ReadBlock(TXML* element, bool progress, bool releaseRead = false);
@@ -195,6 +200,7 @@ public:
     std::unordered_map<const TXML*, TPartInfo> Parts;
     int64_t Extracted = 0;  // bytes extracted so far
     TXML* MainPart = nullptr;
+    std::unique_ptr<TZipEntryReader> BodyEntry;   // the main part as it is inflated, for BodyStream
     std::unique_ptr<TXMLChildStream> BodyStream;  // the main part being read, until its body is done
     std::vector<TXML*> BodyPath;                  // the root to the body
     bool MacroEnabled = false;  // the main part is of a macro-enabled document or template

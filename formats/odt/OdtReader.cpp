@@ -80,8 +80,11 @@ TXML* TOdtReadState::LoadPart(const char* name, bool mixed, bool required, bool 
     const std::string entry = NormalizePathSlashes(Ctx.PackageFolder + name);
     const int64_t size = Ctx.Package->EntrySize(entry);
     if (size < 0) return XMLEmpty();
+    // The text's part is parsed as it is inflated, never held whole; its bytes are known good only at its end.
     std::string bytes;
-    if (size > kOdtMaxXmlPart || !Ctx.Package->ExtractToMemory(entry, bytes)) {
+    std::unique_ptr<TZipEntryReader> reader;
+    if (size > kOdtMaxXmlPart ||
+        !(streamText ? (reader = Ctx.Package->OpenEntry(entry)) != nullptr : Ctx.Package->ExtractToMemory(entry, bytes))) {
         if (required) throw EOdtDamaged();
         return XMLEmpty();
     }
@@ -94,7 +97,8 @@ TXML* TOdtReadState::LoadPart(const char* name, bool mixed, bool required, bool 
         XMLSwitches().contentChildren = mixed;
         XMLSwitches().nameCode = OdtNameCode;
         if (streamText) {
-            stream = std::make_unique<TXMLChildStream>(std::move(bytes), IsTextPath, &BodiesSeen);
+            stream = std::make_unique<TXMLChildStream>(&TZipEntryReader::ReadInto, reader.get(),
+                                                       static_cast<size_t>(size), IsTextPath, &BodiesSeen);
             root = stream->Root();
         } else {
             root = ParseXML(bytes, &result);
@@ -103,10 +107,17 @@ TXML* TOdtReadState::LoadPart(const char* name, bool mixed, bool required, bool 
     if (!root->IsEmpty()) Trees.Add(root);
     if (stream && !stream->Streamed()->IsEmpty()) {
         ContentStream = std::move(stream);
+        ContentEntry = std::move(reader);
         return root;
     }
     const TXMLParseResult::Status status = stream ? stream->Result().status : result.status;
-    if (required && status != TXMLParseResult::ok) throw EOdtDamaged();
+    const bool intact = !reader || reader->Intact();
+    if (required && (status != TXMLParseResult::ok || !intact)) throw EOdtDamaged();
+    if (!intact) {
+        Trees.Remove(root);
+        ReleaseXMLTree(root);
+        return XMLEmpty();
+    }
     return root;
 }
 

@@ -22,6 +22,7 @@
 #include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
 #include "foundation/xml/Xml.h"
+#include "foundation/zip/Zip.h"
 
 namespace {
 
@@ -114,8 +115,9 @@ void TOdtReadState::ReadStreamedText() {
         --BodyDepth;
     }
     ContentStream->Finish();
-    const bool whole = ContentStream->Result().status == TXMLParseResult::ok;
+    const bool whole = ContentStream->Result().status == TXMLParseResult::ok && ContentEntry->Intact();
     ContentStream.reset();
+    ContentEntry.reset();
     if (!whole) throw EOdtDamaged();
 }
 

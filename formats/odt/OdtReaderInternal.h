@@ -22,6 +22,7 @@ class TStyle;
 class TStyleList;
 class TXML;
 class TXMLChildStream;
+class TZipEntryReader;
 struct TDocOpenContext;
 struct TListLevel;
 
@@ -131,6 +132,7 @@ struct TOdtReadState {
     TDocOpenContext& Ctx;
     TDoc& Doc;
     TXML* ContentRoot;
+    std::unique_ptr<TZipEntryReader> ContentEntry;   // content.xml as it is inflated, for ContentStream
     std::unique_ptr<TXMLChildStream> ContentStream;  // content.xml being read, until its text is done
     int BodiesSeen = 0;                              // office:body elements of content.xml's root read so far
     TXML* StylesRoot;

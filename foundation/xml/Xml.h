@@ -190,6 +190,10 @@ public:
     // element, its attributes read; result the declarations read so far.
     using TPick = bool (*)(void* context, TXML* const* path, size_t depth, const TXMLParseResult& result);
     TXMLChildStream(std::string bytes, TPick pick, void* context);
+    // The bytes asked for a piece at a time as the read goes on (up to room at to; 0 once there are no more), so
+    // that they are never all held at once; size: how many are expected, for the progress and the first memory.
+    using TRead = size_t (*)(void* source, char* to, size_t room);
+    TXMLChildStream(TRead read, void* source, size_t size, TPick pick, void* context);
     ~TXMLChildStream();
     TXMLChildStream(const TXMLChildStream&) = delete;
     TXMLChildStream& operator=(const TXMLChildStream&) = delete;

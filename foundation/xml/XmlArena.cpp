@@ -62,6 +62,10 @@ size_t TXMLArena::ReservedBytes() const {
 }
 
 TXML* TXMLArena::NewElement(std::string_view name) {
+    return NewElement(CopyName(name));
+}
+
+TXML* TXMLArena::NewElement(const TName& name) {
     if (!slabs_ || slabUsed_ == slabs_->size) {
         const size_t size = slabs_ ? std::min(slabs_->size * 2, kLargestSlab) : kFirstSlab;
         auto* slab = bytes_.AllocateArray<TSlab>(1);
@@ -82,9 +86,8 @@ TXML* TXMLArena::NewElement(std::string_view name) {
     ++slabUsed_;
     e->arena_ = this;
     if (elements_++ == 0) e->flags_ |= TXML::kArenaRoot;
-    const TName copy = CopyName(name);
-    e->nameView_ = copy.view;
-    e->nameCode_ = copy.code;
+    e->nameView_ = name.view;
+    e->nameCode_ = name.code;
     return e;
 }
 

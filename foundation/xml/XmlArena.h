@@ -23,6 +23,9 @@ public:
 
     // A new element of this block with the name given; the first one made owns the block.
     TXML* NewElement(std::string_view name);
+    struct TName;
+    // As above, with a name CopyName gave.
+    TXML* NewElement(const TName& name);
     // The element's text becomes text, or its text followed by text; trimmed of spaces at both ends when
     // trim is set. Both copy into the block.
     void SetText(TXML& e, std::wstring_view text);

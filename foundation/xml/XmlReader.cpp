@@ -31,6 +31,9 @@ namespace {
 
 constexpr size_t kMaxReferenceLength = 32;  // "&" to ";": longer is not a reference
 constexpr size_t kMaxPickDepth = 4;         // how deep the element streamed may stand
+constexpr size_t kWindow = 256u << 10;      // bytes read a piece at a time are held this many at once, or more for
+                                            // one piece of markup or text that is longer
+constexpr size_t kLongestOpening = 8;       // "![CDATA[": what Markup must see after "<" to tell markup apart
 
 bool IsSpace(uint8_t c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -63,11 +66,23 @@ bool Trims(const TXML& e, const TXMLSwitches& sw) {
     return true;
 }
 
+// Bytes given whole are read as they are. Bytes read a piece at a time pass through a window: a piece of markup
+// or a run of text is only taken when it ends inside the window (or the bytes end), else the window moves on to
+// it and is filled again; so every piece is read as it would be from the whole bytes.
 class TParser {
 public:
     TParser(std::string_view bytes)
-        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), n_(bytes.size()), sw_(XMLSwitches()),
+        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), n_(bytes.size()), final_(true), sw_(XMLSwitches()),
           arena_(new TXMLArena(bytes.size(), sw_.nameCode)) {}
+    TParser(TXMLChildStream::TRead read, void* source, size_t size)
+        : p_(nullptr), n_(0), final_(false), read_(read), source_(source), sw_(XMLSwitches()),
+          arena_(new TXMLArena(size, sw_.nameCode)) {
+        sizeHint_ = size;
+        windowSize_ = std::clamp<size_t>(size + 1, 64, kWindow);  // one byte more: a part that fits ends in one fill
+        window_.reset(new uint8_t[windowSize_]);
+        p_ = window_.get();
+        Refill(0);
+    }
     // Without a root the block holds nothing; with one, the root owns it.
     ~TParser() {
         if (!root_) delete arena_;
@@ -83,7 +98,7 @@ public:
     TXML* FinishStream();
     TXML* Root() const { return root_ ? root_ : XMLEmpty(); }
     TXML* Streamed() const { return streamed_ ? streamed_ : XMLEmpty(); }
-    size_t Offset() const { return i_; }
+    size_t Offset() const { return base_ + i_; }
 
 private:
     // Reads on until stop() holds after a piece of markup, or the bytes or the root end (false).
@@ -108,28 +123,54 @@ private:
     }
     void Decode(size_t from, size_t to, bool references, TLineBreak lineBreak, std::wstring& out) const;
     size_t PlainEnd(size_t k, size_t to, bool references) const;
+    // Inlined: most names are a few bytes, and the call cost more than the step.
+    __attribute__((always_inline)) size_t NameEnd(size_t k, uint8_t other) const;
     static void WidenAscii(const uint8_t* from, size_t n, wchar_t* to);
     TLineBreak LineBreakInText(const TXML& e, size_t from, size_t to) const;
     size_t SkipDeclaration(size_t from) const;
     bool Reference(size_t at, size_t to, std::wstring& out, size_t& next) const;
-    void Markup(TXML* parent);
-    void Comment(TXML* parent, size_t bodyStart);
-    void OpenElement(TXML* parent);
+    // Markup and OpenElement return false, having changed nothing, when the markup may go on past the window.
+    bool Markup(TXML* parent);
+    void Comment(TXML* parent, size_t bodyStart, size_t end);
+    bool OpenElement(TXML* parent);
     void Pick(TXML& e);
-    void Attributes(TXML& e);
+    enum class TTagEnd { closed, opened, cut, more };
+    TTagEnd ScanAttributes();
+    // Whether a search that found nothing before the window's end could have found it further on.
+    bool More(size_t found) const { return found >= n_ && !final_; }
+    // Moves the window to keepFrom (i_ then stands there) and fills it again; when nothing more comes the bytes
+    // have ended.
+    void Refill(size_t keepFrom);
     void AddRun(TXML& e, size_t from, size_t to, bool references);
     void AddText(TXML& e, std::wstring_view run);
     void Stop(TXMLParseResult::Status status, size_t at) {
         if (status_ == TXMLParseResult::ok) {
             status_ = status;
-            statusOffset_ = at;
+            statusOffset_ = base_ + at;
         }
         i_ = n_;
+        stopped_ = true;
     }
 
     const uint8_t* p_;
     size_t n_;
     size_t i_ = 0;
+    bool final_;                          // the window holds the bytes up to their end
+    bool stopped_ = false;
+    TXMLChildStream::TRead read_ = nullptr;
+    void* source_ = nullptr;
+    std::unique_ptr<uint8_t[]> window_;
+    size_t windowSize_ = 0;
+    size_t sizeHint_ = 0;                 // how many bytes the source said it holds
+    size_t base_ = 0;                     // the offset of the window's first byte in the bytes
+    // A start tag's attributes as read, before they go to the element: the names in the window, the values
+    // decoded one after the other into attrText_.
+    struct TAttr {
+        std::string_view name;
+        size_t value, length;
+    };
+    std::vector<TAttr> attrs_;
+    std::wstring attrText_;
     const TXMLSwitches sw_;
     TXMLArena* arena_;  // the tree's block
     // Children are attached when their parent ends, all at once into a list of the right size: kids_
@@ -147,11 +188,24 @@ private:
         marks_.pop_back();
     }
     // A new child of the innermost open element.
-    TXML* NewChild(std::string_view name) {
+    TXML* NewChild(std::string_view name) { return NewChild(arena_->CopyName(name)); }
+    TXML* NewChild(const TXMLArena::TName& name) {
         TXML* c = arena_->NewElement(name);
         kids_.push_back(c);
         return c;
     }
+    TXMLArena::TName ElementName(size_t from, size_t to);
+    // The names of the element names met lately, by their bytes: sixteen bytes compared in one step, without
+    // hashing the name byte by byte or reading its copy.
+    struct TNameSlot {
+        __m128i key;
+        size_t size;
+        TXMLArena::TName name;
+    };
+    std::unique_ptr<TNameSlot[]> nameSlots_;
+    TXMLArena::TName textName_{};  // "content:vmq", once copied
+    std::string_view trimsName_;    // AddText's last element name and whether it trims
+    bool trimsAnswer_ = false;
 
     std::vector<TXML*> open_;  // the elements whose content is being read, innermost last
     std::vector<size_t> marks_;
@@ -189,29 +243,55 @@ void TParser::Begin(TXMLParseResult& result) {
 
 template <class TStop>
 bool TParser::Advance(TStop stop) {
-    while (i_ < n_) {
+    while (!stopped_) {
+        if (i_ >= n_) {
+            if (final_) return false;
+            Refill(n_);
+            continue;
+        }
+        const size_t start = i_;
         if (open_.empty()) {
             if (root_) return false;  // only the first top-level element is read
-            i_ = Find('<', i_);
-            if (i_ >= n_) return false;
+            const size_t lt = Find('<', i_);
+            i_ = std::min(lt, n_);
+            if (lt >= n_) continue;
             ++i_;
-            Markup(nullptr);
+            if (!Markup(nullptr)) {
+                Refill(lt);
+                continue;
+            }
             if (stop()) return true;
             continue;
         }
         TXML& e = *open_.back();
         if (p_[i_] == '<') {
+            if (More(i_ + 1)) {
+                Refill(start);
+                continue;
+            }
             if (i_ + 1 < n_ && p_[i_ + 1] == '/') {  // the end tag's name is not compared
-                i_ = std::min(Find('>', i_), n_ - 1) + 1;
+                const size_t gt = Find('>', i_);
+                if (More(gt)) {
+                    Refill(start);
+                    continue;
+                }
+                i_ = std::min(gt, n_ - 1) + 1;
                 Close();
             } else {
                 ++i_;
-                Markup(&e);
+                if (!Markup(&e)) {
+                    Refill(start);
+                    continue;
+                }
             }
             if (stop()) return true;
             continue;
         }
         const size_t end = Find('<', i_);
+        if (More(end)) {
+            Refill(start);
+            continue;
+        }
         AddRun(e, i_, end, true);
         i_ = end;
         if (stop()) return true;
@@ -219,12 +299,38 @@ bool TParser::Advance(TStop stop) {
     return false;
 }
 
+void TParser::Refill(size_t keepFrom) {
+    const size_t keep = n_ - keepFrom;
+    if (keep == windowSize_) {  // one piece longer than the window: a larger one, no larger than the bytes said
+        const size_t doubled = windowSize_ * 2;
+        windowSize_ = sizeHint_ > keep ? std::min(doubled, sizeHint_ + 1) : doubled;
+        std::unique_ptr<uint8_t[]> larger(new uint8_t[windowSize_]);
+        std::memcpy(larger.get(), window_.get(), keep);
+        window_ = std::move(larger);
+    } else if (keep > 0 && keepFrom > 0) {
+        std::memmove(window_.get(), window_.get() + keepFrom, keep);
+    }
+    base_ += keepFrom;
+    p_ = window_.get();
+    size_t filled = keep;
+    while (filled < windowSize_) {
+        const size_t got = read_(source_, reinterpret_cast<char*>(window_.get() + filled), windowSize_ - filled);
+        if (got == 0) {
+            final_ = true;
+            break;
+        }
+        filled += got;
+    }
+    n_ = filled;
+    i_ = 0;
+}
+
 TXML* TParser::End() {
     if (!open_.empty()) Stop(TXMLParseResult::unclosed, n_);
     while (!open_.empty()) Close();
     if (!root_ && status_ == TXMLParseResult::ok) {
         status_ = TXMLParseResult::noElement;
-        statusOffset_ = n_;
+        statusOffset_ = base_ + n_;
     }
     result_->status = status_;
     result_->offset = statusOffset_;
@@ -302,7 +408,15 @@ TLineBreak TParser::LineBreakInText(const TXML& e, size_t from, size_t to) const
 // its own so that text and children keep their order. Runs that trimming leaves empty make no child.
 void TParser::AddText(TXML& e, std::wstring_view run) {
     if (&e == streamed_ && !streamEnded_ && !sw_.contentChildren) return;  // it would outlive the memory it is in
-    const bool trims = Trims(e, sw_);
+    // By name alone in OpenDocument: the answer for the name met last is kept, its copy's place telling it apart.
+    bool trims;
+    if (sw_.openDocument && e.Name().data() == trimsName_.data() && e.Name().size() == trimsName_.size()) {
+        trims = trimsAnswer_;
+    } else {
+        trims = Trims(e, sw_);
+        trimsName_ = e.Name();
+        trimsAnswer_ = trims;
+    }
     if (sw_.contentChildren) {
         if (trims) {
             const size_t first = run.find_first_not_of(L' ');
@@ -310,7 +424,8 @@ void TParser::AddText(TXML& e, std::wstring_view run) {
             run = run.substr(0, run.find_last_not_of(L' ') + 1);
         }
         if (run.empty()) return;
-        arena_->SetText(*NewChild("content:vmq"), run);
+        if (!textName_.view.data()) textName_ = arena_->CopyName("content:vmq");
+        arena_->SetText(*NewChild(textName_), run);
         return;
     }
     if (run.empty()) return;
@@ -318,31 +433,61 @@ void TParser::AddText(TXML& e, std::wstring_view run) {
 }
 
 // Just after "<": an element, a comment, a CDATA section, or something skipped.
-void TParser::Markup(TXML* parent) {
+bool TParser::Markup(TXML* parent) {
     const size_t start = i_;
+    if (!final_ && n_ - start < kLongestOpening) return false;
     // Nearly every markup is an element: only "!" and "?" start anything else.
     if (start < n_ && p_[start] != '!' && p_[start] != '?') return OpenElement(parent);
-    if (StartsWith(start, "!--")) return Comment(parent, start + 3);
+    if (StartsWith(start, "!--")) {
+        const size_t end = FindText("-->", start + 3);
+        if (More(end)) return false;
+        Comment(parent, start + 3, end);
+        return true;
+    }
     if (StartsWith(start, "![CDATA[")) {
         const size_t body = start + 8;
         const size_t end = FindText("]]>", body);
+        if (More(end)) return false;
         if (parent) AddRun(*parent, body, end, false);
         i_ = std::min(end + 3, n_);
-        return;
+        return true;
     }
     if (StartsWith(start, "?")) {  // an instruction ends at "?>", whatever it holds
-        i_ = std::min(FindText("?>", start + 1) + 2, n_);
-        return;
+        const size_t end = FindText("?>", start + 1);
+        if (More(end)) return false;
+        i_ = std::min(end + 2, n_);
+        return true;
     }
     if (StartsWith(start, "!")) {
-        i_ = SkipDeclaration(start);
-        return;
+        const size_t end = SkipDeclaration(start);
+        if (end == std::string::npos) return false;
+        i_ = end;
+        return true;
     }
-    OpenElement(parent);
+    return OpenElement(parent);
+}
+
+// The end of a name from k: the first space, "/", ">" or other. Sixteen bytes a step while the bytes last: a step
+// per byte was nearly half of reading a start tag.
+inline size_t TParser::NameEnd(size_t k, uint8_t other) const {
+    const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'),
+                  lf = _mm_set1_epi8('\n'), slash = _mm_set1_epi8('/'), gt = _mm_set1_epi8('>'),
+                  stop = _mm_set1_epi8(static_cast<char>(other));
+    for (; k + 16 <= n_; k += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + k));
+        const __m128i spaces = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, space), _mm_cmpeq_epi8(b, tab)),
+                                            _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, slash), _mm_cmpeq_epi8(b, gt)),
+                                           _mm_cmpeq_epi8(b, stop));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(spaces, marks)));
+        if (mask) return k + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    while (k < n_ && !IsSpace(p_[k]) && p_[k] != '/' && p_[k] != '>' && p_[k] != other) ++k;
+    return k;
 }
 
 // Declarations, from just after "<": up to the matching ">", nested brackets counted. Brackets inside quoted values and comments (an entity declared as "<") do not count; a
-// quote or comment that is never closed is taken as plain bytes.
+// quote or comment that is never closed is taken as plain bytes. npos: the declaration may go on past the window.
 size_t TParser::SkipDeclaration(size_t from) const {
     int depth = 1;
     size_t k = from;
@@ -350,12 +495,16 @@ size_t TParser::SkipDeclaration(size_t from) const {
         const uint8_t c = p_[k];
         if (c == '"' || c == '\'') {
             const size_t close = Find(c, k + 1);
+            if (More(close)) return std::string::npos;
             if (close < n_) {
                 k = close + 1;
                 continue;
             }
+        } else if (c == '<' && !final_ && k + 4 > n_) {
+            return std::string::npos;
         } else if (c == '<' && StartsWith(k, "<!--")) {
             const size_t close = FindText("-->", k + 4);
+            if (More(close)) return std::string::npos;
             if (close < n_) {
                 k = close + 3;
                 continue;
@@ -365,13 +514,12 @@ size_t TParser::SkipDeclaration(size_t from) const {
         if (c == '>') --depth;
         ++k;
     }
-    return k;
+    return depth > 0 && !final_ ? std::string::npos : k;
 }
 
 // Marker comments, " vmq:name=value " (the value in UTF-8, as the writer writes it), become elements
 // of the element being read; others vanish.
-void TParser::Comment(TXML* parent, size_t bodyStart) {
-    const size_t end = FindText("-->", bodyStart);
+void TParser::Comment(TXML* parent, size_t bodyStart, size_t end) {
     i_ = std::min(end + 3, n_);
     const std::string_view body(reinterpret_cast<const char*>(p_) + bodyStart, end - bodyStart);
     if (!parent || body.size() < 5 || body.substr(1, 4) != "vmq:") return;
@@ -381,22 +529,40 @@ void TParser::Comment(TXML* parent, size_t bodyStart) {
     arena_->SetText(*NewChild(marker.substr(0, eq)), Utf8ToWide(marker.substr(eq + 1)));
 }
 
-void TParser::OpenElement(TXML* parent) {
-    if (open_.size() >= static_cast<size_t>(kMaxXMLDepth)) return Stop(TXMLParseResult::tooDeep, i_ - 1);
+bool TParser::OpenElement(TXML* parent) {
+    if (open_.size() >= static_cast<size_t>(kMaxXMLDepth)) {
+        Stop(TXMLParseResult::tooDeep, i_ - 1);
+        return true;
+    }
     const uint8_t first = i_ < n_ ? p_[i_] : 0;
     if (!((first | 0x20) >= 'a' && (first | 0x20) <= 'z') && first != '_' && first != ':' && first < 0x80) {
         if (parent) AddText(*parent, L"<");  // no name follows: not a tag, and inside an element the "<" is text
-        return;
+        return true;
     }
-    size_t end = i_;
-    while (end < n_ && !IsSpace(p_[end]) && p_[end] != '/' && p_[end] != '>' && p_[end] != 0) ++end;
+    const size_t end = NameEnd(i_, 0);
+    if (More(end)) return false;
     const std::string_view name(reinterpret_cast<const char*>(p_) + i_, end - i_);
-    TXML* e = parent ? NewChild(name) : arena_->NewElement(name);
+    const size_t nameStart = i_;
+    i_ = end;
+    const TTagEnd tagEnd = ScanAttributes();
+    if (tagEnd == TTagEnd::more) {
+        i_ = nameStart;
+        return false;
+    }
+    const TXMLArena::TName copied = ElementName(nameStart, end);
+    TXML* e = parent ? NewChild(copied) : arena_->NewElement(copied);
     if (parent) e->SetSpacePreserve(parent->SpacePreserve());
     if (!parent) root_ = e;
-    i_ = end;
-    Attributes(*e);
+    for (const TAttr& a : attrs_) {
+        const std::wstring_view value(attrText_.data() + a.value, a.length);
+        if (a.name == "xml:space" && !sw_.openDocument) e->SetSpacePreserve(value != L"default");
+        if (a.name[0] == 'x' && a.name.substr(0, 5) == "xmlns" && (a.name.size() == 5 || a.name[5] == ':'))
+            namespaces_->emplace_back(a.name.size() > 5 ? a.name.substr(6) : std::string_view(), value);
+        e->AddAttrView(a.name, value);
+    }
+    if (tagEnd != TTagEnd::closed) Open(e);
     if (pick_ && !picked_) Pick(*e);
+    return true;
 }
 
 // An element picked that closed in its own start tag has no children to hand out: then nothing is streamed.
@@ -412,43 +578,48 @@ void TParser::Pick(TXML& e) {
     }
 }
 
-// Attributes up to the end of the start tag. "/" closes the element at once; ">" opens its content.
-void TParser::Attributes(TXML& e) {
+// The attributes up to the end of the start tag, into attrs_; i_ moves past the tag unless it may go on past the
+// window (more). "/" closes the element at once; ">" opens its content, as does the data ending inside the tag (cut).
+TParser::TTagEnd TParser::ScanAttributes() {
+    attrs_.clear();
+    attrText_.clear();
+    size_t i = i_;
     for (;;) {
-        while (i_ < n_ && IsSpace(p_[i_])) ++i_;
-        if (i_ >= n_) {
-            Open(&e);  // cut off inside the start tag: it ends with the data
-            return;
+        while (i < n_ && IsSpace(p_[i])) ++i;
+        if (i >= n_) {
+            if (!final_) return TTagEnd::more;
+            i_ = i;
+            return TTagEnd::cut;  // cut off inside the start tag: it ends with the data
         }
-        if (p_[i_] == '/') {
-            i_ = std::min(Find('>', i_), n_ - 1) + 1;
-            return;
+        if (p_[i] == '/') {
+            const size_t gt = Find('>', i);
+            if (More(gt)) return TTagEnd::more;
+            i_ = std::min(gt, n_ - 1) + 1;
+            return TTagEnd::closed;
         }
-        if (p_[i_] == '>') {
-            ++i_;
-            Open(&e);
-            return;
+        if (p_[i] == '>') {
+            i_ = i + 1;
+            return TTagEnd::opened;
         }
-        const size_t nameStart = i_;
-        while (i_ < n_ && !IsSpace(p_[i_]) && p_[i_] != '/' && p_[i_] != '=' && p_[i_] != '>') ++i_;
-        const std::string_view name(reinterpret_cast<const char*>(p_) + nameStart, i_ - nameStart);
-        size_t k = i_;
+        const size_t nameStart = i;
+        i = NameEnd(i, '=');
+        const std::string_view name(reinterpret_cast<const char*>(p_) + nameStart, i - nameStart);
+        size_t k = i;
         while (k < n_ && IsSpace(p_[k])) ++k;
+        if (More(k)) return TTagEnd::more;
         if (k >= n_ || p_[k] != '=') continue;  // a name without a value is dropped
         while (k < n_ && p_[k] == '=') ++k;
         while (k < n_ && IsSpace(p_[k])) ++k;
-        i_ = k;
+        if (More(k)) return TTagEnd::more;
+        i = k;
         if (k >= n_ || (p_[k] != '"' && p_[k] != '\'')) continue;  // unquoted: dropped
         const size_t close = Find(p_[k], k + 1);
-        std::wstring& value = scratch_;
-        value.clear();
-        Decode(k + 1, close, true, TLineBreak::space, value);
-        i_ = std::min(close + 1, n_);
+        if (More(close)) return TTagEnd::more;
+        i = std::min(close + 1, n_);
         if (name.empty()) continue;
-        if (name == "xml:space" && !sw_.openDocument) e.SetSpacePreserve(value != L"default");
-        if (name[0] == 'x' && name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':'))
-            namespaces_->emplace_back(name.size() > 5 ? name.substr(6) : std::string_view(), value);
-        e.AddAttrView(name, value);
+        const size_t at = attrText_.size();
+        Decode(k + 1, close, true, TLineBreak::space, attrText_);
+        attrs_.push_back({name, at, attrText_.size() - at});
     }
 }
 
@@ -508,6 +679,30 @@ size_t TParser::PlainEnd(size_t k, size_t to, bool references) const {
     if (k >= to) return to;
     while (k < to && p_[k] >= 32 && p_[k] < 0x80 && (p_[k] != '&' || !references)) ++k;
     return k;
+}
+
+// Names of up to sixteen bytes with sixteen bytes to read from their start (nearly all) are looked up by those
+// bytes, the rest past the name masked off; others go to the arena's own lookup.
+TXMLArena::TName TParser::ElementName(size_t from, size_t to) {
+    const size_t size = to - from;
+    const std::string_view name(reinterpret_cast<const char*>(p_) + from, size);
+    if (size > 16 || from + 16 > n_) return arena_->CopyName(name);
+    alignas(16) static constexpr uint8_t kOnes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 16 - size));
+    const __m128i key = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from)), keep);
+    const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(key));
+    const uint64_t high = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
+    const uint64_t h = (low * 0x9E3779B97F4A7C15ull) ^ (high * 0xC2B2AE3D27D4EB4Full) ^ size;
+    if (!nameSlots_) nameSlots_.reset(new TNameSlot[256]());
+    TNameSlot& slot = nameSlots_[(h ^ (h >> 29)) >> 56];
+    if (slot.size == size && slot.name.view.data() &&
+        _mm_movemask_epi8(_mm_cmpeq_epi8(slot.key, key)) == 0xFFFF)
+        return slot.name;
+    slot.key = key;
+    slot.size = size;
+    slot.name = arena_->CopyName(name);
+    return slot.name;
 }
 
 // n ASCII bytes as as many UTF-16 units, sixteen a step.
@@ -601,14 +796,23 @@ TXML* LoadXMLFile(const std::string& fileName, TList* list, TXMLParseResult* res
 }
 
 struct TXMLChildStream::TState {
-    explicit TState(std::string b) : bytes(std::move(b)), parser(bytes) {}
+    explicit TState(std::string b) : bytes(std::move(b)), size(bytes.size()), parser(bytes) {}
+    TState(TRead read, void* source, size_t size) : size(size), parser(read, source, size) {}
     std::string bytes;
+    size_t size;
     TParser parser;
     TXMLParseResult result;
 };
 
 TXMLChildStream::TXMLChildStream(std::string bytes, TPick pick, void* context)
     : state_(std::make_unique<TState>(std::move(bytes))) {
+    state_->parser.Begin(state_->result);
+    if (!state_->parser.OpenStream(pick, context)) root_ = state_->parser.FinishStream();
+    else root_ = state_->parser.Root();
+}
+
+TXMLChildStream::TXMLChildStream(TRead read, void* source, size_t size, TPick pick, void* context)
+    : state_(std::make_unique<TState>(read, source, size)) {
     state_->parser.Begin(state_->result);
     if (!state_->parser.OpenStream(pick, context)) root_ = state_->parser.FinishStream();
     else root_ = state_->parser.Root();
@@ -641,5 +845,5 @@ size_t TXMLChildStream::Offset() const {
 }
 
 size_t TXMLChildStream::Size() const {
-    return state_->bytes.size();
+    return state_->size;
 }

@@ -12,6 +12,7 @@
 
 class TSafeFileStream;
 class TBackgroundDeflater;
+class TZipEntryReader;
 
 // Process-wide options of ZipFolder and TZipFile that callers set before zipping.
 struct TZipOptions {
@@ -140,6 +141,9 @@ public:
     bool ExtractToMemory(const std::string& entryPath, std::string& out);
     // The size the archive records for an entry (nothing is extracted); -1 when there is no such entry.
     int64_t EntrySize(const std::string& entryPath) const;
+    // The entry's bytes a piece at a time, as inflate gives them (see TZipEntryReader); nil when there is no such
+    // entry or a stored one fails its CRC. The reader reads from the archive: it must not outlive it.
+    std::unique_ptr<TZipEntryReader> OpenEntry(const std::string& entryPath) const;
 
     // The archive offset of the first damage met while listing, or -1.
     int64_t FaultOffset() const { return faultOffset_; }
@@ -155,6 +159,7 @@ private:
         bool deflated;
         bool extracted;
     };
+    friend class TZipEntryReader;
     template <class Sink>
     bool Unpack(const TEntry& e, Sink&& sink) const;
     // A deflated entry inflated onto out, checked against its recorded size and CRC.
@@ -169,4 +174,31 @@ private:
     std::vector<TEntry> entries_;  // fixed once listed: the list's objects point into it
     int64_t faultOffset_ = -1;
     int refused_ = 0;
+};
+
+// An entry read a piece at a time, so that a large part can be parsed as it is inflated instead of being held
+// whole first. Its bytes are checked as ExtractToMemory checks them, but only once all are read: a caller takes
+// nothing it built from them as good before Intact says so. Output never runs past the recorded size.
+class TZipEntryReader {
+public:
+    ~TZipEntryReader();
+    TZipEntryReader(const TZipEntryReader&) = delete;
+    TZipEntryReader& operator=(const TZipEntryReader&) = delete;
+
+    // Up to room bytes at to; 0 after the last byte or once the data proved damaged.
+    size_t Read(char* to, size_t room);
+    // Reads whatever is left and says whether the entry ended with its end mark, its recorded size and CRC.
+    bool Intact();
+    // The size the archive records.
+    int64_t Size() const;
+    // Read for a caller that takes a function and a context (TXMLChildStream).
+    static size_t ReadInto(void* reader, char* to, size_t room) {
+        return static_cast<TZipEntryReader*>(reader)->Read(to, room);
+    }
+
+private:
+    friend class TUnpackedZip;
+    struct TState;
+    explicit TZipEntryReader(std::unique_ptr<TState> state);
+    std::unique_ptr<TState> state_;
 };

@@ -299,3 +299,78 @@ bool TUnpackedZip::InflateInto(const TEntry& e, std::string& out) const {
     }
     return z.Finished() && out.size() == e.uncompressedSize && crc == e.crc;
 }
+
+// ---- an entry a piece at a time
+
+struct TZipEntryReader::TState {
+    TState(const uint8_t* data, uint32_t compressed, uint32_t recorded, uint32_t crc, bool deflated)
+        : source(data, compressed), z(source, TZFormat::raw), data(data), recordedSize(recorded), recordedCrc(crc),
+          deflated(deflated) {
+        z.SetReadLimit(compressed);
+    }
+    TBlockStream source;
+    TZDecompressionStream z;
+    const uint8_t* data;  // a stored entry's bytes
+    uint32_t recordedSize;
+    uint32_t recordedCrc;
+    bool deflated;
+    uint64_t total = 0;
+    uint32_t crc = 0;
+    bool ended = false;
+    bool failed = false;
+};
+
+TZipEntryReader::TZipEntryReader(std::unique_ptr<TState> state) : state_(std::move(state)) {}
+
+TZipEntryReader::~TZipEntryReader() = default;
+
+int64_t TZipEntryReader::Size() const {
+    return state_->recordedSize;
+}
+
+// As InflateInto: up to the recorded size, then one byte more asked for, any of which is a fault.
+size_t TZipEntryReader::Read(char* to, size_t room) {
+    TState& s = *state_;
+    if (s.ended || room == 0) return 0;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(room, s.recordedSize - s.total));
+    if (!s.deflated) {
+        std::memcpy(to, s.data + s.total, want);
+        s.total += want;
+        s.ended = s.total == s.recordedSize;
+        return want;
+    }
+    if (want == 0) {
+        uint8_t extra;
+        if (s.z.Read(&extra, 1) != 0) s.failed = true;
+        s.ended = true;
+        return 0;
+    }
+    const int32_t n = s.z.Read(to, static_cast<int32_t>(std::min<size_t>(want, 1u << 30)));
+    if (n <= 0) {
+        s.failed = n < 0;
+        s.ended = true;
+        return 0;
+    }
+    s.total += static_cast<uint32_t>(n);
+    s.crc = UpdateCrc32(s.crc, to, static_cast<size_t>(n));
+    return static_cast<size_t>(n);
+}
+
+bool TZipEntryReader::Intact() {
+    TState& s = *state_;
+    char rest[4096];
+    while (Read(rest, sizeof rest) > 0) {
+    }
+    if (!s.deflated) return true;  // its CRC was checked before the first byte went out
+    return !s.failed && s.z.Finished() && s.total == s.recordedSize && s.crc == s.recordedCrc;
+}
+
+std::unique_ptr<TZipEntryReader> TUnpackedZip::OpenEntry(const std::string& entryPath) const {
+    int index;
+    if (!Find(entryPath, index)) return nullptr;
+    const auto* e = static_cast<const TEntry*>(GetObject(index));
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes_.data()) + e->dataOffset;
+    if (!e->deflated && UpdateCrc32(0, data, e->compressedSize) != e->crc) return nullptr;
+    return std::unique_ptr<TZipEntryReader>(new TZipEntryReader(
+        std::make_unique<TZipEntryReader::TState>(data, e->compressedSize, e->uncompressedSize, e->crc, e->deflated)));
+}

@@ -63,6 +63,38 @@ TEST(DocxHostile, DeclaredSizesEndInTheMessage) {
     }
 }
 
+// The main part is read as it is inflated; one whose checks fail only at its end still fails the open, as it did
+// when it was extracted whole first.
+TEST(DocxHostile, AMainPartThatFailsItsChecksFailsTheOpen) {
+    std::string body;
+    for (int i = 0; i < 2000; ++i) body += Para("paragraph " + std::to_string(i));
+    const struct {
+        const char* what;
+        void (*damage)(TRawZipEntry&);
+        bool ok;
+    } cases[] = {
+        {"sound", [](TRawZipEntry&) {}, true},
+        {"CRC", [](TRawZipEntry& e) { e.crc ^= 1; }, false},
+        {"recorded size too small", [](TRawZipEntry& e) { e.uncompressedSize -= 1; }, false},
+        {"recorded size too large", [](TRawZipEntry& e) { e.uncompressedSize += 1; }, false},
+        {"deflate data cut short", [](TRawZipEntry& e) {
+             e.data.resize(e.data.size() - 20);
+             e.compressedSize = static_cast<uint32_t>(e.data.size());
+         }, false},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> parts{{"word/document.xml", Document(body)}};
+        TZipBuilder zip;
+        zip.Deflated("[Content_Types].xml", ContentTypes(parts));
+        c.damage(zip.Deflated("word/document.xml", parts["word/document.xml"]));
+        std::vector<std::string> messages;
+        const auto r = OpenDocx(zip.Build(), true, &messages);
+        EXPECT_EQ(c.ok, r.Ok) << c.what;
+        EXPECT_EQ(!c.ok, HasOpenMessage(messages)) << c.what;
+        if (r.Ok) EXPECT_EQ(0u, rtftest::MainText(*r.Doc).find("paragraph 0|paragraph 1|")) << c.what;
+    }
+}
+
 TEST(DocxHostile, DamagedPackagesStillOpenWhatTheyHold) {
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<w:sdt>";

@@ -128,6 +128,41 @@ TEST(OdtFrame, DamagedPartsFailAndMissingPartsReadAsDefaults) {
     }
 }
 
+// content.xml is read as it is inflated; one whose checks fail only at its end still fails the open, as it did
+// when it was extracted whole first.
+TEST(OdtFrame, ATextPartThatFailsItsChecksFailsTheOpen) {
+    std::string body;
+    for (int i = 0; i < 2000; ++i) body += "<text:p>paragraph " + std::to_string(i) + "</text:p>";
+    const struct {
+        const char* what;
+        void (*damage)(TRawZipEntry&);
+        bool ok;
+    } cases[] = {
+        {"sound", [](TRawZipEntry&) {}, true},
+        {"CRC", [](TRawZipEntry& e) { e.crc ^= 1; }, false},
+        {"recorded size too small", [](TRawZipEntry& e) { e.uncompressedSize -= 1; }, false},
+        {"recorded size too large", [](TRawZipEntry& e) { e.uncompressedSize += 1; }, false},
+        {"deflate data cut short", [](TRawZipEntry& e) {
+             e.data.resize(e.data.size() - 20);
+             e.compressedSize = static_cast<uint32_t>(e.data.size());
+         }, false},
+    };
+    for (const auto& c : cases) {
+        TZipBuilder zip;
+        zip.Stored("mimetype", "application/vnd.oasis.opendocument.text");
+        c.damage(zip.Deflated("content.xml", Content(body)));
+        std::vector<std::string> messages;
+        const auto r = OpenOdt(zip.Build(), &messages);
+        EXPECT_EQ(c.ok, r.Ok) << c.what;
+        if (!r.Ok) {
+            ASSERT_EQ(1u, messages.size()) << c.what;
+            EXPECT_EQ(0u, messages[0].find("Error opening document")) << messages[0];
+        } else {
+            EXPECT_EQ(0u, docxtest::StoryText(*r.Doc, stMain).find("paragraph 0|paragraph 1|")) << c.what;
+        }
+    }
+}
+
 TEST(OdtFrame, HostileInputStaysBounded) {
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<text:span>";

@@ -2,6 +2,7 @@
 // malformed input included; each child's memory and attribute entries are reused for the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,7 +64,95 @@ TStreamedRead ReadWhole(const std::string& bytes, const char* name) {
     return out;
 }
 
+// Bytes handed over a piece of a given size at a time.
+struct TPieces {
+    const std::string& bytes;
+    size_t piece;
+    size_t at = 0;
+    static size_t Read(void* source, char* to, size_t room) {
+        auto& p = *static_cast<TPieces*>(source);
+        const size_t n = std::min({p.piece, room, p.bytes.size() - p.at});
+        std::memcpy(to, p.bytes.data() + p.at, n);
+        p.at += n;
+        return n;
+    }
+};
+
+struct TFullRead : TStreamedRead {
+    size_t offset = 0;
+    std::vector<std::pair<std::string, std::wstring>> namespaces;
+    bool operator==(const TFullRead& o) const {
+        return children == o.children && root == o.root && status == o.status && streamed == o.streamed &&
+               offset == o.offset && namespaces == o.namespaces;
+    }
+};
+
+TFullRead ReadAll(TXMLChildStream& stream) {
+    TFullRead out;
+    out.streamed = !stream.Streamed()->IsEmpty();
+    while (TXML* child = stream.Next()) out.children.push_back(Written(child));
+    TXML* root = stream.Finish();
+    out.root = Written(root);
+    out.status = stream.Result().status;
+    out.offset = stream.Result().offset;
+    out.namespaces = stream.Result().namespaces;
+    ReleaseXMLTree(root);
+    return out;
+}
+
 }  // namespace
+
+// Bytes given a piece at a time (an archive entry as it is inflated) pass through a window far smaller than the
+// part: whatever falls across the window's end, the read is that of the whole bytes, malformed input included.
+TEST(XmlChildStream, BytesGivenInPiecesReadAsTheWholeBytes) {
+    const std::string text = "A run longer than the window, &amp; a reference &#x1F600;, caf\xC3\xA9 "
+                             "\xE6\xBC\xA2 and a line\r\nbreak, " + std::string(120, 'x');
+    const std::string full =
+        "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e \"<>\"> <!-- a > comment --> <!ELEMENT d ANY>]>"
+        "<d xmlns=\"urn:x\" xmlns:w=\"urn:w\"><head a=\"x > y\" b='it&apos;s'/><body><p s=\"1\">" + text +
+        "</p><!-- vmq:mark=1 --><![CDATA[ a ]] > < ]]><?pi ? > ?><p long=\"" + std::string(300, 'v') +
+        "\"  bare novalue = \"1\"/><p>1 < 2</p><p xml:space=\"preserve\"> kept\n</p></body><tail n=\"2\"/></d>";
+    std::string deep;
+    for (int i = 0; i < kMaxXMLDepth + 10; ++i) deep += "<e>";
+    std::vector<std::string> cases = {full, "junk before <d><body><p>a</p></body></d> and after", deep,
+                                      "<d><body>" + std::string(200, ' ') + "<p/>\r\n  <p/></body></d>"};
+    for (const char* cut : {"x > y", "comment", "CDATA", "pi ?", "vvvv", "bare", "<p>1", "tail n"})
+        cases.push_back(full.substr(0, full.find(cut) + 3));
+    cases.push_back(full.substr(0, full.find("<body>") + 1));
+    for (const std::string& bytes : cases) {
+        for (bool mixed : {false, true}) {
+            TXMLAttributesScope attributes;
+            TXMLSwitchesScope switches;
+            XMLSwitches().trimText = true;
+            XMLSwitches().contentChildren = mixed;
+            for (size_t pad : {0, 1, 7, 31, 63}) {
+                const std::string padded = std::string(pad, ' ') + bytes;
+                TXMLChildStream wholeStream(padded, PickByName, const_cast<char*>("body"));
+                const TFullRead whole = ReadAll(wholeStream);
+                for (size_t piece : {1, 5, 4096}) {
+                    TPieces pieces{padded, piece};
+                    TXMLChildStream stream(&TPieces::Read, &pieces, 0, PickByName, const_cast<char*>("body"));
+                    EXPECT_TRUE(whole == ReadAll(stream)) << bytes.substr(0, 60) << " pad " << pad << " piece " << piece;
+                }
+            }
+        }
+    }
+}
+
+// A run of text longer than the window takes a larger one, whether the size given is true, too small or unknown.
+TEST(XmlChildStream, APieceLongerThanTheWindowReadsWhole) {
+    TXMLAttributesScope attributes;
+    const std::string bytes = "<d><body><p>" + std::string(300000, 'w') + "</p><p a=\"" + std::string(70000, 'v') +
+                              "\"/></body></d>";
+    TXMLChildStream wholeStream(bytes, PickByName, const_cast<char*>("body"));
+    const TFullRead whole = ReadAll(wholeStream);
+    ASSERT_EQ(2u, whole.children.size());
+    for (size_t size : {bytes.size(), bytes.size() / 2, size_t{0}}) {
+        TPieces pieces{bytes, 65536};
+        TXMLChildStream stream(&TPieces::Read, &pieces, size, PickByName, const_cast<char*>("body"));
+        EXPECT_TRUE(whole == ReadAll(stream)) << size;
+    }
+}
 
 TEST(XmlChildStream, HandsOutWhatTheWholeReadHolds) {
     const struct {

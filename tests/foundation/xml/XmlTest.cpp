@@ -843,6 +843,37 @@ TEST_F(XmlTest, NameCodesComeFromTheCoderOncePerName) {
 
 // The declarations come back as read, on any element, with their references decoded; look-alikes in text, in
 // other names or in a comment are none.
+// A name ends at a space of XML's four kinds, "/" or ">" (an attribute's at "=" too, an element's at a zero byte),
+// wherever that falls: in the first sixteen bytes or later, near the end of the bytes or not.
+TEST_F(XmlTest, NamesEndAtSpacesSlashesAndBrackets) {
+    const std::string longName = "element-name-longer-than-sixteen";
+    const struct {
+        std::string bytes;
+        std::string element;
+        std::vector<std::string> attributes;
+    } cases[] = {
+        {"<a\tb=\"1\"/>", "a", {"b"}},
+        {"<" + longName + "\r\nattribute-name-over-sixteen=\"v\">", longName, {"attribute-name-over-sixteen"}},
+        {"<" + longName + "/>", longName, {}},
+        {"<" + longName + ">", longName, {}},
+        {"<" + longName + "\n" + longName + "=\"1\"/>", longName, {longName}},
+        {"<e\x01x a\x01" "b=\"1\" c\x7F=\"2\"/>", "e\x01x", {"a\x01" "b", "c\x7F"}},
+        {"<a b=\"1\"c=\"2\" d =\"3\"/>", "a", {"b", "c", "d"}},
+        {std::string("<e") + '\0' + "f g=\"1\">", "e", {"g"}},
+        {"<abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyz", {}},
+        {"<a b c=\"1\"/>", "a", {"c"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& bytes : {c.bytes, c.bytes + std::string(32, ' ')}) {
+            const TXML* e = Parse(bytes);
+            EXPECT_EQ(c.element, e->Name()) << bytes;
+            std::vector<std::string> names;
+            for (int k = 0; k < e->AttrCount(); ++k) names.push_back(e->AttrName(k));
+            EXPECT_EQ(c.attributes, names) << bytes;
+        }
+    }
+}
+
 TEST(XmlNamespaces, EveryDeclarationIsListedWithItsPrefix) {
     TXMLParseResult r;
     TXML* root = ParseXML("<a:root xmlns:a=\"urn:a\" xmlns=\"urn:d&amp;x\" xmlnsfoo=\"urn:no\"><!-- xmlns:c=\"urn:c\" -->"

@@ -627,6 +627,60 @@ TEST(ZipReader, DamagedEntriesAreNotExtracted) {
     EXPECT_FALSE(PathExists(dir.Path("s.txt")));
 }
 
+// Read a piece at a time, an entry gives what ExtractToMemory gives, and is intact exactly when that succeeds;
+// a damaged one never gives more than its recorded size.
+TEST(ZipReader, AnEntryReadInPiecesIsIntactExactlyWhenItCouldBeExtracted) {
+    const std::string content = Text(50000);
+    struct Case {
+        const char* what;
+        void (*damage)(TRawZipEntry&);
+    } cases[] = {
+        {"deflated, sound", [](TRawZipEntry&) {}},
+        {"CRC", [](TRawZipEntry& e) { e.crc ^= 1; }},
+        {"uncompressed size too large", [](TRawZipEntry& e) { e.uncompressedSize += 1; }},
+        {"uncompressed size too small", [](TRawZipEntry& e) { e.uncompressedSize -= 1; }},
+        {"uncompressed size a lie within deflate's ratio", [](TRawZipEntry& e) { e.uncompressedSize = e.compressedSize * 1000; }},
+        {"deflate data", [](TRawZipEntry& e) { e.data[e.data.size() / 2] ^= 0x5A; }},
+        {"deflate data cut short", [](TRawZipEntry& e) {
+             e.data.resize(e.data.size() - 20);
+             e.compressedSize = static_cast<uint32_t>(e.data.size());
+         }},
+        {"compressed size short of the end mark", [](TRawZipEntry& e) { e.compressedSize -= 3; }},
+    };
+    const auto check = [](const std::string& archive, const char* what) {
+        TUnpackedZip zip(archive, "");
+        std::string extracted;
+        const bool extracts = zip.Count() == 1 && zip.ExtractToMemory("part.xml", extracted);
+        const std::unique_ptr<TZipEntryReader> reader = zip.OpenEntry("part.xml");
+        if (!reader) {
+            EXPECT_FALSE(extracts) << what;
+            return;
+        }
+        std::string pieces;
+        char piece[1000];
+        for (size_t n; (n = reader->Read(piece, sizeof piece)) > 0;) pieces.append(piece, n);
+        EXPECT_LE(static_cast<int64_t>(pieces.size()), reader->Size()) << what;
+        EXPECT_EQ(extracts, reader->Intact()) << what;
+        if (extracts) EXPECT_EQ(extracted, pieces) << what;
+    };
+    for (const Case& c : cases) {
+        TZipBuilder b;
+        c.damage(b.Deflated("part.xml", content));
+        check(b.Build(), c.what);
+    }
+    for (bool damaged : {false, true}) {  // a stored entry's CRC is checked before anything is read
+        TZipBuilder b;
+        b.Stored("part.xml", content).crc ^= damaged ? 1 : 0;
+        check(b.Build(), damaged ? "stored, CRC" : "stored, sound");
+    }
+    TZipBuilder b;
+    b.Deflated("part.xml", content);
+    TUnpackedZip zip(b.Build(), "");
+    EXPECT_EQ(nullptr, zip.OpenEntry("other.xml"));
+    // Left unread, its end is still checked.
+    EXPECT_TRUE(zip.OpenEntry("part.xml")->Intact());
+}
+
 TEST(ZipReader, OffsetsSizesAndCountsOutsideTheArchiveAreRefused) {
     struct Case {
         const char* what;
