@@ -153,6 +153,13 @@ if [ $status = 0 ]; then
     if in_root ./scripts/test.sh >"$root/test.log" 2>&1; then
         t=$(($(date +%s) - t0)) test_cpu=$(($(waited_cpu) - c0))
         grep -E 'tests passed|Total Test time' "$root/test.log" | sed 's/^/[fresh-check]   /'
+        # Where the budget goes: the slowest entries, and the build's job time.
+        log "slowest test entries:"
+        grep -E '^ *[0-9]+/[0-9]+ Test +#' "$root/test.log" | awk '{print $(NF-1), $0}' | sort -rn | head -n 10 \
+            | cut -d' ' -f2- | sed 's/^ */[fresh-check]   /' || true
+        awk 'NR > 1 { s[$4 ~ /Unity/ ? "batched" : $4 ~ /\.obj$/ ? "alone" : "other"] += ($2 - $1) / 60000 }
+             END { printf "[fresh-check] build jobs: batched %.1f, alone %.1f, other %.1f job-minutes\n",
+                   s["batched"], s["alone"], s["other"] }' "$root/root/velmoran/build/.ninja_log" || true
         log "./scripts/test.sh: passed in ${t} s ($(minutes "$t")), CPU $(cpu_minutes "$test_cpu")"
         log "both commands: $(minutes $((up + t))), CPU $(cpu_minutes $((${run_cpu:-0} + test_cpu)))"
     else
