@@ -24,9 +24,9 @@ private:
 };
 
 // An off-screen context kept from one paint to the next, for a window that repaints often (a ruler following the
-// scroll, a scroll bar): no context and bitmap are made and freed per paint. It is made compatible with the target
-// it is first asked for and made again when the size changes, so every target must share the format (a window's).
-// What a paint selects into it or sets on it stays for the next paint.
+// scroll, a scroll bar): no context and bitmap are made and freed per paint. Its bitmap has the screen's format,
+// whatever context it is copied to, and is made again when the size changes. What a paint selects into the
+// context or sets on it stays for the next paint.
 class TPaintBuffer {
 public:
     TPaintBuffer() = default;
@@ -35,11 +35,14 @@ public:
     TPaintBuffer& operator=(const TPaintBuffer&) = delete;
 
     // A context of w by h pixels; nil when it cannot be made.
-    HDC Get(HDC target, int w, int h) {
+    HDC Get(int w, int h) {
         if (dc_ && w == width_ && h == height_) return dc_;
         Free();
-        HDC dc = CreateCompatibleDC(target);
-        HBITMAP bitmap = dc ? CreateCompatibleBitmap(target, w, h) : nullptr;
+        HDC screen = GetDC(nullptr);
+        if (!screen) return nullptr;
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = dc ? CreateCompatibleBitmap(screen, w, h) : nullptr;
+        ReleaseDC(nullptr, screen);
         if (!bitmap) {
             if (dc) DeleteDC(dc);
             return nullptr;

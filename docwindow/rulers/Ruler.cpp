@@ -247,7 +247,7 @@ void TRuler::PaintState(const TRulerState& state) {
     HDC screen = GetDC(Handle());
     if (!screen) return;
     const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
-    if (HDC dc = KeptBuffer(screen, w, h)) {
+    if (HDC dc = KeptBuffer(w, h)) {
         PaintTo(dc);
         BitBlt(screen, 0, 0, w, h, dc, 0, 0, SRCCOPY);
     }
@@ -256,9 +256,9 @@ void TRuler::PaintState(const TRulerState& state) {
 }
 
 // The window's own paints go through a buffer kept with the ruler: the vertical ruler repaints at every scroll.
-HDC TRuler::KeptBuffer(HDC target, int w, int h) {
+HDC TRuler::KeptBuffer(int w, int h) {
     if (!buffer_) buffer_ = std::make_unique<TPaintBuffer>();
-    return buffer_->Get(target, w, h);
+    return buffer_->Get(w, h);
 }
 
 void TRuler::PaintInto(HDC target) {
@@ -284,7 +284,7 @@ void TRuler::Paint() {
         LayOut();
         const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
         const HDC target = Canvas().Handle();
-        if (HDC dc = KeptBuffer(target, w, h)) {
+        if (HDC dc = KeptBuffer(w, h)) {
             PaintTo(dc);
             // The personalisation wizard's rulers step: the ruler framed in red on every other second.
             if (WizardBlinkFlags & wbRulers) DrawRedMarker(this, this, dc);

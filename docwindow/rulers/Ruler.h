@@ -115,7 +115,7 @@ protected:
 private:
     void PaintTo(HDC dc);
     // The buffer the window's own paints are drawn in, w by h; nil when it cannot be made.
-    HDC KeptBuffer(HDC target, int w, int h);
+    HDC KeptBuffer(int w, int h);
     void StepMargin(int32_t x, int32_t y);
     void StepIndent(int32_t x);
     void StepTab(int32_t x, int32_t y);

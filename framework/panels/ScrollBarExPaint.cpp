@@ -86,7 +86,7 @@ void TScrollBarEx::PaintWindow(HDC dc) {
     // Drawn off screen and copied in one blit, so a repeating step never flickers; the buffer stays with the bar,
     // which repaints at every scroll of its window.
     if (!buffer_) buffer_ = std::make_unique<TPaintBuffer>();
-    HDC memory = buffer_->Get(dc, client.right, client.bottom);
+    HDC memory = buffer_->Get(client.right, client.bottom);
     if (!memory) return;
     FillRectColor(memory, client, ResolveColor(CurrentToolbarLook().menuBackground));
     PaintTo(memory, 0, 0);
