@@ -164,19 +164,27 @@ void ReportStages(std::vector<TRoundStages> rounds) {
             it->ms += part.ms / half;
             it->runMs += part.runMs / half;
         }
+    // Without the scheduler's counters (not under Wine) only the wall clock is printed.
+    const bool counted = rounds.front().runMs >= 0;
+    const auto print = [counted](const TStagePart& part) {
+        if (counted) std::printf("  %s %.2f (ran %.2f)", part.label.c_str(), part.ms, part.runMs);
+        else std::printf("  %s %.2f", part.label.c_str(), part.ms);
+    };
     double run = 0, wait = 0;
     for (size_t i = 0; i < half; ++i) {
         run += rounds[i].runMs / half;
         wait += rounds[i].waitMs / half;
     }
-    std::printf("    faster half, mean per round (thread ran %.2f, waited %.2f ms):", run, wait);
-    for (const TStagePart& t : typical) std::printf("  %s %.2f (ran %.2f)", t.label.c_str(), t.ms, t.runMs);
+    std::printf("    faster half, mean per round");
+    if (counted) std::printf(" (thread ran %.2f, waited %.2f ms)", run, wait);
+    std::printf(":");
+    for (const TStagePart& t : typical) print(t);
     std::printf("\n");
     for (size_t i = rounds.size() - std::min<size_t>(5, rounds.size()); i < rounds.size(); ++i) {
-        std::printf("    round of %.2f ms (thread ran %.2f, waited %.2f ms; GDI objects %+ld):", rounds[i].total,
-                    rounds[i].runMs, rounds[i].waitMs, rounds[i].gdiObjects);
-        for (const TStagePart& part : rounds[i].parts)
-            std::printf("  %s %.2f (ran %.2f)", part.label.c_str(), part.ms, part.runMs);
+        std::printf("    round of %.2f ms (", rounds[i].total);
+        if (counted) std::printf("thread ran %.2f, waited %.2f ms; ", rounds[i].runMs, rounds[i].waitMs);
+        std::printf("GDI objects %+ld):", rounds[i].gdiObjects);
+        for (const TStagePart& part : rounds[i].parts) print(part);
         std::printf("\n");
     }
 }
