@@ -4,8 +4,10 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "Bench.h"
 
@@ -42,6 +44,120 @@ double ThreadCpuMs() {
         return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
     };
     return ms(kernel) + ms(user);
+}
+
+namespace {
+
+// A scheduler counters file's two first numbers, in milliseconds.
+bool ReadSchedStat(HANDLE file, double& runMs, double& waitMs) {
+    char text[128];
+    DWORD got = 0;
+    OVERLAPPED at{};
+    if (!ReadFile(file, text, sizeof text - 1, &got, &at) || got == 0) return false;
+    text[got] = 0;
+    unsigned long long run = 0, wait = 0;
+    if (std::sscanf(text, "%llu %llu", &run, &wait) != 2) return false;
+    runMs = static_cast<double>(run) / 1e6;
+    waitMs = static_cast<double>(wait) / 1e6;
+    return true;
+}
+
+std::string ReadSmallFile(const std::string& path, size_t most = 256) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string text(most, '\0');
+    DWORD got = 0;
+    const bool ok = ReadFile(file, text.data(), static_cast<DWORD>(most), &got, nullptr) != 0;
+    CloseHandle(file);
+    text.resize(ok ? got : 0);
+    return text;
+}
+
+bool ContainsNoCase(const std::string& text, const std::string& part) {
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    return !part.empty() && lower(text).find(lower(part)) != std::string::npos;
+}
+
+// The calling thread's counters file. Wine's server opens files, so /proc/thread-self would name one of its
+// threads: the benchmark's threads are looked through instead, and the one whose time grows by a spin of the
+// calling thread's is taken.
+HANDLE OpenOwnSchedStat() {
+    struct TTask {
+        std::string path;
+        double run = 0;
+    };
+    std::vector<TTask> tasks;
+    // Other benchmark processes may run beside this one, each in a Wine prefix of its own.
+    char value[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("WINEPREFIX", value, sizeof value);
+    const std::string prefix = length > 0 && length < sizeof value ? std::string("WINEPREFIX=") + value : std::string();
+    // A Wine process's command line names its program as Windows does.
+    char module[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, module, sizeof module);
+    std::string exe = module;
+    exe = exe.substr(exe.find_last_of("\\/") + 1);
+    WIN32_FIND_DATAA found;
+    HANDLE processes = FindFirstFileA("Z:\\proc\\*", &found);
+    if (processes == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+    do {
+        if (found.cFileName[0] < '1' || found.cFileName[0] > '9') continue;
+        const std::string process = std::string("Z:\\proc\\") + found.cFileName;
+        if (!ContainsNoCase(ReadSmallFile(process + "\\cmdline", 4096), exe)) continue;
+        if (!prefix.empty() && ReadSmallFile(process + "\\environ", 65536).find(prefix) == std::string::npos) continue;
+        WIN32_FIND_DATAA task;
+        HANDLE threads = FindFirstFileA((process + "\\task\\*").c_str(), &task);
+        if (threads == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (task.cFileName[0] >= '1' && task.cFileName[0] <= '9')
+                tasks.push_back(TTask{process + "\\task\\" + task.cFileName + "\\schedstat"});
+        } while (FindNextFileA(threads, &task));
+        FindClose(threads);
+    } while (FindNextFileA(processes, &found));
+    FindClose(processes);
+    auto read = [](const std::string& path, double& run) {
+        double wait = 0;
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        const bool ok = ReadSchedStat(file, run, wait);
+        CloseHandle(file);
+        return ok;
+    };
+    for (TTask& t : tasks) read(t.path, t.run);
+    constexpr double kSpinMs = 60;
+    const double t0 = Seconds();
+    while ((Seconds() - t0) * 1e3 < kSpinMs) {
+    }
+    // On a loaded machine the spin gets only part of a processor: the thread that grew most is taken when it grew
+    // by a good part of the spin and no other grew half as much.
+    const TTask* best = nullptr;
+    double most = 0, second = 0;
+    for (TTask& t : tasks) {
+        double now = 0;
+        if (!read(t.path, now)) continue;
+        const double grew = now - t.run;
+        if (grew > most) {
+            second = most;
+            most = grew;
+            best = &t;
+        } else if (grew > second) {
+            second = grew;
+        }
+    }
+    if (!best || most < kSpinMs * 0.3 || second > most * 0.5) return INVALID_HANDLE_VALUE;
+    return CreateFileA(best->path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       0, nullptr);
+}
+
+}  // namespace
+
+bool ThreadSchedMs(double& runMs, double& waitMs) {
+    thread_local HANDLE file = OpenOwnSchedStat();
+    return file != INVALID_HANDLE_VALUE && ReadSchedStat(file, runMs, waitMs);
 }
 
 double Seconds() {

@@ -32,6 +32,10 @@ double PeakHeapOfOpenMb(const std::string& bytes);
 // machine stretch the wall clock but not this; Wine counts it in ticks of 10 ms, so read it over many rounds.
 double ThreadCpuMs();
 
+// The calling thread's time on a processor and its time waiting for one so far, in milliseconds, from the Linux
+// scheduler's counters (nanoseconds, so one round can be read); false where they cannot be read (not under Wine).
+bool ThreadSchedMs(double& runMs, double& waitMs);
+
 // Runs body once and returns how long it took, in milliseconds.
 template <class F>
 double TimeOnce(F&& body) {

@@ -7,7 +7,8 @@
 //   its first page painted;
 // - a column border of a 20-column table on page 500 dragged: one mouse step to idle (the feedback line moved),
 //   and the release to idle (the rows changed, laid out again and painted).
-// Each figure is timed per operation; the median and the worst of the rounds are printed.
+// Each figure is timed per operation; the median and the worst of the rounds are printed. The page downs print
+// their stages too: each message's handling, the window thread's processor time and its wait for a processor.
 #include <windows.h>
 
 #include <algorithm>
@@ -62,6 +63,132 @@ void RunUntilIdle(TDoc& doc) {
     }
 }
 
+// One round's stages: each queued message's handling, named by the message and its window's class, and each
+// repaint that fell due, each with the window thread's processor time in it; the GDI objects the round left behind.
+struct TStagePart {
+    std::string label;
+    double ms = 0;
+    double runMs = 0;  // of it, the window thread's time on a processor (the rest it waited for other processes)
+};
+
+struct TRoundStages {
+    double total = 0;
+    double runMs = -1, waitMs = -1;  // the window thread's time on a processor and waiting for one
+    std::vector<TStagePart> parts;
+    long gdiObjects = 0;
+};
+
+double RunMsNow() {
+    double run = 0, wait = 0;
+    return ThreadSchedMs(run, wait) ? run : 0;
+}
+
+std::string MessageLabel(const MSG& msg) {
+    char cls[64] = "?";
+    if (msg.hwnd) GetClassNameA(msg.hwnd, cls, sizeof cls);
+    char name[32];
+    switch (msg.message) {
+    case WM_KEYDOWN: std::snprintf(name, sizeof name, "keydown"); break;
+    case WM_KEYUP: std::snprintf(name, sizeof name, "keyup"); break;
+    case WM_PAINT: std::snprintf(name, sizeof name, "paint"); break;
+    case WM_TIMER: std::snprintf(name, sizeof name, "timer"); break;
+    case WM_LBUTTONDOWN: std::snprintf(name, sizeof name, "press"); break;
+    case WM_LBUTTONUP: std::snprintf(name, sizeof name, "release"); break;
+    case WM_MOUSEMOVE: std::snprintf(name, sizeof name, "mousemove"); break;
+    default: std::snprintf(name, sizeof name, "msg %04x", msg.message); break;
+    }
+    return std::string(name) + " " + cls;
+}
+
+// RunUntilIdle, a message at a time, each timed.
+void RunUntilIdleTimed(TDoc& doc, TRoundStages& stages) {
+    TDocForm* form = FormOf(doc);
+    auto add = [&](const std::string& label, double ms, double runMs) {
+        for (auto& part : stages.parts)
+            if (part.label == label) {
+                part.ms += ms;
+                part.runMs += runMs;
+                return;
+            }
+        stages.parts.push_back(TStagePart{label, ms, runMs});
+    };
+    for (int guard = 0; guard < 10000; ++guard) {
+        for (;;) {
+            MSG msg;
+            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) break;
+            const std::string label = MessageLabel(msg);
+            const double r0 = RunMsNow(), t0 = Seconds();
+            const bool handled = Application()->ProcessMessage();
+            add(label, (Seconds() - t0) * 1e3, RunMsNow() - r0);
+            if (!handled) break;
+        }
+        const double r0 = RunMsNow(), t0 = Seconds();
+        const bool painted = RepaintIfDue(doc, GetTickCount());
+        if (painted) add("repaint due", (Seconds() - t0) * 1e3, RunMsNow() - r0);
+        const bool caretWaits = form && (form->Flags & dffCaretPending) && form->CaretMayShow();
+        if (!painted && !caretWaits && !GetQueueStatus(QS_ALLINPUT)) return;
+    }
+}
+
+// One round: post posts its messages, the loop runs until idle; the wall clock, the thread's scheduler counters
+// and the process's GDI objects are read around it.
+template <class Post>
+TRoundStages TimeRound(TDoc& doc, Post post) {
+    TRoundStages stage;
+    const long gdi = static_cast<long>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    double run0 = 0, wait0 = 0;
+    const bool sched = ThreadSchedMs(run0, wait0);
+    const double t0 = Seconds();
+    post();
+    RunUntilIdleTimed(doc, stage);
+    stage.total = (Seconds() - t0) * 1e3;
+    if (double run1 = 0, wait1 = 0; sched && ThreadSchedMs(run1, wait1)) {
+        stage.runMs = run1 - run0;
+        stage.waitMs = wait1 - wait0;
+    }
+    stage.gdiObjects = static_cast<long>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) - gdi;
+    return stage;
+}
+
+// The stages of the slowest rounds beside the mean of the faster half. Slow rounds that ran as long as the fast
+// ones but waited longer were held up by other processes; those that ran longer did more work.
+void ReportStages(std::vector<TRoundStages> rounds) {
+    if (rounds.size() < 4) return;
+    std::sort(rounds.begin(), rounds.end(), [](const TRoundStages& a, const TRoundStages& b) { return a.total < b.total; });
+    std::vector<TStagePart> typical;
+    const size_t half = rounds.size() / 2;
+    for (size_t i = 0; i < half; ++i)
+        for (const TStagePart& part : rounds[i].parts) {
+            auto it = std::find_if(typical.begin(), typical.end(), [&](const auto& t) { return t.label == part.label; });
+            if (it == typical.end()) it = typical.insert(typical.end(), TStagePart{part.label});
+            it->ms += part.ms / half;
+            it->runMs += part.runMs / half;
+        }
+    // Without the scheduler's counters (not under Wine) only the wall clock is printed.
+    const bool counted = rounds.front().runMs >= 0;
+    const auto print = [counted](const TStagePart& part) {
+        if (counted) std::printf("  %s %.2f (ran %.2f)", part.label.c_str(), part.ms, part.runMs);
+        else std::printf("  %s %.2f", part.label.c_str(), part.ms);
+    };
+    double run = 0, wait = 0;
+    for (size_t i = 0; i < half; ++i) {
+        run += rounds[i].runMs / half;
+        wait += rounds[i].waitMs / half;
+    }
+    std::printf("    faster half, mean per round");
+    if (counted) std::printf(" (thread ran %.2f, waited %.2f ms)", run, wait);
+    std::printf(":");
+    for (const TStagePart& t : typical) print(t);
+    std::printf("\n");
+    for (size_t i = rounds.size() - std::min<size_t>(5, rounds.size()); i < rounds.size(); ++i) {
+        std::printf("    round of %.2f ms (", rounds[i].total);
+        if (counted) std::printf("thread ran %.2f, waited %.2f ms; ", rounds[i].runMs, rounds[i].waitMs);
+        std::printf("GDI objects %+ld):", rounds[i].gdiObjects);
+        for (const TStagePart& part : rounds[i].parts) print(part);
+        std::printf("\n");
+    }
+}
+
 void Report(const char* name, const std::vector<double>& ms, double target) {
     const double worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu rounds", name, Median(ms), worst, ms.size());
@@ -102,16 +229,20 @@ constexpr int kPageRounds = 81;
 
 void BenchPageDownKey(TDoc& doc, TDocForm& form) {
     std::vector<double> ms;
+    std::vector<TRoundStages> stages;
     for (int round = 0; round < kPageRounds; ++round) {
         const bool down = round % 2 == 0;  // down and back up: the view stays near page 500
-        const double t0 = Seconds();
-        PostMessageA(form.Handle(), WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 1);
-        PostMessageA(form.Handle(), WM_KEYUP, down ? VK_NEXT : VK_PRIOR, static_cast<LPARAM>(0xC0000001u));
-        RunUntilIdle(doc);
-        const double t1 = Seconds();
-        if (round > 0 && down) ms.push_back((t1 - t0) * 1e3);
+        const TRoundStages stage = TimeRound(doc, [&] {
+            PostMessageA(form.Handle(), WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 1);
+            PostMessageA(form.Handle(), WM_KEYUP, down ? VK_NEXT : VK_PRIOR, static_cast<LPARAM>(0xC0000001u));
+        });
+        if (round > 0 && down) {
+            ms.push_back(stage.total);
+            stages.push_back(stage);
+        }
     }
     Report("Window: PageDown key on page 500 to painted", ms, 10);
+    ReportStages(stages);
 }
 
 // A click in the track below (or above) the thumb: the pointer put there for real, the press and release posted.
@@ -122,6 +253,7 @@ void BenchPageDownBar(TDoc& doc, TDocForm& form) {
         return;
     }
     std::vector<double> ms;
+    std::vector<TRoundStages> stages;
     for (int round = 0; round < kPageRounds; ++round) {
         const bool down = round % 2 == 0;
         const TRect& thumb = bar->PartRect(2);
@@ -132,14 +264,17 @@ void BenchPageDownBar(TDoc& doc, TDocForm& form) {
         ClientToScreen(bar->Handle(), &screen);
         SetCursorPos(screen.x, screen.y);
         const LPARAM where = MAKELPARAM(at.x, at.y);
-        const double t0 = Seconds();
-        PostMessageA(bar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, where);
-        PostMessageA(bar->Handle(), WM_LBUTTONUP, 0, where);
-        RunUntilIdle(doc);
-        const double t1 = Seconds();
-        if (round > 0 && down) ms.push_back((t1 - t0) * 1e3);
+        const TRoundStages stage = TimeRound(doc, [&] {
+            PostMessageA(bar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, where);
+            PostMessageA(bar->Handle(), WM_LBUTTONUP, 0, where);
+        });
+        if (round > 0 && down) {
+            ms.push_back(stage.total);
+            stages.push_back(stage);
+        }
     }
     Report("Window: page down by a click in the scroll bar's track to painted", ms, 10);
+    ReportStages(stages);
 }
 
 // The rulers follow the caret: a paragraph of another left indent changes the snapshot and repaints the ruler;

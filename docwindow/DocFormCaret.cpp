@@ -56,6 +56,13 @@ HBITMAP ScreenCopy(TBitmap& bitmap) {
 
 }  // namespace
 
+// Another window of the thread may have made the thread's one caret meanwhile.
+bool TDocForm::CaretIsThreads() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return HandleAllocated() && GetGUIThreadInfo(GetCurrentThreadId(), &info) && info.hwndCaret == Handle();
+}
+
 bool TDocForm::HasFocus() const {
     return HandleAllocated() && GetFocus() == Handle();
 }
@@ -116,11 +123,13 @@ void TDocForm::HideTextCaret() {
 
 // The system caret drawn from the caret bitmap (hidden, as every new caret is), and its shape on record. A caret
 // move makes it anew whatever its shape, as moves always did: the window's hide has just recorded it as hidden.
+// A caret of an unchanged shape that is still the thread's is kept: making it anew costs several round trips to
+// the system (and there a read of the blink rate) at every caret move.
 void TDocForm::MakeCaret(bool anew) {
     const TDocView::TCaretSizeRec& size = Doc->View().CaretSize;
     const bool fromBitmap = size.Width > 0 && size.Height > 0;
     const uint64_t shape = CaretShapeKey(size, fromBitmap ? SharedCaretBitmap().RequireHandle() : nullptr);
-    if (shape == caretShape_ && !anew) return;
+    if (shape == caretShape_ && !anew && CaretIsThreads()) return;
     DestroyCaret();
     // The copy of an unchanged shape serves again: a caret move makes the caret anew on every keystroke.
     if (shape != caretShape_ || (fromBitmap && !caretBitmap_)) {

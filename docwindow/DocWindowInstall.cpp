@@ -78,7 +78,7 @@ void HideDocCaret(TDoc& doc) {
 }
 
 void MakeDocCaret(TDoc& doc) {
-    if (TDocForm* form = UsableForm(doc)) form->MakeCaret(true);
+    if (TDocForm* form = UsableForm(doc)) form->MakeCaret(false);
 }
 
 void RebuildDocCaret(TDoc& doc) {

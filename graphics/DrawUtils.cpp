@@ -103,10 +103,43 @@ bool IsCursorOverControl(HWND control) {
            cursor.y < origin.y + (window.bottom - window.top);
 }
 
+namespace {
+
+// The context's own brush in the colour, its former colour put back at the end: a solid fill makes and frees no
+// brush (painters call these for every tick and edge). Screen and memory contexts only: a metafile records fills
+// with brushes of their own.
+bool TakesDCBrush(HDC dc) {
+    const DWORD type = GetObjectType(dc);
+    return type == OBJ_DC || type == OBJ_MEMDC;
+}
+
+class TDCBrushColor {
+public:
+    TDCBrushColor(HDC dc, COLORREF color) : dc_(dc), old_(TakesDCBrush(dc) ? SetDCBrushColor(dc, color) : CLR_INVALID) {}
+    ~TDCBrushColor() {
+        if (old_ != CLR_INVALID) SetDCBrushColor(dc_, old_);
+    }
+    TDCBrushColor(const TDCBrushColor&) = delete;
+    TDCBrushColor& operator=(const TDCBrushColor&) = delete;
+    bool ok() const { return old_ != CLR_INVALID; }
+    HBRUSH brush() const { return static_cast<HBRUSH>(GetStockObject(DC_BRUSH)); }
+
+private:
+    HDC dc_;
+    COLORREF old_;
+};
+
+}  // namespace
+
 void FillRectColor(HDC dc, const TRect& rect, TColorValue color) {
-    TGdiObject<HBRUSH> brush(CreateSolidBrush(ResolveColor(color)));
     const RECT r = {rect.left, rect.top, rect.right, rect.bottom};
-    if (brush) FillRect(dc, &r, brush);
+    TDCBrushColor brush(dc, ResolveColor(color));
+    if (brush.ok()) {
+        FillRect(dc, &r, brush.brush());
+        return;
+    }
+    TGdiObject<HBRUSH> made(CreateSolidBrush(ResolveColor(color)));
+    if (made) FillRect(dc, &r, made);
 }
 
 void FillRectColor(HDC dc, const RECT& rect, uint32_t color) {
@@ -114,8 +147,13 @@ void FillRectColor(HDC dc, const RECT& rect, uint32_t color) {
 }
 
 void FrameRectColor(HDC dc, const RECT& rect, uint32_t color) {
-    TGdiObject<HBRUSH> brush(CreateSolidBrush(ResolveColor(static_cast<TColorValue>(color))));
-    if (brush) FrameRect(dc, &rect, brush);
+    TDCBrushColor brush(dc, ResolveColor(static_cast<TColorValue>(color)));
+    if (brush.ok()) {
+        FrameRect(dc, &rect, brush.brush());
+        return;
+    }
+    TGdiObject<HBRUSH> made(CreateSolidBrush(ResolveColor(static_cast<TColorValue>(color))));
+    if (made) FrameRect(dc, &rect, made);
 }
 
 int ScanByte(const void* block, uint8_t value, int length) {

@@ -1,4 +1,4 @@
-// RAII holders for the GDI pairs the graphics code opens: memory contexts, owned objects,
+// RAII holders for the GDI pairs the graphics code opens: memory contexts (and one kept between paints), owned objects,
 // selections of objects and palettes, saved context states, saved text and background colours; and the block a logical
 // palette is made from. Internal to .cpp files.
 #pragma once
@@ -21,6 +21,56 @@ public:
 
 private:
     HDC dc_;
+};
+
+// An off-screen context kept from one paint to the next, for a window that repaints often (a ruler following the
+// scroll, a scroll bar): no context and bitmap are made and freed per paint. Its bitmap has the screen's format,
+// whatever context it is copied to, and is made again when the size changes. What a paint selects into the
+// context or sets on it stays for the next paint.
+class TPaintBuffer {
+public:
+    TPaintBuffer() = default;
+    ~TPaintBuffer() { Free(); }
+    TPaintBuffer(const TPaintBuffer&) = delete;
+    TPaintBuffer& operator=(const TPaintBuffer&) = delete;
+
+    // A context of w by h pixels; nil when it cannot be made.
+    HDC Get(int w, int h) {
+        if (dc_ && w == width_ && h == height_) return dc_;
+        Free();
+        HDC screen = GetDC(nullptr);
+        if (!screen) return nullptr;
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = dc ? CreateCompatibleBitmap(screen, w, h) : nullptr;
+        ReleaseDC(nullptr, screen);
+        if (!bitmap) {
+            if (dc) DeleteDC(dc);
+            return nullptr;
+        }
+        dc_ = dc;
+        bitmap_ = bitmap;
+        old_ = SelectObject(dc_, bitmap_);
+        width_ = w;
+        height_ = h;
+        return dc_;
+    }
+    void Free() {
+        if (!dc_) return;
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+        dc_ = nullptr;
+        bitmap_ = nullptr;
+        old_ = nullptr;
+        width_ = height_ = 0;
+    }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;  // selected into dc_ while both exist
+    HGDIOBJ old_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 // An owned GDI object, deleted at the end unless released.

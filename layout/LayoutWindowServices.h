@@ -42,8 +42,9 @@ struct TLayoutWindowServices {
     // ---- the caret and the window's states
     // The window hides its text caret (when shown) and gives up the system caret's shape.
     void (*hideCaret)(TDoc& doc) = nullptr;
-    // The window makes its system caret anew for the caret bitmap as it now is and keeps its shape on record;
-    // the caret stays hidden until the window shows it.
+    // After hideCaret: the window makes its system caret for the caret bitmap as it now is (anew unless the caret
+    // it made has that shape and is still the thread's) and keeps its shape on record; the caret stays hidden until
+    // the window shows it. Fallback: the caret is destroyed and made anew of the caret's size.
     void (*makeCaret)(TDoc& doc) = nullptr;
     void (*rebuildCaret)(TDoc& doc) = nullptr;
     // The window may show its caret (TDocForm.CaretMayShow). Fallback: false.

@@ -247,9 +247,18 @@ void TRuler::PaintState(const TRulerState& state) {
     HDC screen = GetDC(Handle());
     if (!screen) return;
     const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
-    DrawBuffered(screen, 0, 0, w, h, [this](HDC dc) { PaintTo(dc); });
+    if (HDC dc = KeptBuffer(w, h)) {
+        PaintTo(dc);
+        BitBlt(screen, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    }
     ReleaseDC(Handle(), screen);
     Drawn = true;
+}
+
+// The window's own paints go through a buffer kept with the ruler: the vertical ruler repaints at every scroll.
+HDC TRuler::KeptBuffer(int w, int h) {
+    if (!buffer_) buffer_ = std::make_unique<TPaintBuffer>();
+    return buffer_->Get(w, h);
 }
 
 void TRuler::PaintInto(HDC target) {
@@ -274,11 +283,13 @@ void TRuler::Paint() {
     if (Drawn) {
         LayOut();
         const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
-        DrawBuffered(Canvas().Handle(), 0, 0, w, h, [this](HDC dc) {
+        const HDC target = Canvas().Handle();
+        if (HDC dc = KeptBuffer(w, h)) {
             PaintTo(dc);
             // The personalisation wizard's rulers step: the ruler framed in red on every other second.
             if (WizardBlinkFlags & wbRulers) DrawRedMarker(this, this, dc);
-        });
+            BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+        }
         return;
     }
     TRulerState fresh = State;

@@ -6,6 +6,7 @@
 // RulerFeedback.cpp (the dotted line, the value tooltip, the new-tab ghost, the hints).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "docwindow/rulers/RulerGeometry.h"
@@ -14,6 +15,7 @@
 
 class TDocForm;
 class THintWindow;
+class TPaintBuffer;
 
 enum TRulerMode : uint8_t { rmNone = 0, rmMargin = 1, rmIndent = 2, rmTabStop = 3, rmColumnSpacing = 4, rmColumnMove = 5 };
 enum TRulerMarginKind : uint8_t { rmkLeft = 0, rmkRight = 1, rmkTop = 2, rmkBottom = 3 };
@@ -112,6 +114,8 @@ protected:
 
 private:
     void PaintTo(HDC dc);
+    // The buffer the window's own paints are drawn in, w by h; nil when it cannot be made.
+    HDC KeptBuffer(int w, int h);
     void StepMargin(int32_t x, int32_t y);
     void StepIndent(int32_t x);
     void StepTab(int32_t x, int32_t y);
@@ -130,6 +134,7 @@ private:
     bool autoScrolling_ = false;
     TPoint32 autoScrollPoint_{};
     uint32_t autoScrollKeys_ = 0;
+    std::unique_ptr<TPaintBuffer> buffer_;  // made at the first paint of the window
 };
 
 // The kind new tab stops take (TTabKind), one for all rulers.

@@ -11,6 +11,7 @@
 #include "docwindow/rulers/Ruler.h"
 #include "docwindow/rulers/RulerInternal.h"
 #include "foundation/numbers/Units.h"
+#include "graphics/DrawUtils.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ public:
     }
     void FillColor(int32_t left, int32_t top, int32_t right, int32_t bottom, COLORREF color) {
         if (right <= left || bottom <= top) return;
-        const RECT rect{left, top, right, bottom};
-        HBRUSH brush = CreateSolidBrush(color);
-        FillRect(dc_, &rect, brush);
-        DeleteObject(brush);
+        FillRectColor(dc_, RECT{left, top, right, bottom}, color);
     }
     void Pixel(int32_t x, int32_t y, COLORREF color) { SetPixelV(dc_, x, y, color); }
     void Row(int32_t x0, int32_t x1, int32_t y, COLORREF color) {
@@ -320,10 +318,7 @@ void TRuler::PaintTo(HDC dc) {
     const int32_t inset = ScaleForLargeFont(m.selectorInset), box = ScaleForLargeFont(m.selectorBox);
     p.Fill(TRect{0, 0, square, height}, seRulerBackground);
     const COLORREF frame = p.Color(seRulerMargin), core = p.Color(seRulerCore);
-    HBRUSH frameBrush = CreateSolidBrush(frame);
-    const RECT outline{inset, inset, inset + box, inset + box - 1};
-    FrameRect(dc, &outline, frameBrush);
-    DeleteObject(frameBrush);
+    FrameRectColor(dc, RECT{inset, inset, inset + box, inset + box - 1}, frame);
     p.FillColor(inset + 1, inset + 1, inset + box - 1, inset + 2, core);
     p.FillColor(inset + 1, inset + 1, inset + 2, inset + box - 2, core);
     p.FillColor(inset, inset + box - 1, inset + box, inset + box, core);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "graphics/GdiScope.h"
+
 namespace {
 
 constexpr UINT_PTR kRepeatTimer = 1;

@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "framework/base/CustomControl.h"
+
+class TPaintBuffer;
 
 // Part indices: 0 first arrow, 1 track, 2 thumb, 3 second arrow, 4-6 extra buttons, 7 end cell.
 constexpr uint8_t kScrollPartNone = 255;
@@ -87,4 +90,5 @@ private:
     void EndScroll();
 
     std::array<TRect, 8> partRects_{};
+    std::unique_ptr<TPaintBuffer> buffer_;  // made at the first paint of the window
 };

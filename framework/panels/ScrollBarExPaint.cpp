@@ -6,6 +6,7 @@
 #include "framework/themes/ToolbarLook.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "graphics/DrawUtils.h"
+#include "graphics/GdiScope.h"
 #include "graphics/GraphicsUnit.h"
 
 namespace {
@@ -82,16 +83,14 @@ void TScrollBarEx::PaintWindow(HDC dc) {
     RECT client{};
     ::GetClientRect(Handle(), &client);
     if (client.right <= 0 || client.bottom <= 0) return;
-    // Drawn off screen and copied in one blit, so a repeating step never flickers.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    // Drawn off screen and copied in one blit, so a repeating step never flickers; the buffer stays with the bar,
+    // which repaints at every scroll of its window.
+    if (!buffer_) buffer_ = std::make_unique<TPaintBuffer>();
+    HDC memory = buffer_->Get(client.right, client.bottom);
+    if (!memory) return;
     FillRectColor(memory, client, ResolveColor(CurrentToolbarLook().menuBackground));
     PaintTo(memory, 0, 0);
     BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
 }
 
 void TScrollBarEx::PaintTo(HDC dc, int32_t dx, int32_t dy) {

@@ -103,10 +103,11 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
         const bool focus = HasFocus(*this);
         if (focus) {
             // Through the window: it must know its caret is hidden, or it would take it for shown and never show
-            // it, and it makes the new one, or its record of the caret's shape would no longer be the caret's.
+            // it, and it makes the new one, or its record of the caret's shape would no longer be the caret's. The
+            // window keeps its caret when the shape holds (a move along text of one size).
             if (window.hideCaret) window.hideCaret(*this);
             else HideCaret(WindowOf(*this));
-            DestroyCaret();
+            if (!window.makeCaret) DestroyCaret();
         }
         if (!(view.CaretRequests & crPinBitmap)) UpdateCaretBitmap();
         if (focus) {

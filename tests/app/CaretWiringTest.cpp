@@ -85,6 +85,38 @@ TEST_F(CaretWiring, TheCaretIsAsTallAsTheTextItStandsIn) {
     ExpectCaretOfLine(*doc, "back in the text from the header");
 }
 
+// A move along text of one size keeps the window's caret, which follows the move and shows again at idle. Should
+// another window of the thread take the thread's one caret meanwhile, the next move makes the window's again.
+TEST_F(CaretWiring, TheCaretFollowsMovesAndComesBackFromAnotherWindow) {
+    TDoc* doc = OpenRtf("moves.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}"
+                                     "\\pard\\f0\\fs24 One line\\par Two line\\par Three line\\par}");
+    ASSERT_NE(doc, nullptr);
+    TDocForm* form = FormOf(*doc);
+    ASSERT_NE(form, nullptr);
+    SetFocus(form->Handle());
+    Idle();
+    const RECT first = SystemCaret();
+    Key(*doc, VK_DOWN);
+    ExpectCaretOfLine(*doc, "moved down a line of the same size");
+    const RECT second = SystemCaret();
+    EXPECT_GT(second.top, first.top);
+    EXPECT_EQ(second.bottom - second.top, first.bottom - first.top);
+    EXPECT_TRUE(form->Flags & dffCaretShown);
+
+    HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(CreateCaret(other, nullptr, 3, 7));
+    Key(*doc, VK_DOWN);
+    ASSERT_EQ(doc->CaretPos.ParIndex, 2);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(info.hwndCaret, form->Handle());
+    ExpectCaretOfLine(*doc, "moved down after another window took the caret");
+    EXPECT_TRUE(form->Flags & dffCaretShown);
+    DestroyWindow(other);
+}
+
 }  // namespace
 
 }  // namespace caretwiringtest

@@ -226,6 +226,46 @@ TEST(DrawUtils, FillRectColor) {
     EXPECT_EQ(paper.At(0, 0), static_cast<uint32_t>(GetSysColor(COLOR_WINDOWTEXT)));
 }
 
+// The fills use the context's own brush: they make no brush and leave its colour as it was, and a metafile, which
+// records brushes rather than the context's colour, still gets the colour.
+TEST(DrawUtils, SolidFillsLeaveTheContextsBrushColour) {
+    TPaper paper(10, 10);
+    const HDC dc = paper.Dc();
+    SetDCBrushColor(dc, RGB(1, 2, 3));
+    FillRectColor(dc, TRect{0, 0, 4, 4}, static_cast<TColorValue>(kInk));
+    FrameRectColor(dc, RECT{5, 5, 9, 9}, kInk);
+    paper.bitmap.GetCanvas()->Changed();
+    EXPECT_EQ(GetDCBrushColor(dc), RGB(1, 2, 3));
+    EXPECT_EQ(paper.At(3, 3), kInk);
+    EXPECT_EQ(paper.At(5, 8), kInk);
+    EXPECT_EQ(paper.At(8, 5), kInk);
+    EXPECT_EQ(paper.At(6, 6), kWhite);  // a frame, not a fill
+    EXPECT_EQ(paper.At(4, 4), kWhite);
+}
+
+TEST(DrawUtils, SolidFillsRecordInAMetafile) {
+    HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(recorder, nullptr);
+    FillRectColor(recorder, TRect{0, 0, 4, 4}, static_cast<TColorValue>(kInk));
+    FrameRectColor(recorder, RECT{5, 5, 9, 9}, kInk);
+    HENHMETAFILE picture = CloseEnhMetaFile(recorder);
+    ASSERT_NE(picture, nullptr);
+    // Played into the rectangle its records cover (a pixel either way of one to one).
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(picture, sizeof header, &header);
+    TPaper paper(10, 10);
+    const RECT all{0, 0, header.rclBounds.right + 1, header.rclBounds.bottom + 1};
+    PlayEnhMetaFile(paper.Dc(), picture, &all);
+    DeleteEnhMetaFile(picture);
+    paper.bitmap.GetCanvas()->Changed();
+    EXPECT_EQ(paper.At(1, 1), kInk);
+    int frame = 0;
+    for (const TPoint32& p : paper.Marked())
+        if (p.x >= 5 && p.y >= 5) frame += paper.At(p.x, p.y) == kInk ? 1 : 0;
+    EXPECT_GE(frame, 10);
+    EXPECT_EQ(paper.At(7, 7), kWhite);  // a frame, not a fill
+}
+
 // ---------------------------------------------------------------- lines
 
 TEST(DrawUtils, WavyLineStaysInItsBandAndRestoresTheContext) {
