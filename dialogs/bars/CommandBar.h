@@ -104,7 +104,12 @@ protected:
 
 private:
     void ReleaseList();
+    // On an overflow pop-up never shown the box has no window, and filling it would make the pop-up's windows:
+    // its list and text wait for the window instead.
+    bool WaitsForWindow() const;
     bool placing_ = false;  // inside Place: the hidden list ignores the box's resize
+    bool itemsWaiting_ = false;  // a refresh of the list came while the box had no window
+    bool textWaiting_ = false;   // the same for its text
     HWND list_ = nullptr;   // the list the subclass watches, nil without one
     std::vector<std::wstring> shownItems_;
     bool listWanted_ = false;

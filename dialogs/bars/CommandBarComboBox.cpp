@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <utility>
 
 #include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/CommandBarServices.h"
@@ -57,6 +58,8 @@ void TCommandBarComboBox::CreateWnd() {
     if (GetComboBoxInfo(Handle(), &info) && info.hwndList &&
         SetWindowSubclass(info.hwndList, ListWhileBoxPlaced, kListSubclassId, reinterpret_cast<DWORD_PTR>(&placing_)))
         list_ = info.hwndList;
+    if (std::exchange(itemsWaiting_, false)) RefreshItems();
+    if (std::exchange(textWaiting_, false)) RefreshText();
 }
 
 void TCommandBarComboBox::DestroyWnd() {
@@ -79,9 +82,18 @@ void TCommandBarComboBox::Place(int32_t left, int32_t top, int32_t width, int32_
     SetBounds(left, top, width, height);
 }
 
+bool TCommandBarComboBox::WaitsForWindow() const {
+    const auto* bar = dynamic_cast<const TCommandBar*>(Parent());
+    return !HandleAllocated() && bar && bar->IsOverflowBar;
+}
+
 void TCommandBarComboBox::RefreshItems(bool force) {
     if (force) listWanted_ = true;
     if (Command() == kCmdFont && !listWanted_) return;
+    if (WaitsForWindow()) {
+        itemsWaiting_ = true;
+        return;
+    }
     std::vector<std::wstring> items;
     if (Answers<TCommandBarServices>().comboItems) Answers<TCommandBarServices>().comboItems(Command(), items);
     if (items == shownItems_) return;
@@ -107,6 +119,10 @@ void TCommandBarComboBox::DropDown() {
 }
 
 void TCommandBarComboBox::RefreshText() {
+    if (WaitsForWindow()) {
+        textWaiting_ = true;
+        return;
+    }
     const std::wstring text =
         Answers<TCommandBarServices>().comboText ? Answers<TCommandBarServices>().comboText(Command()) : std::wstring();
     if (Style() == csDropDownList) {
