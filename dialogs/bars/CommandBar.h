@@ -23,6 +23,9 @@ enum TCommandBarBuildFlag : uint8_t {
     cbfNameOnly = 2,  // combo boxes show their command's name, no split buttons
     cbfOffered = 4,   // a palette of entries to drag: the separator and the row break are buttons of their own
     cbfOwnerPlaces = 8,  // the owner places the buttons again after the build: the bar is repainted whole instead
+    // The band sizes and places the bar after the build and repaints itself whole: the build only works out the
+    // bar's height (LayoutHeight), so that the bar's window is moved once.
+    cbfBandPlaces = 16,
 };
 
 
@@ -164,6 +167,8 @@ public:
     // Builds the items again from the same list at another width (the band gave the bar less or more room).
     void Relayout(int32_t width);
     int32_t BuiltWidth() const { return builtWidth_; }
+    // The height the last build laid the items out in: the bar's own unless the band sizes it (cbfBandPlaces).
+    int32_t LayoutHeight() const { return layoutHeight_ >= 0 ? layoutHeight_ : Height(); }
     // The place a drop at (x, y) takes: among the items whose middle lies in the pointer's row, the nearest one;
     // before it when x is nearer its left edge (the mark half a gap left of it), else after it (half a gap right of
     // its right edge, a split button's arrow included).
@@ -256,6 +261,7 @@ private:
     uint8_t flags_ = 0;
     int32_t rows_ = 1;
     int32_t builtWidth_ = -1;
+    int32_t layoutHeight_ = -1;  // -1 until the band sizes the bar from a build (cbfBandPlaces)
     bool builtNameOnly_ = false;
     int32_t itemShift_ = 0;
     TExtCommandBarForm* overflowForm_ = nullptr;  // owned by the bar

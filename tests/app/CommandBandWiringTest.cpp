@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,11 +38,13 @@
 #include "commands/toolbars/ToolbarDropDowns.h"
 #include "dialogs/colors/ColorPal.h"
 #include "commands/toolbars/ToolbarManager.h"
+#include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarSettings.h"
 #include "document/fonts/FontManager.h"
 #include "document/RenamedFaceSupport.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "framework/menus/Menu.h"
@@ -1055,6 +1058,100 @@ TEST_F(CommandBandWiringTest, FullScreenKeepsNoRoomForTheFrameAlongASideBand) {
         PointAt(*form_, cw / 2, ch / 2);
         Refresh();
     }
+}
+
+// A pop-up that never showed makes no windows, though entries of its bar wait on it: the box waiting there gets its
+// window, its list and its text when the pop-up first shows.
+TEST_F(CommandBandWiringTest, AnOverflowPopupMakesItsWindowsWhenItFirstShows) {
+    ASSERT_NE(OpenRtf("popup.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    Refresh();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    TCommandBar* owner = nullptr;
+    TCommandBarComboBox* box = nullptr;
+    for (TCommandBar* bar : band->Bars) {
+        if (!bar || !bar->Visible() || !bar->OverflowForm()) continue;
+        for (TControl* item : bar->OverflowBar()->Items())
+            if (auto* waiting = dynamic_cast<TCommandBarComboBox*>(item)) {
+                owner = bar;
+                box = waiting;
+            }
+        EXPECT_FALSE(bar->OverflowForm()->HandleAllocated()) << "bar " << bar->BarNumber() << ": its pop-up's windows";
+    }
+    ASSERT_NE(box, nullptr) << "no box waits on a pop-up";
+    EXPECT_FALSE(box->HandleAllocated());
+    form_->Show();
+    Pump();
+    owner->ShowOverflow();
+    ASSERT_TRUE(owner->OverflowShown());
+    ASSERT_TRUE(box->HandleAllocated());
+    std::vector<std::wstring> items;
+    Answers<TCommandBarServices>().comboItems(box->Command(), items);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(box->Items().GetCount(), static_cast<int>(items.size()));
+    const std::wstring text = Answers<TCommandBarServices>().comboText(box->Command());
+    if (box->Style() == csDropDownList) {
+        ASSERT_GE(box->GetItemIndex(), 0);
+        EXPECT_EQ(items[static_cast<size_t>(box->GetItemIndex())], text);
+    } else {
+        EXPECT_EQ(box->GetTextW(), text);
+    }
+    owner->CloseOverflow();
+}
+
+// The moves and resizes the band's bars are sent while a hook counts them, by window.
+std::map<HWND, int> gBarMoves;
+
+LRESULT CALLBACK CountBarMoves(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_WINDOWPOSCHANGING && gBarMoves.count(sent->hwnd)) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent->lParam);
+        if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++gBarMoves[sent->hwnd];
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A change of the button size sizes and places each bar in one move, and the document's window, which only moves
+// down with the area under the taller band, keeps its pixels: none of it waits to be painted again.
+TEST_F(CommandBandWiringTest, AChangeOfTheButtonSizeMovesEachBarOnceAndKeepsTheDocumentsPixels) {
+    TDoc* doc = OpenRtf("size.rtf", "{\\rtf1\\ansi Alpha beta\\par}");
+    ASSERT_NE(doc, nullptr);
+    form_->Show();
+    Refresh();
+    Pump();
+    ASSERT_NE(FormOf(*doc), nullptr);
+    const HWND docWindow = FormOf(*doc)->Handle();
+    RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT update{};
+    ASSERT_FALSE(GetUpdateRect(docWindow, &update, FALSE));
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    gBarMoves.clear();
+    for (TCommandBar* bar : band->Bars)
+        if (bar && bar->Visible() && bar->HandleAllocated()) gBarMoves[bar->Handle()] = 0;
+    ASSERT_GT(gBarMoves.size(), 3u);
+    const int32_t height = band->Height();
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const uint8_t size = settings.ButtonSize;
+    settings.ButtonSize = size == bbsLarge ? bbsSmall : bbsLarge;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountBarMoves, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    RebuildToolbars();
+    UnhookWindowsHookEx(hook);
+    EXPECT_NE(band->Height(), height);
+    for (TCommandBar* bar : band->Bars) {
+        if (!bar || !bar->Visible()) continue;
+        SCOPED_TRACE(bar->BarNumber());
+        EXPECT_LE(gBarMoves[bar->Handle()], 1) << "moved more than once";
+        EXPECT_EQ(bar->Height(), bar->LayoutHeight());
+        EXPECT_LE(bar->Height(), band->Height());
+    }
+    EXPECT_FALSE(GetUpdateRect(docWindow, &update, FALSE))
+        << "the document waits to be painted in " << update.left << "," << update.top << "-" << update.right << ","
+        << update.bottom;
+    settings.ButtonSize = size;
+    RebuildToolbars();
+    gBarMoves.clear();
 }
 
 TEST(CellAlignmentMenuTest, TheNineCellAlignmentsShowTheirPicturesInMenus) {
