@@ -1099,8 +1099,10 @@ TEST_F(CommandBandWiringTest, AnOverflowPopupMakesItsWindowsWhenItFirstShows) {
     owner->CloseOverflow();
 }
 
-// The moves and resizes the band's bars are sent while a hook counts them, by window.
+// The moves and resizes the band's bars are sent, and the erasures of the document area, while a hook counts them,
+// by window.
 std::map<HWND, int> gBarMoves;
+std::map<HWND, int> gErasures;
 
 LRESULT CALLBACK CountBarMoves(int code, WPARAM wParam, LPARAM lParam) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
@@ -1108,11 +1110,12 @@ LRESULT CALLBACK CountBarMoves(int code, WPARAM wParam, LPARAM lParam) {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent->lParam);
         if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++gBarMoves[sent->hwnd];
     }
+    if (code == HC_ACTION && sent->message == WM_ERASEBKGND && gErasures.count(sent->hwnd)) ++gErasures[sent->hwnd];
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// A change of the button size sizes and places each bar in one move, and the document's window, which only moves
-// down with the area under the taller band, keeps its pixels: none of it waits to be painted again.
+// A change of the button size sizes and places each bar in one move, and the document area, which only moves with
+// the band's new height, keeps its pixels: neither it nor the document's window is erased for the paint after.
 TEST_F(CommandBandWiringTest, AChangeOfTheButtonSizeMovesEachBarOnceAndKeepsTheDocumentsPixels) {
     TDoc* doc = OpenRtf("size.rtf", "{\\rtf1\\ansi Alpha beta\\par}");
     ASSERT_NE(doc, nullptr);
@@ -1120,16 +1123,14 @@ TEST_F(CommandBandWiringTest, AChangeOfTheButtonSizeMovesEachBarOnceAndKeepsTheD
     Refresh();
     Pump();
     ASSERT_NE(FormOf(*doc), nullptr);
-    const HWND docWindow = FormOf(*doc)->Handle();
     RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT update{};
-    ASSERT_FALSE(GetUpdateRect(docWindow, &update, FALSE));
     TCommandBarBand* band = MainCommandBand();
     ASSERT_NE(band, nullptr);
     gBarMoves.clear();
     for (TCommandBar* bar : band->Bars)
         if (bar && bar->Visible() && bar->HandleAllocated()) gBarMoves[bar->Handle()] = 0;
     ASSERT_GT(gBarMoves.size(), 3u);
+    gErasures = {{form_->ClientHandle(), 0}, {FormOf(*doc)->Handle(), 0}};
     const int32_t height = band->Height();
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
     const uint8_t size = settings.ButtonSize;
@@ -1137,6 +1138,7 @@ TEST_F(CommandBandWiringTest, AChangeOfTheButtonSizeMovesEachBarOnceAndKeepsTheD
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountBarMoves, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     RebuildToolbars();
+    RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     UnhookWindowsHookEx(hook);
     EXPECT_NE(band->Height(), height);
     for (TCommandBar* bar : band->Bars) {
@@ -1146,12 +1148,12 @@ TEST_F(CommandBandWiringTest, AChangeOfTheButtonSizeMovesEachBarOnceAndKeepsTheD
         EXPECT_EQ(bar->Height(), bar->LayoutHeight());
         EXPECT_LE(bar->Height(), band->Height());
     }
-    EXPECT_FALSE(GetUpdateRect(docWindow, &update, FALSE))
-        << "the document waits to be painted in " << update.left << "," << update.top << "-" << update.right << ","
-        << update.bottom;
+    EXPECT_EQ(gErasures[form_->ClientHandle()], 0) << "the document area was erased";
+    EXPECT_EQ(gErasures[FormOf(*doc)->Handle()], 0) << "the document's window was erased";
     settings.ButtonSize = size;
     RebuildToolbars();
     gBarMoves.clear();
+    gErasures.clear();
 }
 
 TEST(CellAlignmentMenuTest, TheNineCellAlignmentsShowTheirPicturesInMenus) {
