@@ -88,8 +88,9 @@ public:
     intptr_t ComboWndProc(TMessage& message, HWND part, void* previous) override;
 
     int32_t Command() const { return Tag(); }
-    // The list from the command system, rebuilt only when it changed. The font list is long and filled only
-    // once the box's list is first opened (or with force), so that start-up does not wait for it.
+    // The list from the command system, rebuilt only when it changed. A box whose edit part shows its text fills its
+    // list only once it is first used (opened, given the keyboard or the wheel) or with force: most lists are never
+    // opened, and start-up does not wait for them. The outline box shows its text from its list and fills it at once.
     void RefreshItems(bool force = false);
     // The text the current document gives, unless the user is working in the box.
     void RefreshText();

@@ -89,7 +89,7 @@ bool TCommandBarComboBox::WaitsForWindow() const {
 
 void TCommandBarComboBox::RefreshItems(bool force) {
     if (force) listWanted_ = true;
-    if (Command() == kCmdFont && !listWanted_) return;
+    if (!listWanted_ && Style() != csDropDownList) return;
     if (WaitsForWindow()) {
         itemsWaiting_ = true;
         return;
@@ -157,6 +157,8 @@ void TCommandBarComboBox::Dispatch(TMessage& m) {
     }
     if (m.msg == RM_COMMAND && (HIWORD(m.wParam) == CBN_SELCHANGE || HIWORD(m.wParam) == CBN_EDITCHANGE))
         textTouched_ = true;
+    // The keys and the wheel step through the list: it is filled before they reach it.
+    if ((m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SETFOCUS) || m.msg == WM_MOUSEWHEEL) RefreshItems(true);
     if (m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SELENDOK) {
         textTouched_ = true;
         TAdvComboBox::Dispatch(m);
@@ -178,6 +180,7 @@ void TCommandBarComboBox::Dispatch(TMessage& m) {
 }
 
 intptr_t TCommandBarComboBox::ComboWndProc(TMessage& m, HWND part, void* previous) {
+    if (m.msg == WM_MOUSEWHEEL) RefreshItems(true);
     if (m.msg == WM_CHAR || m.msg == WM_KEYDOWN || m.msg == WM_PASTE || m.msg == WM_CUT || m.msg == WM_CLEAR ||
         m.msg == WM_UNDO || m.msg == WM_KILLFOCUS)
         textTouched_ = true;
