@@ -67,11 +67,12 @@ void BuildBar(TCommandBarBand& band, int n) {
     bar->SideOverflowWidth = side == bsTop ? 0 : settings.GetBarWidth(n, metrics, screenWidth);
     bar->RichTooltips = settings.AdvancedTooltips;
     bar->CategoryBanner = !(settings.Style == tsClassic && n == kClassicToolbar);
+    // The band arranges the bar next, sizing and placing it in one move.
     if (side == bsTop)
-        bar->BuildButtons(settings.EffectiveCommands(n), 0, 0, n, settings.CommandRows,
+        bar->BuildButtons(settings.EffectiveCommands(n), 0, cbfBandPlaces, n, settings.CommandRows,
                           settings.GetBarWidth(n, metrics, screenWidth));
     else
-        bar->BuildButtons(settings.EffectiveCommands(n), 0, 0, n, settings.GetSideBarRows(n),
+        bar->BuildButtons(settings.EffectiveCommands(n), 0, cbfBandPlaces, n, settings.GetSideBarRows(n),
                           settings.GetSideBandWidth(metrics));
     gBarBuilt[n] = true;
 }
@@ -271,7 +272,7 @@ void ArrangeCommandBars() {
         // The document bar's slot is empty of items: the mask alone says whether it shows.
         request.enabled[n] = (mask >> n & 1) != 0 && (n == kDocumentBarSlot || !band->Bars[n]->Items().empty());
         request.length[n] =
-            band->Vertical() ? band->Bars[n]->Height() : settings.GetBarWidth(n, BarMetrics(), screenWidth);
+            band->Vertical() ? band->Bars[n]->LayoutHeight() : settings.GetBarWidth(n, BarMetrics(), screenWidth);
         any = any || request.enabled[n];
     }
     gAnyBar = any;

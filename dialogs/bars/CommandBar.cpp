@@ -293,9 +293,13 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     builtNameOnly_ = request.nameOnly;
     const TBarLayout layout = LayoutBarItems(request, m);
     // A bar that changes size (a new button size moves every item), or whose owner places the buttons itself, is
-    // invalidated whole, once, instead of the old and new place of each button it keeps.
-    const bool paintedWhole = HandleAllocated() && ((flags & cbfOwnerPlaces) || (!(flags & cbfKeepSize) &&
-                                                    (width != Width() || layout.height != Height())));
+    // invalidated whole, once, instead of the old and new place of each button it keeps. A bar the band places is
+    // painted with the band, which is invalidated whole after it placed its bars.
+    const bool bandPlaces = (flags & cbfBandPlaces) != 0;
+    layoutHeight_ = bandPlaces ? layout.height : -1;
+    const bool paintedWhole = HandleAllocated() && (bandPlaces || (flags & cbfOwnerPlaces) ||
+                                                    (!(flags & cbfKeepSize) &&
+                                                     (width != Width() || layout.height != Height())));
     const bool withKey = !RichTooltips;
     TCommandBarButton* mainPart = nullptr;
     for (const TBarItemPlace& place : layout.items) {
@@ -392,9 +396,9 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
         for (const auto& [button, before] : keptFaces)
             if (!(FaceOf(*button) == before)) button->Invalidate();
     RowsUsed = layout.rowsUsed;
-    if (!(flags & cbfKeepSize)) SetBounds(Left(), Top(), width, layout.height);
+    if (!(flags & (cbfKeepSize | cbfBandPlaces))) SetBounds(Left(), Top(), width, layout.height);
     // In one call: a themed bar's own invalidation asks the window server once for each of its buttons.
-    if (paintedWhole) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (paintedWhole && !bandPlaces) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     if (OverflowAllowed)
         BuildOverflow(layout.overflowStart >= 0 ? static_cast<size_t>(layout.overflowStart) : list_.size(), width);
     UpdateCommandStates();
@@ -441,7 +445,8 @@ bool TCommandBar::NameOnly() const {
 
 bool TCommandBar::FollowCustomizedBar() {
     if (builtWidth_ < 0 || NameOnly() == builtNameOnly_) return false;
-    BuildButtons(list_, start_, flags_, BarNumber(), rows_, builtWidth_);
+    // No band arrangement follows: the bar sizes and paints itself.
+    BuildButtons(list_, start_, flags_ & ~cbfBandPlaces, BarNumber(), rows_, builtWidth_);
     return true;
 }
 

@@ -23,6 +23,9 @@ enum TCommandBarBuildFlag : uint8_t {
     cbfNameOnly = 2,  // combo boxes show their command's name, no split buttons
     cbfOffered = 4,   // a palette of entries to drag: the separator and the row break are buttons of their own
     cbfOwnerPlaces = 8,  // the owner places the buttons again after the build: the bar is repainted whole instead
+    // The band sizes and places the bar after the build and repaints itself whole: the build only works out the
+    // bar's height (LayoutHeight), so that the bar's window is moved once.
+    cbfBandPlaces = 16,
 };
 
 
@@ -85,8 +88,9 @@ public:
     intptr_t ComboWndProc(TMessage& message, HWND part, void* previous) override;
 
     int32_t Command() const { return Tag(); }
-    // The list from the command system, rebuilt only when it changed. The font list is long and filled only
-    // once the box's list is first opened (or with force), so that start-up does not wait for it.
+    // The list from the command system, rebuilt only when it changed. A box whose edit part shows its text fills its
+    // list only once it is first used (opened, given the keyboard or the wheel) or with force: most lists are never
+    // opened, and start-up does not wait for them. The outline box shows its text from its list and fills it at once.
     void RefreshItems(bool force = false);
     // The text the current document gives, unless the user is working in the box.
     void RefreshText();
@@ -104,7 +108,12 @@ protected:
 
 private:
     void ReleaseList();
+    // On an overflow pop-up never shown the box has no window, and filling it would make the pop-up's windows:
+    // its list and text wait for the window instead.
+    bool WaitsForWindow() const;
     bool placing_ = false;  // inside Place: the hidden list ignores the box's resize
+    bool itemsWaiting_ = false;  // a refresh of the list came while the box had no window
+    bool textWaiting_ = false;   // the same for its text
     HWND list_ = nullptr;   // the list the subclass watches, nil without one
     std::vector<std::wstring> shownItems_;
     bool listWanted_ = false;
@@ -159,6 +168,8 @@ public:
     // Builds the items again from the same list at another width (the band gave the bar less or more room).
     void Relayout(int32_t width);
     int32_t BuiltWidth() const { return builtWidth_; }
+    // The height the last build laid the items out in: the bar's own unless the band sizes it (cbfBandPlaces).
+    int32_t LayoutHeight() const { return layoutHeight_ >= 0 ? layoutHeight_ : Height(); }
     // The place a drop at (x, y) takes: among the items whose middle lies in the pointer's row, the nearest one;
     // before it when x is nearer its left edge (the mark half a gap left of it), else after it (half a gap right of
     // its right edge, a split button's arrow included).
@@ -251,6 +262,7 @@ private:
     uint8_t flags_ = 0;
     int32_t rows_ = 1;
     int32_t builtWidth_ = -1;
+    int32_t layoutHeight_ = -1;  // -1 until the band sizes the bar from a build (cbfBandPlaces)
     bool builtNameOnly_ = false;
     int32_t itemShift_ = 0;
     TExtCommandBarForm* overflowForm_ = nullptr;  // owned by the bar

@@ -80,7 +80,7 @@ void TCommandBarBand::ArrangeBars(TBandRequest request) {
 
     int32_t height = 0;
     for (int n = 0; n < kBandBarCount; ++n)
-        if (request.enabled[n]) height = std::max(height, Bars[n]->Height());
+        if (request.enabled[n]) height = std::max(height, Bars[n]->LayoutHeight());
     if (!vertical && height != Height()) SetHeight(height);
 
     for (int n = 0; n < kBandBarCount; ++n) {
@@ -98,11 +98,11 @@ void TCommandBarBand::ArrangeBars(TBandRequest request) {
         if (reopen) bar->CloseOverflow();
         if (vertical) {
             // A side band's bars keep the band's width; one taller than the band shows its top.
-            bar->SetBounds(0, place.position, Width(), bar->Height());
+            bar->SetBounds(0, place.position, Width(), bar->LayoutHeight());
         } else {
             // A bar given less room than its length keeps the rest for its pop-up; given its room back, takes it.
             bar->Relayout(std::min(place.length, request.length[n] > 0 ? request.length[n] : place.length));
-            bar->SetBounds(place.position, 0, place.length, bar->Height());
+            bar->SetBounds(place.position, 0, place.length, bar->LayoutHeight());
             bar->ShiftItems(place.itemShift);
         }
         bar->SetVisible(true);

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <utility>
 
 #include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/CommandBarServices.h"
@@ -57,6 +58,8 @@ void TCommandBarComboBox::CreateWnd() {
     if (GetComboBoxInfo(Handle(), &info) && info.hwndList &&
         SetWindowSubclass(info.hwndList, ListWhileBoxPlaced, kListSubclassId, reinterpret_cast<DWORD_PTR>(&placing_)))
         list_ = info.hwndList;
+    if (std::exchange(itemsWaiting_, false)) RefreshItems();
+    if (std::exchange(textWaiting_, false)) RefreshText();
 }
 
 void TCommandBarComboBox::DestroyWnd() {
@@ -79,9 +82,18 @@ void TCommandBarComboBox::Place(int32_t left, int32_t top, int32_t width, int32_
     SetBounds(left, top, width, height);
 }
 
+bool TCommandBarComboBox::WaitsForWindow() const {
+    const auto* bar = dynamic_cast<const TCommandBar*>(Parent());
+    return !HandleAllocated() && bar && bar->IsOverflowBar;
+}
+
 void TCommandBarComboBox::RefreshItems(bool force) {
     if (force) listWanted_ = true;
-    if (Command() == kCmdFont && !listWanted_) return;
+    if (!listWanted_ && Style() != csDropDownList) return;
+    if (WaitsForWindow()) {
+        itemsWaiting_ = true;
+        return;
+    }
     std::vector<std::wstring> items;
     if (Answers<TCommandBarServices>().comboItems) Answers<TCommandBarServices>().comboItems(Command(), items);
     if (items == shownItems_) return;
@@ -107,6 +119,10 @@ void TCommandBarComboBox::DropDown() {
 }
 
 void TCommandBarComboBox::RefreshText() {
+    if (WaitsForWindow()) {
+        textWaiting_ = true;
+        return;
+    }
     const std::wstring text =
         Answers<TCommandBarServices>().comboText ? Answers<TCommandBarServices>().comboText(Command()) : std::wstring();
     if (Style() == csDropDownList) {
@@ -141,6 +157,8 @@ void TCommandBarComboBox::Dispatch(TMessage& m) {
     }
     if (m.msg == RM_COMMAND && (HIWORD(m.wParam) == CBN_SELCHANGE || HIWORD(m.wParam) == CBN_EDITCHANGE))
         textTouched_ = true;
+    // The keys and the wheel step through the list: it is filled before they reach it.
+    if ((m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SETFOCUS) || m.msg == WM_MOUSEWHEEL) RefreshItems(true);
     if (m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SELENDOK) {
         textTouched_ = true;
         TAdvComboBox::Dispatch(m);
@@ -162,6 +180,7 @@ void TCommandBarComboBox::Dispatch(TMessage& m) {
 }
 
 intptr_t TCommandBarComboBox::ComboWndProc(TMessage& m, HWND part, void* previous) {
+    if (m.msg == WM_MOUSEWHEEL) RefreshItems(true);
     if (m.msg == WM_CHAR || m.msg == WM_KEYDOWN || m.msg == WM_PASTE || m.msg == WM_CUT || m.msg == WM_CLEAR ||
         m.msg == WM_UNDO || m.msg == WM_KILLFOCUS)
         textTouched_ = true;

@@ -210,7 +210,8 @@ TRect TForm::GetClientRect() {
     return {0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
 }
 
-// The MDI client takes what the aligned children leave, below them in the z-order.
+// The MDI client takes what the aligned children leave, below them in the z-order. Its pixels move with it: a band
+// growing or shrinking above the documents repaints only the strip it uncovers, not the whole document area.
 void TForm::AlignControls(TControl* control, TRect rect) {
     TScrollingWinControl::AlignControls(control, rect);
     if (!clientHandle_) return;
@@ -226,7 +227,7 @@ void TForm::AlignControls(TControl* control, TRect rect) {
         }
     }
     SetWindowPos(clientHandle_, HWND_BOTTOM, rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0),
-                 SWP_NOCOPYBITS | SWP_NOACTIVATE);
+                 SWP_NOACTIVATE);
 }
 
 // ---------------------------------------------------------------- messages

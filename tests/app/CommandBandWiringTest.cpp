@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,11 +38,13 @@
 #include "commands/toolbars/ToolbarDropDowns.h"
 #include "dialogs/colors/ColorPal.h"
 #include "commands/toolbars/ToolbarManager.h"
+#include "commands/toolbars/ToolbarCustomization.h"
 #include "commands/toolbars/ToolbarSettings.h"
 #include "document/fonts/FontManager.h"
 #include "document/RenamedFaceSupport.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/CommandBarPopups.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/ToolbarImages.h"
 #include "framework/menus/Menu.h"
@@ -1055,6 +1058,102 @@ TEST_F(CommandBandWiringTest, FullScreenKeepsNoRoomForTheFrameAlongASideBand) {
         PointAt(*form_, cw / 2, ch / 2);
         Refresh();
     }
+}
+
+// A pop-up that never showed makes no windows, though entries of its bar wait on it: the box waiting there gets its
+// window, its list and its text when the pop-up first shows.
+TEST_F(CommandBandWiringTest, AnOverflowPopupMakesItsWindowsWhenItFirstShows) {
+    ASSERT_NE(OpenRtf("popup.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    Refresh();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    TCommandBar* owner = nullptr;
+    TCommandBarComboBox* box = nullptr;
+    for (TCommandBar* bar : band->Bars) {
+        if (!bar || !bar->Visible() || !bar->OverflowForm()) continue;
+        for (TControl* item : bar->OverflowBar()->Items())
+            if (auto* waiting = dynamic_cast<TCommandBarComboBox*>(item)) {
+                owner = bar;
+                box = waiting;
+            }
+        EXPECT_FALSE(bar->OverflowForm()->HandleAllocated()) << "bar " << bar->BarNumber() << ": its pop-up's windows";
+    }
+    ASSERT_NE(box, nullptr) << "no box waits on a pop-up";
+    EXPECT_FALSE(box->HandleAllocated());
+    form_->Show();
+    Pump();
+    owner->ShowOverflow();
+    ASSERT_TRUE(owner->OverflowShown());
+    ASSERT_TRUE(box->HandleAllocated());
+    std::vector<std::wstring> items;
+    Answers<TCommandBarServices>().comboItems(box->Command(), items);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(box->Items().GetCount(), static_cast<int>(items.size()));
+    const std::wstring text = Answers<TCommandBarServices>().comboText(box->Command());
+    if (box->Style() == csDropDownList) {
+        ASSERT_GE(box->GetItemIndex(), 0);
+        EXPECT_EQ(items[static_cast<size_t>(box->GetItemIndex())], text);
+    } else {
+        EXPECT_EQ(box->GetTextW(), text);
+    }
+    owner->CloseOverflow();
+}
+
+// The moves and resizes the band's bars are sent, and the erasures of the document area, while a hook counts them,
+// by window.
+std::map<HWND, int> gBarMoves;
+std::map<HWND, int> gErasures;
+
+LRESULT CALLBACK CountBarMoves(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_WINDOWPOSCHANGING && gBarMoves.count(sent->hwnd)) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent->lParam);
+        if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++gBarMoves[sent->hwnd];
+    }
+    if (code == HC_ACTION && sent->message == WM_ERASEBKGND && gErasures.count(sent->hwnd)) ++gErasures[sent->hwnd];
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A change of the button size sizes and places each bar in one move, and the document area, which only moves with
+// the band's new height, keeps its pixels: neither it nor the document's window is erased for the paint after.
+TEST_F(CommandBandWiringTest, AChangeOfTheButtonSizeMovesEachBarOnceAndKeepsTheDocumentsPixels) {
+    TDoc* doc = OpenRtf("size.rtf", "{\\rtf1\\ansi Alpha beta\\par}");
+    ASSERT_NE(doc, nullptr);
+    form_->Show();
+    Refresh();
+    Pump();
+    ASSERT_NE(FormOf(*doc), nullptr);
+    RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    gBarMoves.clear();
+    for (TCommandBar* bar : band->Bars)
+        if (bar && bar->Visible() && bar->HandleAllocated()) gBarMoves[bar->Handle()] = 0;
+    ASSERT_GT(gBarMoves.size(), 3u);
+    gErasures = {{form_->ClientHandle(), 0}, {FormOf(*doc)->Handle(), 0}};
+    const int32_t height = band->Height();
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const uint8_t size = settings.ButtonSize;
+    settings.ButtonSize = size == bbsLarge ? bbsSmall : bbsLarge;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountBarMoves, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    RebuildToolbars();
+    RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    UnhookWindowsHookEx(hook);
+    EXPECT_NE(band->Height(), height);
+    for (TCommandBar* bar : band->Bars) {
+        if (!bar || !bar->Visible()) continue;
+        SCOPED_TRACE(bar->BarNumber());
+        EXPECT_LE(gBarMoves[bar->Handle()], 1) << "moved more than once";
+        EXPECT_EQ(bar->Height(), bar->LayoutHeight());
+        EXPECT_LE(bar->Height(), band->Height());
+    }
+    EXPECT_EQ(gErasures[form_->ClientHandle()], 0) << "the document area was erased";
+    EXPECT_EQ(gErasures[FormOf(*doc)->Handle()], 0) << "the document's window was erased";
+    settings.ButtonSize = size;
+    RebuildToolbars();
+    gBarMoves.clear();
+    gErasures.clear();
 }
 
 TEST(CellAlignmentMenuTest, TheNineCellAlignmentsShowTheirPicturesInMenus) {

@@ -178,6 +178,7 @@ TEST_F(OptionsOkWiringTest, OkChangesTheRunningProgramAtOnce) {
              Refresh();
              auto* size = dynamic_cast<TCommandBarComboBox*>(band->Bars[tbFont]->FindItem(kCmdFontSize));
              ASSERT_NE(nullptr, size);
+             size->RefreshItems(true);  // as the list's opening fills it
              ASSERT_EQ(3, size->Items().GetCount());
              EXPECT_EQ("15", size->Items().Get(2));
          }},

@@ -404,6 +404,11 @@ TEST_F(CommandBarTest, AComboShowsTheDocumentsValueAndAppliesWhatIsChosenOrTyped
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->Width(), 60);
     EXPECT_EQ(box->Style(), csDropDown);
+    EXPECT_EQ(box->GetCaption(), "10");
+    // The list is filled once the box is first used: here given the keyboard, which it then gives back.
+    EXPECT_EQ(box->Items().GetCount(), 0);
+    SendMessageA(bar_->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SETFOCUS), reinterpret_cast<LPARAM>(box->Handle()));
+    SendMessageA(bar_->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_KILLFOCUS), reinterpret_cast<LPARAM>(box->Handle()));
     EXPECT_EQ(box->Items().GetCount(), 3);
     EXPECT_EQ(box->GetCaption(), "10");
     // The Bold button follows the box and its gaps.
@@ -437,6 +442,46 @@ TEST_F(CommandBarTest, AComboShowsTheDocumentsValueAndAppliesWhatIsChosenOrTyped
     Pump();
     EXPECT_TRUE(gApplied.empty());
     EXPECT_EQ(box->GetCaption(), "12");
+}
+
+// A box that shows its text in its edit part fills its list at its first use, whichever it is; the outline box, which
+// shows its text from its list, fills it at once.
+TEST_F(CommandBarTest, ABoxFillsItsListAtItsFirstUse) {
+    gItems = {L"8", L"10", L"12"};
+    gText = L"10";
+    struct TCase {
+        const char* use;
+        int32_t command;
+        void (*act)(TCommandBar& bar, TCommandBarComboBox& box);
+        int listed;  // before the use
+    };
+    const TCase cases[] = {
+        {"none", kCmdFontSize, [](TCommandBar&, TCommandBarComboBox&) {}, 0},
+        {"the keyboard", kCmdFontSize,
+         [](TCommandBar& bar, TCommandBarComboBox& box) {
+             SendMessageA(bar.Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SETFOCUS), reinterpret_cast<LPARAM>(box.Handle()));
+         },
+         0},
+        {"the wheel over the box", kCmdZoom, [](TCommandBar&, TCommandBarComboBox& box) {
+             SendMessageA(box.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 0), 0);
+         }, 0},
+        {"the wheel over its edit part", kCmdStyle209050, [](TCommandBar&, TCommandBarComboBox& box) {
+             SendMessageA(box.EditHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 0), 0);
+         }, 0},
+        {"its list opened", kCmdFont, [](TCommandBar&, TCommandBarComboBox& box) { box.SetDroppedDown(true); }, 0},
+        {"the outline box", kCmdOutlineLevel, [](TCommandBar&, TCommandBarComboBox&) {}, 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.use);
+        Build({kCmdBold});  // the box of the case before goes
+        Build({c.command});
+        TCommandBarComboBox* box = Combo();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Items().GetCount(), c.listed);
+        c.act(*bar_, *box);
+        if (box->GetDroppedDown()) box->SetDroppedDown(false);
+        EXPECT_EQ(box->Items().GetCount(), std::string(c.use) == "none" ? 0 : 3);
+    }
 }
 
 class CommandBarBandTest : public CommandBarTest {
