@@ -125,6 +125,7 @@ struct TAttributeLists {
 };
 std::unique_ptr<TAttributeLists> gAttrs;
 int gAttrScopes = 0;
+uint32_t gAttrGeneration = 0;  // one more each time the lists are freed
 
 // The pool: slots in gPool, the first gPoolCount of them in use.
 TList* gPool = nullptr;
@@ -168,10 +169,20 @@ TXMLAttributesScope::~TXMLAttributesScope() {
     if (--gAttrScopes > 0) return;
     ClearXMLPool();
     gAttrs.reset();
+    ++gAttrGeneration;
 }
 
 int XMLAttributeListCount() {
     return gAttrs ? static_cast<int>(gAttrs->names.size()) : 0;
+}
+
+uint32_t XMLAttrNameIndex(std::string_view name) {
+    EnsureAttributeLists();
+    return gAttrs->nameTable.Intern(name);
+}
+
+uint32_t XMLAttributeListsGeneration() {
+    return gAttrGeneration;
 }
 
 void TrimXMLAttributeLists(int count) {
@@ -203,6 +214,11 @@ const std::wstring& TXML::AttrValue(int k) const {
 // last one, its run moves to the end first, so interleaved building cannot mix elements up.
 void TXML::AddAttrView(std::string_view name, std::wstring_view value) {
     if (IsEmpty()) return;
+    AddAttrByIndex(XMLAttrNameIndex(name), value);
+}
+
+void TXML::AddAttrByIndex(uint32_t nameIndex, std::wstring_view value) {
+    if (IsEmpty()) return;
     EnsureAttributeLists();
     std::vector<uint32_t>& names = gAttrs->names;
     std::vector<uint32_t>& values = gAttrs->values;
@@ -219,7 +235,7 @@ void TXML::AddAttrView(std::string_view name, std::wstring_view value) {
         }
         firstAttr_ = moved;
     }
-    names.push_back(gAttrs->nameTable.Intern(name));
+    names.push_back(nameIndex);
     values.push_back(gAttrs->valueTable.Share(value));
     lastAttr_ = static_cast<int32_t>(names.size()) - 1;
     if (firstAttr_ < 0) firstAttr_ = lastAttr_;

@@ -49,6 +49,8 @@ public:
     void AddAttr(const std::string& name, const std::string& value);  // value in the ANSI code page
     void AddWideAttr(const std::string& name, std::wstring value);
     void AddAttrView(std::string_view name, std::wstring_view value);
+    // As above, with the name's index that XMLAttrNameIndex gave in the lists' present generation.
+    void AddAttrByIndex(uint32_t nameIndex, std::wstring_view value);
     void AddIntAttr(const std::string& name, int value);
     void AddWordAttr(const std::string& name, const std::string& value) { AddAttr("w:" + name, value); }
     void AddWordVal(const std::string& value) { AddAttr("w:val", value); }
@@ -133,6 +135,10 @@ public:
     TXMLAttributesScope& operator=(const TXMLAttributesScope&) = delete;
 };
 int XMLAttributeListCount();
+// A name's index among the attribute names, for AddAttrByIndex: a reader that meets one name again and again
+// looks it up once. Good while XMLAttributeListsGeneration stays the same (the lists freed, it changes).
+uint32_t XMLAttrNameIndex(std::string_view name);
+uint32_t XMLAttributeListsGeneration();
 // Drops the entries from count on: only for the elements that own them, when they are gone.
 void TrimXMLAttributeLists(int count);
 

@@ -203,6 +203,15 @@ private:
         TXMLArena::TName name;
     };
     std::unique_ptr<TNameSlot[]> nameSlots_;
+    uint32_t AttrName(std::string_view name);
+    // The same for attribute names, by up to their first thirty-two bytes, to their index in the attribute lists.
+    struct TAttrSlot {
+        __m128i low, high;
+        size_t size;
+        uint32_t index;
+    };
+    std::unique_ptr<TAttrSlot[]> attrSlots_;
+    uint32_t attrGeneration_ = 0;
     TXMLArena::TName textName_{};  // "content:vmq", once copied
     std::string_view trimsName_;    // AddText's last element name and whether it trims
     bool trimsAnswer_ = false;
@@ -553,12 +562,17 @@ bool TParser::OpenElement(TXML* parent) {
     TXML* e = parent ? NewChild(copied) : arena_->NewElement(copied);
     if (parent) e->SetSpacePreserve(parent->SpacePreserve());
     if (!parent) root_ = e;
+    if (!attrs_.empty() && (!attrSlots_ || XMLAttributeListsGeneration() != attrGeneration_)) {
+        // Indices into lists since freed name nothing now.
+        attrSlots_.reset(new TAttrSlot[256]());
+        attrGeneration_ = XMLAttributeListsGeneration();
+    }
     for (const TAttr& a : attrs_) {
         const std::wstring_view value(attrText_.data() + a.value, a.length);
         if (a.name == "xml:space" && !sw_.openDocument) e->SetSpacePreserve(value != L"default");
         if (a.name[0] == 'x' && a.name.substr(0, 5) == "xmlns" && (a.name.size() == 5 || a.name[5] == ':'))
             namespaces_->emplace_back(a.name.size() > 5 ? a.name.substr(6) : std::string_view(), value);
-        e->AddAttrView(a.name, value);
+        e->AddAttrByIndex(AttrName(a.name), value);
     }
     if (tagEnd != TTagEnd::closed) Open(e);
     if (pick_ && !picked_) Pick(*e);
@@ -703,6 +717,34 @@ TXMLArena::TName TParser::ElementName(size_t from, size_t to) {
     slot.size = size;
     slot.name = arena_->CopyName(name);
     return slot.name;
+}
+
+// As ElementName, for the attribute names (a few are longer than sixteen bytes: thirty-two are compared); a start
+// tag holds several, each once looked up by its hash and compared again.
+uint32_t TParser::AttrName(std::string_view name) {
+    const size_t size = name.size();
+    const size_t from = static_cast<size_t>(reinterpret_cast<const uint8_t*>(name.data()) - p_);
+    if (size > 32 || from + 32 > n_) return XMLAttrNameIndex(name);
+    alignas(16) static constexpr uint8_t kOnes[64] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const __m128i low = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 32 - size)));
+    const __m128i high = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from + 16)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 48 - size)));
+    const __m128i folded = _mm_xor_si128(low, _mm_shuffle_epi32(high, 0x4E));
+    const uint64_t a = static_cast<uint64_t>(_mm_cvtsi128_si64(folded));
+    const uint64_t b = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
+    const uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ size;
+    TAttrSlot& slot = attrSlots_[(h ^ (h >> 29)) >> 56];
+    if (slot.size == size && size &&
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(slot.low, low), _mm_cmpeq_epi8(slot.high, high))) == 0xFFFF)
+        return slot.index;
+    slot.low = low;
+    slot.high = high;
+    slot.size = size;
+    slot.index = XMLAttrNameIndex(name);
+    return slot.index;
 }
 
 // n ASCII bytes as as many UTF-16 units, sixteen a step.

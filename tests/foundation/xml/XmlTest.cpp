@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -872,6 +874,73 @@ TEST_F(XmlTest, NamesEndAtSpacesSlashesAndBrackets) {
             EXPECT_EQ(c.attributes, names) << bytes;
         }
     }
+}
+
+// Attribute names alike in their first bytes, of lengths about sixteen and thirty-two, met again and again in one
+// part, each read back as itself; near the end of the bytes too. Then hundreds of one length that differ only past
+// their sixteenth byte, more than any small table of recent names holds apart.
+TEST_F(XmlTest, AttributeNamesAlikeInTheirFirstBytesStayApart) {
+    const std::string n16 = "style:abcdefghij", n32 = n16 + "klmnopqrstuvwxyz";
+    const std::vector<std::string> names = {n16,       n16 + "k",        n16.substr(0, 15), n32,   n32 + "!",
+                                            n32.substr(0, 31), n32.substr(0, 31) + "Z", "a", "b", "ab"};
+    ASSERT_EQ(n32.size(), 32u);
+    std::string tag = "<e";
+    for (size_t k = 0; k < names.size(); ++k) tag += " " + names[k] + "=\"" + std::to_string(k) + "\"";
+    tag += "/>";
+    std::string reversed = "<e";
+    for (size_t k = names.size(); k-- > 0;) reversed += " " + names[k] + "=\"" + std::to_string(k) + "\"";
+    reversed += "/>";
+    for (const std::string& tail : {std::string(), std::string(40, ' ')}) {
+        const TXML* root = Parse("<r>" + tag + reversed + tag + "</r>" + tail);
+        ASSERT_EQ(root->Count(), 3);
+        for (int c = 0; c < 3; ++c) {
+            const TXML* e = root->Child(c);
+            ASSERT_EQ(e->AttrCount(), static_cast<int>(names.size()));
+            for (size_t k = 0; k < names.size(); ++k) {
+                const size_t at = c == 1 ? names.size() - 1 - k : k;
+                EXPECT_EQ(e->AttrName(static_cast<int>(k)), names[at]) << c << " " << k;
+                EXPECT_EQ(e->AttrValue(static_cast<int>(k)), std::to_wstring(at)) << c << " " << k;
+            }
+        }
+        const TXML* last = Parse(tag.substr(0, tag.size() - 2) + " style:abcdefghijk=\"x\"/>");
+        EXPECT_EQ(last->AttrName(last->AttrCount() - 1), n16 + "k");
+    }
+    std::vector<std::string> many;
+    std::string forth = "<e", back = "<e";
+    for (int k = 0; k < 600; ++k) many.push_back(n16 + "-" + std::to_string(1000 + k) + "-lmnopqrstu");
+    for (size_t k = 0; k < many.size(); ++k) forth += " " + many[k] + "=\"\"";
+    for (size_t k = many.size(); k-- > 0;) back += " " + many[k] + "=\"\"";
+    const TXML* root = Parse("<r>" + forth + "/>" + back + "/>" + forth + "/></r>" + std::string(40, ' '));
+    ASSERT_EQ(root->Count(), 3);
+    for (int c = 0; c < 3; ++c) {
+        std::vector<std::string> read;
+        for (int k = 0; k < root->Child(c)->AttrCount(); ++k) read.push_back(root->Child(c)->AttrName(k));
+        if (c == 1) std::reverse(read.begin(), read.end());
+        EXPECT_EQ(read, many) << c;
+    }
+}
+
+// The attribute lists freed and made again while a part is streamed: the names read after come from the new
+// lists, not from what an earlier one held at the same place.
+TEST(XmlAttributeNames, ReadRightAfterTheListsAreMadeAgain) {
+    const std::string xml = "<r><c name=\"1\"/><c name=\"2\"/><c name=\"3\"/></r>" + std::string(64, ' ');
+    auto scope = std::make_unique<TXMLAttributesScope>();
+    TXMLChildStream stream(xml, [](void*, TXML* const*, size_t depth, const TXMLParseResult&) { return depth == 1; },
+                           nullptr);
+    TXML* c = stream.Next();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->AttrName(0), "name");
+    scope.reset();
+    scope = std::make_unique<TXMLAttributesScope>();
+    XMLAttrNameIndex("other");  // the new lists' first name is another
+    for (const wchar_t* value : {L"2", L"3"}) {
+        c = stream.Next();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->AttrName(0), "name");
+        EXPECT_EQ(c->AttrValue(0), value);
+    }
+    EXPECT_EQ(stream.Next(), nullptr);
+    ReleaseXMLTree(stream.Finish());
 }
 
 TEST(XmlNamespaces, EveryDeclarationIsListedWithItsPrefix) {
