@@ -87,7 +87,7 @@ struct TFullRead : TStreamedRead {
     }
 };
 
-TFullRead ReadAll(TXMLChildStream& stream) {
+TFullRead ReadEveryChild(TXMLChildStream& stream) {
     TFullRead out;
     out.streamed = !stream.Streamed()->IsEmpty();
     while (TXML* child = stream.Next()) out.children.push_back(Written(child));
@@ -128,11 +128,11 @@ TEST(XmlChildStream, BytesGivenInPiecesReadAsTheWholeBytes) {
             for (size_t pad : {0, 1, 7, 31, 63}) {
                 const std::string padded = std::string(pad, ' ') + bytes;
                 TXMLChildStream wholeStream(padded, PickByName, const_cast<char*>("body"));
-                const TFullRead whole = ReadAll(wholeStream);
+                const TFullRead whole = ReadEveryChild(wholeStream);
                 for (size_t piece : {1, 5, 4096}) {
                     TPieces pieces{padded, piece};
                     TXMLChildStream stream(&TPieces::Read, &pieces, 0, PickByName, const_cast<char*>("body"));
-                    EXPECT_TRUE(whole == ReadAll(stream)) << bytes.substr(0, 60) << " pad " << pad << " piece " << piece;
+                    EXPECT_TRUE(whole == ReadEveryChild(stream)) << bytes.substr(0, 60) << " pad " << pad << " piece " << piece;
                 }
             }
         }
@@ -145,12 +145,12 @@ TEST(XmlChildStream, APieceLongerThanTheWindowReadsWhole) {
     const std::string bytes = "<d><body><p>" + std::string(300000, 'w') + "</p><p a=\"" + std::string(70000, 'v') +
                               "\"/></body></d>";
     TXMLChildStream wholeStream(bytes, PickByName, const_cast<char*>("body"));
-    const TFullRead whole = ReadAll(wholeStream);
+    const TFullRead whole = ReadEveryChild(wholeStream);
     ASSERT_EQ(2u, whole.children.size());
     for (size_t size : {bytes.size(), bytes.size() / 2, size_t{0}}) {
         TPieces pieces{bytes, 65536};
         TXMLChildStream stream(&TPieces::Read, &pieces, size, PickByName, const_cast<char*>("body"));
-        EXPECT_TRUE(whole == ReadAll(stream)) << size;
+        EXPECT_TRUE(whole == ReadEveryChild(stream)) << size;
     }
 }
 
