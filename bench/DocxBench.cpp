@@ -159,8 +159,9 @@ void RunDocxBenchmarks() {
         TUnpackedZip zip(package, "C:\\bench\\");
         zip.ExtractToMemory("C:\\bench\\word\\document.xml", documentXml);
     }
-    std::printf("  (package: %d paragraphs, %ld words, %.1f MB zipped, main part %.1f MB)\n", kThousandPageParagraphs, words,
-                Megabytes(static_cast<int64_t>(package.size())), Megabytes(static_cast<int64_t>(documentXml.size())));
+    std::printf("  (package: %d paragraphs, %ld words, %.1f MB zipped, main part %.1f MB)\n", kThousandPageParagraphs,
+                words, Megabytes(static_cast<int64_t>(package.size())),
+                Megabytes(static_cast<int64_t>(documentXml.size())));
     if (!PrintOpenedOnce(package)) return;
     double read = 1e30;  // the reader inside the open's best round
     const double open = Bench("DOCX open to a loaded document (whole, per document)", 1, [&] {

@@ -52,7 +52,8 @@ void RunHitTestBenchmarks() {
         // A window object without a handle: the hit test reads only its document, flags and view rectangle.
         TDocForm form(nullptr);
         form.Doc = &doc;
-        form.ViewRect = TDocFormRect{0, 0, kBenchClientWidth, kBenchClientHeight, kBenchClientWidth, kBenchClientHeight};
+        form.ViewRect =
+            TDocFormRect{0, 0, kBenchClientWidth, kBenchClientHeight, kBenchClientWidth, kBenchClientHeight};
         ScrollViewToPage(doc, kTargetPage);
         BenchGrid(form, "Hit test: a point of page 500 in page layout (20 x 20 grid)");
         RECT r;

@@ -111,8 +111,8 @@ void RunNavigateDialogBenchmarks() {
                return editor;
            }, *app), true);
     SetDocPos(kBookmarks / 2, 0, doc->CaretPos);
-    ReportNavigateDialog("go to: 5,000 paragraphs counted", TimeOnce([&] { gBenchSink = GoToParagraphs(*doc).starts.size(); }),
-           false);
+    ReportNavigateDialog("go to: 5,000 paragraphs counted",
+                         TimeOnce([&] { gBenchSink = GoToParagraphs(*doc).starts.size(); }), false);
     ReportNavigateDialog("go to: 5,000 paragraphs' sections and tables", TimeOnce([&] {
                gBenchSink = GoToSections(*doc).starts.size() + GoToTables(*doc).starts.size();
            }), false);

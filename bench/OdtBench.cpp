@@ -76,7 +76,8 @@ TPackage BuildOdtPackage() {
                 body += "<table:table-row>";
                 for (int cell = 0; cell < 3; ++cell) {
                     body += std::string("<table:table-cell office:value-type=\"string\"><text:p>") +
-                            kWords[NextRandom(x) % kWordCount] + " " + kWords[NextRandom(x) % kWordCount] + "</text:p></table:table-cell>";
+                            kWords[NextRandom(x) % kWordCount] + " " + kWords[NextRandom(x) % kWordCount] +
+                            "</text:p></table:table-cell>";
                     out.words += 2;
                 }
                 body += "</table:table-row>";

@@ -63,8 +63,9 @@ void BenchScrollRepaint(TDoc& doc) {
                   TDocView& view = doc.View();
                   const bool down = i % 2 == 0;
                   view.ScrollY += down ? line : -line;
-                  view.Regions.Invalid = down ? CreateRectRgn(0, kBenchClientHeight - line, kBenchClientWidth, kBenchClientHeight)
-                                              : CreateRectRgn(0, 0, kBenchClientWidth, line);
+                  view.Regions.Invalid =
+                      down ? CreateRectRgn(0, kBenchClientHeight - line, kBenchClientWidth, kBenchClientHeight)
+                           : CreateRectRgn(0, 0, kBenchClientWidth, line);
                   PaintDoc(doc, nullptr, nullptr);
               }
           });

@@ -101,7 +101,8 @@ double DocumentWideRate(int32_t& changes) {
     return seconds > 0 ? paragraphs / seconds : 0;
 }
 
-std::vector<double> BestOfWritingRounds(const std::vector<TWritingRound>& rounds, std::vector<double> TWritingRound::*times) {
+std::vector<double> BestOfWritingRounds(const std::vector<TWritingRound>& rounds,
+                                        std::vector<double> TWritingRound::*times) {
     std::vector<double> best = rounds[0].*times;
     for (const TWritingRound& r : rounds)
         for (size_t i = 0; i < best.size() && i < (r.*times).size(); ++i) best[i] = std::min(best[i], (r.*times)[i]);

@@ -398,7 +398,8 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     RowsUsed = layout.rowsUsed;
     if (!(flags & (cbfKeepSize | cbfBandPlaces))) SetBounds(Left(), Top(), width, layout.height);
     // In one call: a themed bar's own invalidation asks the window server once for each of its buttons.
-    if (paintedWhole && !bandPlaces) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (paintedWhole && !bandPlaces)
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     if (OverflowAllowed)
         BuildOverflow(layout.overflowStart >= 0 ? static_cast<size_t>(layout.overflowStart) : list_.size(), width);
     UpdateCommandStates();

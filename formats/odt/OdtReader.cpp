@@ -83,8 +83,8 @@ TXML* TOdtReadState::LoadPart(const char* name, bool mixed, bool required, bool 
     // The text's part is parsed as it is inflated, never held whole; its bytes are known good only at its end.
     std::string bytes;
     std::unique_ptr<TZipEntryReader> reader;
-    if (size > kOdtMaxXmlPart ||
-        !(streamText ? (reader = Ctx.Package->OpenEntry(entry)) != nullptr : Ctx.Package->ExtractToMemory(entry, bytes))) {
+    if (size > kOdtMaxXmlPart || !(streamText ? (reader = Ctx.Package->OpenEntry(entry)) != nullptr
+                                              : Ctx.Package->ExtractToMemory(entry, bytes))) {
         if (required) throw EOdtDamaged();
         return XMLEmpty();
     }

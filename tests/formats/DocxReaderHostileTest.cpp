@@ -68,21 +68,7 @@ TEST(DocxHostile, DeclaredSizesEndInTheMessage) {
 TEST(DocxHostile, AMainPartThatFailsItsChecksFailsTheOpen) {
     std::string body;
     for (int i = 0; i < 2000; ++i) body += Para("paragraph " + std::to_string(i));
-    const struct {
-        const char* what;
-        void (*damage)(TRawZipEntry&);
-        bool ok;
-    } cases[] = {
-        {"sound", [](TRawZipEntry&) {}, true},
-        {"CRC", [](TRawZipEntry& e) { e.crc ^= 1; }, false},
-        {"recorded size too small", [](TRawZipEntry& e) { e.uncompressedSize -= 1; }, false},
-        {"recorded size too large", [](TRawZipEntry& e) { e.uncompressedSize += 1; }, false},
-        {"deflate data cut short", [](TRawZipEntry& e) {
-             e.data.resize(e.data.size() - 20);
-             e.compressedSize = static_cast<uint32_t>(e.data.size());
-         }, false},
-    };
-    for (const auto& c : cases) {
+    for (const TEntryDamage& c : DamagesFoundAtTheEnd()) {
         std::map<std::string, std::string> parts{{"word/document.xml", Document(body)}};
         TZipBuilder zip;
         zip.Deflated("[Content_Types].xml", ContentTypes(parts));

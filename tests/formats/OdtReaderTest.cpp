@@ -133,21 +133,7 @@ TEST(OdtFrame, DamagedPartsFailAndMissingPartsReadAsDefaults) {
 TEST(OdtFrame, ATextPartThatFailsItsChecksFailsTheOpen) {
     std::string body;
     for (int i = 0; i < 2000; ++i) body += "<text:p>paragraph " + std::to_string(i) + "</text:p>";
-    const struct {
-        const char* what;
-        void (*damage)(TRawZipEntry&);
-        bool ok;
-    } cases[] = {
-        {"sound", [](TRawZipEntry&) {}, true},
-        {"CRC", [](TRawZipEntry& e) { e.crc ^= 1; }, false},
-        {"recorded size too small", [](TRawZipEntry& e) { e.uncompressedSize -= 1; }, false},
-        {"recorded size too large", [](TRawZipEntry& e) { e.uncompressedSize += 1; }, false},
-        {"deflate data cut short", [](TRawZipEntry& e) {
-             e.data.resize(e.data.size() - 20);
-             e.compressedSize = static_cast<uint32_t>(e.data.size());
-         }, false},
-    };
-    for (const auto& c : cases) {
+    for (const TEntryDamage& c : DamagesFoundAtTheEnd()) {
         TZipBuilder zip;
         zip.Stored("mimetype", "application/vnd.oasis.opendocument.text");
         c.damage(zip.Deflated("content.xml", Content(body)));

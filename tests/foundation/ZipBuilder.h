@@ -89,3 +89,27 @@ private:
     }
     std::vector<TRawZipEntry> entries_;
 };
+
+// A deflated part sound, then damaged in each way a reader that takes it a piece at a time finds only at its end;
+// ok: whether a reader should take it.
+struct TEntryDamage {
+    const char* what;
+    void (*damage)(TRawZipEntry&);
+    bool ok;
+};
+
+inline const std::vector<TEntryDamage>& DamagesFoundAtTheEnd() {
+    static const std::vector<TEntryDamage> damages = {
+        {"sound", [](TRawZipEntry&) {}, true},
+        {"CRC", [](TRawZipEntry& e) { e.crc ^= 1; }, false},
+        {"recorded size too small", [](TRawZipEntry& e) { e.uncompressedSize -= 1; }, false},
+        {"recorded size too large", [](TRawZipEntry& e) { e.uncompressedSize += 1; }, false},
+        {"deflate data cut short",
+         [](TRawZipEntry& e) {
+             e.data.resize(e.data.size() - 20);
+             e.compressedSize = static_cast<uint32_t>(e.data.size());
+         },
+         false},
+    };
+    return damages;
+}

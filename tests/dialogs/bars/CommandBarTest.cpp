@@ -459,15 +459,18 @@ TEST_F(CommandBarTest, ABoxFillsItsListAtItsFirstUse) {
         {"none", kCmdFontSize, [](TCommandBar&, TCommandBarComboBox&) {}, 0},
         {"the keyboard", kCmdFontSize,
          [](TCommandBar& bar, TCommandBarComboBox& box) {
-             SendMessageA(bar.Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SETFOCUS), reinterpret_cast<LPARAM>(box.Handle()));
+             SendMessageA(bar.Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SETFOCUS),
+                          reinterpret_cast<LPARAM>(box.Handle()));
          },
          0},
-        {"the wheel over the box", kCmdZoom, [](TCommandBar&, TCommandBarComboBox& box) {
-             SendMessageA(box.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 0), 0);
-         }, 0},
-        {"the wheel over its edit part", kCmdStyle209050, [](TCommandBar&, TCommandBarComboBox& box) {
+        {"the wheel over the box", kCmdZoom,
+         [](TCommandBar&, TCommandBarComboBox& box) { SendMessageA(box.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 0), 0); },
+         0},
+        {"the wheel over its edit part", kCmdStyle209050,
+         [](TCommandBar&, TCommandBarComboBox& box) {
              SendMessageA(box.EditHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 0), 0);
-         }, 0},
+         },
+         0},
         {"its list opened", kCmdFont, [](TCommandBar&, TCommandBarComboBox& box) { box.SetDroppedDown(true); }, 0},
         {"the outline box", kCmdOutlineLevel, [](TCommandBar&, TCommandBarComboBox&) {}, 3},
     };

@@ -234,8 +234,16 @@ TEST(HttpDownload, AWorkerPausedByTheDialogWaitsAndThenGoesOnOrStops) {
         const DWORD start = GetTickCount();
         while (SizeOnDisk(local) <= 0 && GetTickCount() - start < 10000) Sleep(5);
         ASSERT_TRUE(ChangeDownloadState(dsRunning, dsPaused));
-        Sleep(150);  // the chunk in hand is stored, then the worker waits
-        const int64_t held = SizeOnDisk(local);
+        // The chunk in hand is stored, then the worker waits: the file's size settles. A fixed wait for that failed
+        // on a loaded machine, where storing the chunk took longer than the wait.
+        int64_t held = SizeOnDisk(local);
+        for (DWORD since = GetTickCount(); GetTickCount() - since < 300 && GetTickCount() - start < 20000; Sleep(10)) {
+            const int64_t now = SizeOnDisk(local);
+            if (now != held) {
+                held = now;
+                since = GetTickCount();
+            }
+        }
         Sleep(300);
         EXPECT_EQ(SizeOnDisk(local), held);
         EXPECT_LT(held, static_cast<int64_t>(body.size()));

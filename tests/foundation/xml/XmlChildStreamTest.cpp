@@ -132,7 +132,8 @@ TEST(XmlChildStream, BytesGivenInPiecesReadAsTheWholeBytes) {
                 for (size_t piece : {1, 5, 4096}) {
                     TPieces pieces{padded, piece};
                     TXMLChildStream stream(&TPieces::Read, &pieces, 0, PickByName, const_cast<char*>("body"));
-                    EXPECT_TRUE(whole == ReadEveryChild(stream)) << bytes.substr(0, 60) << " pad " << pad << " piece " << piece;
+                    EXPECT_TRUE(whole == ReadEveryChild(stream))
+                        << bytes.substr(0, 60) << " pad " << pad << " piece " << piece;
                 }
             }
         }

@@ -639,9 +639,11 @@ TEST(ZipReader, AnEntryReadInPiecesIsIntactExactlyWhenItCouldBeExtracted) {
         {"CRC", [](TRawZipEntry& e) { e.crc ^= 1; }},
         {"uncompressed size too large", [](TRawZipEntry& e) { e.uncompressedSize += 1; }},
         {"uncompressed size too small", [](TRawZipEntry& e) { e.uncompressedSize -= 1; }},
-        {"uncompressed size a lie within deflate's ratio", [](TRawZipEntry& e) { e.uncompressedSize = e.compressedSize * 1000; }},
+        {"uncompressed size a lie within deflate's ratio",
+         [](TRawZipEntry& e) { e.uncompressedSize = e.compressedSize * 1000; }},
         {"deflate data", [](TRawZipEntry& e) { e.data[e.data.size() / 2] ^= 0x5A; }},
-        {"deflate data cut short", [](TRawZipEntry& e) {
+        {"deflate data cut short",
+         [](TRawZipEntry& e) {
              e.data.resize(e.data.size() - 20);
              e.compressedSize = static_cast<uint32_t>(e.data.size());
          }},
