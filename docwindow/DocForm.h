@@ -121,8 +121,8 @@ public:
     void HideTextCaret();
     void RebuildCaret();
     // The system caret in the caret bitmap's shape (RebuildCaret's and a caret move's); made again only when
-    // that shape changed or the thread's caret is another window's, unless anew.
-    void MakeCaret(bool anew);
+    // that shape changed or the thread's caret is another window's.
+    void MakeCaret();
     // The thread's system caret is this window's.
     bool CaretIsThreads() const;
     // The shape of the system caret this window made (a key of its size and pixels); 0 for none.

@@ -122,16 +122,15 @@ void TDocForm::HideTextCaret() {
 }
 
 // The system caret drawn from the caret bitmap (hidden, as every new caret is), and its shape on record. A caret
-// move makes it anew whatever its shape, as moves always did: the window's hide has just recorded it as hidden.
-// A caret of an unchanged shape that is still the thread's is kept: making it anew costs several round trips to
-// the system (and there a read of the blink rate) at every caret move.
-void TDocForm::MakeCaret(bool anew) {
+// of an unchanged shape that is still the thread's is kept, hidden by the window's hide before the move: making
+// it anew costs several round trips to the system (and there a read of the blink rate) at every caret move.
+void TDocForm::MakeCaret() {
     const TDocView::TCaretSizeRec& size = Doc->View().CaretSize;
     const bool fromBitmap = size.Width > 0 && size.Height > 0;
     const uint64_t shape = CaretShapeKey(size, fromBitmap ? SharedCaretBitmap().RequireHandle() : nullptr);
-    if (shape == caretShape_ && !anew && CaretIsThreads()) return;
+    if (shape == caretShape_ && CaretIsThreads()) return;
     DestroyCaret();
-    // The copy of an unchanged shape serves again: a caret move makes the caret anew on every keystroke.
+    // The copy of an unchanged shape serves again when another window took the thread's caret.
     if (shape != caretShape_ || (fromBitmap && !caretBitmap_)) {
         FreeCaretBitmap();
         if (fromBitmap) caretBitmap_ = ScreenCopy(SharedCaretBitmap());
@@ -154,7 +153,7 @@ void TDocForm::RebuildCaret() {
     const bool focus = HasFocus();
     if (focus) HideTextCaret();
     Doc->UpdateCaretBitmap();
-    if (focus) MakeCaret(false);
+    if (focus) MakeCaret();
     Doc->UpdateCaretPoint();
     if (focus) {
         Doc->PlaceSystemCaret();

@@ -78,7 +78,7 @@ void HideDocCaret(TDoc& doc) {
 }
 
 void MakeDocCaret(TDoc& doc) {
-    if (TDocForm* form = UsableForm(doc)) form->MakeCaret(false);
+    if (TDocForm* form = UsableForm(doc)) form->MakeCaret();
 }
 
 void RebuildDocCaret(TDoc& doc) {

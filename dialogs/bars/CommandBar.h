@@ -111,6 +111,8 @@ private:
     // On an overflow pop-up never shown the box has no window, and filling it would make the pop-up's windows:
     // its list and text wait for the window instead.
     bool WaitsForWindow() const;
+    // The list filled at the box's first use by the keys or the wheel.
+    void FillForUse();
     bool placing_ = false;  // inside Place: the hidden list ignores the box's resize
     bool itemsWaiting_ = false;  // a refresh of the list came while the box had no window
     bool textWaiting_ = false;   // the same for its text

@@ -106,6 +106,11 @@ void TCommandBarComboBox::RefreshItems(bool force) {
     if (Style() == csDropDown) SetTextW(text);
 }
 
+// Once: the wheel reaches both the edit part and the box, and each notch would build the list again to compare.
+void TCommandBarComboBox::FillForUse() {
+    if (!listWanted_) RefreshItems(true);
+}
+
 void TCommandBarComboBox::DropDown() {
     auto* bar = dynamic_cast<TCommandBar*>(Parent());
     ClearBarHotState(bar);
@@ -157,8 +162,8 @@ void TCommandBarComboBox::Dispatch(TMessage& m) {
     }
     if (m.msg == RM_COMMAND && (HIWORD(m.wParam) == CBN_SELCHANGE || HIWORD(m.wParam) == CBN_EDITCHANGE))
         textTouched_ = true;
-    // The keys and the wheel step through the list: it is filled before they reach it.
-    if ((m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SETFOCUS) || m.msg == WM_MOUSEWHEEL) RefreshItems(true);
+    // The keys and the wheel step through the list: it is filled before they first reach it.
+    if ((m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SETFOCUS) || m.msg == WM_MOUSEWHEEL) FillForUse();
     if (m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SELENDOK) {
         textTouched_ = true;
         TAdvComboBox::Dispatch(m);
@@ -180,7 +185,7 @@ void TCommandBarComboBox::Dispatch(TMessage& m) {
 }
 
 intptr_t TCommandBarComboBox::ComboWndProc(TMessage& m, HWND part, void* previous) {
-    if (m.msg == WM_MOUSEWHEEL) RefreshItems(true);
+    if (m.msg == WM_MOUSEWHEEL) FillForUse();
     if (m.msg == WM_CHAR || m.msg == WM_KEYDOWN || m.msg == WM_PASTE || m.msg == WM_CUT || m.msg == WM_CLEAR ||
         m.msg == WM_UNDO || m.msg == WM_KILLFOCUS)
         textTouched_ = true;

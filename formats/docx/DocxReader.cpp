@@ -94,25 +94,25 @@ std::string TDocxReader::ResolveTarget(const TXML* part, const std::string& targ
 
 // Sizes are checked against what the archive records before anything is inflated; inflation itself stops at
 // the recorded size.
-bool TDocxReader::ExtractEntry(const std::string& packagePath, std::string& bytes, int64_t limit) {
-    bytes.clear();
-    if (!Ctx.Package || packagePath.empty()) return false;
-    const std::string entry = EntryPath(packagePath);
+std::string TDocxReader::ClaimEntry(const std::string& packagePath, int64_t limit) {
+    if (!Ctx.Package || packagePath.empty()) return {};
+    std::string entry = EntryPath(packagePath);
     const int64_t size = Ctx.Package->EntrySize(entry);
-    if (size < 0) return false;
+    if (size < 0) return {};
     if (size > limit || Extracted + size > kDocxMaxExtracted) throw EDocxTooLarge();
     Extracted += size;
-    return Ctx.Package->ExtractToMemory(entry, bytes);
+    return entry;
+}
+
+bool TDocxReader::ExtractEntry(const std::string& packagePath, std::string& bytes, int64_t limit) {
+    bytes.clear();
+    const std::string entry = ClaimEntry(packagePath, limit);
+    return !entry.empty() && Ctx.Package->ExtractToMemory(entry, bytes);
 }
 
 std::unique_ptr<TZipEntryReader> TDocxReader::OpenEntry(const std::string& packagePath, int64_t limit) {
-    if (!Ctx.Package || packagePath.empty()) return nullptr;
-    const std::string entry = EntryPath(packagePath);
-    const int64_t size = Ctx.Package->EntrySize(entry);
-    if (size < 0) return nullptr;
-    if (size > limit || Extracted + size > kDocxMaxExtracted) throw EDocxTooLarge();
-    Extracted += size;
-    return Ctx.Package->OpenEntry(entry);
+    const std::string entry = ClaimEntry(packagePath, limit);
+    return entry.empty() ? nullptr : Ctx.Package->OpenEntry(entry);
 }
 
 // Macros live in a binary part of their own ("vbaProject.bin", in "word/" as written): a macro-enabled package

@@ -100,6 +100,9 @@ public:
     bool ExtractEntry(const std::string& packagePath, std::string& bytes, int64_t limit);
     // As ExtractEntry, for an entry read as it is inflated; nil where ExtractEntry gives false.
     std::unique_ptr<TZipEntryReader> OpenEntry(const std::string& packagePath, int64_t limit);
+    // The archive's name of a part about to be read, its recorded size counted against the limits (throws
+    // EDocxTooLarge past them); empty for a part the archive does not hold.
+    std::string ClaimEntry(const std::string& packagePath, int64_t limit);
     // With releaseRead each child's tree goes as soon as it is read: the document grows while the part's tree
     // shrinks, instead of both being held whole at the end.
     void ReadBlock(TXML* element, bool progress, bool releaseRead = false);

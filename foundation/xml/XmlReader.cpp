@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -695,21 +696,33 @@ size_t TParser::PlainEnd(size_t k, size_t to, bool references) const {
     return k;
 }
 
+// Sixteen bytes whose first n (-16 to 32; none below 1) are 0xFF: the mask that keeps a name's bytes of a load
+// that reads on past it.
+__m128i LeadingBytes(std::ptrdiff_t n) {
+    alignas(16) static constexpr uint8_t kOnes[64] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 32 - n));
+}
+
+// The slot of 256 a name's masked bytes (folded to sixteen) and size fall in.
+size_t NameSlot(__m128i key, size_t size) {
+    const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(key));
+    const uint64_t high = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
+    const uint64_t h = (low * 0x9E3779B97F4A7C15ull) ^ (high * 0xC2B2AE3D27D4EB4Full) ^ size;
+    return static_cast<size_t>((h ^ (h >> 29)) >> 56);
+}
+
 // Names of up to sixteen bytes with sixteen bytes to read from their start (nearly all) are looked up by those
 // bytes, the rest past the name masked off; others go to the arena's own lookup.
 TXMLArena::TName TParser::ElementName(size_t from, size_t to) {
     const size_t size = to - from;
     const std::string_view name(reinterpret_cast<const char*>(p_) + from, size);
     if (size > 16 || from + 16 > n_) return arena_->CopyName(name);
-    alignas(16) static constexpr uint8_t kOnes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 16 - size));
-    const __m128i key = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from)), keep);
-    const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(key));
-    const uint64_t high = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
-    const uint64_t h = (low * 0x9E3779B97F4A7C15ull) ^ (high * 0xC2B2AE3D27D4EB4Full) ^ size;
+    const __m128i key =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from)), LeadingBytes(size));
     if (!nameSlots_) nameSlots_.reset(new TNameSlot[256]());
-    TNameSlot& slot = nameSlots_[(h ^ (h >> 29)) >> 56];
+    TNameSlot& slot = nameSlots_[NameSlot(key, size)];
     if (slot.size == size && slot.name.view.data() &&
         _mm_movemask_epi8(_mm_cmpeq_epi8(slot.key, key)) == 0xFFFF)
         return slot.name;
@@ -725,18 +738,11 @@ uint32_t TParser::AttrName(std::string_view name) {
     const size_t size = name.size();
     const size_t from = static_cast<size_t>(reinterpret_cast<const uint8_t*>(name.data()) - p_);
     if (size > 32 || from + 32 > n_) return XMLAttrNameIndex(name);
-    alignas(16) static constexpr uint8_t kOnes[64] = {
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    const __m128i low = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from)),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 32 - size)));
-    const __m128i high = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from + 16)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 48 - size)));
-    const __m128i folded = _mm_xor_si128(low, _mm_shuffle_epi32(high, 0x4E));
-    const uint64_t a = static_cast<uint64_t>(_mm_cvtsi128_si64(folded));
-    const uint64_t b = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
-    const uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ size;
-    TAttrSlot& slot = attrSlots_[(h ^ (h >> 29)) >> 56];
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(size);
+    const __m128i low = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from)), LeadingBytes(n));
+    const __m128i high =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from + 16)), LeadingBytes(n - 16));
+    TAttrSlot& slot = attrSlots_[NameSlot(_mm_xor_si128(low, _mm_shuffle_epi32(high, 0x4E)), size)];
     if (slot.size == size && size &&
         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(slot.low, low), _mm_cmpeq_epi8(slot.high, high))) == 0xFFFF)
         return slot.index;

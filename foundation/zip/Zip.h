@@ -164,6 +164,8 @@ private:
     bool Unpack(const TEntry& e, Sink&& sink) const;
     // A deflated entry inflated onto out, checked against its recorded size and CRC.
     bool InflateInto(const TEntry& e, std::string& out) const;
+    // The entry read a piece at a time (a stored one's CRC already checked by the caller).
+    std::unique_ptr<TZipEntryReader> ReaderOf(const TEntry& e) const;
     void Load(const std::string& baseFolder);
     void Walk(const uint8_t* data, size_t size, const std::string& baseFolder, uint32_t count, uint32_t directoryOffset,
               uint32_t directorySize, std::vector<std::string>& names);

@@ -275,31 +275,6 @@ bool TUnpackedZip::ExtractToMemory(const std::string& entryPath, std::string& ou
     return false;
 }
 
-// Past the recorded size a single byte more is asked for: any is a fault, as is a stream ending short of it.
-bool TUnpackedZip::InflateInto(const TEntry& e, std::string& out) const {
-    constexpr size_t kSlice = 256u << 10;
-    TBlockStream source(reinterpret_cast<const uint8_t*>(bytes_.data()) + e.dataOffset, e.compressedSize);
-    TZDecompressionStream z(source, TZFormat::raw);
-    z.SetReadLimit(e.compressedSize);
-    uint32_t crc = 0;
-    for (;;) {
-        const size_t at = out.size();
-        if (at >= e.uncompressedSize) {
-            uint8_t extra;
-            if (z.Read(&extra, 1) != 0) return false;
-            break;
-        }
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(kSlice, e.uncompressedSize - at));
-        out.resize(at + want);
-        const int32_t n = z.Read(out.data() + at, static_cast<int32_t>(want));
-        if (n < 0) return false;
-        out.resize(at + static_cast<size_t>(n));
-        if (n == 0) break;
-        crc = UpdateCrc32(crc, out.data() + at, static_cast<size_t>(n));
-    }
-    return z.Finished() && out.size() == e.uncompressedSize && crc == e.crc;
-}
-
 // ---- an entry a piece at a time
 
 struct TZipEntryReader::TState {
@@ -365,12 +340,35 @@ bool TZipEntryReader::Intact() {
     return !s.failed && s.z.Finished() && s.total == s.recordedSize && s.crc == s.recordedCrc;
 }
 
+std::unique_ptr<TZipEntryReader> TUnpackedZip::ReaderOf(const TEntry& e) const {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes_.data()) + e.dataOffset;
+    return std::unique_ptr<TZipEntryReader>(new TZipEntryReader(
+        std::make_unique<TZipEntryReader::TState>(data, e.compressedSize, e.uncompressedSize, e.crc, e.deflated)));
+}
+
 std::unique_ptr<TZipEntryReader> TUnpackedZip::OpenEntry(const std::string& entryPath) const {
     int index;
     if (!Find(entryPath, index)) return nullptr;
     const auto* e = static_cast<const TEntry*>(GetObject(index));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes_.data()) + e->dataOffset;
     if (!e->deflated && UpdateCrc32(0, data, e->compressedSize) != e->crc) return nullptr;
-    return std::unique_ptr<TZipEntryReader>(new TZipEntryReader(
-        std::make_unique<TZipEntryReader::TState>(data, e->compressedSize, e->uncompressedSize, e->crc, e->deflated)));
+    return ReaderOf(*e);
+}
+
+// Through the piece reader, so that an entry extracted whole and one parsed as it is inflated meet one set of
+// checks: past the recorded size a single byte more is asked for, any of which is a fault, as is a stream ending
+// short of it.
+bool TUnpackedZip::InflateInto(const TEntry& e, std::string& out) const {
+    constexpr size_t kSlice = 256u << 10;
+    const std::unique_ptr<TZipEntryReader> reader = ReaderOf(e);
+    for (;;) {
+        const size_t at = out.size();
+        const size_t want = std::min<size_t>(kSlice, e.uncompressedSize - at);
+        if (want == 0) break;
+        out.resize(at + want);
+        const size_t n = reader->Read(out.data() + at, want);
+        out.resize(at + n);
+        if (n == 0) break;
+    }
+    return reader->Intact();
 }

@@ -95,12 +95,14 @@ TEST_F(CaretWiring, TheCaretFollowsMovesAndComesBackFromAnotherWindow) {
     ASSERT_NE(form, nullptr);
     SetFocus(form->Handle());
     Idle();
-    const RECT first = SystemCaret();
+    const RECT onFirstLine = SystemCaret();
     Key(*doc, VK_DOWN);
     ExpectCaretOfLine(*doc, "moved down a line of the same size");
-    const RECT second = SystemCaret();
-    EXPECT_GT(second.top, first.top);
-    EXPECT_EQ(second.bottom - second.top, first.bottom - first.top);
+    // The kept caret stands one line lower, with the same shape.
+    const RECT onSecondLine = SystemCaret();
+    EXPECT_EQ(onSecondLine.top - onFirstLine.top, doc->GetPar(0)->GetLine(0)->GetPixelHeight());
+    EXPECT_EQ(onSecondLine.left, onFirstLine.left);
+    EXPECT_EQ(onSecondLine.bottom - onSecondLine.top, onFirstLine.bottom - onFirstLine.top);
     EXPECT_TRUE(form->Flags & dffCaretShown);
 
     HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
