@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr uint8_t kIndexFieldType = 8;
 constexpr int32_t kLanguageEnglish = 9, kLanguageFrench = 12;
 const wchar_t* const kInvalidBookmark = L"Error: invalid bookmark \"%s\" in entry on page %d!";
 
@@ -108,7 +107,7 @@ void RemoveOldIndex(TDoc& doc, TDocPosRec& pos) {
     TField* old;
     {
         TStateFlagScope ends(doc, sfFieldEndsIncluded, true);
-        old = doc.GetFieldAt(pos, &range, nullptr, kIndexFieldType, fkField);
+        old = doc.GetFieldAt(pos, &range, nullptr, ftIndex, fkField);
     }
     if (!old) return;
     auto* record = new TInsDelFieldOperation(&doc, old, 1);
