@@ -241,7 +241,7 @@ TDocSetServices gOldDocSet;
 TDispatchServices gOldDispatch;
 TFieldCommandServices gOldFields;
 TCommandExecutor gOldAbout;
-bool gInstalled = false;
+bool gCommandWiringInstalled = false;
 
 }  // namespace
 
@@ -303,8 +303,8 @@ void UnregisterProgramHotKeys() {
 }
 
 void InstallCommandWiring() {
-    if (gInstalled) return;
-    gInstalled = true;
+    if (gCommandWiringInstalled) return;
+    gCommandWiringInstalled = true;
     // The manager's own answers first; the executors then register over the bridged ranges. Both register
     // for the life of the process, so a second wiring (tests) does not register them twice.
     static const bool started = [] {
@@ -394,8 +394,8 @@ void InstallCommandWiring() {
 }
 
 void RemoveCommandWiring() {
-    if (!gInstalled) return;
-    gInstalled = false;
+    if (!gCommandWiringInstalled) return;
+    gCommandWiringInstalled = false;
     RemoveFileCommandWiring();
     RemoveFloatingToolbar();
     THelpCommandServices aboutBox = Answers<THelpCommandServices>();

@@ -44,7 +44,7 @@ constexpr int kSelInstancesMenuSlot = msFirstContextGroup + 19;
 
 const wchar_t* const kSpinner[4] = {L"...   ", L" ...  ", L"  ... ", L" ...  "};
 
-TContextPanel* gPanel = nullptr;
+TContextPanel* gContextPanel = nullptr;
 
 bool Counting(const TDocView& view) {
     return view.InstancesState >= 0;
@@ -121,7 +121,7 @@ TPanelSpan PlaceContextPanel(int32_t needed, int32_t barWidth, int32_t leftEnd, 
 }
 
 TContextPanel* MainContextPanel() {
-    return gPanel;
+    return gContextPanel;
 }
 
 const TClassInfo& TContextPanel::StaticClass() {
@@ -160,11 +160,11 @@ TContextPanel::TContextPanel(TComponent* owner) : TCustomControl(owner) {
         }
         hint.HintStr = Utf8ToWide(text);
     };
-    gPanel = this;
+    gContextPanel = this;
 }
 
 TContextPanel::~TContextPanel() {
-    if (gPanel == this) gPanel = nullptr;
+    if (gContextPanel == this) gContextPanel = nullptr;
 }
 
 void TContextPanel::Paint() {

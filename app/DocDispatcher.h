@@ -47,6 +47,8 @@ enum TDispatcherFlags : uint16_t {
 };
 
 constexpr int kMaxOpenDocuments = 100;
+// The bit of the General options that opens a new document when the program starts with none.
+constexpr uint32_t kNewDocAtStartup = 0x01;
 
 // What the dispatcher asks of the main window and the command system. Null: the fallback named.
 struct TDispatcherServices {

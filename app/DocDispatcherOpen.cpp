@@ -34,7 +34,6 @@
 namespace {
 
 constexpr uint8_t kOptionalAlreadyOpen = 1;
-constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kAlwaysShowTemplates = 0x02;
 const char kCannotOpenFile[] = "Cannot open file \"%s\".";
 

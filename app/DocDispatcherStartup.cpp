@@ -31,7 +31,6 @@ constexpr uint8_t kOptionalSafeCopies = 4;
 constexpr char kDeleteSafeCopiesForGood[] =
     "The Safe Copies will be deleted now, and Safe Copies found at later starts will be deleted without asking. "
     "Continue?";
-constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kViewDerodiZoriShown = 0x0010;
 
 bool LowerCaseExtIs(const std::string& path, const char* ext) {

@@ -15,9 +15,9 @@ namespace {
 
 constexpr int32_t kOvertypeSound = 2520;
 
-bool gInstalled = false;
+bool gOvertypeInstalled = false;
 bool (*gOldOvertype)() = nullptr;
-TCommandHook gOldHook = nullptr;
+TCommandHook gPreviousOvertypeHook = nullptr;
 
 void ToggleOvertype(int32_t) {
     TMainForm* form = MainForm();
@@ -37,20 +37,20 @@ bool OvertypeOn() {
 }
 
 void InstallOvertypeMode() {
-    if (gInstalled) return;
-    gInstalled = true;
+    if (gOvertypeInstalled) return;
+    gOvertypeInstalled = true;
     TTextCommandServices text = Answers<TTextCommandServices>();
     gOldOvertype = text.overtypeMode;
     text.overtypeMode = OvertypeOn;
     Install<TTextCommandServices>(text);
-    gOldHook = SetCommandHook(kCmdToggleInsertOverwriteMode, ToggleOvertype);
+    gPreviousOvertypeHook = SetCommandHook(kCmdToggleInsertOverwriteMode, ToggleOvertype);
 }
 
 void RemoveOvertypeMode() {
-    if (!gInstalled) return;
-    gInstalled = false;
+    if (!gOvertypeInstalled) return;
+    gOvertypeInstalled = false;
     TTextCommandServices text = Answers<TTextCommandServices>();
     text.overtypeMode = gOldOvertype;
     Install<TTextCommandServices>(text);
-    SetCommandHook(kCmdToggleInsertOverwriteMode, gOldHook);
+    SetCommandHook(kCmdToggleInsertOverwriteMode, gPreviousOvertypeHook);
 }

@@ -111,12 +111,12 @@ void ListDocs(std::vector<TDocBarEntry>& entries, TDoc*& active) {
     }
 }
 
-std::vector<TDoc*> SelectedDocs() {
+std::vector<TDoc*> PanelSelectedDocs() {
     TDocDispatcher* d = DocDispatcher();
     return d ? d->SelectedDocs : std::vector<TDoc*>{};
 }
 
-void SetSelectedDocs(const std::vector<TDoc*>& docs) {
+void SetPanelSelectedDocs(const std::vector<TDoc*>& docs) {
     if (TDocDispatcher* d = DocDispatcher()) d->SelectedDocs = docs;
     RequestInterfaceRefresh();
 }
@@ -152,8 +152,8 @@ public:
     }
 };
 
-TSidePanelWatcher gWatcher;
-bool gWatching = false;
+TSidePanelWatcher gPanelWatcher;
+bool gPanelWatching = false;
 TControlBoardServices gOldBoard;
 TDocBarServices gOldBar;
 
@@ -270,13 +270,13 @@ void InstallSidePanelWiring() {
     bar.listDocs = ListDocs;
     bar.activateDoc = ActivateDocument;
     bar.activateDocQuietly = ActivateDocQuietly;
-    bar.selectedDocs = SelectedDocs;
-    bar.setSelectedDocs = SetSelectedDocs;
+    bar.selectedDocs = PanelSelectedDocs;
+    bar.setSelectedDocs = SetPanelSelectedDocs;
     bar.moveDoc = MoveDoc;
     bar.showMenu = ShowDocBarMenu;
     gOldBar = Install<TDocBarServices>(bar);
-    if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
-    gWatching = true;
+    if (!gPanelWatching) TWatchers<TDocWatcher>::Add(gPanelWatcher);
+    gPanelWatching = true;
     RegisterDialogBoardPanes();
 }
 
@@ -284,6 +284,6 @@ void RemoveSidePanelWiring() {
     UnregisterDialogBoardPanes();
     Install<TControlBoardServices>(gOldBoard);
     Install<TDocBarServices>(gOldBar);
-    if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
-    gWatching = false;
+    if (gPanelWatching) TWatchers<TDocWatcher>::Remove(gPanelWatcher);
+    gPanelWatching = false;
 }

@@ -6,13 +6,10 @@
 
 #include <algorithm>
 
+#include "document/Clamp32.h"
 #include "document/Doc.h"
 
 namespace {
-
-int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 int32_t TwipsToDevice(int32_t t, int32_t pixelsPerInch) {
     const int64_t n = static_cast<int64_t>(t) * pixelsPerInch;

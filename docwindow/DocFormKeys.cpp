@@ -30,7 +30,6 @@ using namespace keys_internal;
 
 namespace {
 
-constexpr int32_t kSoundCapsLock = 12420, kSoundNumLock = 12430;
 constexpr uint32_t kTabChangesListLevels = 0x400;  // "Tab and &Backspace change list levels"
 constexpr uint32_t kEnterSelectsInstances = 0x40000;
 

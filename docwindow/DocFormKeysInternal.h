@@ -11,6 +11,9 @@ class TLine;
 
 namespace keys_internal {
 
+// The sounds of the lock keys.
+constexpr int32_t kSoundCapsLock = 12420, kSoundNumLock = 12430;
+
 enum TMoveMode : int { mmExtend = 0, mmMove = 1, mmKeepSelection = 2 };
 constexpr int32_t kLastLine = 0x7FFFFFFF;
 

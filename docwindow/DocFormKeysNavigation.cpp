@@ -29,7 +29,6 @@ using namespace keys_internal;
 
 namespace {
 
-constexpr int32_t kSoundCapsLock = 12420, kSoundNumLock = 12430;
 constexpr int kMaxPageSteps = 400;  // lines walked by one page key at most
 constexpr int kMaxPaginationSteps = 8;  // pages a page key builds ahead at most
 constexpr uint8_t kZoomWholePage = 3, kZoomTwoPages = 4;

@@ -121,6 +121,8 @@ bool OnLinkField(const TDocHitTestRec& r);
 void PlaceCaret(TDoc& doc, const TDocPosRec& pos);
 
 // ---- the cursor rules (DocCursors.cpp); indices of the framework's cursor table
+// The closed hand of a drag that holds what it moves.
+constexpr int32_t kCursorFist = 18;
 // The text cursor of the tool (italic: the character format at the point is italic).
 int32_t ToolTextCursor(uint8_t tool, bool italic);
 // The cursor over a sizing handle (1-8) of a shape or inline picture; 1 (arrow) for none.

@@ -25,6 +25,7 @@
 #include "docwindow/DocSelection.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/SymbolFieldClick.h"
+#include "docwindow/MouseMessages.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/tables/TableStructure.h"
@@ -40,17 +41,6 @@ namespace {
 
 constexpr int32_t kSoundClick = 13000, kSoundDoubleClick = 13100, kSoundLinkClick = 10140;
 constexpr int32_t kSoundVazuVeroCapture = 10040;
-constexpr int32_t kCursorFist = 18;
-constexpr uint32_t kMouseKeys = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL;
-
-TPoint32 MessagePoint(const TMessage& m) {
-    return TPoint32{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
-}
-
-uint32_t MessageKeys(const TMessage& m) {
-    return static_cast<uint32_t>(m.wParam) & kMouseKeys;
-}
-
 // The window point of the press being handled (the object gestures measure their grab from it).
 TPoint32 gPressPoint{};
 

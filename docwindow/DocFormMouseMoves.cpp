@@ -23,6 +23,7 @@
 #include "docwindow/DocHitTest.h"
 #include "docwindow/DocSelection.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/MouseMessages.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/fields/Hyperlinks.h"
@@ -39,7 +40,7 @@
 namespace {
 
 constexpr int32_t kArrowCursor = 1, kIBeamCursor = 9, kCursorDragText = 8, kCursorDupText = 12;
-constexpr int32_t kCursorOpenHand = 17, kCursorFist = 18;
+constexpr int32_t kCursorOpenHand = 17;
 constexpr int32_t kCursorMagnifier = 19, kCursorLink = 20, kCursorFootnote = 43, kCursorShowWhiteSpace = 44;
 constexpr int32_t kCursorHideWhiteSpace = 45, kCursorInlineObject = 58, kCursorSpotlight = 57;
 constexpr int32_t kSoundDrop = 10020;
@@ -47,14 +48,9 @@ constexpr uint32_t kDropFlags = 0x102, kDropWholeWords = 0x40, kDropSeveralRange
 constexpr uint32_t kShapeDragDelayMs = 200;  // a content or shape drag scrolls only after this long at the edge
 constexpr uint8_t kClassColumnBreak = 6, kClassPageBreak = 8;
 constexpr uint8_t kHyperlinkFieldType = 88, kPageRefFieldType = 37, kNoteRefFieldType = 72;
-constexpr uint32_t kMouseKeys = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL;
 constexpr char kNoteEndMessage[] =
     "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
 constexpr char kNotesMessage[] = "This operation is not possible on footnotes/endnotes.";
-
-TPoint32 MessagePoint(const TMessage& m) {
-    return TPoint32{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
-}
 
 TPoint32 ToScreen(const TDocForm& form, const TPoint32& p) {
     POINT s{p.x, p.y};
@@ -75,7 +71,7 @@ bool IsItalicAt(TDoc& doc, const TDocPosRec& pos) {
     return format[cpItalic] > 0;
 }
 
-void RequestRefresh() {
+void TellInterfaceStale() {
     Tell(&TDocWatcher::InterfaceStale, false);
 }
 
@@ -170,7 +166,7 @@ void ExtendByUnit(TDocForm& form, const TDocHitTestRec& r, bool add) {
             doc.Selection->Assign(*combined);
             doc.NormalizeSelection();
             doc.SelectionChanged();
-            RequestRefresh();
+            TellInterfaceStale();
             RepaintDoc(doc);
             break;
         }
@@ -315,7 +311,7 @@ void TDocForm::EasyHandDrag(int32_t x, int32_t y) {
 
 void TDocForm::WMMouseMove(TMessage& m) {
     const TPoint32 p = MessagePoint(m);
-    const uint32_t keys = static_cast<uint32_t>(m.wParam) & kMouseKeys;
+    const uint32_t keys = MessageKeys(m);
     GetEncryptionManager().AddEntropy(static_cast<uint8_t>(p.x + p.y));
     TCommandForm::Dispatch(m);
     if (ToolbarsCustomizing()) {
@@ -484,7 +480,7 @@ void TDocForm::WMLButtonUp(TMessage& m) {
     TCommandForm::Dispatch(m);
     if (ToolbarsCustomizing() || !IsUsable()) return;
     TDoc& doc = *Doc;
-    const uint32_t keys = static_cast<uint32_t>(m.wParam) & kMouseKeys;
+    const uint32_t keys = MessageKeys(m);
     TDocHitTestRec r;
     HitTest(p.x, p.y, r, 0);
     // A link is followed when the release comes where the press was, within the drag threshold (exact equality
@@ -528,7 +524,7 @@ void TDocForm::WMLButtonUp(TMessage& m) {
                 doc.Selection->Delete(hit);
                 doc.RepaintRanges(&gone, nullptr);
                 doc.SelectionChanged();
-                RequestRefresh();
+                TellInterfaceStale();
             } else if (count == 1) {
                 doc.ClearSelection();
             }

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int32_t kSoundCapsNumLock = 12470, kSoundKeystroke = 12000, kSoundSpace = 12300;
 constexpr int32_t kSoundFirstLetter = 12100, kSoundFirstDigit = 12200;
-constexpr int32_t kSoundAutoCorrect = 2200;
 constexpr uint32_t kAutocorrectAsYouType = 0x1;
 
 bool gAutocorrected = false;  // the last typed character was autocorrected

@@ -46,6 +46,8 @@ struct TDocWindowServices {
 // The answers with their fallbacks.
 void RunDocWindowCommand(int32_t id);
 void PlayDocWindowSound(int32_t eventId);
+// The sound of a correction made as the user types.
+constexpr int32_t kSoundAutoCorrect = 2200;
 void ShowDocWindowStatus(const std::string& text);
 bool DocWindowCommandEnabled(int32_t id);
 bool DocWindowFullScreen();

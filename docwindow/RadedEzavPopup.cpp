@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr int32_t kSoundCompletionShown = 2190, kSoundAutoCorrect = 2200;
+constexpr int32_t kSoundCompletionShown = 2190;
 constexpr int32_t kMinListPoints = 8;
 
-bool gShown = false;
+bool gPopupShown = false;
 std::string gChosen;
 
 // The typed part of the word on the caret's line, in window pixels.
@@ -63,7 +63,7 @@ void TakeCaretFont(TDoc& doc, TFont& font) {
 }  // namespace
 
 bool RadedEzavPopupShown() {
-    return gShown;
+    return gPopupShown;
 }
 const std::string& RadedEzavChosenWord() {
     return gChosen;
@@ -90,7 +90,7 @@ void ShowRadedEzavPopup(TDocForm& docForm, const std::vector<std::string>& compl
     TDoc& doc = *docForm.Doc;
     SetTypingPopupOwner(&docForm);
     TRadedEzavForm& form = *RadedEzavForm();
-    const bool wasVisible = gShown && form.Visible();
+    const bool wasVisible = gPopupShown && form.Visible();
     TakeCaretFont(doc, form.LstBx->Font());
     TControlCanvas& canvas = form.LstBx->Canvas();
     canvas.Font().Assign(&form.LstBx->Font());
@@ -144,19 +144,19 @@ void ShowRadedEzavPopup(TDocForm& docForm, const std::vector<std::string>& compl
                                              top == oldTop, form.Left());
     if (!wasVisible) PlayDocWindowSound(kSoundCompletionShown);
     ShowTypingPopupAt(form, left, top, width, height);
-    gShown = true;
+    gPopupShown = true;
 }
 
 void HideRadedEzavPopup() {
-    if (!gShown) return;
-    gShown = false;
+    if (!gPopupShown) return;
+    gPopupShown = false;
     gChosen.clear();
     if (TForm* form = RadedEzavPopupForm()) HideTypingPopupForm(*form);
 }
 
 // Enter: the typed beginning of the word is replaced by the highlighted completion.
 bool RadedEzavPopupEnter(TDocForm& docForm) {
-    if (!gShown || !docForm.Doc) return false;
+    if (!gPopupShown || !docForm.Doc) return false;
     TRadedEzavForm& form = *RadedEzavForm();
     const int32_t index = form.LstBx->GetItemIndex();
     TDoc& doc = *docForm.Doc;

@@ -26,6 +26,7 @@
 #include "formats/ForeignFiles.h"
 #include "formats/ImportHelpers.h"
 #include "formats/PostLoadFixUps.h"
+#include "formats/Fmt.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/runtime/Errors.h"
 #include "foundation/files/FileNames.h"
@@ -50,13 +51,6 @@ uint8_t* NewLoadBuffer() {
     auto* p = static_cast<uint8_t*>(MemAlloc(kLoadBufferSize));
     std::memset(p + kLoadZeroWord, 0, kLoadBufferSize - kLoadZeroWord);
     return p;
-}
-
-std::string Fmt(const char* fmt, const std::string& a) {
-    std::string s = fmt;
-    size_t at = s.find("%s");
-    if (at != std::string::npos) s.replace(at, 2, a);
-    return s;
 }
 
 std::string Fmt2(const char* fmt, const std::string& a, const std::string& b) {

@@ -18,6 +18,7 @@
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
 #include "formats/EncryptionHooks.h"
+#include "formats/Fmt.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/DateTime.h"
 #include "foundation/runtime/Errors.h"
@@ -34,13 +35,6 @@ namespace {
 TDocWriter gWriters[kFormatCount] = {};
 TDocWriter gHtmlWriter = nullptr;
 int gWriteFaults = 0;
-
-std::string Fmt(const char* fmt, const std::string& a) {
-    std::string s = fmt;
-    size_t at = s.find("%s");
-    if (at != std::string::npos) s.replace(at, 2, a);
-    return s;
-}
 
 }  // namespace
 

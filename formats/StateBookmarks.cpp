@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t kMaxBookmarkName = 40;
 
-std::string Narrow(const std::wstring& w) {
+std::string NarrowToCodePage(const std::wstring& w) {
     return WideToCodePage(w, DefaultCodePage());
 }
 
@@ -33,7 +33,7 @@ TField* FindBookmark(TDoc& doc, const std::string& name, bool prefix) {
     for (int i = 0; i < doc.Fields.Count(); ++i) {
         auto* f = static_cast<TField*>(doc.Fields[i]);
         if (!f || f->Kind != fkBookmark) continue;
-        const std::string n = Narrow(f->Instruction);
+        const std::string n = NarrowToCodePage(f->Instruction);
         if (prefix ? n.rfind(name, 0) == 0 : n == name) return f;
     }
     return nullptr;
@@ -109,7 +109,7 @@ void ReadStateBookmarks(TDocOpenContext& ctx) {
     TStateFlagScope noSpell(doc, sfNoSpellRestart, true);
     doc.ReindexFields();
     if (TField* f = FindBookmark(doc, "_CursorPos_", true)) {
-        const std::vector<std::string> parts = SplitParts(Narrow(f->Instruction));
+        const std::vector<std::string> parts = SplitParts(NarrowToCodePage(f->Instruction));
         if (parts.size() == 4) {
             ctx.CaretPar = NumberOr0(parts[2]);
             ctx.CaretChar = NumberOr0(parts[3]);
@@ -118,7 +118,7 @@ void ReadStateBookmarks(TDocOpenContext& ctx) {
     }
     doc.ReindexFields();
     if (TField* f = FindBookmark(doc, "_WritingTarget_", true)) {
-        const std::vector<std::string> parts = SplitParts(Narrow(f->Instruction));
+        const std::vector<std::string> parts = SplitParts(NarrowToCodePage(f->Instruction));
         if (parts.size() == 5) {
             doc.WritingTargetKind = NumberOr0(parts[2]);
             doc.WritingTargetValue = NumberOr0(parts[3]);
@@ -160,7 +160,7 @@ void RenameClashingBookmarks(TDocOpenContext& ctx) {
     for (int i = 0; i < doc.Fields.Count(); ++i) {
         auto* f = static_cast<TField*>(doc.Fields[i]);
         if (!f || f->Kind != fkBookmark) continue;
-        const std::string name = Narrow(f->Instruction);
+        const std::string name = NarrowToCodePage(f->Instruction);
         if (!inTarget(name)) continue;
         std::string base = name;
         size_t digits = name.size();
@@ -190,8 +190,8 @@ void RenameClashingBookmarks(TDocOpenContext& ctx) {
         auto* f = static_cast<TField*>(doc.Fields[i]);
         if (!f || f->Kind != fkField) continue;
         if (f->Type == ftPageRef || f->Type == ftNoteRef) {
-            const std::string bookmark = f->Type == ftPageRef ? Narrow(ParseRefFieldInstr(f->Instruction).Bookmark)
-                                                              : ParseNoteRefInstr(Narrow(f->Instruction)).Bookmark;
+            const std::string bookmark = f->Type == ftPageRef ? NarrowToCodePage(ParseRefFieldInstr(f->Instruction).Bookmark)
+                                                              : ParseNoteRefInstr(NarrowToCodePage(f->Instruction)).Bookmark;
             const int which = renamed(bookmark);
             if (which < 0) continue;
             const std::wstring oldName = Wide(oldNames[which]);
@@ -201,7 +201,7 @@ void RenameClashingBookmarks(TDocOpenContext& ctx) {
         } else if (f->Type == ftHyperlink) {
             const THyperlinkInstr link = ParseHyperlinkInstr(f->Instruction);
             if (!link.Address.empty()) continue;
-            const int which = renamed(Narrow(link.Bookmark));
+            const int which = renamed(NarrowToCodePage(link.Bookmark));
             if (which >= 0) f->Instruction = BuildHyperlinkInstr(L"", Wide(newNames[which]), link.Tooltip);
         }
     }

@@ -1,6 +1,8 @@
 // The fallbacks of the document window's answers.
 #include "layout/LayoutWindowServices.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
 TRect WindowDocumentArea(TDoc& doc) {
@@ -14,4 +16,15 @@ TRect WindowDocumentArea(TDoc& doc) {
             area = TRect{0, 0, std::max(width, 0), std::max(height, 0)};
     }
     return area;
+}
+
+void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
+    width = height = 0;
+    const auto size = Answers<TLayoutWindowServices>().clientSize;
+    if (!size || !size(doc, false, width, height)) width = height = 0;
+}
+
+HWND WindowOf(TDoc& doc) {
+    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
+    return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }

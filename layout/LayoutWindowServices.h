@@ -9,6 +9,7 @@
 
 class TDoc;
 struct HDC__;
+struct HWND__;
 
 // What a paint of the window needs of it once it draws.
 struct TWindowPaint {
@@ -70,3 +71,8 @@ struct TLayoutWindowServices {
 // The document area in the window's client coordinates with the fallback: the window's answer, else its client
 // size from its corner; empty without a window.
 TRect WindowDocumentArea(TDoc& doc);
+
+// The window's client size through clientSize, not read afresh; 0 by 0 without a window.
+void ClientSize(TDoc& doc, int32_t& width, int32_t& height);
+// The document's window (windowHandle); nil without one.
+HWND__* WindowOf(TDoc& doc);

@@ -35,6 +35,7 @@
 #include "print/PrinterMargins.h"
 #include "print/SheetOutput.h"
 #include "print/SheetPaper.h"
+#include "print/MainWindow.h"
 
 const char kEnvelopeJobName[] = "Velmoran - Envelopes";
 
@@ -148,11 +149,6 @@ bool SelectedEnvelopePages(TDoc& doc, int32_t& firstPage, int32_t& lastPage) {
 }
 
 namespace {
-
-HWND MainWindow() {
-    TForm* main = Application() ? Application()->MainForm() : nullptr;
-    return main ? main->Handle() : nullptr;
-}
 
 // The envelope printer set-up last confirmed, for as long as the program runs; apart from the document
 // print dialog's.

@@ -40,6 +40,7 @@
 #include "print/TwoSidedPrinting.h"
 #include "print/TwoSidedPrompt.h"
 #include "print/TwoSidedWizard.h"
+#include "print/MainWindow.h"
 #include "tools/clipboard/VavireBank.h"
 
 const char kCannotInitPrinter[] = "Cannot initialize printer.";
@@ -62,11 +63,6 @@ void UpdateMainTextFields(TDoc& doc) {
     TDocRangeRec main;
     doc.GetMainTextRange(main);
     UpdateFieldsInRange(doc, nullptr, &main);
-}
-
-HWND MainWindow() {
-    TForm* main = Application() ? Application()->MainForm() : nullptr;
-    return main ? main->Handle() : nullptr;
 }
 
 std::vector<uint8_t> DefaultDevMode(const std::wstring& printer) {
@@ -95,7 +91,7 @@ bool PrintToRequest(TPrintRequest& request) {
     return true;
 }
 
-bool AnyPrinter() {
+bool AnyPrinterKnown() {
     DWORD size = 0;
     GetDefaultPrinterW(nullptr, &size);
     if (size > 0) return true;
@@ -109,7 +105,7 @@ bool AnyPrinter() {
 bool AskPrintRequest(TDoc& doc, int32_t envelopes, TPrintRequest& request) {
     if (const auto hook = Answers<TPrintTestHooks>().runDialog) return hook(doc, request);
     if (HasCmdLineSwitch(swPrintTo)) return PrintToRequest(request);
-    if (!AnyPrinter()) return true;
+    if (!AnyPrinterKnown()) return true;
     TPrintDialogSetup setup;
     setup.pageCount = doc.GetPageCount();
     setup.envelopePages = envelopes;

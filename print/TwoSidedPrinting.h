@@ -12,6 +12,8 @@ struct TTwoSidedOptions {
     uint8_t stacking = 0;  // others: bit 0 prints on the front side, bit 1 output face up
     bool operator==(const TTwoSidedOptions&) const = default;
 };
+// The bits of TTwoSidedOptions.stacking.
+constexpr uint8_t kPrintsOnFront = 1, kOutputFaceUp = 2;
 
 // Three digits ("103"); text shorter than three characters reads as "000".
 std::string EncodeTwoSidedOptions(const TTwoSidedOptions& o);

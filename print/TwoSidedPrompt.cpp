@@ -21,7 +21,6 @@ const char kTwoSidedTip[] =
 
 namespace {
 
-constexpr uint8_t kPrintsOnFront = 1;
 
 // A printer that prints on the front side gets the blank side facing up.
 bool BlankSideUp(const TTwoSidedOptions& options) {

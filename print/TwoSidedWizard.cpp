@@ -38,7 +38,6 @@ constexpr char kOtherHeading[] =
     "your printer (please click on the appropriate radio button below).";
 constexpr char kCaption[] = "Two-sided Printing Options for \"%s\"";
 
-constexpr uint8_t kPrintsOnFront = 1, kOutputFaceUp = 2;
 
 void SetPicture(TImage* image, std::unique_ptr<TBitmap> bitmap) {
     if (image && bitmap) image->Picture().Assign(bitmap.get());

@@ -36,7 +36,7 @@
 
 namespace {
 
-void RequestRefresh() {
+void UpdateCommandUI() {
     const TCommandServices& services = Answers<TCommandServices>();
     if (services.updateUI) services.updateUI();
 }
@@ -77,7 +77,7 @@ void ZoomDocument(TDoc& doc, const TZoomParam& param) {
     }
     if (Answers<TDataCommandHooks>().storeSideBySideZoom)
         Answers<TDataCommandHooks>().storeSideBySideZoom(doc, doc.zoom, doc.ZoomMode);
-    RequestRefresh();
+    UpdateCommandUI();
 }
 
 void ZoomStep(TDoc& doc, const TZoomStepParam& param) {

@@ -11,6 +11,7 @@
 #include "commands/procedures/ProceduresClipboard.h"
 #include "commands/procedures/ProceduresClips.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "commands/RequestRefresh.h"
 #include "dialogs/navigate/BookmarkOrder.h"
 #include "document/Doc.h"
 #include "editing/commands/ChangeCase.h"
@@ -129,10 +130,6 @@ bool IsBuiltEditCommand(int32_t id) {
         default:
             return false;
     }
-}
-
-void RequestRefresh() {
-    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
 }
 
 // The commands that only change options.

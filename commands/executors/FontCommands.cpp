@@ -10,6 +10,7 @@
 #include "commands/CommandServices.h"
 #include "commands/executors/ViewCommands.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "commands/RequestRefresh.h"
 #include "dialogs/LanguageDialogs.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
@@ -68,7 +69,7 @@ constexpr TStepRow kSteps[] = {
 
 // The commands whose every path needs a dialog or the Find/Replace window: answered by the hook their owner
 // installs, disabled until then.
-bool NeedsMissingNeighbour(int32_t id) {
+bool FontCommandNeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdFindFontFormat:
         case kCmdReplaceFontFormat:  // the Find/Replace window
@@ -83,11 +84,6 @@ TCharFormatRec AllUndefined() {
     TCharFormatRec f;
     for (int i = 0; i < kCharPropCount; ++i) f[i] = kUndefined;
     return f;
-}
-
-void RequestRefresh() {
-    const TCommandServices& services = Answers<TCommandServices>();
-    if (services.requestUIUpdate) services.requestUIUpdate();
 }
 
 void ApplyChange(TDoc& doc, TCharFormatRec change, const TCharFormatRec& current, uint8_t flag) {
@@ -126,7 +122,7 @@ void ExecuteFontCommand(int32_t id, void*) {
     }
     TDoc* doc = CurrentDoc();
     if (!doc) return;
-    if (NeedsMissingNeighbour(id)) {
+    if (FontCommandNeedsMissingNeighbour(id)) {
         if (TCommandHook hook = CommandHook(id)) hook(id);
         return;
     }
@@ -217,7 +213,7 @@ void ExecuteFontCommand(int32_t id, void*) {
     ApplyChange(*doc, change, current, flag);
 }
 
-bool HandlesFontCommand(int32_t id) { return !NeedsMissingNeighbour(id) || CommandHook(id) != nullptr; }
+bool HandlesFontCommand(int32_t id) { return !FontCommandNeedsMissingNeighbour(id) || CommandHook(id) != nullptr; }
 }  // namespace
 
 int FontToggleProperty(int32_t id) {

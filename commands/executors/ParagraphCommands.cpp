@@ -11,6 +11,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "commands/RequestRefresh.h"
 #include "dialogs/format/BorderForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ParFormatForm.h"
@@ -77,7 +78,7 @@ constexpr TSpacingRow kLineSpacings[] = {
     {kCmdSingleLineSpacing, 240}, {kCmdN15LineSpacing, 360}, {kCmdDoubleLineSpacing, 480}};
 
 // The commands whose every path needs a dialog, a side pane, the command-bar band or the Find/Replace window.
-bool NeedsMissingNeighbour(int32_t id) {
+bool ParagraphCommandNeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdFindParagraphFormat:
         case kCmdReplaceParagraphFormat:  // the Find/Replace window
@@ -95,11 +96,6 @@ bool NeedsMissingNeighbour(int32_t id) {
             return true;
         default: return false;
     }
-}
-
-void RequestRefresh() {
-    const TCommandServices& services = Answers<TCommandServices>();
-    if (services.requestUIUpdate) services.requestUIUpdate();
 }
 
 // The copied paragraph format is also the brush's; the brush forgets the style its formats came with.
@@ -371,7 +367,7 @@ void ExecuteParagraphCommand(int32_t id, void* data) {
     TDoc* doc = CurrentDoc();
     if (!doc) return;
     // A neighbour's command, answered by the hook its owner installed.
-    if (NeedsMissingNeighbour(id)) {
+    if (ParagraphCommandNeedsMissingNeighbour(id)) {
         if (TCommandHook hook = CommandHook(id)) hook(id);
         return;
     }
@@ -458,7 +454,7 @@ void ExecuteParagraphCommand(int32_t id, void* data) {
     doc->SetStateFlag(sfNoCaretScroll, false);
 }
 
-bool HandlesParagraphCommand(int32_t id) { return !NeedsMissingNeighbour(id) || CommandHook(id) != nullptr; }
+bool HandlesParagraphCommand(int32_t id) { return !ParagraphCommandNeedsMissingNeighbour(id) || CommandHook(id) != nullptr; }
 }  // namespace
 
 bool NudgeOfCommand(int32_t id, uint8_t& kind, int32_t& amount) {

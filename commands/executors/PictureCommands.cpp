@@ -49,7 +49,7 @@ constexpr int32_t kBehindProp = spBehindDocument, kPosH = spPosH, kPosRelH = spP
 constexpr int32_t kPosV = spPosV, kPosRelV = spPosRelV;
 
 // The commands whose every path needs a dialog, the band or a side pane.
-bool NeedsMissingNeighbour(int32_t id) {
+bool PictureCommandNeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdChangeSectionBreakType:  // command-bar band
         case kCmdSelectDropCap:           // drop-cap ranges
@@ -390,7 +390,7 @@ void ExecuteObjectCommand(int32_t id, void*) {
 bool HandlesObjectCommand(int32_t id) {
     // The section break's drop-down is the band's, answered through a hook like the template's dialog.
     if (id == kCmdApplyDocumentTemplate || id == kCmdChangeSectionBreakType) return CommandHook(id) != nullptr;
-    return !NeedsMissingNeighbour(id);
+    return !PictureCommandNeedsMissingNeighbour(id);
 }
 }  // namespace
 

@@ -21,10 +21,10 @@
 namespace {
 constexpr int32_t kFirstViewCommand = kCmdFirstView, kLastViewCommand = kCmdCollapseHyperBox;
 
-uint16_t Bit(int tab) { return static_cast<uint16_t>(1u << tab); }
+uint16_t TabBit(int tab) { return static_cast<uint16_t>(1u << tab); }
 
 // The commands whose every path needs the band's zoom box, or the Derodi Zori window its owner installs.
-bool NeedsMissingNeighbour(int32_t id) {
+bool ViewCommandNeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdOpenZoomListBox: return true;
         case kCmdDerodiZori: return CommandHook(kCmdDerodiZori) == nullptr;
@@ -68,7 +68,7 @@ void WriteLayout(const TControlBoardLayout& layout, const TBoardEffects& effects
             Answers<TViewCommandHooks>().layoutBoard(board, effects.activate[board]);
 }
 
-void ToggleViewFlag(uint32_t bit) { Options().viewFlags ^= bit; }
+void ToggleOptionViewFlag(uint32_t bit) { Options().viewFlags ^= bit; }
 
 // The Zoom dialog's live choices go through the zoom data command like every other zoom change.
 void ApplyZoomChoice(TZoomChoice zoom) {
@@ -122,11 +122,11 @@ void ExecuteViewCommand(int32_t id, void*) {
                 if (doc) ShowZoomDialog(*doc, &ApplyZoomChoice);
                 break;
             case kCmdSpecialSymbols:
-                ToggleViewFlag(0x40);
+                ToggleOptionViewFlag(0x40);
                 if (Answers<TViewCommandHooks>().repaintDocs) Answers<TViewCommandHooks>().repaintDocs(maximised);
                 break;
             case kCmdPageMarginBorders:
-                ToggleViewFlag(0x20);
+                ToggleOptionViewFlag(0x20);
                 if (maximised && Answers<TViewCommandHooks>().repaintDocs)
                     Answers<TViewCommandHooks>().repaintDocs(true);
                 else
@@ -163,15 +163,15 @@ void ExecuteViewCommand(int32_t id, void*) {
                 break;
             case kCmdDocumentBar: view.docBar = !view.docBar; break;
             case kCmdDocumentBarFileExtensions:
-                ToggleViewFlag(0x80);
+                ToggleOptionViewFlag(0x80);
                 Call(Answers<TViewCommandHooks>().arrangeBars);
                 break;
             case kCmdDocumentBarVerticalButtons:
-                ToggleViewFlag(0x800);
+                ToggleOptionViewFlag(0x800);
                 Call(Answers<TViewCommandHooks>().arrangeBars);
                 break;
             case kCmdDocumentBarSortButtons:
-                ToggleViewFlag(0x400);
+                ToggleOptionViewFlag(0x400);
                 Call(Answers<TViewCommandHooks>().arrangeBars);
                 Call(Answers<TViewCommandHooks>().rebuildDocBar);
                 break;
@@ -196,7 +196,7 @@ void ExecuteViewCommand(int32_t id, void*) {
                         CommandManager().ExecuteCommand(kCmdNormalPointer);
                 }
                 break;
-            case kCmdMouseHoverPreviews: ToggleViewFlag(0x200); break;
+            case kCmdMouseHoverPreviews: ToggleOptionViewFlag(0x200); break;
             case kCmdExpandDocMap:
                 if (TDocMap* map = TheDocMap()) map->ExpandAll();
                 break;
@@ -229,12 +229,12 @@ void ExecuteViewCommand(int32_t id, void*) {
     if (services.updateUI) services.updateUI();
 }
 
-bool HandlesViewCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
+bool HandlesViewCommand(int32_t id) { return !ViewCommandNeedsMissingNeighbour(id); }
 
 // The highest tab from 10 down that the first board shows, or -1.
 int LastFirstBoardTab(const TControlBoardLayout& layout) {
     for (int tab = kControlBoardTabs - 1; tab >= 0; --tab)
-        if (!((layout.hidden | layout.secondBoard) & Bit(tab))) return tab;
+        if (!((layout.hidden | layout.secondBoard) & TabBit(tab))) return tab;
     return -1;
 }
 }  // namespace
@@ -243,9 +243,9 @@ void RepairActiveTabs(TControlBoardLayout& layout) {
     const uint16_t shown[2] = {static_cast<uint16_t>(kAllControlBoardTabs & ~(layout.hidden | layout.secondBoard)),
                                static_cast<uint16_t>(layout.secondBoard & ~layout.hidden)};
     for (int board = 0; board < 2; ++board) {
-        if (layout.activeTab[board] < kControlBoardTabs && (shown[board] & Bit(layout.activeTab[board]))) continue;
+        if (layout.activeTab[board] < kControlBoardTabs && (shown[board] & TabBit(layout.activeTab[board]))) continue;
         for (int tab = 0; tab < kControlBoardTabs; ++tab) {
-            if (!(shown[board] & Bit(tab))) continue;
+            if (!(shown[board] & TabBit(tab))) continue;
             layout.activeTab[board] = static_cast<uint8_t>(tab);
             break;
         }
@@ -255,7 +255,7 @@ void RepairActiveTabs(TControlBoardLayout& layout) {
 TBoardEffects ToggleFirstBoardTab(TControlBoardLayout& layout, int tab) {
     TBoardEffects effects;
     if (tab < 0 || tab >= kControlBoardTabs) return effects;
-    const uint16_t bit = Bit(tab);
+    const uint16_t bit = TabBit(tab);
     effects.layout[0] = true;
     if (layout.hidden & bit) {
         layout.hidden &= ~bit;
@@ -276,7 +276,7 @@ TBoardEffects ToggleFirstBoardTab(TControlBoardLayout& layout, int tab) {
 TBoardEffects ToggleSecondBoardTab(TControlBoardLayout& layout, int tab) {
     TBoardEffects effects;
     if (tab < 0 || tab >= kControlBoardTabs) return effects;
-    const uint16_t bit = Bit(tab);
+    const uint16_t bit = TabBit(tab);
     if (layout.hidden & bit) {
         layout.hidden &= ~bit;
         layout.secondBoard |= bit;
@@ -324,7 +324,7 @@ TBoardEffects PlaceControlBoards(TControlBoardLayout& layout, int32_t id) {
                     int moved = 0;
                     for (int tab = kControlBoardTabs - 1; tab >= 0 && moved < 5; --tab) {
                         if (tab == layout.activeTab[0]) continue;
-                        layout.secondBoard |= Bit(tab);
+                        layout.secondBoard |= TabBit(tab);
                         ++moved;
                     }
                 }

@@ -53,7 +53,7 @@ public:
     TPaintingGuardScope& operator=(const TPaintingGuardScope&) = delete;
 };
 
-std::vector<TDoc*> OpenDocs() {
+std::vector<TDoc*> ViewedDocs() {
     std::vector<TDoc*> docs;
     if (Answers<TViewModeServices>().openDocs)
         Answers<TViewModeServices>().openDocs(docs);
@@ -224,7 +224,7 @@ int32_t PageTop(TDoc& doc, int32_t index) {
 
 void ToggleWhiteSpace() {
     Answers<TViewModeServices>().setViewFlags(ViewFlags() ^ kWhiteSpaceHidden);
-    for (TDoc* doc : OpenDocs()) {
+    for (TDoc* doc : ViewedDocs()) {
         {
             TPaintingGuardScope guard;
             TStateFlagScope noScrolling(*doc, sfScrollStoreOnly, true);
@@ -276,7 +276,7 @@ void SetSplitOrientation(TDoc& doc, bool vertical) {
     if (Answers<TViewModeServices>().takeSplitOrientation) Answers<TViewModeServices>().takeSplitOrientation(vertical);
 }
 
-void ToggleViewFlag(uint32_t flag) {
+void ToggleWindowViewFlag(uint32_t flag) {
     Answers<TViewModeServices>().setViewFlags(ViewFlags() ^ flag);
 }
 
@@ -308,10 +308,10 @@ void ExecuteView(int32_t id, void*) {
     } else if (id == kCmdHideShowWhiteSpace) {
         ToggleWhiteSpace();
     } else if (id == kCmdDimInactivePane) {
-        ToggleViewFlag(kDimPane);
+        ToggleWindowViewFlag(kDimPane);
         RelayoutAll();
     } else if (id == kCmdFollowLinksIntoNextPane) {
-        ToggleViewFlag(kFollowPane);
+        ToggleWindowViewFlag(kFollowPane);
     } else if (doc) {
         switch (id) {
             case kCmdHeaderAndFooter: {

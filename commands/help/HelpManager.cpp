@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kHelpSound = 8300;
 constexpr int32_t kRepeatInterval = 3000;
 
-int32_t Now() {
+int32_t TickNow() {
     return PositiveTickCount();
 }
 
@@ -49,7 +49,7 @@ void THelpManager::ShowTopic(int32_t id) {
 }
 
 void THelpManager::OpenHelpPage(const std::string& page) {
-    const int32_t now = Now();
+    const int32_t now = TickNow();
     if (gOpenedOnce && now - LastOpening < kRepeatInterval) return;
     const std::string address = kHelpBaseAddress + page;
     if (Answers<THelpServices>().openLink)

@@ -12,6 +12,7 @@
 #include "commands/CommandManager.h"
 #include "commands/menus/MenuBinding.h"
 #include "commands/procedures/Procedures.h"
+#include "commands/Play.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
@@ -156,10 +157,6 @@ TMenuItem* MainMenuRoot() {
 int32_t IndexFromTag(const TObject* sender) {
     const auto* item = dynamic_cast<const TMenuItem*>(sender);
     return item ? -item->Tag() : -1;
-}
-
-void Play(int32_t event) {
-    PlayEventSound(event);
 }
 
 }  // namespace

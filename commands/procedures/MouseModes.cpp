@@ -6,6 +6,7 @@
 
 #include "commands/procedures/Procedures.h"
 #include "commands/state/CommandContext.h"
+#include "commands/procedures/RunNested.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/paragraphs/Par.h"
@@ -29,10 +30,6 @@ uint8_t CurrentMouseMode() {
 
 void RequestRefresh(bool now) {
     if (const auto request = Answers<TProcedureServices>().requestUIUpdate) request(now);
-}
-
-void RunNested(int32_t id) {
-    if (const auto run = Answers<TProcedureServices>().executeCommand) run(id);
 }
 
 // One picked row per run of cells in one row: the row's own image, its cells replaced by the picked ones in

@@ -25,6 +25,9 @@ enum TProcedureSound : int32_t {
     psEnterTyped = 12400,
 };
 
+// Smart cut and paste: bit 5 of the Edit flags.
+constexpr uint32_t kSmartCutPasteFlag = 0x20;
+
 // Bits of the AutoCorrect flags word the procedures read.
 enum : uint32_t {
     acfAsYouType = 0x1,

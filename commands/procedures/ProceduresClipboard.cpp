@@ -12,16 +12,13 @@
 #include "foundation/runtime/Errors.h"
 #include "foundation/interaction/SoundEvents.h"
 #include "commands/state/CommandContext.h"
+#include "commands/Play.h"
 #include "tools/clipboard/ClipHistory.h"
 #include "tools/clipboard/ClipboardService.h"
 
 namespace {
 
 constexpr uint32_t kClipboardTimeoutMs = 10000;
-
-void Play(int32_t event) {
-    PlayEventSound(event);
-}
 
 // Copies with the clipboard open; reports a failure when asked to. True when the copy was made.
 bool CopyToClipboard(TDoc& doc, bool report) {

@@ -5,6 +5,9 @@
 
 #include "foundation/CommandIds.h"
 #include "commands/procedures/Procedures.h"
+#include "commands/Play.h"
+#include "commands/procedures/RunNested.h"
+#include "commands/procedures/ParInTable.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Line.h"
 #include "document/paragraphs/Par.h"
@@ -16,19 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kSmartCutPasteFlag = 0x20;  // bit 5 of the Edit flags
-
-void Play(int32_t event) {
-    PlayEventSound(event);
-}
-
-void RunNested(int32_t id) {
-    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
-}
-
-bool ParInTable(TDoc& doc, int32_t par) {
-    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable > 0;
-}
 
 void DeleteRecorded(TDoc& doc, const TCompoundFragment* list, TDocPosRec start, TDocPosRec end, int32_t flags) {
     RunOperation(doc, TDeleteTextArgs{.ranges = list, .start = &start, .end = &end, .flags = flags});

@@ -6,6 +6,7 @@
 
 #include "foundation/CommandIds.h"
 #include "commands/procedures/Procedures.h"
+#include "commands/procedures/RunNested.h"
 #include "document/Doc.h"
 #include "document/fields/Field.h"
 #include "document/fields/FieldIndex.h"
@@ -22,11 +23,7 @@ namespace {
 constexpr uint8_t kCaptionDeleteText = 20;
 constexpr uint8_t kIndexFieldType = 8;
 
-void RunNested(int32_t id) {
-    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
-}
-
-void RequestRefresh() {
+void RequestProcedureRefresh() {
     if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(false);
 }
 
@@ -91,7 +88,7 @@ void SelectFieldList(TDoc& doc, const std::vector<TField*>& fields) {
         doc.NormalizeSelection();
         doc.SelectionChanged();
     }
-    RequestRefresh();
+    RequestProcedureRefresh();
 }
 
 void CopyFieldList(TDoc& doc, const std::vector<TField*>& fields) {
@@ -103,7 +100,7 @@ void CopyFieldList(TDoc& doc, const std::vector<TField*>& fields) {
     doc.Selection->Assign(kept);
     doc.CaretPos = caret;
     doc.SelectionChanged();
-    RequestRefresh();
+    RequestProcedureRefresh();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/procedures/Procedures.h"
+#include "commands/procedures/ParInTable.h"
 #include "document/fields/FieldInstr.h"
 #include "editing/commands/PictureShapes.h"
 #include "foundation/strings/CodePages.h"
@@ -40,7 +41,6 @@ std::string DateTimePictureOf(const TLangDateTimeFormatInfo& info, int32_t langu
     return FirstDateTimeFormat(language, time ? 2 : 1);
 }
 
-constexpr uint32_t kSmartCutPasteFlag = 0x20;  // bit 5 of the Edit flags
 constexpr int32_t kSmartSpacingDrop = 0x40;
 
 void TypeWide(TDoc& doc, const std::wstring& text) {
@@ -57,10 +57,6 @@ void TypeParagraphMark(TDoc& doc, const TDocPosRec& at) {
     doc.UndoHistory().SetNameOverride(kCaptionParagraphMark);
     RunOperation(doc, TTypeTextArgs{.text = &mark});
     doc.UndoHistory().SetNameOverride(saved);
-}
-
-bool ParInTable(TDoc& doc, int32_t par) {
-    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable > 0;
 }
 
 bool IsLastOfStory(TDoc& doc, int32_t par) {

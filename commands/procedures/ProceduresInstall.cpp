@@ -43,7 +43,7 @@ void NestedDataCommand(int32_t id, void* data) {
     CommandManager().ExecuteCommandWithData(id, data);
 }
 
-void RequestRefresh(bool now) {
+void RefreshNowOrLater(bool now) {
     const TCommandServices& services = Answers<TCommandServices>();
     if (now && services.updateUI)
         services.updateUI();
@@ -51,13 +51,13 @@ void RequestRefresh(bool now) {
         services.requestUIUpdate();
 }
 
-bool Enabled(int32_t id) {
+bool ManagerEnabled(int32_t id) {
     return CommandManager().IsCommandEnabled(id);
 }
-uint8_t Checked(int32_t id) {
+uint8_t ManagerChecked(int32_t id) {
     return CommandManager().IsCommandChecked(id);
 }
-void Execute(int32_t id) {
+void ManagerExecute(int32_t id) {
     CommandManager().ExecuteCommand(id);
 }
 std::string HotKeyText(int32_t id) {
@@ -184,13 +184,13 @@ void InstallCommandExecutors() {
     TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.executeCommand = NestedCommand;
     procedures.executeDataCommand = NestedDataCommand;
-    procedures.requestUIUpdate = RequestRefresh;
+    procedures.requestUIUpdate = RefreshNowOrLater;
     Install<TProcedureServices>(procedures);
 
     TMenuBindingServices menus = Answers<TMenuBindingServices>();
-    menus.isEnabled = Enabled;
-    menus.isChecked = Checked;
-    menus.execute = Execute;
+    menus.isEnabled = ManagerEnabled;
+    menus.isChecked = ManagerChecked;
+    menus.execute = ManagerExecute;
     menus.hotKeyText = HotKeyText;
     menus.setPopupCommand = SetPopupCommand;
     menus.fillFacts = FillFacts;

@@ -5,6 +5,8 @@
 
 #include "foundation/CommandIds.h"
 #include "commands/procedures/Procedures.h"
+#include "commands/Play.h"
+#include "commands/procedures/RunNested.h"
 #include "foundation/settings/Options.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Line.h"
@@ -24,14 +26,6 @@ namespace {
 
 enum : uint8_t { kMouseFormatBrush = 2, kMouseHighlight = 4, kMouseFontColor = 5 };
 enum : uint8_t { kCaptionHighlight = 11, kCaptionFontColor = 12 };
-
-void RunNested(int32_t id) {
-    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
-}
-
-void Play(int32_t event) {
-    PlayEventSound(event);
-}
 
 // The page centred in the window: the view scrolls by half of what it is wider than the window.
 void CentreViewHorizontally(TDoc& doc) {

@@ -6,6 +6,9 @@
 #include "foundation/CommandIds.h"
 #include "commands/procedures/Procedures.h"
 #include "commands/procedures/ProceduresClipboard.h"
+#include "commands/Play.h"
+#include "commands/procedures/RunNested.h"
+#include "commands/procedures/ParInTable.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "editing/EditOperationArgs.h"
@@ -29,21 +32,9 @@ bool IsBreakCommand(int32_t id) {
            id == kCmdInsertColumnBreak;
 }
 
-bool ParInTable(TDoc& doc, int32_t par) {
-    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable > 0;
-}
-
 // The start of the first selected range, or the caret.
 TDocPosRec InsertionPoint(TDoc& doc) {
     return doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos : doc.CaretPos;
-}
-
-void RunNested(int32_t id) {
-    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
-}
-
-void Play(int32_t event) {
-    PlayEventSound(event);
 }
 
 uint32_t AutocorrectFlags() {

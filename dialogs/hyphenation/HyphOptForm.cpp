@@ -30,7 +30,7 @@ constexpr uint8_t kMsgManualAndAutomatic = 28;
 constexpr int kManualModalResult = mrYes;
 const char* const kNoLimitText = "No limit";
 
-std::string FilledIn(std::string text, const std::string& value) {
+std::string OptionsCaptionFilledIn(std::string text, const std::string& value) {
     const size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, value);
     return text;
@@ -77,7 +77,7 @@ void THyphOptForm::AfterFormLoad() {
 
 void THyphOptForm::Open(const THyphenationOptions& options, int32_t language) {
     Language = language;
-    SetText(FilledIn(GetCaption(), LangManager().GetLanguageName(language)));
+    SetText(OptionsCaptionFilledIn(GetCaption(), LangManager().GetLanguageName(language)));
     AutoBx->SetChecked(options.AutoHyphenate != 0);
     CapsBx->SetChecked(options.HyphenateCaps != 0);
     HyphZoneEdt->SetUnitValue(std::clamp(options.Zone, kMinZone, kMaxZone));

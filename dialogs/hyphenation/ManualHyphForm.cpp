@@ -31,13 +31,13 @@ constexpr int32_t kUndefinedBreak = static_cast<int32_t>(0x80000000u);
 constexpr int kBoxFontPoints = 12;
 constexpr int32_t kIBeamCursor = 9;  // of the application's cursor table
 constexpr TColorValue kGrey = 0xC0C0C0;
-constexpr TColorValue kWhite = 0xFFFFFF;
+constexpr TColorValue kWhiteColor = 0xFFFFFF;
 constexpr TColorValue kRed = 0x0000FF;
 constexpr TColorValue kBlue = 0xFF0000;
 constexpr TColorValue kBlack = 0x000000;
 
 bool gPlaced = false;
-int32_t gLeft = 0, gBottom = 0;
+int32_t gPlacedLeft = 0, gBottom = 0;
 
 // Widths of each character of the word, and its height, in the box's font on the screen.
 void MeasureWord(const std::string& word, uint8_t charset, std::vector<int32_t>& gaps, int32_t& height) {
@@ -58,7 +58,7 @@ void MeasureWord(const std::string& word, uint8_t charset, std::vector<int32_t>&
     ReleaseDC(nullptr, dc);
 }
 
-std::string FilledIn(std::string text, const std::string& value) {
+std::string ManualCaptionFilledIn(std::string text, const std::string& value) {
     const size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, value);
     return text;
@@ -109,7 +109,7 @@ void TManualHyphForm::Open(const std::string& word, int32_t language, const std:
                            int32_t head, int32_t tail) {
     Language = language;
     charset_ = LocaleCharset(language);
-    SetText(FilledIn(GetCaption(), LangManager().GetLanguageName(language)));
+    SetText(ManualCaptionFilledIn(GetCaption(), LangManager().GetLanguageName(language)));
     Box.word = word;
     Box.suggestions = suggestions;
     Box.head = std::max(0, head);
@@ -180,7 +180,7 @@ void TManualHyphForm::PaintBox() {
     canvas.FillRect(TRect{0, 0, w, h});
     const int32_t first = Box.gaps[static_cast<size_t>(std::min<int32_t>(Box.FirstAllowed(), Box.word.size()))] + 3;
     const int32_t last = Box.gaps[static_cast<size_t>(std::clamp<int32_t>(Box.LastAllowed(), 0, Box.word.size()))] + 3;
-    canvas.Brush().SetColor(kWhite);
+    canvas.Brush().SetColor(kWhiteColor);
     canvas.FillRect(TRect{2, 2, w - 2, h - 2});
     canvas.Brush().SetColor(kGrey);
     if (Box.head > 0) canvas.FillRect(TRect{2, 2, std::max(2, first), h - 2});
@@ -193,8 +193,8 @@ void TManualHyphForm::PaintBox() {
     };
     line(0x808080, 0, h - 1, 0, 0);
     line(0x808080, 0, 0, w - 1, 0);
-    line(kWhite, w - 1, 0, w - 1, h - 1);
-    line(kWhite, w - 1, h - 1, -1, h - 1);
+    line(kWhiteColor, w - 1, 0, w - 1, h - 1);
+    line(kWhiteColor, w - 1, h - 1, -1, h - 1);
     line(0x404040, 1, h - 2, 1, 1);
     line(0x404040, 1, 1, w - 2, 1);
     line(kGrey, w - 2, 1, w - 2, h - 2);
@@ -253,13 +253,13 @@ bool ShowManualHyphenationDialog(const std::string& word, int32_t language, cons
     if (gPlaced || placeFirst) form->SetPosition(poDesigned);
     if (gPlaced) {
         // By the bottom edge: the dialog's height changes with the word and whether suggestions are shown.
-        form->SetBounds(gLeft, gBottom - form->Height(), form->Width(), form->Height());
+        form->SetBounds(gPlacedLeft, gBottom - form->Height(), form->Width(), form->Height());
     } else if (placeFirst) {
         placeFirst(*form);
     }
     const int result = form->ShowModal();
     gPlaced = true;
-    gLeft = form->Left();
+    gPlacedLeft = form->Left();
     gBottom = form->Top() + form->Height();
     if (result == mrYes) {
         breakAt = form->Box.chosen;

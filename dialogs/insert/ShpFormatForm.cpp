@@ -33,10 +33,10 @@
 
 namespace {
 
-constexpr int32_t kMaxDistance = 31680;  // twips: the distances and offsets
-int gLastPage = 0;                       // the page left with OK, for the process
+constexpr int32_t kMaxShapeDistance = 31680;  // twips: the distances and offsets
+int gLastShapePage = 0;                       // the page left with OK, for the process
 
-bool Floating(const TShapeProps& p) { return p.LayoutKind != lkInline; }
+bool IsFloatingLayout(const TShapeProps& p) { return p.LayoutKind != lkInline; }
 
 bool UndefinedRect(const TRect& r) {
     return r.left == kUndefinedValue || r.top == kUndefinedValue || r.right == kUndefinedValue ||
@@ -183,7 +183,7 @@ void TShpFormatForm::Open(const std::vector<TShape*>& shapes, const std::vector<
     if (props_.size() > 1) SetCaption(Format("Pictures (%d)", {static_cast<int>(props_.size())}));
     BuildStyleButtons();
     const std::string unit = GetUnitSuffix();
-    const int32_t maxDistance = TwipsToCurrentUnit(kMaxDistance);
+    const int32_t maxDistance = TwipsToCurrentUnit(kMaxShapeDistance);
     for (TUpDownEdit* e : {TDistEdt, BDistEdt, LDistEdt, RDistEdt}) {
         e->SetTailString(unit);
         e->SetMin(0);
@@ -204,7 +204,7 @@ void TShpFormatForm::Open(const std::vector<TShape*>& shapes, const std::vector<
     }
     FillInfo();
     UpdateControls();
-    if (gLastPage >= 0 && gLastPage < Pages->PageCount()) Pages->SetActivePage(Pages->Page(gLastPage));
+    if (gLastShapePage >= 0 && gLastShapePage < Pages->PageCount()) Pages->SetActivePage(Pages->Page(gLastShapePage));
     changes_ = true;
 }
 
@@ -290,7 +290,7 @@ void TShpFormatForm::UpdateControls(TObject* changed) {
         }
     }
 
-    const bool positioned = mixedKind || Floating(p);
+    const bool positioned = mixedKind || IsFloatingLayout(p);
     const struct {
         TRadioButton* alignBtn;
         TComboBox* alignBox;
@@ -421,7 +421,7 @@ void TShpFormatForm::ApplyTo(TShape& shape, TShapeProps& p, TObject* sender, dou
         p.LayoutKind = kind;
         return;
     }
-    const bool floating = Floating(p);
+    const bool floating = IsFloatingLayout(p);
     if (floating) {
         if (sender == BothSidesBtn && BothSidesBtn->Checked()) p.WrapSide = wsBothSides;
         if (sender == LSideBtn && LSideBtn->Checked()) p.WrapSide = wsLeftOnly;
@@ -539,6 +539,6 @@ bool ShowPictureFormatDialog(const std::vector<TShape*>& shapes, const std::vect
     if (shapes.empty() || shapes.size() != props.size()) return false;
     std::unique_ptr<TShpFormatForm> form(NewShpFormatForm(shapes, props));
     if (form->ShowModal() != mrOK) return false;
-    if (form->Pages->ActivePage()) gLastPage = form->Pages->ActivePage()->GetPageIndex();
+    if (form->Pages->ActivePage()) gLastShapePage = form->Pages->ActivePage()->GetPageIndex();
     return true;
 }

@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr int32_t kMaxLength = 31680;  // twips: 22 inches
+constexpr int32_t kMaxTableLength = 31680;  // twips: 22 inches
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
-constexpr int kPercentItem = 0;
-constexpr char kDefaultQuestion[] = "Do you want the current table properties to be used to create new tables?";
+constexpr int kPercentWidthItem = 0;
+constexpr char kTableDefaultQuestion[] = "Do you want the current table properties to be used to create new tables?";
 
-int32_t MulDivRound(int64_t a, int64_t b, int64_t c) {
+int32_t MulDivRounded(int64_t a, int64_t b, int64_t c) {
     if (c == 0) return 0;
     const int64_t p = a * b;
     const int64_t q = (std::llabs(p) * 2 + std::llabs(c)) / (std::llabs(c) * 2);
@@ -43,7 +43,7 @@ std::string Caption(const char* one, const char* run, const char* count, const s
 
 // Shows a value even outside the edit's range (a table narrower than the smallest width one may type): only
 // what the user types is checked.
-void ShowValue(TUpDownEdit* edit, int32_t value) {
+void ShowTableValue(TUpDownEdit* edit, int32_t value) {
     edit->SetRangeCheck(false);
     edit->SetValue(value);
     edit->SetRangeCheck(true);
@@ -159,9 +159,9 @@ void TTablePropsForm::AfterFormLoad() {
     const TNotifyEvent change = [this](TObject* sender) { ControlChange(sender); };
     for (TUpDownEdit* edit : {LeftIndentEdt, DefLMarginEdt, DefTMarginEdt, DefRMarginEdt, DefBMarginEdt, RowHeightEdt,
                               CellLMarginEdt, CellTMarginEdt, CellRMarginEdt, CellBMarginEdt})
-        SetLengthMode(edit, edit == LeftIndentEdt ? -kMaxLength : 0, kMaxLength);
+        SetLengthMode(edit, edit == LeftIndentEdt ? -kMaxTableLength : 0, kMaxTableLength);
     for (TUpDownEdit* edit : {TableWidthEdt, ColWidthEdt, CellWidthEdt})
-        SetLengthMode(edit, kMinCellWidth, kMaxLength);
+        SetLengthMode(edit, kMinCellWidth, kMaxTableLength);
     for (TUpDownEdit* edit : {TableWidthEdt, LeftIndentEdt, DefLMarginEdt, DefTMarginEdt, DefRMarginEdt, DefBMarginEdt,
                               RowHeightEdt, ColWidthEdt, CellWidthEdt, CellLMarginEdt, CellTMarginEdt, CellRMarginEdt,
                               CellBMarginEdt}) {
@@ -264,25 +264,25 @@ void TTablePropsForm::LoadControls(TObject* sender) {
 void TTablePropsForm::LoadTablePage(TObject* sender, bool refill) {
     const TTableRowImage& first = images_[0];
     const bool percent = first.RelativeWidth != 0;
-    TableWidthCmbBx->SetItemIndex(percent ? kPercentItem : 1);
+    TableWidthCmbBx->SetItemIndex(percent ? kPercentWidthItem : 1);
     if (refill || sender != TableWidthEdt) {
         const int32_t width = TableWidth(images_);
         if (percent) {
             SetPercentMode(TableWidthEdt, 50, 2000);
-            ShowValue(TableWidthEdt, MulDivRound(width, 1000, std::max(request_->availableWidth, 1)));
+            ShowTableValue(TableWidthEdt, MulDivRounded(width, 1000, std::max(request_->availableWidth, 1)));
         } else {
-            SetLengthMode(TableWidthEdt, kMinCellWidth, kMaxLength);
-            ShowValue(TableWidthEdt, TwipsToCurrentUnit(width));
+            SetLengthMode(TableWidthEdt, kMinCellWidth, kMaxTableLength);
+            ShowTableValue(TableWidthEdt, TwipsToCurrentUnit(width));
         }
     }
     TableLAlignRadBtn->SetChecked(first.Alignment == 0);
     TableCAlignRadBtn->SetChecked(first.Alignment == 1);
     TableRAlignRadBtn->SetChecked(first.Alignment == 2);
     LeftIndentEdt->SetEnabled(first.Alignment == 0);
-    if (refill && sender != LeftIndentEdt) ShowValue(LeftIndentEdt, TwipsToCurrentUnit(TableLeft(images_)));
+    if (refill && sender != LeftIndentEdt) ShowTableValue(LeftIndentEdt, TwipsToCurrentUnit(TableLeft(images_)));
     TUpDownEdit* margins[4] = {DefLMarginEdt, DefTMarginEdt, DefRMarginEdt, DefBMarginEdt};
     for (int i = 0; i < 4; ++i)
-        if (refill && sender != margins[i]) ShowValue(margins[i], TwipsToCurrentUnit(first.DefaultInsets[i]));
+        if (refill && sender != margins[i]) ShowTableValue(margins[i], TwipsToCurrentUnit(first.DefaultInsets[i]));
 }
 
 // Values the chosen rows do not share show as grayed boxes and an empty edit, and stay as they are until set.
@@ -311,7 +311,7 @@ void TTablePropsForm::LoadRowPage(TObject* sender, bool refill) {
         if (specified && sameHeight && first.Height != 0) RowHeightCmbBx->SetItemIndex(first.Height < 0 ? 1 : 0);
         if (RowHeightCmbBx->GetItemIndex() < 0) RowHeightCmbBx->SetItemIndex(0);
     }
-    if (refill && sender != RowHeightEdt) ShowValue(RowHeightEdt, specified ? TwipsToCurrentUnit(std::abs(first.Height)) : 0);
+    if (refill && sender != RowHeightEdt) ShowTableValue(RowHeightEdt, specified ? TwipsToCurrentUnit(std::abs(first.Height)) : 0);
     CantSplitChkBx->AllowGrayed = !same(own_, split);
     if (sender != CantSplitChkBx)
         CantSplitChkBx->SetState(!same(images_, split) ? cbGrayed : first.CannotSplit ? cbUnchecked : cbChecked);
@@ -337,16 +337,16 @@ void TTablePropsForm::LoadWidth(TUpDownEdit* edit, TComboBox* combo, const std::
         return;
     }
     const bool relative = images_[cells[0].row].Cells[cells[0].cell].RelativeWidth != 0;
-    if (sender != combo) combo->SetItemIndex(relative ? kPercentItem : 1);
+    if (sender != combo) combo->SetItemIndex(relative ? kPercentWidthItem : 1);
     edit->SetEnabled(true);
     if (!refill || sender == edit) return;
     const int32_t width = CellWidth(images_[cells[0].row], cells[0].cell);
     if (relative) {
         SetPercentMode(edit, 10, 1000);
-        ShowValue(edit, sameWidth ? MulDivRound(width, 1000, std::max(TableWidth(images_), 1)) : 10);
+        ShowTableValue(edit, sameWidth ? MulDivRounded(width, 1000, std::max(TableWidth(images_), 1)) : 10);
     } else {
-        SetLengthMode(edit, kMinCellWidth, kMaxLength);
-        ShowValue(edit, TwipsToCurrentUnit(sameWidth ? width : kMinCellWidth));
+        SetLengthMode(edit, kMinCellWidth, kMaxTableLength);
+        ShowTableValue(edit, TwipsToCurrentUnit(sameWidth ? width : kMinCellWidth));
     }
     if (!sameWidth) edit->SetEmpty(true);
 }
@@ -381,7 +381,7 @@ void TTablePropsForm::LoadCellPage(TObject* sender) {
         }
         const int32_t margin = first.Insets[i] == kUndefinedCellValue ? images_[cells[0].row].DefaultInsets[i]
                                                                        : first.Insets[i];
-        ShowValue(edits[i], TwipsToCurrentUnit(margin));
+        ShowTableValue(edits[i], TwipsToCurrentUnit(margin));
     }
 }
 
@@ -449,17 +449,17 @@ void TTablePropsForm::ApplyChange(TObject* sender) {
     TUpDownEdit* defMargins[4] = {DefLMarginEdt, DefTMarginEdt, DefRMarginEdt, DefBMarginEdt};
     TUpDownEdit* cellMargins[4] = {CellLMarginEdt, CellTMarginEdt, CellRMarginEdt, CellBMarginEdt};
     if (sender == TableWidthCmbBx) {
-        const bool percent = TableWidthCmbBx->GetItemIndex() == kPercentItem;
+        const bool percent = TableWidthCmbBx->GetItemIndex() == kPercentWidthItem;
         for (TTableRowImage& image : images_)
-            image.RelativeWidth = percent ? MulDivRound(tableWidth, 10000, available) / 2 : 0;
+            image.RelativeWidth = percent ? MulDivRounded(tableWidth, 10000, available) / 2 : 0;
         reloadAll_ = true;
     } else if (sender == TableWidthEdt) {
         if (!TableWidthEdt->IsValid() || tableWidth <= 0) return;
         float factor = 0;
         int32_t relative = 0;
-        if (TableWidthCmbBx->GetItemIndex() == kPercentItem) {
+        if (TableWidthCmbBx->GetItemIndex() == kPercentWidthItem) {
             const int32_t hundredths = TableWidthEdt->Value() * 10;
-            factor = static_cast<float>(hundredths) / static_cast<float>(std::max(MulDivRound(tableWidth, 10000, available), 1));
+            factor = static_cast<float>(hundredths) / static_cast<float>(std::max(MulDivRounded(tableWidth, 10000, available), 1));
             relative = hundredths / 2;
         } else {
             factor = static_cast<float>(TableWidthEdt->GetUnitValue()) / static_cast<float>(tableWidth);
@@ -483,13 +483,13 @@ void TTablePropsForm::ApplyChange(TObject* sender) {
         auto* edit = static_cast<TUpDownEdit*>(sender);
         TComboBox* combo = sender == ColWidthEdt ? ColWidthCmbBx : CellWidthCmbBx;
         if (!edit->IsValid() || combo->GetItemIndex() < 0) return;
-        const bool relative = combo->GetItemIndex() == kPercentItem;
+        const bool relative = combo->GetItemIndex() == kPercentWidthItem;
         SetCellWidths(images_, sender == ColWidthEdt ? SelectedColumnCells(true) : TargetCells(true, ttSelectedCells),
                       relative ? edit->Value() : edit->GetUnitValue(), relative);
     } else if (sender == ColWidthCmbBx || sender == CellWidthCmbBx) {
         auto* combo = static_cast<TComboBox*>(sender);
         if (combo->GetItemIndex() < 0) return;
-        const uint8_t relative = combo->GetItemIndex() == kPercentItem ? 1 : 0;
+        const uint8_t relative = combo->GetItemIndex() == kPercentWidthItem ? 1 : 0;
         for (const TCellRef& ref : sender == ColWidthCmbBx ? SelectedColumnCells(true) : TargetCells(true, ttSelectedCells))
             images_[ref.row].Cells[ref.cell].RelativeWidth = relative;
         reloadAll_ = true;
@@ -609,7 +609,7 @@ bool TTablePropsForm::ValidateInputs() {
 
 void TTablePropsForm::DefaultClick() {
     if (!request_->saveDefault || !ValidateInputs()) return;
-    if (MsgBox(kDefaultQuestion, mkConfirmation, mbYes | mbNo) != mrYes) return;
+    if (MsgBox(kTableDefaultQuestion, mkConfirmation, mbYes | mbNo) != mrYes) return;
     request_->saveDefault(images_);
 }
 

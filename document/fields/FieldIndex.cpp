@@ -20,16 +20,15 @@ namespace {
 using par_internal::FieldInfoOf;
 using par_internal::TFieldMark;
 
-// The live field of an entry, or nil when its handle no longer names it.
-TField* LiveField(const TFieldIndexEntry& entry) {
-    return FieldInfoOf(static_cast<int32_t>(entry.handle)).field == entry.field ? entry.field : nullptr;
-}
-
 void ReleaseState(TFieldIndexState* state) {
     delete state;
 }
 
 }  // namespace
+
+TField* LiveField(const TFieldIndexEntry& entry) {
+    return FieldInfoOf(static_cast<int32_t>(entry.handle)).field == entry.field ? entry.field : nullptr;
+}
 
 TFieldIndexState::TFieldIndexState() : lockedRanges(AcquireFragment()) {
     sortedBookmarks.SetSorted(true);

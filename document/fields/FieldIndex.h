@@ -95,3 +95,6 @@ struct TFieldIndexState {
 // The index's own invariants (foundation/runtime/Invariants.h): entries in start order, each range well-formed, the
 // lookup map and the document's field list matching the entries. Checked by BrokenDocInvariant.
 const char* BrokenFieldIndexInvariant(const TFieldIndexState& state, const TList& fieldList);
+
+// The live field of an entry, or nil when its handle no longer names it.
+TField* LiveField(const TFieldIndexEntry& entry);

@@ -20,10 +20,6 @@ const TFieldIndexState& CurrentIndex(const TDoc& doc) {
     return *doc.FieldIndexData;
 }
 
-TField* LiveField(const TFieldIndexEntry& entry) {
-    return par_internal::FieldInfoOf(static_cast<int32_t>(entry.handle)).field == entry.field ? entry.field : nullptr;
-}
-
 // The first entry starting at or after pos.
 size_t FirstStartingFrom(const TEntries& e, const TDocPosRec& pos) {
     return static_cast<size_t>(std::lower_bound(e.begin(), e.end(), pos,

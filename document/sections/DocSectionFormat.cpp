@@ -37,8 +37,6 @@ TDocPosRec SectionBreakPlace(const TDoc& doc, TDocPosRec pos) {
 
 namespace {
 
-constexpr int32_t kMinTextExtent = 180;  // twips of text area a margin change must leave
-
 // Boundaries after an insertion of paragraph structure move with the text: the selection, the caret, the
 // anchor and the caller's ranges.
 void FollowInsertion(TDoc& doc, const TDocRangeRec& inserted, TCompoundFragment* follow) {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int32_t kMinPageSize = 1440;
 constexpr int32_t kMaxPageSize = 31680;
-constexpr int32_t kMinTextExtent = 180;
 
 TSectionFormatRec MakeDefaultSectionFormat() {
     TSectionFormatRec format;

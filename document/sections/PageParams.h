@@ -83,6 +83,8 @@ void InitPageParams(TPageParamsRec& params);
 // Brings page size, margins and header and footer distances into range, leaving at least 180 twips of
 // text area each way. The text width is not recomputed.
 void ClampPageParams(TPageParamsRec& params);
+// Twips of text area the margins leave at least, after ClampPageParams and after a margin change.
+constexpr int32_t kMinTextExtent = 180;
 
 // The column count as the column queries use it: kUndefined, 0, negative and oversized counts clamped
 // into 1 .. kMaxColumns.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <unordered_map>
 
+#include "document/Clamp32.h"
 #include "document/Doc.h"
 #include "document/services/DocViewServices.h"
 #include "document/fields/Field.h"
@@ -24,10 +25,6 @@ namespace {
 
 // Shape-anchor field handle to shape handle; handles are never reused, so a dead end reads as no link.
 std::unordered_map<THandle, THandle> gAnchorLinks;
-
-int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 int64_t Coord(int32_t v) {
     return v == kUndefinedValue ? 0 : v;

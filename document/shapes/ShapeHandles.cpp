@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "document/Clamp32.h"
 #include "document/Doc.h"
 #include "document/shapes/Shape.h"
 
@@ -17,10 +18,6 @@ struct THandlePlace {
 };
 constexpr THandlePlace kHandlePlaces[kSizingHandleCount] = {{0, 0}, {1, 0}, {2, 0}, {0, 1},
                                                            {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-
-int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/Clamp32.h"
 #include "document/services/ModelLayoutServices.h"
 #include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
@@ -22,14 +23,10 @@ bool IsUndefinedRect(const TRect& r) {
            r.bottom == kUndefinedValue;
 }
 
-int32_t ClampToInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // part as a percentage of whole (whole > 0), rounded to nearest.
 int32_t PercentOfSize(int32_t part, int32_t whole) {
     const int64_t n = static_cast<int64_t>(part) * 100;
-    return ClampToInt32(n >= 0 ? (n + whole / 2) / whole : -((-n + whole / 2) / whole));
+    return Clamp32(n >= 0 ? (n + whole / 2) / whole : -((-n + whole / 2) / whole));
 }
 
 // ---- a small reader of the property text
@@ -343,8 +340,8 @@ void TShapeProps::ConvertLayout(TShape& shape, bool toFloating) {
                 h = ph;
             }
         }
-        NaturalWidth = ClampToInt32(static_cast<int64_t>(w) * 15);
-        NaturalHeight = ClampToInt32(static_cast<int64_t>(h) * 15);
+        NaturalWidth = Clamp32(static_cast<int64_t>(w) * 15);
+        NaturalHeight = Clamp32(static_cast<int64_t>(h) * 15);
         if (!IsUndefinedRect(FloatRect)) {
             if (NaturalWidth > 0) ScaleX = PercentOfSize(FloatRect.right - FloatRect.left, NaturalWidth);
             if (NaturalHeight > 0) ScaleY = PercentOfSize(FloatRect.bottom - FloatRect.top, NaturalHeight);
@@ -358,9 +355,9 @@ void TShapeProps::ConvertLayout(TShape& shape, bool toFloating) {
     if (Answers<TModelLayoutServices>().anchorPosition) Answers<TModelLayoutServices>().anchorPosition(shape, x, top);
     const int32_t sx = UniformScale ? CommonScale : ScaleX;
     const int32_t sy = UniformScale ? CommonScale : ScaleY;
-    const int32_t w = ClampToInt32(static_cast<int64_t>(NaturalWidth) * sx / 100);
-    const int32_t h = ClampToInt32(static_cast<int64_t>(NaturalHeight) * sy / 100);
-    FloatRect = TRect{x, ClampToInt32(static_cast<int64_t>(top) - h), ClampToInt32(static_cast<int64_t>(x) + w), top};
+    const int32_t w = Clamp32(static_cast<int64_t>(NaturalWidth) * sx / 100);
+    const int32_t h = Clamp32(static_cast<int64_t>(NaturalHeight) * sy / 100);
+    FloatRect = TRect{x, Clamp32(static_cast<int64_t>(top) - h), Clamp32(static_cast<int64_t>(x) + w), top};
     if (!HasProp(spPosH)) {
         const int8_t alignment = shape.AnchorPar ? shape.AnchorPar->Format.Alignment : 0;
         SetProp(spPosH, alignment == 1 ? 2 : alignment == 2 ? 3 : 0);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "document/Clamp32.h"
 #include "document/Doc.h"
 #include "document/services/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr int32_t kOutlineUnit = 8;  // twips per outline unit
 constexpr int64_t kGdiCoordLimit = 1 << 26;
 constexpr int32_t kMergeSlack = 4;   // outline units
-
-int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // A polygon vertex mapped into a rectangle.
 TPoint32 MapVertex(const TPoint32& v, const TRect& into) {

@@ -5,27 +5,14 @@
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/paragraphs/ParInternal.h"
+#include "document/services/DocViewInternal.h"
 #include "document/tables/TableRow.h"
 
 using namespace par_internal;
 
-namespace {
-
-uint8_t LastClass(const TPar* par) {
-    const int32_t n = par->GetCharCount();
-    return n > 0 ? par->GetCharClass(n - 1) : 0;
-}
-
-bool EndsCellOrRow(const TPar* par) {
-    const uint8_t c = LastClass(par);
-    return c == kClassCellEnd || c == kClassRowEnd;
-}
-
-bool InTable(const TPar* par) {
-    return par->Format.InTable > 0;
-}
-
-}  // namespace
+using view_internal::EndsCellOrRow;
+using view_internal::InTable;
+using view_internal::LastClass;
 
 TField* TDoc::GetDropCapField(int32_t parIndex) {
     TPar* par = GetPar(parIndex);

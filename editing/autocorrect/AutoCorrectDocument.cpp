@@ -53,12 +53,6 @@ const char* const kQuoteStyleNames[4] = {"\xE2\x80\x9C" "curly\xE2\x80\x9D", "\x
 
 enum TRemembered : uint8_t { rmNone = 0, rmAlways = 1, rmNever = 2 };
 
-TDocPosRec At(int32_t par, int32_t ch) {
-    TDocPosRec p{};
-    SetDocPos(par, ch, p);
-    return p;
-}
-
 std::wstring Replace(std::wstring text, const std::wstring& value) {
     const size_t at = text.find(L"%s");
     if (at != std::wstring::npos) text.replace(at, 2, value);
@@ -91,7 +85,7 @@ private:
     // After the first character of the paragraph's first word, link or path.
     int32_t FirstPosition(int32_t parIndex) {
         TWordRec word{};
-        doc_.GetLinkOrWordAt(At(parIndex, 0), word);
+        doc_.GetLinkOrWordAt(DocPosAt(parIndex, 0), word);
         const int32_t first = word.Length > 0 && word.Pos.ParIndex == parIndex ? word.Pos.CharIndex + 1 : 1;
         return std::min(first, std::max(LastParOffset(doc_, parIndex), 0));
     }
@@ -138,7 +132,7 @@ private:
 
     // Runs one rule at p (moved with the text); false when the user cancelled.
     bool RunRule(int32_t parIndex, int32_t& p, int rule) {
-        TDocPosRec pos = At(parIndex, p);
+        TDocPosRec pos = DocPosAt(parIndex, p);
         TOperation* const made = RunAutoCorrectStep(doc_, pos, rule, yesToAll_);
         if (!made) return true;
         TAutocorrectLangOptions* lang = LangAt(parIndex, p);
@@ -239,6 +233,12 @@ void ClearDecisions() {
 }
 
 }  // namespace
+
+TDocPosRec DocPosAt(int32_t par, int32_t ch) {
+    TDocPosRec p{};
+    SetDocPos(par, ch, p);
+    return p;
+}
 
 std::wstring AutoCorrectRuleDescription(int rule, int32_t language) {
     if (rule < 0 || rule > kLastRule) return {};

@@ -21,6 +21,7 @@
 #include "editing/autocorrect/AutocorrectManager.h"
 #include "editing/commands/ChangeCase.h"
 #include "editing/commands/SmartSpacing.h"
+#include "editing/autocorrect/AutoCorrectWalk.h"
 #include "foundation/Constants.h"
 #include "foundation/runtime/Memory.h"
 #include "foundation/settings/Options.h"
@@ -58,12 +59,6 @@ bool IsSpaceByte(uint8_t c) {
 
 bool IsDigitByte(uint8_t c) {
     return c >= '0' && c <= '9';
-}
-
-TDocPosRec At(int32_t par, int32_t ch) {
-    TDocPosRec p{};
-    SetDocPos(par, ch, p);
-    return p;
 }
 
 TDocRangeRec Span(int32_t par, int32_t from, int32_t to) {
@@ -217,12 +212,12 @@ void ReplaceRule(TRuleRun& run) {
     const int32_t end = run.pos.CharIndex - (best.ignoredLast ? 1 : 0);
     const int32_t from = end - static_cast<int32_t>(best.keyLength);
     std::wstring typedW;
-    TWordRec typedWord{At(run.pos.ParIndex, from), static_cast<int32_t>(best.keyLength)};
+    TWordRec typedWord{DocPosAt(run.pos.ParIndex, from), static_cast<int32_t>(best.keyLength)};
     run.doc.GetTextW(typedWord, 0, typedW);
     if (typedW == result && super == std::wstring::npos) return;
     TMemory units;
     units.AppendBuffer(reinterpret_cast<const uint8_t*>(result.data()), static_cast<int32_t>(result.size() * 2));
-    run.doc.ReplaceRange(At(run.pos.ParIndex, from), At(run.pos.ParIndex, end), units, ifUnicode);
+    run.doc.ReplaceRange(DocPosAt(run.pos.ParIndex, from), DocPosAt(run.pos.ParIndex, end), units, ifUnicode);
     run.TextChanged();
     gReport = {pair.replace, typedW, result, super != std::wstring::npos};
     const int32_t length = static_cast<int32_t>(result.size());
@@ -332,14 +327,14 @@ uint8_t ByteAt(const TPar& par, int32_t c) {
 void InsertBytes(TRuleRun& run, int32_t at, const std::string& bytes) {
     TMemory text;
     text.AppendBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-    run.doc.ReplaceRange(At(run.pos.ParIndex, at), At(run.pos.ParIndex, at), text, 0);
+    run.doc.ReplaceRange(DocPosAt(run.pos.ParIndex, at), DocPosAt(run.pos.ParIndex, at), text, 0);
     run.TextChanged();
 }
 
 void ReplaceBytes(TRuleRun& run, int32_t from, int32_t to, const std::string& bytes) {
     TMemory text;
     text.AppendBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-    run.doc.ReplaceRange(At(run.pos.ParIndex, from), At(run.pos.ParIndex, to), text, 0);
+    run.doc.ReplaceRange(DocPosAt(run.pos.ParIndex, from), DocPosAt(run.pos.ParIndex, to), text, 0);
     run.TextChanged();
 }
 
@@ -584,7 +579,7 @@ void FractionRule(TRuleRun& run) {
 void ReplaceWord(TRuleRun& run, const TWordRec& word, const std::string& text) {
     TMemory bytes;
     bytes.AppendBuffer(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-    run.doc.ReplaceRange(word.Pos, At(word.Pos.ParIndex, word.Pos.CharIndex + word.Length), bytes, 0);
+    run.doc.ReplaceRange(word.Pos, DocPosAt(word.Pos.ParIndex, word.Pos.CharIndex + word.Length), bytes, 0);
     run.TextChanged();
     run.pos.CharIndex += static_cast<int32_t>(text.size()) - word.Length;
 }

@@ -19,5 +19,7 @@ int32_t NextWalkPosition(TDoc& doc, int32_t parIndex, int32_t p);
 // The end of the word, web address or file path at the offset; the offset itself when none stands there.
 int32_t LinkOrWordEnd(TDoc& doc, int32_t parIndex, int32_t at);
 int32_t LastParOffset(TDoc& doc, int32_t parIndex);
+// The position of a character of a paragraph.
+TDocPosRec DocPosAt(int32_t par, int32_t ch);
 // Runs one rule at pos (moved by the rule as the text changes); the step it recorded, null when none.
 TOperation* RunAutoCorrectStep(TDoc& doc, TDocPosRec& pos, int rule, bool quiet);

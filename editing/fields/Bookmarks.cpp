@@ -31,7 +31,6 @@ using namespace fields_internal;
 
 namespace {
 
-constexpr uint8_t kIndexFieldType = 8;
 constexpr uint8_t kTocType = 13;
 
 std::string Numbered(const std::string& base, int n) {
@@ -318,7 +317,7 @@ void MarkIndexEntries(TDoc& doc, const std::vector<std::wstring>& texts, const s
                 }
             }
             if (!leave) {
-                leave = doc.GetFieldAt(pos, nullptr, nullptr, kIndexFieldType, fkField) != nullptr ||
+                leave = doc.GetFieldAt(pos, nullptr, nullptr, ftIndex, fkField) != nullptr ||
                         doc.GetFieldAt(pos, nullptr, nullptr, kTocType, fkField) != nullptr;
             }
             if (!leave) AddIndexEntry(doc, pos, instructions[t]);

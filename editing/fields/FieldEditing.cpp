@@ -22,7 +22,6 @@ using namespace fields_internal;
 namespace {
 
 constexpr uint8_t kNumWordsType = 27;
-constexpr uint8_t kPageRefType = 37;
 constexpr size_t kMaxInstruction = 256;
 
 intptr_t EditFieldRoutine(TDoc& doc, const TEditFieldArgs& args) {
@@ -101,7 +100,7 @@ void RemoveTableOfContents(TDoc& doc, TField* toc) {
     for (int i = inside.Count() - 1; i >= 0; --i) {
         auto* field = static_cast<TField*>(inside[i]);
         TDocRangeRec r;
-        if (field == toc || field->Kind != fkField || (field->Type != kPageRefType && field->Type != ftHyperlink))
+        if (field == toc || field->Kind != fkField || (field->Type != ftPageRef && field->Type != ftHyperlink))
             continue;
         if (!FieldExists(doc, field) || !doc.GetFieldRange(field, r) || !DocPosInRangeInclusive(r.StartPos, range))
             continue;

@@ -31,6 +31,7 @@
 #include "editing/text/TextCommands.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/UndoServices.h"
+#include "editing/notes/NoteEndMessage.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/runtime/Memory.h"
 #include "foundation/settings/Options.h"
@@ -41,14 +42,11 @@ using namespace fields_internal;
 
 namespace {
 
-constexpr uint8_t kPageRefType = 37;
 constexpr uint8_t kNoteRefType = 72;
 constexpr uint8_t sfWalkingHistory = 100;
 constexpr int32_t kFollowSoundEvent = 10140;
 constexpr int32_t kBrokenLinksQuestionId = 38;
 
-const char* const kNoteEndMessage =
-    "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
 const char* const kBrokenLinksQuestion =
     "One or several hyperlinks in this document are referring to bookmarks that no longer exist. Would you like "
     "Velmoran to select these hyperlinks?\r\rWhen they are selected, you can deactivate, or delete them all at one "
@@ -298,8 +296,8 @@ void HyperlinkForward(TDoc& doc) {
     TField* link = HistoryField(doc, index);
     {
         TStateFlagScope walking(doc, sfWalkingHistory, true);
-        if ((link->Type == kPageRefType || link->Type == kNoteRefType) && FieldHasHyperlinkSwitch(*link)) {
-            if (link->Type == kPageRefType) {
+        if ((link->Type == ftPageRef || link->Type == kNoteRefType) && FieldHasHyperlinkSwitch(*link)) {
+            if (link->Type == ftPageRef) {
                 GoToBookmark(doc, NameFromWide(ParseRefFieldInstr(link->Instruction).Bookmark), false, nullptr);
             } else if (TField* bookmark = FindBookmarkField(
                            doc, ParseNoteRefInstr(NameFromWide(link->Instruction)).Bookmark)) {

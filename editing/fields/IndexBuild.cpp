@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr uint8_t kIndexFieldType = 8;
 constexpr int32_t kLanguageEnglish = 9, kLanguageFrench = 12;
 const wchar_t* const kInvalidBookmark = L"Error: invalid bookmark \"%s\" in entry on page %d!";
 
@@ -108,7 +107,7 @@ void RemoveOldIndex(TDoc& doc, TDocPosRec& pos) {
     TField* old;
     {
         TStateFlagScope ends(doc, sfFieldEndsIncluded, true);
-        old = doc.GetFieldAt(pos, &range, nullptr, kIndexFieldType, fkField);
+        old = doc.GetFieldAt(pos, &range, nullptr, ftIndex, fkField);
     }
     if (!old) return;
     auto* record = new TInsDelFieldOperation(&doc, old, 1);
@@ -219,7 +218,7 @@ std::wstring GroupPageText(TDoc& doc, const TEntry* first, const TEntry* end, in
 }
 
 // The width that right-aligned page numbers stop at.
-int32_t TabPosition(TDoc& doc, int32_t parIndex, bool inTable, const TSection* section) {
+int32_t IndexTabPosition(TDoc& doc, int32_t parIndex, bool inTable, const TSection* section) {
     if (inTable) {
         int32_t left = 0, right = 0;
         doc.GetCellXRange(parIndex, left, right);
@@ -327,7 +326,7 @@ void BuildIndex(TDoc& doc, const std::wstring& instruction, const std::vector<TI
     plan.columns = !inTable && doc.GetStoryOfPar(pos.ParIndex) == stMain ? options.Columns : 0;
     TIndexContent content(doc, plan);
     if (plan.tabAligned && !lines.empty())
-        SetIndexStyleTabs(doc, levels, TabPosition(doc, pos.ParIndex, inTable, content.IndexSection()),
+        SetIndexStyleTabs(doc, levels, IndexTabPosition(doc, pos.ParIndex, inTable, content.IndexSection()),
                           options.YDigit);
     content.Build(lines);
     content.Insert();

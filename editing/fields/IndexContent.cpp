@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint8_t kIndexFieldType = 8;
 constexpr int32_t kDarkRed = 0xC0;
 const wchar_t* const kNoEntries = L"No index entries found.";
 
@@ -187,7 +186,7 @@ void TIndexContent::Insert() {
         AppendParFormatBlock(fragment_, target->Format);
         ++parBreaks_;
     }
-    field_ = doc_.CreateField(fkField, kIndexFieldType, plan_.instruction);
+    field_ = doc_.CreateField(fkField, ftIndex, plan_.instruction);
     AppendFormatRecord(fragment_, ckFieldStart, static_cast<int32_t>(field_->Handle()));
     const TStyleList& styles = doc_.GetStyles();
     for (size_t i = 0; i < pars_.size(); ++i) {

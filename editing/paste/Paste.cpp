@@ -12,14 +12,13 @@
 #include "editing/paste/PasteInternal.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
+#include "editing/notes/NoteEndMessage.h"
 #include "foundation/interaction/AskUser.h"
 
 using namespace paste_internal;
 
 namespace {
 
-constexpr char kNoteEndMessage[] =
-    "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
 
 uint32_t Registered(const char* name) {
     return RegisterClipboardFormatA(name);

@@ -54,17 +54,17 @@ int16_t MapStyle(TDoc& source, TDoc& dest, int16_t index, std::unordered_map<int
 }  // namespace
 
 TShapeRect MoveShapeClear(TShapeRect rect, const TShapeRect* others, int count) {
-    auto near = [](int32_t a, int32_t b) { return std::abs(a - b) <= kShapeNear; };
+    auto isNear = [](int32_t a, int32_t b) { return std::abs(a - b) <= kShapeNear; };
     // Each move goes 180 twips further; a bounded number of rounds keeps a crowded page from looping.
     for (int round = 0; round < 10000; ++round) {
         bool moved = false;
         for (int i = 0; i < count && !moved; ++i) {
             const TShapeRect& o = others[i];
             int32_t dx = 0, dy = 0;
-            if (near(rect.Left, o.Left)) dx = kShapeStep;
-            else if (near(rect.Top, o.Top)) dy = kShapeStep;
-            else if (near(rect.Right, o.Right)) dx = kShapeStep;
-            else if (near(rect.Bottom, o.Bottom)) dy = kShapeStep;
+            if (isNear(rect.Left, o.Left)) dx = kShapeStep;
+            else if (isNear(rect.Top, o.Top)) dy = kShapeStep;
+            else if (isNear(rect.Right, o.Right)) dx = kShapeStep;
+            else if (isNear(rect.Bottom, o.Bottom)) dy = kShapeStep;
             if (dx || dy) {
                 rect.Left += dx;
                 rect.Right += dx;

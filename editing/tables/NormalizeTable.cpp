@@ -18,21 +18,21 @@
 
 namespace {
 
-bool IsCovered(const TTableCellImage& cell) {
+bool CoveredByMerge(const TTableCellImage& cell) {
     return cell.Merged && !cell.MergeFirst;
 }
 
-bool IsCovered(const TTableCell& cell) {
+bool CoveredByMerge(const TTableCell& cell) {
     return cell.Merged && !cell.MergeFirst;
 }
 
 bool AllCovered(const TTableRow& row) {
     if (row.Cells.empty()) return false;
-    return std::all_of(row.Cells.begin(), row.Cells.end(), [](const TTableCell& c) { return IsCovered(c); });
+    return std::all_of(row.Cells.begin(), row.Cells.end(), [](const TTableCell& c) { return CoveredByMerge(c); });
 }
 
 // The row's cell whose right boundary is near x, or nil.
-const TTableCell* CellAt(const TTableRow& row, int32_t x) {
+const TTableCell* CellEndingNear(const TTableRow& row, int32_t x) {
     for (const TTableCell& cell : row.Cells)
         if (TwipsNearlyEqual(cell.RightX, x)) return &cell;
     return nullptr;
@@ -77,12 +77,12 @@ void NormalizeRowImage(const TDoc& doc, const std::vector<TRowPars>& rows, size_
         TTableCellImage& cell = image.Cells[c];
         if (cell.MergeFirst && cell.Merged) {
             for (size_t j = i + 1; j < rows.size(); ++j) {
-                const TTableCell* next = CellAt(*rows[j].Row, cell.RightX);
-                if (!next || !IsCovered(*next)) break;
+                const TTableCell* next = CellEndingNear(*rows[j].Row, cell.RightX);
+                if (!next || !CoveredByMerge(*next)) break;
                 cell.Borders[3] = BorderImage(next->Borders[3]);
             }
-        } else if (IsCovered(cell)) {
-            const TTableCell* up = above ? CellAt(*above, cell.RightX) : nullptr;
+        } else if (CoveredByMerge(cell)) {
+            const TTableCell* up = above ? CellEndingNear(*above, cell.RightX) : nullptr;
             if (up && up->Merged && IsEmptyCell(doc, rows[i], c)) {
                 for (int b = 0; b < 4; ++b)
                     if (!SameBorder(cell.Borders[b], up->Borders[b])) cell.Borders[b] = BorderImage(up->Borders[b]);
@@ -91,14 +91,14 @@ void NormalizeRowImage(const TDoc& doc, const std::vector<TRowPars>& rows, size_
             }
         }
         if (cell.MergeFirst && cell.Merged) {
-            const TTableCell* next = below ? CellAt(*below, cell.RightX) : nullptr;
-            if (!next || !IsCovered(*next)) cell.MergeFirst = cell.Merged = 0;
+            const TTableCell* next = below ? CellEndingNear(*below, cell.RightX) : nullptr;
+            if (!next || !CoveredByMerge(*next)) cell.MergeFirst = cell.Merged = 0;
         }
     }
     if (above) {
         if (!above->HeadingRow)
             image.HeadingRow = 0;
-        else if (std::any_of(image.Cells, image.Cells + n, [](const TTableCellImage& c) { return IsCovered(c); }))
+        else if (std::any_of(image.Cells, image.Cells + n, [](const TTableCellImage& c) { return CoveredByMerge(c); }))
             image.HeadingRow = 1;
     }
 }

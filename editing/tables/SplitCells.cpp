@@ -114,7 +114,7 @@ void SetCellFlags(TDoc& doc, int32_t tablePar, TTableRow* row, int32_t k, uint8_
     ApplyRowImages(doc, tablePar, {row}, {image});
 }
 
-double RoundHalfEven(double v) {
+double RoundToEvenTwips(double v) {
     return std::nearbyint(v);
 }
 
@@ -146,7 +146,7 @@ std::vector<TCellRef> SplitIntoRows(TDoc& doc, int32_t tablePar, const TCellRef&
         TTableRow* row = rows[at].Row;
         const int32_t k = CellWithRightNear(*row, right);
         if (k < 0) continue;
-        const double w = RoundHalfEven((i + 1) * d), a = RoundHalfEven((i + 2) * d);
+        const double w = RoundToEvenTwips((i + 1) * d), a = RoundToEvenTwips((i + 2) * d);
         const bool skip = parts - 1 < s && (p > parts - 1 || w != p ||
                                             (w >= a && std::fabs(w - (i + 1) * d) >= std::fabs(a - (i + 2) * d)));
         if (skip) continue;

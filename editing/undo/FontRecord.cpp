@@ -12,6 +12,7 @@
 #include "document/paragraphs/Par.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/UndoFlags.h"
+#include "editing/undo/ReadInt.h"
 
 static_assert(kCharPropCount == 23, "the new values and the values at the end are 23 int32 each");
 
@@ -29,12 +30,6 @@ void InsertDefined(TMemory& content, int32_t offset, const TCharFormatRec& value
     for (int i = 0; i < kCharPropCount; ++i)
         if (Defined(which, i)) AppendFormatRecord(records, static_cast<uint8_t>(i), values[i]);
     if (records.Length() > 0) content.Insert(records.Data(), offset, records.Length());
-}
-
-int32_t ReadInt(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "document/lists/AutoList.h"
 #include "document/paragraphs/Par.h"
+#include "document/formatting/FormatOps.h"
 #include "editing/undo/UndoFlags.h"
+#include "editing/undo/ReadInt.h"
 
 static_assert(sizeof(TParFormatRec) == 40 && kParPropCount == 24, "paragraph deltas index the 24 properties");
 
@@ -18,13 +20,6 @@ namespace {
 constexpr int kPropFirstIndent = 0, kPropLeftIndent = 1, kPropRightIndent = 4, kPropOutlineLevel = 16;
 constexpr int kPropTabs = 17, kPropList = 18, kPropListLevel = 19, kPropInTable = 20, kPropCollapsed = 21;
 constexpr int kPropBorderSet = 22;
-constexpr int32_t kBodyTextLevel = 9;
-
-int32_t ReadInt(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 void WriteInt(uint8_t* p, int32_t v) {
     std::memcpy(p, &v, 4);

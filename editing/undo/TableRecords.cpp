@@ -9,17 +9,12 @@
 
 #include "document/Doc.h"
 #include "editing/undo/UndoFlags.h"
+#include "editing/undo/ReadInt.h"
 #include "foundation/List.h"
 
 static_assert(sizeof(TTableRowImage) == 2518 * 4, "row images are 2518 32-bit words");
 
 namespace {
-
-int32_t ReadInt(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 // The width a row spans from the given left edge to its last cell's right edge.
 int32_t RowExtent(const TTableRow& row, int32_t left) {

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int32_t kAuto = static_cast<int32_t>(0xFF000000u);
+constexpr int32_t kAutoColor = static_cast<int32_t>(0xFF000000u);
 
 void DropLastItem(TPar& par) {
     const int32_t chars = par.GetCharCount();
@@ -825,13 +825,13 @@ void TWordReader::BuildRow() {
             TCellBorder& out = cell.Borders[b];
             out.Width = w.width == kUndefined ? 0 : w.width;
             out.Style = w.style == kUndefined || w.style == 0 ? 255 : w.style;
-            out.Color = w.color == kUndefined ? kAuto : w.color;
+            out.Color = w.color == kUndefined ? kAutoColor : w.color;
             out.Distance = w.distance == kUndefined ? 0 : w.distance;
         }
-        cell.BackColor = static_cast<uint32_t>(c.shading == kUndefined ? kAuto : c.shading);
+        cell.BackColor = static_cast<uint32_t>(c.shading == kUndefined ? kAutoColor : c.shading);
         if (c.pattern != kUndefined && c.pattern > 0) {
             cell.Shading = c.pattern;
-            cell.PatternColor = static_cast<uint32_t>(c.patternColor == kUndefined ? kAuto : c.patternColor);
+            cell.PatternColor = static_cast<uint32_t>(c.patternColor == kUndefined ? kAutoColor : c.patternColor);
         }
         for (int m = 0; m < 4; ++m)
             if (c.margins[m] != kUndefined) cell.Insets[m] = c.margins[m];
@@ -844,13 +844,13 @@ void TWordReader::BuildRow() {
         TCellBorder& out = row->Borders[kRowSides[b]];
         out.Width = w.width == kUndefined ? 0 : w.width;
         out.Style = w.style == kUndefined || w.style == 0 ? 255 : w.style;
-        out.Color = w.color == kUndefined ? kAuto : w.color;
+        out.Color = w.color == kUndefined ? kAutoColor : w.color;
         out.Distance = w.distance == kUndefined ? 0 : w.distance;
     }
-    row->BackColor = static_cast<uint32_t>(s.shading == kUndefined ? kAuto : s.shading);
+    row->BackColor = static_cast<uint32_t>(s.shading == kUndefined ? kAutoColor : s.shading);
     if (s.pattern != kUndefined && s.pattern > 0) {
         row->Shading = s.pattern;
-        row->PatternColor = static_cast<uint32_t>(s.patternColor == kUndefined ? kAuto : s.patternColor);
+        row->PatternColor = static_cast<uint32_t>(s.patternColor == kUndefined ? kAutoColor : s.patternColor);
     }
     Par->Content.Clear();
     Par->Classes.Clear();

@@ -129,7 +129,7 @@ void WritePropertySet(IStorage* stg, REFFMTID fmtid, const std::vector<TProp>& p
     Step(dssCommit, set->Commit(STGC_DEFAULT));
 }
 
-std::string Narrow(const std::wstring& w) {
+std::string NarrowToUtf8(const std::wstring& w) {
     return WideToUtf8(w);
 }
 
@@ -206,13 +206,13 @@ void WriteCompoundFile(TWordWriter& w, TMemoryCompoundFile& file) {
     const std::wstring& savedBy = dp.Auto.LastSavedBy.empty() ? author : dp.Auto.LastSavedBy;
     std::vector<TProp> summary = {
         {1, VT_I2, {}, 65001},
-        {2, VT_LPSTR, Narrow(dp.Title), 0},
-        {3, VT_LPSTR, Narrow(dp.Subject), 0},
-        {4, VT_LPSTR, Narrow(author), 0},
-        {5, VT_LPSTR, Narrow(dp.Keywords), 0},
-        {6, VT_LPSTR, Narrow(dp.Comments), 0},
+        {2, VT_LPSTR, NarrowToUtf8(dp.Title), 0},
+        {3, VT_LPSTR, NarrowToUtf8(dp.Subject), 0},
+        {4, VT_LPSTR, NarrowToUtf8(author), 0},
+        {5, VT_LPSTR, NarrowToUtf8(dp.Keywords), 0},
+        {6, VT_LPSTR, NarrowToUtf8(dp.Comments), 0},
         {18, VT_LPSTR, "Velmoran Word Processor 4.1.2.0", 0},
-        {8, VT_LPSTR, Narrow(savedBy), 0},
+        {8, VT_LPSTR, NarrowToUtf8(savedBy), 0},
     };
     if (!w.Doc.GetStateFlag(sfSavingSelection))
         summary.push_back({9, VT_LPSTR, std::to_string(dp.Auto.RevisionNumber), 0});
@@ -222,12 +222,12 @@ void WriteCompoundFile(TWordWriter& w, TMemoryCompoundFile& file) {
     WritePropertySet(stg.p, FMTID_SummaryInformation, summary);
     std::vector<TProp> docSummary = {
         {1, VT_I2, {}, 65001},
-        {2, VT_LPSTR, Narrow(dp.Category), 0},
+        {2, VT_LPSTR, NarrowToUtf8(dp.Category), 0},
         {6, VT_I4, {}, w.Doc.GetStoryLastPar(stMain) + 1},
-        {14, VT_LPSTR, Narrow(dp.Manager), 0},
+        {14, VT_LPSTR, NarrowToUtf8(dp.Manager), 0},
     };
-    if (!dp.Auto.Version.empty()) docSummary.push_back({29, VT_LPSTR, Narrow(dp.Auto.Version), 0});
-    docSummary.push_back({15, VT_LPSTR, Narrow(dp.Company), 0});
+    if (!dp.Auto.Version.empty()) docSummary.push_back({29, VT_LPSTR, NarrowToUtf8(dp.Auto.Version), 0});
+    docSummary.push_back({15, VT_LPSTR, NarrowToUtf8(dp.Company), 0});
     WritePropertySet(stg.p, FMTID_DocSummaryInformation, docSummary);
     Step(dssCommit, stg->Commit(STGC_DEFAULT));
 }

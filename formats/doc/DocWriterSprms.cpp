@@ -7,7 +7,7 @@
 #include "foundation/BasicColors.h"
 
 // Character properties in property order; the character style (8) has no row.
-const TSprmRow kCharSprms[] = {
+const TSprmRow kCharSprmRows[] = {
     {cpFont, 0x4A4F, 0x4A51, sfWord},         // sprmCRgFtc0, sprmCRgFtc2: the font's file number
     {cpSize, 0x4A43, 0, sfWord},              // sprmCHps
     {cpBold, 0x0835, 0, sfByte},              // sprmCFBold
@@ -31,10 +31,10 @@ const TSprmRow kCharSprms[] = {
     {cpKerning, 0x484B, 0, sfWord},           // sprmCHpsKern
     {cpLanguage, 0x486D, 0x4873, sfWord},     // sprmCRgLid0_80, sprmCRgLid0
 };
-const int kCharSprmCount = static_cast<int>(sizeof kCharSprms / sizeof kCharSprms[0]);
+const int kCharSprmCount = static_cast<int>(sizeof kCharSprmRows / sizeof kCharSprmRows[0]);
 
 // Paragraph properties in property order; style, tabs, list, level and borders are encoded by their callers.
-const TSprmRow kParSprms[] = {
+const TSprmRow kParSprmRows[] = {
     {0, 0x8411, 0x8460, sfWord},        // sprmPDxaLeft1_80, sprmPDxaLeft1
     {1, 0x840F, 0x845E, sfWord},        // sprmPDxaLeft80, sprmPDxaLeft
     {2, 0x6412, 0, sfLineSpacing},      // sprmPDyaLine
@@ -53,7 +53,7 @@ const TSprmRow kParSprms[] = {
     {20, 0x2416, 0, sfByte},            // sprmPFInTable
     {23, 0xC64D, 0, sfShading},         // sprmPShd
 };
-const int kParSprmCount = static_cast<int>(sizeof kParSprms / sizeof kParSprms[0]);
+const int kParSprmCount = static_cast<int>(sizeof kParSprmRows / sizeof kParSprmRows[0]);
 
 void PutByte(TBytes& out, uint8_t v) {
     out.push_back(v);
@@ -94,7 +94,7 @@ void PutOperand(TBytes& out, uint8_t form, uint16_t code, int32_t v) {
 
 void EncodeCharProps(const TCharFormatRec& f, TBytes& out, int32_t (*fontNumber)(int32_t)) {
     for (int i = 0; i < kCharSprmCount; ++i) {
-        const TSprmRow& row = kCharSprms[i];
+        const TSprmRow& row = kCharSprmRows[i];
         int32_t v = f[row.prop];
         if (v == kUndefined) continue;
         switch (row.form) {
@@ -123,7 +123,7 @@ void EncodeCharProps(const TCharFormatRec& f, TBytes& out, int32_t (*fontNumber)
 
 void EncodeParProps(const TParFormatRec& f, TBytes& out, bool headingStyle, bool tablesPrepared) {
     for (int i = 0; i < kParSprmCount; ++i) {
-        const TSprmRow& row = kParSprms[i];
+        const TSprmRow& row = kParSprmRows[i];
         if (IsParPropUndefined(f, row.prop)) continue;
         const int32_t v = GetParProp(f, row.prop);
         switch (row.form) {

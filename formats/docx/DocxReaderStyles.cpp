@@ -26,7 +26,7 @@ int32_t TextInt(const TXML& e, int32_t defaultValue) {
     return ParseDocxInt(e.Text(), n) ? n : defaultValue;
 }
 
-std::string Lower(std::string_view s) {
+std::string LowerAscii(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
@@ -89,7 +89,7 @@ void TDocxReader::ReadDocProperties() {
     for (const TXML* root : parts) {
         for (int i = root->Count() - 1; i >= 0; --i) {
             const TXML& c = *root->Child(i);
-            const std::string name = Lower(c.Name());
+            const std::string name = LowerAscii(c.Name());
             const std::wstring_view text = c.Text();
             TDateTime when;
             if (name == "vmq:caretposchar") Ctx.CaretChar = std::max(0, TextInt(c, 0));

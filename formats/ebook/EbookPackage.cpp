@@ -16,7 +16,7 @@ const char kEbookContainerXml[] =
 namespace {
 
 const char kOpfNamespace[] = "http://www.idpf.org/2007/opf";
-const char kXmlHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const char kPlainXmlHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 // A tree from the pool that goes back to it on every way out.
 class TXmlTree {
@@ -135,7 +135,7 @@ std::string EbookOpfText(TEbookPackage& p) {
         if (!p.TocHref.empty()) reference("toc", "Table of Contents", p.TocHref);
         if (!p.TextHref.empty()) reference("text", "Beginning", p.TextHref);
     }
-    return WriteXML(root.get(), kXmlHeader);
+    return WriteXML(root.get(), kPlainXmlHeader);
 }
 
 namespace {
@@ -202,7 +202,7 @@ std::string EbookNcxText(TEbookPackage& p) {
     TXML* map = root->AddChild("navMap");
     TNavWriter writer{nav};
     writer.AddAll(map);
-    return WriteXML(root.get(), std::string(kXmlHeader) +
+    return WriteXML(root.get(), std::string(kPlainXmlHeader) +
                                     "\r\n<!DOCTYPE ncx PUBLIC \"-//NISO//DTD ncx 2005-1//EN\" "
                                     "\"http://www.daisy.org/z3986/2005/ncx-2005-1.dtd\">");
 }

@@ -45,6 +45,8 @@ enum : uint16_t {
 
 // Groups nested deeper than this are skipped without recursion: hostile input cannot exhaust the stack.
 constexpr int kRtfMaxGroupDepth = 200;
+// The largest distance in twips (22 inches) the reader takes.
+constexpr int32_t kMaxTwips = 31680;
 
 struct TRtfGroupState {
     TCharFormatRec CharFormat;

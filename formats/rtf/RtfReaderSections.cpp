@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kMaxTwips = 31680;
 
 int32_t Limit(int32_t v, int32_t lo, int32_t hi) {
     return std::clamp(v, lo, hi);

@@ -24,8 +24,7 @@
 namespace {
 
 // Paragraph fields are 16-bit: a larger parameter is held to the largest page length, not wrapped.
-constexpr int32_t kMaxTwips = 31680;
-int16_t Clamp16(int32_t v) {
+int16_t ClampTwips16(int32_t v) {
     return static_cast<int16_t>(std::clamp(v, -kMaxTwips, kMaxTwips));
 }
 
@@ -216,19 +215,19 @@ bool TRtfReader::HandleParWord(const TRtfTokenRec& token, int index, TParFormatR
         case rw_s:
             pf.StyleIndex = static_cast<int16_t>((Flags & rfStyleMode) ? n : FindImportedStyle(Doc.GetStyles(), n));
             return true;
-        case rw_fi: pf.FirstIndent = Clamp16(n); return true;
-        case rw_li: pf.LeftIndent = Clamp16(n); return true;
-        case rw_ri: pf.RightIndent = Clamp16(n); return true;
+        case rw_fi: pf.FirstIndent = ClampTwips16(n); return true;
+        case rw_li: pf.LeftIndent = ClampTwips16(n); return true;
+        case rw_ri: pf.RightIndent = ClampTwips16(n); return true;
         case rw_sl:
-            pf.LineSpacing = n == 0 || n == 1000 ? 240 : Clamp16(n);
+            pf.LineSpacing = n == 0 || n == 1000 ? 240 : ClampTwips16(n);
             pf.LineSpacingMultiple = 0;
             return true;
         case rw_slmult:
             pf.LineSpacingMultiple = static_cast<int16_t>(n != 0);
             if (n != 0 && pf.LineSpacing < 0 && pf.LineSpacing != static_cast<int16_t>(0x8000)) pf.LineSpacingMultiple = 0;
             return true;
-        case rw_sb: pf.SpaceBefore = Clamp16(n); return true;
-        case rw_sa: pf.SpaceAfter = Clamp16(n); return true;
+        case rw_sb: pf.SpaceBefore = ClampTwips16(n); return true;
+        case rw_sa: pf.SpaceAfter = ClampTwips16(n); return true;
         case rw_sbauto:
             if (n == 1) pf.SpaceBefore = kAutoParSpacing;
             else if (pf.SpaceBefore == kAutoParSpacing) pf.SpaceBefore = 0;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagFieldResultsIgnored = 90;
 constexpr int32_t kPropPib = spPib, kPropWrapPolygon = spWrapPolygonVertices;
 constexpr uint8_t kFieldSymbol = 57;
 

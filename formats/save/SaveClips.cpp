@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int32_t kSoundSaved = 2060;
 constexpr size_t kClipNameLength = 50;
 
 // The dialogs' current filters for clips, kept for the run.

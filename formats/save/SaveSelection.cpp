@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kSoundSaved = 2060;
 
 // The save dialog's last name for selections, so the next proposal starts in the same folder.
 std::string gSelectionDialogFile;

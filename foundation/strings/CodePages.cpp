@@ -108,10 +108,14 @@ const std::vector<uint16_t>& HeldCodePages() {
     return table;
 }
 
+}  // namespace
+
 bool IsSingleByteCodePage(TCodePage codePage) {
     CPINFO info;
     return GetCPInfo(codePage, &info) && info.MaxCharSize == 1;
 }
+
+namespace {
 
 // n characters into exactly n bytes. The whole text is converted at once when the code page
 // has one byte per character; otherwise (or when the counts do not match) character by

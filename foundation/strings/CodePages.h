@@ -38,6 +38,8 @@ std::string GetLocaleLanguageName(LCID32 lcid);
 TCodePage CharsetToCodePage(uint8_t charset);
 // True when the system converts text of the code page (a file may name any number).
 bool IsKnownCodePage(TCodePage codePage);
+// True when each character of the code page is one byte.
+bool IsSingleByteCodePage(TCodePage codePage);
 uint8_t CodePageToCharset(TCodePage codePage);
 void SetFontCharsetForLocale(tagLOGFONTA& font, LCID32 lcid);
 

@@ -2,6 +2,8 @@
 // CompareString and LCMapString.
 #include "foundation/strings/CompareLocale.h"
 
+#include "foundation/strings/CodePages.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -178,15 +180,6 @@ std::string LocaleLowerCase(std::string_view s) {
     if (!out.empty()) LCMapStringA(gLocale, LCMAP_LOWERCASE, s.data(), static_cast<int>(s.size()), out.data(), static_cast<int>(out.size()));
     return out;
 }
-
-namespace {
-
-bool IsSingleByteCodePage(UINT codePage) {
-    CPINFO info;
-    return GetCPInfo(codePage, &info) && info.MaxCharSize == 1;
-}
-
-}  // namespace
 
 // LCMapStringA goes through the locale's code page (or the system's); on a single-byte one each byte is one
 // character, mapped alone, so the table gives what LocaleLowerCase gives for any text.

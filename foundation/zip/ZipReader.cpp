@@ -15,12 +15,10 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/streams/SafeFileStream.h"
 #include "foundation/zip/Zip.h"
+#include "foundation/zip/ZipSignatures.h"
 
 namespace {
 
-constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
-constexpr uint32_t kCentralSignature = 0x02014B50;
-constexpr uint32_t kEndSignature = 0x06054B50;
 constexpr size_t kEndRecordSize = 22;
 constexpr size_t kCentralRecordSize = 46;
 constexpr size_t kLocalHeaderSize = 30;

@@ -21,13 +21,11 @@
 #include "foundation/interaction/Progress.h"
 #include "foundation/streams/SafeFileStream.h"
 #include "foundation/zip/Zip.h"
+#include "foundation/zip/ZipSignatures.h"
 #include "foundation/zip/ZipRawDeflater.h"
 
 namespace {
 
-constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
-constexpr uint32_t kCentralSignature = 0x02014B50;
-constexpr uint32_t kEndSignature = 0x06054B50;
 constexpr int kPieceSize = 16384;
 constexpr size_t kMemoryPiece = size_t{1} << 20;
 constexpr int kMaxEntries = 0xFFFF;
@@ -80,7 +78,7 @@ size_t ExtensionStart(const std::string& name) {
     return dot;
 }
 
-std::string UniqueName(const TStringList& names, const std::string& name) {
+std::string UniqueEntryName(const TStringList& names, const std::string& name) {
     int index;
     if (!names.Find(name, index)) return name;
     const size_t ext = ExtensionStart(name);
@@ -170,7 +168,7 @@ bool TZipFile::AddFile(const std::string& sourcePath, const std::string& entryNa
         gMemoryFile.path.clear();
         bytes = std::string_view(reinterpret_cast<const char*>(memory->Data()), static_cast<size_t>(memory->Length()));
     }
-    const std::string name = UniqueName(names_, entryName);
+    const std::string name = UniqueEntryName(names_, entryName);
     bool ok = count_ < kMaxEntries;
     if (ok) {
         try {
@@ -200,7 +198,7 @@ bool TZipFile::AddDeflated(const TBackgroundDeflater& data, const std::string& e
 bool TZipFile::AddReady(const TZipReadyEntry& entry, const std::string& entryName) {
     if (!entry.deflated) return AddBytes(entry.bytes, entryName);
     if (!file_) return false;
-    const std::string name = UniqueName(names_, entryName);
+    const std::string name = UniqueEntryName(names_, entryName);
     bool ok = count_ < kMaxEntries;
     if (ok) {
         try {
@@ -215,7 +213,7 @@ bool TZipFile::AddReady(const TZipReadyEntry& entry, const std::string& entryNam
 
 bool TZipFile::AddBytes(std::string_view bytes, const std::string& entryName) {
     if (!file_) return false;
-    const std::string name = UniqueName(names_, entryName);
+    const std::string name = UniqueEntryName(names_, entryName);
     bool ok = count_ < kMaxEntries && bytes.size() <= static_cast<size_t>(kMaxOffset);
     if (ok) {
         try {

@@ -21,11 +21,6 @@
 
 namespace {
 
-HWND WindowOf(TDoc& doc) {
-    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
-    return handle ? static_cast<HWND>(handle(doc)) : nullptr;
-}
-
 bool HasFocus(TDoc& doc) {
     const auto focus = Answers<TLayoutWindowServices>().hasFocus;
     return focus && focus(doc) && WindowOf(doc);

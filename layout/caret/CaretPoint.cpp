@@ -20,17 +20,9 @@
 #include "layout/view/DocView.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/PropertyIsOn.h"
 
 namespace {
-
-HWND WindowOf(TDoc& doc) {
-    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
-    return handle ? static_cast<HWND>(handle(doc)) : nullptr;
-}
-
-bool IsOn(int32_t v) {
-    return v != 0 && v != kUndefined;
-}
 
 // The caret's line: the one the position records when it still holds the character, else looked up.
 TLine* CaretLine(const TDoc& doc) {

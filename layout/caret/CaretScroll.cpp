@@ -15,12 +15,6 @@
 
 namespace {
 
-void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
-    width = height = 0;
-    const auto size = Answers<TLayoutWindowServices>().clientSize;
-    if (!size || !size(doc, false, width, height)) width = height = 0;
-}
-
 int32_t ToolbarOverlap(TDoc& doc) {
     const auto overlap = Answers<TViewServices>().toolbarOverlap;
     return overlap ? std::max(overlap(doc), 0) : 0;

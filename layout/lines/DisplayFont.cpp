@@ -1,5 +1,6 @@
 // Selecting the display font of a character format into the measuring contexts.
 #include "layout/lines/DisplayFont.h"
+#include "layout/PropertyIsOn.h"
 
 #include <windows.h>
 
@@ -15,10 +16,6 @@ namespace {
 
 TDisplayFontMetrics gMetrics;
 HDC gScriptDc = nullptr;  // lives as long as the process: shared fonts remember it
-
-bool IsOn(int32_t property) {
-    return property != 0 && property != kUndefined;
-}
 
 }  // namespace
 

@@ -66,12 +66,12 @@ private:
 };
 
 // Flag 0x00002 for the length of the call: a list-label line then receives its owner's space above.
-class TPaintingFlag {
+class TLinePaintingFlag {
 public:
-    explicit TPaintingFlag(TLine& line) : line_(line) { line.Flags |= lfPainting; }
-    ~TPaintingFlag() { line_.Flags &= ~static_cast<uint32_t>(lfPainting); }
-    TPaintingFlag(const TPaintingFlag&) = delete;
-    TPaintingFlag& operator=(const TPaintingFlag&) = delete;
+    explicit TLinePaintingFlag(TLine& line) : line_(line) { line.Flags |= lfPainting; }
+    ~TLinePaintingFlag() { line_.Flags &= ~static_cast<uint32_t>(lfPainting); }
+    TLinePaintingFlag(const TLinePaintingFlag&) = delete;
+    TLinePaintingFlag& operator=(const TLinePaintingFlag&) = delete;
 
 private:
     TLine& line_;
@@ -145,7 +145,7 @@ void TLine::Paint(HDC__* dc, int32_t x, int32_t y) {
     if (!dc || !Par || !Par->Doc) return;
     // Segments left by an earlier paint of this line (or of a freed line at this address) that was interrupted.
     DropUnderlineSegments(this);
-    TPaintingFlag painting(*this);
+    TLinePaintingFlag painting(*this);
     TPaintLevel level;
     line_paint::TLinePainter painter(*this, dc, x, y, level.Buffers());
     painter.Paint();

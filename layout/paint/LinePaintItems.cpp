@@ -35,6 +35,7 @@
 #include "layout/paint/LinePaint.h"
 #include "layout/paint/LinePaintInternal.h"
 #include "layout/paint/Painting.h"
+#include "layout/PropertyIsOn.h"
 
 namespace line_paint {
 
@@ -43,10 +44,6 @@ namespace {
 constexpr uint8_t kIndexEntryFieldType = 4;          // XE: its start mark shows with formatting marks
 constexpr int32_t kSymbolNoteNumberFormat = 9;       // note numbers of symbols share their cell
 constexpr int32_t kLineNumberLayoutWidth = 1 << 20;  // twips: a number is never wrapped
-
-bool IsOn(int32_t v) {
-    return v != 0 && v != kUndefined;
-}
 
 // A list label's or line number's line stands in for the painted line: its box, place and metrics for the call.
 class TStandInLine {

@@ -25,6 +25,7 @@
 #include "layout/lines/LineInternal.h"
 #include "layout/paint/LinePaint.h"
 #include "layout/paint/LinePaintInternal.h"
+#include "layout/PropertyIsOn.h"
 
 // The drop-cap line takes 80 % of its box; exact spacing 80 % of its height; otherwise the ascent below the space
 // above, raised by the reduction of multiple spacing below single.
@@ -48,10 +49,6 @@ int32_t LineBaseline(const TLine& line, const TDoc& doc, const TCharFormatRec& f
 namespace line_paint {
 
 namespace {
-
-bool IsOn(int32_t v) {
-    return v != 0 && v != kUndefined;
-}
 
 // The UTF-16 unit of a byte of code page 1252, the code page of the display substitutes.
 wchar_t Cp1252Unit(uint8_t b) {

@@ -18,12 +18,9 @@
 #include "layout/tables/TableWidths.h"
 
 using table_layout::IsCoveredCell;
+using table_layout::RowAt;
 
 namespace {
-
-TTableRow& RowAt(TList& rows, int i) {
-    return *static_cast<TTableRow*>(rows[i]);
-}
 
 bool DrawsLine(int32_t style) {
     return style != kNoBorderLine && style != kUndefinedBorderStyle;

@@ -26,6 +26,9 @@ inline bool IsCoveredCell(const TTableCell& cell) {
 inline TCellBox* CellAt(const TList& cells, int i) {
     return static_cast<TCellBox*>(cells[i]);
 }
+inline TTableRow& RowAt(const TList& rows, int i) {
+    return *static_cast<TTableRow*>(rows[i]);
+}
 
 // One call of the table branch (TableLayout.cpp: the rows loop and the outcome; TableRowLayout.cpp: one row).
 //

@@ -24,10 +24,6 @@ namespace table_layout {
 
 namespace {
 
-TTableRow& RowAt(const TList& rows, int i) {
-    return *static_cast<TTableRow*>(rows[i]);
-}
-
 bool AnyMergedCell(const TTableRow& row) {
     return std::any_of(row.Cells.begin(), row.Cells.end(), [](const TTableCell& c) { return c.Merged || c.MergeFirst; });
 }

@@ -7,14 +7,13 @@
 #include "document/tables/TableRow.h"
 #include "foundation/List.h"
 #include "layout/caret/Snapping.h"
+#include "layout/tables/TableLayoutInternal.h"
+
+using table_layout::RowAt;
 
 namespace {
 
 constexpr int32_t kFullRelativeWidth = 5000;
-
-TTableRow& RowAt(TList& rows, int i) {
-    return *static_cast<TTableRow*>(rows[i]);
-}
 
 bool HasUndefinedBoundary(const TTableRow& row) {
     return std::any_of(row.Cells.begin(), row.Cells.end(),

@@ -14,12 +14,6 @@ using namespace view_internal;
 
 namespace {
 
-void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
-    width = height = 0;
-    if (Answers<TLayoutWindowServices>().clientSize && !Answers<TLayoutWindowServices>().clientSize(doc, false, width, height))
-        width = height = 0;
-}
-
 }  // namespace
 
 // In web view fitted to the text width the view keeps the caret's text column at its left edge. A document

@@ -23,12 +23,6 @@
 
 namespace {
 
-void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
-    width = height = 0;
-    const auto size = Answers<TLayoutWindowServices>().clientSize;
-    if (!size || !size(doc, false, width, height)) width = height = 0;
-}
-
 int32_t HalfScreen() {
     const auto height = Answers<TViewServices>().screenHeight;
     return (height ? height() : 768) / 2;

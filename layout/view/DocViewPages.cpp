@@ -17,14 +17,8 @@
 
 namespace {
 
-void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
-    width = height = 0;
-    const auto size = Answers<TLayoutWindowServices>().clientSize;
-    if (!size || !size(doc, false, width, height)) width = height = 0;
-}
-
 // The last row whose top is at or above y; -1 when every row starts below it.
-int RowAt(const TDoc& doc, int32_t y) {
+int PageRowAt(const TDoc& doc, int32_t y) {
     const TDocView& view = doc.View();
     int low = 0, high = std::min(view.LastRow, view.RowTops.Count() - 1), found = -1;
     while (low <= high) {
@@ -84,7 +78,7 @@ void ScrollAlong(TDoc& doc, int32_t dx, int32_t dy, int32_t distance, int32_t wi
 }  // namespace
 
 int32_t TDoc::GetFirstVisiblePage() {
-    const int row = RowAt(*this, View().ScrollY);
+    const int row = PageRowAt(*this, View().ScrollY);
     if (row < 0) return 0;
     return std::max(0, row * View().PagesPerRow - (TwoPageZoom(*this) ? 1 : 0));
 }
@@ -93,7 +87,7 @@ int32_t TDoc::GetLastVisiblePage() {
     const TDocView& view = View();
     int32_t width = 0, height = 0;
     ClientSize(*this, width, height);
-    int row = std::max(RowAt(*this, view.ScrollY), 0);
+    int row = std::max(PageRowAt(*this, view.ScrollY), 0);
     const int rows = std::min(view.LastRow + 1, view.RowTops.Count());
     while (row + 1 < rows && view.RowTops.IntAt(row + 1) < view.ScrollY + height) ++row;
     int32_t last = (row + 1) * view.PagesPerRow - 1;

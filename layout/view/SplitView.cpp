@@ -37,11 +37,6 @@ bool InsideBitmap(const TServiceBitmap& bitmap, TRect& rect) {
     return rect.left < rect.right && rect.top < rect.bottom;
 }
 
-HWND WindowOf(TDoc& doc) {
-    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
-    return handle ? static_cast<HWND>(handle(doc)) : nullptr;
-}
-
 class TWindowUpdateLock {
 public:
     explicit TWindowUpdateLock(TDoc& doc) : window_(WindowOf(doc)) {
@@ -108,7 +103,7 @@ void ApplyViewAndZoom(TDoc& doc, const TSplitView_PaneData& pane) {
     }
 }
 
-void MoveCaret(TDoc& doc, const TDocPosRec& pos) {
+void MoveCaretToLine(TDoc& doc, const TDocPosRec& pos) {
     doc.MoveCaretTo(pos.ParIndex, pos.CharIndex, pos.LineIndex, cpfNoRefresh);
 }
 
@@ -228,7 +223,7 @@ void SwitchSplitPane(TDoc& doc, bool keepSelection) {
                 RepaginatePane(doc);
                 if (!keepSelection) {
                     TakeSelection(doc, *other);
-                    MoveCaret(doc, other->Caret);
+                    MoveCaretToLine(doc, other->Caret);
                 }
                 doc.ScrollTo(other->ScrollX, other->ScrollY);
             }
@@ -267,7 +262,7 @@ void RenderInactivePane(TDoc& doc) {
             ApplyViewAndZoom(doc, other);
             TakeSelection(doc, other);
             RepaginatePane(doc);
-            MoveCaret(doc, other.Caret);
+            MoveCaretToLine(doc, other.Caret);
             doc.ScrollTo(other.ScrollX, other.ScrollY);
             SaveLivePane(doc, other);
             RelayoutWindow(doc);
@@ -279,7 +274,7 @@ void RenderInactivePane(TDoc& doc) {
             RepaginatePane(doc);
             doc.ScrollTo(live.ScrollX, live.ScrollY);
             TakeSelection(doc, live);
-            MoveCaret(doc, live.Caret);
+            MoveCaretToLine(doc, live.Caret);
             RelayoutWindow(doc);
             if (!haveRect) rect = TRect{};
             if (haveRect && (DisplayFlags() & dfDimInactivePane)) DimPaneRect(bitmap, rect);

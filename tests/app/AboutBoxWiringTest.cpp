@@ -11,6 +11,8 @@
 #include "dialogs/format/ModalDriver.h"
 #include "foundation/CommandIds.h"
 
+namespace aboutboxwiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -37,3 +39,5 @@ TEST_F(AboutBoxWiring, TheCommandAndTheHelpEntryOpenTheBox) {
     CommandManager().ExecuteCommand(kCmdAboutVelmoran);
     EXPECT_TRUE(driver.Finished());
 }
+
+}  // namespace aboutboxwiringtest

@@ -26,6 +26,8 @@
 #include "foundation/Seam.h"
 #include "foundation/settings/Options.h"
 
+namespace applytemplatewiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -187,3 +189,5 @@ TEST(ApplyTemplateWiring, TheStartUpAnswersTheCommand) {
     RemoveSeams();
     EXPECT_EQ(nullptr, CommandHook(kCmdApplyDocumentTemplate));
 }
+
+}  // namespace applytemplatewiringtest

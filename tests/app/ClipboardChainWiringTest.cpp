@@ -23,6 +23,8 @@
 #include "tools/clipboard/ClipboardManager.h"
 #include "tests/framework/ClipboardText.h"
 
+namespace clipboardchainwiringtest {
+
 namespace {
 
 uint32_t gTick = 0;
@@ -116,3 +118,5 @@ TEST_F(ClipboardChainWiring, APasteRightAfterAnotherProgramsCopyWaitsWhileTheCli
 }
 
 }  // namespace
+
+}  // namespace clipboardchainwiringtest

@@ -21,6 +21,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/program/Processes.h"
 
+namespace shelloptionswiringtest {
+
 namespace {
 
 using D = TModalDriver;
@@ -256,3 +258,5 @@ TEST_F(ShellOptionsWiringTest, ProductionCountsMarkedWindows) {
     EXPECT_NE(nullptr, Answers<TShellOptionsServices>().associate);
     EXPECT_NE(nullptr, Answers<TShellOptionsServices>().dissociate);
 }
+
+}  // namespace shelloptionswiringtest

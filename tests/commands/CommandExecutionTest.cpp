@@ -3,6 +3,8 @@
 
 #include "CommandTestSupport.h"
 
+namespace commandexecutiontest {
+
 using cmdtest::CommandFixture;
 using cmdtest::gLog;
 
@@ -142,3 +144,5 @@ TEST_F(CommandExecutionTest, EditMessagesBecomeCommands) {
     EXPECT_FALSE(CommandManager().HandleEditMessage(0x304, result));
     EXPECT_EQ(5, result);
 }
+
+}  // namespace commandexecutiontest

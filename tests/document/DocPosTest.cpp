@@ -8,6 +8,8 @@
 #include "document/DocPos.h"
 #include "foundation/runtime/Heap.h"
 
+namespace docpostest {
+
 namespace {
 
 TDocRangeRec R(int sp, int sc, int ep, int ec) {
@@ -16,14 +18,14 @@ TDocRangeRec R(int sp, int sc, int ep, int ec) {
     return r;
 }
 
-std::string Str(const TDocRangeRec& r) {
+std::string RangeText(const TDocRangeRec& r) {
     return "[" + std::to_string(r.StartPos.ParIndex) + ":" + std::to_string(r.StartPos.CharIndex) + "," +
            std::to_string(r.EndPos.ParIndex) + ":" + std::to_string(r.EndPos.CharIndex) + "]";
 }
 
-std::string Str(const TCompoundFragment& list) {
+std::string RangeText(const TCompoundFragment& list) {
     std::string s;
-    for (int i = 0; i < list.GetCount(); ++i) s += Str(*list.GetRange(i));
+    for (int i = 0; i < list.GetCount(); ++i) s += RangeText(*list.GetRange(i));
     return s;
 }
 
@@ -65,12 +67,12 @@ TEST(DocPos, IntersectionTakesWholeBoundariesAndReportsEmptiness) {
     EXPECT_EQ(out.StartPos.PageIndex, 11);  // equal starts: a's
     EXPECT_EQ(out.EndPos.PageIndex, 23);    // equal ends: b's
     EXPECT_FALSE(IntersectDocRanges(&out, R(1, 0, 1, 5), R(1, 5, 1, 9)));
-    EXPECT_EQ(Str(out), "[1:5,1:5]");  // written even when empty
+    EXPECT_EQ(RangeText(out), "[1:5,1:5]");  // written even when empty
     EXPECT_FALSE(IntersectDocRanges(nullptr, R(1, 0, 1, 5), R(2, 0, 2, 1)));
     // The result may be one of the inputs.
     a = R(1, 0, 1, 8);
     EXPECT_TRUE(IntersectDocRanges(&a, a, R(1, 3, 1, 20)));
-    EXPECT_EQ(Str(a), "[1:3,1:8]");
+    EXPECT_EQ(RangeText(a), "[1:3,1:8]");
 }
 
 TEST(DocPos, DifferenceCases) {
@@ -96,17 +98,17 @@ TEST(DocPos, DifferenceCases) {
     for (const Case& c : cases) {
         TDocRangeRec first{}, second{};
         const int n = DocRangeDifference(first, second, c.a, c.b);
-        std::string got = n >= 1 ? Str(first) : "";
-        if (n == 2) got += Str(second);
-        EXPECT_EQ(n, c.count) << Str(c.a) << Str(c.b);
-        EXPECT_EQ(got, c.result) << Str(c.a) << Str(c.b);
+        std::string got = n >= 1 ? RangeText(first) : "";
+        if (n == 2) got += RangeText(second);
+        EXPECT_EQ(n, c.count) << RangeText(c.a) << RangeText(c.b);
+        EXPECT_EQ(got, c.result) << RangeText(c.a) << RangeText(c.b);
     }
 }
 
 TEST(RangeList, CreatedAndClearedAsOneEmptyRange) {
     TCompoundFragment list;
     EXPECT_EQ(list.GetCount(), 1);
-    EXPECT_EQ(Str(list), "[0:0,0:0]");
+    EXPECT_EQ(RangeText(list), "[0:0,0:0]");
     EXPECT_TRUE(IsFragmentEmpty(&list));
     EXPECT_TRUE(IsFragmentEmpty(nullptr));
     Fill(list, {R(1, 0, 1, 4), R(2, 0, 2, 4)});
@@ -115,13 +117,13 @@ TEST(RangeList, CreatedAndClearedAsOneEmptyRange) {
     EXPECT_FALSE(IsFragmentEmpty(&list));
     const int32_t capacity = list.Capacity();
     list.Clear();
-    EXPECT_EQ(Str(list), "[0:0,0:0]");
+    EXPECT_EQ(RangeText(list), "[0:0,0:0]");
     EXPECT_EQ(list.IsColumnBlock, 0);
     EXPECT_EQ(list.Capacity(), capacity);
     EXPECT_EQ(list.ActiveRange(), list.GetRange(0));
     list.IsColumnBlock = 1;
     list.SetSingleRange(3, 1, 4, 2);
-    EXPECT_EQ(Str(list), "[3:1,4:2]");
+    EXPECT_EQ(RangeText(list), "[3:1,4:2]");
     EXPECT_EQ(list.IsColumnBlock, 0);
 }
 
@@ -136,7 +138,7 @@ TEST(RangeList, AssignCopiesRangesAndColumnBlock) {
     // From a plain empty buffer: still one range, never none.
     TMemory empty;
     b.Assign(empty);
-    EXPECT_EQ(Str(b), "[0:0,0:0]");
+    EXPECT_EQ(RangeText(b), "[0:0,0:0]");
     EXPECT_EQ(b.IsColumnBlock, 0);
 }
 
@@ -145,14 +147,14 @@ TEST(RangeList, InsertDeleteAppendSpanAndContainment) {
     Fill(list, {R(1, 0, 1, 4), R(3, 0, 3, 4)});
     list.Insert(1, R(2, 0, 2, 9));
     list.Insert(0, *list.GetRange(2));  // a range of the list itself
-    EXPECT_EQ(Str(list), "[3:0,3:4][1:0,1:4][2:0,2:9][3:0,3:4]");
+    EXPECT_EQ(RangeText(list), "[3:0,3:4][1:0,1:4][2:0,2:9][3:0,3:4]");
     list.Delete(0);
     list.AppendRanges(list);
     EXPECT_EQ(list.GetCount(), 6);
     list.SetCount(3);
     TDocRangeRec span{};
     list.GetSpan(span);
-    EXPECT_EQ(Str(span), "[1:0,3:4]");
+    EXPECT_EQ(RangeText(span), "[1:0,3:4]");
     EXPECT_EQ(list.IndexOfContaining(R(2, 3, 2, 9)), 1);
     EXPECT_EQ(list.IndexOfContaining(R(2, 3, 3, 0)), -1);
     TCompoundFragment inner;
@@ -180,7 +182,7 @@ TEST(RangeList, SortAndMerge) {
         Fill(list, c.in);
         list.SortAndMerge();
         EXPECT_STREQ(list.BrokenInvariant(), nullptr) << c.out;
-        EXPECT_EQ(Str(list), c.out);
+        EXPECT_EQ(RangeText(list), c.out);
     }
     // The merged end is the whole later position.
     TCompoundFragment list;
@@ -209,7 +211,7 @@ TEST(RangeList, Subtract) {
         Fill(other, c.minus);
         list.Subtract(other);
         EXPECT_STREQ(list.BrokenInvariant(), nullptr) << c.out;
-        EXPECT_EQ(Str(list), c.out);
+        EXPECT_EQ(RangeText(list), c.out);
     }
     TCompoundFragment self;
     Fill(self, {R(1, 0, 1, 5), R(2, 0, 2, 5)});
@@ -238,8 +240,8 @@ TEST(RangeList, AdjustForEditInsertion) {
         TDocRangeRec deleted{};
         DocRangeFromPositions(c.inserted.StartPos, c.inserted.StartPos, deleted);
         list.AdjustForEdit(deleted, c.inserted);
-        EXPECT_STREQ(list.BrokenInvariant(), nullptr) << Str(c.inserted);
-        EXPECT_EQ(Str(list), c.out) << Str(c.inserted);
+        EXPECT_STREQ(list.BrokenInvariant(), nullptr) << RangeText(c.inserted);
+        EXPECT_EQ(RangeText(list), c.out) << RangeText(c.inserted);
     }
 }
 
@@ -251,16 +253,16 @@ TEST(RangeList, AdjustForEditDeletion) {
     DocRangeFromPositions(deleted.StartPos, deleted.StartPos, inserted);
     list.AdjustForEdit(deleted, inserted);
     // 3:3 and 4:5 lie inside: they land at the deletion's start with its page and line; 6:2 and 7:0 move up.
-    EXPECT_EQ(Str(list), "[2:1,3:1][3:1,4:2][5:0,5:1]");
+    EXPECT_EQ(RangeText(list), "[2:1,3:1][3:1,4:2][5:0,5:1]");
     EXPECT_EQ(list.GetRange(0)->EndPos.PageIndex, 17);
     EXPECT_EQ(list.GetRange(1)->StartPos.LineIndex, 4);
     // A deletion inside one paragraph pulls later boundaries of that paragraph back.
     list.SetSingleRange(3, 8, 3, 12);
     list.AdjustForEdit(R(3, 2, 3, 5), R(3, 2, 3, 2));
-    EXPECT_EQ(Str(list), "[3:5,3:9]");
+    EXPECT_EQ(RangeText(list), "[3:5,3:9]");
     // Equal deleted and inserted ranges change nothing.
     list.AdjustForEdit(R(3, 0, 3, 9), R(3, 0, 3, 9));
-    EXPECT_EQ(Str(list), "[3:5,3:9]");
+    EXPECT_EQ(RangeText(list), "[3:5,3:9]");
 }
 
 TEST(RangeList, AdjustForReplaceInPar) {
@@ -280,7 +282,7 @@ TEST(RangeList, AdjustForReplaceInPar) {
         Fill(list, {R(2, 1, 2, 4), R(2, 6, 2, 12), R(3, 0, 3, 2)});
         list.AdjustForReplaceInPar({2, 4, 0, 0}, c.oldLength, c.newLength);
         EXPECT_STREQ(list.BrokenInvariant(), nullptr) << c.oldLength << "->" << c.newLength;
-        EXPECT_EQ(Str(list), c.out) << c.oldLength << "->" << c.newLength;
+        EXPECT_EQ(RangeText(list), c.out) << c.oldLength << "->" << c.newLength;
     }
 }
 
@@ -315,7 +317,7 @@ TEST(RangeList, EveryOperationKeepsTheInvariants) {
     };
     for (const Step& step : steps) {
         step.run(list, other);
-        EXPECT_STREQ(list.BrokenInvariant(), nullptr) << step.name << " " << Str(list);
+        EXPECT_STREQ(list.BrokenInvariant(), nullptr) << step.name << " " << RangeText(list);
     }
 }
 
@@ -343,7 +345,7 @@ TEST(FragmentPool, ReusesListsAndResetsThem) {
     EXPECT_EQ(PooledFragmentCount(), pooled + 1);
     TCompoundFragment* b = AcquireFragment();
     EXPECT_EQ(b, a);
-    EXPECT_EQ(Str(*b), "[0:0,0:0]");
+    EXPECT_EQ(RangeText(*b), "[0:0,0:0]");
     EXPECT_EQ(b->IsColumnBlock, 0);
     // A large buffer is given back before pooling; the list gets a small one again when taken.
     for (int i = 0; i < 20; ++i) b->Add(R(i, 0, i, 1));
@@ -368,7 +370,7 @@ TEST(FragmentPool, AboveTheHeapCeilingListsAreFreed) {
     EXPECT_EQ(PooledFragmentCount(), pooled);
     MemFree(big);
     TCompoundFragment* b = AcquireFragment();
-    EXPECT_EQ(Str(*b), "[0:0,0:0]");
+    EXPECT_EQ(RangeText(*b), "[0:0,0:0]");
     ReleaseFragment(b);
 }
 
@@ -399,6 +401,8 @@ TEST(PostActions, ResetKeepsCaretAndScrollAnchor) {
     EXPECT_EQ(post.ScrollPointX, kNoScrollPoint);
     EXPECT_EQ(post.ScrollPointY, 200);
     EXPECT_EQ(post.CaretPos.ParIndex, 4);
-    EXPECT_EQ(Str(post.RepaintRange), "[0:0,0:0]");
+    EXPECT_EQ(RangeText(post.RepaintRange), "[0:0,0:0]");
     EXPECT_TRUE(IsFragmentEmpty(post.Selection));
 }
+
+}  // namespace docpostest

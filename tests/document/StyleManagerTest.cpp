@@ -11,6 +11,8 @@
 #include "document/styles/StyleManager.h"
 #include "foundation/interaction/AskUser.h"
 
+namespace stylemanagertest {
+
 namespace {
 
 TStyle& Add(TStyleList& list, const std::string& name) {
@@ -196,3 +198,5 @@ TEST(StyleManager, ANewManagerBuildsTheSameSheet) {
     FreeStyleManager();
     EXPECT_EQ(StyleManager().DefaultStyleSheet().Count(), count);
 }
+
+}  // namespace stylemanagertest

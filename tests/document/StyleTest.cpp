@@ -18,6 +18,8 @@
 #include "foundation/List.h"
 #include "foundation/strings/StringList.h"
 
+namespace styletest {
+
 namespace {
 
 constexpr int16_t kU16 = static_cast<int16_t>(0x8000);  // an undefined 16-bit paragraph property
@@ -579,3 +581,5 @@ TEST(StyleList, StyleRefFindsStylesByNameDisplayNameOrFrenchName) {
         EXPECT_EQ(r.Name, c.name);
     }
 }
+
+}  // namespace styletest

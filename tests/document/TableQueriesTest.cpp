@@ -8,6 +8,8 @@
 #include "document/tables/TableGeometry.h"
 #include "document/ViewDocSupport.h"
 
+namespace tablequeriestest {
+
 using viewtest::AddPar;
 using viewtest::Range;
 using viewtest::SetRanges;
@@ -374,3 +376,5 @@ TEST_F(TableQueries, CellsPastTheirRowsCellsFormTheirOwnColumn) {
         doc.GetCellBlock(table, kUndefined, kUndefined, kCellXNone, kCellXNone));
     EXPECT_EQ(Str(*block), "9:0-9:2, 10:0-10:2");
 }
+
+}  // namespace tablequeriestest

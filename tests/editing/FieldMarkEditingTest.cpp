@@ -17,6 +17,8 @@
 #include "editing/undo/ParRecords.h"
 #include "editing/undo/UndoHistory.h"
 
+namespace fieldmarkeditingtest {
+
 using undotest::Snapshot;
 
 namespace {
@@ -587,3 +589,5 @@ TEST_F(FieldMarkEditingTest, NoteOrderIsFixedWhenTheOutermostBracketCloses) {
 }
 
 }  // namespace
+
+}  // namespace fieldmarkeditingtest

@@ -24,6 +24,8 @@
 #include "foundation/program/Resources.h"
 #include "foundation/Seam.h"
 
+namespace listcommandstest {
+
 using undotest::Snapshot;
 
 namespace {
@@ -589,3 +591,5 @@ TEST(ListGalleryTest, GalleryListsAreCopiesOfTheFirstNineLevelListOfTheKind) {
 }
 
 }  // namespace
+
+}  // namespace listcommandstest

@@ -20,6 +20,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 
+namespace stylecommandstest {
+
 using undotest::Snapshot;
 
 namespace {
@@ -494,3 +496,5 @@ TEST_F(StyleCommandsTest, EnterAtTheEndOfAHeadingGivesTheNewParagraphTheNextStyl
 }
 
 }  // namespace
+
+}  // namespace stylecommandstest

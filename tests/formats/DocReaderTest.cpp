@@ -40,6 +40,8 @@
 #include "foundation/Mutate.h"
 #include "foundation/program/Resources.h"
 
+namespace docreadertest {
+
 namespace {
 
 std::string Fixture(const char* name) {
@@ -1195,3 +1197,5 @@ TEST(DocReaderCraftedTest, TablesInTextBoxesBecomePlainParagraphs) {
     EXPECT_EQ("ax|y|z|b|", Paragraphs(*r.Doc));
     EXPECT_EQ(0, r.Doc->TableRows.Count());
 }
+
+}  // namespace docreadertest

@@ -7,6 +7,8 @@
 #include "document/fields/Field.h"
 #include "document/shapes/Shape.h"
 
+namespace docxreaderpicturestest {
+
 using namespace docxtest;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(DocxPictures, PictureBulletsFromTheNumberingPart) {
     EXPECT_EQ(13, list->Levels[0].PictureBullet->Props->ScaleX);
     EXPECT_EQ(nullptr, list->Levels[1].PictureBullet);
 }
+
+}  // namespace docxreaderpicturestest

@@ -21,6 +21,8 @@
 #include "foundation/strings/CodePages.h"
 #include "foundation/xml/Xml.h"
 
+namespace docxreadertest {
+
 using namespace docxtest;
 
 namespace {
@@ -647,3 +649,5 @@ TEST(DocxNumbering, StartOverridesRestartALevel) {
         EXPECT_EQ(labels[i], label) << "paragraph " << i;
     }
 }
+
+}  // namespace docxreadertest

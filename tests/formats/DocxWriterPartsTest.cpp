@@ -8,6 +8,8 @@
 #include "document/shapes/Shape.h"
 #include "formats/ColorText.h"
 
+namespace docxwriterpartstest {
+
 using namespace docxtest;
 using namespace docxwtest;
 
@@ -445,3 +447,5 @@ TEST(DocxWriterParts, RulesWrapsAndPicturesInHeaderAndBody) {
                                  "<wp:lineTo x=\"0\" y=\"21600\"/>", "<wp:lineTo x=\"0\" y=\"0\"/>", "<wp:docPr"}))
         << anchor;
 }
+
+}  // namespace docxwriterpartstest

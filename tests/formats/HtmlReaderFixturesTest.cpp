@@ -16,7 +16,7 @@ using namespace htmltest;
 
 namespace {
 
-std::string Fixture(const char* name) {
+std::string HtmlFixture(const char* name) {
     return formatstest::ResourceBytes(name, "HTMLFIX");
 }
 
@@ -46,10 +46,10 @@ int CountLinks(const TDoc& doc) {
 TEST(HtmlFixtures, TextAndStructureAsThePagesHoldThem) {
     for (const TFixtureCase& c : kFixtures) {
         SCOPED_TRACE(c.name);
-        const auto r = ReadCf(Fixture(c.name));
+        const auto r = ReadCf(HtmlFixture(c.name));
         ASSERT_TRUE(r.Ok);
         const std::string main = rtftest::MainText(*r.Doc);
-        formatstest::ExpectWordsInOrder(Fixture(c.plain), main);
+        formatstest::ExpectWordsInOrder(HtmlFixture(c.plain), main);
         EXPECT_EQ(CountLinks(*r.Doc), c.links);
         EXPECT_EQ(formatstest::CountFields(*r.Doc, fkBookmark), c.bookmarks);
         int headings = 0, listPars = 0;
@@ -65,7 +65,7 @@ TEST(HtmlFixtures, TextAndStructureAsThePagesHoldThem) {
 }
 
 TEST(HtmlFixtures, PandocPageInDetail) {
-    const auto r = ReadCf(Fixture("HTML_PANDOC"));
+    const auto r = ReadCf(HtmlFixture("HTML_PANDOC"));
     ASSERT_TRUE(r.Ok);
     TDoc& doc = *r.Doc;
     const int deep = ParStarting(doc, L"deep one");
@@ -115,7 +115,7 @@ TEST(HtmlFixtures, HostileInputs) {
 // the document's invariants run on every result.
 TEST(HtmlFixtures, MutatedPages) {
     for (const TFixtureCase& c : kFixtures) {
-        const std::string page = Fixture(c.name);
+        const std::string page = HtmlFixture(c.name);
         uint32_t seed = 0x5eed0000u + static_cast<uint32_t>(page.size());
         RunIterations(40, [&](int i) {
             TMutator mutator(seed + static_cast<uint32_t>(i));

@@ -8,6 +8,8 @@
 #include "foundation/strings/CodePages.h"
 #include "foundation/Mutate.h"
 
+namespace htmltablesfixturestest {
+
 using namespace htmltest;
 
 namespace {
@@ -91,3 +93,5 @@ TEST(HtmlTablesFixtures, MutatedPagesNeverCrash) {
 }
 
 }  // namespace
+
+}  // namespace htmltablesfixturestest

@@ -5,6 +5,8 @@
 #include "HtmlTablesSupport.h"
 #include "formats/html/HtmlTables.h"
 
+namespace htmltablestest {
+
 using namespace htmltest;
 
 namespace {
@@ -204,3 +206,5 @@ TEST(HtmlTables, ATableInACellBecomesPlainParagraphsOfThatCell) {
 }
 
 }  // namespace
+
+}  // namespace htmltablestest

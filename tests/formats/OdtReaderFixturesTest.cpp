@@ -18,6 +18,8 @@
 #include "foundation/program/Resources.h"
 #include "foundation/zip/Zip.h"
 
+namespace odtreaderfixturestest {
+
 using namespace odttest;
 
 namespace {
@@ -226,3 +228,5 @@ TEST(OdtFixtures, EncryptedPackageFails) {
     ASSERT_EQ(1u, messages.size());
     EXPECT_NE(std::string::npos, messages[0].find("Error opening document")) << messages[0];
 }
+
+}  // namespace odtreaderfixturestest

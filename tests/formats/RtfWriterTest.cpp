@@ -14,6 +14,8 @@
 #include "document/styles/StyleList.h"
 #include "foundation/program/Resources.h"
 
+namespace rtfwritertest {
+
 using namespace rtftest;
 
 namespace {
@@ -436,3 +438,5 @@ TEST(RtfWriter, HeadingStyleDefinitionsNameTheirOutlineLevel) {
     EXPECT_EQ(0u, Count(BodyOf(out), "\\outlinelevel")) << BodyOf(out);
     ExpectRoundTrip(rtf, "headings");
 }
+
+}  // namespace rtfwritertest

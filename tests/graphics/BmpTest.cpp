@@ -17,6 +17,8 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 
+namespace bmptest {
+
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
@@ -563,3 +565,5 @@ TEST(Bmp, MutatedFilesReturnCleanly) {
     }
     EXPECT_GT(loaded, 0);
 }
+
+}  // namespace bmptest

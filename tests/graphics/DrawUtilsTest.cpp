@@ -14,6 +14,8 @@
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/GraphicsUnit.h"
 
+namespace drawutilstest {
+
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -463,3 +465,5 @@ TEST(DrawUtils, Scans) {
     EXPECT_EQ(ScanControlChar("ab\x1F", 3), 2);
     EXPECT_EQ(ScanControlChar("\xFF\x80 ", 3), 3);  // bytes above 127 are not control characters
 }
+
+}  // namespace drawutilstest

@@ -26,6 +26,8 @@
 #include "graphics/MetafileCanvas.h"
 #include "graphics/Picture.h"
 
+namespace jpegtest {
+
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
@@ -358,3 +360,5 @@ TEST(Jpeg, RegisteredForJpgAndJpegFiles) {
     EXPECT_NE(dynamic_cast<TJPEGImage*>(loaded.GetGraphic()), nullptr);
     EXPECT_EQ(loaded.GetWidth(), 12);
 }
+
+}  // namespace jpegtest

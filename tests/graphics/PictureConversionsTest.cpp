@@ -13,6 +13,8 @@
 #include "graphics/MetafileCanvas.h"
 #include "graphics/PictureConversions.h"
 
+namespace pictureconversionstest {
+
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
@@ -154,3 +156,5 @@ TEST(PictureConversions, TransparentBitmapIsRecordedOverWhite) {
     TBitmap empty;
     EXPECT_EQ(BitmapToMetafile(empty), nullptr);
 }
+
+}  // namespace pictureconversionstest

@@ -12,6 +12,8 @@
 #include "graphics/Gif.h"
 #include "graphics/Png.h"
 
+namespace picturefuzztest {
+
 namespace {
 
 constexpr int kIterations = 4000;
@@ -198,3 +200,5 @@ TEST(PictureFuzz, ClaimsBeyondTheDataAreBounded) {
     TGIFImage cut;
     EXPECT_TRUE(LoadBytes(cut, longBlock));
 }
+
+}  // namespace picturefuzztest

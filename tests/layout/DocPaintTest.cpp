@@ -28,6 +28,8 @@
 #include "layout/view/DocView.h"
 #include "layout/paint/Painting.h"
 
+namespace docpainttest {
+
 namespace {
 
 using pagetest::PageFixture;
@@ -667,3 +669,5 @@ TEST_F(DocPaintTest, EmptyDocumentsAndExtremeZoomsPaintSafely) {
 }
 
 }  // namespace
+
+}  // namespace docpainttest

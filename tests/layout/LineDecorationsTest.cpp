@@ -29,6 +29,8 @@
 #include "layout/paint/LineDecorationsInternal.h"
 #include "layout/paint/LinePaintState.h"
 
+namespace linedecorationstest {
+
 using namespace linetest;
 
 namespace {
@@ -638,3 +640,5 @@ TEST_F(LineDecorations, NothingWritesOutsideTheClip) {
 }
 
 }  // namespace
+
+}  // namespace linedecorationstest

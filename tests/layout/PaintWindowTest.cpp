@@ -39,6 +39,8 @@
 #include "layout/view/ViewFeatures.h"
 #include "tests/document/ActiveDocScope.h"
 
+namespace paintwindowtest {
+
 namespace {
 
 using pagetest::Words;
@@ -1022,3 +1024,5 @@ TEST_F(PaintWindow, ExtremeDocumentsPaintWithinTheDocumentArea) {
 }
 
 }  // namespace
+
+}  // namespace paintwindowtest

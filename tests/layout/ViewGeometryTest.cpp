@@ -14,6 +14,8 @@
 #include "layout/view/DocView.h"
 #include "layout/LayoutWindowServices.h"
 
+namespace viewgeometrytest {
+
 namespace {
 
 using pagetest::PageFixture;
@@ -426,3 +428,5 @@ TEST_F(RelayoutTest, ParagraphsWithBreaksOrAPendingDirtyPageAreNotRelaidInPlace)
 }
 
 }  // namespace
+
+}  // namespace viewgeometrytest

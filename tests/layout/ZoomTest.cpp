@@ -16,6 +16,8 @@
 #include "layout/view/DocView.h"
 #include "layout/LayoutWindowServices.h"
 
+namespace zoomtest {
+
 namespace {
 
 int32_t gClientWidth = 0, gClientHeight = 0;
@@ -474,3 +476,5 @@ TEST(Zoom, PrinterMinimumMarginsComeFromThePrintingCode) {
     GetPrinterMinMargins(9, margins);  // unknown paper: none
     EXPECT_EQ(margins.left | margins.top | margins.right | margins.bottom, 0);
 }
+
+}  // namespace zoomtest

@@ -23,6 +23,8 @@
 #include "print/TwoSidedPrompt.h"
 #include "print/TwoSidedWizard.h"
 
+namespace twosidedformstest {
+
 using printtest::Click;
 using printtest::TFormSteps;
 
@@ -250,3 +252,5 @@ TEST_F(TwoSidedForms, EachPassShowsItsOwnPageAndOnlyOkGoesOn) {
     EXPECT_TRUE(seen[1].secondPage);
     EXPECT_EQ(TwoSidedSecondPassText(3, options), seen[1].label);
 }
+
+}  // namespace twosidedformstest

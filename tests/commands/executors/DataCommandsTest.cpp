@@ -19,6 +19,8 @@
 #include "foundation/CommandIds.h"
 #include "tests/document/ActiveDocScope.h"
 
+namespace datacommandstest {
+
 namespace {
 TDoc* gActive = nullptr;
 std::string gLastMessage;
@@ -329,3 +331,5 @@ TEST_F(DataCommandsTest, StyleChosenWithTheFormatBrushGoesToTheBrush) {
     EXPECT_EQ(0, doc->UndoHistory().Count());
     EXPECT_TRUE(gLastMessage.empty()) << "an empty name is no error with the brush";
 }
+
+}  // namespace datacommandstest

@@ -20,6 +20,8 @@
 #include "foundation/strings/StringList.h"
 #include "framework/menus/Menu.h"
 
+namespace dynamicmenustest {
+
 namespace {
 
 using TDynamicScope = TSeamScope<TDynamicMenuServices>;
@@ -328,3 +330,5 @@ TEST_F(FavouritesTest, AnEmptyFavoritesFolderGivesNoItems) {
 }
 
 }  // namespace
+
+}  // namespace dynamicmenustest

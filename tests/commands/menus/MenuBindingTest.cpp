@@ -10,6 +10,8 @@
 #include "foundation/Seam.h"
 #include "framework/menus/Menu.h"
 
+namespace menubindingtest {
+
 namespace {
 
 using TBindingScope = TSeamScope<TMenuBindingServices>;
@@ -270,3 +272,5 @@ TEST_F(MenuBindingTest, TheCellAlignmentGridChecksTheCommonAlignment) {
 }
 
 }  // namespace
+
+}  // namespace menubindingtest

@@ -31,6 +31,8 @@
 #include "foundation/interaction/SoundEvents.h"
 #include "layout/pagination/Pagination.h"
 
+namespace procedurestest {
+
 namespace {
 
 using TProcedureScope = TSeamScope<TProcedureServices>;
@@ -856,3 +858,5 @@ TEST_F(ProceduresTest, AutoCorrectAsYouTypeGetsTheTypedCharacterAndItsPlace) {
 }
 
 }  // namespace
+
+}  // namespace procedurestest

@@ -21,6 +21,8 @@
 #include "framework/controls/Edit.h"
 #include "tools/clips/ClipLibrary.h"
 
+namespace organizeformstest {
+
 namespace {
 
 using D = TModalDriver;
@@ -202,3 +204,5 @@ TEST_F(OrganizeFormsTest, ReplaceClipNamesIsBitFourOfTheClipLibraryFlags) {
     }
     EXPECT_EQ(Options().misc.clipFlags, clfThumbnails | clfShowPreview);
 }
+
+}  // namespace organizeformstest

@@ -11,6 +11,8 @@
 #include "document/fields/NumberFormats.h"
 #include "document/sections/Section.h"
 
+namespace fieldtest {
+
 namespace {
 
 std::unique_ptr<TField> MakeField(uint8_t type, const std::wstring& instruction) {
@@ -224,3 +226,5 @@ TEST(Field, DatePictureLiteralsAndEdges) {
     // Out of the calendar's range: zeros, no failure.
     EXPECT_EQ(FormatDateTimePicture(L"yyyy-MM-dd ddddd", 1e9, kEnglishUS), L"0-00-00 ");
 }
+
+}  // namespace fieldtest

@@ -11,6 +11,8 @@
 #include "document/formatting/FormatQueries.h"
 #include "document/fonts/FontQueries.h"
 
+namespace formatqueriestest {
+
 using doctest::At;
 using doctest::DocOf;
 
@@ -26,7 +28,7 @@ TDocRangeRec Range(int32_t sp, int32_t sc, int32_t ep, int32_t ec) {
     return r;
 }
 
-std::string Str(const TDocRangeRec& r) {
+std::string RangeText(const TDocRangeRec& r) {
     return std::to_string(r.StartPos.ParIndex) + ":" + std::to_string(r.StartPos.CharIndex) + "-" +
            std::to_string(r.EndPos.ParIndex) + ":" + std::to_string(r.EndPos.CharIndex);
 }
@@ -296,11 +298,11 @@ TEST(RangeGetters, StoriesAndTheWholeDocument) {
     auto doc = DocOf({"main{2}", "text{2}"});
     TDocRangeRec r;
     doc->GetWholeRange(r);
-    EXPECT_EQ(Str(r), "0:0-1:5");
+    EXPECT_EQ(RangeText(r), "0:0-1:5");
     TPooledFragment list;
     doc->GetAllStoryRanges(*list);
     ASSERT_EQ(list->GetCount(), 1);  // no notes: one range
-    EXPECT_EQ(Str(*list->GetRange(0)), "0:0-1:5");
+    EXPECT_EQ(RangeText(*list->GetRange(0)), "0:0-1:5");
 
     auto* note = new TPar(doc.get());
     doctest::Append(*note, "note{2}");
@@ -310,23 +312,23 @@ TEST(RangeGetters, StoriesAndTheWholeDocument) {
     doc->AppendPar(header, stHeadersFooters);
     doc->GetAllStoryRanges(*list);
     ASSERT_EQ(list->GetCount(), 2);
-    EXPECT_EQ(Str(*list->GetRange(1)), "2:0-2:5");
+    EXPECT_EQ(RangeText(*list->GetRange(1)), "2:0-2:5");
     doc->GetWholeRange(r);
-    EXPECT_EQ(Str(r), "0:0-3:5");
+    EXPECT_EQ(RangeText(r), "0:0-3:5");
     doc->GetMainTextRange(r);
-    EXPECT_EQ(Str(r), "0:0-1:5");
+    EXPECT_EQ(RangeText(r), "0:0-1:5");
     doc->GetEditableTextRange(r);
-    EXPECT_EQ(Str(r), "0:0-2:5");
+    EXPECT_EQ(RangeText(r), "0:0-2:5");
     SetDocPos(2, 1, doc->CaretPos);
     doc->GetCurrentStoryRange(r);
-    EXPECT_EQ(Str(r), "2:0-2:5");
+    EXPECT_EQ(RangeText(r), "2:0-2:5");
     EXPECT_EQ(doc->GetSelectionStartPar(), 2);
     TCompoundFragment* caretPar = doc->GetSelectionOrCaretPar();
-    EXPECT_EQ(Str(*caretPar->GetRange(0)), "2:0-2:5");
+    EXPECT_EQ(RangeText(*caretPar->GetRange(0)), "2:0-2:5");
     ReleaseFragment(caretPar);
     doc->Selection->SetSingleRange(0, 1, 1, 2);
     caretPar = doc->GetSelectionOrCaretPar();
-    EXPECT_EQ(Str(*caretPar->GetRange(0)), "0:1-1:2");
+    EXPECT_EQ(RangeText(*caretPar->GetRange(0)), "0:1-1:2");
     ReleaseFragment(caretPar);
     EXPECT_EQ(doc->GetSelectionStartPar(), 0);
 }
@@ -345,12 +347,14 @@ TEST(RangeGetters, AHeaderEditedInPlace) {
     doc->EditedHeaderFooter = anchor;
     TDocRangeRec r;
     doc->GetCurrentStoryRange(r);
-    EXPECT_EQ(Str(r), "1:0-2:2");
+    EXPECT_EQ(RangeText(r), "1:0-2:2");
     doc->GetEditableTextRange(r);
-    EXPECT_EQ(Str(r), "1:0-2:2");
+    EXPECT_EQ(RangeText(r), "1:0-2:2");
     TPooledFragment list;
     doc->GetAllStoryRanges(*list);
     ASSERT_EQ(list->GetCount(), 1);
-    EXPECT_EQ(Str(*list->GetRange(0)), "1:0-2:2");
+    EXPECT_EQ(RangeText(*list->GetRange(0)), "1:0-2:2");
     doc->EditedHeaderFooter = nullptr;
 }
+
+}  // namespace formatqueriestest

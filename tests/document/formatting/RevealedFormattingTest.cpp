@@ -16,6 +16,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 
+namespace revealedformattingtest {
+
 using doctest::DocOf;
 using viewtest::Str;
 
@@ -239,3 +241,5 @@ TEST(SearchStart, SetOnceUntilCleared) {
     doc->SetSearchStart();
     EXPECT_EQ(Str(*doc->SearchStart), "0:7-0:7");
 }
+
+}  // namespace revealedformattingtest

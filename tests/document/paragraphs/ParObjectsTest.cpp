@@ -38,10 +38,11 @@ TEST_F(FieldsFixture, FieldMarksMeetInOneOrder) {
         // An index entry's end goes before the marks of other kinds of fields.
         {"a" + S(bookmark) + E(index) + "b{2}", "a" + E(index) + S(bookmark) + "b{2}"},
         {"a" + S(reference) + "<2=1>" + E(index) + "b{2}", "a" + E(index) + S(reference) + "<2=1>b{2}"},
-        // Pairs the rules would swap both ways keep their order.
-        {"a" + S(noteMark) + S(noteText) + "1" + E(noteText) + "{2}",
-         "a" + S(noteMark) + S(noteText) + "1" + E(noteText) + "{2}"},
-        {"a" + S(noteText) + S(noteMark) + "1{2}", "a" + S(noteText) + S(noteMark) + "1{2}"},
+        // Pairs the rules would swap both ways keep their order. (No digit follows a mark: the notation reads a
+        // handle up to the first character that is not one.)
+        {"a" + S(noteMark) + S(noteText) + "x" + E(noteText) + "{2}",
+         "a" + S(noteMark) + S(noteText) + "x" + E(noteText) + "{2}"},
+        {"a" + S(noteText) + S(noteMark) + "x{2}", "a" + S(noteText) + S(noteMark) + "x{2}"},
         {"a" + E(index) + S(noteMark) + "b{2}", "a" + E(index) + S(noteMark) + "b{2}"},
         {"a" + S(noteMark) + E(index) + "b{2}", "a" + S(noteMark) + E(index) + "b{2}"},
         // Ordinary field marks do not pass each other.

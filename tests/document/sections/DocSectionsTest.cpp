@@ -14,6 +14,8 @@
 #include "document/ViewDocSupport.h"
 #include "foundation/strings/StringList.h"
 
+namespace docsectionstest {
+
 using doctest::BrokenDocumentInvariants;
 using doctest::Dump;
 using viewtest::AddPar;
@@ -485,3 +487,5 @@ TEST(DocSections, WholeDocumentSectionAndNotes) {
     EXPECT_FALSE(s.doc->ApplySectionFormat(atThisSection, nullptr, sfkSectionFormat, nullptr, 0, nullptr));
     EXPECT_FALSE(s.doc->ApplySectionFormat(atThisSection, nullptr, 9, &columns, 0, nullptr));
 }
+
+}  // namespace docsectionstest

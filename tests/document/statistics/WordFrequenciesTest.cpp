@@ -14,6 +14,8 @@
 #include "foundation/interaction/Progress.h"
 #include "foundation/Seam.h"
 
+namespace wordfrequenciestest {
+
 using doctest::DocOf;
 
 namespace {
@@ -346,3 +348,5 @@ TEST(WordFrequencies, CollectingAgainAfterAnEditGivesWhatAFirstCollectionGives) 
     EXPECT_EQ(IndexOfText(*doc->WordFrequencies, "Harbour"), -1);
     EXPECT_GE(IndexOfText(*doc->WordFrequencies, "red lantern by the river"), 0);
 }
+
+}  // namespace wordfrequenciestest

@@ -5,6 +5,8 @@
 
 #include "docwindow/panels/DocBarSelection.h"
 
+namespace docbarselectiontest {
+
 namespace {
 
 // Stand-ins for open documents: only their addresses are compared.
@@ -61,3 +63,5 @@ TEST(DocBarSelection, ADroppedButtonMovesItsDocumentUnlessDroppedOnItsOwnPlace) 
 }
 
 }  // namespace
+
+}  // namespace docbarselectiontest

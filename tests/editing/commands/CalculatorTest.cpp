@@ -11,6 +11,8 @@
 #include "editing/commands/CommandsTestSupport.h"
 #include "foundation/Seam.h"
 
+namespace calculatortest {
+
 namespace {
 
 struct TEval {
@@ -164,3 +166,5 @@ TEST_F(CalculatorCommandTest, DeclinedOrFailedDetectionExplains) {
 }
 
 }  // namespace
+
+}  // namespace calculatortest

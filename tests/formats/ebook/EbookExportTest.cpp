@@ -11,6 +11,8 @@
 #include "foundation/files/TempFiles.h"
 #include "foundation/settings/Options.h"
 
+namespace ebookexporttest {
+
 using namespace ebooktest;
 
 namespace {
@@ -304,3 +306,5 @@ TEST(EbookExport, ADropCapFloatsLeftOfItsParagraph) {
 }
 
 }  // namespace
+
+}  // namespace ebookexporttest

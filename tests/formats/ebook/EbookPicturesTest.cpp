@@ -13,6 +13,8 @@
 #include "foundation/files/TempFiles.h"
 #include "foundation/settings/Options.h"
 
+namespace ebookpicturestest {
+
 using namespace ebooktest;
 
 namespace {
@@ -232,3 +234,5 @@ TEST(EbookPictures, AHorizontalLineIsARuleWithItsClassInTheStyleSheet) {
 }
 
 }  // namespace
+
+}  // namespace ebookpicturestest

@@ -19,6 +19,8 @@
 #include "foundation/files/TempFiles.h"
 #include "layout/view/CollapsedOutline.h"
 
+namespace ebookpreparationtest {
+
 using namespace ebooktest;
 
 namespace {
@@ -223,3 +225,5 @@ TEST(EbookPreparation, TextUnderACollapsedHeadingIsInTheBook) {
 }
 
 }  // namespace
+
+}  // namespace ebookpreparationtest

@@ -9,6 +9,8 @@
 #include "foundation/strings/CodePages.h"
 #include "foundation/List.h"
 
+namespace codepagestest {
+
 namespace {
 
 constexpr TCodePage kDefault = 999;  // a default no real code page has, to see where it is used
@@ -358,3 +360,5 @@ TEST(CodePages, AStoredNameIsUtf8OrElseTheAnsiCodePage) {
         EXPECT_EQ(StoredNameToWide(c.stored), c.name);
     }
 }
+
+}  // namespace codepagestest

@@ -10,6 +10,8 @@
 #include "foundation/streams/Stream.h"
 #include "foundation/strings/StringList.h"
 
+namespace stringlisttest {
+
 namespace {
 
 std::vector<std::string> Items(const TStrings& l) {
@@ -276,3 +278,5 @@ TEST(StringList, AFailedReadLeavesTheListOutOfUpdateState) {
     EXPECT_EQ(l.updatesOn, 1);
     EXPECT_EQ(l.updatesOff, 1);
 }
+
+}  // namespace stringlisttest

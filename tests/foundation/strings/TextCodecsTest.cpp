@@ -6,6 +6,8 @@
 #include "foundation/numbers/Format.h"
 #include "foundation/strings/TextCodecs.h"
 
+namespace textcodecstest {
+
 namespace {
 
 std::string Bytes(std::initializer_list<int> bytes) {
@@ -193,3 +195,5 @@ TEST(TextCodecs, HexToBytesStopsAtTheFirstPairThatIsNotTwoDigits) {
     EXPECT_EQ(HexToBytes(cursor, text + 3, out, 4), 1);
     EXPECT_EQ(cursor, text + 2);
 }
+
+}  // namespace textcodecstest

@@ -7,6 +7,8 @@
 #include "graphics/DrawUtils.h"
 #include "layout/caret/CaretBitmap.h"
 
+namespace caretbitmaptest {
+
 namespace {
 
 TCharFormatRec PlainFormat() {
@@ -189,3 +191,5 @@ TEST(CaretBitmap, MarkersSitOnBothEnds) {
     EXPECT_TRUE(Near(Pixel(bitmap, centre, m / 2), 0xFFFFFF));
     FreeCaretBitmap();
 }
+
+}  // namespace caretbitmaptest
