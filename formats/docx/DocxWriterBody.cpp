@@ -2,6 +2,8 @@
 // references with their notes, section properties with their headers and footers.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
@@ -19,6 +21,7 @@
 #include "foundation/Constants.h"
 #include "foundation/runtime/Memory.h"
 #include "foundation/xml/Xml.h"
+#include "foundation/xml/XmlStreamWriter.h"
 
 namespace {
 
@@ -192,6 +195,7 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
     Doc.PopStateFlag();
     ps.CodePage = FontCodePage(ps.Format[cpFont]);
 
+    const bool carriedNone = Carried.empty();
     if (!Carried.empty()) {
         std::vector<TField*> carried;
         carried.swap(Carried);
@@ -213,6 +217,12 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
         while (stop < n && p[stop] == 0 && p[stop + 1] == ckFieldEnd) stop += kRecordSize;
     }
     const bool noObjects = (Ctx.Options.Flags & dsNoObjects) != 0;
+    const bool asText = carriedNone && CanWriteRunsAsText(ps, parent, p, at, stop);
+    if (asText) {
+        parent->DeleteLast();  // the paragraph goes out as markup below
+        WriteRunsAsText(ps, p, at, stop);
+        at = stop;
+    }
     while (at < stop) {
         if (p[at] != 0) {
             const int32_t run = TextRunLength(p + at, stop - at);
@@ -351,6 +361,198 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
         if (last > 0 && pPr->Child(last - 1)->Name() == "w:sectPr") pPr->Exchange(last - 1, last);
     }
     PendingDropCap = nullptr;
+    if (asText) AppendParagraphMarkup(ps);
+}
+
+// ---------------------------------------------------------------- paragraphs as markup
+
+// A long document's body is mostly paragraphs of text in a few formats, and as trees each run cost four or five
+// elements built, written and given back. Such a paragraph keeps a tree only for its properties; its runs are
+// written straight as markup, byte for byte what the tree would have given (the whole-tree test compares them).
+// Anything else (fields, bookmarks, pictures, section breaks, drop caps, a cell's paragraph) takes the tree.
+struct TDocxWriteState::TRunPropsCache {
+    struct THash {
+        size_t operator()(const TCharFormatRec& f) const {
+            uint64_t h = 1469598103934665603ull;
+            for (int i = 0; i < kCharPropCount; ++i) h = (h ^ static_cast<uint32_t>(f[i])) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
+    };
+    struct TSame {
+        bool operator()(const TCharFormatRec& a, const TCharFormatRec& b) const {
+            return std::memcmp(&a, &b, sizeof a) == 0;
+        }
+    };
+    std::unordered_map<TCharFormatRec, std::string, THash, TSame> markup;
+};
+
+bool TDocxWriteState::CanWriteRunsAsText(const TDocxParState& ps, const TXML* parent, const uint8_t* content,
+                                         int32_t at, int32_t stop) const {
+    if (!MainStream || parent != MainStream->Container() || !MainStream->Started() || XMLSwitches().lineBreaks)
+        return false;
+    if (!MainStory || InFieldCode || FootnoteMark || EndnoteMark || PendingDropCap) return false;
+    if (ps.LastOfRange && !OpenObjects.empty()) return false;
+    if (parent->Count() == 0 || parent->Child(parent->Count() - 1) != ps.P) return false;
+    while (at < stop) {
+        if (content[at] != 0) {
+            at += TextRunLength(content + at, stop - at);
+            continue;
+        }
+        const uint8_t kind = content[at + 1];
+        if (!IsCharPropKind(kind) && kind != ckSpecialChar && kind != ckUnicodeChar && kind != ckCellEnd &&
+            kind != ckRowEnd)
+            return false;
+        at += kRecordSize;
+    }
+    return true;
+}
+
+// The w:rPr of a run in this format, as CurrentRun writes it (outside field codes and note marks).
+const std::string& TDocxWriteState::RunPropsMarkup(const TCharFormatRec& format, int32_t styleIndex) {
+    TCharFormatRec f = format;
+    RemoveEqualCharProps(f, StyleCharFormat(styleIndex));
+    f[cpCharStyle] = kUndefined;
+    if (!RunProps) RunProps = std::make_unique<TRunPropsCache>();
+    const auto found = RunProps->markup.find(f);
+    if (found != RunProps->markup.end()) return found->second;
+    std::string markup;
+    TXML* run = NewXMLElement();
+    run->SetName("w:r");
+    WriteRunProps(f, run);
+    if (run->Count() > 0) {
+        run->Child(0)->SetSpacePreserve(DocumentRoot->SpacePreserve());
+        markup = WriteXML(run->Child(0), std::string_view());
+    }
+    ReleaseXMLTree(run);
+    return RunProps->markup.emplace(f, std::move(markup)).first->second;
+}
+
+// The loop of WriteTextRuns for the records CanWriteRunsAsText lets through, into ParRuns.
+void TDocxWriteState::WriteRunsAsText(TDocxParState& ps, const uint8_t* p, int32_t at, int32_t stop) {
+    std::string& out = ParRuns;
+    std::wstring& text = RunText;
+    out.clear();
+    text.clear();
+    const bool preserve = DocumentRoot->SpacePreserve();
+    bool runOpen = false, textOpen = false;
+    const auto closeText = [&] {
+        if (!textOpen) return;
+        textOpen = false;
+        if (text.empty()) {
+            out += "<w:t/>";
+            return;
+        }
+        out += preserve && (text.front() == L' ' || text.back() == L' ') ? "<w:t xml:space=\"preserve\">" : "<w:t>";
+        AppendXMLText(out, text);
+        out += "</w:t>";
+        text.clear();
+    };
+    const auto endRun = [&] {
+        closeText();
+        if (runOpen) out += "</w:r>";
+        runOpen = false;
+    };
+    const auto openRun = [&] {
+        if (runOpen) return;
+        out += "<w:r>";
+        out += RunPropsMarkup(ps.Format, ps.StyleIndex);
+        runOpen = true;
+    };
+    const auto openText = [&] {
+        openRun();
+        textOpen = true;
+    };
+    const auto addChar = [&](wchar_t c) {
+        openText();
+        text.push_back(c);
+    };
+    const auto element = [&](const char* markup) {
+        openRun();
+        closeText();
+        out += markup;
+    };
+    while (at < stop) {
+        if (p[at] != 0) {
+            const int32_t run = TextRunLength(p + at, stop - at);
+            bool ascii = true;
+            for (int32_t k = 0; k < run && ascii; ++k) ascii = p[at + k] < 128 && p[at + k] >= 32;
+            if (ascii) {
+                openText();
+                text.append(p + at, p + at + run);
+            } else {
+                std::string bytes;
+                for (int32_t k = 0; k < run; ++k)
+                    if (p[at + k] >= 32) bytes.push_back(static_cast<char>(p[at + k]));
+                if (!bytes.empty()) {
+                    openText();
+                    text += CodePageToWide(bytes, ps.CodePage);
+                }
+            }
+            at += run;
+            continue;
+        }
+        const uint8_t kind = p[at + 1];
+        const int32_t value = RecordValue(p + at);
+        at += kRecordSize;
+        if (IsCharPropKind(kind)) {
+            if (ps.Format[kind] != value) {
+                ps.Format[kind] = value;
+                endRun();
+                if (kind == cpFont) ps.CodePage = FontCodePage(value);
+            }
+            continue;
+        }
+        switch (kind) {
+            case ckSpecialChar:
+                switch (static_cast<uint8_t>(value & 0xFF)) {
+                    case scColumnBreak: element("<w:br w:type=\"column\"/>"); break;
+                    case scLineBreak: element("<w:br w:type=\"textWrapping\"/>"); break;
+                    case scPageBreak: element("<w:br w:type=\"page\"/>"); break;
+                    case scTab: element("<w:tab/>"); break;
+                    case scNoBreakSpace: addChar(L'\u00A0'); break;
+                    case scEmDash: addChar(L'\u2014'); break;
+                    case scEnDash: addChar(L'\u2013'); break;
+                    case scEnSpace: addChar(L'\u2002'); break;
+                    case scEmSpace: addChar(L'\u2003'); break;
+                    case scFourPerEmSpace: addChar(L'\u2005'); break;
+                    case scNoBreakHyphen: element("<w:noBreakHyphen/>"); break;
+                    case scOptionalHyphen: element("<w:softHyphen/>"); break;
+                    case scNoteReference:
+                        if (ps.Story == stFootnotes) element("<w:footnoteRef/>");
+                        else if (ps.Story == stEndnotes) element("<w:endnoteRef/>");
+                        break;
+                    case scParEnd:
+                    case scSectionBreak:
+                    case scCellEnd:
+                    case scRowEnd: ps.MarkPassed = true; break;
+                    default: break;
+                }
+                break;
+            case ckUnicodeChar: addChar(static_cast<wchar_t>(value & 0xFFFF)); break;
+            case ckCellEnd:
+            case ckRowEnd: ps.MarkPassed = true; break;
+            default: break;
+        }
+    }
+    endRun();
+}
+
+// The paragraph's tree (its properties) written, with the runs' markup put in before its end tag.
+void TDocxWriteState::AppendParagraphMarkup(TDocxParState& ps) {
+    ps.P->SetSpacePreserve(DocumentRoot->SpacePreserve());
+    std::string markup = WriteXML(ps.P, std::string_view());
+    ReleaseXMLTree(ps.P);
+    ps.P = ps.PPr = nullptr;
+    if (!ParRuns.empty()) {
+        constexpr std::string_view kEmptyEnd = "/>", kEnd = "</w:p>";
+        if (markup.size() >= kEnd.size() && markup.compare(markup.size() - kEnd.size(), kEnd.size(), kEnd) == 0)
+            markup.resize(markup.size() - kEnd.size());
+        else if (markup.size() >= kEmptyEnd.size())
+            markup.replace(markup.size() - kEmptyEnd.size(), kEmptyEnd.size(), ">");
+        markup += ParRuns;
+        markup += kEnd;
+    }
+    MainStream->AppendMarkup(markup);
 }
 
 void TDocxWriteState::WriteFieldStart(TField* field, TDocxParState& ps) {

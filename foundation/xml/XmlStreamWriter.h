@@ -12,6 +12,9 @@ class TXML;
 // the start tags of the root down to the container) and gives them back to the pool. Finish writes
 // the rest. The bytes equal WriteXML's of the whole tree. Elements added outside the container
 // after the first Flush must come after the container in document order.
+// Appends text as the writer writes an element's text: escaped, in UTF-8, what XML cannot hold dropped.
+void AppendXMLText(std::string& out, std::wstring_view text);
+
 class TXMLStreamWriter {
 public:
     TXMLStreamWriter(TXML* root, TXML* container, std::string_view header, size_t capacityHint = 0);
@@ -21,6 +24,10 @@ public:
 
     TXML* Container() const { return container_; }
     void Flush();
+    // Whether the start tags down to the container are out (from the first Flush that had a child to write).
+    bool Started() const { return state_ != nullptr; }
+    // Once started: writes what the container holds, then markup a caller made itself as the next child's bytes.
+    void AppendMarkup(std::string_view markup);
     // The bytes written so far, handed over (the header among them at first); Finish returns the rest.
     size_t TextSize() const;
     std::string TakeText();

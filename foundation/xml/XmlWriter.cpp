@@ -264,6 +264,12 @@ std::string WriteXML(const TXML* root, std::string_view header, size_t capacityH
     return out;
 }
 
+void AppendXMLText(std::string& out, std::wstring_view text) {
+    TTextOut t(out);
+    Escape(t, text, TPlace::text);
+    t.Trim();
+}
+
 // ---------------------------------------------------------------- streaming
 
 struct TXMLStreamWriter::TState {
@@ -332,6 +338,12 @@ void TXMLStreamWriter::Flush() {
     for (int i = 0; i < container_->Count(); ++i) ReleaseXMLTree(container_->Child(i));
     container_->SetCount(0);
     w.ChildrenReleased();
+}
+
+void TXMLStreamWriter::AppendMarkup(std::string_view markup) {
+    Flush();
+    if (!state_ || finished_) Abort();
+    state_->writer.Out().Put(markup);
 }
 
 size_t TXMLStreamWriter::TextSize() const {
