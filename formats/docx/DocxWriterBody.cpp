@@ -28,6 +28,25 @@ namespace {
 constexpr uint8_t kFlagFieldResultsIgnored = 90;
 constexpr uint8_t kFieldTypeXE = 4;
 
+// The special characters a body paragraph writes in a run: an element or a character of the text.
+bool SpecialCharMakesRun(uint8_t code) {
+    switch (code) {
+        case scColumnBreak:
+        case scLineBreak:
+        case scPageBreak:
+        case scTab:
+        case scNoBreakSpace:
+        case scEmDash:
+        case scEnDash:
+        case scEnSpace:
+        case scEmSpace:
+        case scFourPerEmSpace:
+        case scNoBreakHyphen:
+        case scOptionalHyphen: return true;
+        default: return false;
+    }
+}
+
 bool IsBareRun(const TXML* e) {
     return e->Name() == "w:r" && (e->Count() == 0 || (e->Count() == 1 && e->Child(0)->Name() == "w:rPr"));
 }
@@ -217,11 +236,14 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
         while (stop < n && p[stop] == 0 && p[stop + 1] == ckFieldEnd) stop += kRecordSize;
     }
     const bool noObjects = (Ctx.Options.Flags & dsNoObjects) != 0;
-    const bool asText = carriedNone && CanWriteRunsAsText(ps, parent, p, at, stop);
-    if (asText) {
-        parent->DeleteLast();  // the paragraph goes out as markup below
-        WriteRunsAsText(ps, p, at, stop);
-        at = stop;
+    TCharFormatRec lastFormat = ps.Format;
+    bool anyRun = false;
+    if (carriedNone && CanWriteRunsAsText(ps, parent, p, at, stop, lastFormat, anyRun)) {
+        parent->DeleteLast();  // the paragraph goes out as markup
+        WriteMarkProps(ps, lastFormat);
+        WriteParagraphAsText(ps, p, at, stop, anyRun);
+        PendingDropCap = nullptr;
+        return;
     }
     while (at < stop) {
         if (p[at] != 0) {
@@ -347,8 +369,13 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
         ps.P->DeleteLast();
         ReleaseXMLTree(bare);
     }
-    // The paragraph mark's own format.
-    TCharFormatRec mark = ps.Format;
+    WriteMarkProps(ps, ps.Format);
+    PendingDropCap = nullptr;
+}
+
+// The paragraph mark's own format, with the mark's last format.
+void TDocxWriteState::WriteMarkProps(TDocxParState& ps, const TCharFormatRec& format) {
+    TCharFormatRec mark = format;
     RemoveEqualCharProps(mark, StyleCharFormat(ps.StyleIndex));
     mark[cpCharStyle] = kUndefined;
     bool any = false;
@@ -360,8 +387,6 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
         const int last = pPr->Count() - 1;
         if (last > 0 && pPr->Child(last - 1)->Name() == "w:sectPr") pPr->Exchange(last - 1, last);
     }
-    PendingDropCap = nullptr;
-    if (asText) AppendParagraphMarkup(ps);
 }
 
 // ---------------------------------------------------------------- paragraphs as markup
@@ -386,8 +411,9 @@ struct TDocxWriteState::TRunPropsCache {
     std::unordered_map<TCharFormatRec, std::string, THash, TSame> markup;
 };
 
+// Also gives the format the paragraph's records leave (the mark's) and whether they make any run.
 bool TDocxWriteState::CanWriteRunsAsText(const TDocxParState& ps, const TXML* parent, const uint8_t* content,
-                                         int32_t at, int32_t stop) const {
+                                         int32_t at, int32_t stop, TCharFormatRec& lastFormat, bool& anyRun) const {
     if (!MainStream || parent != MainStream->Container() || !MainStream->Started() || XMLSwitches().lineBreaks)
         return false;
     if (!MainStory || InFieldCode || FootnoteMark || EndnoteMark || PendingDropCap) return false;
@@ -395,13 +421,21 @@ bool TDocxWriteState::CanWriteRunsAsText(const TDocxParState& ps, const TXML* pa
     if (parent->Count() == 0 || parent->Child(parent->Count() - 1) != ps.P) return false;
     while (at < stop) {
         if (content[at] != 0) {
-            at += TextRunLength(content + at, stop - at);
+            const int32_t run = TextRunLength(content + at, stop - at);
+            for (int32_t k = 0; k < run && !anyRun; ++k) anyRun = content[at + k] >= 32;
+            at += run;
             continue;
         }
         const uint8_t kind = content[at + 1];
-        if (!IsCharPropKind(kind) && kind != ckSpecialChar && kind != ckUnicodeChar && kind != ckCellEnd &&
-            kind != ckRowEnd)
+        if (IsCharPropKind(kind)) {
+            lastFormat[kind] = RecordValue(content + at);
+        } else if (kind == ckUnicodeChar) {
+            anyRun = true;
+        } else if (kind == ckSpecialChar) {
+            anyRun = anyRun || SpecialCharMakesRun(static_cast<uint8_t>(RecordValue(content + at) & 0xFF));
+        } else if (kind != ckCellEnd && kind != ckRowEnd) {
             return false;
+        }
         at += kRecordSize;
     }
     return true;
@@ -427,11 +461,28 @@ const std::string& TDocxWriteState::RunPropsMarkup(const TCharFormatRec& format,
     return RunProps->markup.emplace(f, std::move(markup)).first->second;
 }
 
-// The loop of WriteTextRuns for the records CanWriteRunsAsText lets through, into ParRuns.
-void TDocxWriteState::WriteRunsAsText(TDocxParState& ps, const uint8_t* p, int32_t at, int32_t stop) {
-    std::string& out = ParRuns;
+// The paragraph: its tree (the properties) written, then the loop of WriteTextRuns for the records
+// CanWriteRunsAsText lets through, each run straight into the part.
+void TDocxWriteState::WriteParagraphAsText(TDocxParState& ps, const uint8_t* p, int32_t at, int32_t stop,
+                                           bool anyRun) {
+    TXMLStreamWriter& out = *MainStream;
+    ps.P->SetSpacePreserve(DocumentRoot->SpacePreserve());
+    std::string head = WriteXML(ps.P, std::string_view());
+    ReleaseXMLTree(ps.P);
+    ps.P = ps.PPr = nullptr;
+    out.BeginMarkup();
+    if (!anyRun) {
+        out.PutMarkup(head);
+        return;
+    }
+    // Its end tag goes after the runs: "<w:p/>" becomes "<w:p>", "...</w:p>" loses its end.
+    constexpr std::string_view kEnd = "</w:p>";
+    if (head.size() > kEnd.size() && std::string_view(head).substr(head.size() - kEnd.size()) == kEnd)
+        head.resize(head.size() - kEnd.size());
+    else if (head.size() >= 2)
+        head.replace(head.size() - 2, 2, ">");
+    out.PutMarkup(head);
     std::wstring& text = RunText;
-    out.clear();
     text.clear();
     const bool preserve = DocumentRoot->SpacePreserve();
     bool runOpen = false, textOpen = false;
@@ -439,23 +490,24 @@ void TDocxWriteState::WriteRunsAsText(TDocxParState& ps, const uint8_t* p, int32
         if (!textOpen) return;
         textOpen = false;
         if (text.empty()) {
-            out += "<w:t/>";
+            out.PutMarkup("<w:t/>");
             return;
         }
-        out += preserve && (text.front() == L' ' || text.back() == L' ') ? "<w:t xml:space=\"preserve\">" : "<w:t>";
-        AppendXMLText(out, text);
-        out += "</w:t>";
+        out.PutMarkup(preserve && (text.front() == L' ' || text.back() == L' ') ? "<w:t xml:space=\"preserve\">"
+                                                                               : "<w:t>");
+        out.PutText(text);
+        out.PutMarkup("</w:t>");
         text.clear();
     };
     const auto endRun = [&] {
         closeText();
-        if (runOpen) out += "</w:r>";
+        if (runOpen) out.PutMarkup("</w:r>");
         runOpen = false;
     };
     const auto openRun = [&] {
         if (runOpen) return;
-        out += "<w:r>";
-        out += RunPropsMarkup(ps.Format, ps.StyleIndex);
+        out.PutMarkup("<w:r>");
+        out.PutMarkup(RunPropsMarkup(ps.Format, ps.StyleIndex));
         runOpen = true;
     };
     const auto openText = [&] {
@@ -466,10 +518,10 @@ void TDocxWriteState::WriteRunsAsText(TDocxParState& ps, const uint8_t* p, int32
         openText();
         text.push_back(c);
     };
-    const auto element = [&](const char* markup) {
+    const auto element = [&](std::string_view markup) {
         openRun();
         closeText();
-        out += markup;
+        out.PutMarkup(markup);
     };
     while (at < stop) {
         if (p[at] != 0) {
@@ -478,7 +530,8 @@ void TDocxWriteState::WriteRunsAsText(TDocxParState& ps, const uint8_t* p, int32
             for (int32_t k = 0; k < run && ascii; ++k) ascii = p[at + k] < 128 && p[at + k] >= 32;
             if (ascii) {
                 openText();
-                text.append(p + at, p + at + run);
+                text.reserve(text.size() + static_cast<size_t>(run));
+                for (int32_t k = 0; k < run; ++k) text.push_back(static_cast<wchar_t>(p[at + k]));
             } else {
                 std::string bytes;
                 for (int32_t k = 0; k < run; ++k)
@@ -535,24 +588,7 @@ void TDocxWriteState::WriteRunsAsText(TDocxParState& ps, const uint8_t* p, int32
         }
     }
     endRun();
-}
-
-// The paragraph's tree (its properties) written, with the runs' markup put in before its end tag.
-void TDocxWriteState::AppendParagraphMarkup(TDocxParState& ps) {
-    ps.P->SetSpacePreserve(DocumentRoot->SpacePreserve());
-    std::string markup = WriteXML(ps.P, std::string_view());
-    ReleaseXMLTree(ps.P);
-    ps.P = ps.PPr = nullptr;
-    if (!ParRuns.empty()) {
-        constexpr std::string_view kEmptyEnd = "/>", kEnd = "</w:p>";
-        if (markup.size() >= kEnd.size() && markup.compare(markup.size() - kEnd.size(), kEnd.size(), kEnd) == 0)
-            markup.resize(markup.size() - kEnd.size());
-        else if (markup.size() >= kEmptyEnd.size())
-            markup.replace(markup.size() - kEmptyEnd.size(), kEmptyEnd.size(), ">");
-        markup += ParRuns;
-        markup += kEnd;
-    }
-    MainStream->AppendMarkup(markup);
+    out.PutMarkup(kEnd);
 }
 
 void TDocxWriteState::WriteFieldStart(TField* field, TDocxParState& ps) {

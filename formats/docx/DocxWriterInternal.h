@@ -192,14 +192,13 @@ public:
     // A body paragraph of text and formats only goes out as markup made here, not as a tree of its runs: the same
     // bytes for a small part of the work (DocxWriterBody.cpp).
     bool CanWriteRunsAsText(const TDocxParState& ps, const TXML* parent, const uint8_t* content, int32_t at,
-                            int32_t stop) const;
-    void WriteRunsAsText(TDocxParState& ps, const uint8_t* content, int32_t at, int32_t stop);
+                            int32_t stop, TCharFormatRec& lastFormat, bool& anyRun) const;
+    void WriteParagraphAsText(TDocxParState& ps, const uint8_t* content, int32_t at, int32_t stop, bool anyRun);
     const std::string& RunPropsMarkup(const TCharFormatRec& format, int32_t styleIndex);
-    void AppendParagraphMarkup(TDocxParState& ps);
+    void WriteMarkProps(TDocxParState& ps, const TCharFormatRec& format);
     struct TRunPropsCache;
     std::unique_ptr<TRunPropsCache> RunProps;  // the w:rPr markup of each run format met
-    std::string ParRuns;   // the runs of the paragraph being written as markup
-    std::wstring RunText;  // the text of its run being written
+    std::wstring RunText;                      // the text of the w:t being written as markup
 };
 
 // Tests and the benchmark: the parts of the package the writer would make, without zipping.

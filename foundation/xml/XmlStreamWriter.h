@@ -12,9 +12,6 @@ class TXML;
 // the start tags of the root down to the container) and gives them back to the pool. Finish writes
 // the rest. The bytes equal WriteXML's of the whole tree. Elements added outside the container
 // after the first Flush must come after the container in document order.
-// Appends text as the writer writes an element's text: escaped, in UTF-8, what XML cannot hold dropped.
-void AppendXMLText(std::string& out, std::wstring_view text);
-
 class TXMLStreamWriter {
 public:
     TXMLStreamWriter(TXML* root, TXML* container, std::string_view header, size_t capacityHint = 0);
@@ -26,8 +23,11 @@ public:
     void Flush();
     // Whether the start tags down to the container are out (from the first Flush that had a child to write).
     bool Started() const { return state_ != nullptr; }
-    // Once started: writes what the container holds, then markup a caller made itself as the next child's bytes.
-    void AppendMarkup(std::string_view markup);
+    // Once started, a caller may write the container's next child itself: BeginMarkup writes what the container
+    // holds, then PutMarkup adds markup as it is and PutText text escaped as an element's, until the next Flush.
+    void BeginMarkup();
+    void PutMarkup(std::string_view markup);
+    void PutText(std::wstring_view text);
     // The bytes written so far, handed over (the header among them at first); Finish returns the rest.
     size_t TextSize() const;
     std::string TakeText();

@@ -264,12 +264,6 @@ std::string WriteXML(const TXML* root, std::string_view header, size_t capacityH
     return out;
 }
 
-void AppendXMLText(std::string& out, std::wstring_view text) {
-    TTextOut t(out);
-    Escape(t, text, TPlace::text);
-    t.Trim();
-}
-
 // ---------------------------------------------------------------- streaming
 
 struct TXMLStreamWriter::TState {
@@ -340,10 +334,17 @@ void TXMLStreamWriter::Flush() {
     w.ChildrenReleased();
 }
 
-void TXMLStreamWriter::AppendMarkup(std::string_view markup) {
+void TXMLStreamWriter::BeginMarkup() {
     Flush();
     if (!state_ || finished_) Abort();
+}
+
+void TXMLStreamWriter::PutMarkup(std::string_view markup) {
     state_->writer.Out().Put(markup);
+}
+
+void TXMLStreamWriter::PutText(std::wstring_view text) {
+    Escape(state_->writer.Out(), text, TPlace::text);
 }
 
 size_t TXMLStreamWriter::TextSize() const {
