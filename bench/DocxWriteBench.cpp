@@ -144,8 +144,8 @@ void Measure(const char* label, TDoc& doc, const std::string& path) {
     const std::string name = std::string("Save as DOCX over its own file, ") + label + " (per document)";
     const double seconds = Bench(name.c_str(), 1, [&] { gBenchSink = SaveDocx(doc); });
     const TDocxWriteTimes& t = LastDocxWriteTimes();
-    std::printf("  (%.1f ms per save, the budget is 250 ms: trees %.1f ms, XML text %.1f ms, zip and replace %.1f ms,"
-                " trees given back %.1f ms; package %.2f MB)\n",
+    std::printf("  (%.1f ms per save, the budget is 250 ms: trees and text paragraphs' markup %.1f ms,"
+                " trees' text %.1f ms, zip and replace %.1f ms, trees given back %.1f ms; package %.2f MB)\n",
                 seconds * 1000.0, t.Build * 1000.0, t.Serialize * 1000.0, t.Zip * 1000.0, t.Release * 1000.0,
                 static_cast<double>(t.Bytes) / 1048576.0);
     // Processor time over several saves (Wine counts it in ticks): the saving thread's, and the rest of the

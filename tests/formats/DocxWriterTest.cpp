@@ -192,7 +192,8 @@ TEST(DocxWriter, StreamedMainPartEqualsTheWholeTree) {
          "<w:p><w:pPr><w:jc w:val=\"center\"/><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:pPr><w:r><w:rPr>"
          "<w:rFonts w:ascii=\"Courier New\" w:hAnsi=\"Courier New\"/><w:u w:val=\"single\"/></w:rPr><w:t>x</w:t></w:r>"
          "<w:r><w:rPr><w:color w:val=\"0000FF\"/><w:vertAlign w:val=\"superscript\"/></w:rPr><w:t>2</w:t></w:r></w:p>"},
-        {"an empty paragraph and one of a tab alone", "<w:p/><w:p><w:r><w:tab/></w:r></w:p><w:p><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:p>"},
+        {"an empty paragraph and one of a tab alone",
+         "<w:p/><w:p><w:r><w:tab/></w:r></w:p><w:p><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:p>"},
     };
     for (const auto& b : bodies) {
         SCOPED_TRACE(b.name);
