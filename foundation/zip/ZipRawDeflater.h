@@ -15,7 +15,7 @@ public:
         const int asked = ZipOptions().deflateLevel;
         const int level = asked >= 1 && asked <= 9 ? asked : 9;
         // The fast levels look at few earlier matches, so a hash table of half the size finds nearly all of them
-        // (the 1,000-page DOCX main part even came out a little smaller), while every 32 KB of input the whole
+        // (the 1,000-page DOCX packages stay within 0.1 % of their size), while every 32 KB of input the whole
         // table is moved along the window: at level 1 that took about a third of the deflate time.
         const int memoryLevel = level <= 3 ? 8 : 9;
         if (deflateInit2(&s_, level, Z_DEFLATED, -15, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
