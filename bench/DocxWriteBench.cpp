@@ -34,6 +34,16 @@
 namespace {
 
 
+// The process's processor time so far (user and kernel), in milliseconds.
+double ProcessCpuMs() {
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    const auto ms = [](FILETIME f) {
+        return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
+    };
+    return ms(kernel) + ms(user);
+}
+
 uint8_t SaveDocx(TDoc& doc) {
     TDocSavingOptions options;
     options.FormatId = ffWordXml;
@@ -134,10 +144,20 @@ void Measure(const char* label, TDoc& doc, const std::string& path) {
     const std::string name = std::string("Save as DOCX over its own file, ") + label + " (per document)";
     const double seconds = Bench(name.c_str(), 1, [&] { gBenchSink = SaveDocx(doc); });
     const TDocxWriteTimes& t = LastDocxWriteTimes();
-    std::printf("  (%.1f ms per save, the budget is 250 ms: trees %.1f ms, XML text %.1f ms, zip and replace %.1f ms,"
-                " trees given back %.1f ms; package %.2f MB)\n",
+    std::printf("  (%.1f ms per save, the budget is 250 ms: trees and text paragraphs' markup %.1f ms,"
+                " trees' text %.1f ms, zip and replace %.1f ms, trees given back %.1f ms; package %.2f MB)\n",
                 seconds * 1000.0, t.Build * 1000.0, t.Serialize * 1000.0, t.Zip * 1000.0, t.Release * 1000.0,
                 static_cast<double>(t.Bytes) / 1048576.0);
+    // Processor time over several saves (Wine counts it in ticks): the saving thread's, and the rest of the
+    // process's, which is the deflate worker's. On one core the save takes their sum; with a core to spare the
+    // larger of the two.
+    constexpr int kCpuRounds = 6;
+    const double thread0 = ThreadCpuMs(), process0 = ProcessCpuMs();
+    for (int round = 0; round < kCpuRounds; ++round) gBenchSink = SaveDocx(doc);
+    const double thread = (ThreadCpuMs() - thread0) / kCpuRounds;
+    const double others = (ProcessCpuMs() - process0) / kCpuRounds - thread;
+    std::printf("  (processor time per save: %.1f ms saving thread, %.1f ms other threads (the deflate worker))\n",
+                thread, others);
     doc.CloseFile();
     RoundTrip(label, doc, path);
 }

@@ -11,7 +11,7 @@ void InstallDocxWriter();
 
 // The phases of the last package written, in seconds, and its size: for the benchmark.
 struct TDocxWriteTimes {
-    double Build = 0;      // the parts as XML trees
+    double Build = 0;      // the parts as XML trees, and the body's paragraphs of text straight as markup
     double Serialize = 0;  // the trees as UTF-8 text
     double Zip = 0;        // deflating and writing the archive, the replacement of the file included
     double Release = 0;    // the trees given back

@@ -2,6 +2,8 @@
 // references with their notes, section properties with their headers and footers.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
@@ -19,11 +21,31 @@
 #include "foundation/Constants.h"
 #include "foundation/runtime/Memory.h"
 #include "foundation/xml/Xml.h"
+#include "foundation/xml/XmlStreamWriter.h"
 
 namespace {
 
 constexpr uint8_t kFlagFieldResultsIgnored = 90;
 constexpr uint8_t kFieldTypeXE = 4;
+
+// The special characters a body paragraph writes in a run: an element or a character of the text.
+bool SpecialCharMakesRun(uint8_t code) {
+    switch (code) {
+        case scColumnBreak:
+        case scLineBreak:
+        case scPageBreak:
+        case scTab:
+        case scNoBreakSpace:
+        case scEmDash:
+        case scEnDash:
+        case scEnSpace:
+        case scEmSpace:
+        case scFourPerEmSpace:
+        case scNoBreakHyphen:
+        case scOptionalHyphen: return true;
+        default: return false;
+    }
+}
 
 bool IsBareRun(const TXML* e) {
     return e->Name() == "w:r" && (e->Count() == 0 || (e->Count() == 1 && e->Child(0)->Name() == "w:rPr"));
@@ -192,6 +214,7 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
     Doc.PopStateFlag();
     ps.CodePage = FontCodePage(ps.Format[cpFont]);
 
+    const bool carriedNone = Carried.empty();
     if (!Carried.empty()) {
         std::vector<TField*> carried;
         carried.swap(Carried);
@@ -213,6 +236,15 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
         while (stop < n && p[stop] == 0 && p[stop + 1] == ckFieldEnd) stop += kRecordSize;
     }
     const bool noObjects = (Ctx.Options.Flags & dsNoObjects) != 0;
+    TCharFormatRec lastFormat = ps.Format;
+    bool anyRun = false;
+    if (carriedNone && CanWriteRunsAsText(ps, parent, p, at, stop, lastFormat, anyRun)) {
+        parent->DeleteLast();  // the paragraph goes out as markup
+        WriteMarkProps(ps, lastFormat);
+        WriteParagraphAsText(ps, p, at, stop, anyRun);
+        PendingDropCap = nullptr;
+        return;
+    }
     while (at < stop) {
         if (p[at] != 0) {
             const int32_t run = TextRunLength(p + at, stop - at);
@@ -337,8 +369,13 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
         ps.P->DeleteLast();
         ReleaseXMLTree(bare);
     }
-    // The paragraph mark's own format.
-    TCharFormatRec mark = ps.Format;
+    WriteMarkProps(ps, ps.Format);
+    PendingDropCap = nullptr;
+}
+
+// The paragraph mark's own format, with the mark's last format.
+void TDocxWriteState::WriteMarkProps(TDocxParState& ps, const TCharFormatRec& format) {
+    TCharFormatRec mark = format;
     RemoveEqualCharProps(mark, StyleCharFormat(ps.StyleIndex));
     mark[cpCharStyle] = kUndefined;
     bool any = false;
@@ -350,7 +387,208 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
         const int last = pPr->Count() - 1;
         if (last > 0 && pPr->Child(last - 1)->Name() == "w:sectPr") pPr->Exchange(last - 1, last);
     }
-    PendingDropCap = nullptr;
+}
+
+// ---------------------------------------------------------------- paragraphs as markup
+
+// A long document's body is mostly paragraphs of text in a few formats, and as trees each run cost four or five
+// elements built, written and given back. Such a paragraph keeps a tree only for its properties; its runs are
+// written straight as markup, byte for byte what the tree would have given (the whole-tree test compares them).
+// Anything else (fields, bookmarks, pictures, section breaks, drop caps, a cell's paragraph) takes the tree.
+struct TDocxWriteState::TRunPropsCache {
+    struct THash {
+        size_t operator()(const TCharFormatRec& f) const {
+            uint64_t h = 1469598103934665603ull;
+            for (int i = 0; i < kCharPropCount; ++i) h = (h ^ static_cast<uint32_t>(f[i])) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
+    };
+    struct TSame {
+        bool operator()(const TCharFormatRec& a, const TCharFormatRec& b) const {
+            return std::memcmp(&a, &b, sizeof a) == 0;
+        }
+    };
+    std::unordered_map<TCharFormatRec, std::string, THash, TSame> markup;
+};
+
+// Also gives the format the paragraph's records leave (the mark's) and whether they make any run.
+bool TDocxWriteState::CanWriteRunsAsText(const TDocxParState& ps, const TXML* parent, const uint8_t* content,
+                                         int32_t at, int32_t stop, TCharFormatRec& lastFormat, bool& anyRun) const {
+    if (!MainStream || parent != MainStream->Container() || !MainStream->Started() || XMLSwitches().lineBreaks)
+        return false;
+    if (!MainStory || InFieldCode || FootnoteMark || EndnoteMark || PendingDropCap) return false;
+    if (ps.LastOfRange && !OpenObjects.empty()) return false;
+    if (parent->Count() == 0 || parent->Child(parent->Count() - 1) != ps.P) return false;
+    while (at < stop) {
+        if (content[at] != 0) {
+            const int32_t run = TextRunLength(content + at, stop - at);
+            for (int32_t k = 0; k < run && !anyRun; ++k) anyRun = content[at + k] >= 32;
+            at += run;
+            continue;
+        }
+        const uint8_t kind = content[at + 1];
+        if (IsCharPropKind(kind)) {
+            lastFormat[kind] = RecordValue(content + at);
+        } else if (kind == ckUnicodeChar) {
+            anyRun = true;
+        } else if (kind == ckSpecialChar) {
+            anyRun = anyRun || SpecialCharMakesRun(static_cast<uint8_t>(RecordValue(content + at) & 0xFF));
+        } else if (kind != ckCellEnd && kind != ckRowEnd) {
+            return false;
+        }
+        at += kRecordSize;
+    }
+    return true;
+}
+
+// The w:rPr of a run in this format, as CurrentRun writes it (outside field codes and note marks).
+const std::string& TDocxWriteState::RunPropsMarkup(const TCharFormatRec& format, int32_t styleIndex) {
+    TCharFormatRec f = format;
+    RemoveEqualCharProps(f, StyleCharFormat(styleIndex));
+    f[cpCharStyle] = kUndefined;
+    if (!RunProps) RunProps = std::make_unique<TRunPropsCache>();
+    const auto found = RunProps->markup.find(f);
+    if (found != RunProps->markup.end()) return found->second;
+    std::string markup;
+    TXML* run = NewXMLElement();
+    run->SetName("w:r");
+    WriteRunProps(f, run);
+    if (run->Count() > 0) {
+        run->Child(0)->SetSpacePreserve(DocumentRoot->SpacePreserve());
+        markup = WriteXML(run->Child(0), std::string_view());
+    }
+    ReleaseXMLTree(run);
+    return RunProps->markup.emplace(f, std::move(markup)).first->second;
+}
+
+// The paragraph: its tree (the properties) written, then the loop of WriteTextRuns for the records
+// CanWriteRunsAsText lets through, each run straight into the part.
+void TDocxWriteState::WriteParagraphAsText(TDocxParState& ps, const uint8_t* p, int32_t at, int32_t stop,
+                                           bool anyRun) {
+    TXMLStreamWriter& out = *MainStream;
+    ps.P->SetSpacePreserve(DocumentRoot->SpacePreserve());
+    std::string head = WriteXML(ps.P, std::string_view());
+    ReleaseXMLTree(ps.P);
+    ps.P = ps.PPr = nullptr;
+    out.BeginMarkup();
+    if (!anyRun) {
+        out.PutMarkup(head);
+        return;
+    }
+    // Its end tag goes after the runs: "<w:p/>" becomes "<w:p>", "...</w:p>" loses its end.
+    constexpr std::string_view kEnd = "</w:p>";
+    if (head.size() > kEnd.size() && std::string_view(head).substr(head.size() - kEnd.size()) == kEnd)
+        head.resize(head.size() - kEnd.size());
+    else if (head.size() >= 2)
+        head.replace(head.size() - 2, 2, ">");
+    out.PutMarkup(head);
+    std::wstring& text = RunText;
+    text.clear();
+    const bool preserve = DocumentRoot->SpacePreserve();
+    bool runOpen = false, textOpen = false;
+    const auto closeText = [&] {
+        if (!textOpen) return;
+        textOpen = false;
+        if (text.empty()) {
+            out.PutMarkup("<w:t/>");
+            return;
+        }
+        out.PutMarkup(preserve && (text.front() == L' ' || text.back() == L' ') ? "<w:t xml:space=\"preserve\">"
+                                                                               : "<w:t>");
+        out.PutText(text);
+        out.PutMarkup("</w:t>");
+        text.clear();
+    };
+    const auto endRun = [&] {
+        closeText();
+        if (runOpen) out.PutMarkup("</w:r>");
+        runOpen = false;
+    };
+    const auto openRun = [&] {
+        if (runOpen) return;
+        out.PutMarkup("<w:r>");
+        out.PutMarkup(RunPropsMarkup(ps.Format, ps.StyleIndex));
+        runOpen = true;
+    };
+    const auto openText = [&] {
+        openRun();
+        textOpen = true;
+    };
+    const auto addChar = [&](wchar_t c) {
+        openText();
+        text.push_back(c);
+    };
+    const auto element = [&](std::string_view markup) {
+        openRun();
+        closeText();
+        out.PutMarkup(markup);
+    };
+    while (at < stop) {
+        if (p[at] != 0) {
+            const int32_t run = TextRunLength(p + at, stop - at);
+            bool ascii = true;
+            for (int32_t k = 0; k < run && ascii; ++k) ascii = p[at + k] < 128 && p[at + k] >= 32;
+            if (ascii) {
+                openText();
+                text.reserve(text.size() + static_cast<size_t>(run));
+                for (int32_t k = 0; k < run; ++k) text.push_back(static_cast<wchar_t>(p[at + k]));
+            } else {
+                std::string bytes;
+                for (int32_t k = 0; k < run; ++k)
+                    if (p[at + k] >= 32) bytes.push_back(static_cast<char>(p[at + k]));
+                if (!bytes.empty()) {
+                    openText();
+                    text += CodePageToWide(bytes, ps.CodePage);
+                }
+            }
+            at += run;
+            continue;
+        }
+        const uint8_t kind = p[at + 1];
+        const int32_t value = RecordValue(p + at);
+        at += kRecordSize;
+        if (IsCharPropKind(kind)) {
+            if (ps.Format[kind] != value) {
+                ps.Format[kind] = value;
+                endRun();
+                if (kind == cpFont) ps.CodePage = FontCodePage(value);
+            }
+            continue;
+        }
+        switch (kind) {
+            case ckSpecialChar:
+                switch (static_cast<uint8_t>(value & 0xFF)) {
+                    case scColumnBreak: element("<w:br w:type=\"column\"/>"); break;
+                    case scLineBreak: element("<w:br w:type=\"textWrapping\"/>"); break;
+                    case scPageBreak: element("<w:br w:type=\"page\"/>"); break;
+                    case scTab: element("<w:tab/>"); break;
+                    case scNoBreakSpace: addChar(L'\u00A0'); break;
+                    case scEmDash: addChar(L'\u2014'); break;
+                    case scEnDash: addChar(L'\u2013'); break;
+                    case scEnSpace: addChar(L'\u2002'); break;
+                    case scEmSpace: addChar(L'\u2003'); break;
+                    case scFourPerEmSpace: addChar(L'\u2005'); break;
+                    case scNoBreakHyphen: element("<w:noBreakHyphen/>"); break;
+                    case scOptionalHyphen: element("<w:softHyphen/>"); break;
+                    case scNoteReference:
+                        if (ps.Story == stFootnotes) element("<w:footnoteRef/>");
+                        else if (ps.Story == stEndnotes) element("<w:endnoteRef/>");
+                        break;
+                    case scParEnd:
+                    case scSectionBreak:
+                    case scCellEnd:
+                    case scRowEnd: ps.MarkPassed = true; break;
+                    default: break;
+                }
+                break;
+            case ckUnicodeChar: addChar(static_cast<wchar_t>(value & 0xFFFF)); break;
+            case ckCellEnd:
+            case ckRowEnd: ps.MarkPassed = true; break;
+            default: break;
+        }
+    }
+    endRun();
+    out.PutMarkup(kEnd);
 }
 
 void TDocxWriteState::WriteFieldStart(TField* field, TDocxParState& ps) {

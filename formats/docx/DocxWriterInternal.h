@@ -188,6 +188,17 @@ public:
     double StreamSeconds = 0;  // spent writing text during Build
     void FlushMain(TXML* parent);
     std::string PartText(const TDocxPart& part, size_t hint) const;
+
+    // A body paragraph of text and formats only goes out as markup made here, not as a tree of its runs: the same
+    // bytes for a small part of the work (DocxWriterBody.cpp).
+    bool CanWriteRunsAsText(const TDocxParState& ps, const TXML* parent, const uint8_t* content, int32_t at,
+                            int32_t stop, TCharFormatRec& lastFormat, bool& anyRun) const;
+    void WriteParagraphAsText(TDocxParState& ps, const uint8_t* content, int32_t at, int32_t stop, bool anyRun);
+    const std::string& RunPropsMarkup(const TCharFormatRec& format, int32_t styleIndex);
+    void WriteMarkProps(TDocxParState& ps, const TCharFormatRec& format);
+    struct TRunPropsCache;
+    std::unique_ptr<TRunPropsCache> RunProps;  // the w:rPr markup of each run format met
+    std::wstring RunText;                      // the text of the w:t being written as markup
 };
 
 // Tests and the benchmark: the parts of the package the writer would make, without zipping.

@@ -21,6 +21,13 @@ public:
 
     TXML* Container() const { return container_; }
     void Flush();
+    // Whether the start tags down to the container are out (from the first Flush that had a child to write).
+    bool Started() const { return state_ != nullptr; }
+    // Once started, a caller may write the container's next child itself: BeginMarkup writes what the container
+    // holds, then PutMarkup adds markup as it is and PutText text escaped as an element's, until the next Flush.
+    void BeginMarkup();
+    void PutMarkup(std::string_view markup);
+    void PutText(std::wstring_view text);
     // The bytes written so far, handed over (the header among them at first); Finish returns the rest.
     size_t TextSize() const;
     std::string TakeText();

@@ -334,6 +334,19 @@ void TXMLStreamWriter::Flush() {
     w.ChildrenReleased();
 }
 
+void TXMLStreamWriter::BeginMarkup() {
+    Flush();
+    if (!state_ || finished_) Abort();
+}
+
+void TXMLStreamWriter::PutMarkup(std::string_view markup) {
+    state_->writer.Out().Put(markup);
+}
+
+void TXMLStreamWriter::PutText(std::wstring_view text) {
+    Escape(state_->writer.Out(), text, TPlace::text);
+}
+
 size_t TXMLStreamWriter::TextSize() const {
     return state_ ? state_->writer.Out().Size() : out_.size();
 }

@@ -172,10 +172,45 @@ TEST(DocxWriter, StreamedMainPartEqualsTheWholeTree) {
         ASSERT_TRUE(doc.Ok);
         check(*doc.Doc);
     }
-    SCOPED_TRACE("the benchmark's structured document");
-    TDoc built(true);
-    docbench::BuildStructuredDocument(built, 120);
-    check(built);
+    // Paragraphs of text and formats go out as markup made without their runs' trees: their cases, each paragraph
+    // after a first one (which starts the part as a tree).
+    const std::string first = "<w:p><w:r><w:t>First</w:t></w:r></w:p>";
+    const struct {
+        const char* name;
+        std::string body;
+    } bodies[] = {
+        {"spaces at the ends, markup characters",
+         "<w:p><w:r><w:t xml:space=\"preserve\"> lead &amp; &lt;tag&gt; \"q\" 'a' </w:t></w:r>"
+         "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">bold </w:t></w:r><w:r><w:t>end</w:t></w:r></w:p>"},
+        {"tabs, breaks and hyphens inside a run",
+         "<w:p><w:r><w:rPr><w:i/><w:sz w:val=\"28\"/></w:rPr><w:t>a</w:t><w:tab/><w:t>b</w:t><w:br/><w:t>c</w:t>"
+         "<w:br w:type=\"page\"/><w:br w:type=\"column\"/><w:noBreakHyphen/><w:softHyphen/><w:t>d</w:t></w:r></w:p>"},
+        {"text beyond ASCII and special spaces",
+         "<w:p><w:r><w:t>\xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xE2\x80\x93 \xC2\xA0 \xE2\x80\x82\xE2\x80\x83 \xE2\x80\x85 "
+         "\xCE\xB1\xCE\xB2 \xE4\xB8\xAD \xF0\x9F\x98\x80</w:t></w:r></w:p>"},
+        {"fonts, colours and a mark of its own format",
+         "<w:p><w:pPr><w:jc w:val=\"center\"/><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:pPr><w:r><w:rPr>"
+         "<w:rFonts w:ascii=\"Courier New\" w:hAnsi=\"Courier New\"/><w:u w:val=\"single\"/></w:rPr><w:t>x</w:t></w:r>"
+         "<w:r><w:rPr><w:color w:val=\"0000FF\"/><w:vertAlign w:val=\"superscript\"/></w:rPr><w:t>2</w:t></w:r></w:p>"},
+        {"an empty paragraph and one of a tab alone",
+         "<w:p/><w:p><w:r><w:tab/></w:r></w:p><w:p><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:p>"},
+    };
+    for (const auto& b : bodies) {
+        SCOPED_TRACE(b.name);
+        rtftest::TReadResult doc = OpenBody(first + b.body + first);
+        ASSERT_TRUE(doc.Ok);
+        check(*doc.Doc);
+    }
+    {
+        SCOPED_TRACE("the benchmark's structured document");
+        TDoc built(true);
+        docbench::BuildStructuredDocument(built, 120);
+        check(built);
+    }
+    SCOPED_TRACE("the benchmark's prose");
+    TDoc prose(true);
+    docbench::BuildLongDocument(prose, 120);
+    check(prose);
 }
 
 // Media files are stored once per distinct content, whatever file backs each picture: equal bytes share one file,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <zlib.h>
 
 #include <memory>
 #include <string>
@@ -194,6 +195,41 @@ TEST(ZipWriter, LocalHeadersCarryTheFinalCrcAndSizes) {
         std::string out;
         EXPECT_TRUE(back.ExtractToMemory("C:\\base\\f" + std::to_string(i), out));
         EXPECT_EQ(out, contents[i]);
+    }
+}
+
+// Raw deflate by zlib itself with the settings given: what the zip writer's entries must equal.
+std::string ZlibRawDeflate(const std::string& s, int level, int memoryLevel) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, -15, memoryLevel, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&z, static_cast<uLong>(s.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(s.data()));
+    z.avail_in = static_cast<uInt>(s.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// An entry's data is zlib's at the level asked, with the smaller hash table at the fast levels (the DOCX writer's
+// level 1), where moving the table along the window cost a third of the time; the larger one at the others.
+TEST(ZipWriter, DeflatedDataIsZlibsAtTheLevelWithItsMemoryLevel) {
+    const std::string data = Text(400000, 7) + Noise(20000) + Text(300000, 8);
+    const struct {
+        int level, memoryLevel, otherMemoryLevel;
+    } cases[] = {{1, 8, 9}, {3, 8, 9}, {6, 9, 8}, {9, 9, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        TZipOptionsScope options;
+        ZipOptions().deflateLevel = c.level;
+        TBackgroundDeflater deflater;
+        deflater.Append(data.substr(0, 250000));
+        deflater.Append(data.substr(250000));
+        ASSERT_TRUE(deflater.Finish());
+        EXPECT_TRUE(deflater.Deflated() == ZlibRawDeflate(data, c.level, c.memoryLevel));
+        EXPECT_FALSE(deflater.Deflated() == ZlibRawDeflate(data, c.level, c.otherMemoryLevel));
     }
 }
 
