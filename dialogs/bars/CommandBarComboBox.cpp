@@ -54,18 +54,19 @@ TCommandBarComboBox::~TCommandBarComboBox() {
 }
 
 // A box placed before its window had the control's default height, taller than the window then takes: the window
-// is centred again with the height it took, as a later build would place it. Only the process's first box window
-// moves for it; later ones are placed with the learnt height before their window is made.
+// is centred again with the height it took, as a later build would place it, once its hidden list is watched (a
+// move of the box would move the list too). Only the process's first box window moves for it; later ones are placed
+// with the learnt height before their window is made.
 void TCommandBarComboBox::CreateWnd() {
     if (rowHeight_ > 0 && gSettledHeight > 0 && Height() != gSettledHeight) CentreInRow();
     TAdvComboBox::CreateWnd();
-    if (Height() > 0) gSettledHeight = Height();
-    if (rowHeight_ > 0) CentreInRow();
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     if (GetComboBoxInfo(Handle(), &info) && info.hwndList &&
         SetWindowSubclass(info.hwndList, ListWhileBoxPlaced, kListSubclassId, reinterpret_cast<DWORD_PTR>(&placing_)))
         list_ = info.hwndList;
+    if (Height() > 0) gSettledHeight = Height();
+    if (rowHeight_ > 0) CentreInRow();
     if (std::exchange(itemsWaiting_, false)) RefreshItems();
     if (std::exchange(textWaiting_, false)) RefreshText();
 }
