@@ -46,6 +46,7 @@ void InstallToolbarLook() {
     services.look = CurrentLook;
     services.imageSize = ToolbarImagesSize;
     services.drawImage = DrawToolbarImageTile;
+    services.drawImageOnWhite = DrawToolbarImageTileOnWhite;
     Install<TToolbarLookServices>(services);
 }
 
@@ -54,5 +55,6 @@ void RemoveToolbarLook() {
     services.look = nullptr;
     services.imageSize = nullptr;
     services.drawImage = nullptr;
+    services.drawImageOnWhite = nullptr;
     Install<TToolbarLookServices>(services);
 }

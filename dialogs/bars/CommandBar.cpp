@@ -257,9 +257,33 @@ void TCommandBar::PaintOffScreen(TMessage& m) {
     {
         TSavedDC saved(surface.dc());
         IntersectClipRect(surface.dc(), r.left, r.top, r.right, r.bottom);
-        TCustomControl::Dispatch(inner);
+        PaintItemsOn(surface.dc(), TRect{r.left, r.top, r.right, r.bottom});
     }
     BitBlt(paint.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, surface.dc(), r.left, r.top, SRCCOPY);
+}
+
+// Off the screen the bar's face is drawn whole and each button over it at its place: every item is opaque, so what
+// the face draws under them is covered, where clipping each button out of the face and moving the context's origin
+// and clip for each were a dozen calls a button, each clipped against a region of as many pieces.
+void TCommandBar::PaintItemsOn(HDC dc, const TRect& area) {
+    PaintWindow(dc);
+    for (int i = 0; i < WindowlessCount(); ++i) {
+        TControl* c = Windowless(i);
+        if (!c->Visible() || c->Left() >= area.right || c->Top() >= area.bottom || c->Left() + c->Width() <= area.left ||
+            c->Top() + c->Height() <= area.top)
+            continue;
+        if (auto* button = dynamic_cast<TCommandBarButton*>(c)) {
+            button->PaintAt(dc, c->Left(), c->Top());
+            continue;
+        }
+        TSavedDC saved(dc);
+        POINT origin;
+        GetWindowOrgEx(dc, &origin);
+        SetWindowOrgEx(dc, origin.x - c->Left(), origin.y - c->Top(), nullptr);
+        IntersectClipRect(dc, 0, 0, c->Width(), c->Height());
+        c->Perform(WM_PAINT, reinterpret_cast<uintptr_t>(dc), 0);
+    }
+    RunAfterPaint(dc);
 }
 
 void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, uint8_t flags, int barNumber,
@@ -321,8 +345,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             box->ListIndex = place.listIndex;
             box->SetHint(BarCommandHint(place.command, withKey));
             // Centred in its row, in one move: each move or resize of a box places its edit and list again too.
-            box->Place(place.x, place.y - m.buttonGap + (m.buttonSize + 2 * m.buttonGap - box->Height()) / 2,
-                       place.width, box->Height());
+            box->PlaceInRow(place.x, place.y - m.buttonGap, m.buttonSize + 2 * m.buttonGap, place.width);
             if (request.nameOnly) {
                 box->Items().Add(BarCommandCaption(place.command));
                 box->SetItemIndex(0);

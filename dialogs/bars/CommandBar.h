@@ -68,6 +68,9 @@ public:
     bool DropDownOpen = false;   // its drop-down (or its partner's) is showing
     std::string Caption;         // the command's name, for the face without a picture
 
+    // The face drawn at x, y of a context that shows the bar: the bar's own off-screen paint puts each button there.
+    void PaintAt(HDC dc, int x, int y);
+
 protected:
     void Paint() override;
 
@@ -98,8 +101,9 @@ public:
     void Apply(const std::wstring& text);
 
     int32_t ListIndex = -1;
-    // Moves and sizes the box where a bar's build puts it; its hidden list keeps its own size meanwhile.
-    void Place(int32_t left, int32_t top, int32_t width, int32_t height);
+    // Moves and sizes the box where a bar's build puts it, centred in the row that starts at rowTop and is rowHeight
+    // high; its hidden list keeps its own size meanwhile.
+    void PlaceInRow(int32_t left, int32_t rowTop, int32_t rowHeight, int32_t width);
 
 protected:
     void DropDown() override;
@@ -113,7 +117,12 @@ private:
     bool WaitsForWindow() const;
     // The list filled at the box's first use by the keys or the wheel.
     void FillForUse();
-    bool placing_ = false;  // inside Place: the hidden list ignores the box's resize
+    // The height the box's window takes for itself: its own once it has a window, else the one the first box window
+    // settled at (the height a box has before its window is the control's default, not the window's).
+    int32_t SettledHeight() const;
+    void CentreInRow();
+    bool placing_ = false;  // inside PlaceInRow: the hidden list ignores the box's resize
+    int32_t rowTop_ = 0, rowHeight_ = 0;  // the row PlaceInRow centred the box in; no height before any
     bool itemsWaiting_ = false;  // a refresh of the list came while the box had no window
     bool textWaiting_ = false;   // the same for its text
     HWND list_ = nullptr;   // the list the subclass watches, nil without one
@@ -253,6 +262,7 @@ private:
     void ShowTooltip(const TBarPointer& pointer);
     bool HandleRowGrip(TMessage& m);
     void PaintOffScreen(TMessage& m);
+    void PaintItemsOn(HDC dc, const TRect& area);
     // Inverts the 2-pixel line across the bar at screen y; drawn twice, it is gone.
     void DrawRowLine(int32_t y);
     void EndRowResize();

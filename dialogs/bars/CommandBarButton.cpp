@@ -165,16 +165,17 @@ bool TCommandBarButton::HotDrawn() const {
 // The face is drawn on white into a pixel copy, shaded there as a whole, marked and framed, and put on the
 // screen in one transfer.
 void TCommandBarButton::Paint() {
-    HDC dc = Canvas().RequireHandle();
+    PaintAt(Canvas().RequireHandle(), 0, 0);
+}
+
+void TCommandBarButton::PaintAt(HDC dc, int x, int y) {
     const int w = Width(), h = Height();
     if (w <= 0 || h <= 0) return;
     uint32_t* bits = nullptr;
     HDC work = ToolbarFaceSurface(w, h, &bits);
     if (!work || !bits) return;
-    const int saved = SaveDC(work);
     PaintFace(work, bits, w, h);
-    RestoreDC(work, saved);
-    BitBlt(dc, 0, 0, w, h, work, 0, 0, SRCCOPY);
+    BitBlt(dc, x, y, w, h, work, 0, 0, SRCCOPY);
 }
 
 void TCommandBarButton::PaintFace(HDC dc, uint32_t* bits, int w, int h) {
@@ -195,7 +196,7 @@ void TCommandBarButton::PaintFace(HDC dc, uint32_t* bits, int w, int h) {
         const int size = ToolbarImageSize(), width = BarMetrics().dropArrowWidth;
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, (w - width) / 2, 0, (w - width) / 2 + width, h);
-        DrawToolbarImage(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
+        DrawToolbarImageOnWhite(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
         RestoreDC(dc, saved);
     } else if (IsDropPart) {
         // Without pictures: a small arrow pointing down, centred.
@@ -204,7 +205,7 @@ void TCommandBarButton::PaintFace(HDC dc, uint32_t* bits, int w, int h) {
         for (int i = 0; i < half; ++i) FillRectColor(dc, RECT{cx - half + 1 + i, top + i, cx + half - i, top + i + 1}, ink);
     } else if (ImageIndex > 0 && ToolbarImageSize() > 0) {
         const int size = ToolbarImageSize();
-        DrawToolbarImage(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
+        DrawToolbarImageOnWhite(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
     } else {
         // No picture: the command's words, a line each, cut to what fits.
         const std::string caption = FaceCaption();
@@ -214,7 +215,9 @@ void TCommandBarButton::PaintFace(HDC dc, uint32_t* bits, int w, int h) {
             lines.push_back(caption.substr(start, end - start));
             start = end + 1;
         }
-        HGDIOBJ old = SelectObject(dc, FaceFont());
+        // The face context is shared by every button: what the words change goes back after them.
+        TSavedDC saved(dc);
+        SelectObject(dc, FaceFont());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ink);
         TEXTMETRICA metrics{};
@@ -231,7 +234,6 @@ void TCommandBarButton::PaintFace(HDC dc, uint32_t* bits, int w, int h) {
             if (!text.empty()) TextOutA(dc, (w - size.cx) / 2, y, text.c_str(), static_cast<int>(text.size()));
             y += lineHeight;
         }
-        SelectObject(dc, old);
     }
 
     GdiFlush();

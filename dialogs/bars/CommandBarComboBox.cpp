@@ -25,6 +25,8 @@ void FocusDocument() {
 
 constexpr UINT_PTR kListSubclassId = 1;
 
+int32_t gSettledHeight = 0;  // the height the first box window took for itself; 0 before any
+
 // While its box is placed, the hidden list is neither moved nor sized with it: the box places and sizes its list
 // when it drops down, and under Wine the resize of that hidden top-level window was half of what resizing a box
 // cost. The subclass goes with the list's window, or with the box's (TCommandBarComboBox::ReleaseList).
@@ -51,13 +53,20 @@ TCommandBarComboBox::~TCommandBarComboBox() {
     ReleaseList();
 }
 
+// A box placed before its window had the control's default height, taller than the window then takes: the window
+// is centred again with the height it took, as a later build would place it, once its hidden list is watched (a
+// move of the box would move the list too). Only the process's first box window moves for it; later ones are placed
+// with the learnt height before their window is made.
 void TCommandBarComboBox::CreateWnd() {
+    if (rowHeight_ > 0 && gSettledHeight > 0 && Height() != gSettledHeight) CentreInRow();
     TAdvComboBox::CreateWnd();
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     if (GetComboBoxInfo(Handle(), &info) && info.hwndList &&
         SetWindowSubclass(info.hwndList, ListWhileBoxPlaced, kListSubclassId, reinterpret_cast<DWORD_PTR>(&placing_)))
         list_ = info.hwndList;
+    if (Height() > 0) gSettledHeight = Height();
+    if (rowHeight_ > 0) CentreInRow();
     if (std::exchange(itemsWaiting_, false)) RefreshItems();
     if (std::exchange(textWaiting_, false)) RefreshText();
 }
@@ -73,13 +82,26 @@ void TCommandBarComboBox::ReleaseList() {
     list_ = nullptr;
 }
 
-void TCommandBarComboBox::Place(int32_t left, int32_t top, int32_t width, int32_t height) {
+int32_t TCommandBarComboBox::SettledHeight() const {
+    return HandleAllocated() || gSettledHeight <= 0 ? Height() : gSettledHeight;
+}
+
+void TCommandBarComboBox::PlaceInRow(int32_t left, int32_t rowTop, int32_t rowHeight, int32_t width) {
+    rowTop_ = rowTop;
+    rowHeight_ = rowHeight;
     struct TPlacing {
         bool& flag;
         explicit TPlacing(bool& placing) : flag(placing) { flag = true; }
         ~TPlacing() { flag = false; }
     } placing(placing_);
-    SetBounds(left, top, width, height);
+    const int32_t height = SettledHeight();
+    SetBounds(left, rowTop + (rowHeight - height) / 2, width, height);
+}
+
+void TCommandBarComboBox::CentreInRow() {
+    const int32_t height = SettledHeight();
+    const int32_t top = rowTop_ + (rowHeight_ - height) / 2;
+    if (top != Top() || height != Height()) PlaceInRow(Left(), rowTop_, rowHeight_, Width());
 }
 
 bool TCommandBarComboBox::WaitsForWindow() const {

@@ -74,6 +74,10 @@ struct TStrip {
     TGdiObject<HBITMAP> color;  // 32-bit, black where transparent
     TGdiObject<HBITMAP> mask;   // monochrome, white where transparent
     std::vector<uint8_t> unscaled;  // by tile: 1 while its colours are still to be scaled from the own strip
+    // The tiles over white, for faces drawn on white: one transfer a tile instead of the mask's and the colours'
+    // with their selections and colours, most of what drawing a button's face cost. Made a tile at its first use.
+    TGdiObject<HBITMAP> onWhite;
+    std::vector<uint8_t> onWhiteMade;  // by tile: 1 once its square of onWhite holds it
 };
 TStrip gOwn;  // the pictures at their own size, decoded once a load
 // The strips at other sizes, the bars' and those of the few buttons whose picture has a size of its own, each made
@@ -84,6 +88,9 @@ int32_t gBarsSize = 0;  // the size the bars' pictures were loaded at
 // Contexts and pixel copies kept for painting: a context made for every tile, and a copy and a context for every
 // button's face, were most of what painting a bar cost.
 std::unique_ptr<TMemoryDC> gTileDC;  // the strips are selected into it while a tile is drawn
+// The tiles over white stay selected here between draws: a strip's onWhite is selected into no other context.
+std::unique_ptr<TMemoryDC> gOnWhiteDC;
+HGDIOBJ gOnWhiteDCFirst = nullptr;  // the bitmap the context was made with
 struct TFaceCopy {
     int32_t width = 0, height = 0;
     TGdiObject<HBITMAP> bitmap;
@@ -203,6 +210,8 @@ void LoadToolbarImages(int32_t imageSize) {
 void FreeToolbarImages() {
     FreeBarPaintSurface();
     gTileDC.reset();
+    if (gOnWhiteDC) SelectObject(*gOnWhiteDC, gOnWhiteDCFirst);
+    gOnWhiteDC.reset();
     if (gFaceDC) SelectObject(*gFaceDC, gFaceDCFirst);
     gFaceDC.reset();
     gFaceCopies.clear();
@@ -240,6 +249,36 @@ void DrawTile(TStrip& strip, HDC dc, int32_t index, int32_t x, int32_t y) {
     }
     TSelection color(tiles, strip.color);
     BitBlt(dc, x, y, s, s, tiles, index * s, 0, SRCPAINT);
+}
+
+// The tile over white from its square of the strip's copy, the square made first if need be: white, the mask's
+// black kept, the colours added, as DrawTile leaves a white square.
+void DrawTileOnWhite(TStrip& strip, HDC dc, int32_t index, int32_t x, int32_t y) {
+    if (!dc || strip.size == 0 || index <= 0 || index >= strip.count) return;
+    const int32_t s = strip.size;
+    if (!gOnWhiteDC) {
+        gOnWhiteDC = std::make_unique<TMemoryDC>(nullptr);
+        gOnWhiteDCFirst = gOnWhiteDC->get() ? GetCurrentObject(*gOnWhiteDC, OBJ_BITMAP) : nullptr;
+    }
+    const HDC tiles = gOnWhiteDC->get();
+    if (!tiles) {
+        gOnWhiteDC.reset();
+        return DrawTile(strip, dc, index, x, y);
+    }
+    if (!strip.onWhite) {
+        uint32_t* bits = nullptr;
+        strip.onWhite.reset(NewPixelSection(strip.count * s, s, &bits));
+        if (!strip.onWhite) return DrawTile(strip, dc, index, x, y);
+        strip.onWhiteMade.assign(static_cast<size_t>(strip.count), 0);
+    }
+    if (GetCurrentObject(tiles, OBJ_BITMAP) != strip.onWhite.get()) SelectObject(tiles, strip.onWhite.get());
+    if (!strip.onWhiteMade[static_cast<size_t>(index)]) {
+        strip.onWhiteMade[static_cast<size_t>(index)] = 1;
+        const RECT square{index * s, 0, (index + 1) * s, s};
+        FillRect(tiles, &square, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DrawTile(strip, tiles, index, index * s, 0);
+    }
+    BitBlt(dc, x, y, s, s, tiles, index * s, 0, SRCCOPY);
 }
 
 }  // namespace
@@ -286,6 +325,11 @@ HDC ToolbarFaceSurface(int32_t width, int32_t height, uint32_t** bits) {
 void DrawToolbarImageTile(HDC dc, int32_t index, int32_t x, int32_t y) {
     if (gBarsSize == 0) return;
     if (TStrip* strip = StripOfSize(gBarsSize)) DrawTile(*strip, dc, index, x, y);
+}
+
+void DrawToolbarImageTileOnWhite(HDC dc, int32_t index, int32_t x, int32_t y) {
+    if (gBarsSize == 0) return;
+    if (TStrip* strip = StripOfSize(gBarsSize)) DrawTileOnWhite(*strip, dc, index, x, y);
 }
 
 void DrawToolbarImageTileSized(HDC dc, int32_t index, int32_t x, int32_t y, int32_t size) {

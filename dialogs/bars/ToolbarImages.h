@@ -38,6 +38,8 @@ HDC ToolbarFaceSurface(int32_t width, int32_t height, uint32_t** bits);
 // The size of the loaded tiles, 0 before loading.
 int32_t ToolbarImagesSize();
 void DrawToolbarImageTile(HDC dc, int32_t index, int32_t x, int32_t y);
+// The same where the tile's square is white already, in one transfer: the tile over white is made at its first use.
+void DrawToolbarImageTileOnWhite(HDC dc, int32_t index, int32_t x, int32_t y);
 // The tile at another size (size pixels square), made once per size from the pictures themselves; nothing while
 // the strip is not loaded.
 void DrawToolbarImageTileSized(HDC dc, int32_t index, int32_t x, int32_t y, int32_t size);

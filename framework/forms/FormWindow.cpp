@@ -226,8 +226,15 @@ void TForm::AlignControls(TControl* control, TRect rect) {
             default: break;
         }
     }
-    SetWindowPos(clientHandle_, HWND_BOTTOM, rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0),
-                 SWP_NOACTIVATE);
+    // A realignment that leaves the client where it is (a child re-aligned at its own place) asks the window server
+    // nothing: an empty move still costs it four round trips.
+    const int width = std::max(rect.Width(), 0), height = std::max(rect.Height(), 0);
+    RECT now{};
+    if (GetWindowRect(clientHandle_, &now)) MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&now), 2);
+    if (now.right > now.left && now.left == rect.left && now.top == rect.top && now.right - now.left == width &&
+        now.bottom - now.top == height && !GetWindow(clientHandle_, GW_HWNDNEXT))
+        return;
+    SetWindowPos(clientHandle_, HWND_BOTTOM, rect.left, rect.top, width, height, SWP_NOACTIVATE);
 }
 
 // ---------------------------------------------------------------- messages

@@ -39,3 +39,9 @@ void DrawToolbarImage(HDC dc, int32_t index, int32_t x, int32_t y) {
         Answers<TToolbarLookServices>().drawImage(dc, index, x, y);
 }
 
+void DrawToolbarImageOnWhite(HDC dc, int32_t index, int32_t x, int32_t y) {
+    const TToolbarLookServices& services = Answers<TToolbarLookServices>();
+    if (!services.imageSize || !services.drawImage) return;
+    (services.drawImageOnWhite ? services.drawImageOnWhite : services.drawImage)(dc, index, x, y);
+}
+

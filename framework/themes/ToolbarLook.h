@@ -33,6 +33,8 @@ struct TToolbarLookServices {
     // The toolbar image strip's square size and the drawing of one image.
     int32_t (*imageSize)() = nullptr;
     void (*drawImage)(HDC dc, int32_t index, int32_t x, int32_t y) = nullptr;
+    // The same image over a white square, in one transfer: for faces drawn on white; drawImage without it.
+    void (*drawImageOnWhite)(HDC dc, int32_t index, int32_t x, int32_t y) = nullptr;
 };
 
 // The installed look, or one of system colours.
@@ -41,3 +43,5 @@ bool ToolbarLookDark();
 // The image strip's size, 0 without images; drawing is then nothing.
 int32_t ToolbarImageSize();
 void DrawToolbarImage(HDC dc, int32_t index, int32_t x, int32_t y);
+// The image where the square it covers is white already: what DrawToolbarImage would leave there.
+void DrawToolbarImageOnWhite(HDC dc, int32_t index, int32_t x, int32_t y);

@@ -1114,8 +1114,8 @@ LRESULT CALLBACK CountBarMoves(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// A change of the button size sizes and places each bar in one move, and the document area, which only moves with
-// the band's new height, keeps its pixels: neither it nor the document's window is erased for the paint after.
+// A change of the button size sizes and places each bar in one move, and the document area, placed once as it only
+// moves with the band's new height, keeps its pixels: neither it nor the document's window is erased for the paint after.
 TEST_F(CommandBandWiringTest, AChangeOfTheButtonSizeMovesEachBarOnceAndKeepsTheDocumentsPixels) {
     TDoc* doc = OpenRtf("size.rtf", "{\\rtf1\\ansi Alpha beta\\par}");
     ASSERT_NE(doc, nullptr);
@@ -1130,6 +1130,7 @@ TEST_F(CommandBandWiringTest, AChangeOfTheButtonSizeMovesEachBarOnceAndKeepsTheD
     for (TCommandBar* bar : band->Bars)
         if (bar && bar->Visible() && bar->HandleAllocated()) gBarMoves[bar->Handle()] = 0;
     ASSERT_GT(gBarMoves.size(), 3u);
+    gBarMoves[form_->ClientHandle()] = 0;
     gErasures = {{form_->ClientHandle(), 0}, {FormOf(*doc)->Handle(), 0}};
     const int32_t height = band->Height();
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
@@ -1148,12 +1149,50 @@ TEST_F(CommandBandWiringTest, AChangeOfTheButtonSizeMovesEachBarOnceAndKeepsTheD
         EXPECT_EQ(bar->Height(), bar->LayoutHeight());
         EXPECT_LE(bar->Height(), band->Height());
     }
+    // Realigned as the band changed, the document area is asked once to go where it goes, not also to stay put.
+    EXPECT_EQ(gBarMoves[form_->ClientHandle()], 1) << "the document area was placed more than once";
     EXPECT_EQ(gErasures[form_->ClientHandle()], 0) << "the document area was erased";
     EXPECT_EQ(gErasures[FormOf(*doc)->Handle()], 0) << "the document's window was erased";
     settings.ButtonSize = size;
     RebuildToolbars();
     gBarMoves.clear();
     gErasures.clear();
+}
+
+// The bars' boxes stand from the start where any later build of the bars puts them, centred in their rows: before its
+// window a box had the control's default height, taller than its window then took, and sat higher at start-up.
+TEST_F(CommandBandWiringTest, TheBarsBoxesStandFromTheStartWhereARebuildPutsThem) {
+    form_->Show();
+    Refresh();
+    Pump();
+    const auto boxPlaces = [] {
+        std::vector<std::pair<int32_t, RECT>> places;
+        for (TCommandBar* bar : MainCommandBand()->Bars) {
+            if (!bar || !bar->Visible() || !bar->HandleAllocated()) continue;
+            for (TControl* item : bar->Items()) {
+                auto* box = dynamic_cast<TCommandBarComboBox*>(item);
+                if (!box || !box->HandleAllocated()) continue;
+                RECT r{};
+                GetWindowRect(box->Handle(), &r);
+                MapWindowPoints(nullptr, bar->Handle(), reinterpret_cast<POINT*>(&r), 2);
+                places.emplace_back(box->Command(), r);
+            }
+        }
+        return places;
+    };
+    const auto atStart = boxPlaces();
+    ASSERT_GE(atStart.size(), 3u);
+    RebuildToolbars();
+    Pump();
+    const auto rebuilt = boxPlaces();
+    ASSERT_EQ(rebuilt.size(), atStart.size());
+    for (size_t i = 0; i < atStart.size(); ++i) {
+        SCOPED_TRACE(atStart[i].first);
+        EXPECT_EQ(rebuilt[i].first, atStart[i].first);
+        EXPECT_EQ(rebuilt[i].second.top, atStart[i].second.top);
+        EXPECT_EQ(rebuilt[i].second.bottom, atStart[i].second.bottom);
+        EXPECT_EQ(rebuilt[i].second.left, atStart[i].second.left);
+    }
 }
 
 TEST(CellAlignmentMenuTest, TheNineCellAlignmentsShowTheirPicturesInMenus) {

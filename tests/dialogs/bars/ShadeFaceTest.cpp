@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "dialogs/bars/ShadeFace.h"
@@ -114,6 +115,41 @@ TEST(ShadeFaceTest, TheTintFollowsTheDownStateAndTheSelectionBorder) {
         for (int x = 0; x < 30; ++x)
             ASSERT_EQ(face[static_cast<size_t>(y * 30 + x)], FaceTinted(s, x, y) ? Pixel(200, 223, 247) : Grey(255))
                 << x << "," << y;
+}
+
+// A whole face shaded at once gives every pixel what it gets shaded alone, whatever the pixels before it were: runs
+// of one colour, a colour again after another, tinted and untinted pixels of one colour side by side, under each
+// kind of shading.
+TEST(ShadeFaceTest, AFaceShadedWholeIsEachPixelShadedAlone) {
+    TFaceShade kinds[5];
+    kinds[1].enabled = false;
+    kinds[2].downState = 2;
+    kinds[3].plainHot = true;
+    kinds[3].background = Pixel(40, 40, 48);
+    kinds[3].dark = true;
+    kinds[4].selectionBorder = 3;
+    kinds[4].iconBrightness = 1;
+    kinds[4].background = Pixel(230, 200, 180);
+    const uint32_t colours[] = {Grey(255), Grey(255), Grey(0), Pixel(200, 30, 40), Grey(255), Pixel(200, 30, 40),
+                                Pixel(200, 30, 41), Grey(0), Grey(0), Grey(128)};
+    for (size_t kind = 0; kind < std::size(kinds); ++kind) {
+        SCOPED_TRACE(kind);
+        TFaceShade s = kinds[kind];
+        s.width = 8;
+        s.height = 8;
+        std::vector<uint32_t> face(64);
+        for (size_t i = 0; i < face.size(); ++i) face[i] = colours[(i * 7 / 3) % std::size(colours)];
+        const std::vector<uint32_t> before = face;
+        ShadeFace(face.data(), s);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                // Alone: the same place in a face of its own, every other pixel of it a colour never used above.
+                std::vector<uint32_t> alone(64, Pixel(1, 2, 3));
+                alone[static_cast<size_t>(y * 8 + x)] = before[static_cast<size_t>(y * 8 + x)];
+                ShadeFace(alone.data(), s);
+                ASSERT_EQ(face[static_cast<size_t>(y * 8 + x)], alone[static_cast<size_t>(y * 8 + x)]) << x << "," << y;
+            }
+    }
 }
 
 }  // namespace

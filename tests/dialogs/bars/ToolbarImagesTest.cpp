@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/bars/ToolbarImages.h"
+#include "graphics/DibRoutines.h"
 #include "foundation/CommandIds.h"
 
 namespace {
@@ -138,6 +139,50 @@ TEST(ToolbarImagesTest, ASizedTileIsTheSameWhateverSizeTheBarsUse) {
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+    FreeToolbarImages();
+}
+
+// A tile drawn in one transfer where its square is white is what the tile drawn with its mask leaves over white, at
+// the pictures' own size and a scaled one, the first time and again; a tile past the strip draws nothing.
+TEST(ToolbarImagesTest, ATileOverWhiteInOneTransferIsTheTileDrawnOnWhite) {
+    for (const int size : {24, 30}) {
+        SCOPED_TRACE(size);
+        FreeToolbarImages();
+        LoadToolbarImages(size);
+        ASSERT_EQ(ToolbarImagesSize(), size);
+        uint32_t* masked = nullptr;
+        uint32_t* once = nullptr;
+        HBITMAP first = NewPixelSection(size, size, &masked);
+        HBITMAP second = NewPixelSection(size, size, &once);
+        HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+        HGDIOBJ oldA = SelectObject(a, first), oldB = SelectObject(b, second);
+        const RECT all{0, 0, size, size};
+        for (const int32_t command : {kCmdBold, kCmdItalic, kCmdBold}) {
+            SCOPED_TRACE(command);
+            FillRect(a, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            FillRect(b, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            DrawToolbarImageTile(a, ImageIndexOfCommand(command), 0, 0);
+            DrawToolbarImageTileOnWhite(b, ImageIndexOfCommand(command), 0, 0);
+            GdiFlush();
+            int differing = 0, coloured = 0;
+            for (int p = 0; p < size * size; ++p) {
+                differing += (masked[p] & 0xFFFFFF) != (once[p] & 0xFFFFFF);
+                coloured += (masked[p] & 0xFFFFFF) != 0xFFFFFF;
+            }
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(coloured, size);
+        }
+        FillRect(b, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        DrawToolbarImageTileOnWhite(b, 100000, 0, 0);
+        GdiFlush();
+        EXPECT_EQ(once[0] & 0xFFFFFF, 0u);
+        SelectObject(a, oldA);
+        SelectObject(b, oldB);
+        DeleteDC(a);
+        DeleteDC(b);
+        DeleteObject(first);
+        DeleteObject(second);
+    }
     FreeToolbarImages();
 }
 
