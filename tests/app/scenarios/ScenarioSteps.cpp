@@ -486,6 +486,15 @@ void CaretHeightAtMostStep(TRun& run, const std::string& argument) {
         << "the caret is " << caret.right - caret.left << " x " << caret.bottom - caret.top << " pixels";
 }
 
+// The view's dark pixels but for the caret's: the caret blinks, and neither of its phases is a change of the text.
+int InkBesideCaret(TRun& run, const RECT& view) {
+    const TShot shot = Capture(view);
+    RECT caret{};
+    if (!CaretOnScreen(run, caret)) return DarkPixels(shot, view);
+    InflateRect(&caret, 1, 1);
+    return DarkPixels(shot, view) - DarkPixels(shot, caret);
+}
+
 // The typed text shows: the view gains ink while the text is typed.
 void TypedShowsStep(TRun& run, const std::string& text) {
     // A view change just asked for (leaving full screen) may still be remaking the windows on a loaded machine;
@@ -499,12 +508,13 @@ void TypedShowsStep(TRun& run, const std::string& text) {
     if (!doc) return run.Fail("no document window");
     const RECT view = ViewOnScreen(doc);
     // Measured once the view has stood still for half a second: a dialog just closed over it may not have been
-    // painted away yet, and on a loaded machine that can take longer than one look apart.
+    // painted away yet, and on a loaded machine that can take longer than one look apart. The caret is left out
+    // of both counts: blinking, the view would never stand still, and shown after the text it is no typed ink.
     Settle(run.program);
-    int before = DarkPixels(Capture(view), view);
+    int before = InkBesideCaret(run, view);
     for (int i = 0, still = 0; i < 50 && still < 5; ++i) {
         Sleep(100);
-        const int again = DarkPixels(Capture(view), view);
+        const int again = InkBesideCaret(run, view);
         still = again == before ? still + 1 : 0;
         before = again;
     }
@@ -514,7 +524,7 @@ void TypedShowsStep(TRun& run, const std::string& text) {
     for (int i = 0; i < 30 && after - before <= wanted; ++i) {
         Settle(run.program);
         Sleep(100);
-        after = DarkPixels(Capture(view), view);
+        after = InkBesideCaret(run, view);
     }
     EXPECT_GT(after - before, wanted) << "typing \"" << text << "\" left no ink";
 }
