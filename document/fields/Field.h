@@ -30,6 +30,7 @@ enum TFieldKind : uint8_t {
 
 // Field-type codes (TField::Type of a kind-0 field) that the engine itself reads.
 enum TFieldType : uint8_t {
+    ftIndexEntry = 4,
     ftIndex = 8,
     ftStyleRef = 10,
     ftToc = 13,

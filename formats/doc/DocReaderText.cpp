@@ -643,10 +643,10 @@ void TWordReader::FieldEnd() {
             level.startChars = Par->GetCharCount();
         }
         if (TField* field = level.field) {
-            if (field->Type != 4 && level.startPar == Par && level.startChars == Par->GetCharCount())
+            if (field->Type != ftIndexEntry && level.startPar == Par && level.startChars == Par->GetCharCount())
                 Par->AppendText(" ");
             TPar* target = Par;
-            if (Par->GetCharCount() == 0 && field->Type != 4 && PrevPar()) target = PrevPar();
+            if (Par->GetCharCount() == 0 && field->Type != ftIndexEntry && PrevPar()) target = PrevPar();
             target->AppendFieldMark(ckFieldEnd, field->Handle());
             if (Ctx.OpenObjects) Ctx.OpenObjects->Remove(field);
         }

@@ -558,7 +558,7 @@ void TWordWriter::WriteFieldChars(uint8_t kind, TField* field) {
         return;
     }
     if (field->Kind != fkField) return;
-    const bool indexEntry = field->Type == 4;
+    const bool indexEntry = field->Type == ftIndexEntry;
     TBytes spec;
     PutSprm(spec, sprmCFSpec);
     PutByte(spec, 1);

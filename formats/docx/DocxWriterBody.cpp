@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagFieldResultsIgnored = 90;
-constexpr uint8_t kFieldTypeXE = 4;
-
 // The special characters a body paragraph writes in a run: an element or a character of the text.
 bool SpecialCharMakesRun(uint8_t code) {
     switch (code) {
@@ -45,6 +42,21 @@ bool SpecialCharMakesRun(uint8_t code) {
         case scOptionalHyphen: return true;
         default: return false;
     }
+}
+
+// A run of printable ASCII goes out byte for byte; anything else through its font's code page.
+bool IsPlainAscii(const uint8_t* bytes, int32_t count) {
+    for (int32_t k = 0; k < count; ++k)
+        if (bytes[k] >= 128 || bytes[k] < 32) return false;
+    return true;
+}
+
+// A run's text in its code page without its control bytes, which no part may hold.
+std::wstring PrintableWide(const uint8_t* bytes, int32_t count, TCodePage codePage) {
+    std::string printable;
+    for (int32_t k = 0; k < count; ++k)
+        if (bytes[k] >= 32) printable.push_back(static_cast<char>(bytes[k]));
+    return printable.empty() ? std::wstring() : CodePageToWide(printable, codePage);
 }
 
 bool IsBareRun(const TXML* e) {
@@ -209,7 +221,7 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
     };
     writeParProps(PendingDropCap != nullptr, false);
 
-    Doc.PushStateFlagOn(kFlagFieldResultsIgnored);
+    Doc.PushStateFlagOn(sfIgnoreFieldBounds);
     Doc.GetCharFormatInPar(parIndex, std::min(start, charCount), ps.Format);
     Doc.PopStateFlag();
     ps.CodePage = FontCodePage(ps.Format[cpFont]);
@@ -248,16 +260,11 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
     while (at < stop) {
         if (p[at] != 0) {
             const int32_t run = TextRunLength(p + at, stop - at);
-            bool ascii = true;
-            for (int32_t k = 0; k < run && ascii; ++k) ascii = p[at + k] < 128 && p[at + k] >= 32;
-            if (ascii) {
+            if (IsPlainAscii(p + at, run)) {
                 std::wstring& text = CurrentText(ps)->MutableText();
                 text.append(p + at, p + at + run);
-            } else {
-                std::string bytes;
-                for (int32_t k = 0; k < run; ++k)
-                    if (p[at + k] >= 32) bytes.push_back(static_cast<char>(p[at + k]));
-                if (!bytes.empty()) CurrentText(ps)->MutableText() += CodePageToWide(bytes, ps.CodePage);
+            } else if (const std::wstring wide = PrintableWide(p + at, run, ps.CodePage); !wide.empty()) {
+                CurrentText(ps)->MutableText() += wide;
             }
             at += run;
             continue;
@@ -526,20 +533,12 @@ void TDocxWriteState::WriteParagraphAsText(TDocxParState& ps, const uint8_t* p, 
     while (at < stop) {
         if (p[at] != 0) {
             const int32_t run = TextRunLength(p + at, stop - at);
-            bool ascii = true;
-            for (int32_t k = 0; k < run && ascii; ++k) ascii = p[at + k] < 128 && p[at + k] >= 32;
-            if (ascii) {
+            if (IsPlainAscii(p + at, run)) {
                 openText();
-                text.reserve(text.size() + static_cast<size_t>(run));
-                for (int32_t k = 0; k < run; ++k) text.push_back(static_cast<wchar_t>(p[at + k]));
-            } else {
-                std::string bytes;
-                for (int32_t k = 0; k < run; ++k)
-                    if (p[at + k] >= 32) bytes.push_back(static_cast<char>(p[at + k]));
-                if (!bytes.empty()) {
-                    openText();
-                    text += CodePageToWide(bytes, ps.CodePage);
-                }
+                text.append(p + at, p + at + run);
+            } else if (const std::wstring wide = PrintableWide(p + at, run, ps.CodePage); !wide.empty()) {
+                openText();
+                text += wide;
             }
             at += run;
             continue;
@@ -600,7 +599,7 @@ void TDocxWriteState::WriteFieldStart(TField* field, TDocxParState& ps) {
             TXML* run = CurrentRun(ps);
             run->AddChild("w:fldChar")->AddAttr("w:fldCharType", "begin");
             run->AddChild("w:instrText")->SetText(L" " + field->Instruction + L" ");
-            if (field->Type == kFieldTypeXE) {
+            if (field->Type == ftIndexEntry) {
                 // An index entry has no result: it ends at once, and text inside it follows as plain text.
                 run->AddChild("w:fldChar")->AddAttr("w:fldCharType", "end");
                 InFieldCode = false;

@@ -9,6 +9,7 @@
 
 #include "editing/FormatTestSupport.h"
 #include "editing/RandomCommandsSupport.h"
+#include "document/fields/Field.h"
 #include "document/fields/FieldIndex.h"
 #include "document/sections/PageParams.h"
 #include "document/sections/Section.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr uint8_t kXE = 4, kIndexField = 8;
-
 class IndexBuildTest : public formattest::FormatFixture {
 protected:
     void SetUp() override {
@@ -32,7 +31,7 @@ protected:
         Add("Index{2}");
     }
     TField* Xe(const std::wstring& instruction) {
-        TField* field = NewField(fkField, kXE);
+        TField* field = NewField(fkField, ftIndexEntry);
         field->Instruction = instruction;
         return field;
     }
@@ -52,7 +51,7 @@ protected:
     TField* IndexField() {
         for (int i = 0; i < doc->Fields.Count(); ++i) {
             auto* f = static_cast<TField*>(doc->Fields[i]);
-            if (f->Kind == fkField && f->Type == kIndexField) return f;
+            if (f->Kind == fkField && f->Type == ftIndex) return f;
         }
         return nullptr;
     }
@@ -336,7 +335,7 @@ TEST_F(IndexBuildTest, RebuildingKeepsRowsAcrossTheOldIndexWhole) {
         SetUp();
         TField* a = Xe(L"XE \"alpha\"");
         Page(Pair(a));
-        TField* old = NewField(fkField, kIndexField);
+        TField* old = NewField(fkField, ftIndex);
         old->Instruction = L"INDEX";
         TParFormatRec inTable = DefaultParFormat;
         inTable.InTable = 1;
