@@ -96,12 +96,23 @@ def soffice(args, profile):
     if not files:
         return  # without files soffice would wait for ever
     cmd = ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore"] + args
-    start = time.monotonic()
-    # A call holds three of the long documents: on a loaded machine it may take many minutes. CTest's timeout of
-    # the whole stage is the one that ends a LibreOffice that hangs.
-    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    print(f"LibreOffice {args[args.index('--convert-to') + 1]}: {files} files in {time.monotonic() - start:.0f} s",
-          flush=True)
+    target = args[args.index("--convert-to") + 1]
+    outdir = args[args.index("--outdir") + 1]
+    ext = target.split(":")[0]
+    expected = [os.path.join(outdir, os.path.splitext(os.path.basename(a))[0] + "." + ext)
+                for a in args if os.path.isfile(a)]
+    # A LibreOffice that ends at once without converting (seen on a fresh machine with a new profile, the call's
+    # outputs all missing after 0 s) is given one more try; a file it cannot read stays missing and fails its check.
+    for attempt in (1, 2):
+        start = time.monotonic()
+        # A call holds three of the long documents: on a loaded machine it may take many minutes. CTest's timeout
+        # of the whole stage is the one that ends a LibreOffice that hangs.
+        code = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+        missing = sum(1 for e in expected if not os.path.exists(e))
+        print(f"LibreOffice {target}: {files} files in {time.monotonic() - start:.0f} s, exit code {code}"
+              + (f", {missing} not converted" if missing else ""), flush=True)
+        if missing < files:
+            break
 
 
 def call_bytes(args):
