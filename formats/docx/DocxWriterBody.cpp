@@ -59,6 +59,14 @@ std::wstring PrintableWide(const uint8_t* bytes, int32_t count, TCodePage codePa
     return printable.empty() ? std::wstring() : CodePageToWide(printable, codePage);
 }
 
+// A character property for the runs that follow: true when it changes them, and the run in hand then ends.
+bool TakeRunProp(TDocxParState& ps, uint8_t kind, int32_t value) {
+    if (ps.Format[kind] == value) return false;
+    ps.Format[kind] = value;
+    if (kind == cpFont) ps.CodePage = FontCodePage(value);
+    return true;
+}
+
 bool IsBareRun(const TXML* e) {
     return e->Name() == "w:r" && (e->Count() == 0 || (e->Count() == 1 && e->Child(0)->Name() == "w:rPr"));
 }
@@ -273,11 +281,7 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
         const int32_t value = RecordValue(p + at);
         at += kRecordSize;
         if (IsCharPropKind(kind)) {
-            if (ps.Format[kind] != value) {
-                ps.Format[kind] = value;
-                EndRun(ps);
-                if (kind == cpFont) ps.CodePage = FontCodePage(value);
-            }
+            if (TakeRunProp(ps, kind, value)) EndRun(ps);
             continue;
         }
         switch (kind) {
@@ -547,11 +551,7 @@ void TDocxWriteState::WriteParagraphAsText(TDocxParState& ps, const uint8_t* p, 
         const int32_t value = RecordValue(p + at);
         at += kRecordSize;
         if (IsCharPropKind(kind)) {
-            if (ps.Format[kind] != value) {
-                ps.Format[kind] = value;
-                endRun();
-                if (kind == cpFont) ps.CodePage = FontCodePage(value);
-            }
+            if (TakeRunProp(ps, kind, value)) endRun();
             continue;
         }
         switch (kind) {
