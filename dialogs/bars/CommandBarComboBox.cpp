@@ -58,7 +58,7 @@ TCommandBarComboBox::~TCommandBarComboBox() {
 // move of the box would move the list too). Only the process's first box window moves for it; later ones are placed
 // with the learnt height before their window is made.
 void TCommandBarComboBox::CreateWnd() {
-    if (rowHeight_ > 0 && gSettledHeight > 0 && Height() != gSettledHeight) CentreInRow();
+    if (rowHeight_ > 0) CentreInRow();
     TAdvComboBox::CreateWnd();
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
