@@ -37,13 +37,24 @@
 #include "layout/view/DocView.h"
 #include "layout/pagination/Pagination.h"
 
+namespace {
+
+double FileTimeMs(FILETIME f) {
+    return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
+}
+
+}  // namespace
+
 double ThreadCpuMs() {
     FILETIME created, ended, kernel, user;
     GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
-    const auto ms = [](FILETIME f) {
-        return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
-    };
-    return ms(kernel) + ms(user);
+    return FileTimeMs(kernel) + FileTimeMs(user);
+}
+
+double ProcessCpuMs() {
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    return FileTimeMs(kernel) + FileTimeMs(user);
 }
 
 namespace {

@@ -31,6 +31,8 @@ double PeakHeapOfOpenMb(const std::string& bytes);
 // The calling thread's processor time so far (user and kernel), in milliseconds. Other processes on a loaded
 // machine stretch the wall clock but not this; Wine counts it in ticks of 10 ms, so read it over many rounds.
 double ThreadCpuMs();
+// The whole process's, every thread's (user and kernel), in milliseconds.
+double ProcessCpuMs();
 
 // The calling thread's time on a processor and its time waiting for one so far, in milliseconds, from the Linux
 // scheduler's counters (nanoseconds, so one round can be read); false where they cannot be read (not under Wine).

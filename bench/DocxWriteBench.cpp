@@ -34,16 +34,6 @@
 namespace {
 
 
-// The process's processor time so far (user and kernel), in milliseconds.
-double ProcessCpuMs() {
-    FILETIME created, ended, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
-    const auto ms = [](FILETIME f) {
-        return static_cast<double>(static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
-    };
-    return ms(kernel) + ms(user);
-}
-
 uint8_t SaveDocx(TDoc& doc) {
     TDocSavingOptions options;
     options.FormatId = ffWordXml;
