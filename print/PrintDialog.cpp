@@ -14,13 +14,12 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/runtime/PendingException.h"
 #include "foundation/settings/Options.h"
-#include "framework/application/App.h"
 #include "framework/base/UtilityWindow.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "framework/dialogs/DialogHelp.h"
-#include "framework/forms/Form.h"
 #include "framework/menus/MenuResources.h"
 #include "foundation/numbers/PaperSizes.h"
+#include "print/MainWindow.h"
 #include "print/PageRanges.h"
 #include "print/SheetLayout.h"
 #include "print/TwoSidedWizard.h"
@@ -350,8 +349,7 @@ bool RunPrintDialog(const TPrintDialogSetup& setup, TPrintRequest& request) {
     state.request = &request;
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    TForm* main = Application() ? Application()->MainForm() : nullptr;
-    dialog.hwndOwner = main ? main->Handle() : nullptr;
+    dialog.hwndOwner = MainWindow();
     dialog.hDevMode = NewBlock(gRememberedDevMode);
     dialog.hDevNames = NewBlock(gRememberedDevNames);
     dialog.Flags = PD_RETURNDC | PD_ENABLEPRINTHOOK | PD_ENABLEPRINTTEMPLATE | (setup.hasSelection ? 0 : PD_NOSELECTION);
@@ -378,7 +376,7 @@ bool RunPrintDialog(const TPrintDialogSetup& setup, TPrintRequest& request) {
         }
     }
     gOpenDialog = nullptr;
-    if (main && main->Handle()) SetFocus(main->Handle());
+    if (HWND owner = MainWindow()) SetFocus(owner);
     const bool printing = ok && state.accepted;
     if (printing) {
         gRememberedDevMode = BlockCopy(dialog.hDevMode);
